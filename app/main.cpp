@@ -1,1 +1,275 @@
-int main() { return 0; }
+// kitchen: the game's entry point. Parses the command line, points the file utilities at
+// the resources and documents, and runs the application in a window or headless.
+
+#include <SDL.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "director/CCDirector.h"
+#include "events/CCTouchInput.h"
+#include "loop/HeadlessRunner.h"
+#include "loop/MainLoop.h"
+#include "loop/SdlInputSource.h"
+#include "loop/SystemClock.h"
+#include "nodes/CCLayerColor.h"
+#include "nodes/CCScene.h"
+#include "platform/CCApplication.h"
+#include "platform/CCEGLView.h"
+#include "platform/CCFileUtils.h"
+
+using namespace cocos2d;
+
+namespace {
+
+const unsigned long kDefaultHeadlessFrames = 600;
+
+const char* const kUsage
+    = "usage: kitchen [options]\n"
+      "\n"
+      "  --screen WxH             window size in pixels (default 1280x720; also 960x640, 1024x768);\n"
+      "                           portrait sizes are turned to landscape\n"
+      "  --resources DIR          the built content (default: Resources next to the executable,\n"
+      "                           else ../Resources)\n"
+      "  --documents DIR          player records and caches (default $XDG_DATA_HOME/kitchen/Documents)\n"
+      "  --headless               no window, no audio device; a virtual clock steps 1/60 s per frame\n"
+      "  --frames N               stop after N frames (headless default 600)\n"
+      "  --script FILE            timed input for a headless run (see README.md)\n"
+      "  --screenshot PATH@FRAME  save a PNG after FRAME is drawn; repeatable (headless)\n"
+      "  --help                   this text\n";
+
+struct Screenshot {
+    std::string path;
+    unsigned long frame;
+};
+
+struct Options {
+    bool help = false;
+    bool headless = false;
+    std::optional<unsigned long> frames;
+    std::string script;
+    std::vector<Screenshot> screenshots;
+    int width = 1280;
+    int height = 720;
+    std::string resources;
+    std::string documents;
+};
+
+bool parseCount(const std::string& text, unsigned long& out)
+{
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    errno = 0;
+    unsigned long long v = std::strtoull(text.c_str(), nullptr, 10);
+    if (errno == ERANGE || v == 0 || v > 100000000ULL) return false;
+    out = (unsigned long)v;
+    return true;
+}
+
+bool parseScreen(const std::string& text, int& w, int& h)
+{
+    size_t x = text.find_first_of("xX");
+    unsigned long a = 0, b = 0;
+    if (x == std::string::npos || !parseCount(text.substr(0, x), a) || !parseCount(text.substr(x + 1), b)) {
+        return false;
+    }
+    if (a < 100 || b < 100 || a > 8192 || b > 8192) return false;
+    w = (int)a;
+    h = (int)b;
+    return true;
+}
+
+// Returns an error message, or "" when the command line is fine.
+std::string parseArguments(int argc, char** argv, Options& o)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string flag = args[i];
+        std::optional<std::string> inlineValue;
+        if (size_t eq = flag.find('='); flag.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = flag.substr(eq + 1);
+            flag.resize(eq);
+        }
+        auto value = [&](std::string& out) -> bool {
+            if (inlineValue) {
+                out = *inlineValue;
+                return true;
+            }
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        auto noValue = [&]() { return !inlineValue; };
+        std::string v;
+
+        if (flag == "--help" || flag == "-h") {
+            if (!noValue()) return flag + " takes no value";
+            o.help = true;
+        } else if (flag == "--headless") {
+            if (!noValue()) return flag + " takes no value";
+            o.headless = true;
+        } else if (flag == "--frames") {
+            unsigned long n = 0;
+            if (!value(v) || !parseCount(v, n)) return "--frames needs a whole number of frames, 1 or more";
+            o.frames = n;
+        } else if (flag == "--script") {
+            if (!value(v) || v.empty()) return "--script needs a file";
+            o.script = v;
+        } else if (flag == "--screenshot") {
+            size_t at;
+            unsigned long frame = 0;
+            if (!value(v) || (at = v.rfind('@')) == std::string::npos || at == 0
+                || !parseCount(v.substr(at + 1), frame)) {
+                return "--screenshot needs PATH@FRAME with a frame of 1 or more (got '" + v + "')";
+            }
+            o.screenshots.push_back({v.substr(0, at), frame});
+        } else if (flag == "--screen") {
+            if (!value(v) || !parseScreen(v, o.width, o.height)) {
+                return "--screen needs WIDTHxHEIGHT, e.g. 1280x720 (got '" + v + "')";
+            }
+        } else if (flag == "--resources") {
+            if (!value(v) || v.empty()) return "--resources needs a folder";
+            std::error_code ec;
+            if (!std::filesystem::is_directory(v, ec)) return "--resources: no such folder '" + v + "'";
+            o.resources = v;
+        } else if (flag == "--documents") {
+            if (!value(v) || v.empty()) return "--documents needs a folder";
+            o.documents = v;
+        } else {
+            return "unknown argument '" + args[i] + "'";
+        }
+    }
+    if (o.height > o.width) std::swap(o.width, o.height);
+    if (!o.headless && !o.script.empty()) return "--script needs --headless";
+    if (!o.headless && !o.screenshots.empty()) return "--screenshot needs --headless";
+    unsigned long frames = o.frames.value_or(kDefaultHeadlessFrames);
+    for (const Screenshot& s : o.screenshots) {
+        if (o.headless && s.frame > frames) {
+            return "--screenshot " + s.path + "@" + std::to_string(s.frame) + " is after the last frame ("
+                + std::to_string(frames) + ")";
+        }
+    }
+    return "";
+}
+
+// The executable's folder, from /proc/self/exe.
+std::filesystem::path executableDir()
+{
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::current_path(ec) : exe.parent_path();
+}
+
+void setUpFiles(const Options& o)
+{
+    CCFileUtils* files = CCFileUtils::sharedFileUtils();
+    std::string resources = o.resources;
+    if (resources.empty()) {
+        // Installed: Resources/ beside the executable; in the build tree: build/Resources
+        // beside build/app/.
+        std::filesystem::path dir = executableDir();
+        std::error_code ec;
+        if (!std::filesystem::is_directory(dir / "Resources", ec)
+            && std::filesystem::is_directory(dir / "../Resources", ec)) {
+            resources = (dir.parent_path() / "Resources").string();
+        }
+    }
+    if (!resources.empty()) files->setDefaultResourceRootPath(resources);
+    if (!o.documents.empty()) files->setWritablePath(o.documents);
+}
+
+// Stands in for the game's AppDelegate until the launch sequence exists: one scene in a
+// warm kitchen colour.
+class PlaceholderApplication : public CCApplication {
+public:
+    bool applicationDidFinishLaunching() override
+    {
+        CCScene* scene = CCScene::create();
+        if (CCLayerColor* layer = CCLayerColor::create(ccc4(244, 222, 170, 255))) scene->addChild(layer);
+        CCDirector::sharedDirector()->runWithScene(scene);
+        return true;
+    }
+    void applicationDidEnterBackground() override { CCDirector::sharedDirector()->stopAnimation(); }
+    void applicationWillEnterForeground() override { CCDirector::sharedDirector()->startAnimation(); }
+};
+
+int runHeadless(const Options& o)
+{
+    HeadlessRunner::Options ro;
+    ro.width = o.width;
+    ro.height = o.height;
+    HeadlessRunner runner(ro);
+    if (!o.script.empty() && !runner.loadScript(o.script)) {
+        std::fprintf(stderr, "kitchen: the input script has errors:\n%s\n", runner.error().c_str());
+        return 2;
+    }
+    for (const Screenshot& s : o.screenshots) runner.addScreenshot(s.path, s.frame);
+    if (!runner.init()) {
+        std::fprintf(stderr, "kitchen: %s\n", runner.error().c_str());
+        return 1;
+    }
+    PlaceholderApplication app;
+    return runner.run(app, o.frames.value_or(kDefaultHeadlessFrames));
+}
+
+int runWindowed(Options o)
+{
+    if (!CCEGLView::createShared(o.width, o.height, false, "Kitchen")) {
+        std::fprintf(stderr, "kitchen: no OpenGL ES 2.0 context could be created\n");
+        return 1;
+    }
+    CCEGLView* view = CCEGLView::sharedEGLView();
+    // With no display SDL quietly picks its offscreen driver for a "window".
+    const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
+    bool noDisplay = driver && (std::string(driver) == "offscreen" || std::string(driver) == "dummy");
+    if (view->isHeadless() || noDisplay) {
+        CCEGLView::purgeShared();
+        o.headless = true;
+        std::fprintf(stderr,
+                     "kitchen: no display available; running headless for %lu frames instead "
+                     "(use --headless to ask for this)\n",
+                     o.frames.value_or(kDefaultHeadlessFrames));
+        return runHeadless(o);
+    }
+
+    SystemClock clock;
+    SdlInputSource input;
+    MainLoop loop(clock);
+    loop.setInputSource(&input);
+    if (o.frames) loop.setFrameLimit(*o.frames);
+    CCDirector::sharedDirector()->setOpenGLView(view);
+
+    int code;
+    {
+        PlaceholderApplication app;
+        app.setMainLoop(&loop);
+        code = app.run();
+    }
+    CCDirector::purgeSharedDirector();
+    CCTouchInput::purgeTouchInput();
+    CCEGLView::purgeShared();
+    SDL_Quit();
+    return code;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    std::string error = parseArguments(argc, argv, options);
+    if (!error.empty()) {
+        std::fprintf(stderr, "kitchen: %s\n\n%s", error.c_str(), kUsage);
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    setUpFiles(options);
+    return options.headless ? runHeadless(options) : runWindowed(options);
+}

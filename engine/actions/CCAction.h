@@ -68,7 +68,8 @@ public:
     void stop() override;
     void step(float dt) override;
     bool isDone() override;
-    virtual CCActionInterval* reverse();
+    // A CCSpeed over the reversed inner action (null when it has no reverse).
+    virtual CCSpeed* reverse();
     void setInnerAction(CCActionInterval* pAction);
     CCActionInterval* getInnerAction() { return m_pInnerAction; }
 

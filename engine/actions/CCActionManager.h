@@ -46,9 +46,7 @@ private:
 
     std::vector<Element*> m_elements;
     std::unordered_map<CCObject*, Element*> m_byTarget;
-    Element* m_pCurrentTarget = nullptr;
-    CCAction* m_pCurrentAction = nullptr;
-    bool m_bCurrentActionSalvaged = false;
+    bool m_bUpdating = false;
 };
 
 } // namespace cocos2d

@@ -16,6 +16,10 @@ public:
     static CCArray* createWithObject(CCObject* object);
     static CCArray* createWithArray(CCArray* otherArray);
     static CCArray* createWithCapacity(unsigned int capacity);
+    // XML plist loading (implemented in platform/CCFileUtils.cpp). The thread-safe form is
+    // not autoreleased: the caller owns the returned reference.
+    static CCArray* createWithContentsOfFile(const char* pFileName);
+    static CCArray* createWithContentsOfFileThreadSafe(const char* pFileName);
 
     bool init() { return true; }
     bool initWithCapacity(unsigned int capacity);

@@ -36,6 +36,11 @@ public:
 
     static CCDictionary* create();
     static CCDictionary* createWithDictionary(CCDictionary* srcDict);
+    // XML plist loading and saving (implemented in platform/CCFileUtils.cpp). The thread-safe
+    // form is not autoreleased: the caller owns the returned reference.
+    static CCDictionary* createWithContentsOfFile(const char* pFileName);
+    static CCDictionary* createWithContentsOfFileThreadSafe(const char* pFileName);
+    bool writeToFile(const char* fullPath);
 
     unsigned int count() const { return (unsigned int)m_elements.size(); }
     // Keys as CCString (string dictionary) or CCInteger (integer dictionary).

@@ -3,10 +3,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <vector>
 
 #include "base/CCArray.h"
+#include "platform/CCFileUtils.h"
 
 namespace cocos2d {
 
@@ -43,11 +43,9 @@ CCString* CCString::createWithData(const unsigned char* data, unsigned long leng
 
 CCString* CCString::createWithContentsOfFile(const char* fileName)
 {
-    std::ifstream in(fileName ? fileName : "", std::ios::binary);
-    if (!in) return nullptr;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return create(ss.str());
+    std::vector<unsigned char> bytes;
+    if (!fileName || !CCFileUtils::sharedFileUtils()->getFileBytes(fileName, bytes)) return nullptr;
+    return create(std::string(bytes.begin(), bytes.end()));
 }
 
 int CCString::intValue() const { return std::atoi(m_sString.c_str()); }

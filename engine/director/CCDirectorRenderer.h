@@ -1,0 +1,27 @@
+#pragma once
+
+#include "base/CCAffineTransform.h"
+#include "base/CCGeometry.h"
+
+namespace cocos2d {
+
+// The GL side of the director's and the scene graph's frame: buffer clearing, the
+// model-view stack around node visits, batch flushing and cache purging. Keeps the
+// director and CCNode free of renderer details.
+class CCDirectorRenderer {
+public:
+    static void beginFrame();
+    static void endFrame();
+    static void pushMatrix();
+    static void popMatrix();
+    // Multiplies the current model-view matrix by a node's 2D transform.
+    static void multiplyMatrix(const CCAffineTransform& transform, float vertexZ);
+    static void setOrthographicProjection(const CCSize& size);
+    static void setClearColor(float r, float g, float b, float a);
+    static void setAlphaBlending(bool on);
+    static void setDepthTest(bool on);
+    static unsigned int drawCallsLastFrame();
+    static void purgeUnusedResources();
+};
+
+} // namespace cocos2d

@@ -1,0 +1,236 @@
+#include "loop/MainLoop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "base/CCAutoreleasePool.h"
+#include "director/CCDirector.h"
+#include "events/CCKeypadDispatcher.h"
+#include "events/CCTouchInput.h"
+#include "loop/Clock.h"
+#include "loop/InputSource.h"
+#include "loop/VirtualClock.h"
+
+namespace cocos2d {
+
+MainLoop::MainLoop(Clock& clock) : m_clock(clock), m_virtualClock(dynamic_cast<VirtualClock*>(&clock)) {}
+
+MainLoop::~MainLoop() = default;
+
+void MainLoop::post(Task fn)
+{
+    if (!fn) return;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_tasks.push_back(std::move(fn));
+}
+
+MainLoop::TimerId MainLoop::postDelayed(double seconds, Task fn) { return addTimer(seconds, 0.0, std::move(fn)); }
+
+MainLoop::TimerId MainLoop::scheduleRepeating(double interval, Task fn)
+{
+    if (!(interval > 0)) {
+        CCLOG("MainLoop: a repeating timer needs an interval above 0 (got %g)", interval);
+        return 0;
+    }
+    return addTimer(interval, interval, std::move(fn));
+}
+
+MainLoop::TimerId MainLoop::addTimer(double delay, double interval, Task fn)
+{
+    if (!fn) return 0;
+    if (!(delay > 0)) delay = 0; // also catches NaN
+    double due = m_clock.uptime() + delay;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    TimerId id = m_nextTimerId++;
+    m_timers.emplace(id, Timer {id, due, interval, std::make_shared<Task>(std::move(fn))});
+    return id;
+}
+
+bool MainLoop::cancel(TimerId id)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_timers.erase(id) > 0;
+}
+
+size_t MainLoop::pendingTaskCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_tasks.size();
+}
+
+size_t MainLoop::pendingTimerCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_timers.size();
+}
+
+void MainLoop::setAnimationInterval(double seconds)
+{
+    if (!(seconds > 0 && seconds < 10)) {
+        CCLOG("MainLoop: ignoring animation interval %g", seconds);
+        return;
+    }
+    m_animationInterval = seconds;
+    if (m_directorEnabled) CCDirector::sharedDirector()->setAnimationInterval(seconds);
+}
+
+double MainLoop::animationInterval() const
+{
+    // The director slows itself down while paused, so it has the last word.
+    if (m_directorEnabled) return CCDirector::sharedDirector()->getAnimationInterval();
+    return m_animationInterval;
+}
+
+void MainLoop::runTasks()
+{
+    std::vector<Task> tasks;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        tasks.swap(m_tasks);
+    }
+    for (Task& t : tasks) t();
+}
+
+void MainLoop::runTimers()
+{
+    double now = m_clock.uptime();
+    std::vector<std::pair<double, TimerId>> due;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const auto& [id, t] : m_timers) {
+            if (t.due <= now) due.emplace_back(t.due, id);
+        }
+    }
+    std::sort(due.begin(), due.end());
+    for (const auto& [when, id] : due) {
+        std::shared_ptr<Task> fn;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            auto it = m_timers.find(id);
+            if (it == m_timers.end()) continue; // cancelled by an earlier timer
+            fn = it->second.fn;
+            if (it->second.interval > 0) {
+                double next = it->second.due + it->second.interval;
+                it->second.due = next > now ? next : now + it->second.interval;
+            } else {
+                m_timers.erase(it);
+            }
+        }
+        (*fn)();
+    }
+}
+
+void MainLoop::runFrame()
+{
+    ++m_frame;
+    double delta;
+    if (m_virtualClock) {
+        m_virtualClock->advance(kHeadlessFrameTime);
+        delta = kHeadlessFrameTime;
+        m_lastFrameStart = m_clock.uptime();
+    } else {
+        double now = m_clock.uptime();
+        delta = m_lastFrameStart < 0 ? 0.0 : std::max(0.0, now - m_lastFrameStart);
+        m_lastFrameStart = now;
+    }
+    m_lastDelta = delta;
+
+    if (m_input) {
+        m_events.clear();
+        m_input->poll(m_frame, m_events);
+        for (const InputEvent& e : m_events) dispatch(e);
+    }
+
+    runTasks();
+    runTimers();
+
+    if (m_directorEnabled) stepDirector((float)delta);
+    if (onFrameDrawn) onFrameDrawn(m_frame);
+
+    CCPoolManager::sharedPoolManager()->pop();
+
+    if (m_frameLimit && m_frame >= m_frameLimit) m_quit = true;
+}
+
+int MainLoop::run()
+{
+    auto next = std::chrono::steady_clock::now();
+    while (!m_quit) {
+        runFrame();
+        if (m_quit || isHeadless()) continue;
+        // Pace on the real steady clock; a frame that overran starts the next one at once
+        // instead of trying to catch up.
+        auto interval = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+            std::chrono::duration<double>(animationInterval()));
+        next += interval;
+        auto now = std::chrono::steady_clock::now();
+        if (next > now) {
+            std::this_thread::sleep_until(next);
+        } else {
+            next = now;
+        }
+    }
+    return m_exitCode;
+}
+
+void MainLoop::quit(int exitCode)
+{
+    m_exitCode = exitCode;
+    m_quit = true;
+}
+
+void MainLoop::dispatch(const InputEvent& event)
+{
+    auto call = [](const Hook& hook) {
+        if (hook) hook();
+    };
+    switch (event.type) {
+    case InputEventType::TouchBegin:
+    case InputEventType::TouchMove:
+    case InputEventType::TouchEnd:
+    case InputEventType::TouchCancel: dispatchTouch(event); break;
+    case InputEventType::Back:
+    case InputEventType::Menu: dispatchKey(event); break;
+    case InputEventType::ResignActive: call(onResignActive); break;
+    case InputEventType::BecomeActive: call(onBecomeActive); break;
+    case InputEventType::EnterBackground: call(onEnterBackground); break;
+    case InputEventType::EnterForeground: call(onEnterForeground); break;
+    case InputEventType::MemoryWarning: call(onMemoryWarning); break;
+    case InputEventType::Quit:
+        call(onQuit);
+        quit(0);
+        break;
+    }
+}
+
+void MainLoop::dispatchTouch(const InputEvent& event)
+{
+    CCTouchInput* input = CCTouchInput::sharedTouchInput();
+    int id = event.touchId;
+    float x = event.x;
+    float y = event.y;
+    switch (event.type) {
+    case InputEventType::TouchBegin: input->handleTouchesBegin(1, &id, &x, &y); break;
+    case InputEventType::TouchMove: input->handleTouchesMove(1, &id, &x, &y); break;
+    case InputEventType::TouchEnd: input->handleTouchesEnd(1, &id, &x, &y); break;
+    case InputEventType::TouchCancel: input->handleTouchesCancel(1, &id, &x, &y); break;
+    default: break;
+    }
+}
+
+void MainLoop::dispatchKey(const InputEvent& event)
+{
+    CCKeypadDispatcher* keypad = CCDirector::sharedDirector()->getKeypadDispatcher();
+    if (!keypad) return;
+    keypad->dispatchKeypadMSG(event.type == InputEventType::Back ? kTypeBackClicked : kTypeMenuClicked);
+}
+
+void MainLoop::stepDirector(float dt)
+{
+    CCDirector* director = CCDirector::sharedDirector();
+    director->mainLoop(dt);
+    if (director->isEnding()) quit(m_exitCode);
+}
+
+} // namespace cocos2d

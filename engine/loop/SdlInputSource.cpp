@@ -1,0 +1,106 @@
+#include "loop/SdlInputSource.h"
+
+#include <SDL.h>
+
+#include "platform/CCEGLView.h"
+
+namespace cocos2d {
+
+void SdlInputSource::poll(unsigned long frame, std::vector<InputEvent>& out)
+{
+    if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) translate(event, out);
+}
+
+void SdlInputSource::addTouch(InputEventType type, float x, float y, std::vector<InputEvent>& out)
+{
+    if (m_mapper) {
+        m_mapper(x, y);
+    } else if (CCEGLView* view = CCEGLView::sharedEGLView()) {
+        CCPoint p = view->convertWindowToView(x, y);
+        x = p.x;
+        y = p.y;
+    }
+    InputEvent e;
+    e.type = type;
+    e.touchId = 0;
+    e.x = x;
+    e.y = y;
+    out.push_back(e);
+}
+
+void SdlInputSource::translate(const SDL_Event& event, std::vector<InputEvent>& out)
+{
+    auto simple = [&out](InputEventType type) {
+        InputEvent e;
+        e.type = type;
+        out.push_back(e);
+    };
+    switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+        if (event.button.button == SDL_BUTTON_LEFT && !m_touchDown) {
+            m_touchDown = true;
+            m_lastX = (float)event.button.x;
+            m_lastY = (float)event.button.y;
+            addTouch(InputEventType::TouchBegin, m_lastX, m_lastY, out);
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (m_touchDown) {
+            m_lastX = (float)event.motion.x;
+            m_lastY = (float)event.motion.y;
+            addTouch(InputEventType::TouchMove, m_lastX, m_lastY, out);
+        }
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (event.button.button == SDL_BUTTON_LEFT && m_touchDown) {
+            m_touchDown = false;
+            m_lastX = (float)event.button.x;
+            m_lastY = (float)event.button.y;
+            addTouch(InputEventType::TouchEnd, m_lastX, m_lastY, out);
+        }
+        break;
+    case SDL_KEYDOWN:
+        if (event.key.repeat) break;
+        if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
+            simple(InputEventType::Back);
+        } else if (event.key.keysym.sym == SDLK_MENU || event.key.keysym.sym == SDLK_APPLICATION) {
+            simple(InputEventType::Menu);
+        }
+        break;
+    case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            // A press that can no longer be released in the window is cancelled.
+            if (m_touchDown) {
+                m_touchDown = false;
+                addTouch(InputEventType::TouchCancel, m_lastX, m_lastY, out);
+            }
+            simple(InputEventType::ResignActive);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: simple(InputEventType::BecomeActive); break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            if (!m_minimized) {
+                m_minimized = true;
+                simple(InputEventType::EnterBackground);
+            }
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+            if (m_minimized) {
+                m_minimized = false;
+                simple(InputEventType::EnterForeground);
+            }
+            break;
+        default: break;
+        }
+        break;
+    case SDL_APP_LOWMEMORY: simple(InputEventType::MemoryWarning); break;
+    case SDL_QUIT: simple(InputEventType::Quit); break;
+    default: break;
+    }
+}
+
+} // namespace cocos2d

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+
+#include "loop/InputSource.h"
+
+union SDL_Event;
+
+namespace cocos2d {
+
+// Turns the SDL event queue into loop events: the left mouse button is touch 0 (press,
+// motion while held, release), Escape and AC_Back are "back", the Menu key is "menu",
+// losing/gaining window focus resigns/becomes active, minimise/restore enters the
+// background/foreground, closing the window quits. Touch positions go through the point
+// mapper (window pixels to view space), by default the shared CCEGLView's
+// convertWindowToView.
+class SdlInputSource : public InputSource {
+public:
+    using PointMapper = std::function<void(float& x, float& y)>;
+
+    SdlInputSource() = default;
+    explicit SdlInputSource(PointMapper mapper) : m_mapper(std::move(mapper)) {}
+    void setPointMapper(PointMapper mapper) { m_mapper = std::move(mapper); }
+
+    void poll(unsigned long frame, std::vector<InputEvent>& out) override;
+    // Translates one SDL event; exposed so the mapping can be tested without a window.
+    void translate(const SDL_Event& event, std::vector<InputEvent>& out);
+
+    bool isTouchDown() const { return m_touchDown; }
+
+private:
+    void addTouch(InputEventType type, float x, float y, std::vector<InputEvent>& out);
+
+    PointMapper m_mapper;
+    bool m_touchDown = false;
+    bool m_minimized = false;
+    float m_lastX = 0.f;
+    float m_lastY = 0.f;
+};
+
+} // namespace cocos2d

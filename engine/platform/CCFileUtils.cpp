@@ -1,0 +1,643 @@
+#include "platform/CCFileUtils.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <new>
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unzip.h>
+
+#include "base/CCArray.h"
+#include "base/CCDictionary.h"
+#include "base/CCString.h"
+#include "base/ccMacros.h"
+#include "platform/CCPlistParser.h"
+
+namespace fs = std::filesystem;
+
+namespace cocos2d {
+
+CCFileUtils* CCFileUtils::s_sharedFileUtils = nullptr;
+
+namespace {
+
+std::mutex& sharedInstanceMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+std::string withSlash(std::string path)
+{
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path;
+}
+
+std::string absolutePath(const std::string& path)
+{
+    std::error_code ec;
+    fs::path p = fs::absolute(path, ec);
+    return ec ? path : p.lexically_normal().string();
+}
+
+std::string executableDirectory()
+{
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) return fs::current_path(ec).string();
+    return exe.parent_path().string();
+}
+
+std::string defaultWritablePath()
+{
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return withSlash(xdg) + "kitchen/Documents/";
+    const char* home = std::getenv("HOME");
+    std::string homeDir = home && home[0] ? home : "";
+    if (homeDir.empty()) {
+        if (const passwd* pw = getpwuid(getuid())) homeDir = pw->pw_dir ? pw->pw_dir : "";
+    }
+    if (homeDir.empty()) homeDir = "/tmp";
+    return withSlash(homeDir) + ".local/share/kitchen/Documents/";
+}
+
+// Reads a regular file completely. Devices and FIFOs are refused: a content path must
+// never make the game block or read forever.
+bool readWholeFile(const std::string& path, std::vector<unsigned char>& out)
+{
+    out.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    bool ok = true;
+    try {
+        out.reserve((size_t)st.st_size);
+        unsigned char chunk[65536];
+        for (;;) {
+            ssize_t n = ::read(fd, chunk, sizeof(chunk));
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                ok = false;
+                break;
+            }
+            if (n == 0) break;
+            out.insert(out.end(), chunk, chunk + n);
+        }
+    } catch (const std::bad_alloc&) {
+        ok = false;
+    }
+    ::close(fd);
+    if (!ok) out.clear();
+    return ok;
+}
+
+unsigned char* toNewBuffer(const std::vector<unsigned char>& bytes, unsigned long* pSize)
+{
+    // Never zero-sized, so an empty file still gives a non-null buffer.
+    auto* buffer = new (std::nothrow) unsigned char[bytes.empty() ? 1 : bytes.size()];
+    if (!buffer) return nullptr;
+    std::copy(bytes.begin(), bytes.end(), buffer);
+    if (pSize) *pSize = (unsigned long)bytes.size();
+    return buffer;
+}
+
+// Archives come from the documents folder (side-loaded content); a member announcing an
+// absurd size is refused instead of exhausting memory.
+constexpr size_t kMaxZipMemberSize = size_t(512) << 20;
+
+} // namespace
+
+CCFileUtils* CCFileUtils::sharedFileUtils()
+{
+    std::lock_guard<std::mutex> lock(sharedInstanceMutex());
+    if (!s_sharedFileUtils) {
+        s_sharedFileUtils = new CCFileUtils();
+        s_sharedFileUtils->init();
+    }
+    return s_sharedFileUtils;
+}
+
+void CCFileUtils::purgeFileUtils()
+{
+    std::lock_guard<std::mutex> lock(sharedInstanceMutex());
+    delete s_sharedFileUtils;
+    s_sharedFileUtils = nullptr;
+}
+
+CCFileUtils::CCFileUtils() = default;
+
+CCFileUtils::~CCFileUtils() { CC_SAFE_RELEASE(m_pFilenameLookupDict); }
+
+bool CCFileUtils::init()
+{
+    m_strDefaultResRootPath = withSlash(executableDirectory()) + "Resources/";
+    m_givenSearchPaths = {""};
+    m_searchResolutionsOrderArray = {""};
+    rebuildSearchPaths();
+    return true;
+}
+
+void CCFileUtils::purgeCachedEntries()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_fullPathCache.clear();
+}
+
+// --- reading ---------------------------------------------------------------------------
+
+unsigned char* CCFileUtils::getFileData(const char* pszFileName, const char* pszMode, unsigned long* pSize)
+{
+    if (pSize) *pSize = 0;
+    if (!pszFileName || !pszFileName[0]) {
+        CCLOG("CCFileUtils: getFileData called without a file name");
+        return nullptr;
+    }
+    std::vector<unsigned char> bytes;
+    if (!getFileBytes(pszFileName, bytes)) return nullptr;
+    unsigned char* buffer = toNewBuffer(bytes, pSize);
+    if (!buffer) CCLOG("CCFileUtils: out of memory reading '%s'", pszFileName);
+    return buffer;
+}
+
+bool CCFileUtils::getFileBytes(const std::string& filename, std::vector<unsigned char>& out)
+{
+    out.clear();
+    if (filename.empty()) {
+        CCLOG("CCFileUtils: cannot read a file without a name");
+        return false;
+    }
+    std::string fullPath = fullPathForFilename(filename);
+    if (!readWholeFile(fullPath, out)) {
+        CCLOG("CCFileUtils: cannot read file '%s'", fullPath.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string CCFileUtils::getStringFromFile(const std::string& filename)
+{
+    std::vector<unsigned char> bytes;
+    if (!getFileBytes(filename, bytes)) return "";
+    return std::string(bytes.begin(), bytes.end());
+}
+
+unsigned char* CCFileUtils::getFileDataFromZip(const char* pszZipFilePath, const char* pszFileName,
+                                               unsigned long* pSize)
+{
+    if (pSize) *pSize = 0;
+    if (!pszZipFilePath || !pszFileName || !pszFileName[0]) return nullptr;
+    std::string zipPath = fullPathForFilename(pszZipFilePath);
+    unzFile zip = unzOpen64(zipPath.c_str());
+    if (!zip) {
+        CCLOG("CCFileUtils: cannot open zip archive '%s'", zipPath.c_str());
+        return nullptr;
+    }
+    unsigned char* result = nullptr;
+    do {
+        if (unzLocateFile(zip, pszFileName, 1) != UNZ_OK) {
+            CCLOG("CCFileUtils: '%s' is not in zip archive '%s'", pszFileName, zipPath.c_str());
+            break;
+        }
+        unz_file_info64 info {};
+        if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) break;
+        if (info.uncompressed_size > kMaxZipMemberSize) {
+            CCLOG("CCFileUtils: '%s' in '%s' is too large", pszFileName, zipPath.c_str());
+            break;
+        }
+        if (unzOpenCurrentFile(zip) != UNZ_OK) break;
+        std::vector<unsigned char> bytes;
+        bool ok = true;
+        try {
+            bytes.reserve((size_t)info.uncompressed_size);
+            unsigned char chunk[65536];
+            for (;;) {
+                int n = unzReadCurrentFile(zip, chunk, sizeof(chunk));
+                if (n < 0) {
+                    ok = false;
+                    break;
+                }
+                if (n == 0) break;
+                if (bytes.size() + (size_t)n > kMaxZipMemberSize) {
+                    ok = false;
+                    break;
+                }
+                bytes.insert(bytes.end(), chunk, chunk + n);
+            }
+        } catch (const std::bad_alloc&) {
+            ok = false;
+        }
+        // Closing reports a CRC mismatch once the whole member has been read.
+        if (unzCloseCurrentFile(zip) != UNZ_OK) ok = false;
+        if (!ok) {
+            CCLOG("CCFileUtils: '%s' in zip archive '%s' is damaged", pszFileName, zipPath.c_str());
+            break;
+        }
+        result = toNewBuffer(bytes, pSize);
+    } while (false);
+    unzClose(zip);
+    return result;
+}
+
+// --- lookup ----------------------------------------------------------------------------
+
+std::string CCFileUtils::fullPathForFilename(const char* pszFileName)
+{
+    if (!pszFileName) return "";
+    std::string name = pszFileName;
+    if (name.empty() || isAbsolutePath(name)) return name;
+
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    auto cached = m_fullPathCache.find(name);
+    if (cached != m_fullPathCache.end()) return cached->second;
+
+    std::string newName = getNewFilename(pszFileName);
+    if (isAbsolutePath(newName)) return newName;
+    for (const std::string& searchPath : m_searchPathArray) {
+        for (const std::string& resolution : m_searchResolutionsOrderArray) {
+            std::string full = getPathForFilename(newName, resolution, searchPath);
+            if (!full.empty()) {
+                m_fullPathCache[name] = full;
+                return full;
+            }
+        }
+    }
+    return name;
+}
+
+const char* CCFileUtils::fullPathFromRelativeFile(const char* pszFilename, const char* pszRelativeFile)
+{
+    std::string filename = pszFilename ? pszFilename : "";
+    if (isAbsolutePath(filename)) return CCString::create(filename)->getCString();
+    std::string relative = pszRelativeFile ? pszRelativeFile : "";
+    std::string result = relative.substr(0, relative.rfind('/') + 1) + getNewFilename(filename.c_str());
+    return CCString::create(result)->getCString();
+}
+
+std::string CCFileUtils::getNewFilename(const char* pszFileName)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    if (m_pFilenameLookupDict) {
+        if (auto* s = dynamic_cast<CCString*>(m_pFilenameLookupDict->objectForKey(pszFileName))) {
+            return s->m_sString;
+        }
+    }
+    return pszFileName;
+}
+
+std::string CCFileUtils::getPathForFilename(const std::string& filename, const std::string& resolutionDirectory,
+                                            const std::string& searchPath)
+{
+    std::string file = filename;
+    std::string filePath;
+    size_t slash = filename.find_last_of('/');
+    if (slash != std::string::npos) {
+        filePath = filename.substr(0, slash + 1);
+        file = filename.substr(slash + 1);
+    }
+    return getFullPathForDirectoryAndFilename(searchPath + filePath + resolutionDirectory, file);
+}
+
+std::string CCFileUtils::getFullPathForDirectoryAndFilename(const std::string& strDirectory,
+                                                            const std::string& strFilename)
+{
+    std::string full = withSlash(strDirectory) + strFilename;
+    return isFileExist(full) ? full : "";
+}
+
+void CCFileUtils::loadFilenameLookupDictionaryFromFile(const char* filename)
+{
+    CCDictionary* dict = createCCDictionaryWithContentsOfFile(filename ? filename : "");
+    if (!dict) return;
+    auto* metadata = dynamic_cast<CCDictionary*>(dict->objectForKey("metadata"));
+    int version = metadata ? metadata->valueForKey("version")->intValue() : 0;
+    if (version != 1) {
+        CCLOG("CCFileUtils: filename lookup file '%s' has unsupported version %d", filename, version);
+    } else {
+        setFilenameLookupDictionary(dynamic_cast<CCDictionary*>(dict->objectForKey("filenames")));
+    }
+    dict->release();
+}
+
+void CCFileUtils::setFilenameLookupDictionary(CCDictionary* pFilenameLookupDict)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_fullPathCache.clear();
+    CC_SAFE_RETAIN(pFilenameLookupDict);
+    CC_SAFE_RELEASE(m_pFilenameLookupDict);
+    m_pFilenameLookupDict = pFilenameLookupDict;
+}
+
+// --- search setup ----------------------------------------------------------------------
+
+void CCFileUtils::setSearchResolutionsOrder(const std::vector<std::string>& searchResolutionsOrder)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_fullPathCache.clear();
+    m_searchResolutionsOrderArray.clear();
+    bool hasPlain = false;
+    for (const std::string& order : searchResolutionsOrder) {
+        if (order.empty()) hasPlain = true;
+        m_searchResolutionsOrderArray.push_back(withSlash(order));
+    }
+    if (!hasPlain) m_searchResolutionsOrderArray.push_back("");
+}
+
+void CCFileUtils::addSearchResolutionsOrder(const char* order)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_fullPathCache.clear();
+    m_searchResolutionsOrderArray.push_back(withSlash(order ? order : ""));
+}
+
+const std::vector<std::string>& CCFileUtils::getSearchResolutionsOrder() { return m_searchResolutionsOrderArray; }
+
+std::string CCFileUtils::resolveSearchPath(const std::string& path) const
+{
+    if (isAbsolutePathStatic(path)) return withSlash(path);
+    return withSlash(m_strDefaultResRootPath + path);
+}
+
+void CCFileUtils::rebuildSearchPaths()
+{
+    m_searchPathArray.clear();
+    for (const std::string& given : m_givenSearchPaths) m_searchPathArray.push_back(resolveSearchPath(given));
+}
+
+void CCFileUtils::setSearchPaths(const std::vector<std::string>& searchPaths)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_fullPathCache.clear();
+    m_givenSearchPaths = searchPaths;
+    bool hasRoot = std::any_of(searchPaths.begin(), searchPaths.end(), [this](const std::string& p) {
+        return resolveSearchPath(p) == m_strDefaultResRootPath;
+    });
+    if (!hasRoot) m_givenSearchPaths.push_back("");
+    rebuildSearchPaths();
+}
+
+void CCFileUtils::addSearchPath(const char* path)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_fullPathCache.clear();
+    m_givenSearchPaths.push_back(path ? path : "");
+    rebuildSearchPaths();
+}
+
+void CCFileUtils::removeSearchPath(const char* path)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_fullPathCache.clear();
+    std::string target = resolveSearchPath(path ? path : "");
+    std::erase_if(m_givenSearchPaths, [&](const std::string& p) { return resolveSearchPath(p) == target; });
+    rebuildSearchPaths();
+}
+
+void CCFileUtils::removeAllPaths()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_fullPathCache.clear();
+    m_givenSearchPaths.clear();
+    rebuildSearchPaths();
+}
+
+const std::vector<std::string>& CCFileUtils::getSearchPaths() { return m_searchPathArray; }
+
+void CCFileUtils::setDefaultResourceRootPath(const std::string& path)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_fullPathCache.clear();
+    m_strDefaultResRootPath
+        = path.empty() ? withSlash(executableDirectory()) + "Resources/" : withSlash(absolutePath(path));
+    rebuildSearchPaths();
+}
+
+// --- documents -------------------------------------------------------------------------
+
+std::string CCFileUtils::getWritablePath()
+{
+    std::string path;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_mutex);
+        path = m_strWritablePath.empty() ? defaultWritablePath() : m_strWritablePath;
+    }
+    if (!isDirectoryExist(path)) createDirectory(path);
+    return path;
+}
+
+void CCFileUtils::setWritablePath(const std::string& path)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    m_strWritablePath = path.empty() ? "" : withSlash(absolutePath(path));
+}
+
+bool CCFileUtils::isFileExist(const std::string& strFilePath)
+{
+    if (strFilePath.empty()) return false;
+    std::string path = isAbsolutePath(strFilePath) ? strFilePath : m_strDefaultResRootPath + strFilePath;
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+bool CCFileUtils::isDirectoryExist(const std::string& dirPath)
+{
+    if (dirPath.empty()) return false;
+    std::string path = isAbsolutePath(dirPath) ? dirPath : m_strDefaultResRootPath + dirPath;
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool CCFileUtils::isAbsolutePath(const std::string& strPath) { return isAbsolutePathStatic(strPath); }
+
+bool CCFileUtils::isAbsolutePathStatic(const std::string& path) { return !path.empty() && path[0] == '/'; }
+
+bool CCFileUtils::createDirectory(const std::string& path)
+{
+    if (path.empty()) return false;
+    std::error_code ec;
+    fs::create_directories(path, ec);
+    if (fs::is_directory(path)) return true;
+    CCLOG("CCFileUtils: cannot create directory '%s': %s", path.c_str(), ec.message().c_str());
+    return false;
+}
+
+bool CCFileUtils::removeDirectory(const std::string& path)
+{
+    std::error_code ec;
+    fs::path p = fs::path(path).lexically_normal();
+    // Guard against wiping everything when handed an empty or root path.
+    if (path.empty() || p == "/" || p == "." || p == "./") {
+        CCLOG("CCFileUtils: refusing to remove directory '%s'", path.c_str());
+        return false;
+    }
+    if (!fs::is_directory(fs::symlink_status(p, ec))) {
+        CCLOG("CCFileUtils: '%s' is not a directory", path.c_str());
+        return false;
+    }
+    fs::remove_all(p, ec);
+    if (ec) {
+        CCLOG("CCFileUtils: cannot remove directory '%s': %s", path.c_str(), ec.message().c_str());
+        return false;
+    }
+    return true;
+}
+
+bool CCFileUtils::removeFile(const std::string& path)
+{
+    if (path.empty() || ::unlink(path.c_str()) != 0) {
+        CCLOG("CCFileUtils: cannot remove file '%s': %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+bool CCFileUtils::renameFile(const std::string& path, const std::string& oldname, const std::string& name)
+{
+    return renameFile(withSlash(path) + oldname, withSlash(path) + name);
+}
+
+bool CCFileUtils::renameFile(const std::string& oldFullPath, const std::string& newFullPath)
+{
+    if (oldFullPath.empty() || newFullPath.empty() || std::rename(oldFullPath.c_str(), newFullPath.c_str()) != 0) {
+        CCLOG("CCFileUtils: cannot rename '%s' to '%s': %s", oldFullPath.c_str(), newFullPath.c_str(),
+              std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+bool CCFileUtils::writeFileAtomically(const std::string& path, const std::string& data)
+{
+    return writeFileAtomically(path, data.data(), data.size());
+}
+
+bool CCFileUtils::writeFileAtomically(const std::string& path, const void* data, size_t size)
+{
+    if (path.empty() || path.back() == '/') {
+        CCLOG("CCFileUtils: cannot write to '%s'", path.c_str());
+        return false;
+    }
+    std::string tmp = path + ".tmp-XXXXXX";
+    int fd = ::mkstemp(tmp.data());
+    if (fd < 0) {
+        CCLOG("CCFileUtils: cannot create a temporary file for '%s': %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    size_t done = 0;
+    bool ok = true;
+    while (done < size) {
+        ssize_t n = ::write(fd, bytes + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        done += (size_t)n;
+    }
+    // mkstemp makes the file private; documents are ordinary user files.
+    ok = ok && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
+    int savedErrno = errno;
+    if (::close(fd) != 0) ok = false;
+    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) {
+        savedErrno = errno;
+        ok = false;
+    }
+    if (!ok) {
+        CCLOG("CCFileUtils: cannot write '%s': %s", path.c_str(), std::strerror(savedErrno));
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    // Make the rename itself durable.
+    fs::path dir = fs::path(path).parent_path();
+    int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
+// --- property lists --------------------------------------------------------------------
+
+CCDictionary* CCFileUtils::createCCDictionaryWithContentsOfFile(const std::string& filename)
+{
+    std::vector<unsigned char> bytes;
+    if (!getFileBytes(filename, bytes)) return nullptr;
+    std::string full = fullPathForFilename(filename);
+    return CCPlistParser::dictionaryFromData((const char*)bytes.data(), bytes.size(), full.c_str());
+}
+
+CCArray* CCFileUtils::createCCArrayWithContentsOfFile(const std::string& filename)
+{
+    std::vector<unsigned char> bytes;
+    if (!getFileBytes(filename, bytes)) return nullptr;
+    std::string full = fullPathForFilename(filename);
+    return CCPlistParser::arrayFromData((const char*)bytes.data(), bytes.size(), full.c_str());
+}
+
+CCDictionary* CCFileUtils::createCCDictionaryWithData(const char* data, size_t len)
+{
+    return CCPlistParser::dictionaryFromData(data, len);
+}
+
+CCArray* CCFileUtils::createCCArrayWithData(const char* data, size_t len)
+{
+    return CCPlistParser::arrayFromData(data, len);
+}
+
+bool CCFileUtils::writeToFile(CCDictionary* dict, const std::string& fullPath)
+{
+    if (!dict) {
+        CCLOG("CCFileUtils: no dictionary to write to '%s'", fullPath.c_str());
+        return false;
+    }
+    return writeFileAtomically(fullPath, CCPlistParser::stringFromDictionary(dict));
+}
+
+std::string CCFileUtils::writeToString(CCDictionary* dict)
+{
+    return dict ? CCPlistParser::stringFromDictionary(dict) : "";
+}
+
+// --- container entry points (declared in base/, kept here so base/ needs no file code) --
+
+CCDictionary* CCDictionary::createWithContentsOfFileThreadSafe(const char* pFileName)
+{
+    return CCFileUtils::sharedFileUtils()->createCCDictionaryWithContentsOfFile(pFileName ? pFileName : "");
+}
+
+CCDictionary* CCDictionary::createWithContentsOfFile(const char* pFileName)
+{
+    CCDictionary* dict = createWithContentsOfFileThreadSafe(pFileName);
+    if (dict) dict->autorelease();
+    return dict;
+}
+
+bool CCDictionary::writeToFile(const char* fullPath)
+{
+    return CCFileUtils::sharedFileUtils()->writeToFile(this, fullPath ? fullPath : "");
+}
+
+CCArray* CCArray::createWithContentsOfFileThreadSafe(const char* pFileName)
+{
+    return CCFileUtils::sharedFileUtils()->createCCArrayWithContentsOfFile(pFileName ? pFileName : "");
+}
+
+CCArray* CCArray::createWithContentsOfFile(const char* pFileName)
+{
+    CCArray* array = createWithContentsOfFileThreadSafe(pFileName);
+    if (array) array->autorelease();
+    return array;
+}
+
+} // namespace cocos2d

@@ -1,0 +1,149 @@
+#pragma once
+
+#include <cstddef>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "base/CCObject.h"
+
+namespace cocos2d {
+
+class CCArray;
+class CCDictionary;
+
+// Finds and reads the game's files. A relative name is looked up in every search path
+// (outer loop) combined with every resolution directory (inner loop); the first existing
+// file wins and the result is cached until the search setup changes. Search paths given
+// relative are taken relative to the default resource root, which is always searched
+// after the paths passed to setSearchPaths.
+//
+// The writable path (documents: records, settings, caches) is separate and configurable
+// so tests and `--documents` can point it at any folder.
+//
+// Objects returned by the create* methods carry one reference owned by the caller (they
+// are not autoreleased, so worker threads may use them); CCDictionary::createWithContentsOfFile
+// and CCArray::createWithContentsOfFile are the autoreleased forms.
+class CCFileUtils {
+public:
+    static CCFileUtils* sharedFileUtils();
+    static void purgeFileUtils();
+
+    virtual ~CCFileUtils();
+
+    // Forgets every cached full-path lookup.
+    virtual void purgeCachedEntries();
+
+    // Reads a whole file (looked up with fullPathForFilename). Returns a new[] buffer the
+    // caller deletes with delete[], or null (with a log line) when the file cannot be read.
+    // The mode is accepted for compatibility; files are always opened read-only.
+    virtual unsigned char* getFileData(const char* pszFileName, const char* pszMode, unsigned long* pSize);
+    // Reads one member of a zip archive into a new[] buffer, or null.
+    virtual unsigned char* getFileDataFromZip(const char* pszZipFilePath, const char* pszFileName,
+                                              unsigned long* pSize);
+    // std forms of getFileData: false / "" when the file cannot be read.
+    bool getFileBytes(const std::string& filename, std::vector<unsigned char>& out);
+    std::string getStringFromFile(const std::string& filename);
+
+    // Absolute names come back unchanged; a name that is found nowhere also comes back
+    // unchanged.
+    virtual std::string fullPathForFilename(const char* pszFileName);
+    std::string fullPathForFilename(const std::string& filename) { return fullPathForFilename(filename.c_str()); }
+    // The directory of pszRelativeFile joined with pszFilename (autoreleased storage).
+    virtual const char* fullPathFromRelativeFile(const char* pszFilename, const char* pszRelativeFile);
+
+    // Plist of the form { metadata: { version: 1 }, filenames: { name: replacement } }.
+    virtual void loadFilenameLookupDictionaryFromFile(const char* filename);
+    virtual void setFilenameLookupDictionary(CCDictionary* pFilenameLookupDict);
+
+    // Resolution directories such as "1280x720"; "" (the search path itself) is added at the
+    // end when missing.
+    virtual void setSearchResolutionsOrder(const std::vector<std::string>& searchResolutionsOrder);
+    virtual void addSearchResolutionsOrder(const char* order);
+    virtual const std::vector<std::string>& getSearchResolutionsOrder();
+
+    // The default resource root is appended unless one of the paths already names it.
+    virtual void setSearchPaths(const std::vector<std::string>& searchPaths);
+    // Appended after the current paths (so after the default root, as the engine does).
+    void addSearchPath(const char* path);
+    void removeSearchPath(const char* path);
+    void removeAllPaths();
+    // Full paths, each ending with '/'.
+    virtual const std::vector<std::string>& getSearchPaths();
+
+    // Default: "Resources/" next to the executable. Relative roots are made absolute
+    // against the current directory. Search paths follow the new root.
+    void setDefaultResourceRootPath(const std::string& path);
+    const std::string& getDefaultResourceRootPath() const { return m_strDefaultResRootPath; }
+
+    // Documents folder, ending with '/', created on first request. Default:
+    // $XDG_DATA_HOME/kitchen/Documents/ or ~/.local/share/kitchen/Documents/.
+    virtual std::string getWritablePath();
+    // Overrides the documents folder ("" returns to the default).
+    void setWritablePath(const std::string& path);
+
+    // Relative paths are taken relative to the default resource root.
+    virtual bool isFileExist(const std::string& strFilePath);
+    bool isDirectoryExist(const std::string& dirPath);
+    virtual bool isAbsolutePath(const std::string& strPath);
+
+    // Filesystem helpers for the documents folder; each returns false (with a log line)
+    // on failure.
+    bool createDirectory(const std::string& path); // with intermediate folders
+    bool removeDirectory(const std::string& path); // recursive
+    bool removeFile(const std::string& path);
+    bool renameFile(const std::string& path, const std::string& oldname, const std::string& name);
+    bool renameFile(const std::string& oldFullPath, const std::string& newFullPath);
+    // Writes to a temporary file next to path, syncs it and renames it over path, so a
+    // crash leaves either the old or the new content.
+    bool writeFileAtomically(const std::string& path, const std::string& data);
+    bool writeFileAtomically(const std::string& path, const void* data, size_t size);
+
+    virtual void setPopupNotify(bool bNotify) { m_bPopupNotify = bNotify; }
+    virtual bool isPopupNotify() { return m_bPopupNotify; }
+
+    // Apple XML property lists; scalars are read as CCString. Null (with a log line) for a
+    // missing, malformed or non-plist file. The caller owns the returned reference.
+    virtual CCDictionary* createCCDictionaryWithContentsOfFile(const std::string& filename);
+    virtual CCArray* createCCArrayWithContentsOfFile(const std::string& filename);
+    CCDictionary* createCCDictionaryWithData(const char* data, size_t len);
+    CCArray* createCCArrayWithData(const char* data, size_t len);
+    // Writes dict as an XML plist (atomically).
+    virtual bool writeToFile(CCDictionary* dict, const std::string& fullPath);
+    // The XML plist text writeToFile would write.
+    std::string writeToString(CCDictionary* dict);
+
+protected:
+    CCFileUtils();
+    virtual bool init();
+
+    // The name after the lookup dictionary's replacement.
+    virtual std::string getNewFilename(const char* pszFileName);
+    // searchPath + directory of filename + resolutionDirectory + file name, or "" if absent.
+    virtual std::string getPathForFilename(const std::string& filename, const std::string& resolutionDirectory,
+                                           const std::string& searchPath);
+    virtual std::string getFullPathForDirectoryAndFilename(const std::string& strDirectory,
+                                                           const std::string& strFilename);
+
+    // Recomputes m_searchPathArray from the paths as given and the current root.
+    void rebuildSearchPaths();
+    std::string resolveSearchPath(const std::string& path) const;
+    static bool isAbsolutePathStatic(const std::string& path);
+
+    std::string m_strDefaultResRootPath;
+    std::string m_strWritablePath; // "" = default
+    // Paths as the caller gave them; "" stands for the default root.
+    std::vector<std::string> m_givenSearchPaths;
+    std::vector<std::string> m_searchPathArray;
+    std::vector<std::string> m_searchResolutionsOrderArray;
+    std::unordered_map<std::string, std::string> m_fullPathCache;
+    CCDictionary* m_pFilenameLookupDict = nullptr;
+    bool m_bPopupNotify = true;
+    // Lookups may come from loader threads.
+    std::recursive_mutex m_mutex;
+
+    static CCFileUtils* s_sharedFileUtils;
+};
+
+} // namespace cocos2d

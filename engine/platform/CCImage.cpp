@@ -1,0 +1,486 @@
+#include "platform/CCImage.h"
+
+#include <png.h>
+#include <webp/decode.h>
+
+#include <cctype>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+// jpeglib.h needs FILE and size_t declared first.
+#include <jpeglib.h>
+
+#if __has_include("platform/CCFileUtils.h")
+#include "platform/CCFileUtils.h"
+#define CC_IMAGE_HAS_FILEUTILS 1
+#endif
+
+namespace cocos2d {
+
+namespace {
+
+// Refuse absurd sizes from corrupt headers before allocating.
+const int kMaxImageSide = 16384;
+
+bool sizeOk(long w, long h)
+{
+    return w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide;
+}
+
+// Same rounding as the engine's CC_RGB_PREMULTIPLY_ALPHA, so colours match its output.
+inline unsigned char premultiply(unsigned char v, unsigned char a)
+{
+    return (unsigned char)(((unsigned)v * ((unsigned)a + 1)) >> 8);
+}
+
+void premultiplyRGBA(std::vector<unsigned char>& data)
+{
+    for (size_t i = 0; i + 3 < data.size(); i += 4) {
+        unsigned char a = data[i + 3];
+        if (a == 255) continue;
+        data[i] = premultiply(data[i], a);
+        data[i + 1] = premultiply(data[i + 1], a);
+        data[i + 2] = premultiply(data[i + 2], a);
+    }
+}
+
+bool readWholeFile(const std::string& path, std::vector<unsigned char>& out)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    in.seekg(0, std::ios::end);
+    std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    in.seekg(0, std::ios::beg);
+    out.resize((size_t)size);
+    if (size > 0 && !in.read((char*)out.data(), size)) return false;
+    return true;
+}
+
+std::string lowerExtension(const std::string& path)
+{
+    size_t dot = path.find_last_of('.');
+    size_t slash = path.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+    std::string ext = path.substr(dot + 1);
+    for (char& c : ext) c = (char)std::tolower((unsigned char)c);
+    return ext;
+}
+
+// ---- PNG ------------------------------------------------------------------------------
+
+struct PngReader {
+    const unsigned char* data;
+    size_t len;
+    size_t pos;
+    char message[256];
+};
+
+void pngRead(png_structp png, png_bytep out, png_size_t n)
+{
+    PngReader* r = (PngReader*)png_get_io_ptr(png);
+    if (r->pos + n > r->len) png_error(png, "file is truncated");
+    std::memcpy(out, r->data + r->pos, n);
+    r->pos += n;
+}
+
+void pngError(png_structp png, png_const_charp msg)
+{
+    PngReader* r = (PngReader*)png_get_error_ptr(png);
+    std::snprintf(r->message, sizeof(r->message), "%s", msg);
+    png_longjmp(png, 1);
+}
+
+void pngWarning(png_structp, png_const_charp) {}
+
+// Everything that may longjmp lives here; buffers belong to the caller so nothing leaks.
+void pngDecodeBody(png_structp png, png_infop info, CCImage::Pixels& out, std::vector<png_bytep>& rows)
+{
+    png_read_info(png, info);
+    png_uint_32 w = png_get_image_width(png, info);
+    png_uint_32 h = png_get_image_height(png, info);
+    if (!sizeOk((long)w, (long)h)) png_error(png, "unsupported image size");
+    int colorType = png_get_color_type(png, info);
+    int bitDepth = png_get_bit_depth(png, info);
+
+    if (colorType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
+    if (bitDepth == 16) png_set_strip_16(png);
+    if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+
+    int channels = png_get_channels(png, info);
+    if (channels != 3 && channels != 4) png_error(png, "unexpected channel count");
+    size_t rowBytes = png_get_rowbytes(png, info);
+    if (rowBytes != (size_t)w * channels) png_error(png, "unexpected row size");
+    out.data.resize(rowBytes * h);
+    rows.resize(h);
+    for (png_uint_32 y = 0; y < h; ++y) rows[y] = out.data.data() + y * rowBytes;
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+
+    out.width = (int)w;
+    out.height = (int)h;
+    out.bitsPerComponent = 8;
+    out.hasAlpha = channels == 4;
+}
+
+bool decodePng(const unsigned char* data, size_t len, CCImage::Pixels& out, const char* what)
+{
+    PngReader reader = {data, len, 0, {0}};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reader, pngError, pngWarning);
+    if (!png) return false;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return false;
+    }
+    std::vector<png_bytep> rows;
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        CCLOG("CCImage: cannot decode PNG %s: %s", what, reader.message);
+        out = CCImage::Pixels();
+        return false;
+    }
+    png_set_read_fn(png, &reader, pngRead);
+    pngDecodeBody(png, info, out, rows);
+    png_destroy_read_struct(&png, &info, nullptr);
+    if (out.hasAlpha) {
+        premultiplyRGBA(out.data);
+        out.premultiplied = true;
+    }
+    return true;
+}
+
+// ---- JPEG -----------------------------------------------------------------------------
+
+struct JpegError {
+    jpeg_error_mgr mgr;
+    jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void jpegErrorExit(j_common_ptr cinfo)
+{
+    JpegError* err = (JpegError*)cinfo->err;
+    (*cinfo->err->format_message)(cinfo, err->message);
+    longjmp(err->jump, 1);
+}
+
+void jpegOutputMessage(j_common_ptr) {}
+
+void jpegDecodeBody(jpeg_decompress_struct* cinfo, const unsigned char* data, size_t len, CCImage::Pixels& out,
+                    std::vector<unsigned char>& row)
+{
+    jpeg_mem_src(cinfo, data, (unsigned long)len);
+    jpeg_read_header(cinfo, TRUE);
+    bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
+    cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    jpeg_start_decompress(cinfo);
+    unsigned int w = cinfo->output_width, h = cinfo->output_height;
+    if (!sizeOk((long)w, (long)h)) {
+        std::snprintf(((JpegError*)cinfo->err)->message, JMSG_LENGTH_MAX, "unsupported image size");
+        longjmp(((JpegError*)cinfo->err)->jump, 1);
+    }
+    int comps = cinfo->output_components;
+    out.data.resize((size_t)w * h * 3);
+    row.resize((size_t)w * comps);
+    while (cinfo->output_scanline < h) {
+        unsigned int y = cinfo->output_scanline;
+        JSAMPROW rowPtr = row.data();
+        jpeg_read_scanlines(cinfo, &rowPtr, 1);
+        unsigned char* dst = out.data.data() + (size_t)y * w * 3;
+        if (cmyk) {
+            // Adobe writes CMYK inverted: each channel already is (255 - ink).
+            for (unsigned int x = 0; x < w; ++x) {
+                unsigned int k = row[x * 4 + 3];
+                dst[x * 3] = (unsigned char)(row[x * 4] * k / 255);
+                dst[x * 3 + 1] = (unsigned char)(row[x * 4 + 1] * k / 255);
+                dst[x * 3 + 2] = (unsigned char)(row[x * 4 + 2] * k / 255);
+            }
+        } else {
+            std::memcpy(dst, row.data(), (size_t)w * 3);
+        }
+    }
+    jpeg_finish_decompress(cinfo);
+    out.width = (int)w;
+    out.height = (int)h;
+    out.hasAlpha = false;
+    out.premultiplied = false;
+    out.bitsPerComponent = 8;
+}
+
+bool decodeJpeg(const unsigned char* data, size_t len, CCImage::Pixels& out, const char* what)
+{
+    jpeg_decompress_struct cinfo;
+    JpegError err;
+    err.message[0] = 0;
+    cinfo.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = jpegErrorExit;
+    err.mgr.output_message = jpegOutputMessage;
+    std::vector<unsigned char> row;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        CCLOG("CCImage: cannot decode JPEG %s: %s", what, err.message);
+        out = CCImage::Pixels();
+        return false;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpegDecodeBody(&cinfo, data, len, out, row);
+    jpeg_destroy_decompress(&cinfo);
+    return true;
+}
+
+// ---- WebP -----------------------------------------------------------------------------
+
+bool decodeWebp(const unsigned char* data, size_t len, CCImage::Pixels& out, const char* what)
+{
+    WebPBitstreamFeatures features;
+    if (WebPGetFeatures(data, len, &features) != VP8_STATUS_OK || !sizeOk(features.width, features.height)) {
+        CCLOG("CCImage: cannot decode WebP %s: bad header", what);
+        return false;
+    }
+    int channels = features.has_alpha ? 4 : 3;
+    size_t stride = (size_t)features.width * channels;
+    out.data.resize(stride * features.height);
+    uint8_t* ok = features.has_alpha
+                      ? WebPDecodeRGBAInto(data, len, out.data.data(), out.data.size(), (int)stride)
+                      : WebPDecodeRGBInto(data, len, out.data.data(), out.data.size(), (int)stride);
+    if (!ok) {
+        CCLOG("CCImage: cannot decode WebP %s: corrupt data", what);
+        out = CCImage::Pixels();
+        return false;
+    }
+    out.width = features.width;
+    out.height = features.height;
+    out.hasAlpha = features.has_alpha != 0;
+    out.premultiplied = false;
+    out.bitsPerComponent = 8;
+    return true;
+}
+
+// ---- Writers --------------------------------------------------------------------------
+
+bool writePng(const std::string& path, const unsigned char* pixels, int w, int h, int channels)
+{
+    png_image image;
+    std::memset(&image, 0, sizeof(image));
+    image.version = PNG_IMAGE_VERSION;
+    image.width = (png_uint_32)w;
+    image.height = (png_uint_32)h;
+    image.format = channels == 4 ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+    if (!png_image_write_to_file(&image, path.c_str(), 0, pixels, w * channels, nullptr)) {
+        CCLOG("CCImage: cannot write PNG '%s': %s", path.c_str(), image.message);
+        return false;
+    }
+    return true;
+}
+
+void jpegWriteBody(jpeg_compress_struct* cinfo, FILE* file, const unsigned char* rgb, int w, int h)
+{
+    jpeg_stdio_dest(cinfo, file);
+    cinfo->image_width = (JDIMENSION)w;
+    cinfo->image_height = (JDIMENSION)h;
+    cinfo->input_components = 3;
+    cinfo->in_color_space = JCS_RGB;
+    jpeg_set_defaults(cinfo);
+    jpeg_set_quality(cinfo, 90, TRUE);
+    jpeg_start_compress(cinfo, TRUE);
+    while (cinfo->next_scanline < cinfo->image_height) {
+        JSAMPROW row = (JSAMPROW)(rgb + (size_t)cinfo->next_scanline * w * 3);
+        jpeg_write_scanlines(cinfo, &row, 1);
+    }
+    jpeg_finish_compress(cinfo);
+}
+
+bool writeJpeg(const std::string& path, const unsigned char* rgb, int w, int h)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) {
+        CCLOG("CCImage: cannot open '%s' for writing", path.c_str());
+        return false;
+    }
+    jpeg_compress_struct cinfo;
+    JpegError err;
+    err.message[0] = 0;
+    cinfo.err = jpeg_std_error(&err.mgr);
+    err.mgr.error_exit = jpegErrorExit;
+    err.mgr.output_message = jpegOutputMessage;
+    if (setjmp(err.jump)) {
+        jpeg_destroy_compress(&cinfo);
+        std::fclose(file);
+        CCLOG("CCImage: cannot write JPEG '%s': %s", path.c_str(), err.message);
+        return false;
+    }
+    jpeg_create_compress(&cinfo);
+    jpegWriteBody(&cinfo, file, rgb, w, h);
+    jpeg_destroy_compress(&cinfo);
+    return std::fclose(file) == 0;
+}
+
+} // namespace
+
+CCImage::CCImage() = default;
+CCImage::~CCImage() = default;
+
+CCImage::EImageFormat CCImage::detectFormat(const unsigned char* data, size_t len)
+{
+    static const unsigned char pngSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!data) return kFmtUnKnown;
+    if (len >= 8 && std::memcmp(data, pngSig, 8) == 0) return kFmtPng;
+    if (len >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) return kFmtJpg;
+    if (len >= 12 && std::memcmp(data, "RIFF", 4) == 0 && std::memcmp(data + 8, "WEBP", 4) == 0) return kFmtWebp;
+    if (len >= 4 && (std::memcmp(data, "II*\0", 4) == 0 || std::memcmp(data, "MM\0*", 4) == 0)) return kFmtTiff;
+    return kFmtUnKnown;
+}
+
+bool CCImage::decodeData(const unsigned char* data, size_t len, Pixels& out, const char* what)
+{
+    out = Pixels();
+    switch (detectFormat(data, len)) {
+    case kFmtPng:
+        return decodePng(data, len, out, what);
+    case kFmtJpg:
+        return decodeJpeg(data, len, out, what);
+    case kFmtWebp:
+        return decodeWebp(data, len, out, what);
+    case kFmtTiff:
+        CCLOG("CCImage: TIFF is not supported (%s)", what);
+        return false;
+    default:
+        CCLOG("CCImage: unknown image format (%s)", what);
+        return false;
+    }
+}
+
+bool CCImage::decodeFile(const std::string& fullPath, Pixels& out)
+{
+    std::vector<unsigned char> bytes;
+    if (fullPath.empty() || !readWholeFile(fullPath, bytes)) {
+        CCLOG("CCImage: cannot read '%s'", fullPath.c_str());
+        out = Pixels();
+        return false;
+    }
+    return decodeData(bytes.data(), bytes.size(), out, fullPath.c_str());
+}
+
+bool CCImage::initWithImageFile(const char* strPath, EImageFormat imageType)
+{
+    if (!strPath || !*strPath) {
+        CCLOG("CCImage: empty file name");
+        return false;
+    }
+    std::string path = strPath;
+#ifdef CC_IMAGE_HAS_FILEUTILS
+    path = CCFileUtils::sharedFileUtils()->fullPathForFilename(strPath);
+#endif
+    return initWithImageFileThreadSafe(path.c_str(), imageType);
+}
+
+bool CCImage::initWithImageFileThreadSafe(const char* fullpath, EImageFormat)
+{
+    Pixels pixels;
+    if (!decodeFile(fullpath ? fullpath : "", pixels)) return false;
+    return initWithPixels(std::move(pixels));
+}
+
+bool CCImage::initWithImageData(void* pData, int nDataLen, EImageFormat eFmt, int nWidth, int nHeight,
+                                int nBitsPerComponent)
+{
+    if (!pData || nDataLen <= 0) {
+        CCLOG("CCImage: no image data");
+        return false;
+    }
+    if (eFmt == kFmtRawData) {
+        return initWithRawData((const unsigned char*)pData, nDataLen, nWidth, nHeight, nBitsPerComponent, false);
+    }
+    Pixels pixels;
+    if (!decodeData((const unsigned char*)pData, (size_t)nDataLen, pixels, "in memory")) return false;
+    return initWithPixels(std::move(pixels));
+}
+
+bool CCImage::initWithRawData(const unsigned char* data, int len, int width, int height, int bitsPerComponent,
+                              bool premultiplied)
+{
+    if (!data || !sizeOk(width, height) || bitsPerComponent != 8) {
+        CCLOG("CCImage: bad raw image (%dx%d, %d bits)", width, height, bitsPerComponent);
+        return false;
+    }
+    size_t bytes = (size_t)width * height * 4;
+    if (len < 0 || (size_t)len < bytes) {
+        CCLOG("CCImage: raw data too short (%d bytes for %dx%d)", len, width, height);
+        return false;
+    }
+    Pixels pixels;
+    pixels.data.assign(data, data + bytes);
+    pixels.width = width;
+    pixels.height = height;
+    pixels.hasAlpha = true;
+    pixels.premultiplied = premultiplied;
+    pixels.bitsPerComponent = 8;
+    return initWithPixels(std::move(pixels));
+}
+
+bool CCImage::initWithPixels(Pixels&& pixels)
+{
+    size_t expected = (size_t)pixels.width * pixels.height * (pixels.hasAlpha ? 4 : 3);
+    if (!sizeOk(pixels.width, pixels.height) || pixels.data.size() != expected) {
+        CCLOG("CCImage: inconsistent pixel buffer");
+        return false;
+    }
+    m_pixels = std::move(pixels);
+    return true;
+}
+
+bool CCImage::saveToFile(const char* pszFilePath, bool bIsToRGB)
+{
+    if (!pszFilePath || !*pszFilePath || m_pixels.data.empty()) {
+        CCLOG("CCImage: nothing to save or no file name");
+        return false;
+    }
+    std::string path = pszFilePath;
+    std::string ext = lowerExtension(path);
+    bool jpeg = ext == "jpg" || ext == "jpeg";
+    if (!jpeg && ext != "png") {
+        CCLOG("CCImage: cannot save '%s': only .png and .jpg are supported", pszFilePath);
+        return false;
+    }
+
+    const unsigned char* pixels = m_pixels.data.data();
+    int channels = m_pixels.hasAlpha ? 4 : 3;
+    std::vector<unsigned char> rgb;
+    if (channels == 4 && (bIsToRGB || jpeg)) {
+        rgb.resize((size_t)m_pixels.width * m_pixels.height * 3);
+        for (size_t i = 0, n = (size_t)m_pixels.width * m_pixels.height; i < n; ++i) {
+            rgb[i * 3] = pixels[i * 4];
+            rgb[i * 3 + 1] = pixels[i * 4 + 1];
+            rgb[i * 3 + 2] = pixels[i * 4 + 2];
+        }
+        pixels = rgb.data();
+        channels = 3;
+    }
+
+    std::string temp = path + ".tmp";
+    bool ok = jpeg ? writeJpeg(temp, pixels, m_pixels.width, m_pixels.height)
+                   : writePng(temp, pixels, m_pixels.width, m_pixels.height, channels);
+    if (!ok) {
+        std::remove(temp.c_str());
+        return false;
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        CCLOG("CCImage: cannot move '%s' into place", path.c_str());
+        std::remove(temp.c_str());
+        return false;
+    }
+    return true;
+}
+
+} // namespace cocos2d

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "base/CCObject.h"
+
+namespace cocos2d {
+
+// A decoded bitmap: 8 bits per component, RGBA8888 when it has alpha, RGB888 otherwise,
+// rows top-down. PNGs with alpha are premultiplied on load (as the engine always did);
+// WebP and raw data keep straight alpha. Decoders: PNG (any colour type and bit depth),
+// JPEG (grey, RGB, CMYK) and WebP. Bad or missing input logs one line and returns false.
+class CCImage : public CCObject {
+public:
+    typedef enum {
+        kFmtJpg = 0,
+        kFmtPng,
+        kFmtTiff,
+        kFmtWebp,
+        kFmtRawData,
+        kFmtUnKnown,
+    } EImageFormat;
+
+    // Plain decoded pixels; what worker threads produce (no CCObject involved).
+    struct Pixels {
+        std::vector<unsigned char> data;
+        int width = 0;
+        int height = 0;
+        bool hasAlpha = false;
+        bool premultiplied = false;
+        int bitsPerComponent = 8;
+    };
+
+    CCImage();
+    ~CCImage() override;
+
+    // Relative names resolve through CCFileUtils when it is available. The format is only
+    // a hint: the content's signature decides.
+    bool initWithImageFile(const char* strPath, EImageFormat imageType = kFmtPng);
+    // Full path only, no shared state touched: safe on a worker thread.
+    bool initWithImageFileThreadSafe(const char* fullpath, EImageFormat imageType = kFmtPng);
+    // Encoded bytes (format sniffed when kFmtUnKnown), or with kFmtRawData RGBA8888 pixels of
+    // nWidth x nHeight.
+    bool initWithImageData(void* pData, int nDataLen, EImageFormat eFmt = kFmtUnKnown, int nWidth = 0,
+                           int nHeight = 0, int nBitsPerComponent = 8);
+    // RGBA8888 pixels, rows top-down; len must cover width * height * 4 bytes.
+    bool initWithRawData(const unsigned char* data, int len, int width, int height, int bitsPerComponent = 8,
+                         bool premultiplied = false);
+    bool initWithPixels(Pixels&& pixels);
+
+    unsigned char* getData() { return m_pixels.data.empty() ? nullptr : m_pixels.data.data(); }
+    // Bytes of pixel data.
+    int getDataLen() const { return (int)m_pixels.data.size(); }
+    unsigned short getWidth() const { return (unsigned short)m_pixels.width; }
+    unsigned short getHeight() const { return (unsigned short)m_pixels.height; }
+    bool hasAlpha() const { return m_pixels.hasAlpha; }
+    bool isPremultipliedAlpha() const { return m_pixels.premultiplied; }
+    bool hasPremultipliedAlpha() const { return m_pixels.premultiplied; }
+    int getBitsPerComponent() const { return m_pixels.bitsPerComponent; }
+
+    // PNG for .png, JPEG for .jpg/.jpeg (no alpha). isToRGB drops the alpha channel.
+    // Written to a temporary file and renamed into place.
+    bool saveToFile(const char* pszFilePath, bool bIsToRGB = true);
+
+    // Decoders used by the init functions and by the texture cache's worker thread.
+    static bool decodeFile(const std::string& fullPath, Pixels& out);
+    static bool decodeData(const unsigned char* data, size_t len, Pixels& out, const char* what = "data");
+    static EImageFormat detectFormat(const unsigned char* data, size_t len);
+
+private:
+    Pixels m_pixels;
+};
+
+} // namespace cocos2d

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <GLES2/gl2.h>
+
+#include "base/ccTypes.h"
+
+namespace cocos2d {
+
+class CCGLProgram;
+
+// Automatic batching of textured quads. Callers submit quads with their texture, program
+// and blend function; consecutive quads that share all three are drawn together with one
+// glDrawElements from a streamed vertex buffer, using the projection matrix that is current
+// and an identity model-view matrix.
+//
+// Anything that draws or changes GL state on its own must call flush() first. The GL state
+// cache wrappers (ccGLUseProgram, ccGLBindTexture2D(N), ccGLBlendFunc, ccGLEnableVertexAttribs,
+// ccGLDelete*), CCGLProgram's uniform setters when a value changes, projection changes on
+// the kmGL stack, and CCEGLView's viewport/scissor setters, swapBuffers and readPixels do it
+// already; raw glStencil*/glEnable/glBindFramebuffer/glClear calls need an explicit flush().
+// Main thread only.
+class CCQuadBatcher {
+public:
+    // One quad in the current model-view space (e.g. a node's local space inside draw()):
+    // the top of the kmGL model-view stack is applied on the CPU.
+    static void drawQuad(GLuint textureName, CCGLProgram* program, const ccBlendFunc& blend,
+                         const ccV3F_C4B_T2F_Quad& quad);
+    static void drawQuads(GLuint textureName, CCGLProgram* program, const ccBlendFunc& blend,
+                          const ccV3F_C4B_T2F_Quad* quads, unsigned int count);
+    // Quads already in world space (the space where the model-view matrix is identity).
+    static void drawWorldQuad(GLuint textureName, CCGLProgram* program, const ccBlendFunc& blend,
+                              const ccV3F_C4B_T2F_Quad& quad);
+    static void drawWorldQuads(GLuint textureName, CCGLProgram* program, const ccBlendFunc& blend,
+                               const ccV3F_C4B_T2F_Quad* quads, unsigned int count);
+
+    // Draws everything pending. Cheap when nothing is pending; safe to call any time.
+    static void flush();
+    static unsigned int pendingQuadCount();
+
+    // When disabled every submission is drawn at once (one draw call per submission);
+    // for comparisons and debugging.
+    static void setEnabled(bool enabled);
+    static bool isEnabled();
+
+    // Deletes the GL buffers (before the context goes away); they are recreated on demand.
+    static void purge();
+};
+
+} // namespace cocos2d

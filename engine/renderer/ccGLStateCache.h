@@ -1,0 +1,58 @@
+#pragma once
+
+#include <GLES2/gl2.h>
+
+// Thin wrappers around GL state changes that skip redundant calls. Every wrapper first
+// flushes quads pending in CCQuadBatcher: a caller that binds a program, a texture or a
+// blend function is about to draw on its own, and must not overtake the batched quads.
+// Main thread only.
+
+namespace cocos2d {
+
+enum {
+    kCCVertexAttrib_Position,
+    kCCVertexAttrib_Color,
+    kCCVertexAttrib_TexCoords,
+    kCCVertexAttrib_MAX,
+};
+
+enum {
+    kCCVertexAttribFlag_None = 0,
+    kCCVertexAttribFlag_Position = 1 << 0,
+    kCCVertexAttribFlag_Color = 1 << 1,
+    kCCVertexAttribFlag_TexCoords = 1 << 2,
+    kCCVertexAttribFlag_PosColorTex =
+        (kCCVertexAttribFlag_Position | kCCVertexAttribFlag_Color | kCCVertexAttribFlag_TexCoords),
+};
+
+// Kept for source compatibility; server state is not tracked.
+typedef enum {
+    CC_GL_ALL = 0,
+} ccGLServerState;
+
+// Forgets every cached value (after a context was created or touched behind our back).
+void ccGLInvalidateStateCache();
+void ccGLUseProgram(GLuint program);
+void ccGLDeleteProgram(GLuint program);
+// (GL_ONE, GL_ZERO) disables blending altogether.
+void ccGLBlendFunc(GLenum sfactor, GLenum dfactor);
+// Re-applies the cached blend function (after someone called glBlendFunc directly).
+void ccGLBlendResetToCache();
+// The engine sets uniforms every draw, so there is nothing to mark; kept for callers.
+void ccSetProjectionMatrixDirty();
+// Enables exactly the attributes in flags (kCCVertexAttribFlag_*), disables the others.
+void ccGLEnableVertexAttribs(unsigned int flags);
+void ccGLBindTexture2D(GLuint textureId);
+void ccGLBindTexture2DN(GLuint textureUnit, GLuint textureId);
+void ccGLDeleteTexture(GLuint textureId);
+void ccGLDeleteTextureN(GLuint textureUnit, GLuint textureId);
+void ccGLEnable(ccGLServerState flags);
+
+// Draw-call counter read by the director's stats and benchmarks.
+extern unsigned int g_uNumberOfDraws;
+unsigned int ccGetNumberOfDraws();
+void ccResetNumberOfDraws();
+
+} // namespace cocos2d
+
+#define CC_INCREMENT_GL_DRAWS(__n__) (::cocos2d::g_uNumberOfDraws += (__n__))

@@ -1,0 +1,364 @@
+#include "sprites/CCSpriteFrameCache.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "base/CCArray.h"
+#include "base/CCString.h"
+#include "base/ccMacros.h"
+#include "platform/CCFileUtils.h"
+#include "renderer/CCTexture2D.h"
+#include "renderer/CCTextureCache.h"
+#include "sprites/CCSpriteFrame.h"
+
+namespace cocos2d {
+
+namespace {
+
+CCSpriteFrameCache* s_sharedSpriteFrameCache = nullptr;
+
+// Reads a sheet plist; null (logged by the reader or here) when it cannot be read.
+CCDictionary* readSheet(const std::string& fullPath)
+{
+    CCDictionary* dict = CCFileUtils::sharedFileUtils()->createCCDictionaryWithContentsOfFile(fullPath);
+    if (!dict) {
+        CCLOG("CCSpriteFrameCache: cannot read sprite sheet '%s'", fullPath.c_str());
+    }
+    return dict;
+}
+
+CCDictionary* framesOf(CCDictionary* sheet)
+{
+    auto* frames = dynamic_cast<CCDictionary*>(sheet->objectForKey(std::string("frames")));
+    return frames && frames->getType() != CCDictionary::kCCDictInt ? frames : nullptr;
+}
+
+} // namespace
+
+CCSpriteFrameCache* CCSpriteFrameCache::sharedSpriteFrameCache()
+{
+    if (!s_sharedSpriteFrameCache) {
+        s_sharedSpriteFrameCache = new CCSpriteFrameCache();
+        s_sharedSpriteFrameCache->init();
+    }
+    return s_sharedSpriteFrameCache;
+}
+
+void CCSpriteFrameCache::purgeSharedSpriteFrameCache() { CC_SAFE_RELEASE_NULL(s_sharedSpriteFrameCache); }
+
+CCSpriteFrameCache::~CCSpriteFrameCache()
+{
+    CC_SAFE_RELEASE(m_pSpriteFrames);
+    CC_SAFE_RELEASE(m_pSpriteFramesAliases);
+}
+
+bool CCSpriteFrameCache::init()
+{
+    if (!m_pSpriteFrames) {
+        m_pSpriteFrames = new CCDictionary();
+    }
+    if (!m_pSpriteFramesAliases) {
+        m_pSpriteFramesAliases = new CCDictionary();
+    }
+    m_loadedFileNames.clear();
+    return true;
+}
+
+void CCSpriteFrameCache::addSpriteFramesWithDictionary(CCDictionary* dictionary, CCTexture2D* pobTexture)
+{
+    parseSheet(dictionary, pobTexture);
+}
+
+bool CCSpriteFrameCache::parseSheet(CCDictionary* dictionary, CCTexture2D* pobTexture)
+{
+    if (!dictionary) {
+        return false;
+    }
+    CCDictionary* framesDict = framesOf(dictionary);
+    if (!framesDict) {
+        CCLOG("CCSpriteFrameCache: sprite sheet has no 'frames' dictionary");
+        return false;
+    }
+    int format = 0;
+    if (auto* metadata = dynamic_cast<CCDictionary*>(dictionary->objectForKey(std::string("metadata")))) {
+        format = metadata->valueForKey(std::string("format"))->intValue();
+    }
+    if (format < 0 || format > 3) {
+        CCLOG("CCSpriteFrameCache: unsupported sprite sheet format %d", format);
+        return false;
+    }
+
+    CCDictElement* element = nullptr;
+    CCDICT_FOREACH(framesDict, element)
+    {
+        const std::string name = element->getStrKey();
+        auto* frameDict = dynamic_cast<CCDictionary*>(element->getObject());
+        if (!frameDict) {
+            CCLOG("CCSpriteFrameCache: frame '%s' is not a dictionary, skipped", name.c_str());
+            continue;
+        }
+        if (m_pSpriteFrames->objectForKey(name)) {
+            continue;
+        }
+        auto text = [frameDict](const char* key) { return frameDict->valueForKey(std::string(key)); };
+
+        auto* frame = new CCSpriteFrame();
+        if (format == 0) {
+            float x = text("x")->floatValue();
+            float y = text("y")->floatValue();
+            float w = text("width")->floatValue();
+            float h = text("height")->floatValue();
+            float ox = text("offsetX")->floatValue();
+            float oy = text("offsetY")->floatValue();
+            int ow = text("originalWidth")->intValue();
+            int oh = text("originalHeight")->intValue();
+            if (!ow || !oh) {
+                CCLOG("CCSpriteFrameCache: frame '%s' has no originalWidth/originalHeight; anchor points will be off",
+                      name.c_str());
+            }
+            frame->initWithTexture(pobTexture, CCRect(x, y, w, h), false, CCPoint(ox, oy),
+                                   CCSize((float)std::abs(ow), (float)std::abs(oh)));
+        } else if (format == 1 || format == 2) {
+            CCRect rect = CCRectFromString(text("frame")->getCString());
+            bool rotated = format == 2 && text("rotated")->boolValue();
+            CCPoint offset = CCPointFromString(text("offset")->getCString());
+            CCSize sourceSize = CCSizeFromString(text("sourceSize")->getCString());
+            frame->initWithTexture(pobTexture, rect, rotated, offset, sourceSize);
+        } else {
+            CCSize spriteSize = CCSizeFromString(text("spriteSize")->getCString());
+            CCPoint spriteOffset = CCPointFromString(text("spriteOffset")->getCString());
+            CCSize spriteSourceSize = CCSizeFromString(text("spriteSourceSize")->getCString());
+            CCRect textureRect = CCRectFromString(text("textureRect")->getCString());
+            bool textureRotated = text("textureRotated")->boolValue();
+
+            if (auto* aliases = dynamic_cast<CCArray*>(frameDict->objectForKey(std::string("aliases")))) {
+                CCObject* item = nullptr;
+                CCARRAY_FOREACH(aliases, item)
+                {
+                    auto* alias = dynamic_cast<CCString*>(item);
+                    if (!alias || alias->length() == 0) {
+                        continue;
+                    }
+                    if (m_pSpriteFramesAliases->objectForKey(alias->m_sString)) {
+                        CCLOG("CCSpriteFrameCache: alias '%s' already exists", alias->getCString());
+                    }
+                    m_pSpriteFramesAliases->setObject(CCString::create(name), alias->m_sString);
+                }
+            }
+            frame->initWithTexture(
+                pobTexture, CCRect(textureRect.origin.x, textureRect.origin.y, spriteSize.width, spriteSize.height),
+                textureRotated, spriteOffset, spriteSourceSize);
+        }
+        m_pSpriteFrames->setObject(frame, name);
+        frame->release();
+    }
+    return true;
+}
+
+void CCSpriteFrameCache::addSpriteFramesWithFile(const char* pszPlist, CCTexture2D* pobTexture)
+{
+    if (!pszPlist || !*pszPlist) {
+        CCLOG("CCSpriteFrameCache: empty plist name");
+        return;
+    }
+    std::string fullPath = CCFileUtils::sharedFileUtils()->fullPathForFilename(pszPlist);
+    if (m_loadedFileNames.count(fullPath)) {
+        return;
+    }
+    CCDictionary* dict = readSheet(fullPath);
+    if (!dict) {
+        return;
+    }
+    if (parseSheet(dict, pobTexture)) {
+        m_loadedFileNames.insert(fullPath);
+    }
+    dict->release();
+}
+
+void CCSpriteFrameCache::addSpriteFramesWithFile(const char* plist, const char* textureFileName)
+{
+    if (!textureFileName || !*textureFileName) {
+        CCLOG("CCSpriteFrameCache: empty texture name for '%s'", plist ? plist : "");
+        return;
+    }
+    CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(textureFileName);
+    if (!texture) {
+        CCLOG("CCSpriteFrameCache: cannot load texture '%s'", textureFileName);
+        return;
+    }
+    addSpriteFramesWithFile(plist, texture);
+}
+
+void CCSpriteFrameCache::addSpriteFramesWithFile(const char* pszPlist)
+{
+    if (!pszPlist || !*pszPlist) {
+        CCLOG("CCSpriteFrameCache: empty plist name");
+        return;
+    }
+    CCFileUtils* files = CCFileUtils::sharedFileUtils();
+    std::string fullPath = files->fullPathForFilename(pszPlist);
+    if (m_loadedFileNames.count(fullPath)) {
+        return;
+    }
+    CCDictionary* dict = readSheet(fullPath);
+    if (!dict) {
+        return;
+    }
+
+    if (!framesOf(dict)) {
+        CCLOG("CCSpriteFrameCache: sprite sheet '%s' has no 'frames' dictionary", fullPath.c_str());
+        dict->release();
+        return;
+    }
+
+    std::string texturePath;
+    if (auto* metadata = dynamic_cast<CCDictionary*>(dict->objectForKey(std::string("metadata")))) {
+        texturePath = metadata->valueForKey(std::string("textureFileName"))->m_sString;
+    }
+    if (!texturePath.empty()) {
+        texturePath = files->fullPathFromRelativeFile(texturePath.c_str(), fullPath.c_str());
+    } else {
+        // No name in the sheet: the image sits next to it with the same base name.
+        texturePath = fullPath;
+        size_t slash = texturePath.find_last_of('/');
+        size_t dot = texturePath.find_last_of('.');
+        if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
+            texturePath.erase(dot);
+        }
+        texturePath += ".png";
+        CCLOG("CCSpriteFrameCache: '%s' names no texture, trying '%s'", pszPlist, texturePath.c_str());
+    }
+
+    CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(texturePath.c_str());
+    if (texture) {
+        if (parseSheet(dict, texture)) {
+            m_loadedFileNames.insert(fullPath);
+        }
+    } else {
+        CCLOG("CCSpriteFrameCache: cannot load texture '%s' for '%s'", texturePath.c_str(), pszPlist);
+    }
+    dict->release();
+}
+
+void CCSpriteFrameCache::addSpriteFrame(CCSpriteFrame* pobFrame, const char* pszFrameName)
+{
+    if (!pobFrame || !pszFrameName) {
+        return;
+    }
+    m_pSpriteFrames->setObject(pobFrame, std::string(pszFrameName));
+}
+
+void CCSpriteFrameCache::removeSpriteFrames()
+{
+    m_pSpriteFrames->removeAllObjects();
+    m_pSpriteFramesAliases->removeAllObjects();
+    m_loadedFileNames.clear();
+}
+
+void CCSpriteFrameCache::removeUnusedSpriteFrames()
+{
+    bool removed = false;
+    CCDictElement* element = nullptr;
+    CCDICT_FOREACH(m_pSpriteFrames, element)
+    {
+        if (element->getObject()->retainCount() == 1) {
+            CCLOGINFO("CCSpriteFrameCache: removing unused frame %s", element->getStrKey());
+            m_pSpriteFrames->removeObjectForElememt(element);
+            removed = true;
+        }
+    }
+    // A sheet with frames gone must be readable again.
+    if (removed) {
+        m_loadedFileNames.clear();
+    }
+}
+
+void CCSpriteFrameCache::removeSpriteFrameByName(const char* pszName)
+{
+    if (!pszName) {
+        return;
+    }
+    const CCString* key = m_pSpriteFramesAliases->valueForKey(std::string(pszName));
+    if (key->length()) {
+        std::string target = key->m_sString;
+        m_pSpriteFrames->removeObjectForKey(target);
+        m_pSpriteFramesAliases->removeObjectForKey(std::string(pszName));
+    } else {
+        m_pSpriteFrames->removeObjectForKey(std::string(pszName));
+    }
+    m_loadedFileNames.clear();
+}
+
+void CCSpriteFrameCache::removeSpriteFramesFromFile(const char* plist)
+{
+    if (!plist || !*plist) {
+        return;
+    }
+    std::string fullPath = CCFileUtils::sharedFileUtils()->fullPathForFilename(plist);
+    CCDictionary* dict = readSheet(fullPath);
+    if (!dict) {
+        return;
+    }
+    removeSpriteFramesFromDictionary(dict);
+    m_loadedFileNames.erase(fullPath);
+    dict->release();
+}
+
+void CCSpriteFrameCache::removeSpriteFramesFromDictionary(CCDictionary* dictionary)
+{
+    CCDictionary* framesDict = dictionary ? framesOf(dictionary) : nullptr;
+    if (!framesDict) {
+        return;
+    }
+    CCDictElement* element = nullptr;
+    CCDICT_FOREACH(framesDict, element) { m_pSpriteFrames->removeObjectForKey(std::string(element->getStrKey())); }
+}
+
+bool CCSpriteFrameCache::frameUsesTexture(CCSpriteFrame* frame, CCTexture2D* texture)
+{
+    if (!frame->getTextureFilename().empty()) {
+        // Lazily loaded frame: compare through the cache so the texture is not loaded here.
+        return CCTextureCache::sharedTextureCache()->textureForKey(frame->getTextureFilename().c_str()) == texture;
+    }
+    return frame->getTexture() == texture;
+}
+
+void CCSpriteFrameCache::removeSpriteFramesFromTexture(CCTexture2D* texture)
+{
+    if (!texture) {
+        return;
+    }
+    bool removed = false;
+    CCDictElement* element = nullptr;
+    CCDICT_FOREACH(m_pSpriteFrames, element)
+    {
+        auto* frame = static_cast<CCSpriteFrame*>(element->getObject());
+        if (frameUsesTexture(frame, texture)) {
+            m_pSpriteFrames->removeObjectForElememt(element);
+            removed = true;
+        }
+    }
+    if (removed) {
+        m_loadedFileNames.clear();
+    }
+}
+
+CCSpriteFrame* CCSpriteFrameCache::spriteFrameByName(const char* pszName)
+{
+    if (!pszName) {
+        return nullptr;
+    }
+    auto* frame = static_cast<CCSpriteFrame*>(m_pSpriteFrames->objectForKey(std::string(pszName)));
+    if (!frame) {
+        const CCString* key = m_pSpriteFramesAliases->valueForKey(std::string(pszName));
+        if (key->length()) {
+            frame = static_cast<CCSpriteFrame*>(m_pSpriteFrames->objectForKey(key->m_sString));
+        }
+        if (!frame) {
+            CCLOG("CCSpriteFrameCache: frame '%s' not found", pszName);
+        }
+    }
+    return frame;
+}
+
+} // namespace cocos2d

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "loop/HeadlessRunner.h"
+
+// In-process headless runs for scenario tests: an offscreen GL view of the chosen size
+// attached to a fresh director, a virtual clock at 2026-01-01T00:00:00Z moving 1/60 s per
+// frame, scripted input and screenshots. Tests that need GL are skipped, with the reason,
+// on a machine where no offscreen context can be made.
+//
+//   class MyScene : public HeadlessFixture {};
+//   TEST_F(MyScene, TapOpensTheMenu) {
+//       CCDirector::sharedDirector()->runWithScene(...);
+//       runFrames(1);
+//       tap(640, 360); // design points, y down; delivered next frame
+//       runFrames(2);
+//       ...
+//   }
+//
+// Override options() to change the frame size or start date.
+class HeadlessFixture : public ::testing::Test {
+protected:
+    virtual cocos2d::HeadlessRunner::Options options() const { return {}; }
+
+    void SetUp() override
+    {
+        m_runner = std::make_unique<cocos2d::HeadlessRunner>(options());
+        if (!m_runner->init()) GTEST_SKIP() << "no offscreen GL on this machine: " << m_runner->error();
+    }
+
+    void TearDown() override
+    {
+        m_runner.reset();
+        if (!m_tempDir.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(m_tempDir, ec);
+        }
+    }
+
+    cocos2d::HeadlessRunner& runner() { return *m_runner; }
+    cocos2d::MainLoop& loop() { return m_runner->loop(); }
+    cocos2d::VirtualClock& clock() { return m_runner->clock(); }
+
+    unsigned long runFrames(unsigned long n) { return m_runner->runFrames(n); }
+    unsigned long frame() const { return m_runner->frame(); }
+    void tap(float x, float y) { m_runner->tap(x, y); }
+    void touchDown(float x, float y) { m_runner->touchDown(x, y); }
+    void touchMove(float x, float y) { m_runner->touchMove(x, y); }
+    void touchUp(float x, float y) { m_runner->touchUp(x, y); }
+    void back() { m_runner->back(); }
+    void menu() { m_runner->menu(); }
+    bool screenshot(const std::string& path) { return m_runner->screenshot(path); }
+
+    // A folder for this test's files, removed after the test.
+    std::string tempDir()
+    {
+        if (m_tempDir.empty()) {
+            const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+            m_tempDir = std::filesystem::temp_directory_path()
+                / ("kitchen-" + std::string(info->test_suite_name()) + "-" + info->name() + "-"
+                   + std::to_string(::getpid()));
+            std::filesystem::create_directories(m_tempDir);
+        }
+        return m_tempDir.string();
+    }
+
+private:
+    std::unique_ptr<cocos2d::HeadlessRunner> m_runner;
+    std::filesystem::path m_tempDir;
+};

@@ -1,0 +1,404 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/CCAutoreleasePool.h"
+#include "base/CCSet.h"
+#include "events/CCTouchDispatcher.h"
+
+using namespace cocos2d;
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+// A delegate that is also a CCObject, like the layers that register in the game.
+// Targeted callbacks log "name:phase:id", standard ones "name:phase:{ids}".
+class Recorder : public CCObject, public CCTouchDelegate {
+public:
+    Recorder(std::string name, Log* log, bool claims = false) : m_claims(claims), m_name(std::move(name)), m_log(log) {}
+
+    bool ccTouchBegan(CCTouch* t, CCEvent*) override
+    {
+        note("began", t);
+        return m_claims;
+    }
+    void ccTouchMoved(CCTouch* t, CCEvent*) override { note("moved", t); }
+    void ccTouchEnded(CCTouch* t, CCEvent*) override { note("ended", t); }
+    void ccTouchCancelled(CCTouch* t, CCEvent*) override { note("cancelled", t); }
+
+    void ccTouchesBegan(CCSet* s, CCEvent*) override { noteSet("began", s); }
+    void ccTouchesMoved(CCSet* s, CCEvent*) override { noteSet("moved", s); }
+    void ccTouchesEnded(CCSet* s, CCEvent*) override { noteSet("ended", s); }
+    void ccTouchesCancelled(CCSet* s, CCEvent*) override { noteSet("cancelled", s); }
+
+    bool m_claims;
+    std::function<void()> m_action; // run once, after the next callback is logged
+
+private:
+    void note(const char* phase, CCTouch* t)
+    {
+        m_log->push_back(m_name + ":" + phase + ":" + std::to_string(t->getID()));
+        runAction();
+    }
+    void noteSet(const char* phase, CCSet* s)
+    {
+        std::string ids;
+        for (CCObject* o : *s) ids += (ids.empty() ? "" : ",") + std::to_string(static_cast<CCTouch*>(o)->getID());
+        m_log->push_back(m_name + ":" + phase + ":{" + ids + "}");
+        runAction();
+    }
+    void runAction()
+    {
+        if (!m_action) return;
+        auto action = std::move(m_action);
+        m_action = nullptr;
+        action();
+    }
+
+    std::string m_name;
+    Log* m_log;
+};
+
+class TouchDispatchTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dispatcher = new CCTouchDispatcher();
+        ASSERT_TRUE(dispatcher->init());
+        event = new CCEvent();
+        for (int id = 0; id < 3; ++id) {
+            touches[id] = new CCTouch();
+            touches[id]->setTouchInfo(id, 10.0f * id, 20.0f);
+        }
+    }
+    void TearDown() override
+    {
+        dispatcher->release();
+        event->release();
+        for (CCTouch* t : touches) t->release();
+        for (Recorder* r : recorders) r->release();
+    }
+
+    Recorder* recorder(const std::string& name, bool claims = false)
+    {
+        recorders.push_back(new Recorder(name, &log, claims));
+        return recorders.back();
+    }
+
+    // Sends one phase for the given touch ids and returns what was logged.
+    Log send(unsigned int phase, std::vector<int> ids = {0})
+    {
+        log.clear();
+        CCSet* set = new CCSet();
+        for (int id : ids) set->addObject(touches[id]);
+        switch (phase) {
+        case CCTOUCHBEGAN:
+            dispatcher->touchesBegan(set, event);
+            break;
+        case CCTOUCHMOVED:
+            dispatcher->touchesMoved(set, event);
+            break;
+        case CCTOUCHENDED:
+            dispatcher->touchesEnded(set, event);
+            break;
+        default:
+            dispatcher->touchesCancelled(set, event);
+            break;
+        }
+        set->release();
+        return log;
+    }
+
+    CCTouchDispatcher* dispatcher = nullptr;
+    CCEvent* event = nullptr;
+    CCTouch* touches[3] = {};
+    std::vector<Recorder*> recorders;
+    Log log;
+};
+
+TEST_F(TouchDispatchTest, LowerPriorityFirstNewestFirstAmongEqual)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, int>> added; // in order of registration
+        Log expected;
+    };
+    const std::vector<Case> cases = {
+        {"distinct priorities", {{"a", 3}, {"b", -2}, {"c", 0}}, {"b:began:0", "c:began:0", "a:began:0"}},
+        {"equal priorities", {{"a", 0}, {"b", 0}, {"c", 0}}, {"c:began:0", "b:began:0", "a:began:0"}},
+        {"mixed",
+         {{"a", 0}, {"b", -1}, {"c", 0}, {"d", 5}, {"e", -1}},
+         {"e:began:0", "b:began:0", "c:began:0", "a:began:0", "d:began:0"}},
+    };
+    for (const Case& c : cases) {
+        dispatcher->removeAllDelegates();
+        for (const auto& [name, priority] : c.added) dispatcher->addTargetedDelegate(recorder(name), priority, false);
+        EXPECT_EQ(send(CCTOUCHBEGAN), c.expected) << c.what;
+    }
+}
+
+TEST_F(TouchDispatchTest, TargetedBeforeStandardWhateverThePriority)
+{
+    dispatcher->addStandardDelegate(recorder("s2"), -100);
+    dispatcher->addTargetedDelegate(recorder("t"), 100, false);
+    dispatcher->addStandardDelegate(recorder("s1"), -200);
+    EXPECT_EQ(send(CCTOUCHBEGAN, {0, 1}), (Log {"t:began:0", "t:began:1", "s1:began:{0,1}", "s2:began:{0,1}"}));
+}
+
+TEST_F(TouchDispatchTest, SwallowingDependsOnClaim)
+{
+    struct Case {
+        const char* what;
+        bool claims;
+        bool swallows;
+        Log expected;
+    };
+    const std::vector<Case> cases = {
+        {"claims and swallows", true, true, {"front:began:0"}},
+        {"claims without swallowing", true, false, {"front:began:0", "back:began:0", "std:began:{0}"}},
+        {"swallower that declines", false, true, {"front:began:0", "back:began:0", "std:began:{0}"}},
+    };
+    for (const Case& c : cases) {
+        dispatcher->removeAllDelegates();
+        dispatcher->addStandardDelegate(recorder("std"), 0);
+        dispatcher->addTargetedDelegate(recorder("back"), 1, false);
+        dispatcher->addTargetedDelegate(recorder("front", c.claims), 0, c.swallows);
+        EXPECT_EQ(send(CCTOUCHBEGAN), c.expected) << c.what;
+        send(CCTOUCHCANCELLED); // release the claim before the next case
+    }
+}
+
+TEST_F(TouchDispatchTest, LaterPhasesGoOnlyToClaimers)
+{
+    dispatcher->addTargetedDelegate(recorder("decliner"), 0, false);
+    dispatcher->addTargetedDelegate(recorder("claimer", true), 1, false);
+
+    EXPECT_EQ(send(CCTOUCHBEGAN), (Log {"decliner:began:0", "claimer:began:0"}));
+    EXPECT_EQ(send(CCTOUCHMOVED), (Log {"claimer:moved:0"}));
+    EXPECT_EQ(send(CCTOUCHENDED), (Log {"claimer:ended:0"}));
+    // The claim ends with the touch.
+    EXPECT_EQ(send(CCTOUCHMOVED), Log {});
+    EXPECT_EQ(send(CCTOUCHBEGAN), (Log {"decliner:began:0", "claimer:began:0"}));
+    EXPECT_EQ(send(CCTOUCHCANCELLED), (Log {"claimer:cancelled:0"}));
+    EXPECT_EQ(send(CCTOUCHENDED), Log {});
+}
+
+TEST_F(TouchDispatchTest, SwallowedTouchStaysSwallowedInLaterPhases)
+{
+    dispatcher->addStandardDelegate(recorder("std"), 0);
+    Recorder* second = recorder("second", true);
+    Recorder* first = recorder("first", true);
+    dispatcher->addTargetedDelegate(second, 1, false);
+    dispatcher->addTargetedDelegate(first, 0, false);
+    EXPECT_EQ(send(CCTOUCHBEGAN), (Log {"first:began:0", "second:began:0", "std:began:{0}"}));
+
+    // Both claimed the touch; once the front one swallows, the rest no longer see it.
+    static_cast<CCTargetedTouchHandler*>(dispatcher->findHandler(first))->setSwallowsTouches(true);
+    EXPECT_EQ(send(CCTOUCHMOVED), (Log {"first:moved:0"}));
+    EXPECT_EQ(send(CCTOUCHENDED), (Log {"first:ended:0"}));
+}
+
+TEST_F(TouchDispatchTest, StandardHandlersGetOnlyUnswallowedTouches)
+{
+    Recorder* picky = recorder("picky");
+    picky->m_claims = true;
+    dispatcher->addStandardDelegate(recorder("std"), 0);
+    dispatcher->addTargetedDelegate(picky, 0, true);
+
+    EXPECT_EQ(send(CCTOUCHBEGAN, {0, 1, 2}),
+              (Log {"picky:began:0", "picky:began:1", "picky:began:2"})); // all swallowed: std not called
+    send(CCTOUCHENDED, {0, 1, 2});
+
+    // Claim only touch 1.
+    struct Picky : CCTouchDelegate {
+        Log* log;
+        bool ccTouchBegan(CCTouch* t, CCEvent*) override { return t->getID() == 1; }
+        void ccTouchMoved(CCTouch* t, CCEvent*) override
+        {
+            log->push_back("picky:moved:" + std::to_string(t->getID()));
+        }
+    } onlyOne;
+    onlyOne.log = &log;
+    dispatcher->removeDelegate(picky);
+    dispatcher->addTargetedDelegate(&onlyOne, 0, true);
+    EXPECT_EQ(send(CCTOUCHBEGAN, {0, 1, 2}), (Log {"std:began:{0,2}"}));
+    EXPECT_EQ(send(CCTOUCHMOVED, {0, 1, 2}), (Log {"picky:moved:1", "std:moved:{0,2}"}));
+    dispatcher->removeDelegate(&onlyOne);
+}
+
+TEST_F(TouchDispatchTest, RemovalDuringDispatchIsDeferredButSilencesTheHandler)
+{
+    Recorder* a = recorder("a");
+    Recorder* b = recorder("b");
+    Recorder* s = recorder("s");
+    dispatcher->addTargetedDelegate(a, 0, false);
+    dispatcher->addTargetedDelegate(b, 1, false);
+    dispatcher->addStandardDelegate(s, 0);
+    a->m_action = [&] {
+        dispatcher->removeDelegate(b);
+        dispatcher->removeDelegate(s);
+        // Still listed until the dispatch ends.
+        EXPECT_NE(dispatcher->findHandler(b), nullptr);
+    };
+
+    EXPECT_EQ(send(CCTOUCHBEGAN), (Log {"a:began:0"}));
+    EXPECT_EQ(dispatcher->findHandler(b), nullptr);
+    EXPECT_EQ(dispatcher->findHandler(s), nullptr);
+    EXPECT_EQ(send(CCTOUCHBEGAN), (Log {"a:began:0"}));
+}
+
+TEST_F(TouchDispatchTest, DelegateMayRemoveAndFreeItselfDuringDispatch)
+{
+    auto* self = new Recorder("self", &log, true);
+    Recorder* after = recorder("after");
+    dispatcher->addTargetedDelegate(self, 0, false);
+    dispatcher->addTargetedDelegate(after, 1, false);
+    EXPECT_EQ(send(CCTOUCHBEGAN), (Log {"self:began:0", "after:began:0"}));
+    self->m_action = [&] {
+        dispatcher->removeDelegate(self);
+        self->release(); // the dispatcher's handler holds the last reference
+    };
+    EXPECT_EQ(send(CCTOUCHENDED), (Log {"self:ended:0"}));
+    EXPECT_EQ(send(CCTOUCHBEGAN), (Log {"after:began:0"}));
+}
+
+TEST_F(TouchDispatchTest, AddDuringDispatchTakesEffectAfterIt)
+{
+    Recorder* a = recorder("a");
+    Recorder* late = recorder("late");
+    dispatcher->addTargetedDelegate(a, 0, false);
+    a->m_action = [&] {
+        dispatcher->addTargetedDelegate(late, -10, false);
+        EXPECT_EQ(dispatcher->findHandler(late), nullptr);
+    };
+
+    EXPECT_EQ(send(CCTOUCHBEGAN), (Log {"a:began:0"}));
+    EXPECT_EQ(send(CCTOUCHBEGAN), (Log {"late:began:0", "a:began:0"}));
+}
+
+TEST_F(TouchDispatchTest, RemovedThenReaddedDuringDispatchEndsUpAdded)
+{
+    Recorder* a = recorder("a");
+    Recorder* b = recorder("b");
+    dispatcher->addTargetedDelegate(a, 0, false);
+    dispatcher->addTargetedDelegate(b, 1, false);
+    a->m_action = [&] {
+        dispatcher->removeDelegate(b);
+        dispatcher->addTargetedDelegate(b, -1, false);
+    };
+
+    EXPECT_EQ(send(CCTOUCHBEGAN), (Log {"a:began:0"}));
+    ASSERT_NE(dispatcher->findHandler(b), nullptr);
+    EXPECT_EQ(dispatcher->findHandler(b)->getPriority(), -1);
+    EXPECT_EQ(send(CCTOUCHBEGAN), (Log {"b:began:0", "a:began:0"}));
+}
+
+TEST_F(TouchDispatchTest, RemoveAllDuringDispatchThenAdd)
+{
+    Recorder* a = recorder("a");
+    Recorder* b = recorder("b");
+    Recorder* c = recorder("c");
+    dispatcher->addTargetedDelegate(a, 0, false);
+    dispatcher->addTargetedDelegate(b, 1, false);
+    a->m_action = [&] {
+        dispatcher->removeAllDelegates();
+        dispatcher->addTargetedDelegate(c, 0, false);
+    };
+
+    EXPECT_EQ(send(CCTOUCHBEGAN), (Log {"a:began:0"}));
+    EXPECT_EQ(send(CCTOUCHBEGAN), (Log {"c:began:0"}));
+}
+
+TEST_F(TouchDispatchTest, AddingRegisteredDelegateKeepsItsEntry)
+{
+    Recorder* a = recorder("a");
+    Recorder* b = recorder("b");
+    dispatcher->addTargetedDelegate(a, 0, false);
+    dispatcher->addTargetedDelegate(b, 0, false);
+    dispatcher->addTargetedDelegate(a, -5, true);
+    dispatcher->addStandardDelegate(a, -5);
+
+    CCTouchHandler* h = dispatcher->findHandler(a);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->getPriority(), 0);
+    EXPECT_FALSE(static_cast<CCTargetedTouchHandler*>(h)->isSwallowsTouches());
+    EXPECT_EQ(send(CCTOUCHBEGAN), (Log {"b:began:0", "a:began:0"}));
+}
+
+TEST_F(TouchDispatchTest, SetPriorityReordersKeepingRelativeOrder)
+{
+    Recorder* a = recorder("a");
+    Recorder* b = recorder("b");
+    Recorder* c = recorder("c");
+    dispatcher->addTargetedDelegate(a, 0, false);
+    dispatcher->addTargetedDelegate(b, 0, false);
+    dispatcher->addTargetedDelegate(c, 5, false);
+    EXPECT_EQ(send(CCTOUCHBEGAN), (Log {"b:began:0", "a:began:0", "c:began:0"}));
+
+    // Unlike a fresh registration, a priority change does not jump the queue of its
+    // new group: handlers keep their current relative order.
+    dispatcher->setPriority(0, c);
+    EXPECT_EQ(send(CCTOUCHBEGAN), (Log {"b:began:0", "a:began:0", "c:began:0"}));
+    dispatcher->setPriority(-1, c);
+    EXPECT_EQ(dispatcher->findHandler(c)->getPriority(), -1);
+    EXPECT_EQ(send(CCTOUCHBEGAN), (Log {"c:began:0", "b:began:0", "a:began:0"}));
+    dispatcher->setPriority(0, c);
+    EXPECT_EQ(send(CCTOUCHBEGAN), (Log {"c:began:0", "b:began:0", "a:began:0"}));
+    dispatcher->setPriority(1, b);
+    EXPECT_EQ(send(CCTOUCHBEGAN), (Log {"c:began:0", "a:began:0", "b:began:0"}));
+}
+
+TEST_F(TouchDispatchTest, DispatchCanBeSwitchedOff)
+{
+    dispatcher->addTargetedDelegate(recorder("a"), 0, false);
+    EXPECT_TRUE(dispatcher->isDispatchEvents());
+    dispatcher->setDispatchEvents(false);
+    EXPECT_EQ(send(CCTOUCHBEGAN), Log {});
+    dispatcher->setDispatchEvents(true);
+    EXPECT_EQ(send(CCTOUCHBEGAN), (Log {"a:began:0"}));
+}
+
+TEST_F(TouchDispatchTest, RegisteredObjectDelegateIsRetainedUntilRemoved)
+{
+    Recorder* a = recorder("a");
+    unsigned int refs = a->retainCount();
+    dispatcher->addTargetedDelegate(a, 0, false);
+    EXPECT_EQ(a->retainCount(), refs + 1);
+    dispatcher->removeDelegate(a);
+    EXPECT_EQ(a->retainCount(), refs);
+    EXPECT_EQ(dispatcher->findHandler(a), nullptr);
+}
+
+TEST(TouchHandler, CreationAndAccessors)
+{
+    CCTouchDelegate plain;
+    EXPECT_EQ(CCTargetedTouchHandler::handlerWithDelegate(nullptr, 0, true), nullptr);
+    CCTargetedTouchHandler* h = CCTargetedTouchHandler::handlerWithDelegate(&plain, 7, true);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(h->getDelegate(), &plain);
+    EXPECT_EQ(h->getPriority(), 7);
+    EXPECT_TRUE(h->isSwallowsTouches());
+    EXPECT_EQ(h->getClaimedTouches()->count(), 0);
+    CCStandardTouchHandler* s = CCStandardTouchHandler::handlerWithDelegate(&plain, -3);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->getPriority(), -3);
+    // Drain while the delegate is still alive.
+    CCPoolManager::sharedPoolManager()->pop();
+}
+
+TEST(TouchObject, TracksViewPoints)
+{
+    CCTouch touch;
+    touch.setTouchInfo(2, 10, 20);
+    touch.setTouchInfo(2, 15, 18);
+    touch.setTouchInfo(2, 30, 5);
+    EXPECT_EQ(touch.getID(), 2);
+    EXPECT_EQ(touch.getStartLocationInView(), CCPoint(10, 20));
+    EXPECT_EQ(touch.getPreviousLocationInView(), CCPoint(15, 18));
+    EXPECT_EQ(touch.getLocationInView(), CCPoint(30, 5));
+}
+
+} // namespace

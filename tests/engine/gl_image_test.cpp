@@ -1,0 +1,349 @@
+#include <gtest/gtest.h>
+
+#include <png.h>
+#include <webp/encode.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+// jpeglib.h needs FILE and size_t first.
+#include <jpeglib.h>
+
+#include "gl_test_support.h"
+#include "platform/CCImage.h"
+
+using namespace cocos2d;
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+// Engine premultiplication: v * (a + 1) >> 8.
+unsigned char pm(unsigned v, unsigned a) { return (unsigned char)((v * (a + 1)) >> 8); }
+
+void writeFile(const std::string& path, const Bytes& bytes)
+{
+    std::ofstream(path, std::ios::binary).write((const char*)bytes.data(), (std::streamsize)bytes.size());
+}
+
+Bytes readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct PngSpec {
+    int width, height, colorType, bitDepth;
+    Bytes rows; // packed rows as libpng expects them (16-bit samples big-endian)
+    std::vector<png_color> palette;
+    Bytes trnsAlpha;                // palette alpha
+    bool trnsColor = false;         // colour key for RGB
+    png_color_16 trnsValue = {};
+};
+
+// Classic libpng writer so every colour type and bit depth can be produced.
+bool writePng(const std::string& path, const PngSpec& s)
+{
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, s.width, s.height, s.bitDepth, s.colorType, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (!s.palette.empty()) png_set_PLTE(png, info, s.palette.data(), (int)s.palette.size());
+    if (!s.trnsAlpha.empty()) png_set_tRNS(png, info, s.trnsAlpha.data(), (int)s.trnsAlpha.size(), nullptr);
+    if (s.trnsColor) png_set_tRNS(png, info, nullptr, 0, &s.trnsValue);
+    png_write_info(png, info);
+    size_t stride = s.rows.size() / s.height;
+    for (int y = 0; y < s.height; ++y) png_write_row(png, s.rows.data() + y * stride);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(f) == 0;
+}
+
+Bytes encodeJpeg(int w, int h, int components, const Bytes& pixels)
+{
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* out = nullptr;
+    unsigned long outSize = 0;
+    jpeg_mem_dest(&cinfo, &out, &outSize);
+    cinfo.image_width = w;
+    cinfo.image_height = h;
+    cinfo.input_components = components;
+    cinfo.in_color_space = components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 95, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = (JSAMPROW)(pixels.data() + cinfo.next_scanline * w * components);
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    Bytes result(out, out + outSize);
+    std::free(out);
+    return result;
+}
+
+Bytes encodeWebpLossless(int w, int h, bool alpha, const Bytes& pixels)
+{
+    uint8_t* out = nullptr;
+    size_t size = alpha ? WebPEncodeLosslessRGBA(pixels.data(), w, h, w * 4, &out)
+                        : WebPEncodeLosslessRGB(pixels.data(), w, h, w * 3, &out);
+    Bytes result(out, out + size);
+    WebPFree(out);
+    return result;
+}
+
+class ImageTest : public ::testing::Test {
+protected:
+    gl_test::TempDir m_dir;
+
+    Bytes loadPixels(const std::string& path, CCImage& image)
+    {
+        EXPECT_TRUE(image.initWithImageFile(path.c_str())) << path;
+        return image.getData() ? Bytes(image.getData(), image.getData() + image.getDataLen()) : Bytes();
+    }
+};
+
+TEST_F(ImageTest, PngRoundTripPremultipliesAlphaOnLoad)
+{
+    const Bytes rgba = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 200, 100, 50, 77};
+    CCImage src;
+    ASSERT_TRUE(src.initWithRawData(rgba.data(), (int)rgba.size(), 2, 2, 8, false));
+    EXPECT_TRUE(src.hasAlpha());
+    EXPECT_FALSE(src.isPremultipliedAlpha());
+    std::string path = m_dir.path("round.png");
+    ASSERT_TRUE(src.saveToFile(path.c_str(), false));
+
+    CCImage loaded;
+    Bytes px = loadPixels(path, loaded);
+    EXPECT_EQ(loaded.getWidth(), 2);
+    EXPECT_EQ(loaded.getHeight(), 2);
+    EXPECT_TRUE(loaded.hasAlpha());
+    EXPECT_TRUE(loaded.isPremultipliedAlpha());
+    EXPECT_TRUE(loaded.hasPremultipliedAlpha());
+    EXPECT_EQ(loaded.getBitsPerComponent(), 8);
+    Bytes expected = rgba;
+    for (size_t i = 0; i < expected.size(); i += 4)
+        for (int c = 0; c < 3; ++c) expected[i + c] = pm(rgba[i + c], rgba[i + 3]);
+    EXPECT_EQ(px, expected);
+
+    // isToRGB drops alpha: an opaque RGB888 image comes back.
+    std::string rgbPath = m_dir.path("rgb.png");
+    ASSERT_TRUE(src.saveToFile(rgbPath.c_str(), true));
+    CCImage rgb;
+    Bytes rgbPx = loadPixels(rgbPath, rgb);
+    EXPECT_FALSE(rgb.hasAlpha());
+    EXPECT_FALSE(rgb.isPremultipliedAlpha());
+    EXPECT_EQ(rgbPx, (Bytes{255, 0, 0, 0, 255, 0, 0, 0, 255, 200, 100, 50}));
+    EXPECT_FALSE(std::filesystem::exists(rgbPath + ".tmp"));
+}
+
+TEST_F(ImageTest, EveryPngColourTypeAndDepthBecomesRGBOrRGBA)
+{
+    struct Case {
+        const char* name;
+        PngSpec spec;
+        bool alpha;
+        Bytes expected; // decoded (premultiplied when alpha)
+    };
+    std::vector<Case> cases;
+    cases.push_back({"gray 8", {2, 1, PNG_COLOR_TYPE_GRAY, 8, {100, 7}}, false, {100, 100, 100, 7, 7, 7}});
+    cases.push_back({"gray 1-bit", {2, 1, PNG_COLOR_TYPE_GRAY, 1, {0x80}}, false, {255, 255, 255, 0, 0, 0}});
+    cases.push_back({"gray 16", {1, 1, PNG_COLOR_TYPE_GRAY, 16, {0xAB, 0xCD}}, false, {0xAB, 0xAB, 0xAB}});
+    cases.push_back(
+        {"gray+alpha 8", {1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {100, 128}}, true, {pm(100, 128), pm(100, 128), pm(100, 128), 128}});
+    cases.push_back({"rgb 16",
+                     {1, 1, PNG_COLOR_TYPE_RGB, 16, {0xAB, 0xCD, 0x12, 0x34, 0xFF, 0x00}},
+                     false,
+                     {0xAB, 0x12, 0xFF}});
+    cases.push_back({"rgba 16",
+                     {1, 1, PNG_COLOR_TYPE_RGB_ALPHA, 16, {0x10, 0, 0x20, 0, 0x30, 0, 0xFF, 0xFF}},
+                     true,
+                     {0x10, 0x20, 0x30, 0xFF}});
+    {
+        PngSpec s{2, 1, PNG_COLOR_TYPE_PALETTE, 8, {0, 1}};
+        s.palette = {{10, 20, 30}, {200, 100, 50}};
+        cases.push_back({"palette", s, false, {10, 20, 30, 200, 100, 50}});
+        s.trnsAlpha = {255, 0};
+        cases.push_back({"palette + tRNS", s, true, {10, 20, 30, 255, 0, 0, 0, 0}});
+    }
+    {
+        PngSpec s{2, 1, PNG_COLOR_TYPE_PALETTE, 4, {0x10}};
+        s.palette = {{1, 2, 3}, {4, 5, 6}};
+        cases.push_back({"palette 4-bit", s, false, {4, 5, 6, 1, 2, 3}});
+    }
+    {
+        PngSpec s{2, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 9, 9, 9}};
+        s.trnsColor = true;
+        s.trnsValue.red = 9;
+        s.trnsValue.green = 9;
+        s.trnsValue.blue = 9;
+        cases.push_back({"rgb + colour key", s, true, {1, 2, 3, 255, 0, 0, 0, 0}});
+    }
+
+    for (const Case& c : cases) {
+        std::string path = m_dir.path(std::string(c.name) + ".png");
+        ASSERT_TRUE(writePng(path, c.spec)) << c.name;
+        CCImage image;
+        Bytes px = loadPixels(path, image);
+        EXPECT_EQ(image.hasAlpha(), c.alpha) << c.name;
+        EXPECT_EQ(image.isPremultipliedAlpha(), c.alpha) << c.name;
+        EXPECT_EQ(image.getWidth(), c.spec.width) << c.name;
+        EXPECT_EQ(px, c.expected) << c.name;
+    }
+}
+
+TEST_F(ImageTest, JpegDecodesToOpaqueRGB)
+{
+    Bytes rgb;
+    for (int i = 0; i < 16 * 8; ++i) rgb.insert(rgb.end(), {200, 100, 50});
+    std::string path = m_dir.path("photo.jpg");
+    writeFile(path, encodeJpeg(16, 8, 3, rgb));
+    CCImage image;
+    Bytes px = loadPixels(path, image);
+    EXPECT_FALSE(image.hasAlpha());
+    EXPECT_FALSE(image.isPremultipliedAlpha());
+    EXPECT_EQ(image.getWidth(), 16);
+    EXPECT_EQ(image.getHeight(), 8);
+    ASSERT_EQ(px.size(), 16u * 8u * 3u);
+    EXPECT_NEAR(px[0], 200, 4);
+    EXPECT_NEAR(px[1], 100, 4);
+    EXPECT_NEAR(px[2], 50, 4);
+
+    // Greyscale JPEGs are expanded to RGB.
+    Bytes gray(8 * 8, 90);
+    writeFile(m_dir.path("gray.jpg"), encodeJpeg(8, 8, 1, gray));
+    CCImage g;
+    Bytes gpx = loadPixels(m_dir.path("gray.jpg"), g);
+    ASSERT_EQ(gpx.size(), 8u * 8u * 3u);
+    EXPECT_NEAR(gpx[0], 90, 2);
+    EXPECT_EQ(gpx[0], gpx[1]);
+    EXPECT_EQ(gpx[1], gpx[2]);
+
+    // JPEG bytes with a wrong format hint still decode: the content decides.
+    Bytes bytes = readFile(path);
+    CCImage hinted;
+    EXPECT_TRUE(hinted.initWithImageData(bytes.data(), (int)bytes.size(), CCImage::kFmtPng));
+    EXPECT_EQ(hinted.getWidth(), 16);
+}
+
+TEST_F(ImageTest, WebpKeepsStraightAlpha)
+{
+    const Bytes rgba = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 200, 100, 50, 77};
+    std::string path = m_dir.path("a.webp");
+    writeFile(path, encodeWebpLossless(2, 2, true, rgba));
+    CCImage image;
+    Bytes px = loadPixels(path, image);
+    EXPECT_TRUE(image.hasAlpha());
+    EXPECT_FALSE(image.isPremultipliedAlpha());
+    // Lossless, but fully transparent texels may have their colour dropped by the encoder.
+    ASSERT_EQ(px.size(), rgba.size());
+    for (size_t i = 0; i < px.size(); i += 4) {
+        EXPECT_EQ(px[i + 3], rgba[i + 3]);
+        if (rgba[i + 3] == 0) continue;
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(px[i + c], rgba[i + c]);
+    }
+
+    const Bytes rgb = {1, 2, 3, 4, 5, 6};
+    writeFile(m_dir.path("b.webp"), encodeWebpLossless(2, 1, false, rgb));
+    CCImage opaque;
+    EXPECT_EQ(loadPixels(m_dir.path("b.webp"), opaque), rgb);
+    EXPECT_FALSE(opaque.hasAlpha());
+}
+
+TEST_F(ImageTest, MissingAndCorruptFilesFailCleanly)
+{
+    // A valid PNG and JPEG to cut up.
+    CCImage src;
+    Bytes rgba(32 * 32 * 4, 0);
+    for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = (unsigned char)(i * 7);
+    ASSERT_TRUE(src.initWithRawData(rgba.data(), (int)rgba.size(), 32, 32));
+    ASSERT_TRUE(src.saveToFile(m_dir.path("ok.png").c_str(), false));
+    Bytes png = readFile(m_dir.path("ok.png"));
+    Bytes jpg = encodeJpeg(32, 32, 3, Bytes(32 * 32 * 3, 128));
+    Bytes webp = encodeWebpLossless(32, 32, true, rgba);
+
+    Bytes pngBadData = png;
+    for (size_t i = 60; i < pngBadData.size() - 20; ++i) pngBadData[i] ^= 0x5A;
+    // Width 100000: accepted by libpng, far beyond any texture; CRC fixed so only the size is wrong.
+    Bytes pngHugeHeader = png;
+    const unsigned char width[4] = {0x00, 0x01, 0x86, 0xA0};
+    std::copy(width, width + 4, pngHugeHeader.begin() + 16);
+    uLong crc = crc32(0, pngHugeHeader.data() + 12, 17);
+    for (int i = 0; i < 4; ++i) pngHugeHeader[29 + i] = (unsigned char)(crc >> (24 - 8 * i));
+
+    struct Case {
+        const char* name;
+        Bytes bytes;
+    };
+    const std::vector<Case> cases = {
+        {"empty", {}},
+        {"text", Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}},
+        {"png signature only", Bytes(png.begin(), png.begin() + 8)},
+        {"png truncated", Bytes(png.begin(), png.begin() + png.size() / 2)},
+        {"png scrambled data", pngBadData},
+        {"png absurd size", pngHugeHeader},
+        {"jpeg truncated", Bytes(jpg.begin(), jpg.begin() + 40)},
+        {"webp truncated", Bytes(webp.begin(), webp.begin() + webp.size() / 2)},
+        {"tiff", Bytes{'I', 'I', '*', 0, 8, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        std::string path = m_dir.path(std::string(c.name) + ".img");
+        writeFile(path, c.bytes);
+        CCImage image;
+        EXPECT_FALSE(image.initWithImageFile(path.c_str())) << c.name;
+        EXPECT_EQ(image.getData(), nullptr) << c.name;
+        EXPECT_EQ(image.getDataLen(), 0) << c.name;
+        CCImage fromMemory;
+        Bytes copy = c.bytes;
+        EXPECT_FALSE(fromMemory.initWithImageData(copy.empty() ? nullptr : copy.data(), (int)copy.size()))
+            << c.name;
+    }
+
+    CCImage image;
+    EXPECT_FALSE(image.initWithImageFile(m_dir.path("missing.png").c_str()));
+    EXPECT_FALSE(image.initWithImageFile(m_dir.path("").c_str())); // a directory
+    EXPECT_FALSE(image.initWithImageFile(""));
+    EXPECT_FALSE(image.initWithImageFile(nullptr));
+    EXPECT_FALSE(image.initWithImageFileThreadSafe(nullptr));
+}
+
+TEST_F(ImageTest, RawDataAndSavingValidateTheirInput)
+{
+    Bytes rgba(4 * 4 * 4, 200);
+    CCImage image;
+    EXPECT_FALSE(image.initWithRawData(rgba.data(), (int)rgba.size() - 1, 4, 4));
+    EXPECT_FALSE(image.initWithRawData(rgba.data(), (int)rgba.size(), 0, 4));
+    EXPECT_FALSE(image.initWithRawData(nullptr, 64, 4, 4));
+    EXPECT_FALSE(image.saveToFile(m_dir.path("nothing.png").c_str()));
+
+    ASSERT_TRUE(image.initWithImageData(rgba.data(), (int)rgba.size(), CCImage::kFmtRawData, 4, 4, 8));
+    EXPECT_EQ(image.getDataLen(), 64);
+    EXPECT_FALSE(image.saveToFile(m_dir.path("picture.bmp").c_str()));
+    EXPECT_FALSE(image.saveToFile(m_dir.path("no/such/dir/x.png").c_str()));
+
+    // JPEG output (alpha dropped) decodes back.
+    std::string jpgPath = m_dir.path("shot.JPG");
+    ASSERT_TRUE(image.saveToFile(jpgPath.c_str(), false));
+    CCImage back;
+    ASSERT_TRUE(back.initWithImageFile(jpgPath.c_str()));
+    EXPECT_FALSE(back.hasAlpha());
+    EXPECT_NEAR(back.getData()[0], 200, 3);
+}
+
+} // namespace

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <chrono>
+
+#include "loop/MainLoop.h"
+#include "loop/SdlInputSource.h"
+#include "loop/SystemClock.h"
+
+using namespace cocos2d;
+
+namespace {
+
+SDL_Event mouseButton(Uint32 type, Uint8 button, int x, int y)
+{
+    SDL_Event e {};
+    e.type = type;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+SDL_Event mouseMotion(int x, int y)
+{
+    SDL_Event e {};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    return e;
+}
+
+SDL_Event key(SDL_Keycode sym, bool repeat = false)
+{
+    SDL_Event e {};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    e.key.repeat = repeat ? 1 : 0;
+    return e;
+}
+
+SDL_Event window(Uint8 what)
+{
+    SDL_Event e {};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+} // namespace
+
+TEST(LoopSdlInput, LeftButtonIsTouchZeroAndKeysAndWindowEventsMap)
+{
+    // Window pixels to view space: a window shown at twice the design size.
+    SdlInputSource source([](float& x, float& y) {
+        x /= 2;
+        y /= 2;
+    });
+    SDL_Event quit {};
+    quit.type = SDL_QUIT;
+    const SDL_Event events[] = {
+        mouseMotion(5, 5),                                        // not pressed: nothing
+        mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 1, 1), // other buttons: nothing
+        mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 40),
+        mouseMotion(120, 60),
+        mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 140, 80),
+        mouseMotion(10, 10), // released: nothing
+        key(SDLK_ESCAPE),
+        key(SDLK_ESCAPE, true), // auto-repeat is not another press
+        key(SDLK_AC_BACK),
+        key(SDLK_MENU),
+        key(SDLK_a),
+        mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 20, 20),
+        window(SDL_WINDOWEVENT_FOCUS_LOST), // cancels the held touch
+        window(SDL_WINDOWEVENT_FOCUS_GAINED),
+        window(SDL_WINDOWEVENT_MINIMIZED),
+        window(SDL_WINDOWEVENT_MINIMIZED),
+        window(SDL_WINDOWEVENT_RESTORED),
+        window(SDL_WINDOWEVENT_RESTORED), // not minimised: nothing
+        quit,
+    };
+    std::vector<InputEvent> out;
+    for (const SDL_Event& e : events) source.translate(e, out);
+
+    using T = InputEventType;
+    struct Want {
+        T type;
+        float x, y;
+    };
+    const Want want[] = {
+        {T::TouchBegin, 50, 20}, {T::TouchMove, 60, 30},  {T::TouchEnd, 70, 40},      {T::Back, 0, 0},
+        {T::Back, 0, 0},         {T::Menu, 0, 0},         {T::TouchBegin, 10, 10},    {T::TouchCancel, 10, 10},
+        {T::ResignActive, 0, 0}, {T::BecomeActive, 0, 0}, {T::EnterBackground, 0, 0}, {T::EnterForeground, 0, 0},
+        {T::Quit, 0, 0},
+    };
+    ASSERT_EQ(out.size(), std::size(want));
+    for (size_t i = 0; i < out.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(out[i].type, want[i].type) << inputEventTypeName(out[i].type);
+        EXPECT_EQ(out[i].touchId, 0);
+        EXPECT_FLOAT_EQ(out[i].x, want[i].x);
+        EXPECT_FLOAT_EQ(out[i].y, want[i].y);
+    }
+    EXPECT_FALSE(source.isTouchDown());
+}
+
+TEST(LoopSdlInput, RealTimeLoopPacesFramesOnTheAnimationInterval)
+{
+    SystemClock clock;
+    MainLoop loop(clock);
+    loop.setDirectorEnabled(false);
+    EXPECT_FALSE(loop.isHeadless());
+    loop.setAnimationInterval(0.005);
+    loop.setFrameLimit(5);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(loop.run(), 0);
+    double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(loop.frameCount(), 5u);
+    EXPECT_GE(elapsed, 4 * 0.005); // four waits between five frames
+    EXPECT_GT(loop.lastDeltaTime(), 0.0);
+}

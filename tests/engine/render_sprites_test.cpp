@@ -1,0 +1,382 @@
+// Sprites drawn through the real renderer on a headless 128x128 GL view, checked by
+// reading pixels back. Skipped when no GL context can be made.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "base/CCAutoreleasePool.h"
+#include "director/CCDirector.h"
+#include "nodes/CCLayerColor.h"
+#include "nodes/CCNode.h"
+#include "platform/CCEGLView.h"
+#include "platform/CCImage.h"
+#include "renderer/CCQuadBatcher.h"
+#include "renderer/CCTexture2D.h"
+#include "renderer/CCTextureCache.h"
+#include "renderer/ccGLStateCache.h"
+#include "renderer/kmGL.h"
+#include "sprites/CCSprite.h"
+#include "sprites/CCSpriteBatchNode.h"
+#include "sprites/CCSpriteFrame.h"
+#include "sprites/CCSpriteFrameCache.h"
+#include "sprites_test_support.h"
+
+using namespace cocos2d;
+
+namespace {
+
+const int kSize = 128;
+
+struct Rgb {
+    int r, g, b;
+};
+const Rgb kRed = {255, 0, 0};
+const Rgb kGreen = {0, 255, 0};
+const Rgb kBlue = {0, 0, 255};
+const Rgb kWhite = {255, 255, 255};
+const Rgb kYellow = {255, 255, 0};
+const Rgb kBlack = {0, 0, 0};
+
+// RGBA pixels, rows top-down.
+class Bitmap {
+public:
+    Bitmap(int w, int h) : m_w(w), m_h(h), m_data((size_t)w * h * 4, 0) {}
+    void fill(int x0, int y0, int w, int h, Rgb c)
+    {
+        for (int y = y0; y < y0 + h; ++y)
+            for (int x = x0; x < x0 + w; ++x) set(x, y, c);
+    }
+    void set(int x, int y, Rgb c)
+    {
+        unsigned char* p = &m_data[((size_t)y * m_w + x) * 4];
+        p[0] = (unsigned char)c.r;
+        p[1] = (unsigned char)c.g;
+        p[2] = (unsigned char)c.b;
+        p[3] = 255;
+    }
+    Rgb get(int x, int y) const
+    {
+        const unsigned char* p = &m_data[((size_t)y * m_w + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    // Red, green on top; blue, white below, each quadrant w/2 x h/2.
+    void quadrants(int x0, int y0, int w, int h)
+    {
+        fill(x0, y0, w / 2, h / 2, kRed);
+        fill(x0 + w / 2, y0, w / 2, h / 2, kGreen);
+        fill(x0, y0 + h / 2, w / 2, h / 2, kBlue);
+        fill(x0 + w / 2, y0 + h / 2, w / 2, h / 2, kWhite);
+    }
+    int width() const { return m_w; }
+    int height() const { return m_h; }
+    std::vector<unsigned char>& data() { return m_data; }
+
+private:
+    int m_w, m_h;
+    std::vector<unsigned char> m_data;
+};
+
+class RenderSprites : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_ready = CCEGLView::createShared(kSize, kSize, true, "render-sprites");
+        if (!s_ready) return;
+        CCEGLView* view = CCEGLView::sharedEGLView();
+        view->setDesignResolutionSize(kSize, kSize, kResolutionExactFit);
+        CCDirector* director = CCDirector::sharedDirector();
+        director->setOpenGLView(view);
+        director->setGLDefaultValues();
+    }
+    static void TearDownTestSuite()
+    {
+        CCPoolManager::sharedPoolManager()->pop();
+        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+        if (s_ready) {
+            CCDirector::sharedDirector()->setOpenGLView(nullptr);
+            CCEGLView::purgeShared();
+        }
+        s_ready = false;
+    }
+
+    void SetUp() override
+    {
+        if (!s_ready) GTEST_SKIP() << "no headless GL context (SDL offscreen / EGL) available";
+        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+    }
+    void TearDown() override { CCPoolManager::sharedPoolManager()->pop(); }
+
+    // 64x64 texture of four solid quadrants, straight alpha, made in memory.
+    static CCTexture2D* quadrantTexture()
+    {
+        Bitmap bmp(64, 64);
+        bmp.quadrants(0, 0, 64, 64);
+        auto* texture = new CCTexture2D();
+        texture->initWithData(bmp.data().data(), kCCTexture2DPixelFormat_RGBA8888, 64, 64, CCSize(64, 64));
+        texture->autorelease();
+        return texture;
+    }
+
+    // Writes a 64x64 atlas PNG and its format-2 sheet:
+    //  quad.png  {{0,0},{32,32}}   quadrants red/green/blue/white
+    //  rot.png   {{40,8},{32,16}}  rotated: stored turned clockwise as 16x32
+    //  trim.png  {{0,40},{16,16}}  yellow, trimmed out of 32x32, centre offset {8,-8}
+    static std::string writeSheet(const sprites_test::ScratchDir& dir)
+    {
+        Bitmap atlas(64, 64);
+        atlas.quadrants(0, 0, 32, 32);
+        Bitmap original(32, 16);
+        original.quadrants(0, 0, 32, 16);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 32; ++x) atlas.set(40 + (16 - 1 - y), 8 + x, original.get(x, y));
+        atlas.fill(0, 40, 16, 16, kYellow);
+
+        CCImage image;
+        dir.mkdir("art");
+        EXPECT_TRUE(image.initWithRawData(atlas.data().data(), (int)atlas.data().size(), 64, 64));
+        EXPECT_TRUE(image.saveToFile(dir.path("art/atlas.png").c_str(), false));
+        std::string frames = sprites_test::frame2("quad.png", "{{0,0},{32,32}}")
+            + sprites_test::frame2("rot.png", "{{40,8},{32,16}}", true)
+            + sprites_test::frame2("trim.png", "{{0,40},{16,16}}", false, "{8,-8}", "{32,32}");
+        return dir.write(
+            "sheets/atlas.plist",
+            sprites_test::sheetPlist(2, frames, "<key>textureFileName</key><string>../art/atlas.png</string>"));
+    }
+
+    // Clears to black, draws the node, returns the frame.
+    Bitmap render(CCNode* root)
+    {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ccResetNumberOfDraws();
+        root->visit();
+        CCQuadBatcher::flush();
+        m_draws = ccGetNumberOfDraws();
+        Bitmap out(kSize, kSize);
+        std::vector<uint8_t> rgba;
+        EXPECT_TRUE(CCEGLView::sharedEGLView()->readPixels(0, 0, kSize, kSize, rgba));
+        if (rgba.size() == out.data().size()) out.data().assign(rgba.begin(), rgba.end());
+        return out;
+    }
+
+    // Pixel at GL coordinates (y up, design points = pixels here).
+    static void expectAt(const Bitmap& frame, int x, int y, Rgb want, int tolerance = 3)
+    {
+        Rgb got = frame.get(x, kSize - 1 - y);
+        EXPECT_NEAR(got.r, want.r, tolerance) << "at (" << x << "," << y << ")";
+        EXPECT_NEAR(got.g, want.g, tolerance) << "at (" << x << "," << y << ")";
+        EXPECT_NEAR(got.b, want.b, tolerance) << "at (" << x << "," << y << ")";
+    }
+
+    // A w x h sprite with its lower-left corner at (x, y): checks the four quadrant centres.
+    static void expectQuadrants(const Bitmap& frame, int x, int y, int w, int h, Rgb tl, Rgb tr, Rgb bl, Rgb br)
+    {
+        expectAt(frame, x + w / 4, y + 3 * h / 4, tl);
+        expectAt(frame, x + 3 * w / 4, y + 3 * h / 4, tr);
+        expectAt(frame, x + w / 4, y + h / 4, bl);
+        expectAt(frame, x + 3 * w / 4, y + h / 4, br);
+    }
+
+    static CCSprite* placed(CCSprite* sprite, float x, float y)
+    {
+        sprite->setAnchorPoint(CCPointZero);
+        sprite->setPosition(CCPoint(x, y));
+        return sprite;
+    }
+
+    unsigned int m_draws = 0;
+    static bool s_ready;
+};
+
+bool RenderSprites::s_ready = false;
+
+} // namespace
+
+TEST_F(RenderSprites, PlainTintedFadedAndFlippedSprites)
+{
+    CCTexture2D* texture = quadrantTexture();
+    CCNode* root = CCNode::create();
+    CCSprite* plain = placed(CCSprite::createWithTexture(texture), 0, 64);
+    CCSprite* tinted = placed(CCSprite::createWithTexture(texture), 64, 64);
+    tinted->setColor(ccc3(255, 0, 0));
+    CCSprite* faded = placed(CCSprite::createWithTexture(texture), 0, 0);
+    faded->setOpacity(128);
+    CCSprite* flipped = placed(CCSprite::createWithTexture(texture), 64, 0);
+    flipped->setFlipX(true);
+    flipped->setFlipY(true);
+    for (CCSprite* s : {plain, tinted, faded, flipped}) root->addChild(s);
+
+    Bitmap frame = render(root);
+    expectQuadrants(frame, 0, 64, 64, 64, kRed, kGreen, kBlue, kWhite);
+    expectQuadrants(frame, 64, 64, 64, 64, kRed, kBlack, kBlack, kRed);
+    const Rgb half = {128, 0, 0};
+    expectAt(frame, 16, 48, half, 4);
+    expectAt(frame, 48, 16, {128, 128, 128}, 4);
+    expectQuadrants(frame, 64, 0, 64, 64, kWhite, kBlue, kGreen, kRed);
+    // Straight-alpha texture: plain alpha blending, colours untouched by opacity.
+    EXPECT_EQ(faded->getBlendFunc().src, (GLenum)GL_SRC_ALPHA);
+    EXPECT_FALSE(faded->isOpacityModifyRGB());
+    // Same texture, program and blending: one draw call for all four.
+    EXPECT_EQ(m_draws, 1u);
+}
+
+TEST_F(RenderSprites, SheetFramesRotatedAndTrimmed)
+{
+    sprites_test::ScratchDir dir;
+    std::string plist = writeSheet(dir);
+    CCSpriteFrameCache* cache = CCSpriteFrameCache::sharedSpriteFrameCache();
+    cache->addSpriteFramesWithFile(plist.c_str());
+    CCSpriteFrame* rotFrame = cache->spriteFrameByName("rot.png");
+    ASSERT_NE(rotFrame, nullptr);
+    ASSERT_NE(rotFrame->getTexture(), nullptr);
+    // The PNG has alpha, so it loads premultiplied.
+    EXPECT_TRUE(rotFrame->getTexture()->hasPremultipliedAlpha());
+
+    CCNode* root = CCNode::create();
+    CCSprite* quad = placed(CCSprite::createWithSpriteFrameName("quad.png"), 0, 0);
+    quad->setScale(2);
+    CCSprite* rot = placed(CCSprite::createWithSpriteFrameName("rot.png"), 64, 96);
+    CCSprite* rotFlipped = placed(CCSprite::createWithSpriteFrameName("rot.png"), 64, 64);
+    rotFlipped->setFlipX(true);
+    CCSprite* trim = placed(CCSprite::createWithSpriteFrameName("trim.png"), 64, 0);
+    CCSprite* fadedPma = placed(CCSprite::createWithSpriteFrameName("quad.png"), 96, 0);
+    fadedPma->setOpacity(128);
+    for (CCSprite* s : {quad, rot, rotFlipped, trim, fadedPma}) root->addChild(s);
+    EXPECT_TRUE(rot->isTextureRectRotated());
+    EXPECT_TRUE(rot->getContentSize().equals(CCSize(32, 16)));
+
+    Bitmap frame = render(root);
+    expectQuadrants(frame, 0, 0, 64, 64, kRed, kGreen, kBlue, kWhite);
+    expectQuadrants(frame, 64, 96, 32, 16, kRed, kGreen, kBlue, kWhite);
+    expectQuadrants(frame, 64, 64, 32, 16, kGreen, kRed, kWhite, kBlue);
+    // Trimmed: yellow only in the lower-right quarter of its 32x32 box.
+    expectQuadrants(frame, 64, 0, 32, 32, kBlack, kBlack, kBlack, kYellow);
+    // Premultiplied texture: opacity scales the colour, blending is ONE / ONE_MINUS_SRC_ALPHA.
+    EXPECT_EQ(fadedPma->getBlendFunc().src, (GLenum)GL_ONE);
+    expectAt(frame, 96 + 8, 24, {128, 0, 0}, 4);
+    EXPECT_EQ(m_draws, 1u);
+}
+
+TEST_F(RenderSprites, RotatedFrameTextureCoordinates)
+{
+    sprites_test::ScratchDir dir;
+    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(writeSheet(dir).c_str());
+    CCSprite* sprite = CCSprite::createWithSpriteFrameName("rot.png");
+    ASSERT_NE(sprite, nullptr);
+    const float left = 40 / 64.f, right = 56 / 64.f, top = 8 / 64.f, bottom = 40 / 64.f;
+    struct Case {
+        bool flipX, flipY;
+        float bl[2], br[2], tl[2], tr[2];
+    };
+    const Case cases[] = {
+        {false, false, {left, top}, {left, bottom}, {right, top}, {right, bottom}},
+        {true, false, {left, bottom}, {left, top}, {right, bottom}, {right, top}},
+        {false, true, {right, top}, {right, bottom}, {left, top}, {left, bottom}},
+    };
+    for (const Case& c : cases) {
+        sprite->setFlipX(c.flipX);
+        sprite->setFlipY(c.flipY);
+        ccV3F_C4B_T2F_Quad q = sprite->getQuad();
+        SCOPED_TRACE(testing::Message() << "flipX=" << c.flipX << " flipY=" << c.flipY);
+        EXPECT_FLOAT_EQ(q.bl.texCoords.u, c.bl[0]);
+        EXPECT_FLOAT_EQ(q.bl.texCoords.v, c.bl[1]);
+        EXPECT_FLOAT_EQ(q.br.texCoords.u, c.br[0]);
+        EXPECT_FLOAT_EQ(q.br.texCoords.v, c.br[1]);
+        EXPECT_FLOAT_EQ(q.tl.texCoords.u, c.tl[0]);
+        EXPECT_FLOAT_EQ(q.tl.texCoords.v, c.tl[1]);
+        EXPECT_FLOAT_EQ(q.tr.texCoords.u, c.tr[0]);
+        EXPECT_FLOAT_EQ(q.tr.texCoords.v, c.tr[1]);
+    }
+    // Unrotated frames: left/right along u, top/bottom along v, flips swap them.
+    CCSprite* plain = CCSprite::createWithSpriteFrameName("trim.png");
+    plain->setFlipY(true);
+    ccV3F_C4B_T2F_Quad q = plain->getQuad();
+    EXPECT_FLOAT_EQ(q.bl.texCoords.u, 0.f);
+    EXPECT_FLOAT_EQ(q.bl.texCoords.v, 40 / 64.f);
+    EXPECT_FLOAT_EQ(q.tr.texCoords.u, 16 / 64.f);
+    EXPECT_FLOAT_EQ(q.tr.texCoords.v, 56 / 64.f);
+}
+
+TEST_F(RenderSprites, BatchNodeDrawsChildrenInOneCallInZOrder)
+{
+    CCTexture2D* texture = quadrantTexture();
+    CCSpriteBatchNode* batch = CCSpriteBatchNode::createWithTexture(texture, 8);
+    ASSERT_NE(batch, nullptr);
+    batch->setPosition(CCPoint(32, 32));
+    // Red-only and green-only sprites overlapping in the middle: z decides who is on top.
+    CCSprite* red = placed(CCSprite::createWithTexture(texture, CCRect(0, 0, 32, 32)), 0, 0);
+    CCSprite* green = placed(CCSprite::createWithTexture(texture, CCRect(32, 0, 32, 32)), 16, 16);
+    batch->addChild(red, 2);
+    batch->addChild(green, 1);
+    CCSprite* hidden = placed(CCSprite::createWithTexture(texture, CCRect(0, 32, 32, 32)), 60, 60);
+    hidden->setVisible(false);
+    batch->addChild(hidden);
+
+    CCNode* root = CCNode::create();
+    root->addChild(batch);
+    Bitmap frame = render(root);
+    expectAt(frame, 32 + 8, 32 + 8, kRed);
+    expectAt(frame, 32 + 24, 32 + 24, kRed);
+    expectAt(frame, 32 + 40, 32 + 40, kGreen);
+    expectAt(frame, 32 + 70, 32 + 70, kBlack);
+    EXPECT_EQ(m_draws, 1u);
+    EXPECT_EQ(batch->getLastDrawnQuadCount(), 2u);
+
+    green->setZOrder(3);
+    hidden->setVisible(true);
+    frame = render(root);
+    expectAt(frame, 32 + 24, 32 + 24, kGreen);
+    expectAt(frame, 32 + 70, 32 + 70, kBlue);
+}
+
+TEST_F(RenderSprites, LayerColorBlendsWithSpritesInDrawOrder)
+{
+    CCTexture2D* texture = quadrantTexture();
+    CCNode* root = CCNode::create();
+    root->addChild(CCLayerColor::create(ccc4(0, 0, 255, 255), 128, 64));
+    CCSprite* sprite = placed(CCSprite::createWithTexture(texture), 0, 0);
+    root->addChild(sprite);
+    // Half-transparent white over the right half: drawn after the sprite.
+    CCLayerColor* veil = CCLayerColor::create(ccc4(255, 255, 255, 128), 64, 128);
+    veil->setPosition(CCPoint(64, 0));
+    root->addChild(veil);
+
+    Bitmap frame = render(root);
+    expectAt(frame, 16, 48, kRed);
+    expectAt(frame, 100, 16, {128, 128, 255}, 4);
+    expectAt(frame, 100, 100, {128, 128, 128}, 4);
+    expectAt(frame, 16, 100, kBlack);
+    EXPECT_EQ(m_draws, 3u);
+}
+
+TEST_F(RenderSprites, FramesFromFileNamesLoadTheirTextureOnFirstUse)
+{
+    sprites_test::ScratchDir dir;
+    writeSheet(dir);
+    std::string png = dir.path("art/atlas.png");
+    CCSpriteFrame* frame = CCSpriteFrame::create(png.c_str(), CCRect(0, 0, 32, 32));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(CCTextureCache::sharedTextureCache()->textureForKey(png.c_str()), nullptr);
+    CCSpriteFrameCache* cache = CCSpriteFrameCache::sharedSpriteFrameCache();
+    cache->addSpriteFrame(frame, "lazy");
+    CCTexture2D* texture = frame->getTexture();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture, CCTextureCache::sharedTextureCache()->textureForKey(png.c_str()));
+    EXPECT_EQ(texture->getPixelsWide(), 64u);
+
+    CCSprite* sprite = placed(CCSprite::createWithSpriteFrame(frame), 0, 0);
+    CCNode* root = CCNode::create();
+    root->addChild(sprite);
+    expectQuadrants(render(root), 0, 0, 32, 32, kRed, kGreen, kBlue, kWhite);
+
+    cache->removeSpriteFramesFromTexture(texture);
+    EXPECT_EQ(cache->spriteFrameByName("lazy"), nullptr);
+    EXPECT_EQ(CCSpriteFrame::create("", CCRect(0, 0, 1, 1)), nullptr);
+    CCSpriteFrame* missing = CCSpriteFrame::create(dir.path("nope.png").c_str(), CCRect(0, 0, 1, 1));
+    ASSERT_NE(missing, nullptr);
+    EXPECT_EQ(missing->getTexture(), nullptr);
+    EXPECT_EQ(CCSprite::createWithSpriteFrame(missing)->getTexture(), nullptr);
+    EXPECT_EQ(CCSprite::create(dir.path("nope.png").c_str()), nullptr);
+}

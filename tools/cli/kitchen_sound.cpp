@@ -1,0 +1,20 @@
+// Synthesises one WAV file from its recipe.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "Diagnostics.h"
+#include "Synthesizer.h"
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() != 2) {
+        std::cerr << "usage: kitchen_sound RECIPE.json OUT.wav\n";
+        return 2;
+    }
+    tools::Diagnostics diag;
+    bool ok = tools::Synthesizer::build(args[0], args[1], diag);
+    diag.print(std::cerr);
+    return ok && diag.ok() ? 0 : 1;
+}
