@@ -6,16 +6,26 @@ function(kitchen_library name dir)
   target_compile_options(${name} PRIVATE ${KITCHEN_WARNINGS})
 endfunction()
 
-# kitchen_test(NAME DIR LIBS...): one GoogleTest binary from every *_test.cpp below DIR.
+# kitchen_test(NAME DIR LIBS...): one GoogleTest binary from every *.cpp below DIR.
 function(kitchen_test name dir)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+  kitchen_test_dirs(${name} DIRS ${dir} LIBS ${ARGN})
+endfunction()
+
+# kitchen_test_dirs(NAME DIRS d1 d2 ... LIBS l1 l2 ...): the same over several folders.
+function(kitchen_test_dirs name)
+  cmake_parse_arguments(ARG "" "" "DIRS;LIBS" ${ARGN})
+  set(sources "")
+  foreach(dir ${ARG_DIRS})
+    file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+    list(APPEND sources ${dir_sources})
+  endforeach()
   if(NOT sources)
     return()
   endif()
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${KITCHEN_WARNINGS})
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "KITCHEN_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;SDL_AUDIODRIVER=dummy")
+    PROPERTIES ENVIRONMENT "KITCHEN_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;SDL_AUDIODRIVER=dummy;KITCHEN_RESOURCES=${CMAKE_BINARY_DIR}/Resources")
 endfunction()

@@ -1,5 +1,7 @@
 #include "base/CCObject.h"
 
+#include <atomic>
+
 #include "base/CCAutoreleasePool.h"
 
 namespace cocos2d {
@@ -12,7 +14,8 @@ CCObject* CCCopying::copyWithZone(CCZone*)
 
 CCObject::CCObject()
 {
-    static unsigned int s_nextID = 0;
+    // Objects may be made on worker threads (decoders, HTTP); ids must stay unique.
+    static std::atomic<unsigned int> s_nextID{0};
     m_uID = ++s_nextID;
 }
 

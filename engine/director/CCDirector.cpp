@@ -379,6 +379,10 @@ void CCDirector::purgeDirector()
     CC_SAFE_RELEASE_NULL(m_pNextScene);
     for (CCScene* s : m_scenesStack) s->release();
     m_scenesStack.clear();
+    // Running actions retain their nodes and nodes retain the managers: break the cycles.
+    m_pActionManager->removeAllActions();
+    m_pScheduler->unscheduleAll();
+    m_pScheduler->scheduleUpdateForTarget(m_pActionManager, kCCPrioritySystem, false);
     stopAnimation();
     CCPoolManager::sharedPoolManager()->pop();
 }

@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include "renderer/CCQuadBatcher.h"
 #include "renderer/TransformUtils.h"
 #include "renderer/ccGLStateCache.h"
 #include "renderer/kmGL.h"
@@ -12,12 +13,15 @@ static unsigned int s_drawCallsLastFrame = 0;
 
 void CCDirectorRenderer::beginFrame()
 {
+    CCQuadBatcher::flush();
     ccResetNumberOfDraws();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void CCDirectorRenderer::endFrame()
 {
+    // The last batch of the frame counts too.
+    CCQuadBatcher::flush();
     s_drawCallsLastFrame = ccGetNumberOfDraws();
 }
 
@@ -62,12 +66,14 @@ void CCDirectorRenderer::setAlphaBlending(bool on)
         glEnable(GL_BLEND);
         ccGLBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     } else {
-        glDisable(GL_BLEND);
+        // Through the state cache, so it never believes a stale blend function.
+        ccGLBlendFunc(GL_ONE, GL_ZERO);
     }
 }
 
 void CCDirectorRenderer::setDepthTest(bool on)
 {
+    CCQuadBatcher::flush();
     if (on) {
         glClearDepthf(1.0f);
         glEnable(GL_DEPTH_TEST);

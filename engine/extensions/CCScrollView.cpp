@@ -198,22 +198,18 @@ void CCScrollView::setContentOffsetInDuration(CCPoint offset, float dt)
     m_animDuration = dt;
     m_animElapsed = 0.f;
     m_bAnimatingOffset = true;
-    schedule(schedule_selector(CCScrollView::performedAnimatedScroll));
+    scheduleUpdate();
 }
 
 void CCScrollView::performedAnimatedScroll(float dt)
 {
-    if (!m_bAnimatingOffset || !m_pContainer) {
-        unschedule(schedule_selector(CCScrollView::performedAnimatedScroll));
-        return;
-    }
+    if (!m_bAnimatingOffset || !m_pContainer) return;
     m_animElapsed += dt;
     bool done = m_animElapsed + kTimeEpsilon >= m_animDuration;
     if (done) {
         m_pContainer->setPosition(m_animTo);
         // Finished before the delegate runs, so it may start another scroll.
         m_bAnimatingOffset = false;
-        unschedule(schedule_selector(CCScrollView::performedAnimatedScroll));
     } else {
         float t = m_animElapsed / m_animDuration;
         m_pContainer->setPosition(m_animFrom + (m_animTo - m_animFrom) * t);
@@ -221,12 +217,7 @@ void CCScrollView::performedAnimatedScroll(float dt)
     if (m_pDelegate) m_pDelegate->scrollViewDidScroll(this);
 }
 
-void CCScrollView::stopAnimatedScroll()
-{
-    if (!m_bAnimatingOffset) return;
-    m_bAnimatingOffset = false;
-    unschedule(schedule_selector(CCScrollView::performedAnimatedScroll));
-}
+void CCScrollView::stopAnimatedScroll() { m_bAnimatingOffset = false; }
 
 void CCScrollView::relocateContainer(bool animated)
 {
@@ -245,14 +236,20 @@ void CCScrollView::relocateContainer(bool animated)
 void CCScrollView::startDeceleration()
 {
     m_bDecelerating = true;
-    schedule(schedule_selector(CCScrollView::deaccelerateScrolling));
+    scheduleUpdate();
 }
 
-void CCScrollView::stopDeceleration()
+void CCScrollView::stopDeceleration() { m_bDecelerating = false; }
+
+// One per-frame update drives flings, timed scrolls and timed zooms; it runs only while
+// one of them is in progress (so it starts on the frame right after they are started).
+void CCScrollView::update(float dt)
 {
-    if (!m_bDecelerating) return;
-    m_bDecelerating = false;
-    unschedule(schedule_selector(CCScrollView::deaccelerateScrolling));
+    // Each step may end itself or start another (a bounce after a fling).
+    if (m_bDecelerating) deaccelerateScrolling(dt);
+    if (m_bAnimatingOffset) performedAnimatedScroll(dt);
+    if (m_bAnimatingZoom) performedAnimatedZoom(dt);
+    if (!m_bDecelerating && !m_bAnimatingOffset && !m_bAnimatingZoom) unscheduleUpdate();
 }
 
 // One step per frame, independent of the frame time, so replays are exact.
@@ -329,7 +326,6 @@ void CCScrollView::setZoomScaleInDuration(float s, float dt)
     if (!m_pContainer) return;
     if (!(dt > 0.f)) {
         m_bAnimatingZoom = false;
-        unschedule(schedule_selector(CCScrollView::performedAnimatedZoom));
         setZoomScale(s);
         return;
     }
@@ -339,19 +335,15 @@ void CCScrollView::setZoomScaleInDuration(float s, float dt)
     m_zoomDuration = dt;
     m_zoomElapsed = 0.f;
     m_bAnimatingZoom = true;
-    schedule(schedule_selector(CCScrollView::performedAnimatedZoom));
+    scheduleUpdate();
 }
 
 void CCScrollView::performedAnimatedZoom(float dt)
 {
-    if (!m_bAnimatingZoom) {
-        unschedule(schedule_selector(CCScrollView::performedAnimatedZoom));
-        return;
-    }
+    if (!m_bAnimatingZoom) return;
     m_zoomElapsed += dt;
     if (m_zoomElapsed + kTimeEpsilon >= m_zoomDuration) {
         m_bAnimatingZoom = false;
-        unschedule(schedule_selector(CCScrollView::performedAnimatedZoom));
         setZoomScale(m_zoomTo);
     } else {
         setZoomScale(m_zoomFrom + (m_zoomTo - m_zoomFrom) * (m_zoomElapsed / m_zoomDuration));
@@ -480,18 +472,24 @@ void CCScrollView::ccTouchMoved(CCTouch* touch, CCEvent*)
     if (m_touches.size() == 1 && m_bDragging) {
         CCPoint newPoint = convertTouchToNodeSpace(m_touches[0]);
         CCPoint moveDistance = newPoint - m_tTouchPoint;
-        float dis;
-        if (m_eDirection == kCCScrollViewDirectionVertical) {
-            dis = moveDistance.y;
-        } else if (m_eDirection == kCCScrollViewDirectionHorizontal) {
-            dis = moveDistance.x;
-        } else {
-            dis = moveDistance.getLength();
-        }
         if (!m_bTouchMoved) {
-            float scale = 1.f;
-            if (CCEGLView* view = CCDirector::sharedDirector()->getOpenGLView()) scale = view->getScaleX();
-            if (std::fabs(dis) * scale < kDragThresholdPixels) return;
+            // The threshold is on the screen: undo this view's own and its parents' scale.
+            CCAffineTransform t = nodeToWorldTransform();
+            float sx = std::sqrt(t.a * t.a + t.b * t.b);
+            float sy = std::sqrt(t.c * t.c + t.d * t.d);
+            if (CCEGLView* view = CCDirector::sharedDirector()->getOpenGLView()) {
+                sx *= view->getScaleX();
+                sy *= view->getScaleY();
+            }
+            float dis;
+            if (m_eDirection == kCCScrollViewDirectionVertical) {
+                dis = moveDistance.y * sy;
+            } else if (m_eDirection == kCCScrollViewDirectionHorizontal) {
+                dis = moveDistance.x * sx;
+            } else {
+                dis = ccp(moveDistance.x * sx, moveDistance.y * sy).getLength();
+            }
+            if (std::fabs(dis) < kDragThresholdPixels) return;
             // The drag starts here: no jump by the threshold distance.
             moveDistance = CCPointZero;
             stopAnimatedScroll();

@@ -36,10 +36,12 @@ public:
 // view's top-right.
 //
 // Touch: a targeted, non-swallowing handler at the layer's touch priority. A drag starts
-// after the finger moved about 7 points; on release the content keeps moving and slows by
-// a fixed factor every frame (so the same touches give the same frames whatever the frame
-// time), then, when bounceable, springs back inside the limits. The touch handlers are
-// public so that layers above can forward touches that began on them.
+// once the finger has moved 7 screen pixels along the scrolling direction; on release the
+// content keeps moving and slows by a fixed factor every frame (so the same touches give
+// the same frames whatever the frame time), may overshoot the limits by a fifth of the
+// view when bounceable, and then springs back inside them. The touch handlers are public
+// so that layers above can forward touches that began on them; a touch that begins while
+// a fling runs stops it.
 //
 // Clipping (on by default) uses the GL scissor box, computed from the matrices in effect
 // while the view is drawn, so it is right on screen, under scaled parents and inside a
@@ -131,6 +133,9 @@ public:
 
     void onExit() override;
     void visit() override;
+    // Drives flings, bounces and timed scrolls and zooms while they run; a subclass that
+    // overrides update must call this one.
+    void update(float dt) override;
     // Children go into the container (anchored at their bottom-left corner).
     void addChild(CCNode* child, int zOrder, int tag) override;
     void addChild(CCNode* child, int zOrder) override;

@@ -156,11 +156,17 @@ bool CCFontRegistry::loadMappingFile(const std::string& fullPath)
     reset();
     m_loaded = true;
     std::string json = CCFileUtils::sharedFileUtils()->getStringFromFile(fullPath);
-    if (json.empty()) {
-        CCLOG("CCFontRegistry: cannot read font map '%s'", fullPath.c_str());
-        return false;
-    }
-    return parseMapping(json, fullPath);
+    bool ok = !json.empty() && parseMapping(json, fullPath);
+    if (json.empty()) CCLOG("CCFontRegistry: cannot read font map '%s'", fullPath.c_str());
+    if (!ok) m_default = systemFallbackFiles(false);
+    return ok;
+}
+
+void CCFontRegistry::useSystemFonts()
+{
+    reset();
+    m_loaded = true;
+    m_default = systemFallbackFiles(false);
 }
 
 bool CCFontRegistry::parseMapping(const std::string& json, const std::string& source)

@@ -34,6 +34,8 @@ public:
     // Uses this font map instead of looking up "fonts/fonts.json"; paths inside are
     // resolved through CCFileUtils. False (and no map) when the file is missing or bad.
     bool loadMappingFile(const std::string& fullPath);
+    // Serves every name from the system chain, whatever font map exists (tests).
+    void useSystemFonts();
     // Forgets the map and every resolved name; the map is looked up again on next use.
     void reset();
 

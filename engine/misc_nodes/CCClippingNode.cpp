@@ -80,7 +80,8 @@ void swapInAlphaTest(CCNode* node, CCGLProgram* textured, CCGLProgram* alphaTest
         node->setShaderProgram(alphaTest);
     }
     if (CCArray* children = node->getChildren()) {
-        for (CCObject* child : children->data()) swapInAlphaTest(static_cast<CCNode*>(child), textured, alphaTest, saved);
+        for (CCObject* child : children->data())
+            swapInAlphaTest(static_cast<CCNode*>(child), textured, alphaTest, saved);
     }
 }
 

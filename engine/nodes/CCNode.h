@@ -128,7 +128,7 @@ public:
     void transform();
     void transformAncestors();
     // Axis-aligned rectangle in the parent's coordinates.
-    CCRect boundingBox();
+    virtual CCRect boundingBox();
 
     // Actions.
     virtual void setActionManager(CCActionManager* actionManager);

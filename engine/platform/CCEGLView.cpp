@@ -1,4 +1,5 @@
 #include "platform/CCEGLView.h"
+#include "platform/GLDriverPin.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -11,6 +12,7 @@
 #include <utility>
 
 #include "base/ccMacros.h"
+#include "director/CCDirector.h"
 #include "renderer/CCQuadBatcher.h"
 #include "renderer/CCShaderCache.h"
 #include "renderer/CCTextureCache.h"
@@ -40,15 +42,9 @@ bool forceEGL()
 
 } // namespace
 
-CCEGLView::CCEGLView()
-{
-    m_viewName = "kitchen";
-}
+CCEGLView::CCEGLView() { m_viewName = "kitchen"; }
 
-CCEGLView::~CCEGLView()
-{
-    destroyContext();
-}
+CCEGLView::~CCEGLView() { destroyContext(); }
 
 CCEGLView* CCEGLView::sharedEGLView()
 {
@@ -104,9 +100,10 @@ void CCEGLView::purgeShared()
 
 void CCEGLView::afterContextCreated(int width, int height)
 {
+    pinGLDriverLibraries();
     ccGLInvalidateStateCache();
-    CCLOG("CCEGLView: %s, %dx%d, GL %s on %s", getBackendName(), width, height,
-          (const char*)glGetString(GL_VERSION), (const char*)glGetString(GL_RENDERER));
+    CCLOG("CCEGLView: %s, %dx%d, GL %s on %s", getBackendName(), width, height, (const char*)glGetString(GL_VERSION),
+          (const char*)glGetString(GL_RENDERER));
     CCEGLViewProtocol::setFrameSize((float)width, (float)height);
     if (m_uDefaultFramebuffer) glBindFramebuffer(GL_FRAMEBUFFER, m_uDefaultFramebuffer);
     glViewport(0, 0, (GLsizei)(width * m_fFrameZoomFactor), (GLsizei)(height * m_fFrameZoomFactor));
@@ -145,18 +142,23 @@ bool CCEGLView::createSDL(int width, int height, bool offscreen, const char* tit
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attempt.stencil);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 
-        m_pWindow = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                     height, flags);
+        m_pWindow = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                     flags);
         if (!m_pWindow) {
             CCLOG("CCEGLView: SDL_CreateWindow failed: %s", SDL_GetError());
             break;
         }
         m_pSDLContext = SDL_GL_CreateContext(m_pWindow);
-        if (m_pSDLContext && SDL_GL_MakeCurrent(m_pWindow, (SDL_GLContext)m_pSDLContext) == 0 &&
-            glGetString(GL_VERSION)) {
-            if (attempt.stencil == 0)
-                CCLOG("CCEGLView: no stencil buffer available; clipping nodes will not clip");
+        if (m_pSDLContext && SDL_GL_MakeCurrent(m_pWindow, (SDL_GLContext)m_pSDLContext) == 0
+            && glGetString(GL_VERSION)) {
+            if (attempt.stencil == 0) CCLOG("CCEGLView: no stencil buffer available; clipping nodes will not clip");
             m_eBackend = offscreen ? kBackendSDLOffscreen : kBackendSDLWindow;
+            const char* driver = SDL_GetCurrentVideoDriver();
+            if (!offscreen && driver && std::strcmp(driver, "offscreen") == 0) {
+                // SDL falls back to this driver by itself when there is no display.
+                CCLOG("CCEGLView: no display available; rendering offscreen instead of in a window");
+                m_eBackend = kBackendSDLOffscreen;
+            }
             return true;
         }
         CCLOG("CCEGLView: GL ES context (depth %d, stencil %d) failed: %s", attempt.depth, attempt.stencil,
@@ -175,8 +177,7 @@ bool CCEGLView::createEGL(int width, int height)
 {
     EGLDisplay display = EGL_NO_DISPLAY;
     auto getPlatformDisplay = (PFNEGLGETPLATFORMDISPLAYEXTPROC)eglGetProcAddress("eglGetPlatformDisplayEXT");
-    if (getPlatformDisplay)
-        display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    if (getPlatformDisplay) display = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     if (display == EGL_NO_DISPLAY) display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
     EGLint major = 0, minor = 0;
     if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) {
@@ -189,14 +190,22 @@ bool CCEGLView::createEGL(int width, int height)
     EGLint numConfigs = 0;
     for (int withPbuffer = 1; withPbuffer >= 0 && numConfigs == 0; --withPbuffer) {
         for (const ContextAttempt& attempt : kAttempts) {
-            const EGLint attribs[] = {EGL_SURFACE_TYPE,    withPbuffer ? EGL_PBUFFER_BIT : 0,
-                                      EGL_RENDERABLE_TYPE, EGL_OPENGL_ES2_BIT,
-                                      EGL_RED_SIZE,        8,
-                                      EGL_GREEN_SIZE,      8,
-                                      EGL_BLUE_SIZE,       8,
-                                      EGL_ALPHA_SIZE,      8,
-                                      EGL_DEPTH_SIZE,      attempt.depth,
-                                      EGL_STENCIL_SIZE,    attempt.stencil,
+            const EGLint attribs[] = {EGL_SURFACE_TYPE,
+                                      withPbuffer ? EGL_PBUFFER_BIT : 0,
+                                      EGL_RENDERABLE_TYPE,
+                                      EGL_OPENGL_ES2_BIT,
+                                      EGL_RED_SIZE,
+                                      8,
+                                      EGL_GREEN_SIZE,
+                                      8,
+                                      EGL_BLUE_SIZE,
+                                      8,
+                                      EGL_ALPHA_SIZE,
+                                      8,
+                                      EGL_DEPTH_SIZE,
+                                      attempt.depth,
+                                      EGL_STENCIL_SIZE,
+                                      attempt.stencil,
                                       EGL_NONE};
             if (eglChooseConfig(display, attribs, &config, 1, &numConfigs) && numConfigs > 0) break;
             numConfigs = 0;
@@ -314,27 +323,17 @@ void CCEGLView::destroyContext()
     ccGLInvalidateStateCache();
 }
 
-void CCEGLView::end()
-{
-    destroyContext();
-}
+void CCEGLView::end() { destroyContext(); }
 
 void CCEGLView::swapBuffers()
 {
     CCQuadBatcher::flush();
     switch (m_eBackend) {
     case kBackendSDLWindow:
-    case kBackendSDLOffscreen:
-        SDL_GL_SwapWindow(m_pWindow);
-        break;
-    case kBackendEGLPbuffer:
-        eglSwapBuffers((EGLDisplay)m_eglDisplay, (EGLSurface)m_eglSurface);
-        break;
-    case kBackendEGLSurfaceless:
-        glFlush();
-        break;
-    case kBackendNone:
-        break;
+    case kBackendSDLOffscreen: SDL_GL_SwapWindow(m_pWindow); break;
+    case kBackendEGLPbuffer: eglSwapBuffers((EGLDisplay)m_eglDisplay, (EGLSurface)m_eglSurface); break;
+    case kBackendEGLSurfaceless: glFlush(); break;
+    case kBackendNone: break;
     }
 }
 
@@ -361,6 +360,20 @@ void CCEGLView::setFrameSize(float width, float height)
         ccGLInvalidateStateCache();
     }
     if (m_uDefaultFramebuffer) glBindFramebuffer(GL_FRAMEBUFFER, m_uDefaultFramebuffer);
+    refreshDirector();
+}
+
+void CCEGLView::setDesignResolutionSize(float width, float height, ResolutionPolicy resolutionPolicy)
+{
+    CCEGLViewProtocol::setDesignResolutionSize(width, height, resolutionPolicy);
+    refreshDirector();
+}
+
+void CCEGLView::refreshDirector()
+{
+    if (!isOpenGLReady()) return;
+    CCDirector* director = CCDirector::sharedDirector();
+    if (director->getOpenGLView() == this) director->setGLDefaultValues();
 }
 
 void CCEGLView::setFrameZoomFactor(float fZoomFactor)
@@ -390,6 +403,10 @@ bool CCEGLView::readPixels(int x, int y, int w, int h, std::vector<uint8_t>& rgb
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     if ((GLuint)previous != m_uDefaultFramebuffer) glBindFramebuffer(GL_FRAMEBUFFER, m_uDefaultFramebuffer);
+    // Only an error raised by the read itself may fail it; earlier ones are reported and dropped.
+    for (GLenum stale = glGetError(); stale != GL_NO_ERROR; stale = glGetError()) {
+        CCLOG("CCEGLView: GL error 0x%x pending before readPixels", stale);
+    }
     std::vector<uint8_t> raw((size_t)w * h * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, drawableH - (y + h), w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
@@ -410,16 +427,11 @@ bool CCEGLView::readPixels(int x, int y, int w, int h, std::vector<uint8_t>& rgb
 const char* CCEGLView::getBackendName() const
 {
     switch (m_eBackend) {
-    case kBackendSDLWindow:
-        return "SDL window";
-    case kBackendSDLOffscreen:
-        return "SDL offscreen";
-    case kBackendEGLPbuffer:
-        return "EGL pbuffer";
-    case kBackendEGLSurfaceless:
-        return "EGL surfaceless";
-    case kBackendNone:
-        break;
+    case kBackendSDLWindow: return "SDL window";
+    case kBackendSDLOffscreen: return "SDL offscreen";
+    case kBackendEGLPbuffer: return "EGL pbuffer";
+    case kBackendEGLSurfaceless: return "EGL surfaceless";
+    case kBackendNone: break;
     }
     return "none";
 }

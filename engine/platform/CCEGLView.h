@@ -42,6 +42,9 @@ public:
     void swapBuffers() override;
     // Resizes the window or offscreen surface; see CCEGLViewProtocol for the design size.
     void setFrameSize(float width, float height) override;
+    // Also resets the director's projection and viewport when it draws into this view,
+    // as the engine did, so a design size set after setOpenGLView takes effect.
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy resolutionPolicy) override;
     void setFrameZoomFactor(float fZoomFactor) override;
     void setIMEKeyboardState(bool bOpen) override;
 
@@ -69,6 +72,7 @@ private:
     void destroyEGLTarget();
     void destroyContext();
     void afterContextCreated(int width, int height);
+    void refreshDirector();
 
     Backend m_eBackend = kBackendNone;
     SDL_Window* m_pWindow = nullptr;

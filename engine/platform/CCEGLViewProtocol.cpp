@@ -16,8 +16,8 @@ CCEGLViewProtocol::~CCEGLViewProtocol() = default;
 void CCEGLViewProtocol::setFrameSize(float width, float height)
 {
     m_obScreenSize = CCSize(width, height);
-    if (m_eResolutionPolicy != kResolutionUnKnown && m_obRequestedDesignSize.width > 0.f &&
-        m_obRequestedDesignSize.height > 0.f) {
+    if (m_eResolutionPolicy != kResolutionUnKnown && m_obRequestedDesignSize.width > 0.f
+        && m_obRequestedDesignSize.height > 0.f) {
         updateDesignResolution();
         return;
     }
@@ -49,12 +49,8 @@ void CCEGLViewProtocol::updateDesignResolution()
     m_fScaleX = m_obScreenSize.width / m_obDesignResolutionSize.width;
     m_fScaleY = m_obScreenSize.height / m_obDesignResolutionSize.height;
     switch (m_eResolutionPolicy) {
-    case kResolutionNoBorder:
-        m_fScaleX = m_fScaleY = std::max(m_fScaleX, m_fScaleY);
-        break;
-    case kResolutionShowAll:
-        m_fScaleX = m_fScaleY = std::min(m_fScaleX, m_fScaleY);
-        break;
+    case kResolutionNoBorder: m_fScaleX = m_fScaleY = std::max(m_fScaleX, m_fScaleY); break;
+    case kResolutionShowAll: m_fScaleX = m_fScaleY = std::min(m_fScaleX, m_fScaleY); break;
     case kResolutionFixedHeight:
         m_fScaleX = m_fScaleY;
         m_obDesignResolutionSize.width = std::ceil(m_obScreenSize.width / m_fScaleX);
@@ -63,13 +59,12 @@ void CCEGLViewProtocol::updateDesignResolution()
         m_fScaleY = m_fScaleX;
         m_obDesignResolutionSize.height = std::ceil(m_obScreenSize.height / m_fScaleY);
         break;
-    default:
-        break;
+    default: break;
     }
     float viewPortW = m_obDesignResolutionSize.width * m_fScaleX;
     float viewPortH = m_obDesignResolutionSize.height * m_fScaleY;
-    m_obViewPortRect = CCRect((m_obScreenSize.width - viewPortW) / 2, (m_obScreenSize.height - viewPortH) / 2,
-                              viewPortW, viewPortH);
+    m_obViewPortRect
+        = CCRect((m_obScreenSize.width - viewPortW) / 2, (m_obScreenSize.height - viewPortH) / 2, viewPortW, viewPortH);
 }
 
 CCSize CCEGLViewProtocol::getVisibleSize() const
@@ -109,10 +104,7 @@ void CCEGLViewProtocol::setScissorInPoints(float x, float y, float w, float h)
     m_bHaveLastScissor = true;
 }
 
-bool CCEGLViewProtocol::isScissorEnabled()
-{
-    return glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
-}
+bool CCEGLViewProtocol::isScissorEnabled() { return glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE; }
 
 CCRect CCEGLViewProtocol::getScissorRect()
 {
@@ -126,10 +118,7 @@ CCRect CCEGLViewProtocol::getScissorRect()
     return CCRect((box[0] - origin.x * z) / sx, (box[1] - origin.y * z) / sy, box[2] / sx, box[3] / sy);
 }
 
-void CCEGLViewProtocol::setViewName(const char* pszViewName)
-{
-    m_viewName = pszViewName ? pszViewName : "";
-}
+void CCEGLViewProtocol::setViewName(const char* pszViewName) { m_viewName = pszViewName ? pszViewName : ""; }
 
 void CCEGLViewProtocol::setScaleFactors(float scaleX, float scaleY)
 {

@@ -14,10 +14,7 @@
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
 
-#if __has_include("platform/CCFileUtils.h")
 #include "platform/CCFileUtils.h"
-#define CC_IMAGE_HAS_FILEUTILS 1
-#endif
 
 namespace cocos2d {
 
@@ -26,10 +23,7 @@ namespace {
 // Refuse absurd sizes from corrupt headers before allocating.
 const int kMaxImageSide = 16384;
 
-bool sizeOk(long w, long h)
-{
-    return w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide;
-}
+bool sizeOk(long w, long h) { return w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide; }
 
 // Same rounding as the engine's CC_RGB_PREMULTIPLY_ALPHA, so colours match its output.
 inline unsigned char premultiply(unsigned char v, unsigned char a)
@@ -251,9 +245,8 @@ bool decodeWebp(const unsigned char* data, size_t len, CCImage::Pixels& out, con
     int channels = features.has_alpha ? 4 : 3;
     size_t stride = (size_t)features.width * channels;
     out.data.resize(stride * features.height);
-    uint8_t* ok = features.has_alpha
-                      ? WebPDecodeRGBAInto(data, len, out.data.data(), out.data.size(), (int)stride)
-                      : WebPDecodeRGBInto(data, len, out.data.data(), out.data.size(), (int)stride);
+    uint8_t* ok = features.has_alpha ? WebPDecodeRGBAInto(data, len, out.data.data(), out.data.size(), (int)stride)
+                                     : WebPDecodeRGBInto(data, len, out.data.data(), out.data.size(), (int)stride);
     if (!ok) {
         CCLOG("CCImage: cannot decode WebP %s: corrupt data", what);
         out = CCImage::Pixels();
@@ -346,18 +339,11 @@ bool CCImage::decodeData(const unsigned char* data, size_t len, Pixels& out, con
 {
     out = Pixels();
     switch (detectFormat(data, len)) {
-    case kFmtPng:
-        return decodePng(data, len, out, what);
-    case kFmtJpg:
-        return decodeJpeg(data, len, out, what);
-    case kFmtWebp:
-        return decodeWebp(data, len, out, what);
-    case kFmtTiff:
-        CCLOG("CCImage: TIFF is not supported (%s)", what);
-        return false;
-    default:
-        CCLOG("CCImage: unknown image format (%s)", what);
-        return false;
+    case kFmtPng: return decodePng(data, len, out, what);
+    case kFmtJpg: return decodeJpeg(data, len, out, what);
+    case kFmtWebp: return decodeWebp(data, len, out, what);
+    case kFmtTiff: CCLOG("CCImage: TIFF is not supported (%s)", what); return false;
+    default: CCLOG("CCImage: unknown image format (%s)", what); return false;
     }
 }
 
@@ -379,9 +365,7 @@ bool CCImage::initWithImageFile(const char* strPath, EImageFormat imageType)
         return false;
     }
     std::string path = strPath;
-#ifdef CC_IMAGE_HAS_FILEUTILS
     path = CCFileUtils::sharedFileUtils()->fullPathForFilename(strPath);
-#endif
     return initWithImageFileThreadSafe(path.c_str(), imageType);
 }
 

@@ -35,15 +35,15 @@ public:
     CCImage();
     ~CCImage() override;
 
-    // Relative names resolve through CCFileUtils when it is available. The format is only
+    // Relative names resolve through CCFileUtils. The format is only
     // a hint: the content's signature decides.
     bool initWithImageFile(const char* strPath, EImageFormat imageType = kFmtPng);
     // Full path only, no shared state touched: safe on a worker thread.
     bool initWithImageFileThreadSafe(const char* fullpath, EImageFormat imageType = kFmtPng);
     // Encoded bytes (format sniffed when kFmtUnKnown), or with kFmtRawData RGBA8888 pixels of
     // nWidth x nHeight.
-    bool initWithImageData(void* pData, int nDataLen, EImageFormat eFmt = kFmtUnKnown, int nWidth = 0,
-                           int nHeight = 0, int nBitsPerComponent = 8);
+    bool initWithImageData(void* pData, int nDataLen, EImageFormat eFmt = kFmtUnKnown, int nWidth = 0, int nHeight = 0,
+                           int nBitsPerComponent = 8);
     // RGBA8888 pixels, rows top-down; len must cover width * height * 4 bytes.
     bool initWithRawData(const unsigned char* data, int len, int width, int height, int bitsPerComponent = 8,
                          bool premultiplied = false);

@@ -7,38 +7,30 @@
 #include <random>
 #include <sstream>
 
+#include "director/CCDirector.h"
+#include "platform/CCFileUtils.h"
 #include "renderer/CCQuadBatcher.h"
 #include "renderer/kmGL.h"
-
-#if __has_include("platform/CCFileUtils.h")
-#include "platform/CCFileUtils.h"
-#define CC_GLPROGRAM_HAS_FILEUTILS 1
-#endif
-#if __has_include("director/CCDirector.h")
-#include "director/CCDirector.h"
-#define CC_GLPROGRAM_HAS_DIRECTOR 1
-#endif
 
 namespace cocos2d {
 
 namespace {
 
-const char* kUniformDecls =
-    "uniform CC_HIGHP mat4 CC_PMatrix;\n"
-    "uniform CC_HIGHP mat4 CC_MVMatrix;\n"
-    "uniform CC_HIGHP mat4 CC_MVPMatrix;\n"
-    "uniform CC_HIGHP vec4 CC_Time;\n"
-    "uniform CC_HIGHP vec4 CC_SinTime;\n"
-    "uniform CC_HIGHP vec4 CC_CosTime;\n"
-    "uniform CC_HIGHP vec4 CC_Random01;\n";
+const char* kUniformDecls = "uniform CC_HIGHP mat4 CC_PMatrix;\n"
+                            "uniform CC_HIGHP mat4 CC_MVMatrix;\n"
+                            "uniform CC_HIGHP mat4 CC_MVPMatrix;\n"
+                            "uniform CC_HIGHP vec4 CC_Time;\n"
+                            "uniform CC_HIGHP vec4 CC_SinTime;\n"
+                            "uniform CC_HIGHP vec4 CC_CosTime;\n"
+                            "uniform CC_HIGHP vec4 CC_Random01;\n";
 
 const char* kVertexPrecision = "precision highp float;\n#define CC_HIGHP highp\n";
 
 // Built-in uniforms must have the same precision in both stages; highp when the fragment
 // stage has it (Mesa does), so the vertex stage's highp declarations match.
-const char* kFragmentPrecision =
-    "#ifdef GL_FRAGMENT_PRECISION_HIGH\n#define CC_HIGHP highp\n#else\n#define CC_HIGHP mediump\n#endif\n"
-    "precision mediump float;\n";
+const char* kFragmentPrecision
+    = "#ifdef GL_FRAGMENT_PRECISION_HIGH\n#define CC_HIGHP highp\n#else\n#define CC_HIGHP mediump\n#endif\n"
+      "precision mediump float;\n";
 
 bool startsWith(const std::string& s, size_t pos, const char* prefix)
 {
@@ -87,9 +79,7 @@ std::string readTextFile(const char* name)
 {
     if (!name || !*name) return {};
     std::string path = name;
-#ifdef CC_GLPROGRAM_HAS_FILEUTILS
     path = CCFileUtils::sharedFileUtils()->fullPathForFilename(name);
-#endif
     std::ifstream in(path, std::ios::binary);
     if (!in) return {};
     std::ostringstream ss;
@@ -99,12 +89,8 @@ std::string readTextFile(const char* name)
 
 float shaderTimeSeconds()
 {
-#ifdef CC_GLPROGRAM_HAS_DIRECTOR
     CCDirector* director = CCDirector::sharedDirector();
     return (float)director->getTotalFrames() * (float)director->getAnimationInterval();
-#else
-    return 0.f;
-#endif
 }
 
 // Own generator: shader noise must not consume the game's rand() sequence.
@@ -121,10 +107,7 @@ CCGLProgram::CCGLProgram()
     for (GLint& u : m_uUniforms) u = -1;
 }
 
-CCGLProgram::~CCGLProgram()
-{
-    reset();
-}
+CCGLProgram::~CCGLProgram() { reset(); }
 
 bool CCGLProgram::initWithVertexShaderByteArray(const GLchar* vShaderByteArray, const GLchar* fShaderByteArray)
 {
@@ -220,20 +203,17 @@ bool CCGLProgram::link()
     return true;
 }
 
-void CCGLProgram::use()
-{
-    ccGLUseProgram(m_uProgram);
-}
+void CCGLProgram::use() { ccGLUseProgram(m_uProgram); }
 
 void CCGLProgram::updateUniforms()
 {
     if (!m_uProgram) return;
-    static const char* names[kCCUniform_MAX] = {kCCUniformPMatrix_s, kCCUniformMVMatrix_s, kCCUniformMVPMatrix_s,
-                                                kCCUniformTime_s,    kCCUniformSinTime_s,  kCCUniformCosTime_s,
-                                                kCCUniformRandom01_s, kCCUniformSampler_s};
+    static const char* names[kCCUniform_MAX]
+        = {kCCUniformPMatrix_s, kCCUniformMVMatrix_s, kCCUniformMVPMatrix_s, kCCUniformTime_s,
+           kCCUniformSinTime_s, kCCUniformCosTime_s,  kCCUniformRandom01_s,  kCCUniformSampler_s};
     for (int i = 0; i < kCCUniform_MAX; ++i) m_uUniforms[i] = glGetUniformLocation(m_uProgram, names[i]);
-    m_bUsesTime = m_uUniforms[kCCUniformTime] != -1 || m_uUniforms[kCCUniformSinTime] != -1 ||
-                  m_uUniforms[kCCUniformCosTime] != -1;
+    m_bUsesTime = m_uUniforms[kCCUniformTime] != -1 || m_uUniforms[kCCUniformSinTime] != -1
+        || m_uUniforms[kCCUniformCosTime] != -1;
     m_bUsesRandom = m_uUniforms[kCCUniformRandom01] != -1;
     use();
     setUniformLocationWith1i(m_uUniforms[kCCUniformSampler], 0);

@@ -59,7 +59,7 @@ public:
     ~CCGLProgram() override;
 
     bool initWithVertexShaderByteArray(const GLchar* vShaderByteArray, const GLchar* fShaderByteArray);
-    // Reads both files (through CCFileUtils when present); false when either is missing.
+    // Reads both files (relative names through CCFileUtils); false when either is missing.
     bool initWithVertexShaderFilename(const char* vShaderFilename, const char* fShaderFilename);
     void addAttribute(const char* attributeName, GLuint index);
     bool link();
@@ -111,11 +111,11 @@ private:
 };
 
 // Binds the node's program and uploads the built-in uniforms (use inside a node's draw()).
-#define CC_NODE_DRAW_SETUP()                                        \
-    do {                                                            \
+#define CC_NODE_DRAW_SETUP()                                                 \
+    do {                                                                     \
         CCAssert(getShaderProgram(), "No shader program set for this node"); \
-        getShaderProgram()->use();                                  \
-        getShaderProgram()->setUniformsForBuiltins();               \
+        getShaderProgram()->use();                                           \
+        getShaderProgram()->setUniformsForBuiltins();                        \
     } while (0)
 
 } // namespace cocos2d

@@ -20,7 +20,7 @@ enum {
 
 const char* kKeys[kShaderType_MAX] = {
     kCCShader_PositionTextureColor, kCCShader_PositionTextureColorAlphaTest, kCCShader_PositionColor,
-    kCCShader_PositionTexture,      kCCShader_PositionTexture_uColor,       kCCShader_PositionTextureA8Color,
+    kCCShader_PositionTexture,      kCCShader_PositionTexture_uColor,        kCCShader_PositionTextureA8Color,
     kCCShader_Position_uColor,      kCCShader_PositionLengthTexureColor,
 };
 
@@ -180,10 +180,7 @@ CCShaderCache* CCShaderCache::sharedShaderCache()
     return s_sharedShaderCache;
 }
 
-void CCShaderCache::purgeSharedShaderCache()
-{
-    CC_SAFE_RELEASE_NULL(s_sharedShaderCache);
-}
+void CCShaderCache::purgeSharedShaderCache() { CC_SAFE_RELEASE_NULL(s_sharedShaderCache); }
 
 bool CCShaderCache::init()
 {
@@ -229,26 +226,19 @@ void CCShaderCache::loadDefaultShader(CCGLProgram* p, int type)
     case kShaderType_PositionTextureColorAlphaTest:
         vert = kPositionTextureColorVert, frag = kPositionTextureColorAlphaTestFrag, color = tex = true;
         break;
-    case kShaderType_PositionColor:
-        vert = kPositionColorVert, frag = kPositionColorFrag, color = true;
-        break;
-    case kShaderType_PositionTexture:
-        vert = kPositionTextureVert, frag = kPositionTextureFrag, tex = true;
-        break;
+    case kShaderType_PositionColor: vert = kPositionColorVert, frag = kPositionColorFrag, color = true; break;
+    case kShaderType_PositionTexture: vert = kPositionTextureVert, frag = kPositionTextureFrag, tex = true; break;
     case kShaderType_PositionTexture_uColor:
         vert = kPositionTextureUColorVert, frag = kPositionTextureUColorFrag, tex = true;
         break;
     case kShaderType_PositionTextureA8Color:
         vert = kPositionTextureColorVert, frag = kPositionTextureA8ColorFrag, color = tex = true;
         break;
-    case kShaderType_Position_uColor:
-        vert = kPositionUColorVert, frag = kPositionUColorFrag;
-        break;
+    case kShaderType_Position_uColor: vert = kPositionUColorVert, frag = kPositionUColorFrag; break;
     case kShaderType_PositionLengthTexureColor:
         vert = kPositionLengthTextureColorVert, frag = kPositionLengthTextureColorFrag, color = tex = true;
         break;
-    default:
-        return;
+    default: return;
     }
     if (!p->initWithVertexShaderByteArray(vert, frag)) {
         CCLOG("CCShaderCache: cannot build %s", kKeys[type]);

@@ -21,9 +21,8 @@ std::vector<unsigned char> convertPixels(const unsigned char* src, bool srcAlpha
 {
     const size_t step = srcAlpha ? 4 : 3;
     std::vector<unsigned char> out;
-    auto at = [&](size_t i, int c) -> unsigned int {
-        return c == 3 && !srcAlpha ? 255u : (unsigned int)src[i * step + c];
-    };
+    auto at
+        = [&](size_t i, int c) -> unsigned int { return c == 3 && !srcAlpha ? 255u : (unsigned int)src[i * step + c]; };
     auto put16 = [&](size_t i, unsigned int v) {
         // GL reads the 16-bit packed formats in native byte order.
         unsigned short s = (unsigned short)v;
@@ -42,8 +41,7 @@ std::vector<unsigned char> convertPixels(const unsigned char* src, bool srcAlpha
         break;
     case kCCTexture2DPixelFormat_RGB565:
         out.resize(count * 2);
-        for (size_t i = 0; i < count; ++i)
-            put16(i, ((at(i, 0) >> 3) << 11) | ((at(i, 1) >> 2) << 5) | (at(i, 2) >> 3));
+        for (size_t i = 0; i < count; ++i) put16(i, ((at(i, 0) >> 3) << 11) | ((at(i, 1) >> 2) << 5) | (at(i, 2) >> 3));
         break;
     case kCCTexture2DPixelFormat_RGBA4444:
         out.resize(count * 2);
@@ -61,7 +59,8 @@ std::vector<unsigned char> convertPixels(const unsigned char* src, bool srcAlpha
         break;
     case kCCTexture2DPixelFormat_I8:
         out.resize(count);
-        for (size_t i = 0; i < count; ++i) out[i] = (unsigned char)((at(i, 0) * 299 + at(i, 1) * 587 + at(i, 2) * 114) / 1000);
+        for (size_t i = 0; i < count; ++i)
+            out[i] = (unsigned char)((at(i, 0) * 299 + at(i, 1) * 587 + at(i, 2) * 114) / 1000);
         break;
     case kCCTexture2DPixelFormat_AI88:
         out.resize(count * 2);
@@ -70,8 +69,7 @@ std::vector<unsigned char> convertPixels(const unsigned char* src, bool srcAlpha
             out[i * 2 + 1] = (unsigned char)at(i, 3);
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return out;
 }
@@ -112,37 +110,19 @@ bool CCTexture2D::initWithData(const void* data, CCTexture2DPixelFormat pixelFor
 {
     GLenum glFormat, glType;
     switch (pixelFormat) {
-    case kCCTexture2DPixelFormat_RGBA8888:
-        glFormat = GL_RGBA, glType = GL_UNSIGNED_BYTE;
-        break;
-    case kCCTexture2DPixelFormat_RGB888:
-        glFormat = GL_RGB, glType = GL_UNSIGNED_BYTE;
-        break;
-    case kCCTexture2DPixelFormat_RGB565:
-        glFormat = GL_RGB, glType = GL_UNSIGNED_SHORT_5_6_5;
-        break;
-    case kCCTexture2DPixelFormat_RGBA4444:
-        glFormat = GL_RGBA, glType = GL_UNSIGNED_SHORT_4_4_4_4;
-        break;
-    case kCCTexture2DPixelFormat_RGB5A1:
-        glFormat = GL_RGBA, glType = GL_UNSIGNED_SHORT_5_5_5_1;
-        break;
-    case kCCTexture2DPixelFormat_A8:
-        glFormat = GL_ALPHA, glType = GL_UNSIGNED_BYTE;
-        break;
-    case kCCTexture2DPixelFormat_I8:
-        glFormat = GL_LUMINANCE, glType = GL_UNSIGNED_BYTE;
-        break;
-    case kCCTexture2DPixelFormat_AI88:
-        glFormat = GL_LUMINANCE_ALPHA, glType = GL_UNSIGNED_BYTE;
-        break;
-    default:
-        CCLOG("CCTexture2D: unsupported pixel format %d", (int)pixelFormat);
-        return false;
+    case kCCTexture2DPixelFormat_RGBA8888: glFormat = GL_RGBA, glType = GL_UNSIGNED_BYTE; break;
+    case kCCTexture2DPixelFormat_RGB888: glFormat = GL_RGB, glType = GL_UNSIGNED_BYTE; break;
+    case kCCTexture2DPixelFormat_RGB565: glFormat = GL_RGB, glType = GL_UNSIGNED_SHORT_5_6_5; break;
+    case kCCTexture2DPixelFormat_RGBA4444: glFormat = GL_RGBA, glType = GL_UNSIGNED_SHORT_4_4_4_4; break;
+    case kCCTexture2DPixelFormat_RGB5A1: glFormat = GL_RGBA, glType = GL_UNSIGNED_SHORT_5_5_5_1; break;
+    case kCCTexture2DPixelFormat_A8: glFormat = GL_ALPHA, glType = GL_UNSIGNED_BYTE; break;
+    case kCCTexture2DPixelFormat_I8: glFormat = GL_LUMINANCE, glType = GL_UNSIGNED_BYTE; break;
+    case kCCTexture2DPixelFormat_AI88: glFormat = GL_LUMINANCE_ALPHA, glType = GL_UNSIGNED_BYTE; break;
+    default: CCLOG("CCTexture2D: unsupported pixel format %d", (int)pixelFormat); return false;
     }
     int maxSize = maxTextureSize();
-    if (pixelsWide == 0 || pixelsHigh == 0 || maxSize <= 0 || pixelsWide > (unsigned)maxSize ||
-        pixelsHigh > (unsigned)maxSize) {
+    if (pixelsWide == 0 || pixelsHigh == 0 || maxSize <= 0 || pixelsWide > (unsigned)maxSize
+        || pixelsHigh > (unsigned)maxSize) {
         CCLOG("CCTexture2D: cannot create a %u x %u texture (limit %d)", pixelsWide, pixelsHigh, maxSize);
         return false;
     }
@@ -198,8 +178,8 @@ bool CCTexture2D::initWithImage(CCImage* image)
         format = image->getBitsPerComponent() >= 8 ? kCCTexture2DPixelFormat_RGB888 : kCCTexture2DPixelFormat_RGB565;
 
     bool ok;
-    bool sameLayout = (hasAlpha && format == kCCTexture2DPixelFormat_RGBA8888) ||
-                      (!hasAlpha && format == kCCTexture2DPixelFormat_RGB888);
+    bool sameLayout = (hasAlpha && format == kCCTexture2DPixelFormat_RGBA8888)
+        || (!hasAlpha && format == kCCTexture2DPixelFormat_RGB888);
     if (sameLayout) {
         ok = initWithData(image->getData(), format, w, h, CCSize((float)w, (float)h));
     } else {
@@ -220,7 +200,7 @@ void CCTexture2D::drawInRect(const CCRect& rect)
 {
     if (!m_uName || !m_pShaderProgram) return;
     GLfloat coordinates[] = {0.f, m_fMaxT, m_fMaxS, m_fMaxT, 0.f, 0.f, m_fMaxS, 0.f};
-    GLfloat vertices[] = {rect.origin.x, rect.origin.y, rect.getMaxX(), rect.origin.y,
+    GLfloat vertices[] = {rect.origin.x, rect.origin.y,  rect.getMaxX(), rect.origin.y,
                           rect.origin.x, rect.getMaxY(), rect.getMaxX(), rect.getMaxY()};
     m_pShaderProgram->use();
     m_pShaderProgram->setUniformsForBuiltins();
@@ -274,26 +254,16 @@ void CCTexture2D::generateMipmap()
 const char* CCTexture2D::stringForFormat()
 {
     switch (m_ePixelFormat) {
-    case kCCTexture2DPixelFormat_RGBA8888:
-        return "RGBA8888";
-    case kCCTexture2DPixelFormat_RGB888:
-        return "RGB888";
-    case kCCTexture2DPixelFormat_RGB565:
-        return "RGB565";
-    case kCCTexture2DPixelFormat_RGBA4444:
-        return "RGBA4444";
-    case kCCTexture2DPixelFormat_RGB5A1:
-        return "RGB5A1";
-    case kCCTexture2DPixelFormat_AI88:
-        return "AI88";
-    case kCCTexture2DPixelFormat_A8:
-        return "A8";
-    case kCCTexture2DPixelFormat_I8:
-        return "I8";
-    case kCCTexture2DPixelFormat_PVRTC4:
-        return "PVRTC4";
-    case kCCTexture2DPixelFormat_PVRTC2:
-        return "PVRTC2";
+    case kCCTexture2DPixelFormat_RGBA8888: return "RGBA8888";
+    case kCCTexture2DPixelFormat_RGB888: return "RGB888";
+    case kCCTexture2DPixelFormat_RGB565: return "RGB565";
+    case kCCTexture2DPixelFormat_RGBA4444: return "RGBA4444";
+    case kCCTexture2DPixelFormat_RGB5A1: return "RGB5A1";
+    case kCCTexture2DPixelFormat_AI88: return "AI88";
+    case kCCTexture2DPixelFormat_A8: return "A8";
+    case kCCTexture2DPixelFormat_I8: return "I8";
+    case kCCTexture2DPixelFormat_PVRTC4: return "PVRTC4";
+    case kCCTexture2DPixelFormat_PVRTC2: return "PVRTC2";
     }
     return "unknown";
 }
@@ -303,22 +273,16 @@ unsigned int CCTexture2D::bitsPerPixelForFormat() { return bitsPerPixelForFormat
 unsigned int CCTexture2D::bitsPerPixelForFormat(CCTexture2DPixelFormat format)
 {
     switch (format) {
-    case kCCTexture2DPixelFormat_RGBA8888:
-        return 32;
-    case kCCTexture2DPixelFormat_RGB888:
-        return 24;
+    case kCCTexture2DPixelFormat_RGBA8888: return 32;
+    case kCCTexture2DPixelFormat_RGB888: return 24;
     case kCCTexture2DPixelFormat_RGB565:
     case kCCTexture2DPixelFormat_RGBA4444:
     case kCCTexture2DPixelFormat_RGB5A1:
-    case kCCTexture2DPixelFormat_AI88:
-        return 16;
+    case kCCTexture2DPixelFormat_AI88: return 16;
     case kCCTexture2DPixelFormat_A8:
-    case kCCTexture2DPixelFormat_I8:
-        return 8;
-    case kCCTexture2DPixelFormat_PVRTC4:
-        return 4;
-    case kCCTexture2DPixelFormat_PVRTC2:
-        return 2;
+    case kCCTexture2DPixelFormat_I8: return 8;
+    case kCCTexture2DPixelFormat_PVRTC4: return 4;
+    case kCCTexture2DPixelFormat_PVRTC2: return 2;
     }
     return 0;
 }

@@ -2,17 +2,10 @@
 
 #include <chrono>
 
-#include "renderer/CCTexture2D.h"
-
-#if __has_include("platform/CCFileUtils.h")
-#include "platform/CCFileUtils.h"
-#define CC_TEXTURECACHE_HAS_FILEUTILS 1
-#endif
-#if __has_include("director/CCDirector.h")
 #include "director/CCDirector.h"
+#include "platform/CCFileUtils.h"
+#include "renderer/CCTexture2D.h"
 #include "scheduler/CCScheduler.h"
-#define CC_TEXTURECACHE_HAS_DIRECTOR 1
-#endif
 
 namespace cocos2d {
 
@@ -39,10 +32,7 @@ CCTextureCache* CCTextureCache::sharedTextureCache()
     return s_sharedTextureCache;
 }
 
-void CCTextureCache::purgeSharedTextureCache()
-{
-    CC_SAFE_RELEASE_NULL(s_sharedTextureCache);
-}
+void CCTextureCache::purgeSharedTextureCache() { CC_SAFE_RELEASE_NULL(s_sharedTextureCache); }
 
 const char* CCTextureCache::description()
 {
@@ -60,11 +50,7 @@ CCDictionary* CCTextureCache::snapshotTextures()
 
 std::string CCTextureCache::keyForPath(const char* path)
 {
-#ifdef CC_TEXTURECACHE_HAS_FILEUTILS
     return CCFileUtils::sharedFileUtils()->fullPathForFilename(path);
-#else
-    return path;
-#endif
 }
 
 CCTexture2D* CCTextureCache::textureFromImage(CCImage* image, const std::string& key)
@@ -208,14 +194,12 @@ void CCTextureCache::setDeliveryScheduled(bool scheduled)
 {
     if (scheduled == m_bDeliveryScheduled) return;
     m_bDeliveryScheduled = scheduled;
-#ifdef CC_TEXTURECACHE_HAS_DIRECTOR
     CCScheduler* scheduler = CCDirector::sharedDirector()->getScheduler();
     if (!scheduler) return;
     if (scheduled)
         scheduler->scheduleSelector(schedule_selector(CCTextureCache::addImageAsyncCallBack), this, 0, false);
     else
         scheduler->unscheduleSelector(schedule_selector(CCTextureCache::addImageAsyncCallBack), this);
-#endif
 }
 
 CCTexture2D* CCTextureCache::addUIImage(CCImage* image, const char* key)
@@ -260,10 +244,7 @@ bool CCTextureCache::reloadTexture(const char* fileName)
     return ok;
 }
 
-void CCTextureCache::removeAllTextures()
-{
-    m_pTextures->removeAllObjects();
-}
+void CCTextureCache::removeAllTextures() { m_pTextures->removeAllObjects(); }
 
 void CCTextureCache::removeUnusedTextures()
 {
@@ -303,12 +284,12 @@ void CCTextureCache::dumpCachedTextureInfo()
     unsigned long totalBytes = 0;
     for (CCDictElement* e : m_pTextures->elements()) {
         CCTexture2D* tex = (CCTexture2D*)e->getObject();
-        unsigned long bytes = (unsigned long)tex->getPixelsWide() * tex->getPixelsHigh() * tex->bitsPerPixelForFormat() / 8;
+        unsigned long bytes
+            = (unsigned long)tex->getPixelsWide() * tex->getPixelsHigh() * tex->bitsPerPixelForFormat() / 8;
         totalBytes += bytes;
         ++count;
         CCLOG("cocos2d: \"%s\" rc=%u id=%u %u x %u @ %u bpp => %lu KB", e->getStrKey(), tex->retainCount(),
-              tex->getName(), tex->getPixelsWide(), tex->getPixelsHigh(), tex->bitsPerPixelForFormat(),
-              bytes / 1024);
+              tex->getName(), tex->getPixelsWide(), tex->getPixelsHigh(), tex->bitsPerPixelForFormat(), bytes / 1024);
     }
     CCLOG("cocos2d: CCTextureCache dumpDebugInfo: %u textures, for %lu KB (%.2f MB)", count, totalBytes / 1024,
           totalBytes / (1024.0 * 1024.0));

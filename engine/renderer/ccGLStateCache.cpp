@@ -58,10 +58,7 @@ void activeTexture(GLuint unit)
 
 } // namespace
 
-void ccGLInvalidateStateCache()
-{
-    cache().invalidate();
-}
+void ccGLInvalidateStateCache() { cache().invalidate(); }
 
 void ccGLUseProgram(GLuint program)
 {

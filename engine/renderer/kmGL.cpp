@@ -35,12 +35,9 @@ MatrixStacks& state()
 int indexFor(kmGLEnum mode)
 {
     switch (mode) {
-    case KM_GL_PROJECTION:
-        return 1;
-    case KM_GL_TEXTURE:
-        return 2;
-    default:
-        return 0;
+    case KM_GL_PROJECTION: return 1;
+    case KM_GL_TEXTURE: return 2;
+    default: return 0;
     }
 }
 

@@ -40,8 +40,8 @@ struct PngSpec {
     int width, height, colorType, bitDepth;
     Bytes rows; // packed rows as libpng expects them (16-bit samples big-endian)
     std::vector<png_color> palette;
-    Bytes trnsAlpha;                // palette alpha
-    bool trnsColor = false;         // colour key for RGB
+    Bytes trnsAlpha;        // palette alpha
+    bool trnsColor = false; // colour key for RGB
     png_color_16 trnsValue = {};
 };
 
@@ -149,7 +149,7 @@ TEST_F(ImageTest, PngRoundTripPremultipliesAlphaOnLoad)
     Bytes rgbPx = loadPixels(rgbPath, rgb);
     EXPECT_FALSE(rgb.hasAlpha());
     EXPECT_FALSE(rgb.isPremultipliedAlpha());
-    EXPECT_EQ(rgbPx, (Bytes{255, 0, 0, 0, 255, 0, 0, 0, 255, 200, 100, 50}));
+    EXPECT_EQ(rgbPx, (Bytes {255, 0, 0, 0, 255, 0, 0, 0, 255, 200, 100, 50}));
     EXPECT_FALSE(std::filesystem::exists(rgbPath + ".tmp"));
 }
 
@@ -165,30 +165,30 @@ TEST_F(ImageTest, EveryPngColourTypeAndDepthBecomesRGBOrRGBA)
     cases.push_back({"gray 8", {2, 1, PNG_COLOR_TYPE_GRAY, 8, {100, 7}}, false, {100, 100, 100, 7, 7, 7}});
     cases.push_back({"gray 1-bit", {2, 1, PNG_COLOR_TYPE_GRAY, 1, {0x80}}, false, {255, 255, 255, 0, 0, 0}});
     cases.push_back({"gray 16", {1, 1, PNG_COLOR_TYPE_GRAY, 16, {0xAB, 0xCD}}, false, {0xAB, 0xAB, 0xAB}});
+    cases.push_back({"gray+alpha 8",
+                     {1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {100, 128}},
+                     true,
+                     {pm(100, 128), pm(100, 128), pm(100, 128), 128}});
     cases.push_back(
-        {"gray+alpha 8", {1, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, {100, 128}}, true, {pm(100, 128), pm(100, 128), pm(100, 128), 128}});
-    cases.push_back({"rgb 16",
-                     {1, 1, PNG_COLOR_TYPE_RGB, 16, {0xAB, 0xCD, 0x12, 0x34, 0xFF, 0x00}},
-                     false,
-                     {0xAB, 0x12, 0xFF}});
+        {"rgb 16", {1, 1, PNG_COLOR_TYPE_RGB, 16, {0xAB, 0xCD, 0x12, 0x34, 0xFF, 0x00}}, false, {0xAB, 0x12, 0xFF}});
     cases.push_back({"rgba 16",
                      {1, 1, PNG_COLOR_TYPE_RGB_ALPHA, 16, {0x10, 0, 0x20, 0, 0x30, 0, 0xFF, 0xFF}},
                      true,
                      {0x10, 0x20, 0x30, 0xFF}});
     {
-        PngSpec s{2, 1, PNG_COLOR_TYPE_PALETTE, 8, {0, 1}};
+        PngSpec s {2, 1, PNG_COLOR_TYPE_PALETTE, 8, {0, 1}};
         s.palette = {{10, 20, 30}, {200, 100, 50}};
         cases.push_back({"palette", s, false, {10, 20, 30, 200, 100, 50}});
         s.trnsAlpha = {255, 0};
         cases.push_back({"palette + tRNS", s, true, {10, 20, 30, 255, 0, 0, 0, 0}});
     }
     {
-        PngSpec s{2, 1, PNG_COLOR_TYPE_PALETTE, 4, {0x10}};
+        PngSpec s {2, 1, PNG_COLOR_TYPE_PALETTE, 4, {0x10}};
         s.palette = {{1, 2, 3}, {4, 5, 6}};
         cases.push_back({"palette 4-bit", s, false, {4, 5, 6, 1, 2, 3}});
     }
     {
-        PngSpec s{2, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 9, 9, 9}};
+        PngSpec s {2, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 9, 9, 9}};
         s.trnsColor = true;
         s.trnsValue.red = 9;
         s.trnsValue.green = 9;
@@ -293,14 +293,14 @@ TEST_F(ImageTest, MissingAndCorruptFilesFailCleanly)
     };
     const std::vector<Case> cases = {
         {"empty", {}},
-        {"text", Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}},
+        {"text", Bytes {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd'}},
         {"png signature only", Bytes(png.begin(), png.begin() + 8)},
         {"png truncated", Bytes(png.begin(), png.begin() + png.size() / 2)},
         {"png scrambled data", pngBadData},
         {"png absurd size", pngHugeHeader},
         {"jpeg truncated", Bytes(jpg.begin(), jpg.begin() + 40)},
         {"webp truncated", Bytes(webp.begin(), webp.begin() + webp.size() / 2)},
-        {"tiff", Bytes{'I', 'I', '*', 0, 8, 0, 0, 0}},
+        {"tiff", Bytes {'I', 'I', '*', 0, 8, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         std::string path = m_dir.path(std::string(c.name) + ".img");
@@ -311,8 +311,7 @@ TEST_F(ImageTest, MissingAndCorruptFilesFailCleanly)
         EXPECT_EQ(image.getDataLen(), 0) << c.name;
         CCImage fromMemory;
         Bytes copy = c.bytes;
-        EXPECT_FALSE(fromMemory.initWithImageData(copy.empty() ? nullptr : copy.data(), (int)copy.size()))
-            << c.name;
+        EXPECT_FALSE(fromMemory.initWithImageData(copy.empty() ? nullptr : copy.data(), (int)copy.size())) << c.name;
     }
 
     CCImage image;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
+#include "director/CCDirector.h"
 #include "gl_test_support.h"
 #include "platform/CCImage.h"
 #include "renderer/CCGLProgram.h"
@@ -90,8 +92,8 @@ TEST_F(GLRenderTest, ConsecutiveQuadsWithTheSameStateShareOneDrawCall)
         ccBlendFunc blend;
     };
     // Runs: a a a | b b | a (other blend) | a
-    std::vector<Step> steps = {{a, kOpaque}, {a, kOpaque}, {a, kOpaque}, {b, kOpaque},
-                               {b, kOpaque}, {a, premultiplied}, {a, kOpaque}};
+    std::vector<Step> steps
+        = {{a, kOpaque}, {a, kOpaque}, {a, kOpaque}, {b, kOpaque}, {b, kOpaque}, {a, premultiplied}, {a, kOpaque}};
     unsigned int before = ccGetNumberOfDraws();
     for (const Step& s : steps) CCQuadBatcher::drawWorldQuad(s.tex->getName(), p, s.blend, quad(0, 0, 8, 8));
     CCQuadBatcher::flush();
@@ -279,17 +281,19 @@ TEST_F(GLRenderTest, TextureCreationFailuresAreReported)
 TEST_F(GLRenderTest, ShaderCacheProvidesTheStandardPrograms)
 {
     CCShaderCache* cache = CCShaderCache::sharedShaderCache();
-    for (const char* key : {kCCShader_PositionTextureColor, kCCShader_PositionTextureColorAlphaTest,
-                            kCCShader_PositionColor, kCCShader_PositionTexture, kCCShader_PositionTexture_uColor,
-                            kCCShader_PositionTextureA8Color, kCCShader_Position_uColor,
-                            kCCShader_PositionLengthTexureColor}) {
+    for (const char* key :
+         {kCCShader_PositionTextureColor, kCCShader_PositionTextureColorAlphaTest, kCCShader_PositionColor,
+          kCCShader_PositionTexture, kCCShader_PositionTexture_uColor, kCCShader_PositionTextureA8Color,
+          kCCShader_Position_uColor, kCCShader_PositionLengthTexureColor}) {
         CCGLProgram* p = cache->programForKey(key);
         ASSERT_NE(p, nullptr) << key;
         EXPECT_NE(p->getProgram(), 0u) << key;
         EXPECT_NE(p->getBuiltinUniform(kCCUniformMVPMatrix), -1) << key;
     }
     EXPECT_EQ(std::string(kCCShader_PositionTextureColor), "ShaderPositionTextureColor");
-    EXPECT_NE(cache->programForKey(kCCShader_PositionTextureColorAlphaTest)->getUniformLocationForName(kCCUniformAlphaTestValue), -1);
+    EXPECT_NE(cache->programForKey(kCCShader_PositionTextureColorAlphaTest)
+                  ->getUniformLocationForName(kCCUniformAlphaTestValue),
+              -1);
     EXPECT_NE(cache->programForKey(kCCShader_Position_uColor)->getUniformLocationForName("u_color"), -1);
     EXPECT_EQ(cache->programForKey("NoSuchShader"), nullptr);
 
@@ -383,12 +387,12 @@ TEST_F(GLRenderTest, ViewportAndScissorFollowTheDesignResolution)
     view->setViewPortInPoints(0, 0, 128, 64);
     GLint vp[4];
     glGetIntegerv(GL_VIEWPORT, vp);
-    EXPECT_EQ(std::vector<GLint>(vp, vp + 4), (std::vector<GLint>{0, 64, 256, 128}));
+    EXPECT_EQ(std::vector<GLint>(vp, vp + 4), (std::vector<GLint> {0, 64, 256, 128}));
 
     view->setScissorInPoints(10, 5, 20, 10);
     GLint box[4];
     glGetIntegerv(GL_SCISSOR_BOX, box);
-    EXPECT_EQ(std::vector<GLint>(box, box + 4), (std::vector<GLint>{20, 74, 40, 20}));
+    EXPECT_EQ(std::vector<GLint>(box, box + 4), (std::vector<GLint> {20, 74, 40, 20}));
     EXPECT_EQ(view->getScissorRect(), CCRect(10, 5, 20, 10));
     glScissor(0, 64, 256, 128); // set behind the view's back
     EXPECT_EQ(view->getScissorRect(), CCRect(0, 0, 128, 64));
@@ -408,6 +412,27 @@ TEST_F(GLRenderTest, ViewportAndScissorFollowTheDesignResolution)
     EXPECT_EQ(view->getViewPortRect(), CCRect(0, 0, 256, 256));
 }
 
+TEST_F(GLRenderTest, DesignResolutionChangesReachTheDirector)
+{
+    CCEGLView* view = CCEGLView::sharedEGLView();
+    CCDirector* director = CCDirector::sharedDirector();
+    director->setOpenGLView(view);
+    // As games do: the design size is set after the view was handed to the director.
+    view->setDesignResolutionSize(128, 64, kResolutionShowAll);
+    EXPECT_EQ(director->getWinSize(), CCSize(128, 64));
+    GLint vp[4];
+    glGetIntegerv(GL_VIEWPORT, vp);
+    EXPECT_EQ(std::vector<GLint>(vp, vp + 4), (std::vector<GLint> {0, 64, 256, 128}));
+    kmVec3 corner = {128, 64, 0}, clip;
+    kmVec3Transform(&clip, &corner, &kmGLTopMatrix(KM_GL_PROJECTION));
+    EXPECT_NEAR(clip.x, 1.f, 1e-5);
+    EXPECT_NEAR(clip.y, 1.f, 1e-5);
+
+    view->setDesignResolutionSize(gl_test::kViewSize, gl_test::kViewSize, kResolutionExactFit);
+    director->setOpenGLView(nullptr);
+    CCDirector::purgeSharedDirector();
+}
+
 TEST_F(GLRenderTest, ReadPixelsReturnsRowsTopDown)
 {
     clear(0, 0, 0, 1);
@@ -420,10 +445,10 @@ TEST_F(GLRenderTest, ReadPixelsReturnsRowsTopDown)
     CCEGLView* view = CCEGLView::sharedEGLView();
     ASSERT_TRUE(view->readPixels(0, 0, 256, 256, rgba));
     ASSERT_EQ(rgba.size(), 256u * 256u * 4u);
-    EXPECT_EQ(rgba[0], 0);                                    // top-left
-    EXPECT_EQ(rgba[(size_t)(255 * 256) * 4], 255);            // bottom-left
-    EXPECT_EQ(rgba[(size_t)(240 * 256 + 100) * 4], 255);      // first red row
-    EXPECT_EQ(rgba[(size_t)(239 * 256 + 100) * 4], 0);        // last black row
+    EXPECT_EQ(rgba[0], 0);                               // top-left
+    EXPECT_EQ(rgba[(size_t)(255 * 256) * 4], 255);       // bottom-left
+    EXPECT_EQ(rgba[(size_t)(240 * 256 + 100) * 4], 255); // first red row
+    EXPECT_EQ(rgba[(size_t)(239 * 256 + 100) * 4], 0);   // last black row
 
     ASSERT_TRUE(view->readPixels(8, 236, 4, 8, rgba));
     ASSERT_EQ(rgba.size(), 4u * 8u * 4u);
@@ -447,8 +472,8 @@ TEST_F(GLViewBackendTest, DirectEGLFallbackRendersAndResizes)
     setenv("KITCHEN_GL_BACKEND", "egl", 1);
     if (!CCEGLView::createShared(200, 100, true, "egl-test")) GTEST_SKIP() << "no EGL context available";
     CCEGLView* view = CCEGLView::sharedEGLView();
-    EXPECT_TRUE(view->getBackend() == CCEGLView::kBackendEGLPbuffer ||
-                view->getBackend() == CCEGLView::kBackendEGLSurfaceless)
+    EXPECT_TRUE(view->getBackend() == CCEGLView::kBackendEGLPbuffer
+                || view->getBackend() == CCEGLView::kBackendEGLSurfaceless)
         << view->getBackendName();
     EXPECT_TRUE(view->isHeadless());
     EXPECT_EQ(view->getWindow(), nullptr);
@@ -457,7 +482,7 @@ TEST_F(GLViewBackendTest, DirectEGLFallbackRendersAndResizes)
     glClear(GL_COLOR_BUFFER_BIT);
     std::vector<uint8_t> rgba;
     ASSERT_TRUE(view->readPixels(199, 99, 1, 1, rgba));
-    EXPECT_EQ((std::vector<uint8_t>{0, 255, 0, 255}), rgba);
+    EXPECT_EQ((std::vector<uint8_t> {0, 255, 0, 255}), rgba);
 
     view->setFrameSize(300, 150);
     EXPECT_EQ(view->getFrameSize(), CCSize(300, 150));
@@ -465,12 +490,21 @@ TEST_F(GLViewBackendTest, DirectEGLFallbackRendersAndResizes)
     glClearColor(1, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     ASSERT_TRUE(view->readPixels(299, 149, 1, 1, rgba));
-    EXPECT_EQ((std::vector<uint8_t>{255, 0, 0, 255}), rgba);
+    EXPECT_EQ((std::vector<uint8_t> {255, 0, 0, 255}), rgba);
 
     GLint stencilBits = 0;
     glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
     EXPECT_EQ(stencilBits, 8);
     view->swapBuffers();
+}
+
+TEST_F(GLViewBackendTest, WindowRequestWithoutADisplayFallsBackToOffscreen)
+{
+    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "a display is available";
+    if (!CCEGLView::createShared(320, 200, false, "window")) GTEST_SKIP() << "no GL context available";
+    CCEGLView* view = CCEGLView::sharedEGLView();
+    EXPECT_TRUE(view->isHeadless()) << view->getBackendName();
+    EXPECT_EQ(view->getFrameSize(), CCSize(320, 200));
 }
 
 TEST_F(GLViewBackendTest, PortraitSizesAreSwappedAndContextsCanBeRecreated)

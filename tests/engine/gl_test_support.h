@@ -47,13 +47,10 @@ private:
 // Suites are skipped when no GL context can be made on this machine.
 class GLTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        s_ready = cocos2d::CCEGLView::createShared(kViewSize, kViewSize, true, "gl-test");
-    }
+    static void SetUpTestSuite() { s_ready = cocos2d::CCEGLView::createShared(kViewSize, kViewSize, true, "gl-test"); }
     static void TearDownTestSuite()
     {
-        if (!std::getenv("KEEP_GL_DEBUG")) cocos2d::CCEGLView::purgeShared();
+        cocos2d::CCEGLView::purgeShared();
         cocos2d::CCPoolManager::sharedPoolManager()->pop();
     }
     void SetUp() override
@@ -108,8 +105,8 @@ inline ::testing::AssertionResult colorNear(const std::vector<int>& actual, cons
     if (actual.size() != expected.size()) return ::testing::AssertionFailure() << "got " << print(actual);
     for (size_t i = 0; i < actual.size(); ++i) {
         if (std::abs(actual[i] - expected[i]) > tolerance)
-            return ::testing::AssertionFailure() << "got " << print(actual) << ", expected " << print(expected)
-                                                 << " +-" << tolerance;
+            return ::testing::AssertionFailure()
+                << "got " << print(actual) << ", expected " << print(expected) << " +-" << tolerance;
     }
     return ::testing::AssertionSuccess();
 }

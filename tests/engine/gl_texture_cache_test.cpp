@@ -111,7 +111,7 @@ TEST_F(TextureCacheTest, AsyncLoadsCallBackOncePerRequestOnTheMainThread)
     ASSERT_EQ(m_log.size(), 5u);
     std::vector<std::string> order;
     for (const auto& call : m_log) order.push_back(call.name);
-    EXPECT_EQ(order, (std::vector<std::string>{"a", "missing", "a again", "corrupt", "b"}));
+    EXPECT_EQ(order, (std::vector<std::string> {"a", "missing", "a again", "corrupt", "b"}));
     ASSERT_NE(m_log[0].texture, nullptr);
     EXPECT_EQ(m_log[1].texture, nullptr);
     EXPECT_EQ(m_log[2].texture, m_log[0].texture) << "a duplicate request shares the texture";

@@ -112,7 +112,8 @@ TEST(SoundBankTest, BuildsNormalisedBankAndWav)
     tmp.write("sounds/ding.json", R"({ "layers": [ { "type": "chime", "freq": 880, "length": 0.2 } ] })");
     std::string source = tmp.write("Bank.json", R"({ "events": [
         { "id": 4000000000, "name": "ding", "actions": [ { "type": "play", "sound": "ding", "loop": true } ] },
-        { "id": 7, "actions": [ { "type": "stop", "sound": "ding" }, { "type": "stopAll" } ] } ] })");
+        { "id": 7, "actions": [ { "type": "stop", "sound": "ding" }, { "type": "stopAll" } ] },
+        { "id": 9, "actions": [ { "type": "mute", "fade": 0.2 }, { "type": "unmute", "bus": "music" } ] } ] })");
     Diagnostics diag;
     ASSERT_TRUE(SoundBank::build(source, tmp / "sounds", tmp / "out/Bank.bnk", diag)) << allMessages(diag);
     ASSERT_TRUE(Synthesizer::build(tmp / "sounds/ding.json", tmp / "out/ding.wav", diag)) << allMessages(diag);
@@ -123,14 +124,20 @@ TEST(SoundBankTest, BuildsNormalisedBankAndWav)
     EXPECT_STREQ(root["format"].GetString(), "kitchen-bank");
     EXPECT_STREQ(root["bank"].GetString(), "Bank");
     const auto& events = root["events"];
-    ASSERT_EQ(events.Size(), 2u);
+    ASSERT_EQ(events.Size(), 3u);
     EXPECT_EQ(events[0]["id"].GetUint(), 7u); // sorted by id
-    EXPECT_EQ(events[1]["id"].GetUint(), 4000000000u);
-    const auto& play = events[1]["actions"][0];
+    EXPECT_EQ(events[2]["id"].GetUint(), 4000000000u);
+    const auto& play = events[2]["actions"][0];
     EXPECT_STREQ(play["sound"].GetString(), "ding.wav");
     EXPECT_TRUE(play["loop"].GetBool());
     EXPECT_EQ(play["gain"].GetDouble(), 1.0);
     EXPECT_EQ(play["delay"].GetDouble(), 0.0);
+    EXPECT_STREQ(play["bus"].GetString(), "sfx");
+    const auto& mute = events[1]["actions"];
+    EXPECT_STREQ(mute[0]["type"].GetString(), "mute");
+    EXPECT_STREQ(mute[0]["bus"].GetString(), "sfx");
+    EXPECT_EQ(mute[0]["fade"].GetDouble(), 0.2);
+    EXPECT_STREQ(mute[1]["bus"].GetString(), "music");
     EXPECT_STREQ(events[0]["actions"][0]["target"].GetString(), "object");
     EXPECT_STREQ(events[0]["actions"][1]["target"].GetString(), "all");
 
@@ -156,6 +163,8 @@ TEST(SoundBankTest, BadBanksNameTheLine)
          "b.json:3: a play action needs"},
         {"{ \"events\": [\n {\"id\": 1, \"actions\": [\n  {\"type\": \"stop\", \"target\": \"everyone\"}\n ]}\n] }",
          "b.json:3: \"target\" must be"},
+        {"{ \"events\": [\n {\"id\": 1, \"actions\": [\n  {\"type\": \"mute\", \"bus\": \"voice\"}\n ]}\n] }",
+         "b.json:3: \"bus\" must be"},
     };
     for (const auto& c : cases) {
         Diagnostics diag;

@@ -61,13 +61,15 @@ bool SoundBank::readSource(const JsonDocument& doc, const std::vector<std::strin
             action.type = a.HasMember("type") && a["type"].IsString() ? a["type"].GetString() : "";
             const std::string& t = action.type;
             if (t == "play")
-                doc.checkKeys(diag, ap, a, {"type", "sound", "gain", "loop", "delay"});
+                doc.checkKeys(diag, ap, a, {"type", "sound", "gain", "loop", "delay", "bus"});
             else if (t == "stop" || t == "pause" || t == "resume")
                 doc.checkKeys(diag, ap, a, {"type", "sound", "target", "fade"});
             else if (t == "stopAll")
                 doc.checkKeys(diag, ap, a, {"type", "fade"});
+            else if (t == "mute" || t == "unmute")
+                doc.checkKeys(diag, ap, a, {"type", "bus", "fade"});
             else {
-                doc.error(diag, ap + "/type", "\"type\" must be play, stop, pause, resume or stopAll");
+                doc.error(diag, ap + "/type", "\"type\" must be play, stop, pause, resume, stopAll, mute or unmute");
                 continue;
             }
             if (a.HasMember("sound")) {
@@ -90,7 +92,14 @@ bool SoundBank::readSource(const JsonDocument& doc, const std::vector<std::strin
                 else
                     action.target = target;
             }
-            if (t == "stopAll") action.target = "all";
+            if (t == "stopAll" || t == "mute" || t == "unmute") action.target = "all";
+            if (a.HasMember("bus")) {
+                std::string bus = a["bus"].IsString() ? a["bus"].GetString() : "";
+                if (bus != "sfx" && bus != "music")
+                    doc.error(diag, ap + "/bus", "\"bus\" must be \"sfx\" or \"music\"");
+                else
+                    action.bus = bus;
+            }
             auto num = [&](const char* key, double& v, double lo, double hi) {
                 if (!a.HasMember(key)) return;
                 if (!a[key].IsNumber() || a[key].GetDouble() < lo || a[key].GetDouble() > hi)
@@ -152,6 +161,8 @@ std::string SoundBank::toJson(const std::string& bankName, const std::vector<Eve
                 w.Bool(a.loop);
                 w.Key("delay");
                 w.Double(a.delay);
+                w.Key("bus");
+                w.String(a.bus.c_str());
             } else {
                 w.Key("target");
                 w.String(a.target.c_str());
@@ -159,6 +170,10 @@ std::string SoundBank::toJson(const std::string& bankName, const std::vector<Eve
                 w.String(a.sound.c_str());
                 w.Key("fade");
                 w.Double(a.fade);
+                if (a.type == "mute" || a.type == "unmute") {
+                    w.Key("bus");
+                    w.String(a.bus.c_str());
+                }
             }
             w.EndObject();
         }

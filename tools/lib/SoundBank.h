@@ -15,13 +15,14 @@ namespace tools {
 class SoundBank {
 public:
     struct Action {
-        std::string type;              // play, stop, pause, resume, stopAll
+        std::string type;              // play, stop, pause, resume, stopAll, mute, unmute
         std::string sound;             // "<name>.wav" (play: required; others: optional filter)
         std::string target = "object"; // object: the game object of the event; all: every object
         double gain = 1.0;
         bool loop = false;
         double delay = 0.0;
         double fade = 0.0;
+        std::string bus = "sfx"; // play: the voice's bus; mute/unmute: the bus switched (sfx, music)
     };
     struct Event {
         uint32_t id = 0;

@@ -1,0 +1,263 @@
+// Label throughput, headless 1280x720: 200 labels whose text changes every frame (a counter
+// per label), drawn by our renderer. TTF labels re-lay out, re-paint and upload their
+// texture on every change; the rows compare plain text, the dialog look (outline and
+// shadow), mixed Latin/Chinese/Thai text, unchanged text (drawing only) and bitmap-font
+// labels. Every frame ends with a one-pixel read-back, so the time includes the GPU
+// (llvmpipe) work; the last column is the main thread's CPU time for the text changes
+// alone (lay out, paint, upload), which a busy machine disturbs much less.
+//
+// Usage: labels_bench [--frames N] [--seconds S] [--rounds R] [--count 200]
+//                     [--resources DIR]   (default: ../Resources next to the binary)
+#include <EGL/egl.h>
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/CCAutoreleasePool.h"
+#include "director/CCDirector.h"
+#include "label/CCFontRegistry.h"
+#include "label/CCLabelBMFont.h"
+#include "label/CCLabelTTF.h"
+#include "nodes/CCNode.h"
+#include "platform/CCEGLView.h"
+#include "platform/CCFileUtils.h"
+#include "renderer/CCQuadBatcher.h"
+#include "renderer/ccGLStateCache.h"
+
+using namespace cocos2d;
+
+namespace {
+
+const int kWidth = 1280;
+const int kHeight = 720;
+
+struct Options {
+    int frames = 120;
+    double minSeconds = 1.5;
+    int rounds = 5;
+    int count = 200;
+    std::string resources;
+};
+
+Options parseOptions(int argc, char** argv)
+{
+    Options o;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string key = argv[i];
+        if (key == "--frames")
+            o.frames = std::max(1, std::atoi(argv[i + 1]));
+        else if (key == "--seconds")
+            o.minSeconds = std::atof(argv[i + 1]);
+        else if (key == "--rounds")
+            o.rounds = std::max(1, std::atoi(argv[i + 1]));
+        else if (key == "--count")
+            o.count = std::max(1, std::atoi(argv[i + 1]));
+        else if (key == "--resources")
+            o.resources = argv[i + 1];
+    }
+    return o;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Milliseconds per frame over at least minFrames frames and minSeconds.
+double measure(int minFrames, double minSeconds, const std::function<void()>& frame)
+{
+    using clock = std::chrono::steady_clock;
+    auto start = clock::now();
+    int frames = 0;
+    double elapsed = 0;
+    do {
+        frame();
+        ++frames;
+        elapsed = std::chrono::duration<double>(clock::now() - start).count();
+    } while (frames < minFrames || elapsed < minSeconds);
+    return 1000.0 * elapsed / frames;
+}
+
+// 200 labels in a grid; text(i, frame) gives each label's text for a frame.
+class Scene {
+public:
+    using TextFn = std::function<std::string(int, int)>;
+
+    Scene(int count, const std::function<CCNode*(int)>& make, TextFn text) : m_text(std::move(text))
+    {
+        m_root = CCNode::create();
+        m_root->retain();
+        const int columns = 10;
+        const int rows = (count + columns - 1) / columns;
+        for (int i = 0; i < count; ++i) {
+            CCNode* label = make(i);
+            label->setPosition(CCPoint(kWidth / (float)columns * (i % columns + 0.5f),
+                                       kHeight - kHeight / (float)rows * (i / columns + 0.5f)));
+            m_root->addChild(label);
+            m_labels.push_back(dynamic_cast<CCLabelProtocol*>(label));
+        }
+        CCPoolManager::sharedPoolManager()->pop();
+    }
+    ~Scene() { m_root->release(); }
+
+    void frame()
+    {
+        if (m_text) {
+            // Text changes, laid out, painted and uploaded (getTexture paints a TTF label now
+            // rather than during the visit), timed in this thread's CPU time so the figure
+            // does not depend on what the rest of the machine does.
+            double start = threadSeconds();
+            for (size_t i = 0; i < m_labels.size(); ++i) {
+                m_labels[i]->setString(m_text((int)i, m_frame).c_str());
+                if (auto* texture = dynamic_cast<CCTextureProtocol*>(m_labels[i])) texture->getTexture();
+            }
+            m_textSeconds += threadSeconds() - start;
+            ++m_textFrames;
+        }
+        ++m_frame;
+        glClearColor(0.2f, 0.15f, 0.1f, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        ccResetNumberOfDraws();
+        m_root->visit();
+        CCQuadBatcher::flush();
+        m_draws = ccGetNumberOfDraws();
+        unsigned char pixel[4];
+        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        CCPoolManager::sharedPoolManager()->pop();
+    }
+    unsigned int draws() const { return m_draws; }
+    // Mean CPU milliseconds per frame spent on the text changes since the last call.
+    double takeTextMs()
+    {
+        double ms = m_textFrames ? 1000.0 * m_textSeconds / m_textFrames : 0.0;
+        m_textSeconds = 0;
+        m_textFrames = 0;
+        return ms;
+    }
+
+    static double threadSeconds()
+    {
+        timespec ts;
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return (double)ts.tv_sec + ts.tv_nsec * 1e-9;
+    }
+
+private:
+    CCNode* m_root = nullptr;
+    std::vector<CCLabelProtocol*> m_labels;
+    TextFn m_text;
+    int m_frame = 0;
+    unsigned int m_draws = 0;
+    double m_textSeconds = 0;
+    int m_textFrames = 0;
+};
+
+std::string counter(int i, int frame) { return "Coins " + std::to_string(1000 * i + frame); }
+
+std::string mixed(int i, int frame)
+{
+    static const char* const words[] = {"Level ", "\xE9\x87\x91\xE5\xB8\x81 ", "\xE0\xB8\x84\xE0\xB8\xB0\xE0\xB9\x81\xE0\xB8\x99\xE0\xB8\x99 "};
+    return words[(i + frame) % 3] + std::to_string(frame % 1000);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    Options options = parseOptions(argc, argv);
+
+    if (!CCEGLView::createShared(kWidth, kHeight, true, "labels-bench")) {
+        std::fprintf(stderr, "labels_bench: no GL context\n");
+        return 1;
+    }
+    CCEGLView* view = CCEGLView::sharedEGLView();
+    view->setDesignResolutionSize(kWidth, kHeight, kResolutionExactFit);
+    CCDirector* director = CCDirector::sharedDirector();
+    director->setOpenGLView(view);
+    director->setGLDefaultValues();
+
+    // The game's fonts when a content build is around, the system fonts otherwise.
+    std::string resources = options.resources;
+    if (resources.empty()) {
+        std::error_code ec;
+        std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        std::filesystem::path guess = exe.parent_path().parent_path() / "Resources";
+        if (!ec && std::filesystem::exists(guess / "fonts" / "fonts.json")) resources = guess.string();
+    }
+    if (!resources.empty()) CCFileUtils::sharedFileUtils()->setDefaultResourceRootPath(resources);
+    CCFontRegistry::sharedRegistry()->reset();
+    const bool gameFonts = CCFileUtils::sharedFileUtils()->isFileExist("fonts/fonts.json");
+    const bool bitmapFont = CCFileUtils::sharedFileUtils()->isFileExist("fonts/Num.fnt");
+
+    std::printf("labels_bench: %dx%d, %d labels, GL back-end %s (%s)\n", kWidth, kHeight, options.count,
+                view->getBackendName(), (const char*)glGetString(GL_RENDERER));
+    std::printf("fonts: %s\n\n", gameFonts ? ("game font map in " + resources).c_str() : "system fonts");
+    std::printf("%-44s  %10s  %8s  %6s  %14s\n", "labels", "ms/frame", "fps", "draws", "text CPU ms");
+
+    const char* font = "Microsoft YaHei";
+    struct Row {
+        const char* name;
+        std::function<CCNode*(int)> make;
+        Scene::TextFn text;
+    };
+    std::vector<Row> rows = {
+        {"TTF 24 px, text changes every frame",
+         [&](int i) { return CCLabelTTF::create(counter(i, 0).c_str(), font, 24); }, counter},
+        {"TTF 24 px + outline + shadow, text changes",
+         [&](int i) {
+             CCLabelTTF* l = CCLabelTTF::create(counter(i, 0).c_str(), font, 24);
+             l->setFontFillColor(ccc3(254, 248, 219));
+             l->enableStroke(ccc3(166, 166, 166), 0.8f);
+             l->enableShadow(CCSize(0, -6), 255, 3);
+             return l;
+         },
+         counter},
+        {"TTF 24 px Latin/Chinese/Thai, text changes",
+         [&](int i) { return CCLabelTTF::create(mixed(i, 0).c_str(), font, 24); }, mixed},
+        {"TTF 24 px, text unchanged (drawing only)",
+         [&](int i) { return CCLabelTTF::create(counter(i, 0).c_str(), font, 24); }, nullptr},
+        {"TTF 24 px + outline + shadow, unchanged",
+         [&](int i) {
+             CCLabelTTF* l = CCLabelTTF::create(counter(i, 0).c_str(), font, 24);
+             l->enableStroke(ccc3(166, 166, 166), 0.8f);
+             l->enableShadow(CCSize(0, -6), 255, 3);
+             return l;
+         },
+         nullptr},
+    };
+    if (bitmapFont) {
+        rows.push_back({"BMFont Num.fnt, text changes every frame",
+                        [&](int i) { return CCLabelBMFont::create(std::to_string(i).c_str(), "fonts/Num.fnt"); },
+                        [](int i, int frame) { return std::to_string(1000 * i + frame); }});
+    }
+
+    for (const Row& row : rows) {
+        Scene scene(options.count, row.make, row.text);
+        for (int i = 0; i < 3; ++i) scene.frame(); // warm-up: glyph caches, shaders, buffers
+        scene.takeTextMs();
+        int frames = std::max(1, options.frames / options.rounds);
+        double seconds = options.minSeconds / options.rounds;
+        std::vector<double> ms, textMs;
+        for (int round = 0; round < options.rounds; ++round) {
+            ms.push_back(measure(frames, seconds, [&] { scene.frame(); }));
+            textMs.push_back(scene.takeTextMs());
+        }
+        double m = median(ms);
+        std::printf("%-44s  %10.2f  %8.1f  %6u  %14.2f\n", row.name, m, 1000.0 / m, scene.draws(), median(textMs));
+        std::fflush(stdout);
+    }
+
+    director->setOpenGLView(nullptr);
+    CCEGLView::purgeShared();
+    return 0;
+}

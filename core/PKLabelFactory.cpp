@@ -1,0 +1,66 @@
+#include "core/PKLabelFactory.h"
+
+#include <string>
+
+#include "core/PKGameUtils.h"
+
+using namespace cocos2d;
+
+namespace {
+
+std::string g_fontName;
+
+CCLabelTTF* makeLabel(const char* text, float fontSize, const ccColor3B& colour)
+{
+    CCLabelTTF* label = CCLabelTTF::create(text ? text : "", PKLabelFactory::getFontName(), fontSize);
+    if (label) label->setColor(colour);
+    return label;
+}
+
+} // namespace
+
+const char* PKLabelFactory::getFontName()
+{
+    if (g_fontName.empty()) {
+        g_fontName = getGameLanguage() == kGameLanguageThai ? "Microsoft Tai Le Bold" : "Microsoft YaHei";
+    }
+    return g_fontName.c_str();
+}
+
+CCLabelTTF* PKLabelFactory::createTitleLabel(const char* text, float fontSize)
+{
+    CCLabelTTF* label = makeLabel(text, fontSize, ccc3(254, 248, 219));
+    if (!label) return nullptr;
+    label->enableStroke(ccc3(166, 166, 166), 0.8f, true);
+    label->enableShadow(CCSize(0, -6), 255, 3, true);
+    return label;
+}
+
+CCLabelTTF* PKLabelFactory::createButtonLabel(const char* text, float fontSize)
+{
+    CCLabelTTF* label = makeLabel(text, fontSize, ccc3(255, 255, 199));
+    if (!label) return nullptr;
+    label->enableShadow(CCSize(0, -3), 255, 1, true);
+    return label;
+}
+
+CCLabelTTF* PKLabelFactory::createHighlightLabel(const char* text, float fontSize)
+{
+    CCLabelTTF* label = makeLabel(text, fontSize, ccc3(255, 220, 24));
+    if (!label) return nullptr;
+    label->enableStroke(ccc3(0, 0, 0), 0.8f, true);
+    label->enableShadow(CCSize(0, -5), 255, 3, true);
+    return label;
+}
+
+CCLabelTTF* PKLabelFactory::createHeaderLabel(const char* text, float fontSize)
+{
+    return makeLabel(text, fontSize, ccc3(64, 66, 87));
+}
+
+CCLabelTTF* PKLabelFactory::createContentLabel(const char* text, float fontSize)
+{
+    return makeLabel(text, fontSize, ccc3(77, 38, 30));
+}
+
+void PKLabelFactory::resetFontForTesting() { g_fontName.clear(); }

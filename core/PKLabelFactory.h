@@ -1,0 +1,26 @@
+#pragma once
+
+#include "label/CCLabelTTF.h"
+
+// The five label styles of the dialogs and the HUD. Each makes one autoreleased TTF label
+// of the text and font size in the preset font, with the style's colour and, where the
+// style has them, the label's own stroke and shadow.
+class PKLabelFactory {
+public:
+    // "Microsoft Tai Le Bold" for Thai, otherwise "Microsoft YaHei"; chosen on first use.
+    static const char* getFontName();
+
+    // Dialog titles: cream, grey stroke, deep shadow.
+    static cocos2d::CCLabelTTF* createTitleLabel(const char* text, float fontSize);
+    // Button captions: pale yellow, small shadow.
+    static cocos2d::CCLabelTTF* createButtonLabel(const char* text, float fontSize);
+    // Numbers and marks ("New"), notes: gold, black stroke, shadow.
+    static cocos2d::CCLabelTTF* createHighlightLabel(const char* text, float fontSize);
+    // Panel headings: slate, plain.
+    static cocos2d::CCLabelTTF* createHeaderLabel(const char* text, float fontSize);
+    // Body text: dark brown, plain.
+    static cocos2d::CCLabelTTF* createContentLabel(const char* text, float fontSize);
+
+    // Tests only: choose the font again on next use.
+    static void resetFontForTesting();
+};

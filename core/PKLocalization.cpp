@@ -1,0 +1,100 @@
+#include "core/PKLocalization.h"
+
+#include <unordered_map>
+
+#include "base/CCDictionary.h"
+#include "base/CCString.h"
+#include "base/ccMacros.h"
+#include "core/PKGameUtils.h"
+
+using namespace cocos2d;
+
+namespace {
+
+const char* const kLanguageFile = "language/language.xml";
+
+CCDictionary* g_dictionary = nullptr; // retained
+bool g_loadTried = false;
+std::string g_languageCode;
+// Every text handed out, by key: the pointers stay valid for the run (the original handed
+// out autoreleased strings that died with the frame).
+std::unordered_map<std::string, std::string> g_texts;
+
+CCDictionary* dictionary()
+{
+    if (!g_loadTried) {
+        g_loadTried = true;
+        g_dictionary = CCDictionary::createWithContentsOfFile(kLanguageFile);
+        if (g_dictionary) {
+            g_dictionary->retain();
+        } else {
+            CCLOG("getLocalizedString: cannot read %s; texts show their keys", kLanguageFile);
+        }
+    }
+    return g_dictionary;
+}
+
+const std::string& languageCode()
+{
+    if (g_languageCode.empty()) g_languageCode = languageCodeForGameLanguage(getGameLanguage());
+    return g_languageCode;
+}
+
+} // namespace
+
+const char* languageCodeForGameLanguage(int gameLanguage)
+{
+    switch (gameLanguage) {
+    case 2: return "cn";
+    case 3: return "tw";
+    case 4: return "fr";
+    case 5: return "it";
+    case 6: return "de";
+    case 7: return "es";
+    case 10: return "ko";
+    case 11: return "jp";
+    case 13: return "pt";
+    case 15: return "th";
+    default: return "en";
+    }
+}
+
+std::string expandLineBreaks(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+            out += '\n';
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+const char* getLocalizedString(const char* key)
+{
+    if (!key) return "";
+    auto found = g_texts.find(key);
+    if (found != g_texts.end()) return found->second.c_str();
+
+    std::string text = key;
+    if (CCDictionary* root = dictionary()) {
+        if (auto* entry = dynamic_cast<CCDictionary*>(root->objectForKey(std::string(key)))) {
+            if (auto* value = dynamic_cast<CCString*>(entry->objectForKey(languageCode()))) text = value->m_sString;
+        }
+    }
+    auto inserted = g_texts.emplace(key, expandLineBreaks(text));
+    return inserted.first->second.c_str();
+}
+
+void purgeLocalizedStrings()
+{
+    CC_SAFE_RELEASE(g_dictionary);
+    g_dictionary = nullptr;
+    g_loadTried = false;
+    g_languageCode.clear();
+    g_texts.clear();
+}

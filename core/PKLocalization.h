@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+// Texts the player reads, from "language/language.xml" (found through the search paths):
+// the root dictionary maps a text key to a dictionary of language code -> text.
+
+// The text of the key in the game language. The two characters backslash and n become a
+// line break. A key without an entry, an entry that is not a dictionary or a language
+// missing in it gives the key itself (no other language is tried). The text stays valid
+// until purgeLocalizedStrings. A null key gives "".
+const char* getLocalizedString(const char* key);
+// The text code of a game language number ("en" for those without texts of their own).
+const char* languageCodeForGameLanguage(int gameLanguage);
+// Every backslash-n pair turned into a line break.
+std::string expandLineBreaks(const std::string& text);
+// Releases the dictionary and every text handed out; the next lookup loads it again and
+// takes the language code anew (shutdown, tests).
+void purgeLocalizedStrings();

@@ -1,0 +1,20 @@
+#pragma once
+
+// Every UI-editor widget, the touch layer and the tree searches.
+#include "cocostudio/gui/Button.h"
+#include "cocostudio/gui/CheckBox.h"
+#include "cocostudio/gui/GradientColorLayer.h"
+#include "cocostudio/gui/ImageView.h"
+#include "cocostudio/gui/Label.h"
+#include "cocostudio/gui/LabelAtlas.h"
+#include "cocostudio/gui/LabelBMFont.h"
+#include "cocostudio/gui/Layout.h"
+#include "cocostudio/gui/LayoutParameter.h"
+#include "cocostudio/gui/ListView.h"
+#include "cocostudio/gui/LoadingBar.h"
+#include "cocostudio/gui/ScrollView.h"
+#include "cocostudio/gui/Slider.h"
+#include "cocostudio/gui/TextField.h"
+#include "cocostudio/gui/TouchGroup.h"
+#include "cocostudio/gui/UIHelper.h"
+#include "cocostudio/gui/Widget.h"

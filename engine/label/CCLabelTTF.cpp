@@ -1,0 +1,344 @@
+#include "label/CCLabelTTF.h"
+
+#include <GLES2/gl2.h>
+
+#include <cstdio>
+
+#include "base/ccMacros.h"
+#include "label/CCFontCache.h"
+#include "label/CCFontRegistry.h"
+#include "renderer/CCQuadBatcher.h"
+#include "renderer/CCTexture2D.h"
+#include "renderer/ccGLStateCache.h"
+#include "sprites/CCSpriteRenderer.h"
+
+namespace cocos2d {
+
+namespace {
+
+// The engine's historical default face name; any unmapped name gets the default font.
+const char* const kDefaultFontName = "Arial";
+
+template <typename Init>
+CCLabelTTF* makeLabel(Init init)
+{
+    auto* label = new CCLabelTTF();
+    if (init(label)) {
+        label->autorelease();
+        return label;
+    }
+    delete label;
+    return nullptr;
+}
+
+} // namespace
+
+CCLabelTTF::CCLabelTTF() = default;
+
+CCLabelTTF::~CCLabelTTF() = default;
+
+const char* CCLabelTTF::description()
+{
+    std::snprintf(m_description, sizeof(m_description), "<CCLabelTTF | FontName = %s, FontSize = %.1f>",
+                  m_pFontName.c_str(), m_fFontSize);
+    return m_description;
+}
+
+CCLabelTTF* CCLabelTTF::create()
+{
+    return makeLabel([](CCLabelTTF* l) { return l->init(); });
+}
+
+CCLabelTTF* CCLabelTTF::create(const char* string, const char* fontName, float fontSize)
+{
+    return makeLabel([&](CCLabelTTF* l) { return l->initWithString(string, fontName, fontSize); });
+}
+
+CCLabelTTF* CCLabelTTF::create(const char* string, const char* fontName, float fontSize, const CCSize& dimensions,
+                               CCTextAlignment hAlignment)
+{
+    return makeLabel(
+        [&](CCLabelTTF* l) { return l->initWithString(string, fontName, fontSize, dimensions, hAlignment); });
+}
+
+CCLabelTTF* CCLabelTTF::create(const char* string, const char* fontName, float fontSize, const CCSize& dimensions,
+                               CCTextAlignment hAlignment, CCVerticalTextAlignment vAlignment)
+{
+    return makeLabel([&](CCLabelTTF* l) {
+        return l->initWithString(string, fontName, fontSize, dimensions, hAlignment, vAlignment);
+    });
+}
+
+CCLabelTTF* CCLabelTTF::createWithFontDefinition(const char* string, ccFontDefinition& textDefinition)
+{
+    return makeLabel([&](CCLabelTTF* l) { return l->initWithStringAndTextDefinition(string, textDefinition); });
+}
+
+bool CCLabelTTF::init() { return initWithString("", kDefaultFontName, 12); }
+
+bool CCLabelTTF::initWithString(const char* string, const char* fontName, float fontSize)
+{
+    return initWithString(string, fontName, fontSize, CCSizeZero, kCCTextAlignmentLeft, kCCVerticalTextAlignmentTop);
+}
+
+bool CCLabelTTF::initWithString(const char* string, const char* fontName, float fontSize, const CCSize& dimensions,
+                                CCTextAlignment hAlignment)
+{
+    return initWithString(string, fontName, fontSize, dimensions, hAlignment, kCCVerticalTextAlignmentTop);
+}
+
+bool CCLabelTTF::initWithString(const char* string, const char* fontName, float fontSize, const CCSize& dimensions,
+                                CCTextAlignment hAlignment, CCVerticalTextAlignment vAlignment)
+{
+    if (!CCSprite::init()) return false;
+    m_bInitialized = false;
+    m_tDimensions = CCSize(std::max(0.f, dimensions.width), std::max(0.f, dimensions.height));
+    m_hAlignment = hAlignment;
+    m_vAlignment = vAlignment;
+    m_pFontName = fontName ? fontName : "";
+    m_fFontSize = fontSize;
+    m_string = string ? string : "";
+    m_bInitialized = true;
+    relayout();
+    return true;
+}
+
+bool CCLabelTTF::initWithStringAndTextDefinition(const char* string, ccFontDefinition& textDefinition)
+{
+    if (!CCSprite::init()) return false;
+    m_bInitialized = false;
+    m_string = string ? string : "";
+    setTextDefinition(&textDefinition);
+    m_bInitialized = true;
+    relayout();
+    return true;
+}
+
+void CCLabelTTF::setTextDefinition(ccFontDefinition* def)
+{
+    if (!def) return;
+    m_pFontName = def->m_fontName;
+    m_fFontSize = (float)def->m_fontSize;
+    m_tDimensions = CCSize(std::max(0.f, def->m_dimensions.width), std::max(0.f, def->m_dimensions.height));
+    m_hAlignment = def->m_alignment;
+    m_vAlignment = def->m_vertAlignment;
+    m_textFillColor = def->m_fontFillColor;
+    m_shadowEnabled = def->m_shadow.m_shadowEnabled;
+    m_shadowOffset = def->m_shadow.m_shadowOffset;
+    m_shadowBlur = def->m_shadow.m_shadowBlur;
+    m_shadowOpacity = def->m_shadow.m_shadowOpacity;
+    m_strokeEnabled = def->m_stroke.m_strokeEnabled;
+    m_strokeColor = def->m_stroke.m_strokeColor;
+    m_strokeSize = def->m_stroke.m_strokeSize;
+    relayout();
+}
+
+ccFontDefinition* CCLabelTTF::getTextDefinition()
+{
+    m_definition = ccFontDefinition();
+    m_definition.m_fontName = m_pFontName;
+    m_definition.m_fontSize = (int)m_fFontSize;
+    m_definition.m_dimensions = m_tDimensions;
+    m_definition.m_alignment = m_hAlignment;
+    m_definition.m_vertAlignment = m_vAlignment;
+    m_definition.m_fontFillColor = m_textFillColor;
+    m_definition.m_shadow.m_shadowEnabled = m_shadowEnabled;
+    m_definition.m_shadow.m_shadowOffset = m_shadowOffset;
+    m_definition.m_shadow.m_shadowBlur = m_shadowBlur;
+    m_definition.m_shadow.m_shadowOpacity = m_shadowOpacity;
+    m_definition.m_stroke.m_strokeEnabled = m_strokeEnabled;
+    m_definition.m_stroke.m_strokeColor = m_strokeColor;
+    m_definition.m_stroke.m_strokeSize = m_strokeSize;
+    return &m_definition;
+}
+
+// ---- effects ----
+
+void CCLabelTTF::enableShadow(const CCSize& shadowOffset, float shadowOpacity, float shadowBlur,
+                              bool mustUpdateTexture)
+{
+    m_shadowEnabled = true;
+    m_shadowOffset = shadowOffset;
+    m_shadowOpacity = shadowOpacity;
+    m_shadowBlur = shadowBlur;
+    if (mustUpdateTexture) relayout();
+}
+
+void CCLabelTTF::disableShadow(bool mustUpdateTexture)
+{
+    if (!m_shadowEnabled) return;
+    m_shadowEnabled = false;
+    if (mustUpdateTexture) relayout();
+}
+
+void CCLabelTTF::enableStroke(const ccColor3B& strokeColor, float strokeSize, bool mustUpdateTexture)
+{
+    m_strokeEnabled = true;
+    m_strokeColor = strokeColor;
+    m_strokeSize = strokeSize;
+    if (mustUpdateTexture) relayout();
+}
+
+void CCLabelTTF::disableStroke(bool mustUpdateTexture)
+{
+    if (!m_strokeEnabled) return;
+    m_strokeEnabled = false;
+    if (mustUpdateTexture) relayout();
+}
+
+void CCLabelTTF::setFontFillColor(const ccColor3B& tintColor, bool mustUpdateTexture)
+{
+    if (m_textFillColor == tintColor) return;
+    m_textFillColor = tintColor;
+    if (mustUpdateTexture) relayout();
+}
+
+CCTextStyle CCLabelTTF::currentStyle() const
+{
+    CCTextStyle style;
+    style.fill = m_textFillColor;
+    style.stroke = m_strokeEnabled && m_strokeSize > 0;
+    style.strokeColor = m_strokeColor;
+    style.strokeSize = m_strokeSize;
+    style.shadow = m_shadowEnabled;
+    style.shadowOffset = m_shadowOffset;
+    style.shadowBlur = std::max(0.f, m_shadowBlur);
+    // The engine took 0..1; callers also pass 0..255.
+    style.shadowOpacity = m_shadowOpacity > 1.f ? std::min(1.f, m_shadowOpacity / 255.f) : std::max(0.f, m_shadowOpacity);
+    return style;
+}
+
+// ---- text and box ----
+
+void CCLabelTTF::setString(const char* label)
+{
+    std::string text = label ? label : "";
+    if (text == m_string) return;
+    m_string = std::move(text);
+    relayout();
+}
+
+void CCLabelTTF::setHorizontalAlignment(CCTextAlignment alignment)
+{
+    if (alignment == m_hAlignment) return;
+    m_hAlignment = alignment;
+    relayout();
+}
+
+void CCLabelTTF::setVerticalAlignment(CCVerticalTextAlignment verticalAlignment)
+{
+    if (verticalAlignment == m_vAlignment) return;
+    m_vAlignment = verticalAlignment;
+    relayout();
+}
+
+void CCLabelTTF::setDimensions(const CCSize& dim)
+{
+    CCSize d(std::max(0.f, dim.width), std::max(0.f, dim.height));
+    if (d.equals(m_tDimensions)) return;
+    m_tDimensions = d;
+    relayout();
+}
+
+void CCLabelTTF::setFontSize(float fontSize)
+{
+    if (fontSize == m_fFontSize) return;
+    m_fFontSize = fontSize;
+    relayout();
+}
+
+void CCLabelTTF::setFontName(const char* fontName)
+{
+    std::string name = fontName ? fontName : "";
+    if (name == m_pFontName) return;
+    m_pFontName = std::move(name);
+    relayout();
+}
+
+void CCLabelTTF::relayout()
+{
+    if (!m_bInitialized) return;
+    m_fontGeneration = CCFontCache::generation();
+    std::vector<CCFontFace*> faces;
+    if (m_fFontSize > 0) {
+        const std::vector<std::string>& files = CCFontRegistry::sharedRegistry()->filesForFont(m_pFontName);
+        faces = CCFontCache::sharedFontCache()->faces(files, m_fFontSize);
+    }
+    if (!m_layout.layout(m_string, faces, m_tDimensions.width) && !m_string.empty()) {
+        CCLOG("CCLabelTTF: no usable font for '%s' at size %.1f; the label stays empty", m_pFontName.c_str(),
+              m_fFontSize);
+    }
+    CCSize text = m_layout.textSize();
+    m_box = CCSize(m_tDimensions.width > 0 ? m_tDimensions.width : text.width,
+                   m_tDimensions.height > 0 ? m_tDimensions.height : text.height);
+    m_raster.arrange(m_layout, m_box, m_tDimensions.width > 0, m_tDimensions.height > 0, m_hAlignment, m_vAlignment,
+                     currentStyle());
+    placeTexture();
+    m_bTextureDirty = true;
+}
+
+void CCLabelTTF::placeTexture()
+{
+    // The bitmap's box sits at the margins from its top-left corner; the sprite offset moves
+    // the quad so that box covers the content box.
+    const float w = (float)m_raster.width(), h = (float)m_raster.height();
+    m_obUnflippedOffsetPositionFromCenter = CCPoint((w - m_box.width) / 2 - (float)m_raster.marginX(),
+                                                    (m_box.height - h) / 2 + (float)m_raster.marginY());
+    setTextureRect(CCRect(0, 0, w, h), false, m_box);
+}
+
+bool CCLabelTTF::updateTexture()
+{
+    if (m_fontGeneration != CCFontCache::generation()) relayout();
+    if (!m_bTextureDirty) return true;
+    if (m_raster.empty()) {
+        m_bTextureDirty = false;
+        setTexture(nullptr);
+        return true;
+    }
+    if (!CCSpriteRenderer::hasCurrentContext()) return false;
+    m_bTextureDirty = false;
+
+    const int w = m_raster.width(), h = m_raster.height();
+    m_raster.render(m_pixels);
+    CCTexture2D* tex = m_pobTexture;
+    // Our own texture of the same size is overwritten in place; a texture someone else
+    // also holds is left alone.
+    if (tex && tex->retainCount() == 1 && (int)tex->getPixelsWide() == w && (int)tex->getPixelsHigh() == h
+        && tex->getPixelFormat() == kCCTexture2DPixelFormat_RGBA8888) {
+        CCQuadBatcher::flush();
+        ccGLBindTexture2D(tex->getName());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, m_pixels.data());
+        return true;
+    }
+    tex = new CCTexture2D();
+    if (!tex->initWithData(m_pixels.data(), kCCTexture2DPixelFormat_RGBA8888, (unsigned)w, (unsigned)h,
+                           CCSize((float)w, (float)h))) {
+        CCLOG("CCLabelTTF: cannot make a %d x %d texture for '%s'", w, h, m_string.c_str());
+        tex->release();
+        setTexture(nullptr);
+        return false;
+    }
+    tex->setHasPremultipliedAlpha(true);
+    // Forget the old texture first so the blend function follows the new one.
+    setTexture(nullptr);
+    setTexture(tex);
+    tex->release();
+    placeTexture();
+    return true;
+}
+
+CCTexture2D* CCLabelTTF::getTexture()
+{
+    updateTexture();
+    return m_pobTexture;
+}
+
+void CCLabelTTF::draw()
+{
+    updateTexture();
+    CCSprite::draw();
+}
+
+} // namespace cocos2d

@@ -1,0 +1,332 @@
+#include "label/CCTextLayout.h"
+
+#include <hb.h>
+#include <unicode/ubrk.h>
+#include <unicode/utf16.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "label/CCFontFace.h"
+
+namespace cocos2d {
+
+namespace {
+
+// Reused between layouts: labels are laid out on the main thread only.
+struct Shared {
+    hb_buffer_t* buffer = nullptr;
+    UBreakIterator* lineBreaks = nullptr;
+    UBreakIterator* graphemes = nullptr;
+    bool icuFailed = false;
+
+    Shared() { buffer = hb_buffer_create(); }
+    ~Shared()
+    {
+        hb_buffer_destroy(buffer);
+        if (lineBreaks) ubrk_close(lineBreaks);
+        if (graphemes) ubrk_close(graphemes);
+    }
+    UBreakIterator* iterator(UBreakIteratorType type, const UChar* text, int32_t len)
+    {
+        UBreakIterator*& it = type == UBRK_LINE ? lineBreaks : graphemes;
+        UErrorCode err = U_ZERO_ERROR;
+        if (!it) {
+            it = ubrk_open(type, "", text, len, &err);
+            if (U_FAILURE(err)) {
+                it = nullptr;
+                return nullptr;
+            }
+            return it;
+        }
+        ubrk_setText(it, text, len, &err);
+        return U_FAILURE(err) ? nullptr : it;
+    }
+};
+
+Shared& shared()
+{
+    static Shared s;
+    return s;
+}
+
+bool isSpace(uint32_t c) { return c == ' ' || c == '\t' || c == 0x3000 || c == 0xA0; }
+
+// Characters that belong to the character before them, whatever font has them.
+bool joinsPrevious(uint32_t c)
+{
+    if (c == 0x200C || c == 0x200D || (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF)) return true;
+    hb_unicode_general_category_t cat = hb_unicode_general_category(hb_unicode_funcs_get_default(), c);
+    return cat == HB_UNICODE_GENERAL_CATEGORY_NON_SPACING_MARK || cat == HB_UNICODE_GENERAL_CATEGORY_SPACING_MARK
+        || cat == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK;
+}
+
+// UTF-16 copy of the code points and, for every UTF-16 offset, its code point index.
+void toUtf16(const std::vector<uint32_t>& cps, std::vector<UChar>& text, std::vector<int>& cpAt)
+{
+    text.clear();
+    cpAt.clear();
+    for (size_t i = 0; i < cps.size(); ++i) {
+        uint32_t c = cps[i];
+        if (c > 0xFFFF) {
+            text.push_back((UChar)U16_LEAD(c));
+            text.push_back((UChar)U16_TRAIL(c));
+            cpAt.push_back((int)i);
+            cpAt.push_back((int)i);
+        } else {
+            text.push_back((UChar)c);
+            cpAt.push_back((int)i);
+        }
+    }
+    cpAt.push_back((int)cps.size());
+}
+
+// Positions (code point indices, strictly between 0 and n) where a boundary of the given
+// kind lies.
+std::vector<int> boundaries(UBreakIteratorType type, const std::vector<uint32_t>& cps)
+{
+    std::vector<int> out;
+    std::vector<UChar> text;
+    std::vector<int> cpAt;
+    toUtf16(cps, text, cpAt);
+    UBreakIterator* it = shared().iterator(type, text.data(), (int32_t)text.size());
+    if (!it) {
+        // Without ICU every character boundary is a break: still wraps, just less nicely.
+        for (int i = 1; i < (int)cps.size(); ++i) {
+            if (type == UBRK_CHARACTER || isSpace(cps[(size_t)i - 1]) || !isSpace(cps[(size_t)i])) out.push_back(i);
+        }
+        return out;
+    }
+    ubrk_first(it);
+    for (int32_t p = ubrk_next(it); p != UBRK_DONE; p = ubrk_next(it)) {
+        int cp = cpAt[(size_t)p];
+        if (cp > 0 && cp < (int)cps.size() && (out.empty() || out.back() != cp)) out.push_back(cp);
+    }
+    return out;
+}
+
+} // namespace
+
+std::vector<uint32_t> CCTextLayout::decodeUtf8(const std::string& utf8)
+{
+    std::vector<uint32_t> out;
+    out.reserve(utf8.size());
+    const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
+    size_t n = utf8.size();
+    for (size_t i = 0; i < n;) {
+        unsigned char b = s[i];
+        int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+        uint32_t c = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
+        bool ok = len > 0 && i + len <= n;
+        for (int k = 1; ok && k < len; ++k) {
+            if ((s[i + k] & 0xC0) != 0x80) {
+                ok = false;
+                break;
+            }
+            c = (c << 6) | (s[i + k] & 0x3F);
+        }
+        // Overlong forms, surrogates and values past U+10FFFF are malformed too.
+        static const uint32_t minimum[5] = {0, 0, 0x80, 0x800, 0x10000};
+        if (ok && (c < minimum[len] || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF)) ok = false;
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(c);
+        i += (size_t)len;
+    }
+    return out;
+}
+
+CCSize CCTextLayout::textSize() const
+{
+    if (m_lines.empty()) return CCSize(0, 0);
+    return CCSize(std::ceil(m_maxWidth - 0.01f), (float)(m_lineHeight * (int)m_lines.size()));
+}
+
+bool CCTextLayout::layout(const std::string& utf8, const std::vector<CCFontFace*>& faces, float wrapWidth)
+{
+    m_lines.clear();
+    m_maxWidth = 0.f;
+    m_ascender = m_descender = m_lineHeight = 0;
+    if (faces.empty() || !faces.front()) return false;
+    m_ascender = faces.front()->ascender();
+    m_descender = faces.front()->descender();
+    m_lineHeight = faces.front()->lineHeight();
+    if (utf8.empty()) return true;
+
+    // Control characters other than line breaks and tabs draw nothing and take no place;
+    // they are replaced by zero-width spaces so character indices stay those of the text.
+    std::vector<uint32_t> all = decodeUtf8(utf8);
+    std::vector<uint32_t> paragraph;
+    unsigned int start = 0;
+    for (size_t i = 0; i <= all.size(); ++i) {
+        uint32_t c = i < all.size() ? all[i] : '\n';
+        bool crlf = c == '\r' && i + 1 < all.size() && all[i + 1] == '\n';
+        if (c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029) {
+            layoutParagraph(paragraph, start, faces, wrapWidth);
+            paragraph.clear();
+            if (crlf) ++i;
+            start = (unsigned int)i + 1;
+            continue;
+        }
+        if (c == '\t') c = ' ';
+        if (c < 0x20 || c == 0x7F) c = 0x200B;
+        paragraph.push_back(c);
+    }
+    for (const CCTextLine& line : m_lines) m_maxWidth = std::max(m_maxWidth, line.width);
+    return true;
+}
+
+void CCTextLayout::layoutParagraph(const std::vector<uint32_t>& cps, unsigned int offset,
+                                   const std::vector<CCFontFace*>& faces, float wrapWidth)
+{
+    const int n = (int)cps.size();
+    if (n == 0) {
+        CCTextLine empty;
+        empty.begin = empty.end = offset;
+        m_lines.push_back(empty);
+        return;
+    }
+
+    // 1. A face for every character.
+    std::vector<int> faceOf((size_t)n, 0);
+    for (int i = 0; i < n; ++i) {
+        uint32_t c = cps[(size_t)i];
+        if (i > 0 && (joinsPrevious(c) || c == ' ')) {
+            faceOf[(size_t)i] = faceOf[(size_t)i - 1];
+            continue;
+        }
+        int chosen = 0;
+        for (size_t f = 0; f < faces.size(); ++f) {
+            if (faces[f]->hasGlyphFor(c)) {
+                chosen = (int)f;
+                break;
+            }
+        }
+        faceOf[(size_t)i] = chosen;
+    }
+
+    // 2. Shape each run of one face; glyphs stay in character order (left to right).
+    struct Shaped {
+        CCLaidGlyph g;
+        float advance;
+        int cluster;
+    };
+    std::vector<Shaped> glyphs;
+    glyphs.reserve((size_t)n);
+    hb_buffer_t* buf = shared().buffer;
+    for (int start = 0; start < n;) {
+        int end = start + 1;
+        while (end < n && faceOf[(size_t)end] == faceOf[(size_t)start]) ++end;
+        CCFontFace* face = faces[(size_t)faceOf[(size_t)start]];
+        hb_buffer_clear_contents(buf);
+        hb_buffer_add_utf32(buf, cps.data(), n, (unsigned int)start, end - start);
+        hb_buffer_guess_segment_properties(buf);
+        hb_buffer_set_direction(buf, HB_DIRECTION_LTR);
+        hb_shape(face->hbFont(), buf, nullptr, 0);
+        unsigned int count = 0;
+        hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buf, &count);
+        hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buf, &count);
+        for (unsigned int k = 0; k < count; ++k) {
+            Shaped s;
+            s.g.face = face;
+            s.g.glyph = info[k].codepoint;
+            s.g.x = pos[k].x_offset / 64.f;
+            s.g.y = pos[k].y_offset / 64.f;
+            s.advance = pos[k].x_advance / 64.f;
+            s.cluster = (int)info[k].cluster;
+            glyphs.push_back(s);
+        }
+        start = end;
+    }
+
+    // Prefix sums of advances, and the first glyph of every character position.
+    const int g = (int)glyphs.size();
+    std::vector<float> prefix((size_t)g + 1, 0.f);
+    for (int k = 0; k < g; ++k) prefix[(size_t)k + 1] = prefix[(size_t)k] + glyphs[(size_t)k].advance;
+    // Left-to-right shaping keeps clusters in character order.
+    std::vector<int> glyphStart((size_t)n + 1, g);
+    for (int p = 0, k = 0; p < n; ++p) {
+        while (k < g && glyphs[(size_t)k].cluster < p) ++k;
+        glyphStart[(size_t)p] = k;
+    }
+    auto trimmedEnd = [&](int a, int b) {
+        while (b > a && isSpace(cps[(size_t)b - 1])) --b;
+        return b;
+    };
+    auto widthOf = [&](int a, int b) {
+        b = trimmedEnd(a, b);
+        return prefix[(size_t)glyphStart[(size_t)b]] - prefix[(size_t)glyphStart[(size_t)a]];
+    };
+    auto emit = [&](int a, int b) {
+        CCTextLine line;
+        int end = trimmedEnd(a, b);
+        int g0 = glyphStart[(size_t)a], g1 = glyphStart[(size_t)end];
+        float origin = prefix[(size_t)g0];
+        line.glyphs.reserve((size_t)(g1 - g0));
+        for (int k = g0; k < g1; ++k) {
+            CCLaidGlyph laid = glyphs[(size_t)k].g;
+            laid.x += prefix[(size_t)k] - origin;
+            line.glyphs.push_back(laid);
+        }
+        line.width = prefix[(size_t)g1] - origin;
+        line.begin = offset + (unsigned int)a;
+        line.end = offset + (unsigned int)end;
+        m_lines.push_back(std::move(line));
+    };
+
+    if (!(wrapWidth > 0) || widthOf(0, n) <= wrapWidth + 0.01f) {
+        emit(0, n);
+        return;
+    }
+
+    // 3. Greedy breaking at the allowed positions; over-long words split between characters.
+    std::vector<int> breaks = boundaries(UBRK_LINE, cps);
+    breaks.push_back(n);
+    std::vector<int> graphemes; // computed on first need
+    const float limit = wrapWidth + 0.01f;
+    int lineStart = 0;
+    int lastFit = -1;
+    for (size_t bi = 0; bi < breaks.size();) {
+        int b = breaks[bi];
+        if (b <= lineStart) {
+            ++bi;
+            continue;
+        }
+        if (widthOf(lineStart, b) <= limit) {
+            lastFit = b;
+            ++bi;
+            continue;
+        }
+        if (lastFit > lineStart) {
+            emit(lineStart, lastFit);
+            lineStart = lastFit;
+            lastFit = -1;
+            continue; // the same break is tried again on the new line
+        }
+        // Nothing fits: cut the word at the last character boundary that fits (at least
+        // one character per line).
+        if (graphemes.empty()) {
+            graphemes = boundaries(UBRK_CHARACTER, cps);
+            graphemes.push_back(n);
+        }
+        int cut = -1;
+        for (int p : graphemes) {
+            if (p <= lineStart) continue;
+            if (p > b) break;
+            if (cut < 0 || widthOf(lineStart, p) <= limit) cut = p;
+            else break;
+        }
+        if (cut <= lineStart) cut = b;
+        emit(lineStart, cut);
+        lineStart = cut;
+        // Spaces after a cut stay on the previous line.
+        while (lineStart < n && isSpace(cps[(size_t)lineStart])) ++lineStart;
+        lastFit = -1;
+    }
+    if (lineStart < n) emit(lineStart, n);
+}
+
+} // namespace cocos2d

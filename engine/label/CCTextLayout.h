@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "base/CCGeometry.h"
+
+namespace cocos2d {
+
+class CCFontFace;
+
+// A shaped glyph on a line: x is the pen position from the line start, y the shaping
+// offset (pixels, up).
+struct CCLaidGlyph {
+    CCFontFace* face = nullptr;
+    uint32_t glyph = 0;
+    float x = 0.f;
+    float y = 0.f;
+};
+
+struct CCTextLine {
+    std::vector<CCLaidGlyph> glyphs;
+    // Characters [begin, end) of the text (code point indices, line breaks counted) that
+    // the line shows; trailing spaces excluded.
+    unsigned int begin = 0;
+    unsigned int end = 0;
+    // Advance width without trailing spaces.
+    float width = 0.f;
+};
+
+// Shapes and breaks UTF-8 text into lines. Each character takes the first face of the
+// chain that has it (combining marks stay with their base), runs of one face are shaped
+// with HarfBuzz (kerning, Thai mark placement), "\n" starts a new line, and with a wrap
+// width lines break where Unicode line breaking allows: at spaces in Latin text, between
+// CJK characters (not before closing punctuation), between Thai words. A word wider than
+// the wrap width is split between characters. Line metrics come from the first face of the
+// chain, so a label's height does not depend on which characters it shows.
+class CCTextLayout {
+public:
+    // wrapWidth <= 0: no wrapping. False when there is no face to draw with.
+    bool layout(const std::string& utf8, const std::vector<CCFontFace*>& faces, float wrapWidth);
+
+    const std::vector<CCTextLine>& lines() const { return m_lines; }
+    int ascender() const { return m_ascender; }
+    int descender() const { return m_descender; }
+    int lineHeight() const { return m_lineHeight; }
+    float maxLineWidth() const { return m_maxWidth; }
+    // Width rounded up to whole pixels and lines x line height; (0, 0) for empty text.
+    CCSize textSize() const;
+
+    // UTF-8 to code points; malformed bytes become U+FFFD.
+    static std::vector<uint32_t> decodeUtf8(const std::string& utf8);
+
+private:
+    // offset: index of the paragraph's first character in the whole text.
+    void layoutParagraph(const std::vector<uint32_t>& cps, unsigned int offset, const std::vector<CCFontFace*>& faces,
+                         float wrapWidth);
+
+    std::vector<CCTextLine> m_lines;
+    int m_ascender = 0;
+    int m_descender = 0;
+    int m_lineHeight = 0;
+    float m_maxWidth = 0.f;
+};
+
+} // namespace cocos2d

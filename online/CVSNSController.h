@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The game's bridge to the social network: the player's login, user id and friend list.
+// Every subsystem reads the player's social identity through it.
+//
+// This is the offline controller: nobody is logged in and the friend list stays empty
+// until the social client stores a fetched list with setFriends (which is what its friend
+// fetch does before "cvsns_event_friends_ready" is posted).
+class CVSNSController {
+public:
+    // One friend of the player: the social id, the name and two further texts that the
+    // controller leaves empty.
+    struct Friend {
+        std::string id;
+        std::string name;
+        std::string extra1;
+        std::string extra2;
+    };
+
+    static CVSNSController* getInstance();
+    static void purge();
+
+    CVSNSController(const CVSNSController&) = delete;
+    CVSNSController& operator=(const CVSNSController&) = delete;
+
+    // Both a social access token and a cloud user exist.
+    bool isLoggedIn() const { return m_loggedIn; }
+    // The social user id; null when there is none.
+    const char* getUserId() const { return m_userId.empty() ? nullptr : m_userId.c_str(); }
+    // In list order.
+    const std::vector<Friend>& getFriends() const { return m_friends; }
+    // When logged in, fetches the friends and the requests; otherwise nothing.
+    void refresh();
+
+    // Result of a friend fetch.
+    void setFriends(std::vector<Friend> friends) { m_friends = std::move(friends); }
+
+private:
+    CVSNSController() = default;
+
+    bool m_loggedIn = false;
+    std::string m_userId;
+    std::vector<Friend> m_friends;
+};

@@ -1,0 +1,28 @@
+#include "platform/settings/SettingKeys.h"
+
+namespace kitchen {
+
+const std::vector<SettingKey>& knownSettings()
+{
+    // The defaults let the game run fully offline with no settings file at all.
+    static const std::vector<SettingKey> keys = {
+        {setting::kStoreId, "0", false, "store identifier of the product (decimal)"},
+        {setting::kStoreHost, "itunes.apple.com", false, "store host of review and product pages"},
+        {setting::kStoreLegacyHost, "ax.itunes.apple.com", false, "store host of the old review page"},
+        {setting::kLanguages, "", false, "preferred languages, comma separated (empty: environment)"},
+        {setting::kSystemVersion, "", false, "system version reported to the game (empty: kernel release)"},
+        {setting::kPlatformName, "ios", false, "platform name reported to the game's services"},
+        {setting::kOpenUrls, "true", false, "hand opened addresses to xdg-open on a desktop"},
+        {setting::kSoundOutput, "auto", false, "auto: SDL audio (silent without a device); none: silent"},
+    };
+    return keys;
+}
+
+const SettingKey* findSettingKey(const std::string& key)
+{
+    for (const SettingKey& k : knownSettings())
+        if (key == k.key) return &k;
+    return nullptr;
+}
+
+} // namespace kitchen

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace kitchen {
+
+// One known setting: its key, the default used when neither kitchen.ini nor the
+// environment sets it, and whether its value is secret (never logged).
+struct SettingKey {
+    const char* key;
+    const char* defaultValue;
+    bool secret;
+    const char* description;
+};
+
+// Keys of the device stand-ins. Services added later list their own keys in
+// SettingKeys.cpp so the defaults stay in one table.
+namespace setting {
+// The product's store identifier (decimal).
+inline constexpr const char* kStoreId = "store.id";
+// Store host names used to build review and product page addresses.
+inline constexpr const char* kStoreHost = "store.host";
+inline constexpr const char* kStoreLegacyHost = "store.legacy_host";
+// Preferred languages, comma separated, most preferred first ("zh-Hant-TW,en"); empty:
+// taken from the environment (LANGUAGE, LC_ALL, LC_MESSAGES, LANG).
+inline constexpr const char* kLanguages = "languages";
+// The system version the game sees; empty: the kernel release.
+inline constexpr const char* kSystemVersion = "system_version";
+// The platform name the game reports to its services.
+inline constexpr const char* kPlatformName = "platform.name";
+// Whether opened addresses are handed to the desktop (xdg-open); off: only logged.
+inline constexpr const char* kOpenUrls = "shell.open_urls";
+// Sound output: "auto" (SDL audio, silent without a device) or "none" (always silent).
+inline constexpr const char* kSoundOutput = "sound.output";
+} // namespace setting
+
+const std::vector<SettingKey>& knownSettings();
+// The registered entry of a key, or null.
+const SettingKey* findSettingKey(const std::string& key);
+
+} // namespace kitchen

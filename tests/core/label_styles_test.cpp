@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "base/CCArray.h"
+#include "core/core_test_support.h"
+#include "core/PKGameGraphics.h"
+#include "core/PKGameUtils.h"
+#include "core/PKLabelFactory.h"
+#include "director/CCDirector.h"
+#include "engine/HeadlessFixture.h"
+#include "label/CCFontRegistry.h"
+#include "nodes/CCLayerColor.h"
+#include "nodes/CCScene.h"
+#include "platform/CCEGLView.h"
+#include "platform/CCFileUtils.h"
+#include "platform/CCImage.h"
+
+using namespace cocos2d;
+
+namespace {
+
+class LabelStyles : public HeadlessFixture {
+protected:
+    void SetUp() override
+    {
+        HeadlessFixture::SetUp();
+        if (IsSkipped()) return;
+        // The font map of the built resources, when there are any.
+        if (const char* resources = std::getenv("KITCHEN_RESOURCES")) {
+            CCFileUtils::sharedFileUtils()->setSearchPaths({resources});
+            CCFontRegistry::sharedRegistry()->reset();
+        }
+        resetGameUtilsCachesForTesting();
+        PKLabelFactory::resetFontForTesting();
+    }
+    void TearDown() override
+    {
+        resetGameUtilsCachesForTesting();
+        PKLabelFactory::resetFontForTesting();
+        restoreDeviceLanguages();
+        HeadlessFixture::TearDown();
+        CCFileUtils::purgeFileUtils();
+        CCFontRegistry::sharedRegistry()->reset();
+    }
+};
+
+bool sameColour(const ccColor3B& a, const ccColor3B& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+
+TEST_F(LabelStyles, PresetsCarryTheirColourStrokeAndShadow)
+{
+    struct Case {
+        const char* name;
+        CCLabelTTF* (*make)(const char*, float);
+        ccColor3B colour;
+        bool stroke;
+        ccColor3B strokeColour;
+        bool shadow;
+        float shadowY, blur;
+    };
+    const Case cases[] = {
+        {"title", PKLabelFactory::createTitleLabel, {254, 248, 219}, true, {166, 166, 166}, true, -6, 3},
+        {"button", PKLabelFactory::createButtonLabel, {255, 255, 199}, false, {0, 0, 0}, true, -3, 1},
+        {"highlight", PKLabelFactory::createHighlightLabel, {255, 220, 24}, true, {0, 0, 0}, true, -5, 3},
+        {"header", PKLabelFactory::createHeaderLabel, {64, 66, 87}, false, {0, 0, 0}, false, 0, 0},
+        {"content", PKLabelFactory::createContentLabel, {77, 38, 30}, false, {0, 0, 0}, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        CCLabelTTF* label = c.make("Level 12", 28);
+        ASSERT_NE(label, nullptr) << c.name;
+        EXPECT_STREQ(label->getFontName(), "Microsoft YaHei") << c.name;
+        EXPECT_FLOAT_EQ(label->getFontSize(), 28) << c.name;
+        EXPECT_TRUE(sameColour(label->getColor(), c.colour)) << c.name;
+        const ccFontDefinition* def = label->getTextDefinition();
+        EXPECT_EQ(def->m_stroke.m_strokeEnabled, c.stroke) << c.name;
+        if (c.stroke) {
+            EXPECT_TRUE(sameColour(def->m_stroke.m_strokeColor, c.strokeColour)) << c.name;
+            EXPECT_FLOAT_EQ(def->m_stroke.m_strokeSize, 0.8f) << c.name;
+        }
+        EXPECT_EQ(def->m_shadow.m_shadowEnabled, c.shadow) << c.name;
+        if (c.shadow) {
+            EXPECT_FLOAT_EQ(def->m_shadow.m_shadowOffset.width, 0) << c.name;
+            EXPECT_FLOAT_EQ(def->m_shadow.m_shadowOffset.height, c.shadowY) << c.name;
+            EXPECT_FLOAT_EQ(def->m_shadow.m_shadowBlur, c.blur) << c.name;
+        }
+        EXPECT_GT(label->getContentSize().width, 0) << c.name;
+    }
+    // An empty text still makes a label.
+    EXPECT_NE(PKLabelFactory::createTitleLabel("", 20), nullptr);
+    EXPECT_NE(PKLabelFactory::createContentLabel(nullptr, 20), nullptr);
+}
+
+TEST_F(LabelStyles, ThaiPlaysInTheThaiFont)
+{
+    setDeviceLanguages({"th-TH"});
+    EXPECT_STREQ(PKLabelFactory::getFontName(), "Microsoft Tai Le Bold");
+    EXPECT_STREQ(PKLabelFactory::createHeaderLabel("ดำเนินการต่อ", 24)->getFontName(), "Microsoft Tai Le Bold");
+    EXPECT_STREQ(PKLabelFactory::createButtonLabel("OK", 24)->getFontName(), "Microsoft Tai Le Bold");
+    // Chosen once for the run.
+    setDeviceLanguages({"en"});
+    resetGameUtilsCachesForTesting();
+    EXPECT_STREQ(PKLabelFactory::getFontName(), "Microsoft Tai Le Bold");
+}
+
+TEST_F(LabelStyles, OutlinedLabelHasFourBlackCopiesBehindIt)
+{
+    CCLabelTTF* label = createOutlinedLabel("Perfect!", "Microsoft YaHei", ccc3(255, 200, 0), 32, 2);
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(sameColour(label->getColor(), ccc3(255, 200, 0)));
+    const CCSize& size = label->getContentSize();
+    ASSERT_EQ(label->getChildrenCount(), 4u);
+    const CCPoint expected[] = {
+        CCPoint(size.width / 2, size.height / 2 + 2), CCPoint(size.width / 2, size.height / 2 - 2),
+        CCPoint(size.width / 2 - 2, size.height / 2), CCPoint(size.width / 2 + 2, size.height / 2)};
+    for (unsigned int i = 0; i < 4; ++i) {
+        auto* copy = dynamic_cast<CCLabelTTF*>(label->getChildren()->objectAtIndex(i));
+        ASSERT_NE(copy, nullptr);
+        EXPECT_STREQ(copy->getString(), "Perfect!");
+        EXPECT_TRUE(sameColour(copy->getColor(), ccc3(0, 0, 0)));
+        EXPECT_EQ(copy->getZOrder(), -1);
+        EXPECT_FLOAT_EQ(copy->getPosition().x, expected[i].x);
+        EXPECT_FLOAT_EQ(copy->getPosition().y, expected[i].y);
+    }
+}
+
+TEST_F(LabelStyles, ShadowLabelReturnsTheShadowCarryingTheText)
+{
+    CCLabelTTF* shadow = createShadowLabel("x2", "Microsoft YaHei", ccc3(255, 255, 255), 30, 3, 127.9f);
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_TRUE(sameColour(shadow->getColor(), ccc3(0, 0, 0)));
+    EXPECT_EQ(shadow->getOpacity(), 127);
+    ASSERT_EQ(shadow->getChildrenCount(), 1u);
+    auto* front = static_cast<CCLabelTTF*>(shadow->getChildren()->objectAtIndex(0));
+    EXPECT_TRUE(sameColour(front->getColor(), ccc3(255, 255, 255)));
+    const CCSize& size = shadow->getContentSize();
+    EXPECT_FLOAT_EQ(front->getPosition().x, size.width / 2 - 3);
+    EXPECT_FLOAT_EQ(front->getPosition().y, size.height / 2 + 3);
+}
+
+TEST_F(LabelStyles, ScreenshotFitsTheMaximumWithoutUpscaling)
+{
+    CCScene* scene = CCScene::create();
+    scene->addChild(CCLayerColor::create(ccc4(255, 0, 0, 255)));
+    scene->setScale(1.0f);
+    CCDirector::sharedDirector()->runWithScene(scene);
+    runFrames(1);
+    CCEGLView* view = CCEGLView::sharedEGLView();
+    float viewScale = view->getScaleX();
+
+    struct Case {
+        unsigned int maxW, maxH;
+        int w, h;
+    };
+    const Case cases[] = {{640, 640, 640, 360}, {2000, 2000, 1280, 720}, {1280, 720, 1280, 720}};
+    for (const Case& c : cases) {
+        CCRenderTexture* shot = createScreenshot(c.maxW, c.maxH);
+        ASSERT_NE(shot, nullptr);
+        EXPECT_EQ(shot->getPixelsWide(), c.w);
+        EXPECT_EQ(shot->getPixelsHigh(), c.h);
+        EXPECT_TRUE(shot->hasStencil());
+        CCImage* image = shot->newCCImage(true);
+        ASSERT_NE(image, nullptr);
+        const unsigned char* px = image->getData() + ((c.h / 2) * c.w + c.w / 2) * 4;
+        EXPECT_EQ(px[0], 255);
+        EXPECT_EQ(px[1], 0);
+        image->release();
+    }
+    // The scene and the view are as they were.
+    EXPECT_FLOAT_EQ(scene->getScaleX(), 1.0f);
+    EXPECT_FLOAT_EQ(scene->getAnchorPoint().x, 0.5f);
+    EXPECT_FLOAT_EQ(view->getScaleX(), viewScale);
+}
+
+} // namespace

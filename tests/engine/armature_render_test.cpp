@@ -1,0 +1,209 @@
+// Armature poses drawn headless on a 256x256 view and read back: the sprite sheet named by
+// config_file_path is loaded with the file (also through the async path), bones draw at
+// their animated transforms, in z order, mirrored and tinted. Skipped without GL.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "armature_test_support.h"
+#include "base/CCAutoreleasePool.h"
+#include "director/CCDirector.h"
+#include "nodes/CCNode.h"
+#include "platform/CCEGLView.h"
+#include "platform/CCImage.h"
+#include "renderer/CCQuadBatcher.h"
+#include "renderer/ccGLStateCache.h"
+#include "scheduler/CCScheduler.h"
+
+using namespace cocos2d;
+using namespace cocos2d::extension;
+using namespace armature_test;
+
+namespace {
+
+const int kSize = 256;
+const float kPi = 3.14159265358979f;
+
+struct Rgb {
+    int r, g, b;
+};
+const Rgb kRed = {255, 0, 0};
+const Rgb kBlue = {0, 0, 255};
+const Rgb kGreen = {0, 255, 0};
+const Rgb kBlack = {0, 0, 0};
+
+class ArmatureRender : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_ready = CCEGLView::createShared(kSize, kSize, true, "armature-render");
+        if (!s_ready) return;
+        CCEGLView* view = CCEGLView::sharedEGLView();
+        view->setDesignResolutionSize(kSize, kSize, kResolutionExactFit);
+        CCDirector* director = CCDirector::sharedDirector();
+        director->setOpenGLView(view);
+        director->setGLDefaultValues();
+    }
+    static void TearDownTestSuite()
+    {
+        CCArmatureDataManager::purge();
+        CCPoolManager::sharedPoolManager()->pop();
+        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+        if (s_ready) {
+            CCDirector::sharedDirector()->setOpenGLView(nullptr);
+            CCEGLView::purgeShared();
+        }
+        s_ready = false;
+    }
+    void SetUp() override
+    {
+        if (!s_ready) GTEST_SKIP() << "no headless GL context (SDL offscreen / EGL) available";
+        CCArmatureDataManager::purge();
+        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+    }
+    void TearDown() override { CCPoolManager::sharedPoolManager()->pop(); }
+
+    // sheet.png: 16x16 red, blue and green squares side by side; sheet.plist names them.
+    void writeSheet(const std::string& folder)
+    {
+        std::vector<unsigned char> pixels(48 * 16 * 4, 255);
+        for (int y = 0; y < 16; ++y) {
+            for (int x = 0; x < 48; ++x) {
+                unsigned char* p = &pixels[(size_t)(y * 48 + x) * 4];
+                p[0] = x < 16 ? 255 : 0;
+                p[1] = x >= 32 ? 255 : 0;
+                p[2] = x >= 16 && x < 32 ? 255 : 0;
+            }
+        }
+        CCImage image;
+        ASSERT_TRUE(image.initWithRawData(pixels.data(), (int)pixels.size(), 48, 16));
+        m_scratch.write(folder + "/placeholder", "");
+        ASSERT_TRUE(image.saveToFile(m_scratch.path(folder + "/sheet.png").c_str(), false));
+        auto frame = [](const char* name, int x) {
+            return std::string("<key>") + name + "</key><dict><key>frame</key><string>{{" + std::to_string(x)
+                + ",0},{16,16}}</string><key>offset</key><string>{0,0}</string><key>rotated</key><false/>"
+                + "<key>sourceColorRect</key><string>{{0,0},{16,16}}</string>"
+                + "<key>sourceSize</key><string>{16,16}</string></dict>";
+        };
+        m_scratch.write(folder + "/sheet.plist",
+                        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>"
+                            + frame("red.png", 0) + frame("blue.png", 16) + frame("green.png", 32)
+                            + "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>"
+                            + "<key>textureFileName</key><string>sheet.png</string></dict></dict></plist>");
+    }
+
+    // "pose": root (red) at the origin; arm (blue, drawn above) 30 to its right. "turn"
+    // rotates the root 90 degrees clockwise over 10 frames. "tint" keys the arm green-less.
+    std::string writePose(const std::string& folder, const std::string& name)
+    {
+        writeSheet(folder);
+        return m_scratch.write(
+            folder + "/" + name + ".ExportJson",
+            armatureFile(name, 1.0f, {bone("root", "", 0, 0, 0, {"red.png"}), bone("arm", "root", 30, 0, 1, {"blue.png", "green.png"})},
+                         {movement("turn", 10, false, 0,
+                                   {track("root", {key(0, 0, 0), key(10, 0, 0, kPi / 2, -kPi / 2)}),
+                                    track("arm", {key(0, 0, 0), key(10, 0, 0)})})},
+                         "\"config_file_path\": [\"sheet.png\"]"));
+    }
+
+    // Clears to black, draws, reads back; pixels addressed in GL coordinates (y up).
+    void render(CCNode* node)
+    {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        node->visit();
+        CCQuadBatcher::flush();
+        ASSERT_TRUE(CCEGLView::sharedEGLView()->readPixels(0, 0, kSize, kSize, m_frame));
+    }
+    ::testing::AssertionResult at(int x, int y, Rgb want, int tolerance = 8)
+    {
+        if (m_frame.size() != (size_t)kSize * kSize * 4) return ::testing::AssertionFailure() << "no frame";
+        const unsigned char* p = &m_frame[((size_t)(kSize - 1 - y) * kSize + x) * 4];
+        if (std::abs(p[0] - want.r) > tolerance || std::abs(p[1] - want.g) > tolerance
+            || std::abs(p[2] - want.b) > tolerance) {
+            return ::testing::AssertionFailure() << "at (" << x << "," << y << ") got (" << (int)p[0] << ","
+                                                 << (int)p[1] << "," << (int)p[2] << ") want (" << want.r << ","
+                                                 << want.g << "," << want.b << ")";
+        }
+        return ::testing::AssertionSuccess();
+    }
+
+    Scratch m_scratch;
+    std::vector<unsigned char> m_frame;
+    static bool s_ready;
+};
+
+bool ArmatureRender::s_ready = false;
+
+TEST_F(ArmatureRender, PoseMirroringAndTint)
+{
+    std::string file = writePose("art", "pose");
+    CCArmatureDataManager::sharedArmatureDataManager()->addArmatureFileInfo(file.c_str());
+    CCArmature* armature = CCArmature::create("pose");
+    ASSERT_NE(armature, nullptr);
+    armature->setPosition(CCPoint(128, 128));
+
+    render(armature);
+    EXPECT_TRUE(at(128, 128, kRed));
+    EXPECT_TRUE(at(158, 128, kBlue));
+    EXPECT_TRUE(at(145, 128, kBlack));
+    EXPECT_TRUE(at(128, 98, kBlack));
+
+    // Frame 10 of "turn": the arm has swung below the root.
+    armature->getAnimation()->play("turn", 0);
+    armature->getAnimation()->gotoAndPause(10);
+    render(armature);
+    EXPECT_TRUE(at(128, 128, kRed));
+    EXPECT_TRUE(at(128, 98, kBlue));
+    EXPECT_TRUE(at(158, 128, kBlack));
+
+    // Mirrored at frame 0; then the arm shows its second display, half transparent.
+    armature->getAnimation()->gotoAndPause(0);
+    armature->setScaleX(-1);
+    render(armature);
+    EXPECT_TRUE(at(98, 128, kBlue));
+    EXPECT_TRUE(at(158, 128, kBlack));
+
+    armature->setScaleX(1);
+    armature->getBone("arm")->changeDisplayWithIndex(1, true);
+    armature->setOpacity(128);
+    render(armature);
+    EXPECT_TRUE(at(158, 128, Rgb{0, 128, 0}, 10));
+    EXPECT_TRUE(at(128, 128, Rgb{128, 0, 0}, 10));
+
+    // Bones draw in z order: raised below the root, the arm is covered where they overlap.
+    armature->setOpacity(255);
+    armature->getBone("arm")->changeDisplayWithIndex(0, true);
+    armature->getBone("arm")->setPosition(CCPoint(-22, 0));
+    armature->update(0);
+    render(armature);
+    EXPECT_TRUE(at(134, 128, kBlue));
+    armature->getBone("arm")->setZOrder(-1);
+    render(armature);
+    EXPECT_TRUE(at(134, 128, kRed));
+}
+
+TEST_F(ArmatureRender, AsyncLoadBringsTheSpriteSheet)
+{
+    std::string file = writePose("async", "later");
+    struct Done : public CCObject {
+        int calls = 0;
+        void onDone(float) { ++calls; }
+    } done;
+    CCArmatureDataManager::sharedArmatureDataManager()->addArmatureFileInfoAsync(
+        file.c_str(), &done, schedule_selector(Done::onDone));
+    ASSERT_TRUE(CCDataReaderHelper::sharedDataReaderHelper()->waitForAsyncParses(10.f));
+    for (int i = 0; i < 2; ++i) CCDirector::sharedDirector()->getScheduler()->update(1 / 60.f);
+    EXPECT_EQ(done.calls, 1);
+
+    CCArmature* armature = CCArmature::create("later");
+    ASSERT_NE(armature, nullptr);
+    armature->setPosition(CCPoint(128, 128));
+    render(armature);
+    EXPECT_TRUE(at(128, 128, kRed));
+    EXPECT_TRUE(at(158, 128, kBlue));
+}
+
+} // namespace

@@ -1,0 +1,247 @@
+// TTF text without GL: font name resolution, measuring, shaping and line breaking. Fonts
+// come from the system chain (DejaVu, WenQuanYi, Noto Thai), or from a font map the test
+// writes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/CCAutoreleasePool.h"
+#include "label/CCFontCache.h"
+#include "label/CCFontRegistry.h"
+#include "label/CCLabelTTF.h"
+#include "label/CCTextLayout.h"
+#include "label_test_support.h"
+#include "platform/CCFileUtils.h"
+
+using namespace cocos2d;
+
+namespace {
+
+std::string baseName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+class LabelTTFLayout : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CCFontRegistry::sharedRegistry()->useSystemFonts();
+        m_files = CCFontRegistry::sharedRegistry()->defaultFiles();
+        if (m_files.empty() || baseName(m_files[0]) != "DejaVuSans.ttf")
+            GTEST_SKIP() << "the system fonts of scripts/setup (fonts-dejavu-core) are not installed";
+    }
+    void TearDown() override
+    {
+        CCPoolManager::sharedPoolManager()->pop();
+        CCFontRegistry::sharedRegistry()->reset();
+    }
+
+    std::vector<CCFontFace*> faces(float size) { return CCFontCache::sharedFontCache()->faces(m_files, size); }
+
+    CCTextLayout layout(const std::string& text, float size, float wrap = 0)
+    {
+        CCTextLayout l;
+        EXPECT_TRUE(l.layout(text, faces(size), wrap));
+        return l;
+    }
+
+    // The code points each line shows.
+    static std::vector<std::u32string> lineTexts(const CCTextLayout& l, const std::string& text)
+    {
+        std::vector<uint32_t> cps = CCTextLayout::decodeUtf8(text);
+        std::vector<std::u32string> out;
+        for (const CCTextLine& line : l.lines()) out.emplace_back(cps.begin() + line.begin, cps.begin() + line.end);
+        return out;
+    }
+
+    float width(const std::string& text, float size) { return layout(text, size).maxLineWidth(); }
+
+    std::vector<std::string> m_files;
+};
+
+} // namespace
+
+TEST_F(LabelTTFLayout, ContentSizeFollowsTextAndDimensions)
+{
+    const int lineHeight = faces(24).front()->lineHeight();
+    ASSERT_GT(lineHeight, 20);
+
+    CCLabelTTF* hello = CCLabelTTF::create("Hello", "Arial", 24);
+    ASSERT_NE(hello, nullptr);
+    CCSize size = hello->getContentSize();
+    EXPECT_GT(size.width, 40);
+    EXPECT_FLOAT_EQ(size.height, (float)lineHeight);
+    EXPECT_FLOAT_EQ(size.width, std::ceil(width("Hello", 24) - 0.01f));
+    // Reproducible, and whole pixels.
+    EXPECT_TRUE(CCLabelTTF::create("Hello", "Arial", 24)->getContentSize().equals(size));
+    EXPECT_FLOAT_EQ(size.width, std::floor(size.width));
+
+    struct Case {
+        const char* text;
+        CCSize dimensions;
+        float width;  // < 0: the width of "Hello"
+        float height; // in lines
+    } cases[] = {
+        {"Hello\nHello", CCSizeZero, -1, 2},
+        {"Hello\n", CCSizeZero, -1, 2},
+        {"", CCSizeZero, 0, 0},
+        {"Hello", CCSize(300, 0), 300, 1},
+        {"Hello", CCSize(300, 100), 300, 100.f / lineHeight},
+        {"", CCSize(300, 100), 300, 100.f / lineHeight},
+    };
+    for (const Case& c : cases) {
+        CCLabelTTF* label = CCLabelTTF::create(c.text, "Arial", 24, c.dimensions, kCCTextAlignmentCenter);
+        ASSERT_NE(label, nullptr);
+        CCSize s = label->getContentSize();
+        EXPECT_FLOAT_EQ(s.width, c.width < 0 ? size.width : c.width) << c.text;
+        EXPECT_FLOAT_EQ(s.height, c.height * lineHeight) << c.text;
+    }
+
+    // Outline and shadow are painted around the box, not in it.
+    hello->enableStroke(ccc3(0, 0, 0), 3);
+    hello->enableShadow(CCSize(0, -6), 255, 3);
+    EXPECT_TRUE(hello->getContentSize().equals(size));
+    EXPECT_GT(hello->getTextureRect().size.width, size.width + 6);
+
+    // Changes are measured at once.
+    hello->setString("Hello Hello");
+    EXPECT_GT(hello->getContentSize().width, size.width * 1.8f);
+    hello->setFontSize(48);
+    EXPECT_FLOAT_EQ(hello->getContentSize().height, (float)faces(48).front()->lineHeight());
+    const float wrap = std::ceil(width("Hello", 48)) + 4;
+    hello->setDimensions(CCSize(wrap, 0));
+    EXPECT_FLOAT_EQ(hello->getContentSize().width, wrap);
+    EXPECT_EQ(hello->getLineCount(), 2u);
+}
+
+TEST_F(LabelTTFLayout, ShapingKernsAndStacksThaiMarks)
+{
+    // Kerning pairs of the face apply.
+    EXPECT_LT(width("AV", 40), width("A", 40) + width("V", 40) - 1);
+    // Thai vowel and tone marks sit on their consonant: no advance of their own.
+    EXPECT_FLOAT_EQ(width("\xE0\xB8\x81\xE0\xB8\xB5", 30), width("\xE0\xB8\x81", 30)); // กี vs ก
+    EXPECT_FLOAT_EQ(width("\xE0\xB8\x81\xE0\xB9\x88\xE0\xB8\xB5", 30), width("\xE0\xB8\x81", 30));
+}
+
+TEST_F(LabelTTFLayout, EachCharacterTakesTheFirstFaceThatHasIt)
+{
+    // Latin, Thai, Chinese; the Thai mark stays with its consonant.
+    CCTextLayout l = layout("A\xE0\xB8\x81\xE0\xB8\xB5\xE4\xB8\xAD", 24);
+    ASSERT_EQ(l.lines().size(), 1u);
+    std::vector<std::string> used;
+    for (const CCLaidGlyph& g : l.lines()[0].glyphs) used.push_back(baseName(g.face->path()));
+    ASSERT_EQ(used.size(), 4u);
+    EXPECT_EQ(used[0], "DejaVuSans.ttf");
+    EXPECT_EQ(used[1], used[2]);
+    EXPECT_NE(used[1], used[0]);
+    EXPECT_NE(used[3], used[0]);
+    EXPECT_NE(used[3], used[1]);
+    for (const CCLaidGlyph& g : l.lines()[0].glyphs) EXPECT_NE(g.glyph, 0u) << "missing glyph";
+}
+
+TEST_F(LabelTTFLayout, WrapsLatinAtSpacesCjkAnywhereThaiBetweenWords)
+{
+    // Latin: breaks at spaces, trailing spaces do not count.
+    float twoWords = std::max(width("alpha beta", 20), width("gamma delta", 20));
+    CCTextLayout latin = layout("alpha beta gamma delta", 20, twoWords + 1);
+    EXPECT_EQ(lineTexts(latin, "alpha beta gamma delta"), (std::vector<std::u32string> {U"alpha beta", U"gamma delta"}));
+    for (const CCTextLine& line : latin.lines()) EXPECT_LE(line.width, twoWords + 1);
+
+    // A word longer than the line is cut between characters.
+    CCTextLayout longWord = layout("abcdefghijklmnopqrstuvwxyz", 20, 60);
+    EXPECT_GE(longWord.lines().size(), 4u);
+    for (const CCTextLine& line : longWord.lines()) EXPECT_LE(line.width, 60.01f);
+
+    // CJK: between any two characters, but closing punctuation never starts a line.
+    const std::string cjk = "\xE4\xB8\x80\xE4\xBA\x8C\xE4\xB8\x89\xE5\x9B\x9B\xE4\xBA\x94\xE5\x85\xAD\xE4\xB8\x83"; // 一二三四五六七
+    float oneChar = width("\xE4\xB8\x80", 20);
+    CCTextLayout chinese = layout(cjk, 20, oneChar * 3 + 1);
+    EXPECT_EQ(lineTexts(chinese, cjk), (std::vector<std::u32string> {U"一二三", U"四五六", U"七"}));
+    const std::string punct = "\xE4\xB8\x80\xE4\xBA\x8C\xE3\x80\x82\xE4\xB8\x89\xE5\x9B\x9B"; // 一二。三四
+    CCTextLayout kinsoku = layout(punct, 20, oneChar * 2 + 1);
+    for (const std::u32string& line : lineTexts(kinsoku, punct)) {
+        ASSERT_FALSE(line.empty());
+        EXPECT_NE(line[0], U'。');
+    }
+
+    // Thai has no spaces between words; lines still end at word ends.
+    const std::string thai = "สวัสดีครับยินดีต้อนรับ";
+    float firstTwo = std::max(width("สวัสดีครับ", 24), width("ยินดีต้อนรับ", 24));
+    CCTextLayout words = layout(thai, 24, firstTwo + 1);
+    EXPECT_EQ(lineTexts(words, thai), (std::vector<std::u32string> {U"สวัสดีครับ", U"ยินดีต้อนรับ"}));
+
+    // Hard line breaks, CR LF included, and an empty line between.
+    CCTextLayout hard = layout("a\r\nb\n\nc", 20);
+    EXPECT_EQ(lineTexts(hard, "a\r\nb\n\nc"), (std::vector<std::u32string> {U"a", U"b", U"", U"c"}));
+}
+
+TEST_F(LabelTTFLayout, MalformedUtf8AndControlCharactersDoNotBreakLayout)
+{
+    std::vector<uint32_t> cps = CCTextLayout::decodeUtf8(std::string("a\xFF\xC3(b\xE2\x82", 7));
+    EXPECT_EQ(cps, (std::vector<uint32_t> {'a', 0xFFFD, 0xFFFD, '(', 'b', 0xFFFD, 0xFFFD}));
+    CCLabelTTF* label = CCLabelTTF::create(std::string("x\x01y\xFF", 4).c_str(), "Arial", 20);
+    ASSERT_NE(label, nullptr);
+    EXPECT_GT(label->getContentSize().width, 0);
+    // A zero or negative size is an empty label, not a failure.
+    CCLabelTTF* tiny = CCLabelTTF::create("text", "Arial", 0);
+    ASSERT_NE(tiny, nullptr);
+    EXPECT_TRUE(tiny->getContentSize().equals(CCSizeZero));
+}
+
+TEST_F(LabelTTFLayout, FontNamesResolveThroughTheFontMap)
+{
+    label_test::Scratch dir;
+    const std::string dejavu = m_files[0];
+    std::filesystem::create_directories(dir.path("fonts"));
+    std::filesystem::copy_file(dejavu, dir.path("fonts/Game.ttf"));
+    dir.write("fonts/fonts.json", R"({
+        "Microsoft YaHei": ["fonts/Game.ttf", "fonts/missing.ttf", ")" + m_files.back() + R"("],
+        "Arial": ["fonts/Game.ttf"],
+        "Broken": [1, 2]
+    })");
+
+    // Found through the file search paths, as the game finds it.
+    CCFileUtils* files = CCFileUtils::sharedFileUtils();
+    std::string oldRoot = files->getDefaultResourceRootPath();
+    files->setDefaultResourceRootPath(dir.path(""));
+    files->purgeCachedEntries();
+    CCFontRegistry* registry = CCFontRegistry::sharedRegistry();
+    registry->reset();
+
+    std::vector<std::string> yahei = registry->filesForFont("Microsoft YaHei");
+    ASSERT_EQ(yahei.size(), 2u) << "the missing file is left out";
+    EXPECT_EQ(baseName(yahei[0]), "Game.ttf");
+    EXPECT_EQ(yahei[1], m_files.back());
+    EXPECT_TRUE(registry->isKnownFont("Microsoft YaHei"));
+    EXPECT_TRUE(registry->isKnownFont("microsoft yahei"));
+
+    // Unknown names: the default chain ("Arial"), one log line per name.
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(registry->filesForFont("No Such Font"), registry->filesForFont("Arial"));
+    CCLabelTTF* a = CCLabelTTF::create("x", "No Such Font", 20);
+    CCLabelTTF* b = CCLabelTTF::create("x", "Broken", 20);
+    std::string log = ::testing::internal::GetCapturedStderr();
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(log.find("unknown font 'No Such Font'"), log.rfind("unknown font 'No Such Font'"));
+    EXPECT_NE(log.find("unknown font 'No Such Font'"), std::string::npos);
+    EXPECT_FALSE(registry->isKnownFont("No Such Font"));
+
+    // A font file name is the font itself, backed by the default chain.
+    std::vector<std::string> direct = registry->filesForFont("fonts/Game.ttf");
+    ASSERT_GE(direct.size(), 1u);
+    EXPECT_EQ(baseName(direct[0]), "Game.ttf");
+    std::vector<std::string> absolute = registry->filesForFont(m_files.back());
+    EXPECT_EQ(absolute[0], m_files.back());
+    EXPECT_FALSE(registry->isKnownFont("fonts/none.ttf"));
+
+    files->setDefaultResourceRootPath(oldRoot);
+    files->purgeCachedEntries();
+
+    // No font map at all: the system chain.
+    EXPECT_FALSE(registry->loadMappingFile(dir.path("nothing.json")));
+    EXPECT_EQ(registry->defaultFiles(), m_files);
+    dir.write("bad.json", "{ not json");
+    EXPECT_FALSE(registry->loadMappingFile(dir.path("bad.json")));
+    EXPECT_EQ(registry->filesForFont("Microsoft YaHei"), m_files);
+}

@@ -1,0 +1,248 @@
+// TTF labels drawn through the real renderer and read back: plain, outlined and shadowed
+// text, alignment inside a text box, tint and opacity, text changes.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "label/CCLabelTTF.h"
+#include "label_test_support.h"
+#include "nodes/CCNode.h"
+
+using namespace cocos2d;
+using label_test::Bitmap;
+using label_test::Box;
+using label_test::Rgba;
+
+namespace {
+
+class LabelTTFRender : public label_test::LabelRender {
+protected:
+    // A label with its lower-left corner at (x, y).
+    CCLabelTTF* place(CCLabelTTF* label, float x, float y)
+    {
+        label->setAnchorPoint(CCPointZero);
+        label->setPosition(CCPoint(x, y));
+        m_root->addChild(label);
+        return label;
+    }
+    void SetUp() override
+    {
+        LabelRender::SetUp();
+        m_root = CCNode::create();
+    }
+    Bitmap draw(Rgba clear = {0, 0, 0, 255}) { return render(m_root, clear); }
+
+    static bool lit(Rgba c) { return c.r + c.g + c.b > 3 * 60; }
+
+    CCNode* m_root = nullptr;
+};
+
+// The run of pixels on row y, from the left, as colour classes: '.' background, 'W' white,
+// 'R' red, 'K' black, '?' other.
+std::string scanRow(const Bitmap& frame, int y, int x0, int x1, Rgba background)
+{
+    std::string out;
+    for (int x = x0; x < x1; ++x) {
+        Rgba c = frame.at(x, y);
+        char k = '?';
+        if (label_test::near(c, background, 24))
+            k = '.';
+        else if (label_test::near(c, {255, 255, 255, 255}, 60))
+            k = 'W';
+        else if (c.r > 150 && c.g < 90 && c.b < 90)
+            k = 'R';
+        else if (c.r < 40 && c.g < 40 && c.b < 40)
+            k = 'K';
+        // Collapse repeats: the order of colours matters, not their widths.
+        if (out.empty() || out.back() != k) out += k;
+    }
+    return out;
+}
+
+} // namespace
+
+TEST_F(LabelTTFRender, PlainTextStaysInsideItsBox)
+{
+    CCLabelTTF* label = place(CCLabelTTF::create("Hello", "Arial", 40), 20, 100);
+    Bitmap frame = draw();
+    Box ink = label_test::boundsOf(frame, lit);
+    ASSERT_FALSE(ink.empty());
+    CCSize size = label->getContentSize();
+    EXPECT_GE(ink.x0, 20 - 2);
+    EXPECT_LE(ink.x1, 20 + size.width + 2);
+    EXPECT_GE(ink.y0, 100 - 1);
+    EXPECT_LE(ink.y1, 100 + size.height + 1);
+    EXPECT_GT(ink.width(), size.width * 0.85f);
+    // The cap height of 40 px text, roughly.
+    EXPECT_GT(ink.height(), 25);
+    // Fully covered pixels are white.
+    Box white = label_test::boundsOf(frame, [](Rgba c) { return c.r > 250 && c.g > 250 && c.b > 250; });
+    EXPECT_FALSE(white.empty());
+}
+
+TEST_F(LabelTTFRender, OutlineSurroundsTheGlyphs)
+{
+    CCLabelTTF* plain = place(CCLabelTTF::create("I", "Arial", 64), 40, 100);
+    CCLabelTTF* outlined = place(CCLabelTTF::create("I", "Arial", 64), 140, 100);
+    outlined->enableStroke(ccc3(255, 0, 0), 3);
+    EXPECT_TRUE(outlined->getContentSize().equals(plain->getContentSize()));
+    Bitmap frame = draw();
+
+    int midY = 100 + (int)plain->getContentSize().height / 2;
+    EXPECT_EQ(scanRow(frame, midY, 0, 128, {0, 0, 0, 255}).find_first_not_of(".W?"), std::string::npos);
+    std::string row = scanRow(frame, midY, 128, 256, {0, 0, 0, 255});
+    // background, red outline, white stem, red outline, background (soft edges between)
+    std::string core;
+    for (char c : row)
+        if (c != '?') core += c;
+    EXPECT_EQ(core, ".RWR.") << row;
+
+    Box plainInk = label_test::boundsOf(frame, [](Rgba c) { return c.r > 60; });
+    Box stem, outline;
+    for (int x = 0; x < 256; ++x) {
+        Rgba c = frame.at(x, midY);
+        if (c.r <= 60) continue;
+        Box& b = x < 128 ? stem : outline;
+        b.x0 = std::min(b.x0, x);
+        b.x1 = std::max(b.x1, x);
+    }
+    ASSERT_FALSE(plainInk.empty());
+    // 3 px of outline on each side.
+    EXPECT_NEAR(outline.x1 - outline.x0, stem.x1 - stem.x0 + 6, 2);
+}
+
+TEST_F(LabelTTFRender, ShadowFallsAtItsOffset)
+{
+    const Rgba blue = {60, 90, 200, 255};
+    CCLabelTTF* sharp = place(CCLabelTTF::create("I", "Arial", 64), 40, 100);
+    sharp->enableShadow(CCSize(5, -5), 1.f, 0);
+    // Opacity on the 0..255 scale, as the game passes it, and a blur.
+    CCLabelTTF* soft = place(CCLabelTTF::create("I", "Arial", 64), 150, 100);
+    soft->enableShadow(CCSize(5, -5), 255, 3);
+    Bitmap frame = draw(blue);
+
+    int midY = 100 + (int)sharp->getContentSize().height / 2;
+    // The stem is white; right of it the sharp shadow shows black, then the background.
+    std::string row = scanRow(frame, midY, 0, 128, blue);
+    std::string core;
+    for (char c : row)
+        if (c != '?') core += c;
+    EXPECT_EQ(core, ".WK.") << row;
+    // The blurred shadow darkens the same place, less deeply, and fades out.
+    int stemRight = 128;
+    while (stemRight < 256 && frame.at(stemRight, midY).r < 200) ++stemRight;
+    while (stemRight < 256 && frame.at(stemRight + 1, midY).r >= 200) ++stemRight;
+    ASSERT_LT(stemRight, 240);
+    EXPECT_LT(frame.at(stemRight + 3, midY).b, 120);
+    EXPECT_TRUE(label_test::near(frame.at(stemRight + 20, midY), blue, 6));
+    // Below the stem's foot the shadow goes on for 5 px (sharp shadow: exactly black).
+    Box stem = label_test::boundsOf(frame, [](Rgba c) { return c.r > 200; });
+    Box shadow = label_test::boundsOf(frame, [](Rgba c) { return c.r < 20; });
+    ASSERT_FALSE(stem.empty());
+    ASSERT_FALSE(shadow.empty());
+    EXPECT_NEAR(stem.y0 - shadow.y0, 5, 3) << "the soft shadow reaches a little further";
+    // The blurred one has soft edges: some pixels between black and the background.
+    int between = 0;
+    for (int x = 128; x < 256; ++x) {
+        Rgba c = frame.at(x, midY);
+        if (c.r < 60 && c.b > 20 && c.b < 180) ++between;
+    }
+    EXPECT_GE(between, 2);
+}
+
+TEST_F(LabelTTFRender, TextBoxAlignment)
+{
+    struct Case {
+        CCTextAlignment h;
+        CCVerticalTextAlignment v;
+    } cases[] = {
+        {kCCTextAlignmentLeft, kCCVerticalTextAlignmentTop},
+        {kCCTextAlignmentCenter, kCCVerticalTextAlignmentCenter},
+        {kCCTextAlignmentRight, kCCVerticalTextAlignmentBottom},
+        {kCCTextAlignmentRight, kCCVerticalTextAlignmentTop},
+        {kCCTextAlignmentLeft, kCCVerticalTextAlignmentBottom},
+    };
+    const float bx = 28, by = 68, bw = 200, bh = 120;
+    for (const Case& c : cases) {
+        m_root->removeAllChildren();
+        CCLabelTTF* label = place(CCLabelTTF::create("HH", "Arial", 32, CCSize(bw, bh), c.h, c.v), bx, by);
+        EXPECT_TRUE(label->getContentSize().equals(CCSize(bw, bh)));
+        Bitmap frame = draw();
+        Box ink = label_test::boundsOf(frame, lit);
+        ASSERT_FALSE(ink.empty());
+        const std::string what = "h=" + std::to_string(c.h) + " v=" + std::to_string(c.v);
+        if (c.h == kCCTextAlignmentLeft) {
+            EXPECT_NEAR(ink.x0, bx, 5) << what;
+        }
+        if (c.h == kCCTextAlignmentCenter) {
+            EXPECT_NEAR(ink.centerX(), bx + bw / 2, 2) << what;
+        }
+        if (c.h == kCCTextAlignmentRight) {
+            EXPECT_NEAR(ink.x1 + 1, bx + bw, 5) << what;
+        }
+        // "H" has no descender: the baseline sits a descender's height above the line bottom.
+        if (c.v == kCCVerticalTextAlignmentTop) {
+            EXPECT_NEAR(ink.y1 + 1, by + bh, 12) << what;
+        }
+        if (c.v == kCCVerticalTextAlignmentCenter) {
+            EXPECT_NEAR(ink.centerY(), by + bh / 2, 6) << what;
+        }
+        if (c.v == kCCVerticalTextAlignmentBottom) {
+            EXPECT_NEAR(ink.y0, by, 12) << what;
+        }
+        EXPECT_GE(ink.x0, bx - 1);
+        EXPECT_LE(ink.x1, bx + bw);
+        EXPECT_GE(ink.y0, by - 1);
+        EXPECT_LE(ink.y1, by + bh);
+    }
+
+    // Wrapped lines are aligned one by one: centred lines share their centre.
+    m_root->removeAllChildren();
+    float firstLine = CCLabelTTF::create("HHHHHH", "Arial", 24)->getContentSize().width;
+    CCLabelTTF* wrapped = place(
+        CCLabelTTF::create("HHHHHH HH", "Arial", 24, CCSize(firstLine + 4, 0), kCCTextAlignmentCenter), bx, by);
+    ASSERT_EQ(wrapped->getLineCount(), 2u);
+    Bitmap frame = draw();
+    float lineHeight = wrapped->getContentSize().height / 2;
+    Box all = label_test::boundsOf(frame, [](Rgba c) { return c.r > 60; });
+    Box lower;
+    for (int y = (int)by; y < (int)(by + lineHeight); ++y)
+        for (int x = 0; x < 256; ++x)
+            if (frame.at(x, y).r > 60) {
+                lower.x0 = std::min(lower.x0, x);
+                lower.x1 = std::max(lower.x1, x);
+                lower.y0 = std::min(lower.y0, y);
+                lower.y1 = std::max(lower.y1, y);
+            }
+    ASSERT_FALSE(lower.empty());
+    EXPECT_NEAR(lower.centerX(), all.centerX(), 2);
+    EXPECT_LT(lower.width(), all.width() / 2);
+}
+
+TEST_F(LabelTTFRender, TintOpacityAndTextChanges)
+{
+    CCLabelTTF* label = place(CCLabelTTF::create("A", "Arial", 48), 20, 100);
+    Bitmap before = draw();
+    int narrow = label_test::boundsOf(before, lit).width();
+
+    label->setString("AAAA");
+    label->setColor(ccc3(255, 0, 0));
+    Bitmap after = draw();
+    Box red = label_test::boundsOf(after, [](Rgba c) { return c.r > 200; });
+    EXPECT_GT(red.width(), narrow * 3);
+    EXPECT_TRUE(label_test::boundsOf(after, [](Rgba c) { return c.g > 10 || c.b > 10; }).empty());
+
+    label->setColor(ccWHITE);
+    label->setOpacity(128);
+    label->setFontFillColor(ccc3(0, 255, 0));
+    Bitmap faded = draw();
+    int brightest = 0;
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) brightest = std::max(brightest, faded.at(x, y).g);
+    EXPECT_NEAR(brightest, 128, 3);
+    EXPECT_TRUE(label_test::boundsOf(faded, [](Rgba c) { return c.r > 10; }).empty());
+
+    // Nothing to draw, nothing drawn.
+    label->setString("");
+    EXPECT_TRUE(label_test::boundsOf(draw(), lit).empty());
+}

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "base/CCAutoreleasePool.h"
+#include "support/CCZipArchive.h"
+
+using namespace cocos2d;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ZipItem {
+    std::string name;
+    std::string data;
+    bool symlink = false;
+};
+
+// Writes a zip archive with minizip. Symbolic links are stored the way Unix zip tools
+// store them: the target as data, the link mode in the external attributes.
+bool writeZip(const std::string& path, const std::vector<ZipItem>& items)
+{
+    zipFile zf = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
+    if (!zf) return false;
+    for (const ZipItem& item : items) {
+        zip_fileinfo info{};
+        unsigned mode = item.symlink ? (S_IFLNK | 0777) : (item.name.back() == '/' ? (S_IFDIR | 0755) : (S_IFREG | 0644));
+        info.external_fa = (uLong)mode << 16;
+        int rc = zipOpenNewFileInZip4_64(zf, item.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                                         Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
+                                         nullptr, 0, 3 << 8 /* made on Unix */, 0, 0);
+        if (rc != ZIP_OK) return false;
+        if (!item.data.empty()) zipWriteInFileInZip(zf, item.data.data(), (unsigned)item.data.size());
+        zipCloseFileInZip(zf);
+    }
+    return zipClose(zf, nullptr) == ZIP_OK;
+}
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFile(const fs::path& path, const std::string& data)
+{
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << data;
+}
+
+class ZipArchiveTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "kitchen-zip-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        zipPath = (root / "Resources.zip").string();
+        dest = root / "Documents" / "test";
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+        CCPoolManager::sharedPoolManager()->pop();
+    }
+
+    fs::path root;
+    std::string zipPath;
+    fs::path dest;
+};
+
+TEST_F(ZipArchiveTest, ListsAndExtractsEverythingOverwritingOldFiles)
+{
+    std::string binary("\x00\x01\xff\x7f", 4);
+    ASSERT_TRUE(writeZip(zipPath, {{"a.txt", "alpha"}, {"dir/", ""}, {"dir/sub/b.txt", "beta"}, {"c.bin", binary},
+                                   {"./d.txt", "delta"}, {"win\\e.txt", "echo"}}));
+    writeFile(dest / "a.txt", "old");
+    writeFile(dest / "keep.txt", "untouched");
+
+    CCZipArchive* archive = CCZipArchive::create(zipPath);
+    ASSERT_NE(archive, nullptr);
+    EXPECT_EQ(archive->getEntryNames(),
+              (std::vector<std::string>{"a.txt", "dir/", "dir/sub/b.txt", "c.bin", "./d.txt", "win\\e.txt"}));
+    EXPECT_TRUE(archive->getEntries()[1].isDirectory);
+    EXPECT_EQ(archive->getEntries()[0].size, 5u);
+
+    ASSERT_TRUE(archive->extractAll(dest.string())) << archive->getLastError();
+    EXPECT_EQ(readFile(dest / "a.txt"), "alpha");
+    EXPECT_EQ(readFile(dest / "dir/sub/b.txt"), "beta");
+    EXPECT_EQ(readFile(dest / "c.bin"), binary);
+    EXPECT_EQ(readFile(dest / "d.txt"), "delta");
+    EXPECT_EQ(readFile(dest / "win/e.txt"), "echo");
+    EXPECT_EQ(readFile(dest / "keep.txt"), "untouched");
+    for (const auto& entry : fs::recursive_directory_iterator(dest)) {
+        EXPECT_EQ(entry.path().filename().string().rfind(".", 0), std::string::npos) << "temporary file left: " << entry.path();
+    }
+}
+
+TEST_F(ZipArchiveTest, WithoutOverwriteExistingFilesStay)
+{
+    ASSERT_TRUE(writeZip(zipPath, {{"a.txt", "alpha"}, {"b.txt", "beta"}}));
+    writeFile(dest / "a.txt", "old");
+    std::string error;
+    ASSERT_TRUE(CCZipArchive::extract(zipPath, dest.string(), false, &error)) << error;
+    EXPECT_EQ(readFile(dest / "a.txt"), "old");
+    EXPECT_EQ(readFile(dest / "b.txt"), "beta");
+}
+
+TEST_F(ZipArchiveTest, AnEscapingEntryRefusesTheWholeArchive)
+{
+    const std::vector<std::string> badNames = {
+        "../evil.txt", "/tmp/evil.txt", "dir/../../evil.txt", "..\\evil.txt", "C:/evil.txt", "c:evil.txt", "\\evil.txt",
+    };
+    for (const std::string& bad : badNames) {
+        fs::remove_all(dest);
+        ASSERT_TRUE(writeZip(zipPath, {{"good.txt", "fine"}, {"sub/more.txt", "fine"}, {bad, "evil"}})) << bad;
+        CCZipArchive* archive = CCZipArchive::create(zipPath);
+        ASSERT_NE(archive, nullptr) << bad;
+        EXPECT_FALSE(CCZipArchive::isSafeEntryName(bad)) << bad;
+        EXPECT_FALSE(archive->extractAll(dest.string())) << bad;
+        EXPECT_NE(archive->getLastError().find("leaves the folder"), std::string::npos) << archive->getLastError();
+        EXPECT_FALSE(fs::exists(dest)) << bad << ": nothing may be written";
+        EXPECT_FALSE(fs::exists(dest.parent_path() / "evil.txt")) << bad;
+        EXPECT_FALSE(fs::exists(root / "evil.txt")) << bad;
+    }
+    EXPECT_TRUE(CCZipArchive::isSafeEntryName("a/..b/c..d/x.txt"));
+}
+
+TEST_F(ZipArchiveTest, SymbolicLinkEntriesAreRefused)
+{
+    ASSERT_TRUE(writeZip(zipPath, {{"good.txt", "fine"}, {"link", "/etc", true}, {"link/passwd", "evil"}}));
+    CCZipArchive* archive = CCZipArchive::create(zipPath);
+    ASSERT_NE(archive, nullptr);
+    EXPECT_TRUE(archive->getEntries()[1].isSymlink);
+    EXPECT_FALSE(archive->extractAll(dest.string()));
+    EXPECT_FALSE(fs::exists(dest));
+}
+
+TEST_F(ZipArchiveTest, ALinkAlreadyInTheFolderIsNotFollowed)
+{
+    fs::path outside = root / "outside";
+    fs::create_directories(outside);
+    fs::create_directories(dest);
+    fs::create_directory_symlink(outside, dest / "link");
+    ASSERT_TRUE(writeZip(zipPath, {{"good.txt", "fine"}, {"link/x.txt", "evil"}}));
+    EXPECT_FALSE(CCZipArchive::extract(zipPath, dest.string()));
+    EXPECT_FALSE(fs::exists(outside / "x.txt"));
+    EXPECT_FALSE(fs::exists(dest / "good.txt"));
+
+    // A link where a file goes is replaced by the file, not written through.
+    fs::path target = outside / "target.txt";
+    writeFile(target, "original");
+    fs::create_symlink(target, dest / "file.txt");
+    ASSERT_TRUE(writeZip(zipPath, {{"file.txt", "new"}}));
+    ASSERT_TRUE(CCZipArchive::extract(zipPath, dest.string()));
+    EXPECT_EQ(readFile(target), "original");
+    EXPECT_FALSE(fs::is_symlink(dest / "file.txt"));
+    EXPECT_EQ(readFile(dest / "file.txt"), "new");
+}
+
+TEST_F(ZipArchiveTest, MissingOrGarbageFilesDoNotOpen)
+{
+    EXPECT_EQ(CCZipArchive::create((root / "nothing.zip").string()), nullptr);
+    writeFile(zipPath, std::string(300, 'x'));
+    EXPECT_EQ(CCZipArchive::create(zipPath), nullptr);
+    EXPECT_EQ(CCZipArchive::create(""), nullptr);
+    std::string error;
+    EXPECT_FALSE(CCZipArchive::extract(zipPath, dest.string(), true, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(fs::exists(dest));
+}
+
+// An archive whose table is fine but whose data is damaged opens, then fails to unpack.
+TEST_F(ZipArchiveTest, DamagedDataFailsWhileUnpacking)
+{
+    std::string payload;
+    for (int i = 0; i < 4000; ++i) payload += std::to_string(i * 7919 % 1000) + ",";
+    ASSERT_TRUE(writeZip(zipPath, {{"first.txt", "ok"}, {"data.txt", payload}}));
+    std::string bytes = readFile(zipPath);
+    size_t at = bytes.find("data.txt");
+    ASSERT_NE(at, std::string::npos);
+    for (size_t i = at + 40; i < at + 400 && i < bytes.size(); ++i) bytes[i] = (char)(bytes[i] ^ 0x5a);
+    writeFile(zipPath, bytes);
+
+    CCZipArchive* archive = CCZipArchive::create(zipPath);
+    ASSERT_NE(archive, nullptr);
+    EXPECT_FALSE(archive->extractAll(dest.string()));
+    EXPECT_NE(archive->getLastError().find("corrupt"), std::string::npos) << archive->getLastError();
+    EXPECT_FALSE(fs::exists(dest / "data.txt"));
+    for (const auto& entry : fs::directory_iterator(dest)) {
+        EXPECT_NE(entry.path().filename().string()[0], '.') << "temporary file left";
+    }
+}
+
+} // namespace
