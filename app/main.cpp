@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <malloc.h>
 #include <optional>
 #include <string>
 #include <vector>
@@ -260,6 +261,11 @@ int runWindowed(Options o)
 
 int main(int argc, char** argv)
 {
+    // Texture uploads allocate and free large buffers every frame; without these glibc
+    // hands the memory back and faults it in again each time.
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
+
     Options options;
     std::string error = parseArguments(argc, argv, options);
     if (!error.empty()) {

@@ -75,8 +75,8 @@ std::string figureJson()
     for (int i = 0; i < kBones; ++i) {
         const Part& p = kParts[i];
         std::string image = std::string(p.name) + ".png";
-        bones += std::string(i ? "," : "") + "{\"name\":\"" + p.name + "\",\"parent\":\"" + p.parent + "\",\"x\":"
-            + number(p.x) + ",\"y\":" + number(p.y) + ",\"z\":" + std::to_string(p.z)
+        bones += std::string(i ? "," : "") + "{\"name\":\"" + p.name + "\",\"parent\":\"" + p.parent
+            + "\",\"x\":" + number(p.x) + ",\"y\":" + number(p.y) + ",\"z\":" + std::to_string(p.z)
             + ",\"cX\":1,\"cY\":1,\"kX\":0,\"kY\":0,\"display_data\":[{\"name\":\"" + image
             + "\",\"displayType\":0,\"skin_data\":[{\"x\":0,\"y\":0,\"cX\":1,\"cY\":1,\"kX\":0,\"kY\":0}]}]}";
         const int keys[] = {0, 8, 15, 23, 30};
@@ -84,15 +84,16 @@ std::string figureJson()
         std::string frames;
         for (int k = 0; k < 5; ++k) {
             float a = p.swing * phase[k] * (i % 2 ? 1 : -1);
-            frames += std::string(k ? "," : "") + "{\"fi\":" + std::to_string(keys[k]) + ",\"dI\":0,\"x\":0,\"y\":"
-                + number(std::fabs(phase[k]) * 2) + ",\"kX\":" + number(a) + ",\"kY\":" + number(-a)
-                + ",\"cX\":1,\"cY\":1,\"twE\":" + (k % 2 ? "3" : "0") + (k == 2 && i == 0 ? ",\"evt\":\"step\"" : "")
-                + "}";
+            frames += std::string(k ? "," : "") + "{\"fi\":" + std::to_string(keys[k])
+                + ",\"dI\":0,\"x\":0,\"y\":" + number(std::fabs(phase[k]) * 2) + ",\"kX\":" + number(a)
+                + ",\"kY\":" + number(-a) + ",\"cX\":1,\"cY\":1,\"twE\":" + (k % 2 ? "3" : "0")
+                + (k == 2 && i == 0 ? ",\"evt\":\"step\"" : "") + "}";
         }
         walk += std::string(i ? "," : "") + "{\"name\":\"" + p.name + "\",\"dl\":0,\"frame_data\":[" + frames + "]}";
-        wave += std::string(i ? "," : "") + "{\"name\":\"" + p.name + "\",\"dl\":0,\"frame_data\":[{\"fi\":0,\"x\":0,\"y\":0,"
-            + "\"kX\":0,\"kY\":0,\"cX\":1,\"cY\":1},{\"fi\":20,\"x\":0,\"y\":0,\"kX\":" + number(p.swing) + ",\"kY\":"
-            + number(-p.swing) + ",\"cX\":1.1,\"cY\":1.1}]}";
+        wave += std::string(i ? "," : "") + "{\"name\":\"" + p.name
+            + "\",\"dl\":0,\"frame_data\":[{\"fi\":0,\"x\":0,\"y\":0,"
+            + "\"kX\":0,\"kY\":0,\"cX\":1,\"cY\":1},{\"fi\":20,\"x\":0,\"y\":0,\"kX\":" + number(p.swing)
+            + ",\"kY\":" + number(-p.swing) + ",\"cX\":1.1,\"cY\":1.1}]}";
     }
     return "{\"armature_data\":[{\"name\":\"walker\",\"version\":1.1,\"bone_data\":[" + bones
         + "]}],\"animation_data\":[{\"name\":\"walker\",\"mov_data\":[{\"name\":\"walk\",\"dr\":30,\"lp\":true,"

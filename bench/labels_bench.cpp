@@ -14,8 +14,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -165,7 +165,8 @@ std::string counter(int i, int frame) { return "Coins " + std::to_string(1000 * 
 
 std::string mixed(int i, int frame)
 {
-    static const char* const words[] = {"Level ", "\xE9\x87\x91\xE5\xB8\x81 ", "\xE0\xB8\x84\xE0\xB8\xB0\xE0\xB9\x81\xE0\xB8\x99\xE0\xB8\x99 "};
+    static const char* const words[]
+        = {"Level ", "\xE9\x87\x91\xE5\xB8\x81 ", "\xE0\xB8\x84\xE0\xB8\xB0\xE0\xB9\x81\xE0\xB8\x99\xE0\xB8\x99 "};
     return words[(i + frame) % 3] + std::to_string(frame % 1000);
 }
 

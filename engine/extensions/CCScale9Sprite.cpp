@@ -154,9 +154,8 @@ bool CCScale9Sprite::initWithSpriteFrame(CCSpriteFrame* spriteFrame)
 
 bool CCScale9Sprite::initWithSpriteFrameName(const char* spriteFrameName, CCRect capInsets)
 {
-    CCSpriteFrame* frame = spriteFrameName
-        ? CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(spriteFrameName)
-        : nullptr;
+    CCSpriteFrame* frame
+        = spriteFrameName ? CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(spriteFrameName) : nullptr;
     if (!frame) {
         CCLOG("CCScale9Sprite: unknown sprite frame '%s'", spriteFrameName ? spriteFrameName : "");
         return false;
@@ -196,8 +195,8 @@ bool CCScale9Sprite::setImage(CCTexture2D* texture, const CCRect& rect, bool rot
     m_bSpriteFrameRotated = rotated;
     m_originalSize = rect.size;
     bool premultiplied = texture->hasPremultipliedAlpha();
-    m_blendFunc = premultiplied ? ccBlendFunc {CC_BLEND_SRC, CC_BLEND_DST}
-                                : ccBlendFunc {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
+    m_blendFunc
+        = premultiplied ? ccBlendFunc {CC_BLEND_SRC, CC_BLEND_DST} : ccBlendFunc {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
     m_bOpacityModifyRGB = premultiplied;
     m_positionsAreDirty = true;
     return true;

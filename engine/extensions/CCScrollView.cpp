@@ -273,7 +273,8 @@ void CCScrollView::deaccelerateScrolling(float dt)
     m_tScrollDistance = (m_tScrollDistance - (moved - next)) * kDecelerationRate;
     setContentOffset(next);
 
-    bool atEdge = (scrollsX() && (next.x <= lo.x || next.x >= hi.x)) || (scrollsY() && (next.y <= lo.y || next.y >= hi.y));
+    bool atEdge
+        = (scrollsX() && (next.x <= lo.x || next.x >= hi.x)) || (scrollsY() && (next.y <= lo.y || next.y >= hi.y));
     bool slow = std::fabs(m_tScrollDistance.x) <= kDecelerationStopDistance
         && std::fabs(m_tScrollDistance.y) <= kDecelerationStopDistance;
     if (slow || atEdge) {
@@ -298,7 +299,8 @@ void CCScrollView::stopTrackingAndDeceleration()
 void CCScrollView::setZoomScale(float s)
 {
     if (!m_pContainer || m_pContainer->getScale() == s) return;
-    CCPoint centerInView = m_fTouchLength == 0.f ? ccp(m_tViewSize.width * 0.5f, m_tViewSize.height * 0.5f) : m_tTouchPoint;
+    CCPoint centerInView
+        = m_fTouchLength == 0.f ? ccp(m_tViewSize.width * 0.5f, m_tViewSize.height * 0.5f) : m_tTouchPoint;
     CCPoint center = convertToWorldSpace(centerInView);
     CCPoint oldCenter = m_pContainer->convertToNodeSpace(center);
     m_pContainer->setScale(clampAxis(s, m_fMinScale, m_fMaxScale));
@@ -620,7 +622,8 @@ void CCScrollView::beforeDraw()
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
     const float* m = mvp.mat;
-    float corners[4][2] = {{0, 0}, {m_tViewSize.width, 0}, {0, m_tViewSize.height}, {m_tViewSize.width, m_tViewSize.height}};
+    float corners[4][2]
+        = {{0, 0}, {m_tViewSize.width, 0}, {0, m_tViewSize.height}, {m_tViewSize.width, m_tViewSize.height}};
     float x0 = 0, x1 = 0, y0 = 0, y1 = 0;
     for (int c = 0; c < 4; ++c) {
         float x = corners[c][0], y = corners[c][1];
@@ -655,7 +658,8 @@ void CCScrollView::beforeDraw()
         glEnable(GL_SCISSOR_TEST);
     }
     // No overlap with the parent's clip: nothing of the view may show.
-    glScissor((GLint)left, (GLint)bottom, (GLsizei)std::max<long>(0, right - left), (GLsizei)std::max<long>(0, top - bottom));
+    glScissor((GLint)left, (GLint)bottom, (GLsizei)std::max<long>(0, right - left),
+              (GLsizei)std::max<long>(0, top - bottom));
     m_bScissorActive = true;
 }
 

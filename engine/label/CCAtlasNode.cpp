@@ -67,8 +67,8 @@ void CCAtlasNode::setTexture(CCTexture2D* texture)
 void CCAtlasNode::updateBlendFunc()
 {
     bool premultiplied = m_pTexture && m_pTexture->hasPremultipliedAlpha();
-    m_tBlendFunc = premultiplied ? ccBlendFunc {CC_BLEND_SRC, CC_BLEND_DST}
-                                 : ccBlendFunc {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
+    m_tBlendFunc
+        = premultiplied ? ccBlendFunc {CC_BLEND_SRC, CC_BLEND_DST} : ccBlendFunc {GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA};
     m_bIsOpacityModifyRGB = premultiplied;
     updateQuadColors();
 }

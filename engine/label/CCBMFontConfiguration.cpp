@@ -160,7 +160,8 @@ bool CCBMFontConfiguration::parseLine(const std::string& line, const std::string
         m_nCommonHeight = (int)height;
         m_nBase = (int)intOr(pairs, "base", height);
         m_nPages = (int)intOr(pairs, "pages", 1);
-        if (m_nPages > 1) CCLOG("CCBMFontConfiguration: '%s' has %d pages; only page 0 is drawn", fntPath.c_str(), m_nPages);
+        if (m_nPages > 1)
+            CCLOG("CCBMFontConfiguration: '%s' has %d pages; only page 0 is drawn", fntPath.c_str(), m_nPages);
         m_bHaveCommon = true;
     } else if (tag == "page") {
         long id = intOr(pairs, "id", -1);
@@ -184,8 +185,8 @@ bool CCBMFontConfiguration::parseLine(const std::string& line, const std::string
         long w = intOr(pairs, "width", 0), h = intOr(pairs, "height", 0);
         long x = intOr(pairs, "x", 0), y = intOr(pairs, "y", 0);
         if (w < 0 || h < 0 || x < 0 || y < 0) {
-            CCLOG("CCBMFontConfiguration: '%s' line %d: char %ld has a negative rectangle", fntPath.c_str(),
-                  lineNumber, id);
+            CCLOG("CCBMFontConfiguration: '%s' line %d: char %ld has a negative rectangle", fntPath.c_str(), lineNumber,
+                  id);
             return true;
         }
         def.rect = CCRect((float)x, (float)y, (float)w, (float)h);

@@ -13,10 +13,7 @@ CCFontFace::~CCFontFace()
     if (m_face) FT_Done_Face(m_face);
 }
 
-bool CCFontFace::hasGlyphFor(uint32_t codepoint) const
-{
-    return m_face && FT_Get_Char_Index(m_face, codepoint) != 0;
-}
+bool CCFontFace::hasGlyphFor(uint32_t codepoint) const { return m_face && FT_Get_Char_Index(m_face, codepoint) != 0; }
 
 const CCGlyphBitmap& CCFontFace::glyph(uint32_t glyphIndex)
 {
@@ -41,14 +38,9 @@ const CCGlyphBitmap& CCFontFace::glyph(uint32_t glyphIndex)
             case FT_PIXEL_MODE_GRAY:
                 dst[x] = bm.num_grays == 256 ? row[x] : (uint8_t)(row[x] * 255 / (bm.num_grays - 1));
                 break;
-            case FT_PIXEL_MODE_MONO:
-                dst[x] = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0;
-                break;
-            case FT_PIXEL_MODE_BGRA:
-                dst[x] = row[x * 4 + 3];
-                break;
-            default:
-                break;
+            case FT_PIXEL_MODE_MONO: dst[x] = (row[x >> 3] & (0x80 >> (x & 7))) ? 255 : 0; break;
+            case FT_PIXEL_MODE_BGRA: dst[x] = row[x * 4 + 3]; break;
+            default: break;
             }
         }
     }

@@ -119,14 +119,16 @@ std::vector<std::string> CCFontRegistry::systemFallbackFiles(bool bold)
     std::map<std::string, std::string> files = systemFontFiles();
     // One face per script group, first available wins: Latin, CJK, Thai.
     const std::vector<std::vector<const char*>> groups = bold
-        ? std::vector<std::vector<const char*>> {
-              {"DejaVuSans-Bold.ttf", "NotoSans-Bold.ttf", "LiberationSans-Bold.ttf", "FreeSansBold.ttf"},
-              {"wqy-microhei.ttc", "wqy-zenhei.ttc", "NotoSansCJK-Bold.ttc", "NotoSansCJK-Regular.ttc"},
-              {"NotoSansThai-Bold.ttf", "Loma-Bold.otf", "Loma-Bold.ttf", "Garuda-Bold.otf", "Garuda-Bold.ttf"}}
+        ? std::vector<std::vector<const char*>> {{"DejaVuSans-Bold.ttf", "NotoSans-Bold.ttf", "LiberationSans-Bold.ttf",
+                                                  "FreeSansBold.ttf"},
+                                                 {"wqy-microhei.ttc", "wqy-zenhei.ttc", "NotoSansCJK-Bold.ttc",
+                                                  "NotoSansCJK-Regular.ttc"},
+                                                 {"NotoSansThai-Bold.ttf", "Loma-Bold.otf", "Loma-Bold.ttf",
+                                                  "Garuda-Bold.otf", "Garuda-Bold.ttf"}}
         : std::vector<std::vector<const char*>> {
-              {"DejaVuSans.ttf", "NotoSans-Regular.ttf", "LiberationSans-Regular.ttf", "FreeSans.ttf"},
-              {"wqy-microhei.ttc", "wqy-zenhei.ttc", "NotoSansCJK-Regular.ttc"},
-              {"NotoSansThai-Regular.ttf", "Loma.otf", "Loma.ttf", "Garuda.otf", "Garuda.ttf"}};
+            {"DejaVuSans.ttf", "NotoSans-Regular.ttf", "LiberationSans-Regular.ttf", "FreeSans.ttf"},
+            {"wqy-microhei.ttc", "wqy-zenhei.ttc", "NotoSansCJK-Regular.ttc"},
+            {"NotoSansThai-Regular.ttf", "Loma.otf", "Loma.ttf", "Garuda.otf", "Garuda.ttf"}};
     std::vector<std::string> chain;
     for (const auto& group : groups) {
         for (const char* name : group) {

@@ -65,8 +65,7 @@ bool CCLabelAtlas::initWithString(const char* string, const char* fntFile)
     CCDictionary* dict = path.empty() ? nullptr : CCDictionary::createWithContentsOfFile(path.c_str());
     if (!dict || !dict->objectForKey("textureFilename") || !dict->objectForKey("itemWidth")
         || !dict->objectForKey("itemHeight") || !dict->objectForKey("firstChar")) {
-        CCLOG("CCLabelAtlas: '%s' is not a character map description; the label stays empty",
-              fntFile ? fntFile : "");
+        CCLOG("CCLabelAtlas: '%s' is not a character map description; the label stays empty", fntFile ? fntFile : "");
         return initEmpty(string);
     }
     if (dict->valueForKey("version")->intValue() != 1) {

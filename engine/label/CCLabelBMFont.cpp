@@ -105,14 +105,15 @@ bool CCLabelBMFont::initWithString(const char* str, const char* fntFile, float w
     bool loaded = false;
     if (fntFile && *fntFile) {
         CCBMFontConfiguration* config = FNTConfigLoadFile(fntFile);
-        CCTexture2D* texture = config ? CCTextureCache::sharedTextureCache()->addImage(config->getAtlasName()) : nullptr;
+        CCTexture2D* texture
+            = config ? CCTextureCache::sharedTextureCache()->addImage(config->getAtlasName()) : nullptr;
         if (texture && CCSpriteBatchNode::initWithTexture(texture, (unsigned int)(str ? std::strlen(str) : 0))) {
             loaded = loadFont(fntFile);
         } else if (!config) {
             CCLOG("CCLabelBMFont: cannot load bitmap font '%s'; the label stays empty", fntFile);
         } else {
-            CCLOG("CCLabelBMFont: cannot load page image '%s' of '%s'; the label stays empty",
-                  config->getAtlasName(), fntFile);
+            CCLOG("CCLabelBMFont: cannot load page image '%s' of '%s'; the label stays empty", config->getAtlasName(),
+                  fntFile);
         }
     }
     if (!loaded && !CCSpriteBatchNode::init()) return false;

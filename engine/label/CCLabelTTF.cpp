@@ -2,7 +2,9 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "base/ccMacros.h"
 #include "label/CCFontCache.h"
@@ -154,8 +156,7 @@ ccFontDefinition* CCLabelTTF::getTextDefinition()
 
 // ---- effects ----
 
-void CCLabelTTF::enableShadow(const CCSize& shadowOffset, float shadowOpacity, float shadowBlur,
-                              bool mustUpdateTexture)
+void CCLabelTTF::enableShadow(const CCSize& shadowOffset, float shadowOpacity, float shadowBlur, bool mustUpdateTexture)
 {
     m_shadowEnabled = true;
     m_shadowOffset = shadowOffset;
@@ -204,7 +205,8 @@ CCTextStyle CCLabelTTF::currentStyle() const
     style.shadowOffset = m_shadowOffset;
     style.shadowBlur = std::max(0.f, m_shadowBlur);
     // The engine took 0..1; callers also pass 0..255.
-    style.shadowOpacity = m_shadowOpacity > 1.f ? std::min(1.f, m_shadowOpacity / 255.f) : std::max(0.f, m_shadowOpacity);
+    style.shadowOpacity
+        = m_shadowOpacity > 1.f ? std::min(1.f, m_shadowOpacity / 255.f) : std::max(0.f, m_shadowOpacity);
     return style;
 }
 
@@ -301,21 +303,33 @@ bool CCLabelTTF::updateTexture()
 
     const int w = m_raster.width(), h = m_raster.height();
     m_raster.render(m_pixels);
+    // The bitmap goes into the top-left corner of a texture with room to spare, so text
+    // that changes by a few pixels reuses it. One cleared row and column after the bitmap
+    // keep filtering from picking up older pixels.
+    const int needW = w + 1, needH = h + 1;
     CCTexture2D* tex = m_pobTexture;
-    // Our own texture of the same size is overwritten in place; a texture someone else
-    // also holds is left alone.
-    if (tex && tex->retainCount() == 1 && (int)tex->getPixelsWide() == w && (int)tex->getPixelsHigh() == h
-        && tex->getPixelFormat() == kCCTexture2DPixelFormat_RGBA8888) {
+    const int texW = tex ? (int)tex->getPixelsWide() : 0, texH = tex ? (int)tex->getPixelsHigh() : 0;
+    // A texture someone else also holds is left alone.
+    bool reuse = tex && tex->retainCount() == 1 && tex->getPixelFormat() == kCCTexture2DPixelFormat_RGBA8888
+        && needW <= texW && needH <= texH && texW * texH <= 4 * needW * needH + 1024;
+    const int upW = reuse ? std::min(texW, needW) : (needW + 15) / 16 * 16;
+    const int upH = reuse ? std::min(texH, needH) : (needH + 15) / 16 * 16;
+    m_upload.assign((size_t)upW * upH * 4, 0);
+    for (int y = 0; y < h; ++y) {
+        std::memcpy(&m_upload[(size_t)y * upW * 4], &m_pixels[(size_t)y * w * 4], (size_t)w * 4);
+    }
+    if (reuse) {
         CCQuadBatcher::flush();
         ccGLBindTexture2D(tex->getName());
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, m_pixels.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, upW, upH, GL_RGBA, GL_UNSIGNED_BYTE, m_upload.data());
+        placeTexture();
         return true;
     }
     tex = new CCTexture2D();
-    if (!tex->initWithData(m_pixels.data(), kCCTexture2DPixelFormat_RGBA8888, (unsigned)w, (unsigned)h,
-                           CCSize((float)w, (float)h))) {
-        CCLOG("CCLabelTTF: cannot make a %d x %d texture for '%s'", w, h, m_string.c_str());
+    if (!tex->initWithData(m_upload.data(), kCCTexture2DPixelFormat_RGBA8888, (unsigned)upW, (unsigned)upH,
+                           CCSize((float)upW, (float)upH))) {
+        CCLOG("CCLabelTTF: cannot make a %d x %d texture for '%s'", upW, upH, m_string.c_str());
         tex->release();
         setTexture(nullptr);
         return false;

@@ -114,6 +114,7 @@ private:
     bool m_bInitialized = false;
     unsigned int m_fontGeneration = 0;
     std::vector<uint8_t> m_pixels;
+    std::vector<uint8_t> m_upload;
     ccFontDefinition m_definition;
     char m_description[128] = {0};
 };

@@ -316,8 +316,10 @@ void CCTextLayout::layoutParagraph(const std::vector<uint32_t>& cps, unsigned in
         for (int p : graphemes) {
             if (p <= lineStart) continue;
             if (p > b) break;
-            if (cut < 0 || widthOf(lineStart, p) <= limit) cut = p;
-            else break;
+            if (cut < 0 || widthOf(lineStart, p) <= limit)
+                cut = p;
+            else
+                break;
         }
         if (cut <= lineStart) cut = b;
         emit(lineStart, cut);

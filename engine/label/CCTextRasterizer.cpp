@@ -34,8 +34,8 @@ struct Rect {
 // One box-blur pass over the rectangle [x0, x1) x [y0, y1) of a w-wide buffer, along rows or
 // columns; values outside the rectangle count as zero. Columns are summed side by side, a row
 // at a time, which keeps the memory access sequential.
-void boxBlur(std::vector<uint16_t>& buf, std::vector<uint16_t>& tmp, std::vector<uint32_t>& sums, int w, int x0,
-             int y0, int x1, int y1, int r, bool rows)
+void boxBlur(std::vector<uint16_t>& buf, std::vector<uint16_t>& tmp, std::vector<uint32_t>& sums, int w, int x0, int y0,
+             int x1, int y1, int r, bool rows)
 {
     const uint32_t scale = (1u << 16) / (uint32_t)(2 * r + 1) + 1; // (sum * scale) >> 16 == sum / window
     if (rows) {

@@ -31,8 +31,8 @@ struct CCTextStyle {
 class CCTextRasterizer {
 public:
     // box: the label's content size; clipWidth/clipHeight: whether that side was given.
-    void arrange(const CCTextLayout& layout, const CCSize& box, bool clipWidth, bool clipHeight,
-                 CCTextAlignment hAlign, CCVerticalTextAlignment vAlign, const CCTextStyle& style);
+    void arrange(const CCTextLayout& layout, const CCSize& box, bool clipWidth, bool clipHeight, CCTextAlignment hAlign,
+                 CCVerticalTextAlignment vAlign, const CCTextStyle& style);
 
     bool empty() const { return m_glyphs.empty(); }
     int width() const { return m_width; }

@@ -118,13 +118,13 @@ void CCHttpClient::send(CCHttpRequest* request)
     request->retain();
     m_sent.push_back(request);
 
-    Job job{request,
-            request->getRequestType(),
-            request->getUrl(),
-            std::vector<char>(request->getRequestData(), request->getRequestData() + request->getRequestDataSize()),
-            request->getHeaders(),
-            m_timeoutForConnect,
-            m_timeoutForRead};
+    Job job {request,
+             request->getRequestType(),
+             request->getUrl(),
+             std::vector<char>(request->getRequestData(), request->getRequestData() + request->getRequestDataSize()),
+             request->getHeaders(),
+             m_timeoutForConnect,
+             m_timeoutForRead};
     ensureWorker();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -238,7 +238,7 @@ CCHttpClient::Result CCHttpClient::perform(const Job& job)
         return result;
     }
     char errorBuffer[CURL_ERROR_SIZE] = {0};
-    Transfer transfer{&result.body, &result.header, &m_quit};
+    Transfer transfer {&result.body, &result.header, &m_quit};
     curl_slist* headers = nullptr;
     for (const std::string& line : job.headers) headers = curl_slist_append(headers, line.c_str());
 

@@ -83,7 +83,7 @@ private:
     int m_timeoutForConnect = 30;
     int m_timeoutForRead = 60;
 
-    std::vector<CCHttpRequest*> m_sent; // retained; main thread
+    std::vector<CCHttpRequest*> m_sent;  // retained; main thread
     CCScheduler* m_pScheduler = nullptr; // retained while delivery is scheduled
 
     std::thread m_worker;
@@ -91,7 +91,7 @@ private:
     std::condition_variable m_wake;
     std::deque<Job> m_jobs;
     std::deque<Result> m_results;
-    std::atomic<bool> m_quit{false};
+    std::atomic<bool> m_quit {false};
 };
 
 } // namespace cocos2d::extension

@@ -157,7 +157,8 @@ bool CCZipArchive::extractAll(const std::string& destDir, bool overwrite)
 
     // Check everything first: a refused archive writes nothing.
     for (const Entry& entry : m_entries) {
-        if (!isSafeEntryName(entry.name)) return fail("refusing " + m_path + ": entry \"" + entry.name + "\" leaves the folder");
+        if (!isSafeEntryName(entry.name))
+            return fail("refusing " + m_path + ": entry \"" + entry.name + "\" leaves the folder");
         if (entry.isSymlink) return fail("refusing " + m_path + ": entry \"" + entry.name + "\" is a symbolic link");
         std::vector<std::string> parts = splitEntryName(entry.name);
         // Every existing folder on the way must be a real folder, not a link out.
@@ -192,7 +193,8 @@ bool CCZipArchive::extractAll(const std::string& destDir, bool overwrite)
             continue;
         }
         fs::create_directories(target.parent_path(), ec);
-        if (!fs::is_directory(target.parent_path())) return fail("cannot create folder " + target.parent_path().string());
+        if (!fs::is_directory(target.parent_path()))
+            return fail("cannot create folder " + target.parent_path().string());
         if (!overwrite && fs::exists(fs::symlink_status(target, ec))) {
             rc = unzGoToNextFile(zip);
             continue;

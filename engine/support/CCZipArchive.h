@@ -21,7 +21,7 @@ namespace cocos2d {
 class CCZipArchive : public CCObject {
 public:
     struct Entry {
-        std::string name; // as stored in the archive
+        std::string name;  // as stored in the archive
         uint64_t size = 0; // uncompressed bytes
         uint64_t compressedSize = 0;
         bool isDirectory = false;

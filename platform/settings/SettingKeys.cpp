@@ -14,6 +14,8 @@ const std::vector<SettingKey>& knownSettings()
         {setting::kPlatformName, "ios", false, "platform name reported to the game's services"},
         {setting::kOpenUrls, "true", false, "hand opened addresses to xdg-open on a desktop"},
         {setting::kSoundOutput, "auto", false, "auto: SDL audio (silent without a device); none: silent"},
+        {setting::kRecordScrambleTable, "data/Records/scramble_table.bin", false,
+         "file of the 816-byte table the player's record files are scrambled with"},
     };
     return keys;
 }

@@ -33,6 +33,10 @@ inline constexpr const char* kPlatformName = "platform.name";
 inline constexpr const char* kOpenUrls = "shell.open_urls";
 // Sound output: "auto" (SDL audio, silent without a device) or "none" (always silent).
 inline constexpr const char* kSoundOutput = "sound.output";
+// The 816-byte table the player's record files are scrambled with: a file, absolute or
+// looked up through the resource search paths. Records written with one table can only be
+// read with the same table.
+inline constexpr const char* kRecordScrambleTable = "records.scramble_table";
 } // namespace setting
 
 const std::vector<SettingKey>& knownSettings();

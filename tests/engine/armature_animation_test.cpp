@@ -25,16 +25,15 @@ const float kPi = 3.14159265358979f;
 // scale, linearly over 20 frames. "ease": root x 0 -> 100 over 10 frames, quad ease-in.
 std::string twoBoneFile()
 {
-    return armatureFile(
-        "duo", 1.0f,
-        {bone("root", "", 10, 20, 0, {"root.png"}), bone("arm", "root", 30, 0, 1, {"arm.png"})},
-        {movement("swing", 20, false, 0,
-                  {track("root", {key(0, 0, 0), key(20, 40, 0, kPi / 2, -kPi / 2)}),
-                   track("arm", {key(0, 0, 0), key(20, 0, 0, 0, 0, 2, 1)})}),
-         movement("ease", 10, false, 0,
-                  {track("root", {key(0, 0, 0, 0, 0, 1, 1, "\"twE\":4"), key(10, 100, 0)}),
-                   track("arm", {key(0, 0, 0), key(10, 0, 0)})}),
-         movement("idle", 10, true, 0, {track("root", {key(0, 0, 0), key(10, 0, 0)})})});
+    return armatureFile("duo", 1.0f,
+                        {bone("root", "", 10, 20, 0, {"root.png"}), bone("arm", "root", 30, 0, 1, {"arm.png"})},
+                        {movement("swing", 20, false, 0,
+                                  {track("root", {key(0, 0, 0), key(20, 40, 0, kPi / 2, -kPi / 2)}),
+                                   track("arm", {key(0, 0, 0), key(20, 0, 0, 0, 0, 2, 1)})}),
+                         movement("ease", 10, false, 0,
+                                  {track("root", {key(0, 0, 0, 0, 0, 1, 1, "\"twE\":4"), key(10, 100, 0)}),
+                                   track("arm", {key(0, 0, 0), key(10, 0, 0)})}),
+                         movement("idle", 10, true, 0, {track("root", {key(0, 0, 0), key(10, 0, 0)})})});
 }
 
 class ArmatureAnimationTest : public ArmatureTest {
@@ -75,6 +74,7 @@ TEST_F(ArmatureAnimationTest, BoneWorldTransformsFollowTheHandComputedPose)
 
     armature->getAnimation()->play("swing", 0);
     tick(armature, 10);
+    EXPECT_EQ(armature->getAnimation()->getCurrentFrameIndex(), 10);
     // Frame 10: root moved 20 and turned 45 degrees; the arm's offset (30, 0) turns with it
     // (x' = 30 cos 45, y' = -30 sin 45) and its x scale is 1.5.
     const float c = std::cos(kPi / 4) * 30;
@@ -159,14 +159,19 @@ TEST_F(ArmatureAnimationTest, LoopingAndOneShotMovementsReportTheirEvents)
         // A 6-frame blend first: START when it ends, COMPLETE 10 frames later.
         {"ease", 6, -1, 35, {"START:ease", "COMPLETE:ease"}, {6, 16}},
         // Looping: a LOOP_COMPLETE every 10 frames.
-        {"idle", 0, -1, 35, {"START:idle", "LOOP_COMPLETE:idle", "LOOP_COMPLETE:idle", "LOOP_COMPLETE:idle"},
+        {"idle",
+         0,
+         -1,
+         35,
+         {"START:idle", "LOOP_COMPLETE:idle", "LOOP_COMPLETE:idle", "LOOP_COMPLETE:idle"},
          {1, 10, 20, 30}},
         // The loop flag of play() overrides the file.
         {"idle", 0, 0, 35, {"START:idle", "COMPLETE:idle"}, {1, 10}},
         {"ease", 0, 1, 25, {"START:ease", "LOOP_COMPLETE:ease", "LOOP_COMPLETE:ease"}, {1, 10, 20}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.movement) + " to=" + std::to_string(c.durationTo) + " loop=" + std::to_string(c.loop));
+        SCOPED_TRACE(std::string(c.movement) + " to=" + std::to_string(c.durationTo)
+                     + " loop=" + std::to_string(c.loop));
         armature->getAnimation()->play(c.movement, c.durationTo, -1, c.loop);
         std::vector<int> at;
         EXPECT_EQ(eventsOver(armature, c.ticks, &at), c.events);
@@ -180,45 +185,46 @@ TEST_F(ArmatureAnimationTest, FrameEventsFireOncePerPassInOrderBeforeMovementEve
     load("ev.ExportJson",
          armatureFile("ev", 1.0f, {bone("root", "", 0, 0, 0, {"root.png"})},
                       {movement("walk", 10, true, 0,
-                                {track("root", {key(0, 0, 0, 0, 0, 1, 1, "\"evt\":\"step\""),
-                                                key(5, 0, 0, 0, 0, 1, 1, "\"evt\":\"hit\""),
-                                                key(10, 0, 0, 0, 0, 1, 1, "\"evt\":\"end\"")})})}));
+                                {track("root",
+                                       {key(0, 0, 0, 0, 0, 1, 1, "\"evt\":\"step\""),
+                                        key(5, 0, 0, 0, 0, 1, 1, "\"evt\":\"hit\""),
+                                        key(10, 0, 0, 0, 0, 1, 1, "\"evt\":\"end\"")})})}));
     CCArmature* armature = CCArmature::create("ev");
     ASSERT_NE(armature, nullptr);
     armature->getAnimation()->play("walk", 0);
     std::vector<int> at;
     std::vector<std::string> log = eventsOver(armature, 15, &at);
     const std::vector<std::string> expected = {
-        "frame:root:step@0", "START:walk",           // tick 1
-        "frame:root:hit@5",                          // tick 5
-        "frame:root:end@10", "frame:root:step@0",    // tick 10: the pass ends, the next begins
-        "LOOP_COMPLETE:walk", "frame:root:hit@5",    // tick 15
+        "frame:root:step@0",  "START:walk",        // tick 1
+        "frame:root:hit@5",                        // tick 5
+        "frame:root:end@10",  "frame:root:step@0", // tick 10: the pass ends, the next begins
+        "LOOP_COMPLETE:walk", "frame:root:hit@5",  // tick 15
     };
     EXPECT_EQ(log, expected);
-    EXPECT_EQ(at, (std::vector<int>{1, 1, 5, 10, 10, 10, 15}));
+    EXPECT_EQ(at, (std::vector<int> {1, 1, 5, 10, 10, 10, 15}));
 
     // A big step passes several keys: each fires once, in order.
     armature->getAnimation()->play("walk", 0);
     Recorder recorder;
     armature->getAnimation()->setFrameEventCallFunc(&recorder, frameEvent_selector(Recorder::onFrame));
     armature->update(8 / 60.f);
-    EXPECT_EQ(recorder.log, (std::vector<std::string>{"frame:root:step@0", "frame:root:hit@5"}));
+    EXPECT_EQ(recorder.log, (std::vector<std::string> {"frame:root:step@0", "frame:root:hit@5"}));
     armature->getAnimation()->setFrameEventCallFunc(nullptr, nullptr);
 
     // Ignored frame events are not queued.
     armature->getAnimation()->setIgnoreFrameEvent(true);
     armature->getAnimation()->play("walk", 0);
     std::vector<std::string> quiet = eventsOver(armature, 5);
-    EXPECT_EQ(quiet, (std::vector<std::string>{"START:walk"}));
+    EXPECT_EQ(quiet, (std::vector<std::string> {"START:walk"}));
 }
 
 TEST_F(ArmatureAnimationTest, BlendFromTheCurrentPoseWithDurationTo)
 {
     addFrame("root.png", 20, 10);
-    load("bl.ExportJson", armatureFile("bl", 1.0f, {bone("root", "", 10, 0, 0, {"root.png"})},
-                                       {movement("a", 10, true, 0, {track("root", {key(0, 0, 0), key(10, 0, 0)})}),
-                                        movement("b", 10, true, 0,
-                                                 {track("root", {key(0, 100, 0), key(10, 100, 0)})})}));
+    load("bl.ExportJson",
+         armatureFile("bl", 1.0f, {bone("root", "", 10, 0, 0, {"root.png"})},
+                      {movement("a", 10, true, 0, {track("root", {key(0, 0, 0), key(10, 0, 0)})}),
+                       movement("b", 10, true, 0, {track("root", {key(0, 100, 0), key(10, 100, 0)})})}));
     CCArmature* armature = CCArmature::create("bl");
     ASSERT_NE(armature, nullptr);
     armature->getAnimation()->play("a", 0);
@@ -236,7 +242,7 @@ TEST_F(ArmatureAnimationTest, BlendFromTheCurrentPoseWithDurationTo)
     EXPECT_TRUE(recorder.log.empty());
     tick(armature, 5);
     EXPECT_NEAR(armature->getBone("root")->getWorldInfo()->x, 110, 1e-4);
-    EXPECT_EQ(recorder.log, (std::vector<std::string>{"START:b"}));
+    EXPECT_EQ(recorder.log, (std::vector<std::string> {"START:b"}));
     armature->getAnimation()->setMovementEventCallFunc(nullptr, nullptr);
 
     // Playing the same movement again jumps to its first key without a blend.
@@ -247,10 +253,11 @@ TEST_F(ArmatureAnimationTest, BlendFromTheCurrentPoseWithDurationTo)
 TEST_F(ArmatureAnimationTest, SpeedScaleAndMovementScaleMultiply)
 {
     addFrame("root.png", 20, 10);
-    load("sp.ExportJson",
-         armatureFile("sp", 1.0f, {bone("root", "", 0, 0, 0, {"root.png"})},
-                      {movement("run", 20, false, 0, {track("root", {key(0, 0, 0), key(20, 200, 0)})}),
-                       movement("slow", 20, false, 0, {track("root", {key(0, 0, 0), key(20, 200, 0)})}, "\"sc\":0.5")}));
+    load(
+        "sp.ExportJson",
+        armatureFile("sp", 1.0f, {bone("root", "", 0, 0, 0, {"root.png"})},
+                     {movement("run", 20, false, 0, {track("root", {key(0, 0, 0), key(20, 200, 0)})}),
+                      movement("slow", 20, false, 0, {track("root", {key(0, 0, 0), key(20, 200, 0)})}, "\"sc\":0.5")}));
     CCArmature* armature = CCArmature::create("sp");
     ASSERT_NE(armature, nullptr);
     CCArmatureAnimation* animation = armature->getAnimation();
@@ -326,8 +333,8 @@ TEST_F(ArmatureAnimationTest, MovementListPlaysInTurn)
     armature->getAnimation()->playWithNames({"ease", "swing"}, 0, false);
     std::vector<int> at;
     std::vector<std::string> log = eventsOver(armature, 40, &at);
-    EXPECT_EQ(log, (std::vector<std::string>{"START:ease", "COMPLETE:ease", "START:swing", "COMPLETE:swing"}));
-    EXPECT_EQ(at, (std::vector<int>{1, 10, 11, 30}));
+    EXPECT_EQ(log, (std::vector<std::string> {"START:ease", "COMPLETE:ease", "START:swing", "COMPLETE:swing"}));
+    EXPECT_EQ(at, (std::vector<int> {1, 10, 11, 30}));
 }
 
 // Handlers that change the animation from inside a callback.
@@ -378,7 +385,7 @@ TEST_F(ArmatureAnimationTest, CallbacksMayPlayClearOrRemove)
     armature->getAnimation()->setMovementEventCallFunc(&chainer, movementEvent_selector(Chainer::clearOnStart));
     armature->getAnimation()->play("ease", 0);
     tick(armature, 30);
-    EXPECT_EQ(chainer.ids, (std::vector<std::string>{"ease"}));
+    EXPECT_EQ(chainer.ids, (std::vector<std::string> {"ease"}));
 
     // A std::function handler can clear itself while running.
     int calls = 0;
@@ -442,9 +449,9 @@ TEST_F(ArmatureAnimationTest, RunsWithTheSceneAndKeepsStateWhenRemovedWithoutCle
 TEST_F(ArmatureAnimationTest, LoopDelayShiftsATrack)
 {
     addFrame("root.png", 20, 10);
-    load("dl.ExportJson", armatureFile("dl", 1.0f, {bone("root", "", 0, 0, 0, {"root.png"})},
-                                       {movement("m", 10, true, 0,
-                                                 {track("root", {key(0, 0, 0), key(10, 100, 0)}, 0.5f)})}));
+    load("dl.ExportJson",
+         armatureFile("dl", 1.0f, {bone("root", "", 0, 0, 0, {"root.png"})},
+                      {movement("m", 10, true, 0, {track("root", {key(0, 0, 0), key(10, 100, 0)}, 0.5f)})}));
     CCArmature* armature = CCArmature::create("dl");
     ASSERT_NE(armature, nullptr);
     armature->getAnimation()->play("m", 0);

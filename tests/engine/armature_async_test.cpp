@@ -27,9 +27,9 @@ protected:
     }
     std::string file(const std::string& name)
     {
-        return m_scratch.write(name, armatureFile(name.substr(0, name.find('.')), 1.0f,
-                                                  {bone("b", "", 0, 0, 0, {"b.png"})},
-                                                  {movement("m", 10, true, 0, {track("b", {key(0, 0, 0)})})}));
+        return m_scratch.write(name,
+                               armatureFile(name.substr(0, name.find('.')), 1.0f, {bone("b", "", 0, 0, 0, {"b.png"})},
+                                            {movement("m", 10, true, 0, {track("b", {key(0, 0, 0)})})}));
     }
 };
 
@@ -40,7 +40,8 @@ struct Progress : public CCObject {
     void onProgress(float percent)
     {
         reports.push_back(percent);
-        armatureReady.push_back(CCArmatureDataManager::sharedArmatureDataManager()->getArmatureData(expectName) != nullptr);
+        armatureReady.push_back(CCArmatureDataManager::sharedArmatureDataManager()->getArmatureData(expectName)
+                                != nullptr);
     }
 };
 
@@ -64,9 +65,9 @@ TEST_F(ArmatureAsyncTest, OneCompletionPerRequestInOrder)
 
     deliver();
     std::string log = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(progress.reports, (std::vector<float>{0.25f, 0.5f, 0.75f, 1.f}));
+    EXPECT_EQ(progress.reports, (std::vector<float> {0.25f, 0.5f, 0.75f, 1.f}));
     // The data is in place by the first report.
-    EXPECT_EQ(progress.armatureReady, (std::vector<bool>{true, true, true, true}));
+    EXPECT_EQ(progress.armatureReady, (std::vector<bool> {true, true, true, true}));
     EXPECT_EQ(progress.retainCount(), 1u);
     EXPECT_EQ(reader()->pendingAsyncCount(), 0u);
     EXPECT_NE(log.find("missing.ExportJson"), std::string::npos) << log;
@@ -91,7 +92,7 @@ TEST_F(ArmatureAsyncTest, OneAtATimeReportsOneAndAlreadyLoadedStillReports)
     deliver();
     manager()->addArmatureFileInfoAsync(b.c_str(), &progress, selector);
     deliver();
-    EXPECT_EQ(progress.reports, (std::vector<float>{1.f, 1.f}));
+    EXPECT_EQ(progress.reports, (std::vector<float> {1.f, 1.f}));
 
     // A file read before (here synchronously) is reported on the next frame, not at once.
     std::string c = file("c.ExportJson");
@@ -99,7 +100,7 @@ TEST_F(ArmatureAsyncTest, OneAtATimeReportsOneAndAlreadyLoadedStillReports)
     manager()->addArmatureFileInfoAsync(c.c_str(), &progress, selector);
     EXPECT_EQ(progress.reports.size(), 2u);
     deliver();
-    EXPECT_EQ(progress.reports, (std::vector<float>{1.f, 1.f, 1.f}));
+    EXPECT_EQ(progress.reports, (std::vector<float> {1.f, 1.f, 1.f}));
 
     // Without a target the file still loads.
     std::string d = file("d.ExportJson");

@@ -10,6 +10,7 @@
 #include "cocostudio/armature/display/CCSkin.h"
 #include "nodes/CCNode.h"
 #include "nodes/CCNodeRGBA.h"
+#include "particles/CCParticleSystemQuad.h"
 
 using namespace cocos2d;
 using namespace cocos2d::extension;
@@ -27,8 +28,9 @@ std::string faceFile()
         {movement("stand", 10, true, 0,
                   {track("body", {key(0, 0, 0), key(10, 0, 0)}), track("face", {key(0, 0, 0), key(10, 0, 0)})}),
          movement("talk", 30, true, 0,
-                  {track("face", {key(0, 0, 0), key(10, 0, 0, 0, 0, 1, 1, "\"dI\":1"),
-                                  key(20, 0, 0, 0, 0, 1, 1, "\"dI\":-1"), key(30, 0, 0)})})});
+                  {track("face",
+                         {key(0, 0, 0), key(10, 0, 0, 0, 0, 1, 1, "\"dI\":1"), key(20, 0, 0, 0, 0, 1, 1, "\"dI\":-1"),
+                          key(30, 0, 0)})})});
 }
 
 class ArmatureDisplayTest : public ArmatureTest {
@@ -256,6 +258,38 @@ TEST_F(ArmatureDisplayTest, NestedArmatureDisplaysAnimateWithTheirBone)
     EXPECT_STREQ(frameNameOf(head->getBone("face")->getDisplayRenderNode()), "face2.png");
     CCRect box = head->boundingBox();
     EXPECT_FLOAT_EQ(box.origin.x, 100 - 6);
+}
+
+TEST_F(ArmatureDisplayTest, ParticleDisplaysEmitWithTheirBone)
+{
+    std::string json = R"({"armature_data": [{"name": "fx", "version": 1.0, "bone_data": [
+        {"name": "spark", "parent": "", "x": 0, "y": 0, "display_data": [
+          {"name": "p", "displayType": 2, "plist": "absent.plist"},
+          {"name": "b.png", "displayType": 0, "skin_data": [{"x": 0, "y": 0, "cX": 1, "cY": 1, "kX": 0, "kY": 0}]}]}]}],
+      "animation_data": [{"name": "fx", "mov_data": []}]})";
+    ::testing::internal::CaptureStderr();
+    load("fx.ExportJson", json);
+    CCArmature* armature = CCArmature::create("fx");
+    std::string log = ::testing::internal::GetCapturedStderr();
+    ASSERT_NE(armature, nullptr);
+    // An unreadable particle file leaves an empty display in its place.
+    EXPECT_NE(log.find("absent.plist"), std::string::npos) << log;
+    CCBone* spark = armature->getBone("spark");
+    EXPECT_EQ(spark->getDisplayCount(), 2u);
+    ASSERT_NE(spark->getDisplayRenderNode(), nullptr);
+    EXPECT_EQ(spark->getDisplayRenderNodeType(), CS_DISPLAY_PARTICLE);
+
+    // A particle system added by code is stepped by its bone while shown.
+    CCParticleSystemQuad* system = CCParticleSystemQuad::createWithTotalParticles(50);
+    ASSERT_NE(system, nullptr);
+    system->setDuration(kCCParticleDurationInfinity);
+    system->setEmissionRate(60);
+    system->setLife(10);
+    spark->addDisplay(system, 0);
+    EXPECT_EQ(spark->getDisplayRenderNode(), system);
+    EXPECT_EQ(spark->getDisplayRenderNodeType(), CS_DISPLAY_PARTICLE);
+    tick(armature, 30);
+    EXPECT_GT(system->getParticleCount(), 20u);
 }
 
 } // namespace

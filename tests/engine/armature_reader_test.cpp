@@ -70,8 +70,8 @@ TEST_F(ArmatureReaderTest, EveryDataVersionGivesTheSamePose)
         const char* label;
         const char* json;
     };
-    for (const Case& c : {Case{"durations (0.1)", kOldFile}, Case{"indices (0.5)", kIndexedFile},
-                          Case{"colour object (1.1)", kColorObjectFile}}) {
+    for (const Case& c : {Case {"durations (0.1)", kOldFile}, Case {"indices (0.5)", kIndexedFile},
+                          Case {"colour object (1.1)", kColorObjectFile}}) {
         SCOPED_TRACE(c.label);
         reset();
         addFrame("b.png", 8, 8);
@@ -114,8 +114,10 @@ TEST_F(ArmatureReaderTest, OldFilesGetTheirLastKeyAppendedAndSkewsUnwrapped)
 
     // Before 1.0 a jump of more than pi between keys means the short way round.
     auto skewFile = [](float version) {
-        return armatureFile("s", version, {bone("b", "", 0, 0, 0, {"b.png"})},
-                            {movement("m", 10, false, 0, {armature_test::track("b", {key(0, 0, 0, 3.0f, -3.0f), key(10, 0, 0, -3.0f, 3.0f)})})});
+        return armatureFile(
+            "s", version, {bone("b", "", 0, 0, 0, {"b.png"})},
+            {movement("m", 10, false, 0,
+                      {armature_test::track("b", {key(0, 0, 0, 3.0f, -3.0f), key(10, 0, 0, -3.0f, 3.0f)})})});
     };
     addFrame("b.png", 8, 8);
     load("s05.ExportJson", skewFile(0.5f));
@@ -140,9 +142,10 @@ TEST_F(ArmatureReaderTest, MovementAndFrameFieldsAreRead)
     load("f.ExportJson",
          armatureFile("f", 1.0f, {bone("b", "", 0, 0, 0, {"b.png", "c.png"})},
                       {movement("m", 30, false, 6,
-                                {track("b", {key(0, 0, 0, 0, 0, 1, 1, "\"twE\":22,\"twEP\":[0.5],\"evt\":\"go\",\"dI\":1"),
-                                             key(10, 0, 0, 0, 0, 1, 1, "\"tweenFrame\":false,\"dI\":-1,\"z\":3"),
-                                             key(30, 0, 0, 0, 0, 1, 1, "\"bd_src\":770,\"bd_dst\":1")},
+                                {track("b",
+                                       {key(0, 0, 0, 0, 0, 1, 1, "\"twE\":22,\"twEP\":[0.5],\"evt\":\"go\",\"dI\":1"),
+                                        key(10, 0, 0, 0, 0, 1, 1, "\"tweenFrame\":false,\"dI\":-1,\"z\":3"),
+                                        key(30, 0, 0, 0, 0, 1, 1, "\"bd_src\":770,\"bd_dst\":1")},
                                        0.25f)},
                                 "\"sc\":1.5,\"twE\":7")}));
     CCMovementData* movement = manager()->getAnimationData("f")->getMovement("m");
@@ -177,9 +180,9 @@ TEST_F(ArmatureReaderTest, HeldKeysAndHiddenKeys)
     load("h.ExportJson",
          armatureFile("h", 1.0f, {bone("b", "", 0, 0, 0, {"b.png"})},
                       {movement("m", 30, false, 0,
-                                {track("b", {key(0, 0, 0, 0, 0, 1, 1, "\"tweenFrame\":false"),
-                                             key(10, 100, 0, 0, 0, 1, 1, "\"dI\":-1"), key(20, 50, 0),
-                                             key(30, 60, 0)})})}));
+                                {track("b",
+                                       {key(0, 0, 0, 0, 0, 1, 1, "\"tweenFrame\":false"),
+                                        key(10, 100, 0, 0, 0, 1, 1, "\"dI\":-1"), key(20, 50, 0), key(30, 60, 0)})})}));
     CCArmature* armature = CCArmature::create("h");
     ASSERT_NE(armature, nullptr);
     CCBone* b = armature->getBone("b");
@@ -295,16 +298,21 @@ TEST_F(ArmatureReaderTest, BadInputIsLoggedWithFileAndKeyAndNeverFatal)
         {"missing names",
          R"({"armature_data": [{"version": 1.0, "bone_data": []},
                                {"name": "bad", "version": 1.0, "bone_data": [{"x": 1}, {"name": "b"}]}]})",
-         {"armature_data[0]", "armature without a 'name'", "bone_data[0]", "bone without a 'name'"}, true},
+         {"armature_data[0]", "armature without a 'name'", "bone_data[0]", "bone without a 'name'"},
+         true},
         {"unknown version",
-         armatureFile("bad", 42.0f, {bone("b", "", 0, 0, 0, {"b.png"})}, {movement("m", 10, true, 0, {track("b", {key(0, 0, 0)})})}),
-         {"unknown data version 42"}, true},
+         armatureFile("bad", 42.0f, {bone("b", "", 0, 0, 0, {"b.png"})},
+                      {movement("m", 10, true, 0, {track("b", {key(0, 0, 0)})})}),
+         {"unknown data version 42"},
+         true},
         {"unknown parent and missing frame",
          armatureFile("bad", 1.0f, {bone("b", "ghost", 0, 0, 0, {"missing.png"})}, {}),
-         {}, true},
+         {},
+         true},
         {"parent cycle",
          armatureFile("bad", 1.0f, {bone("a", "b", 0, 0, 0, {"b.png"}), bone("b", "a", 0, 0, 0, {"b.png"})}, {}),
-         {}, true},
+         {},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -356,10 +364,10 @@ TEST_F(ArmatureReaderTest, EasingFunctionsMeetTheirEnds)
         float at;
         float value;
     };
-    for (const Mid& m : {Mid{Linear, 0.3f, 0.3f}, Mid{Quad_EaseIn, 0.5f, 0.25f}, Mid{Quad_EaseOut, 0.5f, 0.75f},
-                         Mid{Cubic_EaseIn, 0.5f, 0.125f}, Mid{Sine_EaseInOut, 0.5f, 0.5f},
-                         Mid{Bounce_EaseOut, 1 / 2.75f, 1.f}, Mid{CUSTOM_EASING, 0.4f, 0.4f},
-                         Mid{TWEEN_EASING_MAX, 0.4f, 0.4f}}) {
+    for (const Mid& m :
+         {Mid {Linear, 0.3f, 0.3f}, Mid {Quad_EaseIn, 0.5f, 0.25f}, Mid {Quad_EaseOut, 0.5f, 0.75f},
+          Mid {Cubic_EaseIn, 0.5f, 0.125f}, Mid {Sine_EaseInOut, 0.5f, 0.5f}, Mid {Bounce_EaseOut, 1 / 2.75f, 1.f},
+          Mid {CUSTOM_EASING, 0.4f, 0.4f}, Mid {TWEEN_EASING_MAX, 0.4f, 0.4f}}) {
         EXPECT_NEAR(CCTweenFunction::tweenTo(m.at, m.type), m.value, 1e-4) << m.type;
     }
     // Back overshoots below zero early on; a custom curve follows its control values.

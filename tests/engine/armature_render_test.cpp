@@ -87,11 +87,12 @@ protected:
                 + "<key>sourceColorRect</key><string>{{0,0},{16,16}}</string>"
                 + "<key>sourceSize</key><string>{16,16}</string></dict>";
         };
-        m_scratch.write(folder + "/sheet.plist",
-                        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>"
-                            + frame("red.png", 0) + frame("blue.png", 16) + frame("green.png", 32)
-                            + "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>"
-                            + "<key>textureFileName</key><string>sheet.png</string></dict></dict></plist>");
+        m_scratch.write(
+            folder + "/sheet.plist",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict><key>frames</key><dict>"
+                + frame("red.png", 0) + frame("blue.png", 16) + frame("green.png", 32)
+                + "</dict><key>metadata</key><dict><key>format</key><integer>2</integer>"
+                + "<key>textureFileName</key><string>sheet.png</string></dict></dict></plist>");
     }
 
     // "pose": root (red) at the origin; arm (blue, drawn above) 30 to its right. "turn"
@@ -99,13 +100,14 @@ protected:
     std::string writePose(const std::string& folder, const std::string& name)
     {
         writeSheet(folder);
-        return m_scratch.write(
-            folder + "/" + name + ".ExportJson",
-            armatureFile(name, 1.0f, {bone("root", "", 0, 0, 0, {"red.png"}), bone("arm", "root", 30, 0, 1, {"blue.png", "green.png"})},
-                         {movement("turn", 10, false, 0,
-                                   {track("root", {key(0, 0, 0), key(10, 0, 0, kPi / 2, -kPi / 2)}),
-                                    track("arm", {key(0, 0, 0), key(10, 0, 0)})})},
-                         "\"config_file_path\": [\"sheet.png\"]"));
+        return m_scratch.write(folder + "/" + name + ".ExportJson",
+                               armatureFile(name, 1.0f,
+                                            {bone("root", "", 0, 0, 0, {"red.png"}),
+                                             bone("arm", "root", 30, 0, 1, {"blue.png", "green.png"})},
+                                            {movement("turn", 10, false, 0,
+                                                      {track("root", {key(0, 0, 0), key(10, 0, 0, kPi / 2, -kPi / 2)}),
+                                                       track("arm", {key(0, 0, 0), key(10, 0, 0)})})},
+                                            "\"config_file_path\": [\"sheet.png\"]"));
     }
 
     // Clears to black, draws, reads back; pixels addressed in GL coordinates (y up).
@@ -123,9 +125,9 @@ protected:
         const unsigned char* p = &m_frame[((size_t)(kSize - 1 - y) * kSize + x) * 4];
         if (std::abs(p[0] - want.r) > tolerance || std::abs(p[1] - want.g) > tolerance
             || std::abs(p[2] - want.b) > tolerance) {
-            return ::testing::AssertionFailure() << "at (" << x << "," << y << ") got (" << (int)p[0] << ","
-                                                 << (int)p[1] << "," << (int)p[2] << ") want (" << want.r << ","
-                                                 << want.g << "," << want.b << ")";
+            return ::testing::AssertionFailure()
+                << "at (" << x << "," << y << ") got (" << (int)p[0] << "," << (int)p[1] << "," << (int)p[2]
+                << ") want (" << want.r << "," << want.g << "," << want.b << ")";
         }
         return ::testing::AssertionSuccess();
     }
@@ -170,8 +172,8 @@ TEST_F(ArmatureRender, PoseMirroringAndTint)
     armature->getBone("arm")->changeDisplayWithIndex(1, true);
     armature->setOpacity(128);
     render(armature);
-    EXPECT_TRUE(at(158, 128, Rgb{0, 128, 0}, 10));
-    EXPECT_TRUE(at(128, 128, Rgb{128, 0, 0}, 10));
+    EXPECT_TRUE(at(158, 128, Rgb {0, 128, 0}, 10));
+    EXPECT_TRUE(at(128, 128, Rgb {128, 0, 0}, 10));
 
     // Bones draw in z order: raised below the root, the arm is covered where they overlap.
     armature->setOpacity(255);
@@ -192,8 +194,8 @@ TEST_F(ArmatureRender, AsyncLoadBringsTheSpriteSheet)
         int calls = 0;
         void onDone(float) { ++calls; }
     } done;
-    CCArmatureDataManager::sharedArmatureDataManager()->addArmatureFileInfoAsync(
-        file.c_str(), &done, schedule_selector(Done::onDone));
+    CCArmatureDataManager::sharedArmatureDataManager()->addArmatureFileInfoAsync(file.c_str(), &done,
+                                                                                 schedule_selector(Done::onDone));
     ASSERT_TRUE(CCDataReaderHelper::sharedDataReaderHelper()->waitForAsyncParses(10.f));
     for (int i = 0; i < 2; ++i) CCDirector::sharedDirector()->getScheduler()->update(1 / 60.f);
     EXPECT_EQ(done.calls, 1);

@@ -92,8 +92,8 @@ inline std::string key(int fi, float x, float y, float kX = 0, float kY = 0, flo
                        const std::string& extra = "")
 {
     char buffer[256];
-    std::snprintf(buffer, sizeof(buffer), "{\"fi\":%d,\"x\":%g,\"y\":%g,\"kX\":%.9g,\"kY\":%.9g,\"cX\":%g,\"cY\":%g", fi,
-                  x, y, kX, kY, cX, cY);
+    std::snprintf(buffer, sizeof(buffer), "{\"fi\":%d,\"x\":%g,\"y\":%g,\"kX\":%.9g,\"kY\":%.9g,\"cX\":%g,\"cY\":%g",
+                  fi, x, y, kX, kY, cX, cY);
     return std::string(buffer) + (extra.empty() ? "" : "," + extra) + "}";
 }
 
@@ -108,8 +108,8 @@ inline std::string movement(const std::string& name, int dr, bool loop, int to, 
                             const std::string& extra = "")
 {
     std::string s = "{\"name\":\"" + name + "\",\"dr\":" + std::to_string(dr) + ",\"lp\":" + (loop ? "true" : "false")
-        + ",\"to\":" + std::to_string(to) + ",\"drTW\":" + std::to_string(dr)
-        + (extra.empty() ? "" : "," + extra) + ",\"mov_bone_data\":[";
+        + ",\"to\":" + std::to_string(to) + ",\"drTW\":" + std::to_string(dr) + (extra.empty() ? "" : "," + extra)
+        + ",\"mov_bone_data\":[";
     for (size_t i = 0; i < tracks.size(); ++i) s += (i ? "," : "") + tracks[i];
     return s + "]}";
 }
@@ -119,8 +119,8 @@ inline std::string bone(const std::string& name, const std::string& parent, floa
                         const std::vector<std::string>& images, const std::string& extra = "")
 {
     std::string s = "{\"name\":\"" + name + "\",\"parent\":\"" + parent + "\",\"x\":" + std::to_string(x)
-        + ",\"y\":" + std::to_string(y) + ",\"z\":" + std::to_string(z)
-        + ",\"cX\":1,\"cY\":1,\"kX\":0,\"kY\":0" + (extra.empty() ? "" : "," + extra) + ",\"display_data\":[";
+        + ",\"y\":" + std::to_string(y) + ",\"z\":" + std::to_string(z) + ",\"cX\":1,\"cY\":1,\"kX\":0,\"kY\":0"
+        + (extra.empty() ? "" : "," + extra) + ",\"display_data\":[";
     for (size_t i = 0; i < images.size(); ++i) {
         s += std::string(i ? "," : "") + "{\"name\":\"" + images[i]
             + "\",\"displayType\":0,\"skin_data\":[{\"x\":0,\"y\":0,\"cX\":1,\"cY\":1,\"kX\":0,\"kY\":0}]}";

@@ -57,8 +57,7 @@ TEST_F(LabelAtlasRender, DrawsOneCellPerCharacter)
     CCLabelAtlas* label = CCLabelAtlas::create("3210", m_dir.path("digits.png").c_str(), 8, 8, '0');
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(label->getContentSize().equals(CCSize(32, 8)));
-    EXPECT_EQ(cells(label, 4),
-              (std::vector<std::string> {"(255,255,255)", "(0,0,255)", "(0,255,0)", "(255,0,0)"}));
+    EXPECT_EQ(cells(label, 4), (std::vector<std::string> {"(255,255,255)", "(0,0,255)", "(0,255,0)", "(255,0,0)"}));
 
     // Characters outside the map keep their place but draw nothing.
     label->setString("0x1");
@@ -85,12 +84,13 @@ TEST_F(LabelAtlasRender, PlistFormAndBadInput)
     EXPECT_TRUE(label->getContentSize().equals(CCSize(16, 8)));
     EXPECT_EQ(cells(label, 2), (std::vector<std::string> {"(0,255,0)", "(0,0,255)"}));
 
-    std::string incomplete = m_dir.write("bad.plist", "<plist version=\"1.0\"><dict><key>itemWidth</key>"
-                                                      "<integer>8</integer></dict></plist>");
-    for (CCLabelAtlas* empty : {CCLabelAtlas::create("12", m_dir.path("none.png").c_str(), 8, 8, '0'),
-                                CCLabelAtlas::create("12", incomplete.c_str()),
-                                CCLabelAtlas::create("12", m_dir.path("none.plist").c_str()),
-                                CCLabelAtlas::create("12", m_dir.path("digits.png").c_str(), 0, 8, '0')}) {
+    std::string incomplete = m_dir.write("bad.plist",
+                                         "<plist version=\"1.0\"><dict><key>itemWidth</key>"
+                                         "<integer>8</integer></dict></plist>");
+    for (CCLabelAtlas* empty :
+         {CCLabelAtlas::create("12", m_dir.path("none.png").c_str(), 8, 8, '0'),
+          CCLabelAtlas::create("12", incomplete.c_str()), CCLabelAtlas::create("12", m_dir.path("none.plist").c_str()),
+          CCLabelAtlas::create("12", m_dir.path("digits.png").c_str(), 0, 8, '0')}) {
         ASSERT_NE(empty, nullptr);
         EXPECT_STREQ(empty->getString(), "12");
         empty->setString("123");

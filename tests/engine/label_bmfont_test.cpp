@@ -85,13 +85,15 @@ TEST(BMFontConfiguration, ParsesCharsKerningPaddingAndPage)
 TEST(BMFontConfiguration, RefusesBrokenFiles)
 {
     label_test::Scratch dir;
+    const char garbage[] = "\x00\x01\x02 not a font\n";
+    const char binary[] = "BMF\x03\x01\x02";
     struct Case {
         const char* what;
         std::string content;
     } cases[] = {
         {"empty", ""},
-        {"garbage", std::string("\x00\x01\x02 not a font\n", 17)},
-        {"binary", std::string("BMF\x03\x01\x02", 6)},
+        {"garbage", std::string(garbage, sizeof(garbage) - 1)},
+        {"binary", std::string(binary, sizeof(binary) - 1)},
         {"no common", "page id=0 file=\"a.png\"\nchar id=65 x=0 y=0 width=1 height=1 xadvance=1\n"},
         {"zero line height", "common lineHeight=0 base=0\npage id=0 file=\"a.png\"\nchar id=65 width=1 height=1\n"},
         {"bad line height", "common lineHeight=abc\npage id=0 file=\"a.png\"\nchar id=65 width=1 height=1\n"},
@@ -106,10 +108,11 @@ TEST(BMFontConfiguration, RefusesBrokenFiles)
     EXPECT_EQ(CCBMFontConfiguration::create(nullptr), nullptr);
 
     // Lines it cannot use are skipped, the rest still loads.
-    std::string tolerant = dir.write("tolerant.fnt", "common lineHeight=10 base=8\npage id=0 file=\"a.png\"\n"
-                                                     "char x=1\nchar id=66 x=-1 y=0 width=2 height=2\n"
-                                                     "char id=65 x=0 y=0 width=1 height=1 xadvance=1\n"
-                                                     "kerning first=65 second=\nunknown tag=1\n");
+    std::string tolerant = dir.write("tolerant.fnt",
+                                     "common lineHeight=10 base=8\npage id=0 file=\"a.png\"\n"
+                                     "char x=1\nchar id=66 x=-1 y=0 width=2 height=2\n"
+                                     "char id=65 x=0 y=0 width=1 height=1 xadvance=1\n"
+                                     "kerning first=65 second=\nunknown tag=1\n");
     CCBMFontConfiguration* config = CCBMFontConfiguration::create(tolerant.c_str());
     ASSERT_NE(config, nullptr);
     EXPECT_NE(config->fontDefForChar('A'), nullptr);

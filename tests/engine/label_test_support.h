@@ -176,7 +176,11 @@ protected:
         if (cocos2d::CCFontRegistry::sharedRegistry()->defaultFiles().empty())
             GTEST_SKIP() << "no system fonts installed";
     }
-    void TearDown() override { cocos2d::CCPoolManager::sharedPoolManager()->pop(); }
+    void TearDown() override
+    {
+        cocos2d::CCPoolManager::sharedPoolManager()->pop();
+        cocos2d::CCFontRegistry::sharedRegistry()->reset();
+    }
 
     // Clears to the colour (0..255), draws the node, returns the frame.
     Bitmap render(cocos2d::CCNode* root, Rgba clear = {0, 0, 0, 255})

@@ -144,7 +144,8 @@ TEST_F(LabelTTFLayout, WrapsLatinAtSpacesCjkAnywhereThaiBetweenWords)
     // Latin: breaks at spaces, trailing spaces do not count.
     float twoWords = std::max(width("alpha beta", 20), width("gamma delta", 20));
     CCTextLayout latin = layout("alpha beta gamma delta", 20, twoWords + 1);
-    EXPECT_EQ(lineTexts(latin, "alpha beta gamma delta"), (std::vector<std::u32string> {U"alpha beta", U"gamma delta"}));
+    EXPECT_EQ(lineTexts(latin, "alpha beta gamma delta"),
+              (std::vector<std::u32string> {U"alpha beta", U"gamma delta"}));
     for (const CCTextLine& line : latin.lines()) EXPECT_LE(line.width, twoWords + 1);
 
     // A word longer than the line is cut between characters.
@@ -153,7 +154,8 @@ TEST_F(LabelTTFLayout, WrapsLatinAtSpacesCjkAnywhereThaiBetweenWords)
     for (const CCTextLine& line : longWord.lines()) EXPECT_LE(line.width, 60.01f);
 
     // CJK: between any two characters, but closing punctuation never starts a line.
-    const std::string cjk = "\xE4\xB8\x80\xE4\xBA\x8C\xE4\xB8\x89\xE5\x9B\x9B\xE4\xBA\x94\xE5\x85\xAD\xE4\xB8\x83"; // 一二三四五六七
+    const std::string cjk
+        = "\xE4\xB8\x80\xE4\xBA\x8C\xE4\xB8\x89\xE5\x9B\x9B\xE4\xBA\x94\xE5\x85\xAD\xE4\xB8\x83"; // 一二三四五六七
     float oneChar = width("\xE4\xB8\x80", 20);
     CCTextLayout chinese = layout(cjk, 20, oneChar * 3 + 1);
     EXPECT_EQ(lineTexts(chinese, cjk), (std::vector<std::u32string> {U"一二三", U"四五六", U"七"}));
@@ -194,8 +196,10 @@ TEST_F(LabelTTFLayout, FontNamesResolveThroughTheFontMap)
     const std::string dejavu = m_files[0];
     std::filesystem::create_directories(dir.path("fonts"));
     std::filesystem::copy_file(dejavu, dir.path("fonts/Game.ttf"));
-    dir.write("fonts/fonts.json", R"({
-        "Microsoft YaHei": ["fonts/Game.ttf", "fonts/missing.ttf", ")" + m_files.back() + R"("],
+    dir.write("fonts/fonts.json",
+              R"({
+        "Microsoft YaHei": ["fonts/Game.ttf", "fonts/missing.ttf", ")"
+                  + m_files.back() + R"("],
         "Arial": ["fonts/Game.ttf"],
         "Broken": [1, 2]
     })");

@@ -199,8 +199,8 @@ TEST_F(LabelTTFRender, TextBoxAlignment)
     // Wrapped lines are aligned one by one: centred lines share their centre.
     m_root->removeAllChildren();
     float firstLine = CCLabelTTF::create("HHHHHH", "Arial", 24)->getContentSize().width;
-    CCLabelTTF* wrapped = place(
-        CCLabelTTF::create("HHHHHH HH", "Arial", 24, CCSize(firstLine + 4, 0), kCCTextAlignmentCenter), bx, by);
+    CCLabelTTF* wrapped
+        = place(CCLabelTTF::create("HHHHHH HH", "Arial", 24, CCSize(firstLine + 4, 0), kCCTextAlignmentCenter), bx, by);
     ASSERT_EQ(wrapped->getLineCount(), 2u);
     Bitmap frame = draw();
     float lineHeight = wrapped->getContentSize().height / 2;

@@ -95,7 +95,7 @@ public:
     SilentServer()
     {
         m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
+        sockaddr_in addr {};
         addr.sin_family = AF_INET;
         addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         ::bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
@@ -126,7 +126,7 @@ public:
 private:
     int m_fd = -1;
     int m_port = 0;
-    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_stop {false};
     std::thread m_thread;
 };
 
@@ -134,7 +134,7 @@ private:
 int closedPort()
 {
     int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
+    sockaddr_in addr {};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
@@ -243,7 +243,7 @@ protected:
     {
         send(request(type, url));
         EXPECT_TRUE(waitForResponses(1));
-        return receiver->received.empty() ? Received{} : receiver->received.front();
+        return receiver->received.empty() ? Received {} : receiver->received.front();
     }
 
     Receiver* receiver = nullptr;
@@ -275,7 +275,7 @@ TEST_F(HttpClientTest, StatusesOutsideTwoHundredsFailButKeepCodeAndBody)
         int code;
         const char* body;
     };
-    for (const Case& c : {Case{"/missing", 404, "nope"}, Case{"/broken", 500, "oops"}}) {
+    for (const Case& c : {Case {"/missing", 404, "nope"}, Case {"/broken", 500, "oops"}}) {
         receiver->received.clear();
         Received got = fetch(CCHttpRequest::kHttpGet, server.url(c.path));
         EXPECT_FALSE(got.succeed) << c.path;
@@ -302,8 +302,8 @@ TEST_F(HttpClientTest, PostPutAndDeleteSendBodyAndHeaders)
         CCHttpRequest::HttpRequestType type;
         const char* method;
     };
-    for (const Case& c : {Case{CCHttpRequest::kHttpPost, "POST"}, Case{CCHttpRequest::kHttpPut, "PUT"},
-                          Case{CCHttpRequest::kHttpDelete, "DELETE"}}) {
+    for (const Case& c : {Case {CCHttpRequest::kHttpPost, "POST"}, Case {CCHttpRequest::kHttpPut, "PUT"},
+                          Case {CCHttpRequest::kHttpDelete, "DELETE"}}) {
         receiver->received.clear();
         CCHttpRequest* r = request(c.type, server.url("/echo"), c.method);
         r->setRequestData(body.data(), (unsigned int)body.size());
@@ -334,10 +334,10 @@ TEST_F(HttpClientTest, TransportFailuresAreUnsuccessfulResponsesWithText)
     TestServer server;
     SilentServer silent;
     const std::vector<std::string> urls = {
-        "http://127.0.0.1:" + std::to_string(closedPort()) + "/", // refused
-        "http://127.0.0.1:" + std::to_string(silent.port()) + "/", // closed without a reply
+        "http://127.0.0.1:" + std::to_string(closedPort()) + "/",        // refused
+        "http://127.0.0.1:" + std::to_string(silent.port()) + "/",       // closed without a reply
         "https://127.0.0.1:" + std::to_string(server.port()) + "/hello", // TLS to a plain server
-        "file:///etc/hostname",                                            // not http
+        "file:///etc/hostname",                                          // not http
         "",
     };
     for (const std::string& url : urls) {

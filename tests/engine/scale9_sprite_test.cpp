@@ -22,8 +22,8 @@ namespace {
 
 // Row by row from the top: top-left, top, top-right, left, centre, right, bottom-left, ...
 const Rgba kRegions[9] = {
-    {255, 0, 0, 255},   {0, 255, 0, 255},     {0, 0, 255, 255},     {255, 255, 0, 255},   {255, 255, 255, 255},
-    {255, 0, 255, 255}, {0, 255, 255, 255},   {255, 128, 0, 255},   {128, 128, 128, 255},
+    {255, 0, 0, 255},   {0, 255, 0, 255},   {0, 0, 255, 255},   {255, 255, 0, 255},   {255, 255, 255, 255},
+    {255, 0, 255, 255}, {0, 255, 255, 255}, {255, 128, 0, 255}, {128, 128, 128, 255},
 };
 
 Bitmap nineRegions()
@@ -143,10 +143,10 @@ TEST_F(Scale9Render, RotatedSheetFrameLooksTheSame)
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 30; ++x) atlas.set(2 + (30 - 1 - y), 2 + x, image.get(x, y));
     ASSERT_TRUE(atlas.savePng(m_dir.path("sheet.png")));
-    std::string plist = m_dir.write(
-        "sheet.plist",
-        sprites_test::sheetPlist(2, sprites_test::frame2("nine.png", "{{2,2},{30,30}}", true),
-                                 "<key>textureFileName</key><string>sheet.png</string>"));
+    std::string plist
+        = m_dir.write("sheet.plist",
+                      sprites_test::sheetPlist(2, sprites_test::frame2("nine.png", "{{2,2},{30,30}}", true),
+                                               "<key>textureFileName</key><string>sheet.png</string>"));
     CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(plist.c_str());
 
     CCScale9Sprite* sprite = CCScale9Sprite::createWithSpriteFrameName("nine.png", CCRect(10, 10, 10, 10));

@@ -34,7 +34,8 @@ protected:
     // A 200 x 100 view at (100, 50) over a red layer larger than it.
     static CCScrollView* redView()
     {
-        CCScrollView* view = CCScrollView::create(CCSize(200, 100), CCLayerColor::create(ccc4(255, 0, 0, 255), 1000, 1000));
+        CCScrollView* view
+            = CCScrollView::create(CCSize(200, 100), CCLayerColor::create(ccc4(255, 0, 0, 255), 1000, 1000));
         view->setPosition(ccp(100, 50));
         view->setContentOffset(ccp(-300, -300));
         return view;

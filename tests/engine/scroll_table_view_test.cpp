@@ -51,13 +51,17 @@ public:
     void scrollViewDidScroll(CCScrollView*) override { ++scrolls; }
     void scrollViewDidZoom(CCScrollView*) override {}
 
-    void note(const char* what, CCTableViewCell* cell) { events.push_back(std::string(what) + " " + std::to_string(cell->getIdx())); }
+    void note(const char* what, CCTableViewCell* cell)
+    {
+        events.push_back(std::string(what) + " " + std::to_string(cell->getIdx()));
+    }
 };
 
 class TableViewTest : public scroll_test::LogicTest {
 protected:
     // A 100 x 200 table at the origin (five 40-point rows visible).
-    CCTableView* makeTable(CCScrollViewDirection direction, CCTableViewVerticalFillOrder order, CCSize viewSize = CCSize(100, 200))
+    CCTableView* makeTable(CCScrollViewDirection direction, CCTableViewVerticalFillOrder order,
+                           CCSize viewSize = CCSize(100, 200))
     {
         CCTableView* table = CCTableView::create(&source, viewSize);
         table->setDelegate(&source);
@@ -99,7 +103,7 @@ TEST_F(TableViewTest, TopDownFillStartsAtTheTopWithIndexZero)
     EXPECT_EQ(table->getContentSize(), CCSize(100, 800));
     EXPECT_EQ(table->getContentOffset().y, -600.f) << "scrolled to the top";
     EXPECT_EQ(range(table), std::make_pair(0u, 4u));
-    EXPECT_EQ(shown(table, 20), (Indices{0, 1, 2, 3, 4}));
+    EXPECT_EQ(shown(table, 20), (Indices {0, 1, 2, 3, 4}));
     EXPECT_EQ(table->cellAtIndex(0)->getPosition(), ccp(0, 760));
     EXPECT_EQ(table->cellAtIndex(4)->getPosition(), ccp(0, 600));
 }
@@ -108,10 +112,10 @@ TEST_F(TableViewTest, BottomUpFillPutsIndexZeroAtTheBottom)
 {
     CCTableView* table = makeTable(kCCScrollViewDirectionVertical, kCCTableViewFillBottomUp);
     EXPECT_EQ(table->getContentOffset().y, -600.f);
-    EXPECT_EQ(shown(table, 20), (Indices{15, 16, 17, 18, 19}));
+    EXPECT_EQ(shown(table, 20), (Indices {15, 16, 17, 18, 19}));
     EXPECT_EQ(table->cellAtIndex(15)->getPosition(), ccp(0, 600));
     table->setContentOffset(ccp(0, 0));
-    EXPECT_EQ(shown(table, 20), (Indices{0, 1, 2, 3, 4}));
+    EXPECT_EQ(shown(table, 20), (Indices {0, 1, 2, 3, 4}));
     EXPECT_EQ(table->cellAtIndex(0)->getPosition(), ccp(0, 0));
 }
 
@@ -119,7 +123,7 @@ TEST_F(TableViewTest, ShortTopDownListSitsAtTheTopOfTheView)
 {
     source.count = 3;
     CCTableView* table = makeTable(kCCScrollViewDirectionVertical, kCCTableViewFillTopDown);
-    EXPECT_EQ(shown(table, 3), (Indices{0, 1, 2}));
+    EXPECT_EQ(shown(table, 3), (Indices {0, 1, 2}));
     // Row 0's top edge meets the view's top edge.
     CCTableViewCell* first = table->cellAtIndex(0);
     EXPECT_EQ(first->getPositionY() + 40.f + table->getContentOffset().y, 200.f);
@@ -135,19 +139,19 @@ TEST_F(TableViewTest, ScrollingRecyclesCellsAndReusesThem)
 
     table->setContentOffset(ccp(0, -600 + 100)); // 100 points down the list
     EXPECT_EQ(range(table), std::make_pair(2u, 7u));
-    EXPECT_EQ(shown(table, 20), (Indices{2, 3, 4, 5, 6, 7}));
-    EXPECT_EQ(source.asked, (Indices{5, 6, 7}));
-    EXPECT_EQ(source.events, (std::vector<std::string>{"recycle 0", "recycle 1"}));
+    EXPECT_EQ(shown(table, 20), (Indices {2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(source.asked, (Indices {5, 6, 7}));
+    EXPECT_EQ(source.events, (std::vector<std::string> {"recycle 0", "recycle 1"}));
     EXPECT_EQ(source.reused, 2) << "the two cells that left were used again";
     EXPECT_EQ(table->cellAtIndex(7)->getPosition(), ccp(0, 800 - 8 * 40));
 
     // All the way down and back: the cell count stays near one screenful.
     for (float y = -500; y <= 0; y += 37) table->setContentOffset(ccp(0, y));
     table->setContentOffset(ccp(0, 0));
-    EXPECT_EQ(shown(table, 20), (Indices{15, 16, 17, 18, 19}));
+    EXPECT_EQ(shown(table, 20), (Indices {15, 16, 17, 18, 19}));
     for (float y = 0; y >= -600; y -= 23) table->setContentOffset(ccp(0, y));
     table->setContentOffset(ccp(0, -600));
-    EXPECT_EQ(shown(table, 20), (Indices{0, 1, 2, 3, 4}));
+    EXPECT_EQ(shown(table, 20), (Indices {0, 1, 2, 3, 4}));
     EXPECT_LE(source.created - createdAtStart, 2);
     EXPECT_LE(table->getContainer()->getChildrenCount(), 7u);
 }
@@ -159,11 +163,11 @@ TEST_F(TableViewTest, HorizontalTableLaysCellsOutLeftToRight)
     CCTableView* table = makeTable(kCCScrollViewDirectionHorizontal, kCCTableViewFillBottomUp, CCSize(200, 100));
     EXPECT_EQ(table->getContentSize(), CCSize(500, 100));
     EXPECT_EQ(table->getContentOffset(), ccp(0, 0));
-    EXPECT_EQ(shown(table, 10), (Indices{0, 1, 2, 3})) << "four 50-point columns fill the view exactly";
+    EXPECT_EQ(shown(table, 10), (Indices {0, 1, 2, 3})) << "four 50-point columns fill the view exactly";
     EXPECT_EQ(table->cellAtIndex(3)->getPosition(), ccp(150, 0));
     table->setContentOffset(ccp(-275, 0));
     EXPECT_EQ(range(table), std::make_pair(5u, 9u));
-    EXPECT_EQ(shown(table, 10), (Indices{5, 6, 7, 8, 9}));
+    EXPECT_EQ(shown(table, 10), (Indices {5, 6, 7, 8, 9}));
 }
 
 TEST_F(TableViewTest, PerIndexSizesPlaceCellsBackToBack)
@@ -186,7 +190,7 @@ TEST_F(TableViewTest, ReloadDataAsksAgainAndGoesBackToTheStart)
     source.count = 2;
     table->reloadData();
     EXPECT_EQ(table->getContentSize().height, 80.f);
-    EXPECT_EQ(shown(table, 20), (Indices{0, 1}));
+    EXPECT_EQ(shown(table, 20), (Indices {0, 1}));
     source.count = 0;
     table->reloadData();
     EXPECT_EQ(table->getContainer()->getChildrenCount(), 0u);
@@ -201,10 +205,10 @@ TEST_F(TableViewTest, InsertAndRemoveShiftTheCellsAfterTheIndex)
     source.count = 21;
     source.asked.clear();
     table->insertCellAtIndex(1);
-    EXPECT_EQ(source.asked, (Indices{1}));
+    EXPECT_EQ(source.asked, (Indices {1}));
     EXPECT_EQ(table->cellAtIndex(3), two);
     EXPECT_EQ(two->getPositionY(), 120.f);
-    EXPECT_EQ(shown(table, 21), (Indices{0, 1, 2, 3, 4}));
+    EXPECT_EQ(shown(table, 21), (Indices {0, 1, 2, 3, 4}));
     EXPECT_EQ(table->getContentSize().height, 840.f);
 
     source.count = 20;
@@ -212,8 +216,8 @@ TEST_F(TableViewTest, InsertAndRemoveShiftTheCellsAfterTheIndex)
     table->removeCellAtIndex(0);
     EXPECT_EQ(table->cellAtIndex(2), two);
     EXPECT_EQ(two->getPositionY(), 80.f);
-    EXPECT_EQ(source.asked, (Indices{4}));
-    EXPECT_EQ(shown(table, 20), (Indices{0, 1, 2, 3, 4}));
+    EXPECT_EQ(source.asked, (Indices {4}));
+    EXPECT_EQ(shown(table, 20), (Indices {0, 1, 2, 3, 4}));
     EXPECT_EQ(table->getContentSize().height, 800.f);
 }
 
@@ -223,8 +227,8 @@ TEST_F(TableViewTest, UpdateCellAtIndexReplacesOnlyThatCell)
     source.asked.clear();
     table->updateCellAtIndex(2);
     table->updateCellAtIndex(400);
-    EXPECT_EQ(source.asked, (Indices{2}));
-    EXPECT_EQ(shown(table, 20), (Indices{0, 1, 2, 3, 4}));
+    EXPECT_EQ(source.asked, (Indices {2}));
+    EXPECT_EQ(shown(table, 20), (Indices {0, 1, 2, 3, 4}));
 }
 
 TEST_F(TableViewTest, TapWithoutDragTouchesTheCell)
@@ -236,7 +240,7 @@ TEST_F(TableViewTest, TapWithoutDragTouchesTheCell)
     moveTo(t, 52, 133); // a shaky finger is still a tap
     table->ccTouchMoved(t, nullptr);
     table->ccTouchEnded(t, nullptr);
-    EXPECT_EQ(source.events, (std::vector<std::string>{"highlight 1", "unhighlight 1", "touched 1"}));
+    EXPECT_EQ(source.events, (std::vector<std::string> {"highlight 1", "unhighlight 1", "touched 1"}));
 }
 
 TEST_F(TableViewTest, DragDoesNotTouchTheCell)
@@ -250,7 +254,7 @@ TEST_F(TableViewTest, DragDoesNotTouchTheCell)
     moveTo(t, 50, 170);
     table->ccTouchMoved(t, nullptr);
     table->ccTouchEnded(t, nullptr);
-    EXPECT_EQ(source.events, (std::vector<std::string>{"highlight 1", "unhighlight 1"}));
+    EXPECT_EQ(source.events, (std::vector<std::string> {"highlight 1", "unhighlight 1"}));
 }
 
 TEST_F(TableViewTest, TapsBesideAShortListOrOutsideTheViewTouchNothing)

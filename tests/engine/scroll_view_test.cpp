@@ -159,7 +159,7 @@ TEST_F(ScrollViewTest, ViewRectFollowsPositionAndScaleOfParents)
 TEST_F(ScrollViewTest, OverscrolledContentBouncesBack)
 {
     view->setContentOffset(ccp(0, -900)); // top of the content at the top of the view
-    drag(50, 10);                          // pushes 30 points past the top
+    drag(50, 10);                         // pushes 30 points past the top
     EXPECT_EQ(view->getContentOffset().y, -930.f);
     frames(30);
     EXPECT_EQ(view->getContentOffset().y, -900.f);

@@ -32,8 +32,9 @@ bool writeZip(const std::string& path, const std::vector<ZipItem>& items)
     zipFile zf = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
     if (!zf) return false;
     for (const ZipItem& item : items) {
-        zip_fileinfo info{};
-        unsigned mode = item.symlink ? (S_IFLNK | 0777) : (item.name.back() == '/' ? (S_IFDIR | 0755) : (S_IFREG | 0644));
+        zip_fileinfo info {};
+        unsigned mode
+            = item.symlink ? (S_IFLNK | 0777) : (item.name.back() == '/' ? (S_IFDIR | 0755) : (S_IFREG | 0644));
         info.external_fa = (uLong)mode << 16;
         int rc = zipOpenNewFileInZip4_64(zf, item.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
                                          Z_DEFAULT_COMPRESSION, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY,
@@ -82,15 +83,20 @@ protected:
 TEST_F(ZipArchiveTest, ListsAndExtractsEverythingOverwritingOldFiles)
 {
     std::string binary("\x00\x01\xff\x7f", 4);
-    ASSERT_TRUE(writeZip(zipPath, {{"a.txt", "alpha"}, {"dir/", ""}, {"dir/sub/b.txt", "beta"}, {"c.bin", binary},
-                                   {"./d.txt", "delta"}, {"win\\e.txt", "echo"}}));
+    ASSERT_TRUE(writeZip(zipPath,
+                         {{"a.txt", "alpha"},
+                          {"dir/", ""},
+                          {"dir/sub/b.txt", "beta"},
+                          {"c.bin", binary},
+                          {"./d.txt", "delta"},
+                          {"win\\e.txt", "echo"}}));
     writeFile(dest / "a.txt", "old");
     writeFile(dest / "keep.txt", "untouched");
 
     CCZipArchive* archive = CCZipArchive::create(zipPath);
     ASSERT_NE(archive, nullptr);
     EXPECT_EQ(archive->getEntryNames(),
-              (std::vector<std::string>{"a.txt", "dir/", "dir/sub/b.txt", "c.bin", "./d.txt", "win\\e.txt"}));
+              (std::vector<std::string> {"a.txt", "dir/", "dir/sub/b.txt", "c.bin", "./d.txt", "win\\e.txt"}));
     EXPECT_TRUE(archive->getEntries()[1].isDirectory);
     EXPECT_EQ(archive->getEntries()[0].size, 5u);
 
@@ -102,7 +108,8 @@ TEST_F(ZipArchiveTest, ListsAndExtractsEverythingOverwritingOldFiles)
     EXPECT_EQ(readFile(dest / "win/e.txt"), "echo");
     EXPECT_EQ(readFile(dest / "keep.txt"), "untouched");
     for (const auto& entry : fs::recursive_directory_iterator(dest)) {
-        EXPECT_EQ(entry.path().filename().string().rfind(".", 0), std::string::npos) << "temporary file left: " << entry.path();
+        EXPECT_EQ(entry.path().filename().string().rfind(".", 0), std::string::npos)
+            << "temporary file left: " << entry.path();
     }
 }
 

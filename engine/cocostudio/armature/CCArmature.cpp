@@ -84,14 +84,14 @@ bool CCArmature::init(const char* name)
         for (CCDictElement* element : armatureData->boneDataDic.elements()) createBone(element->getStrKey());
 
         // Until something plays, every bone shows the first key of the first movement.
-        CCMovementData* firstMovement =
-            animationData->movementNames.empty() ? nullptr
-                                                 : animationData->getMovement(animationData->movementNames[0].c_str());
+        CCMovementData* firstMovement = animationData->movementNames.empty()
+            ? nullptr
+            : animationData->getMovement(animationData->movementNames[0].c_str());
         for (CCDictElement* element : m_pBoneDic->elements()) {
             auto* bone = static_cast<CCBone*>(element->getObject());
             if (bone->getDisplayCount() > 0) bone->changeDisplayByIndex(0, false);
-            CCMovementBoneData* track =
-                firstMovement ? firstMovement->getMovementBoneData(bone->getName().c_str()) : nullptr;
+            CCMovementBoneData* track
+                = firstMovement ? firstMovement->getMovementBoneData(bone->getName().c_str()) : nullptr;
             CCFrameData* first = track ? track->getFrameData(0) : nullptr;
             if (!first) continue;
             bone->getTweenData()->copy(first);
@@ -376,8 +376,8 @@ void CCArmature::drawBone(CCBone* bone)
     CCNode* display = manager->getDisplayRenderNode();
     if (!display) return;
     if (CCSkin* skin = manager->getRenderSkin()) {
-        ccBlendFunc blend = bone->isBlendDirty() ? bone->getBlendFunc()
-                                                 : (m_bBlendFuncSet ? m_sBlendFunc : skin->getBlendFunc());
+        ccBlendFunc blend
+            = bone->isBlendDirty() ? bone->getBlendFunc() : (m_bBlendFuncSet ? m_sBlendFunc : skin->getBlendFunc());
         skin->drawInArmature(blend);
     } else {
         display->visit();

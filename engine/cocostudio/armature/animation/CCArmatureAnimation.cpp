@@ -88,13 +88,22 @@ int CCArmatureAnimation::getMovementCount() const
     return m_pAnimationData ? m_pAnimationData->getMovementCount() : 0;
 }
 
+int CCArmatureAnimation::getCurrentFrameIndex()
+{
+    if (!m_pMovementData || inBlend() || m_iNextFrameIndex <= 0) {
+        m_iCurFrameIndex = 0;
+    } else {
+        m_iCurFrameIndex = (int)std::floor(m_fCurrentFrame / m_iNextFrameIndex * m_iRawDuration);
+    }
+    return m_iCurFrameIndex;
+}
+
 std::string CCArmatureAnimation::getCurrentMovementID() const
 {
     return m_pMovementData ? m_strMovementID : std::string();
 }
 
-void CCArmatureAnimation::play(const char* animationName, int durationTo, int durationTween, int loop,
-                               int tweenEasing)
+void CCArmatureAnimation::play(const char* animationName, int durationTo, int durationTween, int loop, int tweenEasing)
 {
     const char* armatureName = m_pArmature ? m_pArmature->getName().c_str() : "?";
     if (!m_pAnimationData) {
@@ -155,8 +164,7 @@ void CCArmatureAnimation::play(const char* animationName, int durationTo, int du
 void CCArmatureAnimation::playWithIndex(int animationIndex, int durationTo, int durationTween, int loop,
                                         int tweenEasing)
 {
-    if (!m_pAnimationData || animationIndex < 0
-        || animationIndex >= (int)m_pAnimationData->movementNames.size()) {
+    if (!m_pAnimationData || animationIndex < 0 || animationIndex >= (int)m_pAnimationData->movementNames.size()) {
         CCLOG("CCArmatureAnimation: armature '%s' has no movement %d (it has %d)",
               m_pArmature ? m_pArmature->getName().c_str() : "?", animationIndex, getMovementCount());
         return;
@@ -234,8 +242,7 @@ void CCArmatureAnimation::gotoAndPause(int frameIndex)
 
 bool CCArmatureAnimation::inBlend() const
 {
-    return m_eLoopType == ANIMATION_NO_LOOP || m_eLoopType == ANIMATION_TO_LOOP_FRONT
-        || m_eLoopType == SINGLE_FRAME;
+    return m_eLoopType == ANIMATION_NO_LOOP || m_eLoopType == ANIMATION_TO_LOOP_FRONT || m_eLoopType == SINGLE_FRAME;
 }
 
 void CCArmatureAnimation::passTweensTo(float percent)
@@ -346,8 +353,7 @@ void CCArmatureAnimation::frameEvent(CCBone* bone, const char* frameEventName, i
     m_frameEvents.push_back({bone, frameEventName ? frameEventName : "", originFrameIndex, currentFrameIndex});
 }
 
-void CCArmatureAnimation::movementEvent(CCArmature* armature, MovementEventType movementType,
-                                        const char* movementID)
+void CCArmatureAnimation::movementEvent(CCArmature* armature, MovementEventType movementType, const char* movementID)
 {
     bool handled = (m_pMovementEventTarget && m_pMovementEventCallFunc) || m_movementEventListener;
     if (!handled) return;

@@ -77,6 +77,8 @@ public:
     void stop() override;
 
     int getMovementCount() const;
+    // Editor frame of the current movement shown now (0 while blending into it).
+    int getCurrentFrameIndex() override;
     // Advances and delivers events (the armature's own update also updates its bones in
     // between).
     void update(float dt) override;

@@ -32,6 +32,7 @@ CCTween::~CCTween()
     CC_SAFE_RELEASE(m_pTweenData);
     CC_SAFE_RELEASE(m_pFrom);
     CC_SAFE_RELEASE(m_pBetween);
+    CC_SAFE_RELEASE(m_pScratch);
     CC_SAFE_RELEASE(m_pMovementBoneData);
 }
 
@@ -41,6 +42,7 @@ bool CCTween::init(CCBone* bone)
     m_pFrom = new CCFrameData();
     m_pBetween = new CCFrameData();
     m_pTweenData = new CCFrameData();
+    m_pScratch = new CCFrameData();
     m_pBetween->scaleX = m_pBetween->scaleY = 0;
     m_pBetween->a = m_pBetween->r = m_pBetween->g = m_pBetween->b = 0;
     m_pAnimation = bone && bone->getArmature() ? bone->getArmature()->getAnimation() : nullptr;
@@ -118,8 +120,8 @@ void CCTween::blendTo(float percent)
 {
     m_fCurrentPercent = percent;
     float eased = std::sin(percent * kHalfPi);
-    CCFrameData values;
-    values.copy(m_pFrom);
+    CCFrameData& values = *m_pScratch;
+    values.CCBaseData::copy(m_pFrom);
     values.x = m_pFrom->x + m_pBetween->x * eased;
     values.y = m_pFrom->y + m_pBetween->y * eased;
     values.scaleX = m_pFrom->scaleX + m_pBetween->scaleX * eased;
@@ -133,7 +135,7 @@ void CCTween::blendTo(float percent)
         values.g = (int)(m_pFrom->g + m_pBetween->g * eased);
         values.b = (int)(m_pFrom->b + m_pBetween->b * eased);
     }
-    setValues(&values);
+    setValues(m_pScratch);
 }
 
 void CCTween::restartPass()
@@ -166,9 +168,8 @@ void CCTween::passTo(float percent, bool fireEvents)
     seek(time, fireEvents);
     m_fLastTime = time;
 
-    CCFrameData values;
-    valuesAt(time, &values);
-    setValues(&values);
+    valuesAt(time, m_pScratch);
+    setValues(m_pScratch);
 }
 
 void CCTween::seek(float time, bool fireEvents)
@@ -215,12 +216,12 @@ void CCTween::valuesAt(float time, CCFrameData* out) const
     const CCFrameData* to = index + 1 < count ? frameAt(index + 1) : from;
 
     if (time < (float)from->frameID || to == from || to->frameID <= from->frameID) {
-        out->copy(from);
+        out->CCBaseData::copy(from);
         return;
     }
     // A hidden key shows nothing to tween from; a hidden next key holds the current one.
     if (from->displayIndex < 0 && to->displayIndex >= 0) {
-        out->copy(from);
+        out->CCBaseData::copy(from);
         out->x = to->x;
         out->y = to->y;
         out->scaleX = to->scaleX;
@@ -229,7 +230,7 @@ void CCTween::valuesAt(float time, CCFrameData* out) const
         out->skewY = to->skewY;
         return;
     }
-    out->copy(from);
+    out->CCBaseData::copy(from);
     if (!from->isTween || to->displayIndex < 0) return;
 
     float p = (time - from->frameID) / (float)(to->frameID - from->frameID);
@@ -275,7 +276,8 @@ void CCTween::setValues(const CCFrameData* values)
 {
     CCFrameData* d = m_pTweenData;
     bool colorChanged = values->isUseColorInfo != d->isUseColorInfo
-        || (values->isUseColorInfo && (values->a != d->a || values->r != d->r || values->g != d->g || values->b != d->b));
+        || (values->isUseColorInfo
+            && (values->a != d->a || values->r != d->r || values->g != d->g || values->b != d->b));
     d->x = values->x;
     d->y = values->y;
     d->scaleX = values->scaleX;

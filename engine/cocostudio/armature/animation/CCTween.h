@@ -62,6 +62,7 @@ protected:
     CCFrameData* m_pTweenData = nullptr;
     CCFrameData* m_pFrom = nullptr;    // blend start
     CCFrameData* m_pBetween = nullptr; // blend target - start
+    CCFrameData* m_pScratch = nullptr; // values being computed
     CCBone* m_pBone = nullptr;         // weak: the bone owns us
     CCArmatureAnimation* m_pAnimation = nullptr;
     CCMovementBoneData* m_pMovementBoneData = nullptr;

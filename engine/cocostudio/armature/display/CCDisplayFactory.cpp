@@ -6,6 +6,7 @@
 #include "cocostudio/armature/display/CCSkin.h"
 #include "cocostudio/armature/utils/CCArmatureDataManager.h"
 #include "nodes/CCNode.h"
+#include "particles/CCParticleSystemQuad.h"
 
 namespace cocos2d {
 namespace extension {
@@ -111,15 +112,14 @@ void CCDisplayFactory::initSpriteDisplay(CCBone* bone, CCDecorativeDisplay* deco
 {
     std::string textureName = CCDisplayData::changeDisplayToTexture(displayName);
     if (textureName.empty()) return;
-    CCTextureData* textureData =
-        CCArmatureDataManager::sharedArmatureDataManager()->getTextureData(textureName.c_str());
+    CCTextureData* textureData
+        = CCArmatureDataManager::sharedArmatureDataManager()->getTextureData(textureName.c_str());
     if (textureData) skin->setAnchorPoint(CCPoint(textureData->pivotX, textureData->pivotY));
 }
 
 // ---- nested armatures ----
 
-void CCDisplayFactory::addArmatureDisplay(CCBone* bone, CCDecorativeDisplay* decoDisplay,
-                                          CCDisplayData* displayData)
+void CCDisplayFactory::addArmatureDisplay(CCBone* bone, CCDecorativeDisplay* decoDisplay, CCDisplayData* displayData)
 {
     auto* data = CCArmatureDisplayData::create();
     data->copy(displayData);
@@ -139,8 +139,8 @@ void CCDisplayFactory::createArmatureDisplay(CCBone* bone, CCDecorativeDisplay* 
     }
     CCArmature* armature = CCArmature::create(data->displayName.c_str(), bone);
     if (!armature) {
-        CCLOG("CCDisplayFactory: armature '%s' bone '%s': nested armature '%s' could not be made",
-              armatureNameOf(bone), bone->getName().c_str(), data->displayName.c_str());
+        CCLOG("CCDisplayFactory: armature '%s' bone '%s': nested armature '%s' could not be made", armatureNameOf(bone),
+              bone->getName().c_str(), data->displayName.c_str());
     }
     decoDisplay->setDisplay(armature);
 }
@@ -152,8 +152,7 @@ void CCDisplayFactory::updateArmatureDisplay(CCBone* bone, CCNode* display, floa
 
 // ---- particles ----
 
-void CCDisplayFactory::addParticleDisplay(CCBone* bone, CCDecorativeDisplay* decoDisplay,
-                                          CCDisplayData* displayData)
+void CCDisplayFactory::addParticleDisplay(CCBone* bone, CCDecorativeDisplay* decoDisplay, CCDisplayData* displayData)
 {
     auto* data = CCParticleDisplayData::create();
     data->copy(displayData);
@@ -163,14 +162,25 @@ void CCDisplayFactory::addParticleDisplay(CCBone* bone, CCDecorativeDisplay* dec
 
 void CCDisplayFactory::createParticleDisplay(CCBone* bone, CCDecorativeDisplay* decoDisplay)
 {
-    // Particle displays are not drawn by this runtime: an empty node keeps the display
-    // indices of the bone in step with the file.
-    CCLOG("CCDisplayFactory: armature '%s' bone '%s': particle display '%s' is not supported; shown as empty",
-          armatureNameOf(bone), bone->getName().c_str(), decoDisplay->getDisplayData()->displayName.c_str());
-    decoDisplay->setDisplay(CCNode::create());
+    const std::string& plist = decoDisplay->getDisplayData()->displayName;
+    CCParticleSystemQuad* system = plist.empty() ? nullptr : CCParticleSystemQuad::create(plist.c_str());
+    if (!system) {
+        // An empty node keeps the bone's display indices in step with the file.
+        CCLOG("CCDisplayFactory: armature '%s' bone '%s': particle file '%s' could not be read; shown as empty",
+              armatureNameOf(bone), bone->getName().c_str(), plist.c_str());
+        decoDisplay->setDisplay(CCNode::create());
+        return;
+    }
+    // Particles stay with the bone: the display is drawn in armature space, not the world.
+    system->setPositionType(kCCPositionTypeGrouped);
+    decoDisplay->setDisplay(system);
 }
 
-void CCDisplayFactory::updateParticleDisplay(CCBone* bone, CCNode* display, float dt) {}
+void CCDisplayFactory::updateParticleDisplay(CCBone* bone, CCNode* display, float dt)
+{
+    // The system is not on the scene, so its bone steps it.
+    if (auto* system = dynamic_cast<CCParticleSystem*>(display)) system->update(dt);
+}
 
 } // namespace extension
 } // namespace cocos2d

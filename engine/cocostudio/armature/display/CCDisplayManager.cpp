@@ -4,6 +4,7 @@
 #include "cocostudio/armature/CCBone.h"
 #include "cocostudio/armature/display/CCDisplayFactory.h"
 #include "cocostudio/armature/display/CCSkin.h"
+#include "particles/CCParticleSystem.h"
 
 namespace cocos2d {
 namespace extension {
@@ -91,6 +92,8 @@ void CCDisplayManager::addDisplay(CCNode* display, int index)
         CCDisplayFactory::initSpriteDisplay(m_pBone, decoDisplay, skin->getDisplayName().c_str(), skin);
         skin->setSkinData(spriteData->skinData);
         displayData = spriteData;
+    } else if (dynamic_cast<CCParticleSystem*>(display)) {
+        displayData = CCParticleDisplayData::create();
     } else if (auto* armature = dynamic_cast<CCArmature*>(display)) {
         auto* armatureData = CCArmatureDisplayData::create();
         armatureData->displayName = armature->getName();
@@ -174,6 +177,8 @@ void CCDisplayManager::setCurrentDecorativeDisplay(CCDecorativeDisplay* decoDisp
     if (armature) armature->setParentBone(m_pBone);
     m_pBone->setChildArmature(armature);
     if (node) node->setVisible(m_bVisible);
+    // A particle display starts emitting afresh each time it is shown.
+    if (auto* system = dynamic_cast<CCParticleSystem*>(node)) system->resetSystem();
     // The new node takes the bone's transform and colour at once.
     m_pBone->setTransformDirty(true);
     m_pBone->updateColor();

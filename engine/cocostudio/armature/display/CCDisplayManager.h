@@ -68,7 +68,7 @@ public:
 protected:
     CCArray* m_pDecoDisplayList = nullptr;
     CCDecorativeDisplay* m_pCurrentDecoDisplay = nullptr; // owned by the list
-    CCNode* m_pDisplayRenderNode = nullptr;                // owned by the entry
+    CCNode* m_pDisplayRenderNode = nullptr;               // owned by the entry
     CCSkin* m_pRenderSkin = nullptr;
     int m_iDisplayIndex = -1;
     bool m_bForceChangeDisplay = false;

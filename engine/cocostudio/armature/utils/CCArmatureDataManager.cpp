@@ -83,8 +83,7 @@ void CCArmatureDataManager::removeArmatureData(const char* id)
     if (id) m_pArmarureDatas->removeObjectForKey(std::string(id));
 }
 
-void CCArmatureDataManager::addAnimationData(const char* id, CCAnimationData* animationData,
-                                             const char* configFilePath)
+void CCArmatureDataManager::addAnimationData(const char* id, CCAnimationData* animationData, const char* configFilePath)
 {
     if (!id || !animationData) return;
     if (RelativeData* data = relativeDataFor(configFilePath)) addUnique(data->animations, id);
@@ -138,7 +137,8 @@ void CCArmatureDataManager::addArmatureFileInfo(const char* imagePath, const cha
         return;
     }
     relativeDataFor(configFilePath);
-    if (plistPath && *plistPath && imagePath && *imagePath) addSpriteFrameFromFile(plistPath, imagePath, configFilePath);
+    if (plistPath && *plistPath && imagePath && *imagePath)
+        addSpriteFrameFromFile(plistPath, imagePath, configFilePath);
     CCDataReaderHelper::sharedDataReaderHelper()->addDataFromFile(configFilePath);
 }
 
@@ -154,7 +154,7 @@ void CCArmatureDataManager::addArmatureFileInfoAsync(const char* imagePath, cons
 {
     if (configFilePath && *configFilePath) relativeDataFor(configFilePath);
     CCDataReaderHelper::sharedDataReaderHelper()->addDataFromFileAsync(imagePath, plistPath, configFilePath, target,
-                                                                      selector);
+                                                                       selector);
 }
 
 void CCArmatureDataManager::removeArmatureFileInfo(const char* configFilePath)

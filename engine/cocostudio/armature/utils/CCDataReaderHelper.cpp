@@ -33,8 +33,8 @@ namespace {
 using rapidjson::Value;
 
 constexpr float kPi = 3.14159265358979f;
-constexpr unsigned kParseFlags =
-    rapidjson::kParseCommentsFlag | rapidjson::kParseTrailingCommasFlag | rapidjson::kParseNanAndInfFlag;
+constexpr unsigned kParseFlags
+    = rapidjson::kParseCommentsFlag | rapidjson::kParseTrailingCommasFlag | rapidjson::kParseNanAndInfFlag;
 
 CCDataReaderHelper* s_sharedDataReaderHelper = nullptr;
 float s_positionReadScale = 1.f;
@@ -84,7 +84,8 @@ struct DataInfo {
     std::vector<std::string> configFiles;
 };
 
-void warn(const DataInfo& info, const std::string& where, const char* format, ...) __attribute__((format(printf, 3, 4)));
+void warn(const DataInfo& info, const std::string& where, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
 
 void warn(const DataInfo& info, const std::string& where, const char* format, ...)
 {
@@ -371,8 +372,7 @@ CCFrameData* decodeFrame(const DataInfo& info, const Value& json, float version,
     return frame;
 }
 
-CCMovementBoneData* decodeMovementBone(const DataInfo& info, const Value& json, float version,
-                                       const std::string& where)
+CCMovementBoneData* decodeMovementBone(const DataInfo& info, const Value& json, float version, const std::string& where)
 {
     auto* track = CCMovementBoneData::create();
     track->name = readString(info, json, "name", "", where);
@@ -482,8 +482,8 @@ CCAnimationData* decodeAnimation(const DataInfo& info, const Value& json, const 
     auto known = info.armatureVersions.find(animation->name);
     if (known != info.armatureVersions.end()) {
         version = known->second;
-    } else if (CCArmatureData* loaded =
-                   CCArmatureDataManager::sharedArmatureDataManager()->getArmatureData(animation->name.c_str())) {
+    } else if (CCArmatureData* loaded
+               = CCArmatureDataManager::sharedArmatureDataManager()->getArmatureData(animation->name.c_str())) {
         version = loaded->dataVersion;
     }
 

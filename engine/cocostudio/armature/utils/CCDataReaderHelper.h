@@ -36,8 +36,8 @@ public:
     // Skipped when the file (by full path) was read already.
     void addDataFromFile(const char* filePath);
     // See CCArmatureDataManager::addArmatureFileInfoAsync. imagePath/plistPath may be empty.
-    void addDataFromFileAsync(const char* imagePath, const char* plistPath, const char* filePath,
-                              CCObject* target, SEL_SCHEDULE selector);
+    void addDataFromFileAsync(const char* imagePath, const char* plistPath, const char* filePath, CCObject* target,
+                              SEL_SCHEDULE selector);
     // Delivers finished async requests in request order (the scheduled selector; callable
     // directly).
     void addDataAsyncCallBack(float dt);

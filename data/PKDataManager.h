@@ -1,0 +1,194 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "data/PKUserDBObjectSyncDelegate.h"
+
+namespace cocos2d {
+class CCArray;
+}
+class PKDataManagerSyncDelegate;
+class PKRemoteDBObject;
+class PKUserDBObject;
+
+// The one façade over the player's records: every record name and key with its default,
+// the packing of the seasonal maps' level results into one integer, which writes go to the
+// file only and which also go to the cloud copy, the current map type, the open level and
+// the barrier level. It caches no record content: every getter reads the record.
+//
+// Map types: 1 main map, 2 Christmas map, 3 Festora map; 0 means the current map type.
+// Each type has a map record ("GameDataRecord", "ChristmasRecord", "FestoraRecord") and a
+// score record ("HighScore", "ChristmasRecord", "FestoraRecord"); other types have none,
+// and operations on them read defaults and write nothing.
+//
+// Write modes: setters write the record's file at once; those that the cloud copy must
+// follow also push it (PKUserDBObject::save). Time stamps are seconds of the game clock.
+//
+// The seasonal maps keep each level's result in "Level%d" as
+//   stars × 10 000 000 + winShared × 1 000 000 + invited × 100 000 + score
+// with the score part held to 0..99 999 (larger scores are stored as 99 999).
+//
+// Main thread only. Created on first use; purge deletes it at shutdown.
+class PKDataManager : public PKUserDBObjectSyncDelegate {
+public:
+    static constexpr int kMapMain = 1;
+    static constexpr int kMapChristmas = 2;
+    static constexpr int kMapFestora = 3;
+
+    static PKDataManager* getInstance();
+    static void purge();
+
+    PKDataManager(const PKDataManager&) = delete;
+    PKDataManager& operator=(const PKDataManager&) = delete;
+
+    // Record names of a map type (0 = current); null for types without records.
+    const char* mapRecordName(int mapType) const;
+    const char* scoreRecordName(int mapType) const;
+
+    // --- map progress ---
+    // "openLevel" of the map record; absent or 0 reads as 1.
+    int getOpenLevel(int mapType = 0);
+    // Moves the open level past every level that already has stars (clearing a barrier the
+    // player has passed) and returns it.
+    int updateOpenLevel(int mapType = 0);
+    // "openLevel" (file) and the score record's "latestLvl" (file + cloud); remembers the
+    // open level it replaced.
+    void setOpenLevel(int level, int mapType = 0);
+    // "barrierLevel"; a barrier below the open level is stale: it is cleared (file) and 0
+    // returned.
+    int getBarrierLevel(int mapType = 0);
+    void setBarrierLevel(int level, int mapType = 0);
+    // Ids of the friends who helped open the barrier; a new empty array when none.
+    cocos2d::CCArray* getGotFriendHelp(int mapType = 0);
+    // Null removes the key. File + cloud.
+    void setGotFriendHelp(cocos2d::CCArray* friends, int mapType = 0);
+    int getLatestLevel(int mapType = 0);
+    void setLatestLevel(int level, int mapType = 0);
+    // Of the current map record.
+    uint64_t getReachBarrierTimeStamp();
+    void setReachBarrierTimeStamp(uint64_t time);
+
+    int getMapType() const { return m_mapType; }
+    // The map type saved in the seasonal records, read afresh.
+    int getSavedMapType();
+    void setMapType(int mapType);
+    int getPreviousOpenLevel() const { return m_previousOpenLevel; }
+
+    // --- per-level results ---
+    int getLevelStars(int level, int mapType = 0);
+    // The seasonal maps never lower the stars digit.
+    void setLevelStars(int level, int stars, int mapType = 0);
+    // Sum of the stars of the current map's levels 1 to the open level.
+    int getTotalStars();
+    int getLevelScore(int level, int mapType = 0);
+    // Main map: always stored. Seasonal maps: only a higher score is stored.
+    void setLevelScore(int level, int score, int mapType = 0);
+    bool isWinShared(int level, int mapType = 0);
+    void setWinShared(int level, bool shared, int mapType = 0);
+    bool hasInvitedFriends(int level, int mapType = 0);
+    void setInvitedFriends(int level, int count, int mapType = 0);
+
+    // --- wallet and goods ("GameDataRecord", "OrganicCount", "ItemCount") ---
+    int getCoin();
+    void setCoin(int coins);
+    int getCash();
+    void setCash(int cash);
+    // Adders store max(old + delta, 0).
+    void addCoin(int delta);
+    void addCash(int delta);
+    void setVersion(const char* version);
+    void saveGameData();
+    int getOrganicCount(const char* name);
+    void setOrganicCount(const char* name, int count);
+    // Returns the new count; a negative delta is reported as a use to the analytics front.
+    int addOrganicCount(const char* name, int delta);
+    void saveOrganicCount();
+    void setOrganicSelected(const char* name, bool selected);
+    int getItemCount(const char* key);
+    void setItemCount(const char* key, int count);
+    void addItemCount(const char* key, int delta);
+
+    // --- cooking wares: level = value mod 100 (0 = not owned), new while value < 100 ---
+    int getCookingwareLevel(const char* name);
+    bool isCookingwareNew(const char* name);
+    // Keeps the used mark. File + cloud.
+    void setCookingwareLevel(const char* name, int level);
+    void setCookingwareNew(const char* name, bool isNew);
+
+    // --- achievements and tutorial flags ("Achivement") ---
+    int getAchievementInt(const char* key);
+    void setAchievementInt(const char* key, int value);
+    bool getAchievementFlag(const char* name);
+    void setAchievementFlag(const char* name, bool value);
+    int getItemUsedCount(const char* key);
+    void addItemUsedCount(const char* key);
+    int getLoginStamp();
+    void setLoginStamp(int day);
+    void saveAchievements();
+
+    // --- settings and daily counters ("PublicSetup") ---
+    int getSpinTimes();
+    void setSpinTimes(int times);
+    int getWatchStamp();
+    void setWatchStamp(int day);
+    int getWatchTimes();
+    void setWatchTimes(int times);
+    uint64_t getLostEnergyTimeStamp();
+    void setLostEnergyTimeStamp(uint64_t time);
+    int getEnergyNum();
+    void setEnergyNum(int energy);
+    bool getMusicState();
+    void setMusicState(bool on);
+    bool getSoundState();
+    void setSoundState(bool on);
+
+    bool isChristmasMapOpen();
+    void setChristmasMapOpen(bool open);
+    bool isFestoraMapOpen();
+    void setFestoraMapOpen(bool open);
+
+    // Gameplay-video recording of levels is off.
+    bool isRecordingEnabled() const { return false; }
+
+    // --- cloud synchronisation ---
+    // 0 when not logged in; otherwise starts a pass over the synchronised records (or skips
+    // it when one completed less than an hour ago and nobody logged out since) and returns 1.
+    int syncWithCloud(PKDataManagerSyncDelegate* receiver);
+    void onRecordSynced(PKUserDBObject* record, int status) override;
+    // Whether the cloud copies must replace the local records.
+    bool isRemoteAhead();
+    // Replaces every synchronised record by its cloud copy, only when all of them answered.
+    void applyRemoteRecords();
+    // Every record counts as not synchronised (after a logout).
+    void clearSyncMarks();
+    const std::vector<std::string>& getSyncedRecordNames() const { return m_syncedNames; }
+    int getSyncMark(const std::string& recordName) const;
+
+    // --- friends' cloud records (friend id without "fb") ---
+    PKRemoteDBObject* getFriendHighScoreRecord(const char* friendId);
+    PKRemoteDBObject* getFriendChristmasRecord(const char* friendId);
+    PKRemoteDBObject* getFriendFestoraRecord(const char* friendId);
+    // The friend's score of the level on the current map; 0 when unknown.
+    int getFriendScore(const char* friendId, int level);
+    int getFriendLatestLevel(const char* friendId);
+
+private:
+    PKDataManager();
+    ~PKDataManager() override;
+
+    int resolve(int mapType) const { return mapType == 0 ? m_mapType : mapType; }
+    PKUserDBObject* mapRecord(int mapType);
+    PKUserDBObject* scoreRecord(int mapType);
+    int64_t packedValue(int level, int mapType);
+    static void addClamped(PKUserDBObject* record, const char* key, int delta);
+    bool allMarked() const;
+
+    std::vector<std::string> m_syncedNames;
+    std::map<std::string, int> m_syncMarks;
+    int m_mapType = kMapMain;
+    int m_previousOpenLevel = 1;
+    PKDataManagerSyncDelegate* m_syncReceiver = nullptr;
+};

@@ -1,0 +1,49 @@
+#include "data/PKDataSync.h"
+
+#include "data/PKDataManager.h"
+#include "data/PKDataSyncDelegate.h"
+#include "online/CVSNSController.h"
+
+namespace {
+
+PKDataSync* g_instance = nullptr;
+
+} // namespace
+
+PKDataSync* PKDataSync::getInstance()
+{
+    if (!g_instance) g_instance = new PKDataSync();
+    return g_instance;
+}
+
+void PKDataSync::purge()
+{
+    if (!g_instance) return;
+    PKDataSync* instance = g_instance;
+    g_instance = nullptr;
+    instance->release();
+}
+
+bool PKDataSync::isUploadEnabled() { return g_instance && g_instance->m_uploadEnabled; }
+
+int PKDataSync::sync(PKDataSyncDelegate* delegate)
+{
+    if (!CVSNSController::getInstance()->isLoggedIn()) return 0;
+    m_delegate = delegate;
+    // Also when the pass is skipped: uploads then stay off until a later pass completes.
+    if (PKDataManager::getInstance()->syncWithCloud(this) != 0) m_uploadEnabled = false;
+    return 1;
+}
+
+void PKDataSync::onSyncFinished(bool ok)
+{
+    m_uploadEnabled = ok;
+    if (!ok) {
+        if (m_delegate) m_delegate->onDataSyncFailed();
+        return;
+    }
+    PKDataManager* data = PKDataManager::getInstance();
+    bool remoteApplied = data->isRemoteAhead();
+    if (remoteApplied) data->applyRemoteRecords();
+    if (m_delegate) m_delegate->onDataSyncSuccess(remoteApplied);
+}

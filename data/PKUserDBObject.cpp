@@ -1,0 +1,354 @@
+#include "data/PKUserDBObject.h"
+
+#include <climits>
+#include <map>
+#include <sys/stat.h>
+
+#include "base/CCArray.h"
+#include "data/PKDataSync.h"
+#include "data/PKEncryptor.h"
+#include "online/RemoteObject.h"
+#include "platform/CCFileUtils.h"
+
+using namespace cocos2d;
+
+namespace {
+
+// Ordered by name (byte order); owns the records.
+std::map<std::string, PKUserDBObject*>& registry()
+{
+    static std::map<std::string, PKUserDBObject*> records;
+    return records;
+}
+
+std::string& defaultOwner()
+{
+    static std::string owner;
+    return owner;
+}
+
+bool fileExists(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+int clampInt(int64_t v)
+{
+    if (v > INT_MAX) return INT_MAX;
+    if (v < INT_MIN) return INT_MIN;
+    return (int)v;
+}
+
+} // namespace
+
+// --- registry -------------------------------------------------------------------------
+
+PKUserDBObject* PKUserDBObject::getObject(const char* name)
+{
+    std::string key = name ? name : "";
+    auto& records = registry();
+    auto it = records.find(key);
+    if (it != records.end()) return it->second;
+
+    auto* record = new PKUserDBObject(key);
+    if (!record->loadFromFile()) record->m_dictionary = PKPlistValue::dictionary();
+    if (record->m_owner.empty() && !defaultOwner().empty()) record->m_owner = defaultOwner();
+    records[key] = record;
+    return record;
+}
+
+void PKUserDBObject::saveAll()
+{
+    // Saving never adds or removes records, so the registry can be walked directly.
+    for (auto& [name, record] : registry()) {
+        if (!record->m_autoSave) continue;
+        record->saveToFile();
+        record->upload();
+    }
+}
+
+void PKUserDBObject::purgeAll()
+{
+    auto& records = registry();
+    for (auto& [name, record] : records) {
+        record->saveToFile();
+        record->upload();
+    }
+    std::map<std::string, PKUserDBObject*> doomed;
+    doomed.swap(records);
+    for (auto& [name, record] : doomed) record->release();
+}
+
+void PKUserDBObject::setOwnerForAll(const char* owner)
+{
+    if (!owner || !owner[0]) {
+        CCLOG("PKUserDBObject: ignoring an empty owner id");
+        return;
+    }
+    defaultOwner() = owner;
+    for (auto& [name, record] : registry()) record->setOwner(owner);
+}
+
+void PKUserDBObject::releaseAllRemoteObjects()
+{
+    for (auto& [name, record] : registry()) record->dropRemote();
+}
+
+const std::string& PKUserDBObject::getDefaultOwner() { return defaultOwner(); }
+
+bool PKUserDBObject::isRegistered(const char* name) { return name && registry().count(name) > 0; }
+
+std::string PKUserDBObject::folderPath() { return CCFileUtils::sharedFileUtils()->getWritablePath() + "UserDB/"; }
+
+std::string PKUserDBObject::filePathForName(const std::string& name) { return folderPath() + name + ".plist"; }
+
+std::string PKUserDBObject::keyFor(const char* key)
+{
+    std::string k = key ? key : "";
+    for (char& c : k) {
+        if (c == ' ') c = '_';
+    }
+    return k;
+}
+
+// --- one record ---------------------------------------------------------------------
+
+PKUserDBObject::PKUserDBObject(const std::string& name) : m_name(name) {}
+
+PKUserDBObject::~PKUserDBObject()
+{
+    dropRemote();
+    auto& records = registry();
+    auto it = records.find(m_name);
+    if (it != records.end() && it->second == this) records.erase(it);
+}
+
+void PKUserDBObject::setOwner(const char* owner)
+{
+    // An unknown owner is no change of player: wiping on it would lose a player's progress.
+    if (!owner || !owner[0]) return;
+    if (m_owner == owner) return;
+    if (!m_owner.empty()) {
+        // Another player's records: they leave the device.
+        m_dictionary = PKPlistValue::dictionary();
+        saveToFile();
+    }
+    if (m_remote) m_remote->setOwner(owner);
+    m_owner = owner;
+}
+
+bool PKUserDBObject::loadFromFile()
+{
+    std::string path = filePathForName(m_name);
+    if (!fileExists(path)) return false;
+    PKEncryptor* file = PKEncryptor::createWithFile(path.c_str());
+    if (!file) return false;
+    PKEncryptor::DataBuf* plain = file->decrypt();
+    if (!plain) {
+        CCLOG("PKUserDBObject: record '%s' cannot be unscrambled; it starts empty", m_name.c_str());
+        return false;
+    }
+    PKPlistValue parsed;
+    std::string error;
+    if (!PKPlistValue::parseXml(plain->getText(), (size_t)plain->getLength(), parsed, &error)) {
+        CCLOG("PKUserDBObject: record file '%s' is damaged (%s); the record starts empty and the file is kept "
+              "until the record is saved",
+              path.c_str(), error.c_str());
+        return false;
+    }
+    if (!parsed.isDictionary()) {
+        CCLOG("PKUserDBObject: record file '%s' holds no dictionary; the record starts empty and the file is kept "
+              "until the record is saved",
+              path.c_str());
+        return false;
+    }
+    m_dictionary = std::move(parsed);
+    const PKPlistValue* owner = m_dictionary.find("owner");
+    if (owner && owner->isString() && !owner->stringValue().empty()) m_owner = owner->stringValue();
+    // A plain file is rewritten scrambled by the next save.
+    m_savedText = file->isEncrypted() ? m_dictionary.toXml() : std::string();
+    return true;
+}
+
+bool PKUserDBObject::saveToFile()
+{
+    std::string folder = folderPath();
+    CCFileUtils* files = CCFileUtils::sharedFileUtils();
+    if (!files->isDirectoryExist(folder) && !files->createDirectory(folder)) {
+        CCLOG("PKUserDBObject: cannot create '%s'", folder.c_str());
+        return false;
+    }
+    std::string path = folder + m_name + ".plist";
+    std::string text = m_dictionary.toXml();
+    if (!m_savedText.empty() && text == m_savedText && fileExists(path)) return true;
+
+    PKEncryptor* plain = PKEncryptor::createWithData(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    PKEncryptor::DataBuf* scrambled = plain ? plain->encrypt() : nullptr;
+    if (!scrambled) {
+        CCLOG("PKUserDBObject: record '%s' cannot be scrambled; its file is left as it was", m_name.c_str());
+        return false;
+    }
+    if (!files->writeFileAtomically(path, scrambled->getBytes(), (size_t)scrambled->getLength())) {
+        CCLOG("PKUserDBObject: writing record '%s' failed; its file is left as it was", m_name.c_str());
+        return false;
+    }
+    m_savedText = std::move(text);
+    return true;
+}
+
+void PKUserDBObject::save()
+{
+    saveToFile();
+    upload();
+}
+
+void PKUserDBObject::upload()
+{
+    if (!m_remote || !PKDataSync::isUploadEnabled()) return;
+    m_remote->setValuesForKeysWithDictionary(m_dictionary);
+    m_remote->save();
+}
+
+void PKUserDBObject::dropRemote()
+{
+    if (!m_remote) return;
+    m_remote->clearFindTarget();
+    m_remote->release();
+    m_remote = nullptr;
+}
+
+void PKUserDBObject::syncWithRemote(PKUserDBObjectSyncDelegate* delegate)
+{
+    if (m_owner.empty() || m_name.empty()) {
+        if (delegate) delegate->onRecordSynced(this, PKUserDBObjectSyncDelegate::kSyncNotAttempted);
+        return;
+    }
+    m_syncDelegate = delegate;
+    dropRemote();
+    m_remote = RemoteObject::create(m_name.c_str(), m_owner.c_str(), this,
+                                    remotefind_selector(PKUserDBObject::onRemoteFound));
+    if (!m_remote) {
+        if (delegate) delegate->onRecordSynced(this, PKUserDBObjectSyncDelegate::kSyncError);
+        return;
+    }
+    m_remote->retain();
+}
+
+void PKUserDBObject::onRemoteFound(int status)
+{
+    if (m_syncDelegate) m_syncDelegate->onRecordSynced(this, status);
+}
+
+bool PKUserDBObject::applyRemote()
+{
+    if (!m_remote || !m_remote->isReady()) return false;
+    const PKPlistValue* remote = m_remote->getObjectDictionary();
+    if (!remote) return false;
+    PKPlistValue copy = *remote;
+    copy.entries().erase("ACL");
+    m_dictionary = std::move(copy);
+    saveToFile();
+    upload();
+    return true;
+}
+
+// --- values -------------------------------------------------------------------------
+
+void PKUserDBObject::set(const char* key, PKPlistValue value) { m_dictionary.entries()[keyFor(key)] = std::move(value); }
+
+const PKPlistValue* PKUserDBObject::get(const char* key) const { return m_dictionary.find(keyFor(key)); }
+
+void PKUserDBObject::setInt(int value, const char* key) { set(key, PKPlistValue::integer(value)); }
+
+void PKUserDBObject::setUInt(unsigned int value, const char* key) { set(key, PKPlistValue::integer(value)); }
+
+void PKUserDBObject::setInt64(int64_t value, const char* key) { set(key, PKPlistValue::integer(value)); }
+
+void PKUserDBObject::setDouble(double value, const char* key) { set(key, PKPlistValue::real(value)); }
+
+void PKUserDBObject::setBool(bool value, const char* key) { set(key, PKPlistValue::boolean(value)); }
+
+void PKUserDBObject::setString(const char* value, const char* key)
+{
+    if (!value) return;
+    set(key, PKPlistValue::string(value));
+}
+
+void PKUserDBObject::setArray(CCArray* array, const char* key)
+{
+    if (!array || array->count() == 0) return;
+    PKPlistValue converted;
+    if (!PKPlistValue::fromEngineValue(array, converted) || !converted.isArray() || converted.items().empty()) {
+        CCLOG("PKUserDBObject: '%s' in '%s' holds nothing storable; left as it was", keyFor(key).c_str(),
+              m_name.c_str());
+        return;
+    }
+    set(key, std::move(converted));
+}
+
+int PKUserDBObject::getInt(const char* key, int defaultValue) const
+{
+    const PKPlistValue* v = get(key);
+    if (!v || !(v->isNumber() || v->isString())) return defaultValue;
+    return clampInt(v->toInt64());
+}
+
+unsigned int PKUserDBObject::getUInt(const char* key, unsigned int defaultValue) const
+{
+    const PKPlistValue* v = get(key);
+    if (!v || !(v->isNumber() || v->isString())) return defaultValue;
+    return (unsigned int)(uint64_t)v->toInt64();
+}
+
+int64_t PKUserDBObject::getInt64(const char* key, int64_t defaultValue) const
+{
+    const PKPlistValue* v = get(key);
+    if (!v || !(v->isNumber() || v->isString())) return defaultValue;
+    return v->toInt64();
+}
+
+double PKUserDBObject::getDouble(const char* key, double defaultValue) const
+{
+    const PKPlistValue* v = get(key);
+    if (!v || !(v->isNumber() || v->isString())) return defaultValue;
+    return v->toDouble();
+}
+
+bool PKUserDBObject::getBool(const char* key, bool defaultValue) const
+{
+    const PKPlistValue* v = get(key);
+    if (!v || !(v->isNumber() || v->isString())) return defaultValue;
+    return v->toBool();
+}
+
+std::string PKUserDBObject::getString(const char* key, const char* defaultValue) const
+{
+    const PKPlistValue* v = get(key);
+    if (!v || !(v->isNumber() || v->isString())) return defaultValue ? defaultValue : "";
+    return v->toString();
+}
+
+CCArray* PKUserDBObject::getArray(const char* key) const
+{
+    const PKPlistValue* v = get(key);
+    if (!v || !v->isArray()) return nullptr;
+    return dynamic_cast<CCArray*>(v->toEngineValue());
+}
+
+CCObject* PKUserDBObject::getRemoteValue(const char* key) const
+{
+    if (!m_remote) return nullptr;
+    const PKPlistValue* v = m_remote->objectForKey(keyFor(key).c_str());
+    return v ? v->toEngineValue() : nullptr;
+}
+
+bool PKUserDBObject::removeKey(const char* key)
+{
+    std::string k = keyFor(key);
+    m_dictionary.entries().erase(k);
+    if (m_remote) m_remote->removeObject(k.c_str());
+    return true;
+}
+
+bool PKUserDBObject::hasKey(const char* key) const { return get(key) != nullptr; }

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/PKPlistValue.h"
+
+// What the cloud object wrapper (RemoteObject) needs of the cloud backend: objects of a
+// class looked up by their "owner" field, saved and deleted in the background. Every
+// answer arrives later on the main thread, never from inside the call that asked.
+//
+// The offline game has no store (shared() is null) and so no cloud copies. Tests install
+// ScriptedCloudStore; the backend client installs its own implementation.
+class CloudObjectStore {
+public:
+    // One cloud object: its id (empty until first saved), its fields (a dictionary that
+    // includes "owner") and its access: readable by everyone when publicRead, writable only
+    // by the cloud user writerUserId.
+    struct Object {
+        std::string objectId;
+        PKPlistValue fields = PKPlistValue::dictionary();
+        std::string writerUserId;
+        bool publicRead = true;
+    };
+
+    // error 0: the query ran and `objects` holds every match (possibly none).
+    using FindCallback = std::function<void(int error, const std::vector<Object>& objects)>;
+    // The saved object's id on success.
+    using SaveCallback = std::function<void(bool ok, const std::string& objectId)>;
+    using DeleteCallback = std::function<void(bool ok)>;
+
+    virtual ~CloudObjectStore() = default;
+
+    // The cloud user signed in on this device; "" when none.
+    virtual std::string currentUserId() const = 0;
+    // Objects of the class whose "owner" equals owner, asked of the network (no cache).
+    virtual void findByOwner(const std::string& className, const std::string& owner, FindCallback done) = 0;
+    // Creates (empty objectId) or replaces the object.
+    virtual void saveObject(const std::string& className, const Object& object, SaveCallback done) = 0;
+    virtual void deleteObject(const std::string& className, const std::string& objectId, DeleteCallback done) = 0;
+
+    // The installed store; null when the game runs without a cloud.
+    static CloudObjectStore* shared();
+    // Not owned; null removes it.
+    static void setShared(CloudObjectStore* store);
+};

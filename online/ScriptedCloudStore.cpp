@@ -1,0 +1,135 @@
+#include "online/ScriptedCloudStore.h"
+
+#include <cstdio>
+
+namespace {
+
+bool ownedBy(const CloudObjectStore::Object& object, const std::string& owner)
+{
+    const PKPlistValue* value = object.fields.find("owner");
+    return value && value->isString() && value->stringValue() == owner;
+}
+
+} // namespace
+
+std::string ScriptedCloudStore::newId()
+{
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "obj%06d", m_nextId++);
+    return buf;
+}
+
+void ScriptedCloudStore::findByOwner(const std::string& className, const std::string& owner, FindCallback done)
+{
+    ++m_findCount;
+    m_pending.push_back([this, className, owner, done = std::move(done)]() {
+        auto rule = m_failFinds.find(className);
+        if (rule != m_failFinds.end() && rule->second.count > 0) {
+            --rule->second.count;
+            done(rule->second.code, {});
+            return;
+        }
+        std::vector<Object> matches;
+        for (const Object& o : m_objects[className]) {
+            if (ownedBy(o, owner)) matches.push_back(o);
+        }
+        done(0, matches);
+    });
+}
+
+void ScriptedCloudStore::saveObject(const std::string& className, const Object& object, SaveCallback done)
+{
+    ++m_saveCount;
+    m_pending.push_back([this, className, object, done = std::move(done)]() {
+        if (m_failSaves > 0) {
+            --m_failSaves;
+            done(false, "");
+            return;
+        }
+        std::vector<Object>& list = m_objects[className];
+        if (!object.objectId.empty()) {
+            for (Object& o : list) {
+                if (o.objectId != object.objectId) continue;
+                // The backend refuses writes to objects of another user.
+                if (!o.writerUserId.empty() && o.writerUserId != m_user) {
+                    done(false, "");
+                    return;
+                }
+                o.fields = object.fields;
+                o.writerUserId = object.writerUserId;
+                o.publicRead = object.publicRead;
+                done(true, o.objectId);
+                return;
+            }
+        }
+        Object stored = object;
+        stored.objectId = object.objectId.empty() ? newId() : object.objectId;
+        list.push_back(stored);
+        done(true, stored.objectId);
+    });
+}
+
+void ScriptedCloudStore::deleteObject(const std::string& className, const std::string& objectId,
+                                      DeleteCallback done)
+{
+    ++m_deleteCount;
+    m_pending.push_back([this, className, objectId, done = std::move(done)]() {
+        std::vector<Object>& list = m_objects[className];
+        for (auto it = list.begin(); it != list.end(); ++it) {
+            if (it->objectId != objectId) continue;
+            if (!it->writerUserId.empty() && it->writerUserId != m_user) break;
+            list.erase(it);
+            done(true);
+            return;
+        }
+        done(false);
+    });
+}
+
+bool ScriptedCloudStore::deliver()
+{
+    if (m_pending.empty()) return false;
+    std::function<void()> answer = std::move(m_pending.front());
+    m_pending.pop_front();
+    answer();
+    return true;
+}
+
+void ScriptedCloudStore::deliverAll()
+{
+    while (deliver()) {
+    }
+}
+
+void ScriptedCloudStore::failFinds(const std::string& className, int errorCode, int count)
+{
+    m_failFinds[className] = FailRule {errorCode, count};
+}
+
+std::string ScriptedCloudStore::putObject(const std::string& className, const PKPlistValue& fields,
+                                          const std::string& writerUserId)
+{
+    Object o;
+    o.objectId = newId();
+    o.fields = fields.isDictionary() ? fields : PKPlistValue::dictionary();
+    o.writerUserId = writerUserId;
+    m_objects[className].push_back(o);
+    return o.objectId;
+}
+
+std::vector<CloudObjectStore::Object> ScriptedCloudStore::objects(const std::string& className) const
+{
+    auto it = m_objects.find(className);
+    return it == m_objects.end() ? std::vector<Object>() : it->second;
+}
+
+const CloudObjectStore::Object* ScriptedCloudStore::findObject(const std::string& className,
+                                                               const std::string& owner) const
+{
+    auto it = m_objects.find(className);
+    if (it == m_objects.end()) return nullptr;
+    for (const Object& o : it->second) {
+        if (ownedBy(o, owner)) return &o;
+    }
+    return nullptr;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "online/CloudObjectStore.h"
+
+// An in-memory cloud for tests and offline scenario runs. Requests queue their answers;
+// nothing is answered until deliver() or deliverAll() is called, which lets a test decide
+// when (and in which order with other events) the cloud replies. Answers are computed at
+// delivery, from the objects as they are then.
+//
+// Failures are scripted per class: failFinds(className, code, n) makes the next n finds of
+// that class answer with the code; failSaves(n) makes the next n saves fail.
+class ScriptedCloudStore : public CloudObjectStore {
+public:
+    ScriptedCloudStore() = default;
+    ScriptedCloudStore(const ScriptedCloudStore&) = delete;
+    ScriptedCloudStore& operator=(const ScriptedCloudStore&) = delete;
+
+    std::string currentUserId() const override { return m_user; }
+    void findByOwner(const std::string& className, const std::string& owner, FindCallback done) override;
+    void saveObject(const std::string& className, const Object& object, SaveCallback done) override;
+    void deleteObject(const std::string& className, const std::string& objectId, DeleteCallback done) override;
+
+    void setCurrentUserId(const std::string& user) { m_user = user; }
+
+    // Answers the oldest pending request; false when none is pending.
+    bool deliver();
+    // Answers until nothing is pending, including requests made by the answers.
+    void deliverAll();
+    size_t pendingCount() const { return m_pending.size(); }
+
+    void failFinds(const std::string& className, int errorCode, int count = 1);
+    void failSaves(int count = 1) { m_failSaves += count; }
+
+    // Stores an object as the backend holds it (an id is assigned) and returns its id.
+    std::string putObject(const std::string& className, const PKPlistValue& fields, const std::string& writerUserId);
+    // Every object of the class, in creation order.
+    std::vector<Object> objects(const std::string& className) const;
+    // The first object of the class whose "owner" is owner; null when none.
+    const Object* findObject(const std::string& className, const std::string& owner) const;
+
+    int findCount() const { return m_findCount; }
+    int saveCount() const { return m_saveCount; }
+    int deleteCount() const { return m_deleteCount; }
+
+private:
+    std::string newId();
+
+    struct FailRule {
+        int code = 0;
+        int count = 0;
+    };
+
+    std::string m_user;
+    std::map<std::string, std::vector<Object>> m_objects;
+    std::map<std::string, FailRule> m_failFinds;
+    int m_failSaves = 0;
+    std::deque<std::function<void()>> m_pending;
+    int m_nextId = 1;
+    int m_findCount = 0;
+    int m_saveCount = 0;
+    int m_deleteCount = 0;
+};
