@@ -264,7 +264,7 @@ int main(int argc, char** argv)
     // Texture uploads allocate and free large buffers every frame; without these glibc
     // hands the memory back and faults it in again each time.
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024); // the largest value glibc accepts
 
     Options options;
     std::string error = parseArguments(argc, argv, options);
