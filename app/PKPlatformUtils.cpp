@@ -44,8 +44,8 @@ void PKPlatformUtils::purge()
 
 // ---- alerts ----
 
-void PKPlatformUtils::showAlert(const char* title, const char* message, const char* cancelTitle,
-                                const char* otherTitle, CCObject* target, SEL_CallFuncO selector)
+void PKPlatformUtils::showAlert(const char* title, const char* message, const char* cancelTitle, const char* otherTitle,
+                                CCObject* target, SEL_CallFuncO selector)
 {
     kitchen::AlertRequest request;
     request.title = title ? title : "";
@@ -164,7 +164,8 @@ void addCCObjectToNSArray(CCObject* object, PlatformValue& array)
     } else if (auto* d = dynamic_cast<CCDictionary*>(object)) {
         PlatformValue inner = PlatformValue::dictionary();
         for (CCDictElement* e : d->elements()) {
-            std::string key = d->getType() == CCDictionary::kCCDictInt ? std::to_string(e->getIntKey()) : e->getStrKey();
+            std::string key
+                = d->getType() == CCDictionary::kCCDictInt ? std::to_string(e->getIntKey()) : e->getStrKey();
             addCCObjectToNSDict(key.c_str(), e->getObject(), inner);
         }
         array.append(std::move(inner));

@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "app/AppController.h"
+#include "app/AppDelegate.h"
 #include "director/CCDirector.h"
 #include "events/CCTouchInput.h"
 #include "loop/HeadlessRunner.h"
 #include "loop/MainLoop.h"
 #include "loop/SdlInputSource.h"
 #include "loop/SystemClock.h"
-#include "nodes/CCLayerColor.h"
-#include "nodes/CCScene.h"
 #include "platform/CCApplication.h"
 #include "platform/CCEGLView.h"
 #include "platform/CCFileUtils.h"
@@ -180,23 +180,11 @@ void setUpFiles(const Options& o)
         }
     }
     if (!resources.empty()) files->setDefaultResourceRootPath(resources);
+    std::string root = files->getDefaultResourceRootPath();
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    setSoundBasePathFromResources(root);
     if (!o.documents.empty()) files->setWritablePath(o.documents);
 }
-
-// Stands in for the game's AppDelegate until the launch sequence exists: one scene in a
-// warm kitchen colour.
-class PlaceholderApplication : public CCApplication {
-public:
-    bool applicationDidFinishLaunching() override
-    {
-        CCScene* scene = CCScene::create();
-        if (CCLayerColor* layer = CCLayerColor::create(ccc4(244, 222, 170, 255))) scene->addChild(layer);
-        CCDirector::sharedDirector()->runWithScene(scene);
-        return true;
-    }
-    void applicationDidEnterBackground() override { CCDirector::sharedDirector()->stopAnimation(); }
-    void applicationWillEnterForeground() override { CCDirector::sharedDirector()->startAnimation(); }
-};
 
 int runHeadless(const Options& o)
 {
@@ -213,8 +201,14 @@ int runHeadless(const Options& o)
         std::fprintf(stderr, "kitchen: %s\n", runner.error().c_str());
         return 1;
     }
-    PlaceholderApplication app;
-    return runner.run(app, o.frames.value_or(kDefaultHeadlessFrames));
+    AppDelegate app;
+    AppController controller(app);
+    controller.attach(runner.loop());
+    controller.willRunApplication();
+    int code = runner.run(app, o.frames.value_or(kDefaultHeadlessFrames));
+    // The shutdown purge runs while the engine session is still up.
+    app.shutdown();
+    return code;
 }
 
 int runWindowed(Options o)
@@ -246,9 +240,13 @@ int runWindowed(Options o)
 
     int code;
     {
-        PlaceholderApplication app;
+        AppDelegate app;
+        AppController controller(app);
+        controller.attach(loop);
+        controller.willRunApplication();
         app.setMainLoop(&loop);
         code = app.run();
+        app.shutdown();
     }
     CCDirector::purgeSharedDirector();
     CCTouchInput::purgeTouchInput();

@@ -26,6 +26,10 @@ function(kitchen_test_dirs name)
   target_compile_options(${name} PRIVATE ${KITCHEN_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "KITCHEN_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;SDL_AUDIODRIVER=dummy;KITCHEN_RESOURCES=${CMAKE_BINARY_DIR}/Resources")
+  # The test environment goes through an env wrapper: a list-valued ENVIRONMENT property
+  # does not survive gtest_discover_tests (only its first entry arrives).
+  set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env
+    KITCHEN_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data SDL_AUDIODRIVER=dummy
+    KITCHEN_RESOURCES=${CMAKE_BINARY_DIR}/Resources)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -133,8 +133,8 @@ PKGameSound::PKGameSound()
 
 bool PKGameSound::init()
 {
-    CCNotificationCenter::sharedNotificationCenter()->addObserver(
-        this, callfuncO_selector(PKGameSound::onBeforeUpdate), kDirectorBeforeUpdateEvent, nullptr);
+    CCNotificationCenter::sharedNotificationCenter()->addObserver(this, callfuncO_selector(PKGameSound::onBeforeUpdate),
+                                                                  kDirectorBeforeUpdateEvent, nullptr);
     // The interface sounds; without them the game goes on silently.
     loadBank(kPublicBank);
     for (const FixedObject& o : kFixedObjects) registerGameObject(o.id, o.name);
@@ -174,7 +174,10 @@ void PKGameSound::suspend() { SoundKit::shared().suspend(); }
 
 void PKGameSound::wakeUp() { SoundKit::shared().wakeUp(); }
 
-void PKGameSound::post(unsigned int eventId, PKSoundObjectId objectId) { SoundKit::shared().postEvent(eventId, objectId); }
+void PKGameSound::post(unsigned int eventId, PKSoundObjectId objectId)
+{
+    SoundKit::shared().postEvent(eventId, objectId);
+}
 
 void PKGameSound::pauseAll()
 {

@@ -51,12 +51,12 @@ enum PKMusicAction {
 class PKGameSound : public cocos2d::CCObject {
 public:
     // Fixed game objects.
-    static constexpr PKSoundObjectId kObjectButton = 91001;      // "ak_object_public_button"
-    static constexpr PKSoundObjectId kObjectDialogFall = 91002;  // "ak_object_dialog_fall"
-    static constexpr PKSoundObjectId kObjectInvalid = 91003;     // "ak_object_public_invalid"
-    static constexpr PKSoundObjectId kObjectCommon = 91005;      // "ak_object_public_common"
-    static constexpr PKSoundObjectId kObjectMusic = 90001;       // "ak_object_music"
-    static constexpr PKSoundObjectId kObjectNothing = 91004;     // "ak_object_nothing"
+    static constexpr PKSoundObjectId kObjectButton = 91001;     // "ak_object_public_button"
+    static constexpr PKSoundObjectId kObjectDialogFall = 91002; // "ak_object_dialog_fall"
+    static constexpr PKSoundObjectId kObjectInvalid = 91003;    // "ak_object_public_invalid"
+    static constexpr PKSoundObjectId kObjectCommon = 91005;     // "ak_object_public_common"
+    static constexpr PKSoundObjectId kObjectMusic = 90001;      // "ak_object_music"
+    static constexpr PKSoundObjectId kObjectNothing = 91004;    // "ak_object_nothing"
 
     // Fixed events.
     static constexpr unsigned int kEventButtonClick = 2053560592u;

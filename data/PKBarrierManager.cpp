@@ -40,8 +40,8 @@ void PKBarrierManager::onExit()
 
 void PKBarrierManager::refresh()
 {
-    if (m_dataManager->getBarrierLevel(0) > 0) {
-        int64_t elapsed = (int64_t)getCurrentTime() - (int64_t)m_dataManager->getReachBarrierTimeStamp();
+    if (dataManager()->getBarrierLevel(0) > 0) {
+        int64_t elapsed = (int64_t)getCurrentTime() - (int64_t)dataManager()->getReachBarrierTimeStamp();
         if (elapsed > 0) {
             m_remaining = (int)std::max<int64_t>(kWaitSeconds - elapsed, 0);
             if (m_remaining > 0)
@@ -81,9 +81,9 @@ std::string PKBarrierManager::getRemainingTimeString() const
 
 int PKBarrierManager::getSecondsForNotification()
 {
-    int barrier = m_dataManager->getBarrierLevel(0);
-    if (barrier <= 0 || barrier != m_dataManager->getOpenLevel(0)) return 0;
-    int64_t elapsed = (int64_t)getCurrentTime() - (int64_t)m_dataManager->getReachBarrierTimeStamp();
+    int barrier = dataManager()->getBarrierLevel(0);
+    if (barrier <= 0 || barrier != dataManager()->getOpenLevel(0)) return 0;
+    int64_t elapsed = (int64_t)getCurrentTime() - (int64_t)dataManager()->getReachBarrierTimeStamp();
     if (elapsed <= 0) return 0;
     m_remaining = (int)std::max<int64_t>(kWaitSeconds - elapsed, 0);
     if (m_remaining > 0) start(1.0f);

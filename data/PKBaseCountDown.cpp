@@ -4,7 +4,7 @@
 
 using namespace cocos2d;
 
-PKBaseCountDown::PKBaseCountDown() : m_dataManager(PKDataManager::getInstance()) {}
+PKDataManager* PKBaseCountDown::dataManager() { return PKDataManager::getInstance(); }
 
 PKBaseCountDown::~PKBaseCountDown() = default;
 

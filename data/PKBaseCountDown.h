@@ -29,10 +29,12 @@ public:
     size_t observerCount() const { return m_observers.size(); }
 
 protected:
-    PKBaseCountDown();
+    PKBaseCountDown() = default;
     ~PKBaseCountDown() override;
 
-    PKDataManager* m_dataManager = nullptr;
+    // Asked each time rather than kept: the data manager may be purged and made again while
+    // a countdown lives on in a scene.
+    static PKDataManager* dataManager();
 
 private:
     struct Observer {

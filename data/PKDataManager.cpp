@@ -206,7 +206,9 @@ int PKDataManager::updateOpenLevel(int mapType)
     if (getLevelStars(level0, type) < 1) return level0;
 
     int max = PKLevelDatabase::getInstance()->getMaxLevel(type);
-    if (max <= 0) max = type == kMapChristmas ? kFallbackMaxChristmas : (type == kMapFestora ? kFallbackMaxFestora : kFallbackMaxMain);
+    if (max <= 0)
+        max = type == kMapChristmas ? kFallbackMaxChristmas
+                                    : (type == kMapFestora ? kFallbackMaxFestora : kFallbackMaxMain);
 
     int i = level0;
     while (true) {

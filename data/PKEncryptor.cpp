@@ -44,8 +44,8 @@ bool readWholeFile(const std::string& path, std::vector<unsigned char>& out, lon
         CCLOG("PKEncryptor: cannot open '%s'", path.c_str());
         return false;
     }
-    if (std::fseek(f.get(), 0, SEEK_END) != 0 || (size = std::ftell(f.get())) < 0 ||
-        std::fseek(f.get(), 0, SEEK_SET) != 0) {
+    if (std::fseek(f.get(), 0, SEEK_END) != 0 || (size = std::ftell(f.get())) < 0
+        || std::fseek(f.get(), 0, SEEK_SET) != 0) {
         CCLOG("PKEncryptor: cannot size '%s'", path.c_str());
         return false;
     }

@@ -62,14 +62,14 @@ void PKEnergyManager::onExit()
 void PKEnergyManager::refreshEnergy()
 {
     m_full = false;
-    m_energy = std::max(m_dataManager->getEnergyNum(), 0);
+    m_energy = std::max(dataManager()->getEnergyNum(), 0);
     if (m_energy == kMaxEnergy) {
         m_secondsLeft = 0;
         m_full = true;
         return;
     }
     int64_t t = now();
-    int64_t elapsed = t - (int64_t)m_dataManager->getLostEnergyTimeStamp();
+    int64_t elapsed = t - (int64_t)dataManager()->getLostEnergyTimeStamp();
     if (elapsed > kSecondsPerPoint) {
         // Whole points that came back while nobody looked; the rest (0 < rest <= 1200)
         // counts toward the next one.
@@ -88,8 +88,8 @@ void PKEnergyManager::refreshEnergy()
         m_full = true;
         stamp = t;
     }
-    m_dataManager->setLostEnergyTimeStamp(stamp > 0 ? (uint64_t)stamp : 0);
-    m_dataManager->setEnergyNum(m_energy);
+    dataManager()->setLostEnergyTimeStamp(stamp > 0 ? (uint64_t)stamp : 0);
+    dataManager()->setEnergyNum(m_energy);
 }
 
 void PKEnergyManager::tick(float dt)
@@ -99,8 +99,8 @@ void PKEnergyManager::tick(float dt)
     if (m_secondsLeft <= 0) {
         m_secondsLeft = 0;
         ++m_energy;
-        m_dataManager->setEnergyNum(m_energy);
-        m_dataManager->setLostEnergyTimeStamp((uint64_t)std::max<int64_t>(now(), 0));
+        dataManager()->setEnergyNum(m_energy);
+        dataManager()->setLostEnergyTimeStamp((uint64_t)std::max<int64_t>(now(), 0));
         if (m_energy >= kMaxEnergy) {
             m_full = true;
             stop();
@@ -115,14 +115,14 @@ bool PKEnergyManager::useEnergy()
 {
     if (m_energy < 1) return false;
     if (m_energy >= kMaxEnergy) {
-        m_dataManager->setLostEnergyTimeStamp((uint64_t)std::max<int64_t>(now(), 0));
+        dataManager()->setLostEnergyTimeStamp((uint64_t)std::max<int64_t>(now(), 0));
         m_secondsLeft = kSecondsPerPoint;
         start(1.0f);
     }
     int before = m_energy;
     --m_energy;
     m_full = false;
-    m_dataManager->setEnergyNum(m_energy);
+    dataManager()->setEnergyNum(m_energy);
     CVEventTracker::getInstance()->trackEnergySpent(userId(), 1, before, m_energy);
     return true;
 }
@@ -131,9 +131,9 @@ bool PKEnergyManager::addEnergy(int points, const char* reason)
 {
     if (m_energy > kMaxEnergy - 1) return false;
     m_energy = std::clamp(m_energy + std::max(points, 0), 0, kMaxEnergy);
-    m_dataManager->setEnergyNum(m_energy);
+    dataManager()->setEnergyNum(m_energy);
     if (m_energy == kMaxEnergy) {
-        m_dataManager->setLostEnergyTimeStamp((uint64_t)std::max<int64_t>(now(), 0));
+        dataManager()->setLostEnergyTimeStamp((uint64_t)std::max<int64_t>(now(), 0));
         m_secondsLeft = 0;
         m_full = true;
         stop();
@@ -146,8 +146,8 @@ void PKEnergyManager::refillEnergy(const char* reason)
 {
     CVEventTracker::getInstance()->trackEnergyEarned(userId(), reason, kMaxEnergy - m_energy, m_energy, kMaxEnergy);
     m_energy = kMaxEnergy;
-    m_dataManager->setEnergyNum(m_energy);
-    m_dataManager->setLostEnergyTimeStamp((uint64_t)std::max<int64_t>(now(), 0));
+    dataManager()->setEnergyNum(m_energy);
+    dataManager()->setLostEnergyTimeStamp((uint64_t)std::max<int64_t>(now(), 0));
     m_secondsLeft = 0;
     m_full = true;
     notifyObservers();
@@ -166,7 +166,7 @@ std::string PKEnergyManager::getCountDownText() const
 uint64_t PKEnergyManager::getFullTime() const
 {
     if (m_energy > kMaxEnergy - 1) return (uint64_t)std::max<int64_t>(now(), 0);
-    int64_t full = (int64_t)m_dataManager->getLostEnergyTimeStamp() -
-                   (int64_t)m_dataManager->getEnergyNum() * kSecondsPerPoint + kMaxEnergy * kSecondsPerPoint;
+    int64_t full = (int64_t)dataManager()->getLostEnergyTimeStamp()
+        - (int64_t)dataManager()->getEnergyNum() * kSecondsPerPoint + kMaxEnergy * kSecondsPerPoint;
     return full > 0 ? (uint64_t)full : 0;
 }

@@ -34,10 +34,7 @@ const PKPlistValue::Dictionary& emptyDictionary()
 }
 
 // Like the C library's number prefix readers: leading blanks, then as much as parses.
-int64_t leadingInteger(const std::string& text)
-{
-    return (int64_t)std::strtoll(text.c_str(), nullptr, 10);
-}
+int64_t leadingInteger(const std::string& text) { return (int64_t)std::strtoll(text.c_str(), nullptr, 10); }
 
 double leadingReal(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
 
@@ -113,8 +110,8 @@ bool parseElement(const tinyxml2::XMLElement* e, PKPlistValue& out, int depth, s
         PKPlistValue::Dictionary& entries = dict.entries();
         for (const tinyxml2::XMLElement* k = e->FirstChildElement(); k; k = k->NextSiblingElement()) {
             if (std::strcmp(k->Name(), "key") != 0) {
-                error = std::string("<") + k->Name() + "> where a <key> was expected (line " +
-                        std::to_string(k->GetLineNum()) + ")";
+                error = std::string("<") + k->Name() + "> where a <key> was expected (line "
+                    + std::to_string(k->GetLineNum()) + ")";
                 return false;
             }
             const tinyxml2::XMLElement* v = k->NextSiblingElement();
@@ -568,7 +565,8 @@ bool PKPlistValue::fromEngineValue(const CCObject* object, PKPlistValue& out)
         for (CCDictElement* e : d->elements()) {
             PKPlistValue item;
             if (!fromEngineValue(e->getObject(), item)) continue;
-            std::string key = d->getType() == CCDictionary::kCCDictInt ? std::to_string(e->getIntKey()) : e->getStrKey();
+            std::string key
+                = d->getType() == CCDictionary::kCCDictInt ? std::to_string(e->getIntKey()) : e->getStrKey();
             result.entries()[key] = std::move(item);
         }
         out = std::move(result);

@@ -78,6 +78,7 @@ void PKUserDBObject::purgeAll()
     std::map<std::string, PKUserDBObject*> doomed;
     doomed.swap(records);
     for (auto& [name, record] : doomed) record->release();
+    defaultOwner().clear();
 }
 
 void PKUserDBObject::setOwnerForAll(const char* owner)
@@ -140,6 +141,7 @@ void PKUserDBObject::setOwner(const char* owner)
 
 bool PKUserDBObject::loadFromFile()
 {
+    if (m_name.empty()) return false;
     std::string path = filePathForName(m_name);
     if (!fileExists(path)) return false;
     PKEncryptor* file = PKEncryptor::createWithFile(path.c_str());
@@ -173,6 +175,7 @@ bool PKUserDBObject::loadFromFile()
 
 bool PKUserDBObject::saveToFile()
 {
+    if (m_name.empty()) return false;
     std::string folder = folderPath();
     CCFileUtils* files = CCFileUtils::sharedFileUtils();
     if (!files->isDirectoryExist(folder) && !files->createDirectory(folder)) {
@@ -255,7 +258,10 @@ bool PKUserDBObject::applyRemote()
 
 // --- values -------------------------------------------------------------------------
 
-void PKUserDBObject::set(const char* key, PKPlistValue value) { m_dictionary.entries()[keyFor(key)] = std::move(value); }
+void PKUserDBObject::set(const char* key, PKPlistValue value)
+{
+    m_dictionary.entries()[keyFor(key)] = std::move(value);
+}
 
 const PKPlistValue* PKUserDBObject::get(const char* key) const { return m_dictionary.find(keyFor(key)); }
 

@@ -37,7 +37,8 @@ public:
     static PKUserDBObject* getObject(const char* name);
     // saveToFile and the upload step for every record whose auto-save flag is on.
     static void saveAll();
-    // Shutdown: every record (auto-save or not) is saved and uploaded, then deleted.
+    // Shutdown: every record (auto-save or not) is saved and uploaded, then deleted; the
+    // default owner is forgotten.
     static void purgeAll();
     // The default owner becomes the id and every registered record gets it (setOwner).
     // Null or empty ids are ignored.

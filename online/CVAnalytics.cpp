@@ -3,6 +3,7 @@
 namespace {
 
 CVAnalytics* g_instance = nullptr;
+CVAnalytics::Client* g_client = nullptr;
 
 } // namespace
 
@@ -18,7 +19,26 @@ void CVAnalytics::purge()
     g_instance = nullptr;
 }
 
+void CVAnalytics::setClient(Client* client) { g_client = client; }
+
 void CVAnalytics::use(const char* item, int amount, double price)
 {
-    // No analytics client in the offline game.
+    // No analytics client in the offline game unless one is attached.
+    if (g_client) g_client->itemUse(item, amount, price);
+}
+
+void CVAnalytics::pay(const char* item, int amount, double cash, double price)
+{
+    if (!g_client) return;
+    std::string name = toEventName(item);
+    g_client->payment(cash, 1, item ? name.c_str() : nullptr, amount, price);
+}
+
+std::string CVAnalytics::toEventName(const char* text)
+{
+    std::string name = text ? text : "";
+    for (char& c : name) {
+        if (c == '.') c = '-';
+    }
+    return name;
 }

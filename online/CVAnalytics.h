@@ -1,17 +1,36 @@
 #pragma once
 
+#include <string>
+
 // The analytics front: level progress, item use and purchases reported to the analytics
 // client. Offline there is no client, and reports go nowhere.
 class CVAnalytics {
 public:
+    // The analytics client (Umeng on the device; none offline).
+    class Client {
+    public:
+        virtual ~Client() = default;
+        virtual void itemUse(const char* item, int amount, double price) {}
+        // A real-money payment: cash paid, payment source, item, amount, price.
+        virtual void payment(double cash, int source, const char* item, int amount, double price) {}
+    };
+
     static CVAnalytics* getInstance();
     static void purge();
+    // Not owned; null detaches.
+    static void setClient(Client* client);
 
     CVAnalytics(const CVAnalytics&) = delete;
     CVAnalytics& operator=(const CVAnalytics&) = delete;
 
     // An item use (premium materials and boosters): item name, amount, price.
     void use(const char* item, int amount, double price);
+    // A completed store purchase: the cash paid (payment source 1), the item (converted by
+    // toEventName), the amount and the price.
+    void pay(const char* item, int amount, double cash, double price);
+
+    // The text with every '.' replaced by '-'; null for null.
+    static std::string toEventName(const char* text);
 
 private:
     CVAnalytics() = default;

@@ -3,6 +3,7 @@
 namespace {
 
 CVEventTracker* g_instance = nullptr;
+CVEventTracker::Tracker* g_tracker = nullptr;
 
 } // namespace
 
@@ -16,4 +17,12 @@ void CVEventTracker::purge()
 {
     delete g_instance;
     g_instance = nullptr;
+}
+
+void CVEventTracker::setTracker(Tracker* tracker) { g_tracker = tracker; }
+
+void CVEventTracker::trackPurchase(const char* userId, const char* transactionId, const char* productId,
+                                   const char* currency, int amount, float price)
+{
+    if (g_tracker) g_tracker->trackPurchase(userId, transactionId, productId, currency, amount, price);
 }

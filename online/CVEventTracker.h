@@ -1,14 +1,25 @@
 #pragma once
 
 // Named hooks at the points where economy, social and progress events happen, each given
-// the values of its event. Nothing is attached to them in this game: every hook has an
-// empty body, and the hooks only fix where and with what a tracker could be attached.
+// the values of its event. Nothing is attached to them in this game: every hook but the
+// purchase hook has an empty body, and the hooks fix where and with what a tracker could
+// be attached (the purchase hook forwards to an attached Tracker).
 // "before" and "after" are the balance before and after the event; the user id is the
 // social user id (may be null).
 class CVEventTracker {
 public:
+    // A tracker that can be attached to the purchase hook (none in this game).
+    class Tracker {
+    public:
+        virtual ~Tracker() = default;
+        virtual void trackPurchase(const char* userId, const char* transactionId, const char* productId,
+                                   const char* currency, int amount, float price) = 0;
+    };
+
     static CVEventTracker* getInstance();
     static void purge();
+    // Not owned; null detaches.
+    static void setTracker(Tracker* tracker);
 
     CVEventTracker(const CVEventTracker&) = delete;
     CVEventTracker& operator=(const CVEventTracker&) = delete;
@@ -22,9 +33,7 @@ public:
     void trackCoinsSpent(const char* userId, const char* reason, int amount, int before, int after) {}
     void trackCoinsEarned(const char* userId, const char* reason, int amount, int before, int after) {}
     void trackPurchase(const char* userId, const char* transactionId, const char* productId, const char* currency,
-                       int amount, float price)
-    {
-    }
+                       int amount, float price);
     void trackEnergySpent(const char* userId, int amount, int before, int after) {}
     void trackEnergyEarned(const char* userId, const char* reason, int amount, int before, int after) {}
     void trackBarrierUnlocked(const char* userId, const char* how) {}

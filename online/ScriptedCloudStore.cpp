@@ -69,8 +69,7 @@ void ScriptedCloudStore::saveObject(const std::string& className, const Object& 
     });
 }
 
-void ScriptedCloudStore::deleteObject(const std::string& className, const std::string& objectId,
-                                      DeleteCallback done)
+void ScriptedCloudStore::deleteObject(const std::string& className, const std::string& objectId, DeleteCallback done)
 {
     ++m_deleteCount;
     m_pending.push_back([this, className, objectId, done = std::move(done)]() {
@@ -97,8 +96,7 @@ bool ScriptedCloudStore::deliver()
 
 void ScriptedCloudStore::deliverAll()
 {
-    while (deliver()) {
-    }
+    while (deliver()) {}
 }
 
 void ScriptedCloudStore::failFinds(const std::string& className, int errorCode, int count)

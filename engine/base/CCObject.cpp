@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "base/CCAutoreleasePool.h"
+#include "base/CCWeakRef.h"
 
 namespace cocos2d {
 
@@ -21,6 +22,8 @@ CCObject::CCObject()
 
 CCObject::~CCObject()
 {
+    // Unretained holders (CCWeakRef) learn that the object is gone.
+    CCWeakRef::objectDeleted(this);
     // An object deleted directly while still in a pool must not be released again at the drain.
     if (m_uAutoReleaseCount > 0) {
         CCPoolManager::sharedPoolManager()->removeObject(this);

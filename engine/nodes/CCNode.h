@@ -86,7 +86,7 @@ public:
     virtual void addChild(CCNode* child);
     virtual void addChild(CCNode* child, int zOrder);
     virtual void addChild(CCNode* child, int zOrder, int tag);
-    CCNode* getChildByTag(int tag);
+    virtual CCNode* getChildByTag(int tag);
     virtual CCArray* getChildren() { return m_pChildren; }
     unsigned int getChildrenCount() const;
     virtual void setParent(CCNode* parent) { m_pParent = parent; }

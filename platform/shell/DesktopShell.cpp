@@ -61,10 +61,7 @@ DesktopShell::~DesktopShell()
     }
 }
 
-const Settings& DesktopShell::settings() const
-{
-    return m_options.settings ? *m_options.settings : Settings::shared();
-}
+const Settings& DesktopShell::settings() const { return m_options.settings ? *m_options.settings : Settings::shared(); }
 
 double DesktopShell::now() const
 {
@@ -142,7 +139,7 @@ LocalNotificationStore& DesktopShell::store()
 {
     if (!m_store) {
         std::string dir = m_options.documentsDir.empty() ? CCFileUtils::sharedFileUtils()->getWritablePath()
-                                                          : m_options.documentsDir;
+                                                         : m_options.documentsDir;
         if (!dir.empty() && dir.back() != '/') dir += '/';
         m_store = std::make_unique<LocalNotificationStore>(dir + LocalNotificationStore::kFileName);
     }

@@ -83,7 +83,7 @@ private:
 
     Options m_options;
     std::unique_ptr<LocalNotificationStore> m_store;
-    cocos2d::CCNode* m_host = nullptr;  // retained
+    cocos2d::CCNode* m_host = nullptr;   // retained
     std::vector<AlertOverlay*> m_alerts; // retained
 };
 

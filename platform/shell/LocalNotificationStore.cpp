@@ -13,10 +13,7 @@
 
 namespace kitchen {
 
-LocalNotificationStore::LocalNotificationStore(std::string path) : m_path(std::move(path))
-{
-    load();
-}
+LocalNotificationStore::LocalNotificationStore(std::string path) : m_path(std::move(path)) { load(); }
 
 void LocalNotificationStore::load()
 {

@@ -95,7 +95,9 @@ bool UrlOpener::open(const std::string& url)
     }
     if (!m_options.enabled || m_options.headless || !desktopPresent()) {
         CCLOG("shell: open %s (not handed to a desktop: %s)", web->c_str(),
-              !m_options.enabled ? "opening is off" : m_options.headless ? "headless run" : "no desktop");
+              !m_options.enabled       ? "opening is off"
+                  : m_options.headless ? "headless run"
+                                       : "no desktop");
         return true;
     }
     CCLOG("shell: open %s", web->c_str());

@@ -28,9 +28,9 @@ public:
 
     struct Options {
         bool headless = false;
-        bool enabled = true;        // the shell.open_urls setting
-        EnvironmentReader env;      // default: the process environment
-        Launcher launcher;          // default: forkExec
+        bool enabled = true;   // the shell.open_urls setting
+        EnvironmentReader env; // default: the process environment
+        Launcher launcher;     // default: forkExec
     };
     explicit UrlOpener(Options options);
 

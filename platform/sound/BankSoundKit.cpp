@@ -332,8 +332,7 @@ void BankSoundKit::run(const Posted& posted)
         switch (a.type) {
         case SoundAction::Type::Play: {
             auto it = m_samples.find(bank->folder + a.sound);
-            if (it != m_samples.end())
-                m_mixer.play(posted.object, a.sound, it->second, a.gain, a.loop, a.delay, a.bus);
+            if (it != m_samples.end()) m_mixer.play(posted.object, a.sound, it->second, a.gain, a.loop, a.delay, a.bus);
             break;
         }
         case SoundAction::Type::Stop: m_mixer.stop(target, a.fade); break;

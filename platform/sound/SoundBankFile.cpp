@@ -28,8 +28,8 @@ namespace {
 bool parseType(const std::string& s, SoundAction::Type& type)
 {
     static const std::pair<const char*, SoundAction::Type> types[] = {
-        {"play", SoundAction::Type::Play},     {"stop", SoundAction::Type::Stop},
-        {"pause", SoundAction::Type::Pause},   {"resume", SoundAction::Type::Resume},
+        {"play", SoundAction::Type::Play},       {"stop", SoundAction::Type::Stop},
+        {"pause", SoundAction::Type::Pause},     {"resume", SoundAction::Type::Resume},
         {"stopAll", SoundAction::Type::StopAll}, {"mute", SoundAction::Type::Mute},
         {"unmute", SoundAction::Type::Unmute},
     };
@@ -45,8 +45,7 @@ bool parseType(const std::string& s, SoundAction::Type& type)
 // Sounds sit next to the bank: a plain file name, nothing that climbs out of the folder.
 bool plainFileName(const std::string& s)
 {
-    return !s.empty() && s.find('/') == std::string::npos && s.find('\\') == std::string::npos && s != "."
-        && s != "..";
+    return !s.empty() && s.find('/') == std::string::npos && s.find('\\') == std::string::npos && s != "." && s != "..";
 }
 
 bool number(const rapidjson::Value& a, const char* key, double lo, double hi, double& out)

@@ -12,7 +12,7 @@ namespace kitchen::sound {
 struct SoundAction {
     enum class Type { Play, Stop, Pause, Resume, StopAll, Mute, Unmute };
     Type type = Type::Play;
-    std::string sound;      // WAV file name next to the bank; "" on stop/pause/resume = every sound
+    std::string sound;       // WAV file name next to the bank; "" on stop/pause/resume = every sound
     bool allObjects = false; // target "all": every object instead of the event's object
     double gain = 1.0;
     bool loop = false;

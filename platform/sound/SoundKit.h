@@ -21,7 +21,7 @@ struct MemorySettings {
 };
 
 struct EngineSettings {
-    size_t defaultPoolSize = 0x200000;    // 2 MiB
+    size_t defaultPoolSize = 0x200000;     // 2 MiB
     size_t lowerEnginePoolSize = 0x100000; // 1 MiB
 };
 

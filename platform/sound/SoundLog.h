@@ -20,9 +20,9 @@ public:
     enum class Kind { Call, Post, Action };
     struct Entry {
         Kind kind;
-        EventId event = 0;          // Post, Action: the event
-        GameObjectId object = 0;    // Post, Action: the event's object
-        std::string what;           // Call: "name args result"; Action: the action line
+        EventId event = 0;       // Post, Action: the event
+        GameObjectId object = 0; // Post, Action: the event's object
+        std::string what;        // Call: "name args result"; Action: the action line
     };
 
     void call(const std::string& what);

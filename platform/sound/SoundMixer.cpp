@@ -137,9 +137,8 @@ bool SoundMixer::isBusMuted(const std::string& name) const
 void SoundMixer::stopSoundsNotIn(const std::vector<std::string>& sounds)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    std::erase_if(m_voices, [&](const Voice& v) {
-        return std::find(sounds.begin(), sounds.end(), v.sound) == sounds.end();
-    });
+    std::erase_if(m_voices,
+                  [&](const Voice& v) { return std::find(sounds.begin(), sounds.end(), v.sound) == sounds.end(); });
 }
 
 void SoundMixer::mix(float* out, size_t frames)
@@ -208,7 +207,8 @@ std::vector<SoundMixer::VoiceInfo> SoundMixer::voices() const
     std::vector<VoiceInfo> out;
     for (const Voice& v : m_voices)
         if (!v.done)
-            out.push_back({v.id, v.object, v.sound, v.bus, v.loop, v.pauseCount > 0, v.pending == Voice::Pending::Stop});
+            out.push_back(
+                {v.id, v.object, v.sound, v.bus, v.loop, v.pauseCount > 0, v.pending == Voice::Pending::Stop});
     return out;
 }
 

@@ -43,8 +43,8 @@ public:
     };
 
     // Returns the new voice's id (never 0).
-    uint32_t play(GameObjectId object, const std::string& sound, std::shared_ptr<const SoundSample> sample,
-                  double gain, bool loop, double delay, const std::string& bus);
+    uint32_t play(GameObjectId object, const std::string& sound, std::shared_ptr<const SoundSample> sample, double gain,
+                  bool loop, double delay, const std::string& bus);
     // Each returns how many voices it reached (resume: only paused ones).
     int stop(const Target& target, double fade);
     int pause(const Target& target, double fade);
@@ -74,8 +74,8 @@ private:
         bool loop = false;
         size_t delayLeft = 0; // frames before it starts
         size_t pos = 0;
-        bool paused = false;  // silent and not moving on
-        int pauseCount = 0;   // pauses not yet matched by a resume
+        bool paused = false; // silent and not moving on
+        int pauseCount = 0;  // pauses not yet matched by a resume
         // Fade envelope: level moves by step per frame until it reaches target; at 0 a
         // pending stop removes the voice and a pending pause pauses it.
         float level = 1.f;

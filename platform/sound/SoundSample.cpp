@@ -31,10 +31,10 @@ std::shared_ptr<SoundSample> SoundSample::load(const std::string& path, int outp
     return sample;
 }
 
-std::shared_ptr<SoundSample> SoundSample::fromWav(const std::vector<uint8_t>& bytes, int outputRate,
-                                                  std::string& error)
+std::shared_ptr<SoundSample> SoundSample::fromWav(const std::vector<uint8_t>& bytes, int outputRate, std::string& error)
 {
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0
+        || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
         error = "not a RIFF WAVE file";
         return nullptr;
     }
@@ -115,8 +115,7 @@ std::shared_ptr<SoundSample> SoundSample::fromWav(const std::vector<uint8_t>& by
         double t = x - i;
         size_t j = std::min(i + 1, srcFrames - 1);
         for (int c = 0; c < channels; ++c)
-            sample->m_samples[f * channels + c]
-                = (float)(src[i * channels + c] * (1 - t) + src[j * channels + c] * t);
+            sample->m_samples[f * channels + c] = (float)(src[i * channels + c] * (1 - t) + src[j * channels + c] * t);
     }
     return sample;
 }

@@ -12,8 +12,7 @@ namespace kitchen::sound {
 // any rate (resampled linearly).
 class SoundSample {
 public:
-    static std::shared_ptr<SoundSample> fromWav(const std::vector<uint8_t>& bytes, int outputRate,
-                                                std::string& error);
+    static std::shared_ptr<SoundSample> fromWav(const std::vector<uint8_t>& bytes, int outputRate, std::string& error);
     static std::shared_ptr<SoundSample> load(const std::string& path, int outputRate, std::string& error);
 
     int channels() const { return m_channels; }

@@ -102,7 +102,7 @@ TEST_F(PlatformUtilsTest, AlertAnswersArriveInTheNextUpdatePass)
         EXPECT_TRUE(answers.values.empty());
 
         ASSERT_TRUE(shell->pressButton(c.press));
-        EXPECT_FALSE(paused()); // right after the press
+        EXPECT_FALSE(paused());              // right after the press
         EXPECT_TRUE(answers.values.empty()); // never inside the press itself
         unsigned long pressed = loop.frameCount();
         frames(2);
@@ -117,7 +117,7 @@ TEST_F(PlatformUtilsTest, NestedAlertsResumeAtTheFirstClose)
     utils->showAlert("First", "", "Cancel", "OK", &answers, callfuncO_selector(Answers::onAnswer));
     utils->showAlert("Second", "", "OK", nullptr, &answers, callfuncO_selector(Answers::onAnswer));
     EXPECT_TRUE(paused());
-    shell->pressButton(0); // the second, on top
+    shell->pressButton(0);  // the second, on top
     EXPECT_FALSE(paused()); // although the first is still up
     EXPECT_EQ(shell->openAlertCount(), 1);
     frames(1);
@@ -158,16 +158,20 @@ TEST_F(PlatformUtilsTest, RatePageByTheSystemVersion)
         const char* version;
         const char* url;
     } cases[] = {
-        {"8.0", "https://itunes.apple.com/WebObjects/MZStore.woa/wa/viewContentsUserReviews?id=123456&onlyLatestVersion=true"
-                "&pageNumber=0&sortOrdering=1&type=Purple+Software"},
-        {"9.3.5", "https://itunes.apple.com/WebObjects/MZStore.woa/wa/viewContentsUserReviews?id=123456"
-                  "&onlyLatestVersion=true&pageNumber=0&sortOrdering=1&type=Purple+Software"},
+        {"8.0",
+         "https://itunes.apple.com/WebObjects/MZStore.woa/wa/viewContentsUserReviews?id=123456&onlyLatestVersion=true"
+         "&pageNumber=0&sortOrdering=1&type=Purple+Software"},
+        {"9.3.5",
+         "https://itunes.apple.com/WebObjects/MZStore.woa/wa/viewContentsUserReviews?id=123456"
+         "&onlyLatestVersion=true&pageNumber=0&sortOrdering=1&type=Purple+Software"},
         {"7.0", "https://itunes.apple.com/app/id123456"},
         {"7.1.2", "https://itunes.apple.com/app/id123456"},
-        {"6.1", "https://ax.itunes.apple.com/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software"
-                "&id=123456"},
-        {"", "https://ax.itunes.apple.com/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software"
-             "&id=123456"},
+        {"6.1",
+         "https://ax.itunes.apple.com/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software"
+         "&id=123456"},
+        {"",
+         "https://ax.itunes.apple.com/WebObjects/MZStore.woa/wa/viewContentsUserReviews?type=Purple+Software"
+         "&id=123456"},
     };
     for (const auto& c : cases) {
         shell->version = c.version;
@@ -211,7 +215,7 @@ TEST_F(PlatformUtilsTest, TraditionalChineseFromTheFirstLanguage)
         std::vector<std::string> languages;
         bool traditional;
     } cases[] = {
-        {{"zh-Hant-TW"}, true}, {{"zh-Hant"}, true}, {{"zh-TW"}, true},         {{"zh-HK", "en"}, true},
+        {{"zh-Hant-TW"}, true}, {{"zh-Hant"}, true}, {{"zh-TW"}, true},          {{"zh-HK", "en"}, true},
         {{"zh-Hans"}, false},   {{"zh-CN"}, false},  {{"en", "zh-Hant"}, false}, {{}, false},
     };
     for (const auto& c : cases) {
@@ -276,8 +280,9 @@ TEST_F(PlatformUtilsTest, ConvertersTakeWhatThePlatformForms)
     addCCObjectToNSDict("meta", dict, out);
     addCCObjectToNSDict("none", nullptr, out);
     addCCObjectToNSDict(nullptr, dict, out);
-    EXPECT_EQ(out.toJson(), R"({"meta":{"int":7,"float":1.5,"double":2.25,"bool":true,"string":"text",)"
-                            R"("array":["a",{"k":"v"}],"empty":[]}})");
+    EXPECT_EQ(out.toJson(),
+              R"({"meta":{"int":7,"float":1.5,"double":2.25,"bool":true,"string":"text",)"
+              R"("array":["a",{"k":"v"}],"empty":[]}})");
     EXPECT_EQ(out.find("meta")->find("int")->kind(), PlatformValue::Kind::Integer);
     EXPECT_EQ(out.find("meta")->find("float")->kind(), PlatformValue::Kind::Float);
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
@@ -12,6 +11,7 @@
 #include "engine/files_test_support.h"
 #include "events/CCNotificationCenter.h"
 #include "platform/sound/RecordingSoundKit.h"
+#include "platform/sound_test_support.h"
 
 using namespace kitchen::sound;
 using Posts = std::vector<std::pair<EventId, GameObjectId>>;
@@ -25,11 +25,7 @@ const GameObjectId kMusic = 90001;
 const unsigned kMapPlay = 2059874193u, kMapPause = 2611869775u, kMapResume = 1213262654u, kMapStop = 1369663895u;
 const unsigned kBgPlay = 18400970u, kBgPause = 358449616u, kBgResume = 1102651711u, kBgStop = 1914966984u;
 
-std::string soundFolder()
-{
-    const char* res = std::getenv("KITCHEN_RESOURCES");
-    return res ? std::string(res) + "/sound_ios/" : std::string();
-}
+std::string soundFolder() { return builtSoundFolder(); }
 
 // The player's switches, counting the writes.
 class RecordingStateStore : public PKSoundStateStore {
@@ -47,7 +43,7 @@ class GameSoundTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (soundFolder().empty()) GTEST_SKIP() << "KITCHEN_RESOURCES is not set";
+        if (soundFolder().empty()) GTEST_SKIP() << "no built sound banks (KITCHEN_RESOURCES)";
         auto k = std::make_unique<RecordingSoundKit>();
         kit = k.get();
         SoundKit::setShared(std::move(k));
@@ -87,34 +83,36 @@ TEST_F(GameSoundTest, StartsTheKitAndTheFront)
     ASSERT_TRUE(PKGameSound::startEngine());
     EXPECT_TRUE(fatal.empty());
     PKGameSound::getInstance();
-    EXPECT_EQ(kit->log().calls(), (std::vector<std::string> {
-                                       "initMemory 20 ok",
-                                       "createStreamManager ok",
-                                       "initLowLevelIO ok",
-                                       "initSoundEngine ok",
-                                       "setBasePath " + soundFolder() + " ok",
-                                       "setCurrentLanguage English(US) ok",
-                                       "loadBank Init.bnk ok",
-                                       "loadBank game_public.bnk ok",
-                                       "registerGameObject 91001 ak_object_public_button ok",
-                                       "registerGameObject 91002 ak_object_dialog_fall ok",
-                                       "registerGameObject 91003 ak_object_public_invalid ok",
-                                       "registerGameObject 91005 ak_object_public_common ok",
-                                       "registerGameObject 90001 ak_object_music ok",
-                                       "registerGameObject 91004 ak_object_nothing ok",
-                                   }));
+    EXPECT_EQ(kit->log().calls(),
+              (std::vector<std::string> {
+                  "initMemory 20 ok",
+                  "createStreamManager ok",
+                  "initLowLevelIO ok",
+                  "initSoundEngine ok",
+                  "setBasePath " + soundFolder() + " ok",
+                  "setCurrentLanguage English(US) ok",
+                  "loadBank Init.bnk ok",
+                  "loadBank game_public.bnk ok",
+                  "registerGameObject 91001 ak_object_public_button ok",
+                  "registerGameObject 91002 ak_object_dialog_fall ok",
+                  "registerGameObject 91003 ak_object_public_invalid ok",
+                  "registerGameObject 91005 ak_object_public_common ok",
+                  "registerGameObject 90001 ak_object_music ok",
+                  "registerGameObject 91004 ak_object_nothing ok",
+              }));
 
     kit->log().clear();
     PKGameSound::purge();
-    EXPECT_EQ(kit->log().calls(), (std::vector<std::string> {
-                                       "unregisterGameObject 91001 ok",
-                                       "unregisterGameObject 91002 ok",
-                                       "unregisterGameObject 91003 ok",
-                                       "unregisterGameObject 91005 ok",
-                                       "unregisterGameObject 90001 ok",
-                                       "unregisterGameObject 91004 ok",
-                                       "unloadBank game_public.bnk ok",
-                                   }));
+    EXPECT_EQ(kit->log().calls(),
+              (std::vector<std::string> {
+                  "unregisterGameObject 91001 ok",
+                  "unregisterGameObject 91002 ok",
+                  "unregisterGameObject 91003 ok",
+                  "unregisterGameObject 91005 ok",
+                  "unregisterGameObject 90001 ok",
+                  "unregisterGameObject 91004 ok",
+                  "unloadBank game_public.bnk ok",
+              }));
     // No longer rendering: a frame step after the purge reaches nothing.
     cocos2d::CCNotificationCenter::sharedNotificationCenter()->postNotification(cocos2d::kDirectorBeforeUpdateEvent);
 }
@@ -288,12 +286,17 @@ TEST_F(GameSoundTest, MusicEventIds)
         int action;
         std::optional<unsigned int> id;
     } cases[] = {
-        {"music_mapbg", kPKMusicPlay, kMapPlay},     {"music_mapbg", kPKMusicStop, kMapStop},
-        {"music_mapbg", kPKMusicResume, kMapResume}, {"music_mapbg", kPKMusicPause, kMapPause},
-        {"music_mapbg", 4, std::nullopt},            {"music_mapbg", -1, std::nullopt},
-        {"nothing", kPKMusicPlay, std::nullopt},     {nullptr, kPKMusicPlay, std::nullopt},
+        {"music_mapbg", kPKMusicPlay, kMapPlay},
+        {"music_mapbg", kPKMusicStop, kMapStop},
+        {"music_mapbg", kPKMusicResume, kMapResume},
+        {"music_mapbg", kPKMusicPause, kMapPause},
+        {"music_mapbg", 4, std::nullopt},
+        {"music_mapbg", -1, std::nullopt},
+        {"nothing", kPKMusicPlay, std::nullopt},
+        {nullptr, kPKMusicPlay, std::nullopt},
         // The largest id is a real id, not "none".
-        {"max", kPKMusicPlay, 0xFFFFFFFFu},          {"max", kPKMusicPause, 0u},
+        {"max", kPKMusicPlay, 0xFFFFFFFFu},
+        {"max", kPKMusicPause, 0u},
     };
     for (const auto& c : cases)
         EXPECT_EQ(sound->getMusicEventId(c.name, c.action), c.id) << (c.name ? c.name : "null") << " " << c.action;
@@ -316,17 +319,18 @@ TEST_F(GameSoundTest, SoundOffDropsEventsButTheListedOnes)
     sound->setSoundOn(true);
     sound->playButtonSound();
     sound->postEvent(12345, 93011);
-    EXPECT_EQ(kit->log().posts(), (Posts {
-                                       {PKGameSound::kEventSoundOff, kGlobal},
-                                       {PKGameSound::kEventStopLevelSounds, kGlobal},
-                                       {PKGameSound::kEventPauseAll, kGlobal},
-                                       {PKGameSound::kEventResumeAll, kGlobal},
-                                       {kMapPlay, kMusic},
-                                       {PKGameSound::kEventStopAll, kGlobal},
-                                       {PKGameSound::kEventSoundOn, kGlobal},
-                                       {PKGameSound::kEventButtonClick, 91001},
-                                       {12345, 93011},
-                                   }));
+    EXPECT_EQ(kit->log().posts(),
+              (Posts {
+                  {PKGameSound::kEventSoundOff, kGlobal},
+                  {PKGameSound::kEventStopLevelSounds, kGlobal},
+                  {PKGameSound::kEventPauseAll, kGlobal},
+                  {PKGameSound::kEventResumeAll, kGlobal},
+                  {kMapPlay, kMusic},
+                  {PKGameSound::kEventStopAll, kGlobal},
+                  {PKGameSound::kEventSoundOn, kGlobal},
+                  {PKGameSound::kEventButtonClick, 91001},
+                  {12345, 93011},
+              }));
     EXPECT_EQ(store.writes, (std::vector<std::string> {"sound off", "sound on"}));
 }
 
@@ -355,7 +359,8 @@ TEST_F(GameSoundTest, RendersOncePerFrameStepAndSuspends)
 {
     PKGameSound* sound = start();
     auto frameStep = [] {
-        cocos2d::CCNotificationCenter::sharedNotificationCenter()->postNotification(cocos2d::kDirectorBeforeUpdateEvent);
+        cocos2d::CCNotificationCenter::sharedNotificationCenter()->postNotification(
+            cocos2d::kDirectorBeforeUpdateEvent);
     };
     sound->playButtonSound();
     EXPECT_TRUE(kit->log().actions().empty()); // posted, not yet rendered

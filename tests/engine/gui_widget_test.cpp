@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "gui_test_support.h"
 #include "director/CCDirector.h"
 #include "events/CCTouch.h"
+#include "gui_test_support.h"
 #include "nodes/CCLayerColor.h"
 
 using namespace cocos2d;
@@ -430,11 +430,13 @@ void place(CCTouch& touch, float x, float y)
 
 TEST_F(GuiTest, DraggingAScrollViewCancelsThePressOnItsChild)
 {
-    std::string button = node("Button", "\"name\": \"b\", \"tag\": 2, \"x\": 50, \"y\": 350, \"touchAble\": true,"
-                                        " \"normalData\": { \"path\": \"btn_n.png\", \"resourceType\": 1 }");
-    Widget* root = load(layoutFile(node("ScrollView", "\"name\": \"s\", \"width\": 100, \"height\": 100,"
-                                                      " \"innerWidth\": 100, \"innerHeight\": 400, \"direction\": 1,"
-                                                      " \"touchAble\": true",
+    std::string button = node("Button",
+                              "\"name\": \"b\", \"tag\": 2, \"x\": 50, \"y\": 350, \"touchAble\": true,"
+                              " \"normalData\": { \"path\": \"btn_n.png\", \"resourceType\": 1 }");
+    Widget* root = load(layoutFile(node("ScrollView",
+                                        "\"name\": \"s\", \"width\": 100, \"height\": 100,"
+                                        " \"innerWidth\": 100, \"innerHeight\": 400, \"direction\": 1,"
+                                        " \"touchAble\": true",
                                         button)));
     auto* view = dynamic_cast<ScrollView*>(root);
     ASSERT_NE(view, nullptr);

@@ -2,6 +2,7 @@
 
 #include "cocos2d.h"
 #include "cocos-ext.h"
+#include "cocostudio/CocoStudio.h"
 
 // The umbrella header must stay self-contained.
 TEST(Umbrella, CompilesAndLinks)

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "engine/HeadlessFixture.h"
 #include "director/CCDirector.h"
+#include "engine/HeadlessFixture.h"
 #include "events/CCTouchDispatcher.h"
 #include "nodes/CCLayerColor.h"
 #include "nodes/CCScene.h"
@@ -163,7 +162,8 @@ TEST_F(ShellAlertTest, TheAlertIsDrawnOverTheScene)
     EXPECT_GT(inside[0], 200);
     EXPECT_LT(outside[1], 90);
 
-    // For people to look at.
-    if (const char* res = std::getenv("KITCHEN_RESOURCES"))
-        screenshot((std::filesystem::path(res).parent_path() / "screens" / "shell_alert.png").string());
+    // For people to look at: <build>/screens/, next to the tests folder of this binary.
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) screenshot((exe.parent_path().parent_path() / "screens" / "shell_alert.png").string());
 }

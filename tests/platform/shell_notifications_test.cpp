@@ -65,7 +65,8 @@ TEST_F(NotificationsTest, CancelTakesTheFirstOfAKeyAndSchedulingAfterCancelRepla
     shell.scheduleLocalNotification("b", "energyfull", 200);
     shell.scheduleLocalNotification("c", "barrier", 300);
     EXPECT_TRUE(shell.cancelLocalNotification("energyfull"));
-    EXPECT_EQ(keysOf(shell.scheduledLocalNotifications()), (std::vector<std::string> {"energyfull@1200", "barrier@1300"}));
+    EXPECT_EQ(keysOf(shell.scheduledLocalNotifications()),
+              (std::vector<std::string> {"energyfull@1200", "barrier@1300"}));
     EXPECT_FALSE(shell.cancelLocalNotification("nothing"));
 
     // Going to the background twice: each time cancel, then schedule. One per key remains.
@@ -105,7 +106,8 @@ TEST_F(NotificationsTest, CorruptOrOddFilesStartEmpty)
     } cases[] = {
         {"not json", "{ this is not json", 0},
         {"wrong shape", "[1, 2, 3]", 0},
-        {"bad entries skipped", R"({"badge": 3, "notifications": [ {"key": 5}, {"key": "ok", "fireTime": 99999} ]})", 1},
+        {"bad entries skipped", R"({"badge": 3, "notifications": [ {"key": 5}, {"key": "ok", "fireTime": 99999} ]})",
+         1},
     };
     for (const auto& c : cases) {
         tmp.write(LocalNotificationStore::kFileName, c.content);

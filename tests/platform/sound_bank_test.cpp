@@ -81,10 +81,10 @@ TEST(SoundSampleTest, DecodesAndResamples)
         size_t frames;
         size_t expectFrames;
     } cases[] = {
-        {44100, 1, 16, 441, 441},  // as is
-        {44100, 2, 16, 100, 100},  // stereo kept
-        {22050, 1, 16, 100, 199},  // doubled (linear)
-        {48000, 1, 8, 480, 441},   // 8-bit, down-sampled
+        {44100, 1, 16, 441, 441}, // as is
+        {44100, 2, 16, 100, 100}, // stereo kept
+        {22050, 1, 16, 100, 199}, // doubled (linear)
+        {48000, 1, 8, 480, 441},  // 8-bit, down-sampled
     };
     for (const auto& c : cases) {
         std::string error;

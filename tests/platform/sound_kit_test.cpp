@@ -16,7 +16,8 @@ namespace {
 
 void writeBytes(const std::string& path, const std::vector<uint8_t>& bytes)
 {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), (std::streamsize)bytes.size());
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), (std::streamsize)bytes.size());
 }
 
 bool startUp(SoundKit& kit, const std::string& base)
@@ -91,7 +92,7 @@ TEST(SoundKitStartTest, ScriptedFailures)
 TEST(SoundKitStartTest, BuiltBanksLoad)
 {
     std::string folder = builtSoundFolder();
-    if (folder.empty()) GTEST_SKIP() << "KITCHEN_RESOURCES is not set";
+    if (folder.empty()) GTEST_SKIP() << "no built sound banks (KITCHEN_RESOURCES)";
     RecordingSoundKit kit;
     ASSERT_TRUE(startUp(kit, folder));
     EXPECT_TRUE(kit.loadBank("Init.bnk"));
@@ -121,7 +122,8 @@ TEST_F(SoundKitTest, PostsAreCheckedQueuedAndRunAtRender)
     kit.renderAudio();
     EXPECT_EQ(kit.mixer().voiceCount(), 0u);
 
-    EXPECT_EQ(kit.log().posts(), (std::vector<std::pair<EventId, GameObjectId>> {{1, 8}, {99, 7}, {1, 7}, {2, kGlobalObject}}));
+    EXPECT_EQ(kit.log().posts(),
+              (std::vector<std::pair<EventId, GameObjectId>> {{1, 8}, {99, 7}, {1, 7}, {2, kGlobalObject}}));
     EXPECT_EQ(kit.log().actions(), (std::vector<std::string> {"play a.wav 7 loop", "stop all sound=a.wav"}));
     EXPECT_NE(kit.log().text().find("post 2 global\n"), std::string::npos);
 }
@@ -147,8 +149,9 @@ TEST_F(SoundKitTest, SuspendHoldsEventsUntilWakeUp)
     kit.wakeUp();
     kit.renderAudio();
     EXPECT_EQ(kit.mixer().voiceCount(), 1u);
-    EXPECT_EQ(kit.log().calls(),
-              (std::vector<std::string> {"loadBank Main.bnk ok", "registerGameObject 7 obj ok", "suspend ok", "wakeUp ok"}));
+    EXPECT_EQ(
+        kit.log().calls(),
+        (std::vector<std::string> {"loadBank Main.bnk ok", "registerGameObject 7 obj ok", "suspend ok", "wakeUp ok"}));
 }
 
 TEST_F(SoundKitTest, BanksAreCountedAndTheLastLoadedWins)
@@ -218,7 +221,8 @@ TEST_F(SoundKitTest, UnregisteringAnObjectStopsItsVoices)
 
 TEST(BankSoundKitTest, RealKitWithoutADeviceIsSilentNotBroken)
 {
-    // The dummy driver (set by CTest) or no device at all: the kit still starts.
+    // SDL's dummy driver, like a machine without a device: the kit still starts.
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     BankSoundKit kit;
     TempDir tmp;
     ASSERT_TRUE(startUp(kit, tmp.path()));

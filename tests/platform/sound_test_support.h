@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -40,9 +41,14 @@ inline std::vector<uint8_t> makeWav(int rate, int channels, int bits, size_t fra
     return out;
 }
 
-// The built resources (set by CTest); empty when the tests run by hand without it.
+// The built sound folder: $KITCHEN_RESOURCES/sound_ios/, else the Resources folder of the
+// build the test binary belongs to (<build>/tests/<binary>); empty when neither exists.
 inline std::string builtSoundFolder()
 {
-    const char* res = std::getenv("KITCHEN_RESOURCES");
-    return res ? std::string(res) + "/sound_ios/" : std::string();
+    std::error_code ec;
+    if (const char* res = std::getenv("KITCHEN_RESOURCES"); res && *res) return std::string(res) + "/sound_ios/";
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    std::filesystem::path folder = exe.parent_path().parent_path() / "Resources" / "sound_ios";
+    return std::filesystem::is_directory(folder, ec) ? folder.string() + "/" : std::string();
 }

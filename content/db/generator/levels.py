@@ -101,7 +101,7 @@ MAIN_LEVELS = [
          orders=[("Cheeseburger", "Critic", 1.0, 2), ("Burger", "Gentleman", 0.6), ("Hot dog&Cola", "Kid", 0.6),
                  ("Bacon and eggs", "Officer", 0.6), ("Pancake", "Twins", 0.5), ("Salad", "Granny", 0.5)],
          secret=["Gentleman"], requirement=("Cheeseburger", 4), mucky=(4, 6),
-         organic=["Egg", "Beef", "Cheese"], unlock=4121, rewards=[("coin", 150)], hint="iceCream"),
+         organic=["Egg", "Beef", "Cheese"], unlock=4121, rewards=[("coin", 150), ("consumption", 1)], hint="iceCream"),
     dict(level=14, type=FC, total=16, max_order=4, interval=(5, 9), arrivals=[1, 4, 9, 15],
          orders=[("Burger&Cola", "Buddy", 0.7, 1), ("Cheeseburger", "Critic", 0.6), ("Hot dog", "Kid", 0.7),
                  ("Burger&Salad", "Lady", 0.5), ("Bacon and eggs", "Officer", 0.6),

@@ -106,7 +106,7 @@ public:
     using CCNode::removeChild;
     void removeAllChildrenWithCleanup(bool cleanup) override;
     using CCNode::removeAllChildren;
-    // Hides CCNode::getChildByTag so containers that keep their children elsewhere
+    // Overrides CCNode::getChildByTag so containers that keep their children elsewhere
     // (scroll and list views) are searched where the children are.
     virtual CCNode* getChildByTag(int tag);
     // A direct widget child with that name, or null.

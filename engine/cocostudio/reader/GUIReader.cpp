@@ -47,8 +47,8 @@ int GUIReader::getVersionInteger(const char* str)
     size_t pos = 0;
     for (int part = 0; part < 4 && pos <= text.size(); ++part) {
         size_t dot = text.find('.', pos);
-        std::string piece = text.substr(pos, dot == std::string::npos ? std::string::npos : dot - pos);
-        version += std::atoi(piece.c_str()) * weights[part];
+        std::string field = text.substr(pos, dot == std::string::npos ? std::string::npos : dot - pos);
+        version += std::atoi(field.c_str()) * weights[part];
         if (dot == std::string::npos) break;
         pos = dot + 1;
     }

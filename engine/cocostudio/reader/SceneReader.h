@@ -60,4 +60,6 @@ private:
     std::map<std::string, std::shared_ptr<rapidjson::Document>> m_documents;
 };
 
+typedef SceneReader CCSSceneReader;
+
 } // namespace cocos2d::extension

@@ -1,0 +1,233 @@
+#include "app/AppDelegate.h"
+
+#include "app/AppController.h"
+#include "app/PKPlatformUtils.h"
+#include "cocostudio/armature/utils/CCArmatureDataManager.h"
+#include "cocostudio/reader/ActionManager.h"
+#include "cocostudio/reader/ButtonReader.h"
+#include "cocostudio/reader/GUIReader.h"
+#include "cocostudio/reader/ImageViewReader.h"
+#include "cocostudio/reader/LabelBMFontReader.h"
+#include "cocostudio/reader/LabelReader.h"
+#include "cocostudio/reader/LayoutReader.h"
+#include "cocostudio/reader/LoadingBarReader.h"
+#include "cocostudio/reader/ObjectFactory.h"
+#include "cocostudio/reader/SceneReader.h"
+#include "cocostudio/reader/TextFieldReader.h"
+#include "cocostudio/reader/WidgetReader.h"
+#include "core/PKGameSound.h"
+#include "core/PKGameUtils.h"
+#include "core/PKKeyHandler.h"
+#include "core/PKLocalization.h"
+#include "core/PKNotificationObserver.h"
+#include "core/PKResourcePath.h"
+#include "data/PKBarrierManager.h"
+#include "data/PKCookingWareManager.h"
+#include "data/PKDataManager.h"
+#include "data/PKDataSync.h"
+#include "data/PKEnergyManager.h"
+#include "data/PKFoodManager.h"
+#include "data/PKItemsManager.h"
+#include "data/PKLevelDatabase.h"
+#include "data/PKMapDesignDatabase.h"
+#include "data/PKMaterialManager.h"
+#include "data/PKRemoteDBObject.h"
+#include "data/PKStoreManager.h"
+#include "data/PKUserDBObject.h"
+#include "director/CCDirector.h"
+#include "events/CCNotificationCenter.h"
+#include "online/CVAds.h"
+#include "online/CVAnalytics.h"
+#include "online/CVEventTracker.h"
+#include "online/CVIAPManager.h"
+#include "online/CVSNSController.h"
+#include "online/TimeStamp.h"
+#include "platform/CCEGLView.h"
+#include "platform/CCFileUtils.h"
+#include "ui/PKLoadingAppScene.h"
+
+using namespace cocos2d;
+using namespace cocos2d::extension;
+
+namespace {
+const float kClass4x3 = 1.3333f;
+const float kClass3x2 = 1.5f;
+
+// The class value is one of three constants; compare with a margin all the same.
+bool isClass(float value, float cls) { return value > cls - 0.01f && value < cls + 0.01f; }
+
+const char* classFolder(float aspectClass)
+{
+    if (isClass(aspectClass, kClass3x2)) return "960x640";
+    if (isClass(aspectClass, kClass4x3)) return "1024x768";
+    return "1280x720";
+}
+} // namespace
+
+std::string getResourceDirectory(const std::string& name)
+{
+    const char* root = getExtraResourceRoot();
+    if (!root) return name;
+    return std::string(root) + "/Resources/" + name;
+}
+
+std::vector<std::string> searchPathsForAspectClass(float aspectClass)
+{
+    std::string folder = classFolder(aspectClass);
+    return {getResourceDirectory(folder), getResourceDirectory(folder + "/publish"), getResourceDirectory("sd"),
+            getResourceDirectory("sd/uiPanels")};
+}
+
+CCSize designSizeForAspectClass(float aspectClass)
+{
+    if (isClass(aspectClass, kClass3x2)) return CCSizeMake(960.f, 640.f);
+    if (isClass(aspectClass, kClass4x3)) return CCSizeMake(1024.f, 768.f);
+    return CCSizeMake(1280.f, 720.f);
+}
+
+AppDelegate::~AppDelegate() { shutdown(); }
+
+bool AppDelegate::applicationDidFinishLaunching()
+{
+    CCDirector* director = CCDirector::sharedDirector();
+    CCEGLView* view = CCEGLView::sharedEGLView();
+    director->setOpenGLView(view);
+
+    float aspectClass = getAspectRatioClass();
+    CCSize design = designSizeForAspectClass(aspectClass);
+    view->setDesignResolutionSize(design.width, design.height, kResolutionExactFit);
+    director->setContentScaleFactor(1.0f);
+    CCFileUtils::sharedFileUtils()->setSearchPaths(searchPathsForAspectClass(aspectClass));
+    director->setAnimationInterval(1.0 / 60);
+
+    // Stops the process when the kit cannot start at all (no Init.bnk).
+    PKGameSound::startEngine();
+
+    // Offline stand-ins: the clock starts from the device until a server answers.
+    TimeStamp::getInstance()->requestServerTime();
+
+    director->runWithScene(PKLoadingAppScene::scene());
+
+    CVAnalytics::getInstance();
+    CVAds::getInstance();
+    PKNotificationObserver::getInstance();
+    CVSNSController* sns = CVSNSController::getInstance();
+    if (sns->isLoggedIn()) PKDataSync::getInstance()->sync(this);
+
+    std::string version = PKPlatformUtils::getInstance()->getAppVersion();
+    if (!version.empty()) PKDataManager::getInstance()->setVersion(version.c_str());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground()
+{
+    CCDirector::sharedDirector()->stopAnimation();
+    PKUserDBObject::saveAll();
+    PKLevelDatabase::getInstance()->closeDatabase();
+    PKGameSound::getInstance()->suspend();
+    scheduleLocalNotifications();
+    CCNotificationCenter::sharedNotificationCenter()->postNotification("app_event_become_deactive");
+}
+
+void AppDelegate::applicationWillEnterForeground()
+{
+    CCDirector::sharedDirector()->startAnimation();
+    PKGameSound::getInstance()->wakeUp();
+    CVSNSController* sns = CVSNSController::getInstance();
+    if (sns->isLoggedIn()) {
+        PKDataSync::getInstance()->sync(this);
+        sns->refresh();
+    }
+    PKPlatformUtils* utils = PKPlatformUtils::getInstance();
+    utils->cancelLocalNotification(kEnergyNotification);
+    utils->cancelLocalNotification(kBarrierNotification);
+    CCNotificationCenter::sharedNotificationCenter()->postNotification("app_event_become_active");
+}
+
+void AppDelegate::scheduleLocalNotifications()
+{
+    int64_t now = (int64_t)getCurrentTime();
+    PKPlatformUtils* utils = PKPlatformUtils::getInstance();
+
+    PKEnergyManager* energy = PKEnergyManager::getInstance();
+    if (energy->getEnergy() <= 4) {
+        int64_t left = (int64_t)energy->getFullTime() - now;
+        if (left > energy->getSecondsPerPoint()) {
+            utils->cancelLocalNotification(kEnergyNotification);
+            utils->scheduleLocalNotification(getLocalizedString("noti_energy_recovered"), kEnergyNotification,
+                                             (double)left);
+        }
+    }
+
+    int barrierLeft = PKBarrierManager::getInstance()->getSecondsForNotification();
+    if (barrierLeft >= 11) {
+        utils->cancelLocalNotification(kBarrierNotification);
+        utils->scheduleLocalNotification(getLocalizedString("noti_barrier_remove"), kBarrierNotification,
+                                         (double)barrierLeft);
+    }
+}
+
+void AppDelegate::onDataSyncSuccess(bool remoteApplied)
+{
+    if (remoteApplied) {
+        PKPlatformUtils::getInstance()->showAlert(getLocalizedString("sync_complete_alert_title"),
+                                                  getLocalizedString("sync_complete_alert_msg"),
+                                                  getLocalizedString("Continue"), nullptr, nullptr, nullptr);
+        // The running map refreshes itself once the map scene exists; the restore check
+        // follows with the cloud restore service.
+    }
+}
+
+void AppDelegate::shutdown()
+{
+    if (m_shutDown) return;
+    m_shutDown = true;
+
+    // Engine parts.
+    CCArmatureDataManager::purge();
+    SceneReader::purge();
+    ActionManager::purge();
+    GUIReader::purge();
+    ObjectFactory::getInstance();
+    ObjectFactory::destroyInstance();
+    LabelReader::purge();
+    ButtonReader::purge();
+    ImageViewReader::purge();
+    LoadingBarReader::purge();
+    LayoutReader::purge();
+    LabelBMFontReader::purge();
+    WidgetReader::purge();
+    TextFieldReader::purge();
+
+    // Content and game data.
+    PKMapDesignDatabase::purge();
+    PKStoreManager::purge();
+    PKDataManager::purge();
+    PKLevelDatabase::purge();
+    PKFoodManager::purge();
+    PKCookingWareManager::purge();
+    PKMaterialManager::purge();
+    PKItemsManager::purge();
+    PKResourcePath::purge();
+    purgeLocalizedStrings();
+
+    // Outside services.
+    CVSNSController::purge();
+    PKPlatformUtils::purge();
+    CVAds::purge();
+    CVAnalytics::purge();
+    CVEventTracker::purge();
+    CVIAPManager::purge();
+
+    // Records (written before they go) and the services around them.
+    PKUserDBObject::purgeAll();
+    PKRemoteDBObject::purgeAll();
+    PKEnergyManager::purge();
+    PKBarrierManager::purge();
+    PKDataSync::purge();
+    PKNotificationObserver::purge();
+    PKKeyHandler::purge();
+
+    PKGameSound::purge();
+    TimeStamp::purge();
+}

@@ -1,0 +1,235 @@
+#!/usr/bin/env python3
+"""Writes the art that is put together from other art, so it never drifts from its parts.
+
+    python3 content/art/compose.py          # rewrite the composed SVGs
+    python3 content/art/compose.py --check  # fail when they are out of date
+
+Composed here (edit the parts, then rerun):
+- two-dish pictures Food/combo/<a>_<b>.svg for every two-dish food of the food database whose
+  two dishes are drawn (Food/<a>.svg, Food/<b>.svg);
+- Food/<key>.svg of a material served as it is (the material's picture, scaled);
+- customer icons Customer/icon/<name>.svg: a round badge cropped from the figure <name>0/<name>.svg;
+- cooking-ware thumbnails <ware>_thumb.svg (shadow, back and front parts stacked) and the level
+  skins L<n>_<part>.svg (the parts recoloured);
+- foreground strips of backgrounds (the service counter, placed over the seated customers).
+"""
+
+import os
+import re
+import sys
+
+ART = os.path.dirname(os.path.abspath(__file__))
+CONTENT = os.path.dirname(ART)
+FOOD_SQL = os.path.join(CONTENT, 'db', 'data', 'Food', 'FoodInfo.s3db.sql')
+
+# Material pictures that are served as food: food picture <- material picture.
+SERVED_AS_IS = {'cola': 'cola'}
+
+# Customer icon crop: figure folder -> (x, y, size) of the square taken from the figure.
+ICON_CROPS = {
+    'kid': (36, 50, 92),
+    'lady': (30, 12, 100),
+    'gentleman': (30, 14, 100),
+    'student': (30, 14, 100),
+    'granny': (30, 14, 100),
+    'officer': (30, 10, 100),
+    'twins': (20, 52, 160),
+    'triplets': (14, 54, 212),
+    'buddy': (30, 12, 100),
+    'tycoon': (28, 18, 104),
+    'grumpy': (30, 14, 100),
+    'critic': (30, 10, 100),
+}
+
+# Cooking-ware level skins: ware -> {level: {colour: replacement}}. Level 1 is the armature's own.
+LEVEL_SKINS = {
+    'fryingPan': {
+        2: {'#8A98A6': '#D98A5A', '#3A424B': '#A8561E', '#C9D3DC': '#F2B48A', '#F2F6FA': '#FFE2C8'},
+        3: {'#8A98A6': '#FFC93C', '#3A424B': '#E09A1A', '#C9D3DC': '#FFE08A', '#F2F6FA': '#FFF8EC',
+            '#C98A4B': '#3A2A22', '#7A4A2A': '#22160F'},
+    },
+    'cuttingBoard': {
+        2: {'#E8B878': '#C98A4B', '#C98A4B': '#7A4A2A', '#7A4A2A': '#4A2C1A', '#6B3E22': '#E0442E'},
+        3: {'#E8B878': '#F2D49B', '#C98A4B': '#E09A1A', '#7A4A2A': '#C0701A', '#6B3E22': '#3A2A22',
+            '#C9D3DC': '#FFE08A', '#F2F6FA': '#FFF8EC'},
+    },
+    'iceCreamMaker': {
+        2: {'#F06C9B': '#4DB6E8', '#C0406E': '#2A7FB8'},
+        3: {'#F06C9B': '#FFC93C', '#C0406E': '#E09A1A', '#FFF4D6': '#FFFFFF'},
+    },
+}
+# Cooking wares drawn as armature parts in <ware>0/<ware>_<part>.svg.
+PART_WARES = ('fryingPan', 'cuttingBoard', 'iceCreamMaker')
+WARE_PARTS = ('shadow', 'back', 'middle', 'front')
+
+# Foreground strips cut from a background: strip file <- (background, group id, top y, bottom y).
+# The strip lies at (0, top y) of its background, at the same scale.
+STRIPS = {
+    'gamingBg/gamingBg/kitchen1Counter.svg': ('gamingBg/gamingBg/kitchen1.svg', 'serviceCounter', 240, 324),
+}
+PICTURE_WARES = ('holdingPlate',)  # wares shown as one picture: the thumbnail is that picture
+
+
+def read(path):
+    with open(path, encoding='utf-8') as f:
+        return f.read()
+
+
+def size_of(svg):
+    m = re.search(r'<svg[^>]*\bwidth="([\d.]+)"[^>]*\bheight="([\d.]+)"', svg)
+    return float(m.group(1)), float(m.group(2))
+
+
+def inner(svg, prefix, keep_ground=True):
+    """The drawing inside the root element, ids prefixed so several drawings can share a file."""
+    body = re.sub(r'^\s*<svg[^>]*>\s*', '', svg, count=1)
+    body = re.sub(r'\s*</svg>\s*$', '', body)
+    body = re.sub(r'\s*<!--.*?-->', '', body, flags=re.S)
+    if not keep_ground:
+        body = re.sub(r'\s*<ellipse id="groundShadow"[^>]*/>', '', body)
+    body = re.sub(r'\bid="([^"]+)"', lambda m: f'id="{prefix}{m.group(1)}"', body)
+    body = re.sub(r'url\(#([^)]+)\)', lambda m: f'url(#{prefix}{m.group(1)})', body)
+    body = re.sub(r'href="#([^"]+)"', lambda m: f'href="#{prefix}{m.group(1)}"', body)
+    return '\n'.join('    ' + line.strip() if line.strip() else '' for line in body.splitlines()).strip('\n')
+
+
+def header(w, h, comment):
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w:g}" height="{h:g}" viewBox="0 0 {w:g} {h:g}">\n'
+            f'  <!-- {comment} -->\n')
+
+
+def rel(path):
+    return os.path.relpath(path, ART)
+
+
+def combos(out):
+    if not os.path.exists(FOOD_SQL):
+        return
+    food = os.path.join(ART, 'Food', 'Food')
+    for a, b in sorted(set(re.findall(r"'Food/combo/([A-Za-z0-9]+)_([A-Za-z0-9]+)\.png'", read(FOOD_SQL)))):
+        pa, pb = os.path.join(food, a + '.svg'), os.path.join(food, b + '.svg')
+        if not all(p in out or os.path.exists(p) for p in (pa, pb)):
+            continue
+        sa, sb = (out[p] if p in out else read(p) for p in (pa, pb))
+        wa, _ = size_of(sa)
+        wb, _ = size_of(sb)
+        s = 0.68
+        text = header(128, 128, f'Two dishes: {a} and {b}. Composed by compose.py from {rel(pa)} and {rel(pb)}.')
+        text += f'  <g id="first" transform="translate(-2,-4) scale({s * 128 / wa:g})">\n    {inner(sa, "first-")}\n  </g>\n'
+        text += f'  <g id="second" transform="translate(40,38) scale({s * 128 / wb:g})">\n    {inner(sb, "second-")}\n  </g>\n</svg>\n'
+        out[os.path.join(food, 'combo', f'{a}_{b}.svg')] = text
+
+
+def served_as_is(out):
+    for food_name, material in SERVED_AS_IS.items():
+        src = os.path.join(ART, 'Material', 'Material', material + '.svg')
+        if not os.path.exists(src):
+            continue
+        svg = read(src)
+        w, h = size_of(svg)
+        text = header(128, 128, f'Served as it is: the material picture, scaled. Composed by compose.py from {rel(src)}.')
+        text += f'  <g id="dish" transform="scale({128 / w:g})">\n    {inner(svg, "")}\n  </g>\n</svg>\n'
+        out[os.path.join(ART, 'Food', 'Food', food_name + '.svg')] = text
+
+
+def customer_icons(out):
+    for name, (x, y, size) in sorted(ICON_CROPS.items()):
+        src = os.path.join(ART, name + '0', name + '.svg')
+        if not os.path.exists(src):
+            continue
+        svg = read(src)
+        k = 88 / size
+        text = header(96, 96, f'Badge of the customer {name}. Composed by compose.py from {rel(src)}.')
+        text += ('  <defs>\n    <clipPath id="badgeClip"><circle cx="48" cy="48" r="42"/></clipPath>\n  </defs>\n'
+                 '  <circle id="badge" cx="48" cy="48" r="44" fill="#FFF4D6"/>\n'
+                 '  <circle id="badgeShade" cx="48" cy="66" r="30" fill="#E9C98F" clip-path="url(#badgeClip)"/>\n'
+                 f'  <g id="portrait" clip-path="url(#badgeClip)">\n'
+                 f'    <g transform="translate({4 - x * k:g},{4 - y * k:g}) scale({k:g})">\n      {inner(svg, "", keep_ground=False)}\n    </g>\n  </g>\n'
+                 '  <circle id="ring" cx="48" cy="48" r="44" fill="none" stroke="#4A2C1A" stroke-width="4"/>\n</svg>\n')
+        out[os.path.join(ART, 'CustomerIcon', 'Customer', 'icon', name + '.svg')] = text
+
+
+def recolour(svg, mapping):
+    # one pass, so a colour that is both replaced and a replacement is not changed twice
+    pattern = re.compile('|'.join(re.escape(c) for c in mapping), re.I)
+    upper = {k.upper(): v for k, v in mapping.items()}
+    return pattern.sub(lambda m: upper[m.group(0).upper()], svg)
+
+
+def wares(out):
+    dest = os.path.join(ART, 'CookingWare', 'CookingWare')
+    for ware in PART_WARES:
+        folder = os.path.join(ART, ware + '0')
+        parts = [(p, os.path.join(folder, f'{ware}_{p}.svg')) for p in WARE_PARTS]
+        parts = [(p, path) for p, path in parts if os.path.exists(path)]
+        if not parts:
+            continue
+        w, h = size_of(read(parts[0][1]))
+        text = header(w, h, f'Thumbnail of the {ware}: its parts stacked. Composed by compose.py from {rel(folder)}.')
+        for p, path in parts:
+            text += f'  <g id="{p}">\n    {inner(read(path), p + "-")}\n  </g>\n'
+        out[os.path.join(dest, ware, f'{ware}_thumb.svg')] = text + '</svg>\n'
+        for level, mapping in sorted(LEVEL_SKINS.get(ware, {}).items()):
+            for p, path in parts:
+                svg = recolour(read(path), mapping)
+                svg = re.sub(r'<!--(.*?)-->', f'<!-- Level {level} skin. Composed by compose.py from {rel(path)}, recoloured. -->', svg, count=1, flags=re.S)
+                out[os.path.join(dest, ware, f'L{level}_{p}.svg')] = svg
+    for ware in PICTURE_WARES:
+        src = os.path.join(dest, ware, ware + '.svg')
+        if os.path.exists(src):
+            svg = read(src)
+            w, h = size_of(svg)
+            text = header(w, h, f'Thumbnail of the {ware}: the picture itself. Composed by compose.py from {rel(src)}.')
+            out[os.path.join(dest, ware, f'{ware}_thumb.svg')] = text + f'  <g id="picture">\n    {inner(svg, "")}\n  </g>\n</svg>\n'
+
+
+def group(svg, gid):
+    start = svg.index(f'<g id="{gid}"')
+    depth = 0
+    for m in re.finditer(r'<g\b|</g>', svg[start:]):
+        depth += 1 if m.group(0) == '<g' else -1
+        if depth == 0:
+            return svg[start:start + m.end()]
+    raise ValueError(f'unclosed group {gid}')
+
+
+def strips(out):
+    for dest, (src, gid, top, bottom) in sorted(STRIPS.items()):
+        path = os.path.join(ART, src)
+        if not os.path.exists(path):
+            continue
+        svg = read(path)
+        w, _ = size_of(svg)
+        body = '\n'.join('    ' + line.strip() for line in group(svg, gid).splitlines())
+        text = header(w, bottom - top, f'Foreground strip "{gid}" of {rel(path)}, rows {top}-{bottom}: lies at (0, {top}) of it. Composed by compose.py.')
+        out[os.path.join(ART, dest)] = text + f'  <g transform="translate(0,{-top})">\n{body}\n  </g>\n</svg>\n'
+
+
+def main():
+    check = '--check' in sys.argv[1:]
+    out = {}
+    served_as_is(out)  # before the two-dish pictures, which may use these
+    combos(out)
+    customer_icons(out)
+    wares(out)
+    strips(out)
+    stale = []
+    for path, text in sorted(out.items()):
+        old = read(path) if os.path.exists(path) else None
+        if old == text:
+            continue
+        stale.append(rel(path))
+        if not check:
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, 'w', encoding='utf-8') as f:
+                f.write(text)
+    if check and stale:
+        sys.stderr.write('compose.py: out of date (run python3 content/art/compose.py):\n  ' + '\n  '.join(stale) + '\n')
+        return 1
+    if not check:
+        print(f'compose.py: {len(out)} composed SVGs, {len(stale)} rewritten')
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())

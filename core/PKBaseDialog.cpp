@@ -1,0 +1,192 @@
+#include "core/PKBaseDialog.h"
+
+#include "actions/CCActionEase.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
+#include "core/PKDialogDelegate.h"
+#include "core/PKGameSound.h"
+#include "core/PKGameUtils.h"
+#include "core/PKKeyHandler.h"
+#include "core/PKMask.h"
+#include "director/CCDirector.h"
+#include "events/CCTouch.h"
+
+using namespace cocos2d;
+
+namespace {
+
+// The dialogs are laid out in 1280 x 720 design coordinates around the content node.
+const CCPoint kContentOffset(-640.0f, -360.0f);
+
+} // namespace
+
+PKBaseDialog::PKBaseDialog(PKDialogDelegate* delegate) : m_pDelegate(delegate)
+{
+    m_delegateObject.reset(dynamic_cast<CCObject*>(delegate));
+}
+
+PKDialogDelegate* PKBaseDialog::getDelegate() const
+{
+    if (m_delegateObject.isSet() && !m_delegateObject.get()) return nullptr;
+    return m_pDelegate;
+}
+
+bool PKBaseDialog::initDialog(int maskTouchPriority)
+{
+    if (!CCLayerRGBA::init()) return false;
+    m_fDuration = kShowDuration;
+    m_pContentNode = nullptr;
+    m_nDialogNumber = -1;
+    m_contentOffset = kContentOffset;
+    m_touchArea = CCRectZero;
+
+    m_pMask = PKMask::create("rect.png", maskTouchPriority);
+    if (m_pMask) {
+        CCSize visible = CCDirector::sharedDirector()->getVisibleSize();
+        m_pMask->setPosition(ccp(visible.width / 2, visible.height / 2));
+        addChild(m_pMask, 0);
+    }
+    m_bShowMoneyBar = true;
+    return true;
+}
+
+void PKBaseDialog::onEnter()
+{
+    CCLayerRGBA::onEnter();
+    if (m_bScaleOnEnter) {
+        if (m_pContentNode) {
+            m_pContentNode->setScale(getScreenScaleFactor());
+        } else {
+            CCLOG("PKBaseDialog: no content node to scale on enter");
+        }
+    }
+    if (m_bUseBackKey) PKKeyHandler::getInstance()->pushDialog(this);
+}
+
+void PKBaseDialog::onExit()
+{
+    CCLayerRGBA::onExit();
+    if (m_bUseBackKey) PKKeyHandler::getInstance()->popDialog(this);
+}
+
+void PKBaseDialog::notifyDelegate(bool showing)
+{
+    if (PKDialogDelegate* delegate = getDelegate()) delegate->onDialogShown(showing ? m_bShowMoneyBar : false);
+}
+
+void PKBaseDialog::showByFade()
+{
+    if (m_pContentNode) {
+        m_pContentNode->runAction(CCSequence::create(
+            CCFadeIn::create(m_fDuration), CCCallFunc::create(this, callfunc_selector(PKBaseDialog::onShowFinished)),
+            nullptr));
+    }
+    if (m_pMask) m_pMask->runAction(CCFadeIn::create(m_fDuration));
+    notifyDelegate(true);
+}
+
+void PKBaseDialog::hideByFade()
+{
+    if (m_pContentNode) {
+        m_pContentNode->runAction(CCSequence::create(
+            CCFadeOut::create(m_fDuration), CCCallFunc::create(this, callfunc_selector(PKBaseDialog::onHideFinished)),
+            nullptr));
+    }
+    notifyDelegate(false);
+}
+
+CCActionInterval* PKBaseDialog::eased(CCActionInterval* action, Easing easing)
+{
+    switch (easing) {
+    case Easing::SineIn: return CCEaseSineIn::create(action);
+    case Easing::BackOutInSineOut: return CCEaseSineOut::create(CCEaseBackOut::create(action));
+    case Easing::None: break;
+    }
+    return action;
+}
+
+void PKBaseDialog::slideIn(const CCPoint& from, Easing easing)
+{
+    m_fDuration = kShowDuration;
+    PKGameSound::getInstance()->playDialogFallSound();
+    if (m_pContentNode) {
+        m_pContentNode->stopAllActions();
+        CCPoint rest = m_pContentNode->getPosition();
+        m_pContentNode->setPosition(ccpAdd(rest, from));
+        m_pContentNode->runAction(
+            CCSequence::create(eased(CCMoveTo::create(m_fDuration, rest), easing),
+                               CCCallFunc::create(this, callfunc_selector(PKBaseDialog::onShowFinished)), nullptr));
+    }
+    if (m_pMask) m_pMask->runAction(CCFadeIn::create(m_fDuration));
+    notifyDelegate(true);
+}
+
+void PKBaseDialog::slideOut(const CCPoint& by, Easing easing)
+{
+    PKGameSound::getInstance()->playDialogFallSound();
+    if (m_pContentNode) {
+        m_pContentNode->stopAllActions();
+        CCPoint to = ccpAdd(m_pContentNode->getPosition(), by);
+        m_pContentNode->runAction(
+            CCSequence::create(eased(CCMoveTo::create(m_fDuration, to), easing),
+                               CCCallFunc::create(this, callfunc_selector(PKBaseDialog::onHideFinished)), nullptr));
+    }
+    if (m_pMask) m_pMask->runAction(CCFadeOut::create(m_fDuration));
+    notifyDelegate(false);
+}
+
+void PKBaseDialog::showFromLeft()
+{
+    slideIn(ccp(-CCDirector::sharedDirector()->getVisibleSize().width, 0), Easing::SineIn);
+}
+
+void PKBaseDialog::hideToLeft()
+{
+    slideOut(ccp(-CCDirector::sharedDirector()->getVisibleSize().width, 0), Easing::SineIn);
+}
+
+void PKBaseDialog::showFromRight()
+{
+    slideIn(ccp(CCDirector::sharedDirector()->getVisibleSize().width, 0), Easing::SineIn);
+}
+
+void PKBaseDialog::hideToRight()
+{
+    slideOut(ccp(CCDirector::sharedDirector()->getVisibleSize().width, 0), Easing::SineIn);
+}
+
+void PKBaseDialog::showFromTop()
+{
+    slideIn(ccp(0, CCDirector::sharedDirector()->getVisibleSize().height), Easing::BackOutInSineOut);
+}
+
+void PKBaseDialog::showFromBottom()
+{
+    slideIn(ccp(0, -CCDirector::sharedDirector()->getVisibleSize().height), Easing::BackOutInSineOut);
+}
+
+void PKBaseDialog::hideToBottom()
+{
+    m_fDuration = kQuickHideDuration;
+    slideOut(ccp(0, -CCDirector::sharedDirector()->getVisibleSize().height), Easing::None);
+}
+
+void PKBaseDialog::hideToTop()
+{
+    m_fDuration = kQuickHideDuration;
+    slideOut(ccp(0, CCDirector::sharedDirector()->getVisibleSize().height), Easing::None);
+}
+
+void PKBaseDialog::addContentOffset(CCNode* node)
+{
+    if (node) node->setPosition(ccpAdd(node->getPosition(), m_contentOffset));
+}
+
+void PKBaseDialog::onMaskTouched(CCObject* touch)
+{
+    auto* t = dynamic_cast<CCTouch*>(touch);
+    if (!t) return;
+    CCPoint location = t->getLocation();
+    if (m_touchArea.containsPoint(location)) return;
+    onTouchOutside(location);
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "base/CCGeometry.h"
+#include "base/CCWeakRef.h"
+#include "actions/CCActionInterval.h"
+#include "nodes/CCLayerRGBA.h"
+
+class PKDialogDelegate;
+class PKMask;
+
+// Base of every modal dialog: a full-screen mask that swallows touches, a content node
+// (built by the derived class) that slides or fades in and out with fixed timings, easings
+// and sounds, an offset for laying out 1280 x 720 design coordinates, the screen that opened
+// it (PKDialogDelegate, told when the dialog shows and hides) and a place on the back-key
+// stack.
+//
+// Derived dialogs call initDialog from their init, build and set the content node, open
+// with a show operation, close with a hide operation and remove themselves (or report to
+// their caller) in onHideFinished.
+class PKBaseDialog : public cocos2d::CCLayerRGBA {
+public:
+    // Show animation duration; hides to the top or bottom are faster.
+    static constexpr float kShowDuration = 0.5f;
+    static constexpr float kQuickHideDuration = 0.3f;
+
+    // The delegate may be null; it is not owned. When it is an engine object and gets
+    // deleted, the dialog stops telling it.
+    explicit PKBaseDialog(PKDialogDelegate* delegate);
+
+    // Layer init, duration 0.5, offset, and the "rect.png" mask at the given touch
+    // priority, centred on the visible screen.
+    virtual bool initDialog(int maskTouchPriority);
+
+    virtual void showByFade();
+    virtual void hideByFade();
+    virtual void showFromLeft();
+    virtual void hideToLeft();
+    virtual void showFromRight();
+    virtual void hideToRight();
+    virtual void showFromTop();
+    virtual void showFromBottom();
+    virtual void hideToBottom();
+    virtual void hideToTop();
+    // Dialogs that support a guided step set their guide-mode flag here.
+    virtual void enableGuide() {}
+    virtual void onShowFinished() = 0;
+    virtual void onHideFinished() = 0;
+    // node position += content offset (design coordinates to the centred content node).
+    virtual void addContentOffset(cocos2d::CCNode* node);
+    // Mask callback: a touch outside the touch area goes to onTouchOutside.
+    virtual void onMaskTouched(cocos2d::CCObject* touch);
+    virtual void onTouchOutside(const cocos2d::CCPoint& location) {}
+
+    void onEnter() override;
+    void onExit() override;
+
+    PKDialogDelegate* getDelegate() const;
+    PKMask* getMask() const { return m_pMask; }
+    cocos2d::CCNode* getContentNode() const { return m_pContentNode; }
+    void setContentNode(cocos2d::CCNode* node) { m_pContentNode = node; }
+    float getDuration() const { return m_fDuration; }
+    int getDialogNumber() const { return m_nDialogNumber; }
+    void setDialogNumber(int number) { m_nDialogNumber = number; }
+    const cocos2d::CCPoint& getContentOffset() const { return m_contentOffset; }
+    const cocos2d::CCRect& getTouchArea() const { return m_touchArea; }
+    void setTouchArea(const cocos2d::CCRect& area) { m_touchArea = area; }
+    bool isScaleOnEnter() const { return m_bScaleOnEnter; }
+    void setScaleOnEnter(bool value) { m_bScaleOnEnter = value; }
+    bool isGuideMode() const { return m_bGuideMode; }
+    void setGuideMode(bool value) { m_bGuideMode = value; }
+    bool isShowMoneyBar() const { return m_bShowMoneyBar; }
+    void setShowMoneyBar(bool value) { m_bShowMoneyBar = value; }
+    bool isUseBackKey() const { return m_bUseBackKey; }
+    void setUseBackKey(bool value) { m_bUseBackKey = value; }
+
+protected:
+    ~PKBaseDialog() override = default;
+
+    // The content node moves from `from` to its position when the show starts (`from`
+    // relative to it) or from its position by `by` when it hides.
+    enum class Easing { None, SineIn, BackOutInSineOut };
+    void slideIn(const cocos2d::CCPoint& from, Easing easing);
+    void slideOut(const cocos2d::CCPoint& by, Easing easing);
+    void notifyDelegate(bool showing);
+    static cocos2d::CCActionInterval* eased(cocos2d::CCActionInterval* action, Easing easing);
+
+    PKDialogDelegate* m_pDelegate;
+    float m_fDuration = kShowDuration;
+    PKMask* m_pMask = nullptr;
+    cocos2d::CCNode* m_pContentNode = nullptr;
+    int m_nDialogNumber = -1;
+    cocos2d::CCPoint m_contentOffset;
+    cocos2d::CCRect m_touchArea;
+    bool m_bScaleOnEnter = true;
+    bool m_bGuideMode = false;
+    bool m_bShowMoneyBar = true;
+    bool m_bUseBackKey = true;
+
+private:
+    // Set when the delegate is an engine object: it may be deleted before the dialog.
+    cocos2d::CCWeakRef m_delegateObject;
+};

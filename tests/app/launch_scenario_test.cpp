@@ -1,0 +1,269 @@
+#include "app/launch_test_support.h"
+
+#include <fstream>
+
+#include <zlib.h>
+
+#include "data/PKBarrierManager.h"
+#include "data/PKDataManager.h"
+#include "data/PKEnergyManager.h"
+#include "data/PKUserDBObject.h"
+#include "director/CCDirector.h"
+#include "events/CCNotificationCenter.h"
+#include "nodes/CCScene.h"
+#include "online/TimeStamp.h"
+#include "platform/CCEGLView.h"
+#include "misc_nodes/CCProgressTimer.h"
+#include "ui/PKLoadingAppScene.h"
+#include "ui/PKLoadingBar.h"
+#include "ui/PKStandInMapLayer.h"
+
+using namespace cocos2d;
+
+namespace {
+
+struct ScreenCase {
+    int width, height;
+    const char* folder;
+    float designW, designH;
+};
+
+class LaunchOnScreen : public LaunchTest, public ::testing::WithParamInterface<ScreenCase> {
+protected:
+    HeadlessRunner::Options options() const override
+    {
+        HeadlessRunner::Options o;
+        o.width = GetParam().width;
+        o.height = GetParam().height;
+        return o;
+    }
+};
+
+TEST_P(LaunchOnScreen, ChoosesSearchPathsDesignSizeAndFirstScene)
+{
+    const ScreenCase& c = GetParam();
+    launch(1);
+    std::vector<std::string> paths = CCFileUtils::sharedFileUtils()->getSearchPaths();
+    ASSERT_GE(paths.size(), 4u);
+    std::string folder = c.folder;
+    auto ends = [](const std::string& s, const std::string& tail) {
+        std::string t = s;
+        while (!t.empty() && t.back() == '/') t.pop_back();
+        return t.size() >= tail.size() && t.compare(t.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    EXPECT_TRUE(ends(paths[0], folder)) << paths[0];
+    EXPECT_TRUE(ends(paths[1], folder + "/publish")) << paths[1];
+    EXPECT_TRUE(ends(paths[2], "sd")) << paths[2];
+    EXPECT_TRUE(ends(paths[3], "sd/uiPanels")) << paths[3];
+    CCSize design = CCEGLView::sharedEGLView()->getDesignResolutionSize();
+    EXPECT_FLOAT_EQ(design.width, c.designW);
+    EXPECT_FLOAT_EQ(design.height, c.designH);
+    CCScene* running = CCDirector::sharedDirector()->getRunningScene();
+    ASSERT_NE(running, nullptr);
+    EXPECT_NE(dynamic_cast<PKLoadingAppScene*>(running->getChildByTag(PKLoadingAppScene::kTag)), nullptr);
+    // The launch stored the version and gave the frying pan its first level.
+    EXPECT_EQ(PKDataManager::getInstance()->getCookingwareLevel("Frying pan"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, LaunchOnScreen,
+                         ::testing::Values(ScreenCase {1280, 720, "1280x720", 1280, 720},
+                                           ScreenCase {960, 640, "960x640", 960, 640},
+                                           ScreenCase {1024, 768, "1024x768", 1024, 768},
+                                           // 2.16:1 falls to 16:9.
+                                           ScreenCase {1560, 720, "1280x720", 1280, 720}));
+
+TEST_F(LaunchTest, StartUpLoadingReachesHundredAndFadesToTheNextScene)
+{
+    // Captures the loading layer's bar and the scene it prepares on every frame.
+    PKLoadingAppScene* loading = nullptr;
+    CCScene* next = nullptr;
+    unsigned long handOverFrame = 0, arrivedFrame = 0;
+    int lastPercent = -1;
+    loop().onFrameDrawn = [&](unsigned long frame) {
+        CCScene* running = CCDirector::sharedDirector()->getRunningScene();
+        if (!running) return;
+        if (!loading) loading = dynamic_cast<PKLoadingAppScene*>(running->getChildByTag(PKLoadingAppScene::kTag));
+        if (loading && !next && loading->getNextScene()) {
+            next = loading->getNextScene();
+            next->retain();
+        }
+        if (loading && !handOverFrame) {
+            lastPercent = (int)(loading->getLoadingBar()->getProgressTimer()->getPercentage() + 0.5f);
+            if (running->getChildByTag(PKLoadingAppScene::kTag) != loading) handOverFrame = frame;
+        }
+        if (next && running == next && !arrivedFrame) arrivedFrame = frame;
+    };
+    launch(400);
+    loop().onFrameDrawn = nullptr;
+    ASSERT_NE(next, nullptr);
+    RecordProperty("handOverFrame", (int)handOverFrame);
+    EXPECT_EQ(lastPercent, 100);
+    ASSERT_NE(handOverFrame, 0u);
+    ASSERT_NE(arrivedFrame, 0u);
+    // A 1.0 s fade at 60 frames per second.
+    EXPECT_NEAR((double)(arrivedFrame - handOverFrame), 60.0, 4.0);
+    EXPECT_NE(next->getChildByTag(PKStandInMapLayer::kTag), nullptr);
+    next->release();
+}
+
+// ---- background and foreground ----
+
+struct BackgroundCase {
+    int energy;           // 4 or 5
+    int energyFullIn;     // seconds until full, for energy 4
+    int barrierLeft;      // seconds of barrier wait left, 0 = none
+    bool energyScheduled;
+    bool barrierScheduled;
+};
+
+class Background : public LaunchTest, public ::testing::WithParamInterface<BackgroundCase> {};
+
+TEST_P(Background, SchedulesTheLocalNotifications)
+{
+    const BackgroundCase& c = GetParam();
+    launch(1);
+    PKDataManager* data = PKDataManager::getInstance();
+    PKEnergyManager* energy = PKEnergyManager::getInstance();
+    energy->refillEnergy("test");
+    int64_t now = (int64_t)getCurrentTime();
+    if (c.energy == 4) {
+        ASSERT_TRUE(energy->useEnergy());
+        // Full 1200 s after the spend; move the spend so that full is energyFullIn away.
+        data->setLostEnergyTimeStamp((uint64_t)(now + c.energyFullIn - 1200));
+    }
+    if (c.barrierLeft > 0) {
+        data->setOpenLevel(16);
+        data->setBarrierLevel(16);
+        data->setReachBarrierTimeStamp((uint64_t)(now - (PKBarrierManager::kWaitSeconds - c.barrierLeft)));
+    }
+    loop().dispatch(InputEvent {InputEventType::EnterBackground});
+    // Twice in a row still leaves one per key.
+    loop().dispatch(InputEvent {InputEventType::EnterBackground});
+
+    // The scripted shell keeps the delay it was given as the fire time.
+    int energyCount = 0, barrierCount = 0;
+    for (const kitchen::LocalNotification& n : m_shell->scheduledLocalNotifications()) {
+        if (n.key == "energyfull") {
+            ++energyCount;
+            EXPECT_NEAR(n.fireTime, c.energyFullIn, 2.0);
+        }
+        if (n.key == "barrier") {
+            ++barrierCount;
+            EXPECT_NEAR(n.fireTime, c.barrierLeft, 2.0);
+        }
+    }
+    EXPECT_EQ(energyCount, c.energyScheduled ? 1 : 0);
+    EXPECT_EQ(barrierCount, c.barrierScheduled ? 1 : 0);
+
+    loop().dispatch(InputEvent {InputEventType::EnterForeground});
+    EXPECT_TRUE(m_shell->scheduledLocalNotifications().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EnergyAndBarrier, Background,
+                         ::testing::Values(BackgroundCase {5, 0, 0, false, false},
+                                           BackgroundCase {4, 1100, 0, false, false},
+                                           BackgroundCase {4, 1300, 0, true, false},
+                                           BackgroundCase {5, 0, 10, false, false},
+                                           BackgroundCase {5, 0, 11, false, true}));
+
+TEST_F(LaunchTest, BackgroundSavesRecordsAndPostsTheLifeCycleEvents)
+{
+    launch(1);
+    PKDataManager::getInstance()->setCookingwareLevel("Frying pan", 3);
+    struct Counter : CCObject {
+        int deactive = 0, active = 0;
+        void onDeactive(CCObject*) { ++deactive; }
+        void onActive(CCObject*) { ++active; }
+    } counter;
+    CCNotificationCenter* center = CCNotificationCenter::sharedNotificationCenter();
+    center->addObserver(&counter, callfuncO_selector(Counter::onDeactive), "app_event_become_deactive", nullptr);
+    center->addObserver(&counter, callfuncO_selector(Counter::onActive), "app_event_become_active", nullptr);
+    loop().dispatch(InputEvent {InputEventType::EnterBackground});
+    loop().dispatch(InputEvent {InputEventType::EnterForeground});
+    center->removeAllObservers(&counter);
+    EXPECT_EQ(counter.deactive, 1);
+    EXPECT_EQ(counter.active, 1);
+    EXPECT_TRUE(std::filesystem::exists(PKUserDBObject::filePathForName("CookingwareLevel")));
+}
+
+TEST_F(LaunchTest, ShutdownWritesEveryRecord)
+{
+    launch(1);
+    PKDataManager::getInstance()->getOpenLevel();
+    PKEnergyManager::getInstance()->refillEnergy("test");
+    std::filesystem::remove_all(m_documents + "UserDB");
+    m_app->shutdown();
+    for (const char* record : {"GameDataRecord", "PublicSetup", "CookingwareLevel"})
+        EXPECT_TRUE(std::filesystem::exists(PKUserDBObject::filePathForName(record))) << record;
+    EXPECT_TRUE(m_app->hasShutDown());
+}
+
+// ---- side-loaded archive ----
+
+// A stored (uncompressed) zip with the given entries.
+void writeZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    std::string out, central;
+    auto u16 = [](std::string& s, uint16_t v) { s += (char)(v & 0xff); s += (char)(v >> 8); };
+    auto u32 = [&](std::string& s, uint32_t v) { u16(s, (uint16_t)(v & 0xffff)); u16(s, (uint16_t)(v >> 16)); };
+    for (const auto& [name, data] : entries) {
+        uint32_t crc = (uint32_t)crc32(0, reinterpret_cast<const Bytef*>(data.data()), (uInt)data.size());
+        uint32_t offset = (uint32_t)out.size();
+        u32(out, 0x04034b50); u16(out, 20); u16(out, 0); u16(out, 0); u16(out, 0); u16(out, 0);
+        u32(out, crc); u32(out, (uint32_t)data.size()); u32(out, (uint32_t)data.size());
+        u16(out, (uint16_t)name.size()); u16(out, 0);
+        out += name + data;
+        u32(central, 0x02014b50); u16(central, 20); u16(central, 20); u16(central, 0); u16(central, 0);
+        u16(central, 0); u16(central, 0); u32(central, crc); u32(central, (uint32_t)data.size());
+        u32(central, (uint32_t)data.size()); u16(central, (uint16_t)name.size()); u16(central, 0);
+        u16(central, 0); u16(central, 0); u16(central, 0); u32(central, 0); u32(central, offset);
+        central += name;
+    }
+    uint32_t cdOffset = (uint32_t)out.size();
+    out += central;
+    u32(out, 0x06054b50); u16(out, 0); u16(out, 0); u16(out, (uint16_t)entries.size());
+    u16(out, (uint16_t)entries.size()); u32(out, (uint32_t)central.size()); u32(out, cdOffset); u16(out, 0);
+    std::ofstream(path, std::ios::binary) << out;
+}
+
+TEST_F(LaunchTest, SideLoadedArchiveBecomesTheResourceRootAndIsDeleted)
+{
+    writeZip(m_documents + "Resources.zip", {{"Resources/sd/marker.txt", "side"}});
+    std::filesystem::create_directories(m_documents + "test/stale");
+    launch(1);
+    EXPECT_FALSE(std::filesystem::exists(m_documents + "Resources.zip"));
+    EXPECT_FALSE(std::filesystem::exists(m_documents + "test/stale"));
+    EXPECT_TRUE(std::filesystem::exists(m_documents + "test/Resources/sd/marker.txt"));
+    std::vector<std::string> paths = CCFileUtils::sharedFileUtils()->getSearchPaths();
+    ASSERT_GE(paths.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(paths[i].rfind(m_documents + "test/Resources/", 0), 0u) << paths[i];
+    EXPECT_EQ(CCFileUtils::sharedFileUtils()->fullPathForFilename("marker.txt"),
+              m_documents + "test/Resources/sd/marker.txt");
+    // Seen only during the launch.
+    EXPECT_EQ(getExtraResourceRoot(), nullptr);
+}
+
+TEST_F(LaunchTest, EscapingArchiveIsRefusedAndDeleted)
+{
+    writeZip(m_documents + "Resources.zip", {{"Resources/ok.txt", "ok"}, {"../../escaped.txt", "bad"}});
+    launch(1);
+    EXPECT_FALSE(std::filesystem::exists(m_documents + "Resources.zip"));
+    EXPECT_FALSE(std::filesystem::exists(m_documents + "../escaped.txt"));
+    EXPECT_FALSE(std::filesystem::exists(m_documents + "test/Resources/ok.txt"));
+    std::vector<std::string> paths = CCFileUtils::sharedFileUtils()->getSearchPaths();
+    ASSERT_FALSE(paths.empty());
+    EXPECT_EQ(paths[0].find(m_documents), std::string::npos) << paths[0];
+}
+
+TEST_F(LaunchTest, FocusPausesAndResumesTheDirector)
+{
+    launch(1);
+    loop().dispatch(InputEvent {InputEventType::ResignActive});
+    EXPECT_TRUE(CCDirector::sharedDirector()->isPaused());
+    m_shell->setBadgeNumber(3);
+    loop().dispatch(InputEvent {InputEventType::BecomeActive});
+    EXPECT_FALSE(CCDirector::sharedDirector()->isPaused());
+    EXPECT_EQ(m_shell->badgeNumber(), 0);
+}
+
+} // namespace

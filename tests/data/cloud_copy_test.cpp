@@ -1,0 +1,287 @@
+#include "data/records_test_support.h"
+
+#include "base/CCString.h"
+#include "online/RemoteObject.h"
+#include "online/ScriptedCloudStore.h"
+#include "scheduler/CCScheduler.h"
+
+using namespace cocos2d;
+using namespace records_test;
+
+namespace {
+
+class StatusLog : public PKUserDBObjectSyncDelegate {
+public:
+    void onRecordSynced(PKUserDBObject* record, int status) override { calls.push_back({record->getName(), status}); }
+    std::vector<std::pair<std::string, int>> calls;
+};
+
+class CloudCopyTest : public RecordsTest {
+protected:
+    void SetUp() override
+    {
+        RecordsTest::SetUp();
+        m_cloud.setCurrentUserId("u1");
+        CloudObjectStore::setShared(&m_cloud);
+    }
+    void TearDown() override
+    {
+        purgeAll();
+        m_cloud.deliverAll();
+        RecordsTest::TearDown();
+    }
+
+    // Turns uploads on as a completed synchronisation does.
+    void enableUploads() { PKDataSync::getInstance()->onSyncFinished(true); }
+
+    PKUserDBObject* ownedRecord(const char* name, const char* owner = "fbA")
+    {
+        PKUserDBObject* r = PKUserDBObject::getObject(name);
+        r->setOwner(owner);
+        return r;
+    }
+
+    PKPlistValue fields(std::initializer_list<std::pair<const char*, PKPlistValue>> list)
+    {
+        PKPlistValue d = PKPlistValue::dictionary();
+        for (const auto& [k, v] : list) d.entries()[k] = v;
+        return d;
+    }
+
+    void tickSeconds(int seconds)
+    {
+        CCScheduler* s = CCDirector::sharedDirector()->getScheduler();
+        for (int i = 0; i < seconds; ++i) s->update(1.0f);
+    }
+
+    ScriptedCloudStore m_cloud;
+    StatusLog m_log;
+};
+
+} // namespace
+
+TEST_F(CloudCopyTest, RecordWithoutOwnerOrCloudIsNotLookedUp)
+{
+    PKUserDBObject::getObject("GameDataRecord")->syncWithRemote(&m_log);
+    ASSERT_EQ(m_log.calls.size(), 1u);
+    EXPECT_EQ(m_log.calls[0].second, 5);
+    EXPECT_EQ(m_cloud.findCount(), 0);
+
+    CloudObjectStore::setShared(nullptr);
+    ownedRecord("HighScore")->syncWithRemote(&m_log);
+    ASSERT_EQ(m_log.calls.size(), 2u);
+    EXPECT_EQ(m_log.calls[1].second, -1);
+}
+
+TEST_F(CloudCopyTest, MissingCloudObjectIsCreatedAndUploadedOnlyWhileUploadsAreOn)
+{
+    PKUserDBObject* r = ownedRecord("GameDataRecord");
+    r->setInt(3, "Coin");
+    r->syncWithRemote(&m_log);
+    EXPECT_TRUE(m_log.calls.empty()) << "the answer comes later";
+    m_cloud.deliverAll();
+    ASSERT_EQ(m_log.calls.size(), 1u);
+    EXPECT_EQ(m_log.calls[0], std::make_pair(std::string("GameDataRecord"), 2));
+    ASSERT_TRUE(r->getRemoteObject()->isReady());
+
+    r->save();
+    m_cloud.deliverAll();
+    EXPECT_EQ(m_cloud.saveCount(), 0) << "uploads are off until a synchronisation completes";
+
+    enableUploads();
+    r->save();
+    m_cloud.deliverAll();
+    const CloudObjectStore::Object* o = m_cloud.findObject("GameDataRecord", "fbA");
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->fields.find("Coin")->toInt64(), 3);
+    EXPECT_EQ(o->writerUserId, "u1");
+    EXPECT_TRUE(o->publicRead);
+
+    // Nothing changed: no further cloud save.
+    int saves = m_cloud.saveCount();
+    r->save();
+    PKUserDBObject::saveAll();
+    m_cloud.deliverAll();
+    EXPECT_EQ(m_cloud.saveCount(), saves);
+}
+
+TEST_F(CloudCopyTest, FoundObjectIsWrappedAndDuplicatesAreDeleted)
+{
+    m_cloud.putObject("HighScore",
+                      fields({{"owner", PKPlistValue::string("fbA")}, {"lv_1", PKPlistValue::integer(900)}}), "u1");
+    m_cloud.putObject("HighScore", fields({{"owner", PKPlistValue::string("fbA")}, {"lv_1", PKPlistValue::integer(5)}}),
+                      "u1");
+    // Readable but not writable by this user: never taken.
+    m_cloud.putObject("HighScore", fields({{"owner", PKPlistValue::string("fbA")}}), "u2");
+    PKUserDBObject* r = ownedRecord("HighScore");
+    r->syncWithRemote(&m_log);
+    m_cloud.deliverAll();
+    ASSERT_EQ(m_log.calls.size(), 1u);
+    EXPECT_EQ(m_log.calls[0].second, 1);
+    EXPECT_EQ(m_cloud.deleteCount(), 1);
+    EXPECT_EQ(m_cloud.objects("HighScore").size(), 2u);
+    auto* remote = dynamic_cast<CCInteger*>(r->getRemoteValue("lv_1"));
+    ASSERT_NE(remote, nullptr);
+    EXPECT_EQ(remote->getValue(), 900);
+
+    ownedRecord("ItemCount", "fbB");
+    m_cloud.putObject("ItemCount", fields({{"owner", PKPlistValue::string("fbB")}}), "u2");
+    PKUserDBObject::getObject("ItemCount")->syncWithRemote(&m_log);
+    m_cloud.deliverAll();
+    EXPECT_EQ(m_log.calls.back().second, 2);
+}
+
+TEST_F(CloudCopyTest, QueryErrorsReportOrRetry)
+{
+    m_cloud.failFinds("Achivement", 100);
+    ownedRecord("Achivement")->syncWithRemote(&m_log);
+    m_cloud.deliverAll();
+    ASSERT_EQ(m_log.calls.size(), 1u);
+    EXPECT_EQ(m_log.calls[0].second, -1);
+
+    m_log.calls.clear();
+    m_cloud.failFinds("ItemCount", 155);
+    ownedRecord("ItemCount")->syncWithRemote(&m_log);
+    m_cloud.deliverAll();
+    EXPECT_TRUE(m_log.calls.empty()) << "error 155 is asked again, not reported";
+    EXPECT_EQ(m_cloud.findCount(), 2);
+    tickSeconds(29);
+    EXPECT_EQ(m_cloud.findCount(), 2);
+    tickSeconds(3);
+    EXPECT_EQ(m_cloud.findCount(), 3);
+    m_cloud.deliverAll();
+    ASSERT_EQ(m_log.calls.size(), 1u);
+    EXPECT_EQ(m_log.calls[0].second, 2);
+}
+
+TEST_F(CloudCopyTest, DroppedCloudCopyNeverReportsLater)
+{
+    PKUserDBObject* r = ownedRecord("OrganicCount");
+    r->syncWithRemote(&m_log);
+    PKUserDBObject::releaseAllRemoteObjects();
+    EXPECT_EQ(r->getRemoteObject(), nullptr);
+    m_cloud.deliverAll();
+    EXPECT_TRUE(m_log.calls.empty());
+
+    m_cloud.failFinds("OrganicCount", 155);
+    r->syncWithRemote(&m_log);
+    m_cloud.deliverAll();
+    PKUserDBObject::releaseAllRemoteObjects();
+    tickSeconds(40);
+    EXPECT_EQ(m_cloud.pendingCount(), 0u) << "the retry is dropped with the copy";
+    EXPECT_TRUE(m_log.calls.empty());
+}
+
+TEST_F(CloudCopyTest, SavesRunOneAtATimeAndKeepLaterChanges)
+{
+    RemoteObject* o = RemoteObject::create("CookingwareLevel", "fbA", nullptr, nullptr);
+    ASSERT_NE(o, nullptr);
+    o->retain();
+    EXPECT_FALSE(o->isReady());
+    EXPECT_EQ(o->getObjectDictionary(), nullptr);
+    o->setValuesForKeysWithDictionary(fields({{"Oven", PKPlistValue::integer(1)}}));
+    EXPECT_EQ(o->objectForKey("Oven"), nullptr) << "nothing before the object exists";
+    m_cloud.deliverAll();
+    ASSERT_TRUE(o->isReady());
+
+    o->setValuesForKeysWithDictionary(fields({{"Oven", PKPlistValue::integer(1)}}));
+    o->save();
+    EXPECT_TRUE(o->isSaving());
+    o->setValuesForKeysWithDictionary(fields({{"Oven", PKPlistValue::integer(2)}}));
+    o->save();
+    EXPECT_EQ(m_cloud.saveCount(), 1) << "one save at a time";
+    m_cloud.deliverAll();
+    EXPECT_EQ(m_cloud.findObject("CookingwareLevel", "fbA")->fields.find("Oven")->toInt64(), 1);
+    EXPECT_TRUE(o->hasUnsavedChanges());
+    o->save();
+    m_cloud.deliverAll();
+    EXPECT_EQ(m_cloud.findObject("CookingwareLevel", "fbA")->fields.find("Oven")->toInt64(), 2);
+    EXPECT_EQ(m_cloud.objects("CookingwareLevel").size(), 1u) << "the second save updates the same object";
+
+    // Equal values change nothing; keys missing from the dictionary stay.
+    o->setValuesForKeysWithDictionary(fields({{"Oven", PKPlistValue::real(2.0)}}));
+    EXPECT_FALSE(o->hasUnsavedChanges());
+    o->setValuesForKeysWithDictionary(fields({{"Mixer", PKPlistValue::integer(1)}}));
+    EXPECT_NE(o->objectForKey("Oven"), nullptr);
+
+    // A failed save is sent again by the next one.
+    m_cloud.failSaves(1);
+    o->save();
+    m_cloud.deliverAll();
+    EXPECT_TRUE(o->hasUnsavedChanges());
+    o->save();
+    m_cloud.deliverAll();
+    EXPECT_EQ(m_cloud.findObject("CookingwareLevel", "fbA")->fields.find("Mixer")->toInt64(), 1);
+
+    o->setOwner("fbZ");
+    o->save();
+    m_cloud.deliverAll();
+    EXPECT_NE(m_cloud.findObject("CookingwareLevel", "fbZ"), nullptr);
+    o->release();
+}
+
+TEST_F(CloudCopyTest, ApplyRemoteReplacesTheRecordOnlyOnceTheCopyExists)
+{
+    PKUserDBObject* r = ownedRecord("GameDataRecord");
+    r->setInt(10, "Coin");
+    EXPECT_FALSE(r->applyRemote());
+    m_cloud.putObject("GameDataRecord",
+                      fields({{"owner", PKPlistValue::string("fbA")},
+                              {"Coin", PKPlistValue::integer(900)},
+                              {"ACL", PKPlistValue::string("u1:rw")}}),
+                      "u1");
+    r->syncWithRemote(&m_log);
+    EXPECT_FALSE(r->applyRemote());
+    EXPECT_EQ(r->getInt("Coin", 0), 10);
+    m_cloud.deliverAll();
+    ASSERT_TRUE(r->applyRemote());
+    EXPECT_EQ(r->getInt("Coin", 0), 900);
+    EXPECT_FALSE(r->hasKey("ACL"));
+    EXPECT_STREQ(r->getOwner(), "fbA");
+    EXPECT_EQ(fileContent("GameDataRecord").find("Coin")->toInt64(), 900);
+}
+
+TEST_F(CloudCopyTest, RemoteValuesAndRemovalsGoThroughTheCopy)
+{
+    m_cloud.putObject("Achivement",
+                      fields({{"owner", PKPlistValue::string("fbA")},
+                              {"MakeFood", PKPlistValue::boolean(true)},
+                              {"Frying_pan", PKPlistValue::real(4.8)},
+                              {"list", PKPlistValue::array({PKPlistValue::string("a")})}}),
+                      "u1");
+    PKUserDBObject* r = ownedRecord("Achivement");
+    EXPECT_EQ(r->getRemoteValue("owner"), nullptr);
+    r->syncWithRemote(&m_log);
+    m_cloud.deliverAll();
+    auto* owner = dynamic_cast<CCString*>(r->getRemoteValue("owner"));
+    ASSERT_NE(owner, nullptr);
+    EXPECT_STREQ(owner->getCString(), "fbA");
+    auto* flag = dynamic_cast<CCInteger*>(r->getRemoteValue("MakeFood"));
+    ASSERT_NE(flag, nullptr);
+    EXPECT_EQ(flag->getValue(), 1);
+    auto* pan = dynamic_cast<CCInteger*>(r->getRemoteValue("Frying pan"));
+    ASSERT_NE(pan, nullptr);
+    EXPECT_EQ(pan->getValue(), 4);
+    EXPECT_NE(dynamic_cast<CCArray*>(r->getRemoteValue("list")), nullptr);
+    EXPECT_EQ(r->getRemoteValue("absent"), nullptr);
+
+    EXPECT_TRUE(r->removeKey("MakeFood"));
+    EXPECT_EQ(r->getRemoteValue("MakeFood"), nullptr);
+    EXPECT_TRUE(r->getRemoteObject()->hasUnsavedChanges());
+}
+
+TEST_F(CloudCopyTest, OwnerChangeFollowsIntoTheCopy)
+{
+    PKUserDBObject* r = ownedRecord("ItemCount");
+    r->syncWithRemote(&m_log);
+    m_cloud.deliverAll();
+    enableUploads();
+    r->setInt(2, "item_neverBurn");
+    r->save();
+    m_cloud.deliverAll();
+    r->setOwner("fbB");
+    EXPECT_EQ(r->getRemoteObject()->getOwner(), "fbB");
+    r->save();
+    m_cloud.deliverAll();
+    EXPECT_NE(m_cloud.findObject("ItemCount", "fbB"), nullptr);
+}

@@ -1,0 +1,136 @@
+#include "app/launch_test_support.h"
+
+#include "director/CCDirector.h"
+#include "nodes/CCScene.h"
+#include "renderer/CCTextureCache.h"
+#include "misc_nodes/CCProgressTimer.h"
+#include "sprites/CCSprite.h"
+#include "sprites/CCSpriteFrameCache.h"
+#include "ui/PKAsyncLoadingLayer.h"
+#include "ui/PKLoadingBar.h"
+#include "ui/PKLoadingMapScene.h"
+
+#include <chrono>
+#include <thread>
+
+using namespace cocos2d;
+
+namespace {
+
+// Records every progress report.
+struct ProgressLog : CCObject {
+    std::vector<int> reports;
+    void onProgress(int percent) { reports.push_back(percent); }
+};
+
+class AsyncLoading : public LaunchTest {
+protected:
+    void SetUp() override
+    {
+        LaunchTest::SetUp();
+        if (IsSkipped()) return;
+        std::vector<std::string> paths;
+        for (const char* name : {"1280x720", "1280x720/publish", "sd", "sd/uiPanels"}) paths.push_back(m_resources + "/" + name);
+        CCFileUtils::sharedFileUtils()->setSearchPaths(paths);
+        // A cache bound to this test's director.
+        CCTextureCache::purgeSharedTextureCache();
+        CCDirector::sharedDirector()->runWithScene(CCScene::create());
+        ASSERT_EQ(runFrames(1), 1u);
+    }
+
+    // Drives the loader like a loading layer, one loadNext per frame, until the final report
+    // (the decoder thread works in real time, so frames are spaced a little).
+    void drive(PKAsyncLoadingLayer& layer, ProgressLog& log)
+    {
+        for (int i = 0; i < 5000 && (log.reports.empty() || log.reports.back() < 100); ++i) {
+            layer.loadNext(1.f / 60);
+            runFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+};
+
+TEST_F(AsyncLoading, ThreeItemsReport33Then66Then100)
+{
+    ProgressLog log;
+    PKAsyncLoadingLayer layer(&log, pk_progress_selector(ProgressLog::onProgress));
+    ASSERT_TRUE(layer.addSpriteFrames("PublicRes.png", "PublicRes.plist"));
+    ASSERT_TRUE(layer.addTexture("loading_back.png"));
+    ASSERT_TRUE(layer.addSpriteFrames("loadingBar/loadingBar.png", "loadingBar/loadingBar.plist"));
+    layer.loadNext(0); // before startLoading: nothing
+    EXPECT_EQ(layer.getLoadedCount(), 0);
+    layer.startLoading();
+    drive(layer, log);
+    EXPECT_EQ(log.reports, (std::vector<int> {33, 66, 100}));
+    EXPECT_TRUE(layer.isDone());
+    EXPECT_NE(CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("loadingLight.png"), nullptr);
+    layer.unloadResources();
+    EXPECT_EQ(CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("loadingLight.png"), nullptr);
+}
+
+TEST_F(AsyncLoading, MissingFilesAreRefusedAndEmptyQueueReportsAtOnce)
+{
+    ProgressLog log;
+    PKAsyncLoadingLayer layer(&log, pk_progress_selector(ProgressLog::onProgress));
+    EXPECT_FALSE(layer.addTexture((const char*)nullptr));
+    EXPECT_FALSE(layer.addTexture("no_such.png"));
+    EXPECT_FALSE(layer.addArmature("no/such.ExportJson"));
+    // The image exists, its list does not.
+    EXPECT_FALSE(layer.addSpriteFrames("PublicRes.png", "NoSuch.plist"));
+    EXPECT_TRUE(layer.getQueue().empty());
+    layer.startLoading();
+    EXPECT_EQ(log.reports, (std::vector<int> {100}));
+}
+
+TEST_F(AsyncLoading, AFileGoneAfterQueueingDoesNotStallTheLoader)
+{
+    std::string dir = tempDir() + "/res";
+    std::filesystem::create_directories(dir);
+    std::filesystem::copy_file(CCFileUtils::sharedFileUtils()->fullPathForFilename("loading_back.png"), dir + "/gone.png");
+    ProgressLog log;
+    PKAsyncLoadingLayer layer(&log, pk_progress_selector(ProgressLog::onProgress));
+    ASSERT_TRUE(layer.addTexture(dir + "/gone.png"));
+    ASSERT_TRUE(layer.addTexture("loading_back.png"));
+    std::filesystem::remove(dir + "/gone.png");
+    layer.startLoading();
+    drive(layer, log);
+    EXPECT_EQ(log.reports, (std::vector<int> {50, 100}));
+}
+
+TEST_F(AsyncLoading, LoadingBarGlowHidesOnlyAtExactlyHundred)
+{
+    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("loadingBar/loadingBar.plist");
+    PKLoadingBar* bar = PKLoadingBar::create();
+    ASSERT_NE(bar, nullptr);
+    bar->setPercent(50);
+    EXPECT_FLOAT_EQ(bar->getGlow()->getPositionX(), bar->getLeftX() + bar->getBarWidth() * 0.5f);
+    EXPECT_FLOAT_EQ(bar->getProgressTimer()->getPercentage(), 50.f);
+    bar->setPercent(99);
+    EXPECT_TRUE(bar->getGlow()->isVisible());
+    bar->setPercent(100);
+    EXPECT_FALSE(bar->getGlow()->isVisible());
+    bar->cleanup();
+}
+
+TEST_F(AsyncLoading, MapLoadingHandsOverAndPurgesTexturesOncePerRun)
+{
+    for (int round = 0; round < 2; ++round) {
+        CCScene* scene = CCScene::create();
+        PKLoadingMapScene* layer = PKLoadingMapScene::create(scene, 0);
+        ASSERT_NE(layer, nullptr);
+        CCDirector::sharedDirector()->replaceScene(scene);
+        runFrames(2);
+        EXPECT_TRUE(PKLoadingMapScene::hasPurgedTexturesThisRun());
+        CCScene* next = layer->getNextScene();
+        ASSERT_NE(next, nullptr);
+        next->retain();
+        for (int i = 0; i < 5000 && CCDirector::sharedDirector()->getRunningScene() != next; ++i) {
+            runFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(CCDirector::sharedDirector()->getRunningScene(), next);
+        next->release();
+    }
+}
+
+} // namespace

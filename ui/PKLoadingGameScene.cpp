@@ -1,0 +1,51 @@
+#include "ui/PKLoadingGameScene.h"
+
+#include "core/PKArmatureFileRegistry.h"
+#include "data/PKLevelData.h"
+#include "nodes/CCScene.h"
+#include "renderer/CCTextureCache.h"
+#include "sprites/CCSpriteFrameCache.h"
+#include "ui/PKStandInMapLayer.h"
+
+using namespace cocos2d;
+
+CCScene* PKLoadingGameScene::scene(PKLevelData* level)
+{
+    CCScene* scene = CCScene::create();
+    if (!scene || !create(scene, level)) return nullptr;
+    return scene;
+}
+
+PKLoadingGameScene* PKLoadingGameScene::create(CCScene* scene, PKLevelData* level)
+{
+    if (!scene) return nullptr;
+    PKLoadingGameScene* layer = new PKLoadingGameScene();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    layer->m_level = level;
+    if (level) level->retain();
+    scene->addChild(layer, 0);
+    return layer;
+}
+
+PKLoadingGameScene::~PKLoadingGameScene()
+{
+    if (m_level) m_level->release();
+}
+
+void PKLoadingGameScene::onEnterTransitionDidFinish()
+{
+    PKLoadingScene::onEnterTransitionDidFinish();
+    PKArmatureFileRegistry::unloadAll();
+    CCTextureCache::sharedTextureCache()->removeUnusedTextures();
+    CCSpriteFrameCache::sharedSpriteFrameCache()->removeUnusedSpriteFrames();
+    CCScene* next = createNextScene();
+    // Until the play screen exists the level is prepared on the map stand-in.
+    setPreparedLayer(PKStandInMapLayer::create(next, this, pk_progress_selector(PKLoadingScene::onProgress)));
+    if (m_level) m_level->release();
+    m_level = nullptr;
+    scheduleUpdate();
+}

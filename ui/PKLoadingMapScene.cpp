@@ -1,0 +1,57 @@
+#include "ui/PKLoadingMapScene.h"
+
+#include "core/PKArmatureFileRegistry.h"
+#include "nodes/CCScene.h"
+#include "renderer/CCTextureCache.h"
+#include "sprites/CCSpriteFrameCache.h"
+#include "ui/PKStandInMapLayer.h"
+
+using namespace cocos2d;
+
+namespace {
+bool g_texturesPurged = false;
+}
+
+bool PKLoadingMapScene::hasPurgedTexturesThisRun() { return g_texturesPurged; }
+void PKLoadingMapScene::resetRunFlagForTesting() { g_texturesPurged = false; }
+
+PKLoadingMapScene* PKLoadingMapScene::create(CCScene* scene, int returnMode)
+{
+    if (!scene) return nullptr;
+    PKLoadingMapScene* layer = new PKLoadingMapScene();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    layer->m_returnMode = returnMode;
+    scene->addChild(layer, 0);
+    return layer;
+}
+
+void PKLoadingMapScene::onEnterTransitionDidFinish()
+{
+    PKLoadingScene::onEnterTransitionDidFinish();
+    PKArmatureFileRegistry::unloadAll();
+    CCTextureCache::sharedTextureCache()->removeUnusedTextures();
+    CCSpriteFrameCache::sharedSpriteFrameCache()->removeUnusedSpriteFrames();
+    CCScene* next = createNextScene();
+    setPreparedLayer(PKStandInMapLayer::create(next, this, pk_progress_selector(PKLoadingScene::onProgress)));
+    scheduleUpdate();
+}
+
+void PKLoadingMapScene::update(float dt)
+{
+    if (!g_texturesPurged) {
+        g_texturesPurged = true;
+        CCTextureCache::sharedTextureCache()->removeUnusedTextures();
+    }
+    PKLoadingScene::update(dt);
+}
+
+void PKLoadingMapScene::onProgress(int percent)
+{
+    PKLoadingScene::onProgress(percent);
+    // The map's progress animation (mode 1) and the level start dialog (mode 2) belong to
+    // the map scene; the stand-in has neither.
+}

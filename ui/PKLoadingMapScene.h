@@ -1,0 +1,29 @@
+#pragma once
+
+#include "ui/PKLoadingScene.h"
+
+// The way back to the world map: drops what the level left in the caches, prepares the map
+// and, at 100 %, applies the return mode (0 plain, 1 after a won level, 2 reopen the level's
+// start dialog).
+class PKLoadingMapScene : public PKLoadingScene {
+public:
+    enum ReturnMode { kReturnPlain = 0, kReturnWon = 1, kReturnLevelStart = 2 };
+
+    // Adds a new map-loading layer to scene (z-order 0, no tag); null when scene is null or
+    // the layer cannot be initialised. The caller then shows scene with a 0.3 s fade.
+    static PKLoadingMapScene* create(cocos2d::CCScene* scene, int returnMode);
+
+    void onEnterTransitionDidFinish() override;
+    void update(float dt) override;
+    void onProgress(int percent) override;
+
+    int getReturnMode() const { return m_returnMode; }
+
+    // The free textures are dropped on the first update of the first map-loading layer of
+    // the run only.
+    static bool hasPurgedTexturesThisRun();
+    static void resetRunFlagForTesting();
+
+private:
+    int m_returnMode = kReturnPlain;
+};

@@ -1,0 +1,78 @@
+#include "ui/PKLoadingScene.h"
+
+#include "director/CCDirector.h"
+#include "director/CCTransitionFade.h"
+#include "nodes/CCScene.h"
+#include "sprites/CCSprite.h"
+#include "sprites/CCSpriteFrameCache.h"
+#include "ui/PKAsyncLoadingLayer.h"
+#include "ui/PKLoadingBar.h"
+
+using namespace cocos2d;
+
+bool PKLoadingScene::init()
+{
+    if (!CCLayer::init()) return false;
+    CCSize size = CCDirector::sharedDirector()->getVisibleSize();
+
+    m_contentNode = CCNode::create();
+    addChild(m_contentNode);
+
+    if (CCSprite* back = CCSprite::create("loading_back.png")) {
+        back->setAnchorPoint(ccp(0.f, 0.f));
+        CCSize image = back->getContentSize();
+        if (image.width > 0.f && image.height > 0.f) {
+            back->setScaleX(size.width / image.width);
+            back->setScaleY(size.height / image.height);
+        }
+        m_contentNode->addChild(back);
+    }
+
+    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("loadingBar/loadingBar.plist");
+    m_bar = PKLoadingBar::create();
+    if (m_bar) {
+        m_bar->setPosition(ccp(size.width * 0.5f, size.height / 5.f));
+        m_contentNode->addChild(m_bar, 2, kBarTag);
+    }
+    return true;
+}
+
+void PKLoadingScene::setProgress(int percent)
+{
+    if (!m_contentNode) return;
+    if (PKLoadingBar* bar = dynamic_cast<PKLoadingBar*>(m_contentNode->getChildByTag(kBarTag))) bar->setPercent(percent);
+}
+
+void PKLoadingScene::onProgress(int percent)
+{
+    setProgress(percent);
+    if (percent >= 100 && m_nextScene)
+        CCDirector::sharedDirector()->replaceScene(CCTransitionFade::create(kHandOverFade, m_nextScene));
+}
+
+CCScene* PKLoadingScene::createNextScene()
+{
+    if (m_nextScene) m_nextScene->release();
+    m_nextScene = CCScene::create();
+    if (m_nextScene) m_nextScene->retain();
+    return m_nextScene;
+}
+
+void PKLoadingScene::update(float dt)
+{
+    if (m_nextScene && m_prepared) m_prepared->loadNext(dt);
+}
+
+void PKLoadingScene::onExitTransitionDidStart()
+{
+    CCLayer::onExitTransitionDidStart();
+    unscheduleUpdate();
+}
+
+void PKLoadingScene::onExit()
+{
+    CCLayer::onExit();
+    if (m_nextScene) m_nextScene->release();
+    m_nextScene = nullptr;
+    m_prepared = nullptr;
+}
