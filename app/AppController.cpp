@@ -1,6 +1,5 @@
 #include "app/AppController.h"
 
-#include <cstring>
 #include <filesystem>
 #include <optional>
 
@@ -8,6 +7,7 @@
 #include "loop/MainLoop.h"
 #include "platform/CCApplication.h"
 #include "platform/CCFileUtils.h"
+#include "platform/settings/SettingKeys.h"
 #include "platform/settings/Settings.h"
 #include "platform/shell/Shell.h"
 #include "renderer/CCTextureCache.h"
@@ -23,8 +23,9 @@ std::optional<std::string> g_extraRoot;
 
 // Identifiers of the outside clients; configuration, never built in.
 const char* const kClientSettings[] = {
-    "cloud.application_id", "cloud.client_key", "cloud.server", "conversion.id",
-    "conversion.label",     "video.client_id",  "video.client_secret",
+    kitchen::setting::kCloudApplicationId, kitchen::setting::kCloudClientKey, kitchen::setting::kCloudServer,
+    kitchen::setting::kConversionId,       kitchen::setting::kConversionLabel, kitchen::setting::kVideoClientId,
+    kitchen::setting::kVideoClientSecret,
 };
 
 std::string documentsDir()
@@ -39,12 +40,11 @@ const char* getExtraResourceRoot() { return g_extraRoot ? g_extraRoot->c_str() :
 
 void setSoundBasePathFromResources(const std::string& resourceRoot)
 {
-    // A fixed buffer of 1024 bytes, the last always 0.
-    char buffer[1024];
+    // The sound base path holds at most 1023 characters; a longer one is cut.
+    constexpr size_t kMaxSoundBasePath = 1023;
     std::string path = resourceRoot + "/sound_ios/";
-    std::strncpy(buffer, path.c_str(), sizeof buffer);
-    buffer[sizeof buffer - 1] = '\0';
-    setSoundBasePath(buffer);
+    if (path.size() > kMaxSoundBasePath) path.resize(kMaxSoundBasePath);
+    setSoundBasePath(path);
 }
 
 AppController::AppController(CCApplication& application) : m_application(application) {}

@@ -16,6 +16,14 @@ const std::vector<SettingKey>& knownSettings()
         {setting::kSoundOutput, "auto", false, "auto: SDL audio (silent without a device); none: silent"},
         {setting::kRecordScrambleTable, "data/Records/scramble_table.bin", false,
          "file of the 816-byte table the player's record files are scrambled with"},
+        // Outside clients: empty means the client stays offline.
+        {setting::kCloudApplicationId, "", false, "cloud backend application id"},
+        {setting::kCloudClientKey, "", true, "cloud backend client key"},
+        {setting::kCloudServer, "", false, "cloud-save server endpoint (\"/parse/\" is appended)"},
+        {setting::kConversionId, "", false, "conversion tracking id"},
+        {setting::kConversionLabel, "", false, "conversion tracking label"},
+        {setting::kVideoClientId, "", false, "gameplay video client id"},
+        {setting::kVideoClientSecret, "", true, "gameplay video client secret"},
     };
     return keys;
 }

@@ -37,6 +37,13 @@ inline constexpr const char* kSoundOutput = "sound.output";
 // looked up through the resource search paths. Records written with one table can only be
 // read with the same table.
 inline constexpr const char* kRecordScrambleTable = "records.scramble_table";
+inline constexpr const char* kCloudApplicationId = "cloud.application_id";
+inline constexpr const char* kCloudClientKey = "cloud.client_key";
+inline constexpr const char* kCloudServer = "cloud.server";
+inline constexpr const char* kConversionId = "conversion.id";
+inline constexpr const char* kConversionLabel = "conversion.label";
+inline constexpr const char* kVideoClientId = "video.client_id";
+inline constexpr const char* kVideoClientSecret = "video.client_secret";
 } // namespace setting
 
 const std::vector<SettingKey>& knownSettings();

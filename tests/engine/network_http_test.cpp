@@ -58,6 +58,11 @@ public:
         });
         m_port = m_server.bind_to_any_port("127.0.0.1");
         m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        // A stop() that comes before the listen loop starts is lost and the join hangs.
+        auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (!m_server.is_running() && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(1ms);
+        }
     }
 
     ~TestServer()
