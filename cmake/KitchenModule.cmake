@@ -11,9 +11,10 @@ function(kitchen_test name dir)
   kitchen_test_dirs(${name} DIRS ${dir} LIBS ${ARGN})
 endfunction()
 
-# kitchen_test_dirs(NAME DIRS d1 d2 ... LIBS l1 l2 ...): the same over several folders.
+# kitchen_test_dirs(NAME DIRS d1 d2 ... LIBS l1 l2 ... [ENV VAR=value ...]): the same over
+# several folders, with extra environment for the tests.
 function(kitchen_test_dirs name)
-  cmake_parse_arguments(ARG "" "" "DIRS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;LIBS;ENV" ${ARGN})
   set(sources "")
   foreach(dir ${ARG_DIRS})
     file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS "${dir}/*.cpp")
@@ -30,6 +31,6 @@ function(kitchen_test_dirs name)
   # does not survive gtest_discover_tests (only its first entry arrives).
   set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env
     KITCHEN_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data SDL_AUDIODRIVER=dummy
-    KITCHEN_RESOURCES=${CMAKE_BINARY_DIR}/Resources)
+    KITCHEN_RESOURCES=${CMAKE_BINARY_DIR}/Resources ${ARG_ENV})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()

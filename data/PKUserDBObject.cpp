@@ -15,10 +15,12 @@ using namespace cocos2d;
 namespace {
 
 // Ordered by name (byte order); owns the records.
+// Lives until the process ends (never destroyed), so records still registered at exit
+// stay reachable rather than dangling from a destroyed map.
 std::map<std::string, PKUserDBObject*>& registry()
 {
-    static std::map<std::string, PKUserDBObject*> records;
-    return records;
+    static auto* records = new std::map<std::string, PKUserDBObject*>();
+    return *records;
 }
 
 std::string& defaultOwner()
