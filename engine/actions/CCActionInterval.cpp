@@ -21,6 +21,40 @@ public:
     CCFiniteTimeAction* reverse() override { return create(); }
 };
 
+// Sequences and spawns are built as pairs folded left to right: ((a, b), c), ...
+// A single action is paired with an empty instant one.
+template <class Pair>
+Pair* foldActionList(const char* kind, CCFiniteTimeAction* first, va_list args)
+{
+    if (!first) {
+        CCLOG("%s: no actions", kind);
+        return nullptr;
+    }
+    CCFiniteTimeAction* prev = first;
+    bool single = true;
+    while (CCFiniteTimeAction* next = va_arg(args, CCFiniteTimeAction*)) {
+        prev = Pair::createWithTwoActions(prev, next);
+        single = false;
+        if (!prev) return nullptr;
+    }
+    if (single) return Pair::createWithTwoActions(prev, ExtraAction::create());
+    return static_cast<Pair*>(prev);
+}
+
+template <class Pair>
+Pair* foldActionArray(const char* kind, CCArray* actions)
+{
+    if (!actions || actions->count() == 0) {
+        CCLOG("%s: no actions", kind);
+        return nullptr;
+    }
+    auto at = [&](unsigned int i) { return dynamic_cast<CCFiniteTimeAction*>(actions->objectAtIndex(i)); };
+    if (actions->count() == 1) return Pair::createWithTwoActions(at(0), ExtraAction::create());
+    CCFiniteTimeAction* prev = at(0);
+    for (unsigned int i = 1; i < actions->count() && prev; ++i) prev = Pair::createWithTwoActions(prev, at(i));
+    return static_cast<Pair*>(prev);
+}
+
 // Actions that have no time of their own: they only get the update(1) that completes them.
 bool isInstantLike(CCFiniteTimeAction* action)
 {
@@ -137,34 +171,12 @@ CCSequence* CCSequence::create(CCFiniteTimeAction* pAction1, ...)
 
 CCSequence* CCSequence::createWithVariableList(CCFiniteTimeAction* pAction1, va_list args)
 {
-    if (!pAction1) {
-        CCLOG("CCSequence: no actions");
-        return nullptr;
-    }
-    CCFiniteTimeAction* prev = pAction1;
-    bool single = true;
-    while (CCFiniteTimeAction* next = va_arg(args, CCFiniteTimeAction*)) {
-        prev = createWithTwoActions(prev, next);
-        single = false;
-        if (!prev) return nullptr;
-    }
-    if (single) return createWithTwoActions(prev, ExtraAction::create());
-    return static_cast<CCSequence*>(prev);
+    return foldActionList<CCSequence>("CCSequence", pAction1, args);
 }
 
 CCSequence* CCSequence::create(CCArray* arrayOfActions)
 {
-    if (!arrayOfActions || arrayOfActions->count() == 0) {
-        CCLOG("CCSequence: no actions");
-        return nullptr;
-    }
-    auto at = [&](unsigned int i) { return dynamic_cast<CCFiniteTimeAction*>(arrayOfActions->objectAtIndex(i)); };
-    if (arrayOfActions->count() == 1) return createWithTwoActions(at(0), ExtraAction::create());
-    CCFiniteTimeAction* prev = at(0);
-    for (unsigned int i = 1; i < arrayOfActions->count() && prev; ++i) {
-        prev = createWithTwoActions(prev, at(i));
-    }
-    return static_cast<CCSequence*>(prev);
+    return foldActionArray<CCSequence>("CCSequence", arrayOfActions);
 }
 
 CCSequence* CCSequence::createWithTwoActions(CCFiniteTimeAction* pActionOne, CCFiniteTimeAction* pActionTwo)
@@ -483,34 +495,12 @@ CCSpawn* CCSpawn::create(CCFiniteTimeAction* pAction1, ...)
 
 CCSpawn* CCSpawn::createWithVariableList(CCFiniteTimeAction* pAction1, va_list args)
 {
-    if (!pAction1) {
-        CCLOG("CCSpawn: no actions");
-        return nullptr;
-    }
-    CCFiniteTimeAction* prev = pAction1;
-    bool single = true;
-    while (CCFiniteTimeAction* next = va_arg(args, CCFiniteTimeAction*)) {
-        prev = createWithTwoActions(prev, next);
-        single = false;
-        if (!prev) return nullptr;
-    }
-    if (single) return createWithTwoActions(prev, ExtraAction::create());
-    return static_cast<CCSpawn*>(prev);
+    return foldActionList<CCSpawn>("CCSpawn", pAction1, args);
 }
 
 CCSpawn* CCSpawn::create(CCArray* arrayOfActions)
 {
-    if (!arrayOfActions || arrayOfActions->count() == 0) {
-        CCLOG("CCSpawn: no actions");
-        return nullptr;
-    }
-    auto at = [&](unsigned int i) { return dynamic_cast<CCFiniteTimeAction*>(arrayOfActions->objectAtIndex(i)); };
-    if (arrayOfActions->count() == 1) return createWithTwoActions(at(0), ExtraAction::create());
-    CCFiniteTimeAction* prev = at(0);
-    for (unsigned int i = 1; i < arrayOfActions->count() && prev; ++i) {
-        prev = createWithTwoActions(prev, at(i));
-    }
-    return static_cast<CCSpawn*>(prev);
+    return foldActionArray<CCSpawn>("CCSpawn", arrayOfActions);
 }
 
 CCSpawn* CCSpawn::createWithTwoActions(CCFiniteTimeAction* pAction1, CCFiniteTimeAction* pAction2)
