@@ -1,6 +1,7 @@
 #include "app/AppController.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "director/CCDirector.h"
@@ -10,6 +11,8 @@
 #include "platform/settings/SettingKeys.h"
 #include "platform/settings/Settings.h"
 #include "platform/shell/Shell.h"
+#include "platform/sound/BankSoundKit.h"
+#include "platform/sound/RecordingSoundKit.h"
 #include "renderer/CCTextureCache.h"
 #include "support/CCZipArchive.h"
 
@@ -99,6 +102,15 @@ bool AppController::extraTestResourceZip()
     }
     if (fs::is_directory(folder, ec)) g_extraRoot = folder.string();
     return g_extraRoot.has_value();
+}
+
+void AppController::installSoundKit(bool headless)
+{
+    using namespace kitchen::sound;
+    if (headless)
+        SoundKit::setShared(std::make_unique<RecordingSoundKit>());
+    else
+        SoundKit::setShared(std::make_unique<BankSoundKit>());
 }
 
 void AppController::clearExtraResourceRoot() { g_extraRoot.reset(); }

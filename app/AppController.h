@@ -39,6 +39,9 @@ public:
     // exists it is this launch's extra resource root. Returns whether there is one.
     static bool extraTestResourceZip();
     static bool isSelfHostedParseServer() { return true; }
+    // The sound kit of the run: a headless run records what it would play and never opens
+    // an audio device; a windowed one plays through the device (silently without one).
+    static void installSoundKit(bool headless);
     static void clearExtraResourceRoot();
 
     void applicationWillResignActive();

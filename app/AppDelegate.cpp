@@ -31,6 +31,7 @@
 #include "data/PKLevelDatabase.h"
 #include "data/PKMapDesignDatabase.h"
 #include "data/PKMaterialManager.h"
+#include "data/PKRecordHooks.h"
 #include "data/PKRemoteDBObject.h"
 #include "data/PKStoreManager.h"
 #include "data/PKUserDBObject.h"
@@ -110,7 +111,8 @@ bool AppDelegate::applicationDidFinishLaunching()
 
     CVAnalytics::getInstance();
     CVAds::getInstance();
-    PKNotificationObserver::getInstance();
+    // The records must hear a logout from the social client, which may come as it starts.
+    PKNotificationObserver::getInstance()->setRecords(PKRecordHooks::observerRecords());
     CVSNSController* sns = CVSNSController::getInstance();
     if (sns->isLoggedIn()) PKDataSync::getInstance()->sync(this);
 

@@ -201,6 +201,7 @@ int runHeadless(const Options& o)
         std::fprintf(stderr, "kitchen: %s\n", runner.error().c_str());
         return 1;
     }
+    AppController::installSoundKit(true);
     AppDelegate app;
     AppController controller(app);
     controller.attach(runner.loop());
@@ -237,6 +238,7 @@ int runWindowed(Options o)
     loop.setInputSource(&input);
     if (o.frames) loop.setFrameLimit(*o.frames);
     CCDirector::sharedDirector()->setOpenGLView(view);
+    AppController::installSoundKit(false);
 
     int code;
     {

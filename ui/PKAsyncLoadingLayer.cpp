@@ -1,5 +1,6 @@
 #include "ui/PKAsyncLoadingLayer.h"
 
+#include "base/ccMacros.h"
 #include "cocostudio/armature/utils/CCArmatureDataManager.h"
 #include "core/PKArmatureFileRegistry.h"
 #include "director/CCDirector.h"
@@ -19,9 +20,10 @@ PKAsyncLoadingLayer::PKAsyncLoadingLayer(CCObject* progressTarget, SEL_PKProgres
 
 PKAsyncLoadingLayer::~PKAsyncLoadingLayer()
 {
-    // The target is released by the final report only; a layer destroyed before it keeps
-    // no timer that could still call it.
+    // A layer destroyed before its final report keeps no timer that could still call the
+    // target, and gives the target back.
     CCDirector::sharedDirector()->getScheduler()->unscheduleAllForTarget(this);
+    CC_SAFE_RELEASE_NULL(m_progressTarget);
 }
 
 bool PKAsyncLoadingLayer::fileExists(const char* path)

@@ -1,5 +1,6 @@
 #include "ui/PKLoadingScene.h"
 
+#include "base/ccMacros.h"
 #include "director/CCDirector.h"
 #include "director/CCTransitionFade.h"
 #include "nodes/CCScene.h"
@@ -72,7 +73,9 @@ void PKLoadingScene::onExitTransitionDidStart()
 void PKLoadingScene::onExit()
 {
     CCLayer::onExit();
-    if (m_nextScene) m_nextScene->release();
+    // Cleared first: the prepared layer goes with the scene and gives this layer back.
+    CCScene* next = m_nextScene;
     m_nextScene = nullptr;
     m_prepared = nullptr;
+    CC_SAFE_RELEASE(next);
 }

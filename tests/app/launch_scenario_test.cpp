@@ -1,5 +1,6 @@
 #include "app/launch_test_support.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include <zlib.h>
@@ -7,12 +8,17 @@
 #include "data/PKBarrierManager.h"
 #include "data/PKDataManager.h"
 #include "data/PKEnergyManager.h"
+#include "data/PKUserDBObjectSyncDelegate.h"
 #include "data/PKUserDBObject.h"
 #include "director/CCDirector.h"
 #include "events/CCNotificationCenter.h"
 #include "nodes/CCScene.h"
 #include "online/TimeStamp.h"
 #include "platform/CCEGLView.h"
+#include "platform/CCImage.h"
+#include "platform/sound/RecordingSoundKit.h"
+#include "renderer/CCTexture2D.h"
+#include "renderer/CCTextureCache.h"
 #include "misc_nodes/CCProgressTimer.h"
 #include "ui/PKLoadingAppScene.h"
 #include "ui/PKLoadingBar.h"
@@ -253,6 +259,94 @@ TEST_F(LaunchTest, EscapingArchiveIsRefusedAndDeleted)
     std::vector<std::string> paths = CCFileUtils::sharedFileUtils()->getSearchPaths();
     ASSERT_FALSE(paths.empty());
     EXPECT_EQ(paths[0].find(m_documents), std::string::npos) << paths[0];
+}
+
+TEST_F(LaunchTest, CorruptArchiveIsLoggedDeletedAndWhatWasUnpackedIsUsed)
+{
+    // The second entry's stored bytes no longer match its CRC: the archive opens, the first
+    // entry unpacks and the second fails.
+    const std::string archive = m_documents + "Resources.zip";
+    writeZip(archive, {{"Resources/sd/first.txt", "first"}, {"Resources/sd/second.txt", "second"}});
+    {
+        std::fstream f(archive, std::ios::in | std::ios::out | std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        size_t at = bytes.find("Resources/sd/second.txt");
+        ASSERT_NE(at, std::string::npos);
+        f.seekp((std::streamoff)(at + std::string("Resources/sd/second.txt").size()));
+        f.put('S');
+    }
+    testing::internal::CaptureStderr();
+    launch(1);
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("Error unzip file " + archive + " !"), std::string::npos) << log;
+    EXPECT_FALSE(std::filesystem::exists(archive));
+    EXPECT_TRUE(std::filesystem::exists(m_documents + "test/Resources/sd/first.txt"));
+    EXPECT_FALSE(std::filesystem::exists(m_documents + "test/Resources/sd/second.txt"));
+    // The folder exists, so it is the resource root of this launch.
+    EXPECT_EQ(CCFileUtils::sharedFileUtils()->fullPathForFilename("first.txt"),
+              m_documents + "test/Resources/sd/first.txt");
+}
+
+TEST_F(LaunchTest, WithoutAnArchiveOrFolderTheBuiltResourcesAreUsed)
+{
+    launch(1);
+    EXPECT_FALSE(std::filesystem::exists(m_documents + "test"));
+    for (const std::string& path : CCFileUtils::sharedFileUtils()->getSearchPaths())
+        EXPECT_EQ(path.find(m_documents), std::string::npos) << path;
+}
+
+TEST_F(LaunchTest, LogoutFromTheSocialClientClearsTheRecordSyncMarks)
+{
+    launch(1);
+    PKDataManager* dm = PKDataManager::getInstance();
+    ASSERT_FALSE(dm->getSyncedRecordNames().empty());
+    const std::string name = dm->getSyncedRecordNames().front();
+    dm->onRecordSynced(PKUserDBObject::getObject(name.c_str()), PKUserDBObjectSyncDelegate::kSyncFound);
+    ASSERT_EQ(dm->getSyncMark(name), 1);
+    CCNotificationCenter::sharedNotificationCenter()->postNotification("cvsns_event_logout");
+    EXPECT_EQ(dm->getSyncMark(name), 0);
+}
+
+TEST_F(LaunchTest, HeadlessRunStartsTheRecordingSoundKit)
+{
+    AppController::installSoundKit(true);
+    launch(1);
+    auto* kit = dynamic_cast<kitchen::sound::RecordingSoundKit*>(&kitchen::sound::SoundKit::shared());
+    ASSERT_NE(kit, nullptr);
+    EXPECT_TRUE(kit->isInitialized());
+    std::vector<std::string> calls = kit->log().calls();
+    auto has = [&](const std::string& line) { return std::find(calls.begin(), calls.end(), line) != calls.end(); };
+    EXPECT_TRUE(has("setBasePath " + m_resources + "/sound_ios/ ok")) << kit->log().text();
+    EXPECT_TRUE(has("loadBank Init.bnk ok")) << kit->log().text();
+}
+
+TEST_F(LaunchTest, WindowedRunStartsTheDeviceSoundKit)
+{
+    AppController::installSoundKit(false);
+    kitchen::sound::SoundKit& kit = kitchen::sound::SoundKit::shared();
+    EXPECT_NE(dynamic_cast<kitchen::sound::BankSoundKit*>(&kit), nullptr);
+    EXPECT_EQ(dynamic_cast<kitchen::sound::RecordingSoundKit*>(&kit), nullptr);
+}
+
+TEST_F(LaunchTest, MemoryWarningDropsOnlyUnusedTextures)
+{
+    launch(1);
+    CCTextureCache* cache = CCTextureCache::sharedTextureCache();
+    auto addTexture = [&](const char* key) {
+        std::vector<unsigned char> pixels(4 * 4 * 4, 0xff);
+        CCImage* image = new CCImage();
+        image->autorelease();
+        EXPECT_TRUE(image->initWithRawData(pixels.data(), (int)pixels.size(), 4, 4));
+        return cache->addUIImage(image, key);
+    };
+    addTexture("memory-warning-unused");
+    CCTexture2D* held = addTexture("memory-warning-held");
+    ASSERT_NE(held, nullptr);
+    held->retain();
+    loop().dispatch(InputEvent {InputEventType::MemoryWarning});
+    EXPECT_EQ(cache->textureForKey("memory-warning-unused"), nullptr);
+    EXPECT_EQ(cache->textureForKey("memory-warning-held"), held);
+    held->release();
 }
 
 TEST_F(LaunchTest, FocusPausesAndResumesTheDirector)

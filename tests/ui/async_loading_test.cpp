@@ -82,6 +82,27 @@ TEST_F(AsyncLoading, MissingFilesAreRefusedAndEmptyQueueReportsAtOnce)
     EXPECT_EQ(log.reports, (std::vector<int> {100}));
 }
 
+TEST_F(AsyncLoading, ALayerGoneBeforeItsFinalReportGivesTheTargetBack)
+{
+    ProgressLog log;
+    {
+        PKAsyncLoadingLayer queued(&log, pk_progress_selector(ProgressLog::onProgress));
+        ASSERT_TRUE(queued.addTexture("loading_back.png"));
+        queued.startLoading();
+        PKAsyncLoadingLayer idle(&log, pk_progress_selector(ProgressLog::onProgress));
+        EXPECT_EQ(log.retainCount(), 3u);
+    }
+    EXPECT_EQ(log.retainCount(), 1u);
+    // The final report had already given it back: not released twice.
+    {
+        PKAsyncLoadingLayer empty(&log, pk_progress_selector(ProgressLog::onProgress));
+        empty.startLoading();
+        EXPECT_EQ(log.retainCount(), 1u);
+    }
+    EXPECT_EQ(log.retainCount(), 1u);
+    EXPECT_EQ(log.reports, (std::vector<int> {100}));
+}
+
 TEST_F(AsyncLoading, AFileGoneAfterQueueingDoesNotStallTheLoader)
 {
     std::string dir = tempDir() + "/res";
