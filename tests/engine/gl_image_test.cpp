@@ -36,7 +36,7 @@ Bytes readFile(const std::string& path)
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-struct PngSpec {
+struct PngLayout {
     int width, height, colorType, bitDepth;
     Bytes rows; // packed rows as libpng expects them (16-bit samples big-endian)
     std::vector<png_color> palette;
@@ -46,7 +46,7 @@ struct PngSpec {
 };
 
 // Classic libpng writer so every colour type and bit depth can be produced.
-bool writePng(const std::string& path, const PngSpec& s)
+bool writePng(const std::string& path, const PngLayout& s)
 {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
@@ -157,7 +157,7 @@ TEST_F(ImageTest, EveryPngColourTypeAndDepthBecomesRGBOrRGBA)
 {
     struct Case {
         const char* name;
-        PngSpec spec;
+        PngLayout layout;
         bool alpha;
         Bytes expected; // decoded (premultiplied when alpha)
     };
@@ -176,19 +176,19 @@ TEST_F(ImageTest, EveryPngColourTypeAndDepthBecomesRGBOrRGBA)
                      true,
                      {0x10, 0x20, 0x30, 0xFF}});
     {
-        PngSpec s {2, 1, PNG_COLOR_TYPE_PALETTE, 8, {0, 1}};
+        PngLayout s {2, 1, PNG_COLOR_TYPE_PALETTE, 8, {0, 1}};
         s.palette = {{10, 20, 30}, {200, 100, 50}};
         cases.push_back({"palette", s, false, {10, 20, 30, 200, 100, 50}});
         s.trnsAlpha = {255, 0};
         cases.push_back({"palette + tRNS", s, true, {10, 20, 30, 255, 0, 0, 0, 0}});
     }
     {
-        PngSpec s {2, 1, PNG_COLOR_TYPE_PALETTE, 4, {0x10}};
+        PngLayout s {2, 1, PNG_COLOR_TYPE_PALETTE, 4, {0x10}};
         s.palette = {{1, 2, 3}, {4, 5, 6}};
         cases.push_back({"palette 4-bit", s, false, {4, 5, 6, 1, 2, 3}});
     }
     {
-        PngSpec s {2, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 9, 9, 9}};
+        PngLayout s {2, 1, PNG_COLOR_TYPE_RGB, 8, {1, 2, 3, 9, 9, 9}};
         s.trnsColor = true;
         s.trnsValue.red = 9;
         s.trnsValue.green = 9;
@@ -198,12 +198,12 @@ TEST_F(ImageTest, EveryPngColourTypeAndDepthBecomesRGBOrRGBA)
 
     for (const Case& c : cases) {
         std::string path = m_dir.path(std::string(c.name) + ".png");
-        ASSERT_TRUE(writePng(path, c.spec)) << c.name;
+        ASSERT_TRUE(writePng(path, c.layout)) << c.name;
         CCImage image;
         Bytes px = loadPixels(path, image);
         EXPECT_EQ(image.hasAlpha(), c.alpha) << c.name;
         EXPECT_EQ(image.isPremultipliedAlpha(), c.alpha) << c.name;
-        EXPECT_EQ(image.getWidth(), c.spec.width) << c.name;
+        EXPECT_EQ(image.getWidth(), c.layout.width) << c.name;
         EXPECT_EQ(px, c.expected) << c.name;
     }
 }
