@@ -1,5 +1,7 @@
 #include "app/PKPlatformUtils.h"
 
+#include "platform/CCLanguage.h"
+
 #include <filesystem>
 
 #include "base/CCArray.h"
@@ -116,9 +118,8 @@ void PKPlatformUtils::cancelLocalNotification(const char* key)
 
 bool PKPlatformUtils::isTraditionalChinese()
 {
-    std::vector<std::string> languages = Shell::shared().preferredLanguages();
-    if (languages.empty()) return false;
-    const std::string& first = languages.front();
+    // The same list the engine's language query reads (the shell provides it).
+    const std::string first = cocos2d::firstPreferredLanguage();
     for (const char* tag : {"zh-Hant", "zh-TW", "zh-HK"})
         if (first.find(tag) != std::string::npos) return true;
     return false;

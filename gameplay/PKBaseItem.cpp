@@ -1,5 +1,7 @@
 #include "gameplay/PKBaseItem.h"
 
+#include "ui/PKAsyncLoadingLayer.h"
+
 #include "core/PKGameUtils.h"
 #include "core/PKLabelFactory.h"
 #include "core/PKLocalization.h"
@@ -17,10 +19,8 @@ const float kBadgeFlightTime = 0.8f;
 // Queues armature files on the play screen's loader.
 void queueArmatures(PKAsyncLoadingLayer* layer, const std::vector<std::string>& files)
 {
-    // The loader is the play screen's; until a play screen exists there is nothing to queue
-    // on, and without one the files load when the effect is made.
     if (!layer) return;
-    (void)files;
+    for (const std::string& file : files) layer->addArmature(file.c_str());
 }
 
 } // namespace

@@ -710,21 +710,25 @@ CCObject* CCMoveBy::copyWithZone(CCZone* pZone)
     return copy;
 }
 
-void CCMoveBy::startWithTarget(CCNode* pTarget)
+void CCStackingMove::startWithTarget(CCNode* pTarget)
 {
     CCActionInterval::startWithTarget(pTarget);
     m_previousPosition = m_startPosition = pTarget->getPosition();
 }
 
-void CCMoveBy::update(float time)
+void CCStackingMove::moveTargetTo(const CCPoint& offset)
 {
-    if (!m_pTarget) return;
     // Another action (or the game) may have moved the node since the last frame: keep that.
     CCPoint currentPos = m_pTarget->getPosition();
     m_startPosition = m_startPosition + (currentPos - m_previousPosition);
-    CCPoint newPos = m_startPosition + m_positionDelta * time;
+    CCPoint newPos = m_startPosition + offset;
     m_pTarget->setPosition(newPos);
     m_previousPosition = newPos;
+}
+
+void CCMoveBy::update(float time)
+{
+    if (m_pTarget) moveTargetTo(m_positionDelta * time);
 }
 
 CCActionInterval* CCMoveBy::reverse() { return create(m_fDuration, -m_positionDelta); }
@@ -862,11 +866,6 @@ CCObject* CCJumpBy::copyWithZone(CCZone* pZone)
     return copy;
 }
 
-void CCJumpBy::startWithTarget(CCNode* pTarget)
-{
-    CCActionInterval::startWithTarget(pTarget);
-    m_previousPos = m_startPosition = pTarget->getPosition();
-}
 
 void CCJumpBy::update(float time)
 {
@@ -874,11 +873,7 @@ void CCJumpBy::update(float time)
     float frac = std::fmod(time * (float)m_nJumps, 1.f);
     float y = m_height * 4.f * frac * (1.f - frac) + m_delta.y * time;
     float x = m_delta.x * time;
-    CCPoint currentPos = m_pTarget->getPosition();
-    m_startPosition = m_startPosition + (currentPos - m_previousPos);
-    CCPoint newPos = m_startPosition + CCPoint(x, y);
-    m_pTarget->setPosition(newPos);
-    m_previousPos = newPos;
+    moveTargetTo(CCPoint(x, y));
 }
 
 CCActionInterval* CCJumpBy::reverse() { return create(m_fDuration, -m_delta, m_height, m_nJumps); }
@@ -944,23 +939,13 @@ CCObject* CCBezierBy::copyWithZone(CCZone* pZone)
     return copy;
 }
 
-void CCBezierBy::startWithTarget(CCNode* pTarget)
-{
-    CCActionInterval::startWithTarget(pTarget);
-    m_previousPosition = m_startPosition = pTarget->getPosition();
-}
-
 void CCBezierBy::update(float time)
 {
     if (!m_pTarget) return;
     const ccBezierConfig& c = m_sConfig;
     float x = bezierAt(0.f, c.controlPoint_1.x, c.controlPoint_2.x, c.endPosition.x, time);
     float y = bezierAt(0.f, c.controlPoint_1.y, c.controlPoint_2.y, c.endPosition.y, time);
-    CCPoint currentPos = m_pTarget->getPosition();
-    m_startPosition = m_startPosition + (currentPos - m_previousPosition);
-    CCPoint newPos = m_startPosition + CCPoint(x, y);
-    m_pTarget->setPosition(newPos);
-    m_previousPosition = newPos;
+    moveTargetTo(CCPoint(x, y));
 }
 
 CCActionInterval* CCBezierBy::reverse()

@@ -175,22 +175,34 @@ protected:
     float m_fStartAngleY = 0.f;
 };
 
-// Moves by an offset. Stacks with other moves running on the same node: a position change
-// made by someone else between frames is kept rather than overwritten.
-class CCMoveBy : public CCActionInterval {
+// Base of the relative moves (move, jump, Bezier): they stack with other moves running on
+// the same node, so a position change made by someone else between frames is kept rather
+// than overwritten.
+class CCStackingMove : public CCActionInterval {
+public:
+    void startWithTarget(CCNode* pTarget) override;
+
+protected:
+    // Places the target at the start position plus offset, after taking in whatever moved
+    // it since the last frame.
+    void moveTargetTo(const CCPoint& offset);
+
+    CCPoint m_startPosition;
+    CCPoint m_previousPosition;
+};
+
+// Moves by an offset. Stacks with other moves (see CCStackingMove).
+class CCMoveBy : public CCStackingMove {
 public:
     static CCMoveBy* create(float duration, const CCPoint& deltaPosition);
     bool initWithDuration(float duration, const CCPoint& deltaPosition);
 
     CCObject* copyWithZone(CCZone* pZone) override;
-    void startWithTarget(CCNode* pTarget) override;
     void update(float time) override;
     CCActionInterval* reverse() override;
 
 protected:
     CCPoint m_positionDelta;
-    CCPoint m_startPosition;
-    CCPoint m_previousPosition;
 };
 
 // Moves to a position.
@@ -241,22 +253,19 @@ public:
 };
 
 // Moves by an offset along parabolic hops. Stacks like CCMoveBy.
-class CCJumpBy : public CCActionInterval {
+class CCJumpBy : public CCStackingMove {
 public:
     static CCJumpBy* create(float duration, const CCPoint& position, float height, unsigned int jumps);
     bool initWithDuration(float duration, const CCPoint& position, float height, unsigned int jumps);
 
     CCObject* copyWithZone(CCZone* pZone) override;
-    void startWithTarget(CCNode* pTarget) override;
     void update(float time) override;
     CCActionInterval* reverse() override;
 
 protected:
-    CCPoint m_startPosition;
     CCPoint m_delta;
     float m_height = 0.f;
     unsigned int m_nJumps = 0;
-    CCPoint m_previousPos;
 };
 
 // Jumps to a position.
@@ -281,20 +290,17 @@ struct ccBezierConfig {
 };
 
 // Moves along a Bezier curve given relative to the start position. Stacks like CCMoveBy.
-class CCBezierBy : public CCActionInterval {
+class CCBezierBy : public CCStackingMove {
 public:
     static CCBezierBy* create(float t, const ccBezierConfig& c);
     bool initWithDuration(float t, const ccBezierConfig& c);
 
     CCObject* copyWithZone(CCZone* pZone) override;
-    void startWithTarget(CCNode* pTarget) override;
     void update(float time) override;
     CCActionInterval* reverse() override;
 
 protected:
     ccBezierConfig m_sConfig;
-    CCPoint m_startPosition;
-    CCPoint m_previousPosition;
 };
 
 // Moves along a Bezier curve given in absolute coordinates.

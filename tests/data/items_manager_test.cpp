@@ -4,6 +4,9 @@
 #include "data/PKItemsManager.h"
 #include "gameplay/PKBaseItem.h"
 #include "gameplay/PKItemDelegate.h"
+#include "platform/CCFileUtils.h"
+#include "support/ScratchDir.h"
+#include "ui/PKAsyncLoadingLayer.h"
 
 using namespace cocos2d;
 
@@ -15,7 +18,7 @@ public:
     void addItemUseCount(int itemId) override { useCounts.push_back(itemId); }
     CCPoint getTopBarPoint(int kind) override { return kind == 1 ? CCPoint(100, 700) : CCPoint(200, 700); }
     void addEffectNode(CCNode* node) override { effectNodes.push_back(node); }
-    PKAsyncLoadingLayer* getGameLayer() override { return nullptr; }
+    PKAsyncLoadingLayer* getGameLayer() override { return gameLayer; }
     void setNeverBurn(bool on) override { switches.push_back({5001, on}); }
     void setInstaCook(bool on) override { switches.push_back({5002, on}); }
     void setInstantDishActive(bool on) override { switches.push_back({5003, on}); }
@@ -24,6 +27,7 @@ public:
     std::vector<int> useCounts;
     std::vector<CCNode*> effectNodes;
     std::vector<std::pair<int, bool>> switches;
+    PKAsyncLoadingLayer* gameLayer = nullptr;
 };
 
 class ItemsManagerTest : public ::testing::Test {
@@ -146,6 +150,36 @@ TEST_F(ItemsManagerTest, ResetEndsEverythingAndFreesTheSlots)
     EXPECT_TRUE(m_items->useItem(5001));
     EXPECT_EQ(std::vector<int>{5001}, next.useCounts);
     EXPECT_TRUE(m_mode.useCounts.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ItemsManagerTest, ResetQueuesTheBoosterEffectsOnThePlayScreensLoader)
+{
+    const std::vector<std::string> effects = {
+        "effects/neverBurn/neverBurn.ExportJson", "effects/extinguisher/extinguisher.ExportJson",
+        "effects/magicStick/magicStick.ExportJson", "effects/instaCook/instaCook.ExportJson"};
+    kitchen_test::ScratchDir dir;
+    for (const std::string& file : effects) dir.write(file, "{}");
+    CCFileUtils* files = CCFileUtils::sharedFileUtils();
+    std::vector<std::string> searchPaths = files->getSearchPaths();
+    files->addSearchPath(dir.path().c_str());
+
+    PKAsyncLoadingLayer* layer = new PKAsyncLoadingLayer(nullptr, nullptr);
+    m_mode.gameLayer = layer;
+    m_items->resetForGame(&m_mode);
+    std::vector<std::string> queued;
+    for (const PKAsyncResource& r : layer->getQueue()) {
+        EXPECT_EQ(PKAsyncResource::kArmature, r.kind);
+        queued.push_back(r.path);
+    }
+    EXPECT_EQ(effects, queued); // never-burn, then instant dish (nothing), then insta-cook
+
+    m_mode.gameLayer = nullptr;
+    layer->release();
+    files->setSearchPaths(searchPaths);
 }
 
 } // namespace

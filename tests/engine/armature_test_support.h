@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/ScratchDir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -21,35 +23,7 @@
 
 namespace armature_test {
 
-// A private folder for the files a test writes, removed at the end.
-class Scratch {
-public:
-    Scratch()
-    {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && base[0] ? base : "/tmp") + "/kitchen-armature-XXXXXX";
-        if (::mkdtemp(pattern.data())) m_path = pattern;
-    }
-    ~Scratch()
-    {
-        std::error_code ec;
-        if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-
-    std::string path(const std::string& rel) const { return m_path + "/" + rel; }
-    std::string write(const std::string& rel, const std::string& content) const
-    {
-        std::string full = path(rel);
-        std::filesystem::create_directories(std::filesystem::path(full).parent_path());
-        std::ofstream(full, std::ios::binary) << content;
-        return full;
-    }
-
-private:
-    std::string m_path;
-};
+using Scratch = kitchen_test::ScratchDir;
 
 // Fresh engine singletons around every test, so loaded files do not leak between tests.
 class ArmatureTest : public ::testing::Test {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/ScratchDir.h"
+
 // Shared pieces of the clipping, progress, render-texture, draw-node, particle and capture
 // tests: a headless 256x256 view driven by the director's projection, in-memory textures
 // and pixel checks in GL coordinates (y up, one design point = one pixel).
@@ -161,33 +163,6 @@ protected:
 
 inline bool GfxTest::s_ready = false;
 
-// A private folder for files the tests write, removed at the end.
-class ScratchDir {
-public:
-    ScratchDir()
-    {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && base[0] ? base : "/tmp") + "/kitchen-gfx-XXXXXX";
-        if (::mkdtemp(pattern.data())) m_path = pattern;
-    }
-    ~ScratchDir()
-    {
-        std::error_code ec;
-        if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    std::string path(const std::string& name) const { return m_path + "/" + name; }
-    std::string write(const std::string& name, const std::string& content) const
-    {
-        std::string full = path(name);
-        std::filesystem::create_directories(std::filesystem::path(full).parent_path());
-        std::ofstream(full, std::ios::binary) << content;
-        return full;
-    }
-
-private:
-    std::string m_path;
-};
+using ScratchDir = kitchen_test::ScratchDir;
 
 } // namespace gfx_test

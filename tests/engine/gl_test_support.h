@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/ScratchDir.h"
+
 #include <gtest/gtest.h>
 
 #include <GLES2/gl2.h>
@@ -21,27 +23,7 @@ namespace gl_test {
 
 constexpr int kViewSize = 256;
 
-// A private folder for files the tests write, removed at the end.
-class TempDir {
-public:
-    TempDir()
-    {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && base[0] ? base : "/tmp") + "/kitchen-gl-XXXXXX";
-        if (::mkdtemp(pattern.data())) m_path = pattern;
-    }
-    ~TempDir()
-    {
-        std::error_code ec;
-        if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string path(const std::string& name) const { return m_path + "/" + name; }
-
-private:
-    std::string m_path;
-};
+using TempDir = kitchen_test::ScratchDir;
 
 // One headless 256x256 view per suite, with a pixel-space orthographic projection.
 // Suites are skipped when no GL context can be made on this machine.

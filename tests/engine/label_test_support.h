@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/ScratchDir.h"
+
 #include <gtest/gtest.h>
 
 #include <GLES2/gl2.h>
@@ -26,35 +28,7 @@
 
 namespace label_test {
 
-// A private folder for generated fonts and images, removed at the end.
-class Scratch {
-public:
-    Scratch()
-    {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && base[0] ? base : "/tmp") + "/kitchen-labels-XXXXXX";
-        if (::mkdtemp(pattern.data())) m_path = pattern;
-    }
-    ~Scratch()
-    {
-        std::error_code ec;
-        if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-
-    std::string path(const std::string& rel) const { return m_path + "/" + rel; }
-    std::string write(const std::string& rel, const std::string& content) const
-    {
-        std::string full = path(rel);
-        std::filesystem::create_directories(std::filesystem::path(full).parent_path());
-        std::ofstream(full, std::ios::binary) << content;
-        return full;
-    }
-
-private:
-    std::string m_path;
-};
+using Scratch = kitchen_test::ScratchDir;
 
 struct Rgba {
     int r, g, b, a;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/ScratchDir.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,42 +11,7 @@
 
 namespace sprites_test {
 
-// A private folder for generated sheets and images, removed at the end.
-class ScratchDir {
-public:
-    ScratchDir()
-    {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && base[0] ? base : "/tmp") + "/kitchen-sprites-XXXXXX";
-        if (::mkdtemp(pattern.data())) m_path = pattern;
-    }
-    ~ScratchDir()
-    {
-        std::error_code ec;
-        if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-
-    std::string path(const std::string& rel) const { return m_path + "/" + rel; }
-    // Creates the folder (and its parents); returns its full path.
-    std::string mkdir(const std::string& rel) const
-    {
-        std::string full = path(rel);
-        std::filesystem::create_directories(full);
-        return full;
-    }
-    std::string write(const std::string& rel, const std::string& content) const
-    {
-        std::string full = path(rel);
-        std::filesystem::create_directories(std::filesystem::path(full).parent_path());
-        std::ofstream(full, std::ios::binary) << content;
-        return full;
-    }
-
-private:
-    std::string m_path;
-};
+using ScratchDir = kitchen_test::ScratchDir;
 
 // A sprite-sheet plist around the given frame entries.
 inline std::string sheetPlist(int format, const std::string& framesXml, const std::string& extraMetadata = "")
