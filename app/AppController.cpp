@@ -3,11 +3,15 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "director/CCDirector.h"
 #include "loop/MainLoop.h"
 #include "platform/CCApplication.h"
 #include "platform/CCFileUtils.h"
+#include "platform/clients/CloudClient.h"
+#include "platform/clients/ConversionTracker.h"
+#include "platform/clients/SocialClient.h"
 #include "platform/settings/SettingKeys.h"
 #include "platform/settings/Settings.h"
 #include "platform/shell/Shell.h"
@@ -17,6 +21,7 @@
 #include "support/CCZipArchive.h"
 
 #include "core/PKGameSound.h"
+#include "online/CVPlayRecorder.h"
 
 using namespace cocos2d;
 namespace fs = std::filesystem;
@@ -26,7 +31,7 @@ std::optional<std::string> g_extraRoot;
 
 // Identifiers of the outside clients; configuration, never built in.
 const char* const kClientSettings[] = {
-    kitchen::setting::kCloudApplicationId, kitchen::setting::kCloudClientKey, kitchen::setting::kCloudServer,
+    kitchen::setting::kCloudApplicationId, kitchen::setting::kCloudClientKey,  kitchen::setting::kCloudServer,
     kitchen::setting::kConversionId,       kitchen::setting::kConversionLabel, kitchen::setting::kVideoClientId,
     kitchen::setting::kVideoClientSecret,
 };
@@ -50,7 +55,18 @@ void setSoundBasePathFromResources(const std::string& resourceRoot)
     setSoundBasePath(path);
 }
 
-AppController::AppController(CCApplication& application) : m_application(application) {}
+AppController::AppController(CCApplication& application, kitchen::LaunchOptions options) :
+    m_application(application), m_options(std::move(options))
+{
+}
+
+std::string AppController::cloudServerAddress(const std::string& endpoint)
+{
+    if (endpoint.empty()) return "";
+    std::string base = endpoint;
+    while (base.size() > 1 && base.back() == '/') base.pop_back();
+    return base + "/parse/";
+}
 
 void AppController::attach(MainLoop& loop)
 {
@@ -66,20 +82,52 @@ void AppController::attach(MainLoop& loop)
 void AppController::willRunApplication()
 {
     extraTestResourceZip();
-    // The cloud, social, conversion and video clients are offline here: their identifiers
-    // are read from the settings so a connected build only has to configure them.
+    CVPlayRecorder::getInstance()->setParentViewController(&m_viewController);
+    configureOutsideClients();
+}
+
+void AppController::configureOutsideClients()
+{
     kitchen::Settings& settings = kitchen::Settings::shared();
     std::string missing;
     for (const char* key : kClientSettings) {
         if (settings.get(key).empty()) missing += std::string(missing.empty() ? "" : ", ") + key;
     }
     if (!missing.empty()) CCLOG("launch: not configured (those clients stay offline): %s", missing.c_str());
+
+    kitchen::CloudClientConfiguration cloud;
+    cloud.applicationId = settings.get(kitchen::setting::kCloudApplicationId);
+    cloud.clientKey = settings.get(kitchen::setting::kCloudClientKey);
+    if (isSelfHostedParseServer()) cloud.server = cloudServerAddress(settings.get(kitchen::setting::kCloudServer));
+    kitchen::CloudClient& cloudClient = kitchen::CloudClient::shared();
+    cloudClient.initialize(cloud);
+    cloudClient.enableRevocableSessionInBackground();
+
+    kitchen::SocialClient::shared().didFinishLaunching(m_options);
+    cloudClient.initializeSocialLogin(m_options);
+
+    std::string conversionId = settings.get(kitchen::setting::kConversionId);
+    kitchen::ConversionTracker& tracker = kitchen::ConversionTracker::shared();
+    tracker.enableAutomatedUsageReporting(conversionId);
+    tracker.reportConversion(conversionId, settings.get(kitchen::setting::kConversionLabel), kConversionValue, false);
 }
 
 void AppController::didRunApplication()
 {
     clearExtraResourceRoot();
-    // Local notifications need no registration on the desktop shell; remote ones do not exist.
+    registerForNotifications();
+}
+
+void AppController::registerForNotifications()
+{
+    kitchen::Shell& shell = kitchen::Shell::shared();
+    if (shell.hasUserNotificationSettings()) {
+        shell.registerUserNotificationSettings(kNotificationTypes);
+        shell.registerForRemoteNotifications();
+        shell.setMinimumBackgroundFetchInterval();
+    } else {
+        shell.registerForRemoteNotificationTypes(kNotificationTypes);
+    }
 }
 
 bool AppController::extraTestResourceZip()
@@ -119,6 +167,7 @@ void AppController::applicationWillResignActive() { CCDirector::sharedDirector()
 
 void AppController::applicationDidBecomeActive()
 {
+    kitchen::SocialClient::shared().activateApp();
     CCDirector::sharedDirector()->resume();
     kitchen::Shell::shared().setBadgeNumber(0);
 }
@@ -127,6 +176,31 @@ void AppController::applicationDidEnterBackground() { m_application.applicationD
 
 void AppController::applicationWillEnterForeground() { m_application.applicationWillEnterForeground(); }
 
-void AppController::applicationDidReceiveMemoryWarning() { CCTextureCache::sharedTextureCache()->removeUnusedTextures(); }
+void AppController::applicationDidReceiveMemoryWarning()
+{
+    CCTextureCache::sharedTextureCache()->removeUnusedTextures();
+}
 
 void AppController::applicationDidReceiveLocalNotification() { kitchen::Shell::shared().setBadgeNumber(0); }
+
+bool AppController::applicationOpenURL(const std::string& url, const std::string& sourceApplication,
+                                       const std::string& annotation)
+{
+    return kitchen::SocialClient::shared().handleOpenURL(url, sourceApplication, annotation);
+}
+
+void AppController::applicationDidRegisterForRemoteNotifications(const std::string& deviceToken)
+{
+    initParseNotification(deviceToken);
+}
+
+void AppController::applicationDidRegisterUserNotificationSettings()
+{
+    kitchen::Shell::shared().registerForRemoteNotifications();
+}
+
+void AppController::initParseNotification(const std::string& deviceToken)
+{
+    kitchen::CloudClient& cloud = kitchen::CloudClient::shared();
+    if (cloud.setInstallationDeviceToken(deviceToken)) cloud.saveInstallationInBackground();
+}

@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "app/RootViewController.h"
+#include "platform/clients/LaunchOptions.h"
+
 namespace cocos2d {
 class CCApplication;
 class MainLoop;
@@ -15,14 +18,22 @@ void setSoundBasePathFromResources(const std::string& resourceRoot);
 
 // The platform shell of the game: runs the launch steps around the engine application on
 // our platform layer (window and GL view come from SDL2, made by the caller), unpacks the
-// side-loaded archive, configures the outside clients from settings, and forwards the life
-// cycle from the main loop to the director and the application.
+// side-loaded archive, configures the outside clients from settings, registers for
+// notifications, and forwards the life cycle from the main loop to the director and the
+// application.
+//
+// Launch order: willRunApplication (side-load, video recorder, cloud client, social client,
+// conversion report), the engine application's launch, didRunApplication (the extra
+// resource root forgotten, notification registration). None of the clients blocks it.
 class AppController {
 public:
     static constexpr const char* kArchiveName = "Resources.zip";
     static constexpr const char* kFolderName = "test";
+    // Alert, badge and sound.
+    static constexpr int kNotificationTypes = 7;
+    static constexpr const char* kConversionValue = "15.00";
 
-    explicit AppController(cocos2d::CCApplication& application);
+    explicit AppController(cocos2d::CCApplication& application, kitchen::LaunchOptions options = {});
 
     // Hooks the life-cycle events of the loop (focus → resign/become active, minimise →
     // background/foreground, memory warning).
@@ -39,6 +50,8 @@ public:
     // exists it is this launch's extra resource root. Returns whether there is one.
     static bool extraTestResourceZip();
     static bool isSelfHostedParseServer() { return true; }
+    // The cloud server address of a cloud-save endpoint: "<endpoint>/parse/"; "" for none.
+    static std::string cloudServerAddress(const std::string& endpoint);
     // The sound kit of the run: a headless run records what it would play and never opens
     // an audio device; a windowed one plays through the device (silently without one).
     static void installSoundKit(bool headless);
@@ -50,7 +63,21 @@ public:
     void applicationWillEnterForeground();
     void applicationDidReceiveMemoryWarning();
     void applicationDidReceiveLocalNotification();
+    // An address opened into the game: the social client's if it claims it.
+    bool applicationOpenURL(const std::string& url, const std::string& sourceApplication,
+                            const std::string& annotation);
+    // Push registration: the device's token goes to the cloud installation.
+    void applicationDidRegisterForRemoteNotifications(const std::string& deviceToken);
+    void applicationDidRegisterUserNotificationSettings();
+    void initParseNotification(const std::string& deviceToken);
+
+    RootViewController& getViewController() { return m_viewController; }
 
 private:
+    void configureOutsideClients();
+    void registerForNotifications();
+
     cocos2d::CCApplication& m_application;
+    kitchen::LaunchOptions m_options;
+    RootViewController m_viewController;
 };

@@ -33,19 +33,29 @@
 #include "data/PKMaterialManager.h"
 #include "data/PKRecordHooks.h"
 #include "data/PKRemoteDBObject.h"
+#include "data/PKRestoreManager.h"
 #include "data/PKStoreManager.h"
 #include "data/PKUserDBObject.h"
 #include "director/CCDirector.h"
 #include "events/CCNotificationCenter.h"
+#include "gameplay/PKCustomerManager.h"
+#include "gameplay/PKGuideManager.h"
+#include "online/AppPromotion.h"
 #include "online/CVAds.h"
 #include "online/CVAnalytics.h"
 #include "online/CVEventTracker.h"
 #include "online/CVIAPManager.h"
+#include "online/CVPlayRecorder.h"
 #include "online/CVSNSController.h"
+#include "online/PKInterfaceManager.h"
+#include "online/PKLevelPlayCounter.h"
+#include "online/PKNetWorkManager.h"
 #include "online/TimeStamp.h"
 #include "platform/CCEGLView.h"
 #include "platform/CCFileUtils.h"
 #include "ui/PKLoadingAppScene.h"
+#include "ui/PKMapScene.h"
+#include "ui/PKTransactionDialog.h"
 
 using namespace cocos2d;
 using namespace cocos2d::extension;
@@ -104,13 +114,15 @@ bool AppDelegate::applicationDidFinishLaunching()
     // Stops the process when the kit cannot start at all (no Init.bnk).
     PKGameSound::startEngine();
 
-    // Offline stand-ins: the clock starts from the device until a server answers.
+    // Offline both ask nothing: the clock follows the device and the feed stays empty.
     TimeStamp::getInstance()->requestServerTime();
+    AppPromotion::getInstance()->fetch();
 
     director->runWithScene(PKLoadingAppScene::scene());
 
     CVAnalytics::getInstance();
     CVAds::getInstance();
+    PKNetWorkManager::getInstance();
     // The records must hear a logout from the social client, which may come as it starts.
     PKNotificationObserver::getInstance()->setRecords(PKRecordHooks::observerRecords());
     CVSNSController* sns = CVSNSController::getInstance();
@@ -169,15 +181,32 @@ void AppDelegate::scheduleLocalNotifications()
     }
 }
 
+void AppDelegate::showSyncCompleteAlert()
+{
+    PKPlatformUtils::getInstance()->showAlert(getLocalizedString("sync_complete_alert_title"),
+                                              getLocalizedString("sync_complete_alert_msg"),
+                                              getLocalizedString("Continue"), nullptr, nullptr, nullptr);
+}
+
 void AppDelegate::onDataSyncSuccess(bool remoteApplied)
 {
     if (remoteApplied) {
-        PKPlatformUtils::getInstance()->showAlert(getLocalizedString("sync_complete_alert_title"),
-                                                  getLocalizedString("sync_complete_alert_msg"),
-                                                  getLocalizedString("Continue"), nullptr, nullptr, nullptr);
-        // The running map refreshes itself once the map scene exists; the restore check
-        // follows with the cloud restore service.
+        showSyncCompleteAlert();
+        PKMapScene::refreshRunningMap();
     }
+    PKRestoreManager::getInstance()->checkRestore(this);
+}
+
+void AppDelegate::onRestoreFetched(bool found)
+{
+    if (found) PKRestoreManager::getInstance()->confirmRestore(this);
+}
+
+void AppDelegate::onRestoreApplied()
+{
+    showSyncCompleteAlert();
+    PKUserDBObject::saveAll();
+    PKMapScene::refreshRunningMap();
 }
 
 void AppDelegate::shutdown()
@@ -203,9 +232,12 @@ void AppDelegate::shutdown()
 
     // Content and game data.
     PKMapDesignDatabase::purge();
+    PKNetWorkManager::purge();
+    PKLevelPlayCounter::purge();
     PKStoreManager::purge();
     PKDataManager::purge();
     PKLevelDatabase::purge();
+    PKCustomerManager::purge();
     PKFoodManager::purge();
     PKCookingWareManager::purge();
     PKMaterialManager::purge();
@@ -214,6 +246,7 @@ void AppDelegate::shutdown()
     purgeLocalizedStrings();
 
     // Outside services.
+    CVPlayRecorder::purge();
     CVSNSController::purge();
     PKPlatformUtils::purge();
     CVAds::purge();
@@ -228,8 +261,13 @@ void AppDelegate::shutdown()
     PKBarrierManager::purge();
     PKDataSync::purge();
     PKNotificationObserver::purge();
+    PKGuideManager::purge();
+    PKTransactionDialog::purge();
+    PKInterfaceManager::purge();
     PKKeyHandler::purge();
+    PKRestoreManager::purge();
 
     PKGameSound::purge();
+    AppPromotion::purge();
     TimeStamp::purge();
 }

@@ -5,6 +5,7 @@
 
 #include "base/CCGeometry.h"
 #include "data/PKDataSyncDelegate.h"
+#include "data/PKRestoreManagerDelegate.h"
 #include "platform/CCApplication.h"
 
 // The name under the side-loaded resource root's "Resources/" folder when there is one,
@@ -18,9 +19,10 @@ cocos2d::CCSize designSizeForAspectClass(float aspectClass);
 
 // The game's engine application: chooses the screen class, search paths and design size,
 // starts the sound kit and the services, runs the start-up loading scene, saves and
-// schedules the local notifications when the game goes to the background, and purges every
-// long-lived service in a fixed order at shutdown.
-class AppDelegate : public cocos2d::CCApplication, public PKDataSyncDelegate {
+// schedules the local notifications when the game goes to the background, follows a cloud
+// synchronisation with the restore check, and purges every long-lived service in a fixed
+// order at shutdown.
+class AppDelegate : public cocos2d::CCApplication, public PKDataSyncDelegate, public PKRestoreManagerDelegate {
 public:
     static constexpr const char* kEnergyNotification = "energyfull";
     static constexpr const char* kBarrierNotification = "barrier";
@@ -37,6 +39,8 @@ public:
 
     void onDataSyncSuccess(bool remoteApplied) override;
     void onDataSyncFailed() override {}
+    void onRestoreFetched(bool found) override;
+    void onRestoreApplied() override;
 
     // The shutdown purge (once): every record written, every service gone. Call it after the
     // main loop ends and before the engine session is taken down.
@@ -44,5 +48,8 @@ public:
     bool hasShutDown() const { return m_shutDown; }
 
 private:
+    // The one-button "records were replaced" alert (no answer expected).
+    static void showSyncCompleteAlert();
+
     bool m_shutDown = false;
 };

@@ -14,6 +14,7 @@
 
 #include "app/AppController.h"
 #include "app/AppDelegate.h"
+#include "app/RootViewController.h"
 #include "director/CCDirector.h"
 #include "events/CCTouchInput.h"
 #include "loop/HeadlessRunner.h"
@@ -144,7 +145,7 @@ std::string parseArguments(int argc, char** argv, Options& o)
             return "unknown argument '" + args[i] + "'";
         }
     }
-    if (o.height > o.width) std::swap(o.width, o.height);
+    RootViewController::landscapeSize(o.width, o.height);
     if (!o.headless && !o.script.empty()) return "--script needs --headless";
     if (!o.headless && !o.screenshots.empty()) return "--screenshot needs --headless";
     unsigned long frames = o.frames.value_or(kDefaultHeadlessFrames);

@@ -135,6 +135,13 @@ void CVPerformSelector::update(float dt)
     finish();
 }
 
+void CVPerformSelector::abandon()
+{
+    if (m_finished) return;
+    m_finished = true;
+    release();
+}
+
 void CVPerformSelector::finish()
 {
     m_finished = true;

@@ -50,6 +50,9 @@ public:
     void update(float dt) override;
 
     bool isFinished() const { return m_finished; }
+    // Drops a task that will never run (its runner is going away at shutdown): it gives up
+    // its own reference without running anything.
+    void abandon();
 
 protected:
     CVPerformSelector();
@@ -61,7 +64,7 @@ private:
 
     bool m_callsPending = false;
     bool m_notificationsPending = false;
-    cocos2d::CCArray* m_calls = nullptr; // CCCallFuncO
+    cocos2d::CCArray* m_calls = nullptr;         // CCCallFuncO
     cocos2d::CCArray* m_notifications = nullptr; // Notification
     float m_elapsed = 0.f;
     float m_delay = 0.f;

@@ -87,3 +87,17 @@ CCRenderTexture* createScreenshot(unsigned int maxWidth, unsigned int maxHeight)
     scene->setAnchorPoint(anchor);
     return texture;
 }
+
+CCSprite* createFullScreenSprite(const char* imageFile)
+{
+    CCSprite* sprite = CCSprite::create(imageFile);
+    if (!sprite) return nullptr;
+    CCSize size = CCDirector::sharedDirector()->getVisibleSize();
+    sprite->setAnchorPoint(ccp(0.f, 0.f));
+    CCSize image = sprite->getContentSize();
+    if (image.width > 0.f && image.height > 0.f) {
+        sprite->setScaleX(size.width / image.width);
+        sprite->setScaleY(size.height / image.height);
+    }
+    return sprite;
+}

@@ -98,3 +98,11 @@ void purgeLocalizedStrings()
     g_languageCode.clear();
     g_texts.clear();
 }
+
+std::string getLocalizedStringWithNumber(const char* key, int number)
+{
+    std::string text = getLocalizedString(key);
+    size_t at = text.find("%d");
+    if (at != std::string::npos) text.replace(at, 2, std::to_string(number));
+    return text;
+}

@@ -10,6 +10,9 @@
 // missing in it gives the key itself (no other language is tried). The text stays valid
 // until purgeLocalizedStrings. A null key gives "".
 const char* getLocalizedString(const char* key);
+// The text of the key with its first "%d" replaced by the number (texts are templates the
+// game fills itself; they never reach printf).
+std::string getLocalizedStringWithNumber(const char* key, int number);
 // The text code of a game language number ("en" for those without texts of their own).
 const char* languageCodeForGameLanguage(int gameLanguage);
 // Every backslash-n pair turned into a line break.

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "core/CVPerformSelector.h"
 #include "core/PKNotification.h"
 #include "director/CCDirector.h"
 #include "events/CCNotificationCenter.h"
@@ -17,8 +18,8 @@ namespace {
 PKNotificationObserver* g_instance = nullptr;
 
 const char* const kObservedNames[] = {
-    "cvsns_event_login",        "cvsns_event_logout",           "cvsns_event_profile_ready",
-    "cvsns_event_friends_ready", "cvads_interstitial_failed",   "cvads_interstitial_dismissed",
+    "cvsns_event_login",         "cvsns_event_logout",        "cvsns_event_profile_ready",
+    "cvsns_event_friends_ready", "cvads_interstitial_failed", "cvads_interstitial_dismissed",
     kDirectorBeforeUpdateEvent,
 };
 
@@ -67,6 +68,11 @@ PKNotificationObserver::~PKNotificationObserver()
 {
     CCNotificationCenter* center = CCNotificationCenter::sharedNotificationCenter();
     for (const char* name : kObservedNames) center->removeObserver(this, name);
+    // Tasks still waiting would keep themselves alive for ever.
+    for (CCArray* list : {m_updateList, m_additions}) {
+        for (CCObject* o : list->data())
+            if (auto* task = dynamic_cast<CVPerformSelector*>(o)) task->abandon();
+    }
     CC_SAFE_RELEASE(m_held);
     CC_SAFE_RELEASE(m_updateList);
     CC_SAFE_RELEASE(m_removals);

@@ -1,5 +1,7 @@
 #include "online/CVSNSController.h"
 
+#include "platform/clients/SocialClient.h"
+
 namespace {
 
 CVSNSController* g_instance = nullptr;
@@ -21,5 +23,20 @@ void CVSNSController::purge()
 void CVSNSController::refresh()
 {
     if (!isLoggedIn()) return;
-    // The offline controller has no social service to ask.
+    kitchen::SocialClient& client = kitchen::SocialClient::shared();
+    client.fetchFriends();
+    client.fetchRequests();
+}
+
+void CVSNSController::setSession(const std::string& userId)
+{
+    m_userId = userId;
+    m_loggedIn = !userId.empty();
+}
+
+void CVSNSController::clearSession()
+{
+    m_loggedIn = false;
+    m_userId.clear();
+    m_friends.clear();
 }

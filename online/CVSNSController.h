@@ -6,9 +6,10 @@
 // The game's bridge to the social network: the player's login, user id and friend list.
 // Every subsystem reads the player's social identity through it.
 //
-// This is the offline controller: nobody is logged in and the friend list stays empty
-// until the social client stores a fetched list with setFriends (which is what its friend
-// fetch does before "cvsns_event_friends_ready" is posted).
+// Offline nobody is logged in and the friend list stays empty. The social client reports
+// a completed login with setSession (the social user id, once both its access token and
+// the cloud user exist) and its end with clearSession, and stores a fetched friend list
+// with setFriends before "cvsns_event_friends_ready" is posted.
 class CVSNSController {
 public:
     // One friend of the player: the social id, the name and two further texts that the
@@ -37,6 +38,10 @@ public:
 
     // Result of a friend fetch.
     void setFriends(std::vector<Friend> friends) { m_friends = std::move(friends); }
+    // A login completed for the social user id (an empty id is no login).
+    void setSession(const std::string& userId);
+    // The login ended: no user, no friends.
+    void clearSession();
 
 private:
     CVSNSController() = default;

@@ -6,9 +6,11 @@
 
 #include "data/PKPlistValue.h"
 
-// What the cloud object wrapper (RemoteObject) needs of the cloud backend: objects of a
-// class looked up by their "owner" field, saved and deleted in the background. Every
-// answer arrives later on the main thread, never from inside the call that asked.
+// What the game needs of the cloud backend: objects of a class looked up by their "owner"
+// field, saved and deleted in the background. The cloud copies of the player's own records
+// (RemoteObject) ask the network only; the read-only copies of other owners' objects
+// (PKRemoteDBObject) ask the client's local cache first and then the network. Every answer
+// arrives later on the main thread, never from inside the call that asked.
 //
 // The offline game has no store (shared() is null) and so no cloud copies. Tests install
 // ScriptedCloudStore; the backend client installs its own implementation.
@@ -29,6 +31,15 @@ public:
     // The saved object's id on success.
     using SaveCallback = std::function<void(bool ok, const std::string& objectId)>;
     using DeleteCallback = std::function<void(bool ok)>;
+    // One answer of a cache-then-network query: the first match (null when none) and an
+    // error code (0 with an object).
+    using FirstCallback = std::function<void(int error, const Object* object)>;
+
+    // Nothing for this query is in the local cache (first answer of a cache-then-network
+    // query).
+    static constexpr int kErrorCacheMiss = 120;
+    // The network found no object for the query.
+    static constexpr int kErrorObjectNotFound = 101;
 
     virtual ~CloudObjectStore() = default;
 
@@ -36,6 +47,12 @@ public:
     virtual std::string currentUserId() const = 0;
     // Objects of the class whose "owner" equals owner, asked of the network (no cache).
     virtual void findByOwner(const std::string& className, const std::string& owner, FindCallback done) = 0;
+    // The first object of the class whose "owner" equals owner, answered up to twice: first
+    // from the local cache (kErrorCacheMiss when nothing is cached), then from the network
+    // (kErrorObjectNotFound when there is no match, another code when the query failed).
+    virtual void findFirstByOwnerCacheThenNetwork(const std::string& className, const std::string& owner,
+                                                  FirstCallback done)
+        = 0;
     // Creates (empty objectId) or replaces the object.
     virtual void saveObject(const std::string& className, const Object& object, SaveCallback done) = 0;
     virtual void deleteObject(const std::string& className, const std::string& objectId, DeleteCallback done) = 0;

@@ -37,6 +37,39 @@ void ScriptedCloudStore::findByOwner(const std::string& className, const std::st
     });
 }
 
+void ScriptedCloudStore::findFirstByOwnerCacheThenNetwork(const std::string& className, const std::string& owner,
+                                                          FirstCallback done)
+{
+    ++m_findCount;
+    m_pending.push_back([this, className, owner, done]() {
+        const Object* cached = cachedObject(className, owner);
+        if (!cached) {
+            done(kErrorCacheMiss, nullptr);
+            return;
+        }
+        // A copy: the answer may change the store.
+        Object copy = *cached;
+        done(0, &copy);
+    });
+    m_pending.push_back([this, className, owner, done = std::move(done)]() {
+        auto rule = m_failFinds.find(className);
+        if (rule != m_failFinds.end() && rule->second.count > 0) {
+            --rule->second.count;
+            done(rule->second.code, nullptr);
+            return;
+        }
+        const Object* found = findObject(className, owner);
+        if (!found) {
+            m_cache.erase({className, owner});
+            done(kErrorObjectNotFound, nullptr);
+            return;
+        }
+        Object copy = *found;
+        m_cache[{className, owner}] = copy;
+        done(0, &copy);
+    });
+}
+
 void ScriptedCloudStore::saveObject(const std::string& className, const Object& object, SaveCallback done)
 {
     ++m_saveCount;
@@ -73,6 +106,11 @@ void ScriptedCloudStore::deleteObject(const std::string& className, const std::s
 {
     ++m_deleteCount;
     m_pending.push_back([this, className, objectId, done = std::move(done)]() {
+        if (m_failDeletes > 0) {
+            --m_failDeletes;
+            done(false);
+            return;
+        }
         std::vector<Object>& list = m_objects[className];
         for (auto it = list.begin(); it != list.end(); ++it) {
             if (it->objectId != objectId) continue;
@@ -113,6 +151,23 @@ std::string ScriptedCloudStore::putObject(const std::string& className, const PK
     o.writerUserId = writerUserId;
     m_objects[className].push_back(o);
     return o.objectId;
+}
+
+void ScriptedCloudStore::cacheObject(const std::string& className, const PKPlistValue& fields,
+                                     const std::string& objectId)
+{
+    const PKPlistValue* owner = fields.find("owner");
+    Object o;
+    o.objectId = objectId;
+    o.fields = fields.isDictionary() ? fields : PKPlistValue::dictionary();
+    m_cache[{className, owner && owner->isString() ? owner->stringValue() : std::string()}] = o;
+}
+
+const CloudObjectStore::Object* ScriptedCloudStore::cachedObject(const std::string& className,
+                                                                 const std::string& owner) const
+{
+    auto it = m_cache.find({className, owner});
+    return it == m_cache.end() ? nullptr : &it->second;
 }
 
 std::vector<CloudObjectStore::Object> ScriptedCloudStore::objects(const std::string& className) const

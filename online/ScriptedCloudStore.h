@@ -13,8 +13,15 @@
 // when (and in which order with other events) the cloud replies. Answers are computed at
 // delivery, from the objects as they are then.
 //
-// Failures are scripted per class: failFinds(className, code, n) makes the next n finds of
-// that class answer with the code; failSaves(n) makes the next n saves fail.
+// Failures are scripted: failFinds(className, code, n) makes the next n network answers of
+// finds of that class answer with the code; failSaves(n) and failDeletes(n) make the next n
+// saves or deletions fail.
+//
+// A cache-then-network query answers from the local cache first (as it is at delivery;
+// kErrorCacheMiss when nothing is cached for the class and owner), then from the objects.
+// Like the backend client's cache, a network answer with an object caches it and one
+// without a match forgets the cached copy; a failed query or a deletion leaves the cache
+// alone. Tests fill the cache directly with cacheObject.
 class ScriptedCloudStore : public CloudObjectStore {
 public:
     ScriptedCloudStore() = default;
@@ -23,6 +30,8 @@ public:
 
     std::string currentUserId() const override { return m_user; }
     void findByOwner(const std::string& className, const std::string& owner, FindCallback done) override;
+    void findFirstByOwnerCacheThenNetwork(const std::string& className, const std::string& owner,
+                                          FirstCallback done) override;
     void saveObject(const std::string& className, const Object& object, SaveCallback done) override;
     void deleteObject(const std::string& className, const std::string& objectId, DeleteCallback done) override;
 
@@ -36,6 +45,14 @@ public:
 
     void failFinds(const std::string& className, int errorCode, int count = 1);
     void failSaves(int count = 1) { m_failSaves += count; }
+    void failDeletes(int count = 1) { m_failDeletes += count; }
+
+    // Puts a copy of an object into the local cache, under the class and its "owner" (an
+    // object kept by the store may be cached with its id).
+    void cacheObject(const std::string& className, const PKPlistValue& fields, const std::string& objectId = "");
+    // The cached copy for the class and owner; null when none.
+    const Object* cachedObject(const std::string& className, const std::string& owner) const;
+    void clearCache() { m_cache.clear(); }
 
     // Stores an object as the backend holds it (an id is assigned) and returns its id.
     std::string putObject(const std::string& className, const PKPlistValue& fields, const std::string& writerUserId);
@@ -44,6 +61,7 @@ public:
     // The first object of the class whose "owner" is owner; null when none.
     const Object* findObject(const std::string& className, const std::string& owner) const;
 
+    // Requests of either find kind (a cache-then-network query counts once).
     int findCount() const { return m_findCount; }
     int saveCount() const { return m_saveCount; }
     int deleteCount() const { return m_deleteCount; }
@@ -60,6 +78,9 @@ private:
     std::map<std::string, std::vector<Object>> m_objects;
     std::map<std::string, FailRule> m_failFinds;
     int m_failSaves = 0;
+    int m_failDeletes = 0;
+    // Local cache of cache-then-network queries, by class and owner.
+    std::map<std::pair<std::string, std::string>, Object> m_cache;
     std::deque<std::function<void()>> m_pending;
     int m_nextId = 1;
     int m_findCount = 0;

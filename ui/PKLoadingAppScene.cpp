@@ -7,10 +7,13 @@
 #include "data/PKMapDesignDatabase.h"
 #include "data/PKMaterialManager.h"
 #include "data/PKStoreManager.h"
+#include "gameplay/PKCustomerManager.h"
 #include "nodes/CCScene.h"
-#include "ui/PKStandInMapLayer.h"
+#include "ui/PKMapScene.h"
 
 using namespace cocos2d;
+
+PKMapScene* PKLoadingAppScene::getMapScene() const { return static_cast<PKMapScene*>(getPreparedLayer()); }
 
 CCScene* PKLoadingAppScene::scene()
 {
@@ -37,6 +40,7 @@ bool PKLoadingAppScene::init()
     // Each catalogue reports its own failures; the game runs with whatever loaded.
     PKLevelDatabase::getInstance()->openDatabase("data/GameConfig/GameConfig.s3db");
     PKMapDesignDatabase::getInstance()->loadDatabase("data/GameConfig/MapDesign.s3db");
+    PKCustomerManager::getInstance()->loadDatabase("data/Customer/customer.s3db");
     PKMaterialManager::getInstance()->loadData("data/Material/MaterialInfo.s3db");
     PKFoodManager::getInstance()->loadData("data/Food/FoodInfo.s3db");
     PKCookingWareManager::getInstance()->loadData("data/CookingWare/CookingWareInfo.s3db");
@@ -55,6 +59,6 @@ void PKLoadingAppScene::onEnterTransitionDidFinish()
 {
     PKLoadingScene::onEnterTransitionDidFinish();
     CCScene* next = createNextScene();
-    setPreparedLayer(PKStandInMapLayer::create(next, this, pk_progress_selector(PKLoadingScene::onProgress)));
+    setPreparedLayer(PKMapScene::create(next, this, pk_progress_selector(PKLoadingScene::onProgress)));
     scheduleUpdate();
 }

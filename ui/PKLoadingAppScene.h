@@ -2,6 +2,8 @@
 
 #include "ui/PKLoadingScene.h"
 
+class PKMapScene;
+
 // The start-up loading screen: opens the content databases, then prepares the world map
 // behind the loading bar.
 class PKLoadingAppScene : public PKLoadingScene {
@@ -14,4 +16,7 @@ public:
 
     bool init() override;
     void onEnterTransitionDidFinish() override;
+
+    // The map being prepared (a child of the next scene), until this layer exits.
+    PKMapScene* getMapScene() const;
 };

@@ -2,12 +2,14 @@
 
 #include "core/PKArmatureFileRegistry.h"
 #include "data/PKLevelData.h"
+#include "gameplay/PKGamingScene.h"
 #include "nodes/CCScene.h"
 #include "renderer/CCTextureCache.h"
 #include "sprites/CCSpriteFrameCache.h"
-#include "ui/PKStandInMapLayer.h"
 
 using namespace cocos2d;
+
+PKGamingScene* PKLoadingGameScene::getGamingScene() const { return static_cast<PKGamingScene*>(getPreparedLayer()); }
 
 CCScene* PKLoadingGameScene::scene(PKLevelData* level)
 {
@@ -43,8 +45,7 @@ void PKLoadingGameScene::onEnterTransitionDidFinish()
     CCTextureCache::sharedTextureCache()->removeUnusedTextures();
     CCSpriteFrameCache::sharedSpriteFrameCache()->removeUnusedSpriteFrames();
     CCScene* next = createNextScene();
-    // Until the play screen exists the level is prepared on the map stand-in.
-    setPreparedLayer(PKStandInMapLayer::create(next, this, pk_progress_selector(PKLoadingScene::onProgress)));
+    setPreparedLayer(PKGamingScene::create(next, m_level, this, pk_progress_selector(PKLoadingScene::onProgress)));
     if (m_level) m_level->release();
     m_level = nullptr;
     scheduleUpdate();

@@ -2,6 +2,7 @@
 
 #include "ui/PKLoadingScene.h"
 
+class PKGamingScene;
 class PKLevelData;
 
 // The way into a level: drops what the map left in the caches and prepares the play screen
@@ -19,6 +20,8 @@ public:
     void onEnterTransitionDidFinish() override;
 
     PKLevelData* getLevel() const { return m_level; }
+    // The play screen being prepared (a child of the next scene), until this layer exits.
+    PKGamingScene* getGamingScene() const;
 
 private:
     PKLevelData* m_level = nullptr;

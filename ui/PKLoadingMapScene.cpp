@@ -4,9 +4,11 @@
 #include "nodes/CCScene.h"
 #include "renderer/CCTextureCache.h"
 #include "sprites/CCSpriteFrameCache.h"
-#include "ui/PKStandInMapLayer.h"
+#include "ui/PKMapScene.h"
 
 using namespace cocos2d;
+
+PKMapScene* PKLoadingMapScene::getMapScene() const { return static_cast<PKMapScene*>(getPreparedLayer()); }
 
 namespace {
 bool g_texturesPurged = false;
@@ -36,7 +38,7 @@ void PKLoadingMapScene::onEnterTransitionDidFinish()
     CCTextureCache::sharedTextureCache()->removeUnusedTextures();
     CCSpriteFrameCache::sharedSpriteFrameCache()->removeUnusedSpriteFrames();
     CCScene* next = createNextScene();
-    setPreparedLayer(PKStandInMapLayer::create(next, this, pk_progress_selector(PKLoadingScene::onProgress)));
+    setPreparedLayer(PKMapScene::create(next, this, pk_progress_selector(PKLoadingScene::onProgress)));
     scheduleUpdate();
 }
 
@@ -52,6 +54,10 @@ void PKLoadingMapScene::update(float dt)
 void PKLoadingMapScene::onProgress(int percent)
 {
     PKLoadingScene::onProgress(percent);
-    // The map's progress animation (mode 1) and the level start dialog (mode 2) belong to
-    // the map scene; the stand-in has neither.
+    PKMapScene* map = getMapScene();
+    if (percent < 100 || !map) return;
+    if (m_returnMode == kReturnWon)
+        map->startProgressAnimation();
+    else if (m_returnMode == kReturnLevelStart)
+        map->openLevelStart();
 }

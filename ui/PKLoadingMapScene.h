@@ -5,6 +5,8 @@
 // The way back to the world map: drops what the level left in the caches, prepares the map
 // and, at 100 %, applies the return mode (0 plain, 1 after a won level, 2 reopen the level's
 // start dialog).
+class PKMapScene;
+
 class PKLoadingMapScene : public PKLoadingScene {
 public:
     enum ReturnMode { kReturnPlain = 0, kReturnWon = 1, kReturnLevelStart = 2 };
@@ -18,6 +20,8 @@ public:
     void onProgress(int percent) override;
 
     int getReturnMode() const { return m_returnMode; }
+    // The map being prepared (a child of the next scene), until this layer exits.
+    PKMapScene* getMapScene() const;
 
     // The free textures are dropped on the first update of the first map-loading layer of
     // the run only.

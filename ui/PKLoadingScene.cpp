@@ -1,6 +1,7 @@
 #include "ui/PKLoadingScene.h"
 
 #include "base/ccMacros.h"
+#include "core/PKGameGraphics.h"
 #include "director/CCDirector.h"
 #include "director/CCTransitionFade.h"
 #include "nodes/CCScene.h"
@@ -19,15 +20,7 @@ bool PKLoadingScene::init()
     m_contentNode = CCNode::create();
     addChild(m_contentNode);
 
-    if (CCSprite* back = CCSprite::create("loading_back.png")) {
-        back->setAnchorPoint(ccp(0.f, 0.f));
-        CCSize image = back->getContentSize();
-        if (image.width > 0.f && image.height > 0.f) {
-            back->setScaleX(size.width / image.width);
-            back->setScaleY(size.height / image.height);
-        }
-        m_contentNode->addChild(back);
-    }
+    if (CCSprite* back = createFullScreenSprite("loading_back.png")) m_contentNode->addChild(back);
 
     CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("loadingBar/loadingBar.plist");
     m_bar = PKLoadingBar::create();

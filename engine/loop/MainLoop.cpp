@@ -149,16 +149,17 @@ void MainLoop::runFrame()
     if (onFrameDrawn) onFrameDrawn(m_frame);
 
     CCPoolManager::sharedPoolManager()->pop();
-
-    if (m_frameLimit && m_frame >= m_frameLimit) m_quit = true;
 }
 
 int MainLoop::run()
 {
+    // The frame limit ends this run only: frames stepped one by one afterwards (tests
+    // driving a launched game) still run, while quit() ends the loop for good.
+    auto limitReached = [this] { return m_frameLimit && m_frame >= m_frameLimit; };
     auto next = std::chrono::steady_clock::now();
-    while (!m_quit) {
+    while (!m_quit && !limitReached()) {
         runFrame();
-        if (m_quit || isHeadless()) continue;
+        if (m_quit || limitReached() || isHeadless()) continue;
         // Pace on the real steady clock; a frame that overran starts the next one at once
         // instead of trying to catch up.
         auto interval = std::chrono::duration_cast<std::chrono::steady_clock::duration>(

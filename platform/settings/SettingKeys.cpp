@@ -24,6 +24,7 @@ const std::vector<SettingKey>& knownSettings()
         {setting::kConversionLabel, "", false, "conversion tracking label"},
         {setting::kVideoClientId, "", false, "gameplay video client id"},
         {setting::kVideoClientSecret, "", true, "gameplay video client secret"},
+        {setting::kVideoRedirectUrl, "", false, "gameplay video sign-in redirect address (https)"},
     };
     return keys;
 }

@@ -44,6 +44,7 @@ inline constexpr const char* kConversionId = "conversion.id";
 inline constexpr const char* kConversionLabel = "conversion.label";
 inline constexpr const char* kVideoClientId = "video.client_id";
 inline constexpr const char* kVideoClientSecret = "video.client_secret";
+inline constexpr const char* kVideoRedirectUrl = "video.redirect_url";
 } // namespace setting
 
 const std::vector<SettingKey>& knownSettings();

@@ -69,6 +69,21 @@ public:
     double now() const { return m_now; }
     const std::vector<LocalNotification>& firedNotifications() const { return m_fired; }
 
+    bool hasUserNotificationSettings() const override { return userNotificationSettings; }
+    void registerUserNotificationSettings(int types) override
+    {
+        m_registrations.push_back("user settings " + std::to_string(types));
+    }
+    void registerForRemoteNotifications() override { m_registrations.push_back("remote"); }
+    void registerForRemoteNotificationTypes(int types) override
+    {
+        m_registrations.push_back("remote types " + std::to_string(types));
+    }
+    void setMinimumBackgroundFetchInterval() override { m_registrations.push_back("background fetch minimum"); }
+    // Every notification registration, in order.
+    const std::vector<std::string>& registrations() const { return m_registrations; }
+    bool userNotificationSettings = true;
+
     // Accepted addresses are recorded as the web address they map to.
     bool openURL(const std::string& url) override;
     const std::vector<std::string>& openedUrls() const { return m_opened; }
@@ -103,6 +118,7 @@ private:
     double m_now = 0;
     std::vector<std::string> m_opened;
     std::vector<std::string> m_refused;
+    std::vector<std::string> m_registrations;
 };
 
 } // namespace kitchen

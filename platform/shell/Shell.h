@@ -49,6 +49,21 @@ public:
     virtual void setBadgeNumber(int number) = 0;
     virtual int badgeNumber() = 0;
 
+    // Permission to notify the player: the types (kNotifyAlert | kNotifyBadge | kNotifySound)
+    // asked for, and remote (push) notifications. A desktop has per-type settings, no push
+    // service and no background fetch, so the registrations below change nothing there;
+    // ScriptedShell records them.
+    static constexpr int kNotifyBadge = 1;
+    static constexpr int kNotifySound = 2;
+    static constexpr int kNotifyAlert = 4;
+    virtual bool hasUserNotificationSettings() const { return true; }
+    virtual void registerUserNotificationSettings(int types) {}
+    virtual void registerForRemoteNotifications() {}
+    // For shells without per-type settings.
+    virtual void registerForRemoteNotificationTypes(int types) {}
+    // Lets the system wake the game for background fetches as often as it allows.
+    virtual void setMinimumBackgroundFetchInterval() {}
+
     // Validates, logs and opens an address; false when it is refused.
     virtual bool openURL(const std::string& url) = 0;
 

@@ -10,10 +10,11 @@
 #include "data/PKBarrierManager.h"
 #include "data/PKDataManager.h"
 #include "data/PKEnergyManager.h"
-#include "data/PKUserDBObjectSyncDelegate.h"
 #include "data/PKUserDBObject.h"
+#include "data/PKUserDBObjectSyncDelegate.h"
 #include "director/CCDirector.h"
 #include "events/CCNotificationCenter.h"
+#include "misc_nodes/CCProgressTimer.h"
 #include "nodes/CCScene.h"
 #include "online/TimeStamp.h"
 #include "platform/CCEGLView.h"
@@ -21,10 +22,9 @@
 #include "platform/sound/RecordingSoundKit.h"
 #include "renderer/CCTexture2D.h"
 #include "renderer/CCTextureCache.h"
-#include "misc_nodes/CCProgressTimer.h"
 #include "ui/PKLoadingAppScene.h"
 #include "ui/PKLoadingBar.h"
-#include "ui/PKStandInMapLayer.h"
+#include "ui/PKMapScene.h"
 
 using namespace cocos2d;
 
@@ -78,7 +78,11 @@ INSTANTIATE_TEST_SUITE_P(Classes, LaunchOnScreen,
                                            ScreenCase {960, 640, "960x640", 960, 640},
                                            ScreenCase {1024, 768, "1024x768", 1024, 768},
                                            // 2.16:1 falls to 16:9.
-                                           ScreenCase {1560, 720, "1280x720", 1280, 720}));
+                                           ScreenCase {1560, 720, "1280x720", 1280, 720}),
+                         [](const ::testing::TestParamInfo<ScreenCase>& info) {
+                             return "screen" + std::to_string(info.param.width) + "x"
+                                 + std::to_string(info.param.height);
+                         });
 
 TEST_F(LaunchTest, StartUpLoadingReachesHundredAndFadesToTheNextScene)
 {
@@ -117,16 +121,16 @@ TEST_F(LaunchTest, StartUpLoadingReachesHundredAndFadesToTheNextScene)
     ASSERT_NE(arrivedFrame, 0u);
     // A 1.0 s fade at 60 frames per second.
     EXPECT_NEAR((double)(arrivedFrame - handOverFrame), 60.0, 4.0);
-    EXPECT_NE(next->getChildByTag(PKStandInMapLayer::kTag), nullptr);
+    EXPECT_NE(next->getChildByTag(PKMapScene::kTag), nullptr);
     next->release();
 }
 
 // ---- background and foreground ----
 
 struct BackgroundCase {
-    int energy;           // 4 or 5
-    int energyFullIn;     // seconds until full, for energy 4
-    int barrierLeft;      // seconds of barrier wait left, 0 = none
+    int energy;       // 4 or 5
+    int energyFullIn; // seconds until full, for energy 4
+    int barrierLeft;  // seconds of barrier wait left, 0 = none
     bool energyScheduled;
     bool barrierScheduled;
 };
@@ -179,7 +183,12 @@ INSTANTIATE_TEST_SUITE_P(EnergyAndBarrier, Background,
                                            BackgroundCase {4, 1100, 0, false, false},
                                            BackgroundCase {4, 1300, 0, true, false},
                                            BackgroundCase {5, 0, 10, false, false},
-                                           BackgroundCase {5, 0, 11, false, true}));
+                                           BackgroundCase {5, 0, 11, false, true}),
+                         [](const ::testing::TestParamInfo<BackgroundCase>& info) {
+                             const BackgroundCase& c = info.param;
+                             return "energy" + std::to_string(c.energy) + "_fullIn" + std::to_string(c.energyFullIn)
+                                 + "_barrierLeft" + std::to_string(c.barrierLeft);
+                         });
 
 TEST_F(LaunchTest, BackgroundSavesRecordsAndPostsTheLifeCycleEvents)
 {
@@ -219,25 +228,58 @@ TEST_F(LaunchTest, ShutdownWritesEveryRecord)
 void writeZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries)
 {
     std::string out, central;
-    auto u16 = [](std::string& s, uint16_t v) { s += (char)(v & 0xff); s += (char)(v >> 8); };
-    auto u32 = [&](std::string& s, uint32_t v) { u16(s, (uint16_t)(v & 0xffff)); u16(s, (uint16_t)(v >> 16)); };
+    auto u16 = [](std::string& s, uint16_t v) {
+        s += (char)(v & 0xff);
+        s += (char)(v >> 8);
+    };
+    auto u32 = [&](std::string& s, uint32_t v) {
+        u16(s, (uint16_t)(v & 0xffff));
+        u16(s, (uint16_t)(v >> 16));
+    };
     for (const auto& [name, data] : entries) {
         uint32_t crc = (uint32_t)crc32(0, reinterpret_cast<const Bytef*>(data.data()), (uInt)data.size());
         uint32_t offset = (uint32_t)out.size();
-        u32(out, 0x04034b50); u16(out, 20); u16(out, 0); u16(out, 0); u16(out, 0); u16(out, 0);
-        u32(out, crc); u32(out, (uint32_t)data.size()); u32(out, (uint32_t)data.size());
-        u16(out, (uint16_t)name.size()); u16(out, 0);
+        u32(out, 0x04034b50);
+        u16(out, 20);
+        u16(out, 0);
+        u16(out, 0);
+        u16(out, 0);
+        u16(out, 0);
+        u32(out, crc);
+        u32(out, (uint32_t)data.size());
+        u32(out, (uint32_t)data.size());
+        u16(out, (uint16_t)name.size());
+        u16(out, 0);
         out += name + data;
-        u32(central, 0x02014b50); u16(central, 20); u16(central, 20); u16(central, 0); u16(central, 0);
-        u16(central, 0); u16(central, 0); u32(central, crc); u32(central, (uint32_t)data.size());
-        u32(central, (uint32_t)data.size()); u16(central, (uint16_t)name.size()); u16(central, 0);
-        u16(central, 0); u16(central, 0); u16(central, 0); u32(central, 0); u32(central, offset);
+        u32(central, 0x02014b50);
+        u16(central, 20);
+        u16(central, 20);
+        u16(central, 0);
+        u16(central, 0);
+        u16(central, 0);
+        u16(central, 0);
+        u32(central, crc);
+        u32(central, (uint32_t)data.size());
+        u32(central, (uint32_t)data.size());
+        u16(central, (uint16_t)name.size());
+        u16(central, 0);
+        u16(central, 0);
+        u16(central, 0);
+        u16(central, 0);
+        u32(central, 0);
+        u32(central, offset);
         central += name;
     }
     uint32_t cdOffset = (uint32_t)out.size();
     out += central;
-    u32(out, 0x06054b50); u16(out, 0); u16(out, 0); u16(out, (uint16_t)entries.size());
-    u16(out, (uint16_t)entries.size()); u32(out, (uint32_t)central.size()); u32(out, cdOffset); u16(out, 0);
+    u32(out, 0x06054b50);
+    u16(out, 0);
+    u16(out, 0);
+    u16(out, (uint16_t)entries.size());
+    u16(out, (uint16_t)entries.size());
+    u32(out, (uint32_t)central.size());
+    u32(out, cdOffset);
+    u16(out, 0);
     std::ofstream(path, std::ios::binary) << out;
 }
 

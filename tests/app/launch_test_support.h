@@ -11,10 +11,12 @@
 #include "../engine/HeadlessFixture.h"
 #include "app/AppController.h"
 #include "app/AppDelegate.h"
+#include "app/outside_clients_recorder.h"
 #include "core/PKGameSound.h"
 #include "core/PKGameUtils.h"
 #include "data/PKEncryptor.h"
 #include "platform/CCFileUtils.h"
+#include "platform/settings/Settings.h"
 #include "platform/shell/ScriptedShell.h"
 #include "platform/sound/SoundKit.h"
 #include "ui/PKLoadingMapScene.h"
@@ -57,6 +59,8 @@ protected:
         AppController::clearExtraResourceRoot();
         kitchen::sound::SoundKit::setShared(nullptr);
         setSoundEngineFatalHandler(nullptr);
+        uninstallJournalClients();
+        kitchen::Settings::setShared(nullptr);
         kitchen::Shell::setShared(nullptr);
         PKEncryptor::resetScrambleTable();
         // The engine session goes first: scenes still unloading their resources need the paths.

@@ -249,6 +249,23 @@ TEST_F(DeferredTasks, AFinishedTaskIsDestroyedByTheNextPassAndRunsOnlyOnce)
     EXPECT_EQ(recorder.events.size(), 1u);
 }
 
+TEST_F(DeferredTasks, TasksStillWaitingAtShutdownAreFreedWithoutRunning)
+{
+    bool waitingDestroyed = false, addedDestroyed = false;
+    TrackedTask* waiting = TrackedTask::create(&waitingDestroyed);
+    waiting->addCallFuncO(&recorder, callfuncO_selector(Recorder::onCall), nullptr);
+    waiting->performAfterDelay(60.f);
+    frames(1);
+    TrackedTask* added = TrackedTask::create(&addedDestroyed);
+    added->addCallFuncO(&recorder, callfuncO_selector(Recorder::onCall), nullptr);
+    added->perform();
+    CCPoolManager::sharedPoolManager()->pop();
+    PKNotificationObserver::purge();
+    EXPECT_TRUE(waitingDestroyed);
+    EXPECT_TRUE(addedDestroyed);
+    EXPECT_TRUE(recorder.events.empty());
+}
+
 TEST_F(DeferredTasks, AnEmptyTaskFinishesInItsFirstPass)
 {
     bool destroyed = false;
@@ -364,8 +381,8 @@ TEST_F(DeferredTasks, BridgeNotificationsReloadAdsAndReachTheRecords)
     center->postNotification("cvsns_event_friends_ready"); // only the first one preloads
     center->postNotification("cvsns_event_login");
     center->postNotification("cvsns_event_profile_ready");
-    EXPECT_EQ(records.log, (std::vector<std::string> {"clearSyncMarks", "releaseAllRemoteObjects", "friend:11",
-                                                      "friend:22"}));
+    EXPECT_EQ(records.log,
+              (std::vector<std::string> {"clearSyncMarks", "releaseAllRemoteObjects", "friend:11", "friend:22"}));
     PKNotificationObserver::getInstance()->setRecords(nullptr);
 }
 

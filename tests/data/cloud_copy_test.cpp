@@ -1,4 +1,4 @@
-#include "data/records_test_support.h"
+#include "data/remote_records_test_support.h"
 
 #include "base/CCString.h"
 #include "online/RemoteObject.h"
@@ -284,4 +284,182 @@ TEST_F(CloudCopyTest, OwnerChangeFollowsIntoTheCopy)
     r->save();
     m_cloud.deliverAll();
     EXPECT_NE(m_cloud.findObject("ItemCount", "fbB"), nullptr);
+}
+
+// --- read-only copies of other owners' objects ----------------------------------------------
+
+namespace {
+
+class FriendCopyTest : public RemoteRecordsTest {
+protected:
+    void putHighScore(const char* owner, int lv1)
+    {
+        m_cloud.putObject("HighScore",
+                          fields({{"owner", PKPlistValue::string(owner)}, {"lv_1", PKPlistValue::integer(lv1)}}), "u9");
+    }
+};
+
+} // namespace
+
+TEST_F(FriendCopyTest, OneCopyAndOneFetchPerFriendAndClass)
+{
+    PKRemoteDBObject* a = PKRemoteDBObject::getObject("HighScore", "77");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(PKRemoteDBObject::getObject("HighScore", "77"), a);
+    EXPECT_EQ(PKRemoteDBObject::findObject("HighScore", "77"), a);
+    EXPECT_EQ(m_cloud.findCount(), 1);
+    EXPECT_EQ(a->getOwner(), "fb77");
+
+    EXPECT_NE(PKRemoteDBObject::getObject("ChristmasRecord", "77"), a);
+    EXPECT_NE(PKRemoteDBObject::getObject("HighScore", "78"), a);
+    EXPECT_EQ(m_cloud.findCount(), 3);
+
+    EXPECT_EQ(PKRemoteDBObject::getObject(nullptr, "77"), nullptr);
+    EXPECT_EQ(PKRemoteDBObject::getObject("HighScore", nullptr), nullptr);
+    EXPECT_EQ(PKRemoteDBObject::getObject("HighScore", ""), nullptr);
+    EXPECT_EQ(PKRemoteDBObject::findObject("FestoraRecord", "77"), nullptr);
+    EXPECT_EQ(m_cloud.findCount(), 3);
+}
+
+TEST_F(FriendCopyTest, EachAnswerIsReportedOnALaterFrame)
+{
+    struct Case {
+        const char* what;
+        bool cached;
+        bool stored;
+        int networkError; // scripted failure of the network answer; 0 for none
+        std::vector<std::string> reports;
+        int lv1; // read after the answers
+    };
+    const Case cases[] = {
+        {"cached copy, then the network", true, true, 0, {"fetched_cache", "fetched_network"}, 900},
+        {"empty cache: only the network answer", false, true, 0, {"fetched_network"}, 900},
+        {"friend without the record", false, false, 0, {"fetch_failed"}, -1},
+        {"cached copy of a record gone since", true, false, 0, {"fetched_cache", "fetch_failed"}, 40},
+        {"network error", false, true, 100, {"fetch_failed"}, -1},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        std::string id = std::to_string(100 + n++);
+        if (c.stored) putHighScore(("fb" + id).c_str(), 900);
+        if (c.cached)
+            m_cloud.cacheObject(
+                "HighScore", fields({{"owner", PKPlistValue::string("fb" + id)}, {"lv_1", PKPlistValue::integer(40)}}));
+        if (c.networkError) m_cloud.failFinds("HighScore", c.networkError);
+        m_events.events.clear();
+
+        PKRemoteDBObject* copy = PKRemoteDBObject::getObject("HighScore", id.c_str());
+        EXPECT_EQ(copy->getInt("lv_1", -1), -1) << c.what << ": read before any answer";
+        m_cloud.deliverAll();
+        EXPECT_TRUE(m_events.events.empty()) << c.what << ": never from inside the cloud's answer";
+        frames(1);
+        EXPECT_EQ(m_events.names(), c.reports) << c.what;
+        for (const auto& e : m_events.events) EXPECT_EQ(e.object, copy) << c.what;
+        EXPECT_EQ(copy->getAnswerCount(), 2u) << c.what;
+        EXPECT_EQ(copy->getInt("lv_1", -1), c.lv1) << c.what;
+        EXPECT_EQ(copy->getAllKeys() != nullptr, c.lv1 != -1) << c.what;
+    }
+}
+
+TEST_F(FriendCopyTest, AnswersOfAReplacedFetchAreDropped)
+{
+    putHighScore("fb5", 900);
+    PKRemoteDBObject* copy = PKRemoteDBObject::getObject("HighScore", "5");
+    copy->refresh(); // before the first fetch answered
+    answerAll();
+    // The first fetch's network answer filled the cache the second one reads; without the
+    // first fetch's answers the second reports a cached and a network answer, each once.
+    EXPECT_EQ(m_events.names(), (std::vector<std::string> {"fetched_cache", "fetched_network"}));
+    EXPECT_EQ(copy->getAnswerCount(), 2u);
+    EXPECT_EQ(copy->getInt("lv_1", 0), 900);
+}
+
+TEST_F(FriendCopyTest, RefreshTimerFetchesEveryCopyEvery1800SecondsEvenWhilePaused)
+{
+    putHighScore("fb5", 900);
+    EXPECT_FALSE(PKRemoteDBObject::isRefreshTimerRunning());
+    PKRemoteDBObject* a = PKRemoteDBObject::getObject("HighScore", "5");
+    PKRemoteDBObject* b = PKRemoteDBObject::getObject("FestoraRecord", "5");
+    EXPECT_TRUE(PKRemoteDBObject::isRefreshTimerRunning());
+    answerAll();
+    ASSERT_EQ(m_cloud.findCount(), 2);
+
+    passSeconds(1790);
+    EXPECT_EQ(m_cloud.findCount(), 2);
+    CCDirector::sharedDirector()->pause();
+    passSeconds(10);
+    EXPECT_EQ(m_cloud.findCount(), 4) << "both copies fetched again, with the director paused";
+    m_events.events.clear();
+    answerAll();
+    EXPECT_TRUE(m_events.events.empty()) << "reports wait for the director";
+    CCDirector::sharedDirector()->resume();
+    frames(1);
+    EXPECT_EQ(m_events.names(a), (std::vector<std::string> {"fetched_cache", "fetched_network"}));
+    EXPECT_EQ(m_events.names(b), (std::vector<std::string> {"fetch_failed"}));
+    EXPECT_EQ(m_events.events.size(), 3u);
+
+    passSeconds(1800);
+    EXPECT_EQ(m_cloud.findCount(), 6);
+
+    PKRemoteDBObject::purgeAll();
+    EXPECT_FALSE(PKRemoteDBObject::isRefreshTimerRunning());
+    EXPECT_EQ(m_loop.pendingTimerCount(), 0u);
+    m_events.events.clear();
+    answerAll();
+    passSeconds(1800);
+    EXPECT_EQ(m_cloud.findCount(), 6);
+    EXPECT_TRUE(m_events.events.empty()) << "a purged copy reports nothing";
+}
+
+TEST_F(FriendCopyTest, DeletionDropsTheObjectAndAFailureIsReportedFiveSecondsLater)
+{
+    m_cloud.putObject("Restore",
+                      fields({{"owner", PKPlistValue::string("fb5")}, {"gd_Coin", PKPlistValue::integer(1)}}), "");
+    PKRemoteDBObject* copy = PKRemoteDBObject::getObject("Restore", "5");
+    copy->deleteRemote();
+    EXPECT_EQ(m_cloud.deleteCount(), 0) << "nothing to delete before an object arrived";
+    answerAll();
+    m_events.events.clear();
+
+    m_cloud.failDeletes(1);
+    copy->deleteRemote();
+    copy->deleteRemote();
+    EXPECT_EQ(m_cloud.deleteCount(), 1) << "one deletion at a time";
+    answerAll();
+    passSeconds(4.9);
+    EXPECT_TRUE(m_events.events.empty());
+    passSeconds(0.1);
+    EXPECT_EQ(m_events.names(), (std::vector<std::string> {"delete_failed"}));
+    EXPECT_EQ(m_events.events[0].object, copy);
+    EXPECT_TRUE(copy->hasObject());
+
+    // A fetch started while the deletion runs answers from a cache that still holds the
+    // object: that answer must not bring the deleted object back.
+    m_events.events.clear();
+    ASSERT_NE(m_cloud.cachedObject("Restore", "fb5"), nullptr);
+    copy->deleteRemote();
+    copy->refresh();
+    answerAll();
+    EXPECT_EQ(m_events.names(), (std::vector<std::string> {"delete_success"}));
+    EXPECT_TRUE(m_cloud.objects("Restore").empty());
+    EXPECT_FALSE(copy->hasObject());
+    EXPECT_EQ(copy->getInt("gd_Coin", -1), -1);
+    EXPECT_EQ(copy->getAllKeys(), nullptr);
+    copy->deleteRemote();
+    EXPECT_EQ(m_cloud.deleteCount(), 2);
+}
+
+TEST_F(CloudCopyTest, WithoutAnApplicationLoopTheRefreshRunsOnTheDirectorsScheduler)
+{
+    ASSERT_EQ(CCApplication::sharedApplication(), nullptr);
+    PKRemoteDBObject::getObject("HighScore", "5");
+    m_cloud.deliverAll();
+    EXPECT_EQ(m_cloud.findCount(), 1);
+    tickSeconds(1799);
+    EXPECT_EQ(m_cloud.findCount(), 1);
+    tickSeconds(2);
+    EXPECT_EQ(m_cloud.findCount(), 2);
+    PKRemoteDBObject::purgeAll();
+    tickSeconds(1801);
+    EXPECT_EQ(m_cloud.findCount(), 2);
 }

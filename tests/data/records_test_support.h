@@ -12,6 +12,7 @@
 
 #include "base/CCAutoreleasePool.h"
 #include "core/PKDeviceClock.h"
+#include "core/PKNotificationObserver.h"
 #include "data/PKBarrierManager.h"
 #include "data/PKDataManager.h"
 #include "data/PKDataSync.h"
@@ -20,8 +21,10 @@
 #include "data/PKLevelDatabase.h"
 #include "data/PKPlistValue.h"
 #include "data/PKRemoteDBObject.h"
+#include "data/PKRestoreManager.h"
 #include "data/PKUserDBObject.h"
 #include "director/CCDirector.h"
+#include "events/CCNotificationCenter.h"
 #include "loop/VirtualClock.h"
 #include "online/CloudObjectStore.h"
 #include "online/TimeStamp.h"
@@ -103,6 +106,7 @@ protected:
     void TearDown() override
     {
         purgeAll();
+        finishDeferredTasks();
         CloudObjectStore::setShared(nullptr);
         TimeStamp::purge();
         setDeviceClock(nullptr);
@@ -117,6 +121,7 @@ protected:
     // Shutdown order of the record layer: what a restart of the game forgets.
     static void purgeAll()
     {
+        PKRestoreManager::purge();
         PKEnergyManager::purge();
         PKBarrierManager::purge();
         PKDataSync::purge();
@@ -124,6 +129,17 @@ protected:
         PKRemoteDBObject::purgeAll();
         PKUserDBObject::purgeAll();
         PKLevelDatabase::purge();
+    }
+
+    // Runs the update passes that the deferred tasks still queued (reports of cloud copies)
+    // need to finish, so none outlives the test, then drops the observer that runs them.
+    static void finishDeferredTasks()
+    {
+        PKNotificationObserver* observer = PKNotificationObserver::getInstance();
+        for (int pass = 0; pass < 4 && observer->updateTargetCount() > 0; ++pass)
+            cocos2d::CCNotificationCenter::sharedNotificationCenter()->postNotification(
+                cocos2d::kDirectorBeforeUpdateEvent);
+        PKNotificationObserver::purge();
     }
 
     // Seconds of the game clock now.

@@ -1,14 +1,20 @@
 #include "app/launch_test_support.h"
 
+#include "data/PKDataManager.h"
+#include "data/PKLevelData.h"
 #include "director/CCDirector.h"
+#include "gameplay/PKGamingScene.h"
+#include "gameplay/PKGamingSceneLookup.h"
+#include "misc_nodes/CCProgressTimer.h"
 #include "nodes/CCScene.h"
 #include "renderer/CCTextureCache.h"
-#include "misc_nodes/CCProgressTimer.h"
 #include "sprites/CCSprite.h"
 #include "sprites/CCSpriteFrameCache.h"
 #include "ui/PKAsyncLoadingLayer.h"
 #include "ui/PKLoadingBar.h"
+#include "ui/PKLoadingGameScene.h"
 #include "ui/PKLoadingMapScene.h"
+#include "ui/PKMapScene.h"
 
 #include <chrono>
 #include <thread>
@@ -30,7 +36,8 @@ protected:
         LaunchTest::SetUp();
         if (IsSkipped()) return;
         std::vector<std::string> paths;
-        for (const char* name : {"1280x720", "1280x720/publish", "sd", "sd/uiPanels"}) paths.push_back(m_resources + "/" + name);
+        for (const char* name : {"1280x720", "1280x720/publish", "sd", "sd/uiPanels"})
+            paths.push_back(m_resources + "/" + name);
         CCFileUtils::sharedFileUtils()->setSearchPaths(paths);
         // A cache bound to this test's director.
         CCTextureCache::purgeSharedTextureCache();
@@ -47,6 +54,23 @@ protected:
             runFrames(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+    }
+
+    // Runs frames until the director runs `scene` (the loading layer handed over).
+    bool runUntilRunning(CCScene* scene)
+    {
+        for (int i = 0; i < 5000 && CCDirector::sharedDirector()->getRunningScene() != scene; ++i) {
+            runFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return CCDirector::sharedDirector()->getRunningScene() == scene;
+    }
+
+    void TearDown() override
+    {
+        PKDataManager::purge();
+        PKUserDBObject::purgeAll();
+        LaunchTest::TearDown();
     }
 };
 
@@ -107,7 +131,8 @@ TEST_F(AsyncLoading, AFileGoneAfterQueueingDoesNotStallTheLoader)
 {
     std::string dir = tempDir() + "/res";
     std::filesystem::create_directories(dir);
-    std::filesystem::copy_file(CCFileUtils::sharedFileUtils()->fullPathForFilename("loading_back.png"), dir + "/gone.png");
+    std::filesystem::copy_file(CCFileUtils::sharedFileUtils()->fullPathForFilename("loading_back.png"),
+                               dir + "/gone.png");
     ProgressLog log;
     PKAsyncLoadingLayer layer(&log, pk_progress_selector(ProgressLog::onProgress));
     ASSERT_TRUE(layer.addTexture(dir + "/gone.png"));
@@ -152,6 +177,72 @@ TEST_F(AsyncLoading, MapLoadingHandsOverAndPurgesTexturesOncePerRun)
         EXPECT_EQ(CCDirector::sharedDirector()->getRunningScene(), next);
         next->release();
     }
+}
+
+TEST_F(AsyncLoading, GameLoadingBuildsThePlayScreenOfTheLevel)
+{
+    PKLevelData* level = PKLevelData::create(7, 1, "FIXED_TIME", 90);
+    ASSERT_NE(level, nullptr);
+    level->retain();
+    CCScene* scene = PKLoadingGameScene::scene(level);
+    ASSERT_NE(scene, nullptr);
+    CCDirector::sharedDirector()->replaceScene(scene);
+    runFrames(2);
+    auto* layer = dynamic_cast<PKLoadingGameScene*>(scene->getChildren()->objectAtIndex(0));
+    ASSERT_NE(layer, nullptr);
+    EXPECT_EQ(layer->getLevel(), nullptr) << "the level is given up once the play screen has it";
+    CCScene* next = layer->getNextScene();
+    ASSERT_NE(next, nullptr);
+    next->retain();
+    ASSERT_TRUE(runUntilRunning(next));
+    auto* playScreen = dynamic_cast<PKGamingScene*>(next->getChildByTag(kGamingSceneTag));
+    ASSERT_NE(playScreen, nullptr);
+    EXPECT_EQ(playScreen->getLevelData(), level);
+    EXPECT_TRUE(isGamingSceneRunning());
+    next->release();
+    level->release();
+}
+
+TEST_F(AsyncLoading, MapLoadingAppliesItsReturnModeAtHundred)
+{
+    for (int mode : {PKLoadingMapScene::kReturnPlain, PKLoadingMapScene::kReturnWon}) {
+        PKDataManager::getInstance()->setOpenLevel(1);
+        CCScene* scene = CCScene::create();
+        PKLoadingMapScene* layer = PKLoadingMapScene::create(scene, mode);
+        ASSERT_NE(layer, nullptr);
+        CCDirector::sharedDirector()->replaceScene(scene);
+        runFrames(2);
+        PKMapScene* map = layer->getMapScene();
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(map->getShownLevel(), 1);
+        // The level was won while the map was being prepared.
+        PKDataManager::getInstance()->setOpenLevel(2);
+        CCScene* next = layer->getNextScene();
+        next->retain();
+        ASSERT_TRUE(runUntilRunning(next));
+        EXPECT_EQ(map->getShownLevel(), mode == PKLoadingMapScene::kReturnWon ? 2 : 1) << "mode " << mode;
+        next->release();
+    }
+}
+
+TEST_F(AsyncLoading, RefreshingTheRunningMapRecomputesTheOpenLevel)
+{
+    PKDataManager* data = PKDataManager::getInstance();
+    data->setOpenLevel(1);
+    PKMapScene::refreshRunningMap(); // no map running: only the records change
+    CCScene* scene = CCScene::create();
+    PKMapScene* map = PKMapScene::create(scene, nullptr, nullptr);
+    ASSERT_NE(map, nullptr);
+    CCDirector::sharedDirector()->replaceScene(scene);
+    runFrames(2);
+    ASSERT_EQ(PKMapScene::getRunningMap(), map);
+    EXPECT_EQ(map->getShownLevel(), 1);
+    // Stars won elsewhere (a cloud copy, a restore) move the open level on.
+    data->setLevelStars(1, 3);
+    data->setLevelStars(2, 1);
+    PKMapScene::refreshRunningMap();
+    EXPECT_EQ(data->getOpenLevel(), 3);
+    EXPECT_EQ(map->getShownLevel(), 3);
 }
 
 } // namespace

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "base/CCObject.h"
+
+// The inbox of the player's social game requests (energy gifts, barrier help) and the
+// sender of the game's own requests.
+//
+// Offline there is no social network, so the inbox stays empty; the manager exists from
+// the launch to the shutdown purge so the social features can fill it in.
+class PKNetWorkManager : public cocos2d::CCObject {
+public:
+    static PKNetWorkManager* getInstance();
+    static void purge();
+
+    int getMessageCount() const { return 0; }
+
+private:
+    PKNetWorkManager() = default;
+    ~PKNetWorkManager() override = default;
+};

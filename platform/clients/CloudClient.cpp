@@ -1,0 +1,37 @@
+#include "platform/clients/CloudClient.h"
+
+namespace kitchen {
+
+namespace {
+
+class OfflineCloudClient : public CloudClient {
+public:
+    void initialize(const CloudClientConfiguration& configuration) override { m_configuration = configuration; }
+    void enableRevocableSessionInBackground() override {}
+    void initializeSocialLogin(const LaunchOptions&) override {}
+    bool setInstallationDeviceToken(const std::string& token) override
+    {
+        if (token == m_deviceToken) return false;
+        m_deviceToken = token;
+        return true;
+    }
+    void saveInstallationInBackground() override {}
+
+private:
+    CloudClientConfiguration m_configuration;
+    std::string m_deviceToken;
+};
+
+std::unique_ptr<CloudClient> g_client;
+
+} // namespace
+
+CloudClient& CloudClient::shared()
+{
+    if (!g_client) g_client = std::make_unique<OfflineCloudClient>();
+    return *g_client;
+}
+
+void CloudClient::setShared(std::unique_ptr<CloudClient> client) { g_client = std::move(client); }
+
+} // namespace kitchen

@@ -1,0 +1,28 @@
+#include "platform/clients/SocialClient.h"
+
+namespace kitchen {
+
+namespace {
+
+class OfflineSocialClient : public SocialClient {
+public:
+    void didFinishLaunching(const LaunchOptions&) override {}
+    void activateApp() override {}
+    bool handleOpenURL(const std::string&, const std::string&, const std::string&) override { return false; }
+    void fetchFriends() override {}
+    void fetchRequests() override {}
+};
+
+std::unique_ptr<SocialClient> g_client;
+
+} // namespace
+
+SocialClient& SocialClient::shared()
+{
+    if (!g_client) g_client = std::make_unique<OfflineSocialClient>();
+    return *g_client;
+}
+
+void SocialClient::setShared(std::unique_ptr<SocialClient> client) { g_client = std::move(client); }
+
+} // namespace kitchen

@@ -1,0 +1,125 @@
+#include "app/launch_test_support.h"
+
+#include "online/CVSNSController.h"
+#include "platform/settings/ScriptedSettings.h"
+#include "platform/settings/SettingKeys.h"
+
+using namespace cocos2d;
+
+namespace {
+
+class LaunchClients : public LaunchTest {
+protected:
+    void SetUp() override
+    {
+        LaunchTest::SetUp();
+        if (IsSkipped()) return;
+        namespace k = kitchen::setting;
+        kitchen::Settings::setShared(std::make_unique<kitchen::ScriptedSettings>(std::map<std::string, std::string> {
+            {k::kCloudApplicationId, "app42"},
+            {k::kCloudClientKey, "secret-key"},
+            {k::kCloudServer, "https://saves.example/"},
+            {k::kConversionId, "conv7"},
+            {k::kConversionLabel, "label9"},
+            {k::kVideoClientId, "video3"},
+            {k::kVideoRedirectUrl, "https://video.example/auth"},
+        }));
+        installJournalClients(m_journal);
+    }
+
+    ClientJournal m_journal;
+};
+
+TEST_F(LaunchClients, ConfiguresTheOutsideClientsInOrderBeforeTheApplicationRuns)
+{
+    m_app = std::make_unique<AppDelegate>();
+    m_controller = std::make_unique<AppController>(*m_app);
+    m_controller->attach(loop());
+    m_controller->willRunApplication();
+    EXPECT_EQ(m_journal.lines,
+              (std::vector<std::string> {
+                  "video configured video3 https://video.example/auth",
+                  "video parent",
+                  "cloud init app42 https://saves.example/parse/ key",
+                  "cloud revocable sessions",
+                  "social launch 0",
+                  "cloud social login",
+                  "conversion usage conv7",
+                  "conversion report conv7 label9 15.00 once",
+              }));
+    // Registration for notifications waits until the application has launched.
+    EXPECT_TRUE(m_shell->registrations().empty());
+    ASSERT_EQ(runner().run(*m_app, 1), 0);
+    EXPECT_EQ(m_shell->registrations(),
+              (std::vector<std::string> {"user settings 7", "remote", "background fetch minimum"}));
+}
+
+TEST_F(LaunchClients, ShellWithoutNotificationSettingsRegistersForRemoteTypes)
+{
+    m_shell->userNotificationSettings = false;
+    launch(1);
+    EXPECT_EQ(m_shell->registrations(), (std::vector<std::string> {"remote types 7"}));
+}
+
+TEST_F(LaunchClients, CloudServerAddressAddsTheServerPath)
+{
+    EXPECT_EQ(AppController::cloudServerAddress("https://a.example"), "https://a.example/parse/");
+    EXPECT_EQ(AppController::cloudServerAddress("https://a.example//"), "https://a.example/parse/");
+    EXPECT_EQ(AppController::cloudServerAddress(""), "");
+}
+
+TEST_F(LaunchClients, LifeCycleAndAddressesReachTheSocialAndCloudClients)
+{
+    launch(1);
+    m_journal.lines.clear();
+    loop().dispatch(InputEvent {InputEventType::BecomeActive});
+    EXPECT_TRUE(m_controller->applicationOpenURL("fb123://authorize", "com.example.browser", ""));
+    EXPECT_FALSE(m_controller->applicationOpenURL("https://other.example", "", ""));
+    // The installation is saved only when its token changed.
+    m_controller->applicationDidRegisterForRemoteNotifications("tok1");
+    m_controller->applicationDidRegisterForRemoteNotifications("tok1");
+    EXPECT_EQ(m_journal.lines,
+              (std::vector<std::string> {
+                  "social activate",
+                  "social url fb123://authorize from com.example.browser",
+                  "social url https://other.example from ",
+                  "cloud token tok1",
+                  "cloud save installation",
+                  "cloud token tok1",
+              }));
+}
+
+TEST_F(LaunchClients, ForegroundRefreshesTheSocialClientOnlyWhileLoggedIn)
+{
+    launch(1);
+    m_journal.lines.clear();
+    loop().dispatch(InputEvent {InputEventType::EnterBackground});
+    loop().dispatch(InputEvent {InputEventType::EnterForeground});
+    EXPECT_TRUE(m_journal.lines.empty());
+
+    CVSNSController::getInstance()->setSession("1234");
+    loop().dispatch(InputEvent {InputEventType::EnterBackground});
+    loop().dispatch(InputEvent {InputEventType::EnterForeground});
+    EXPECT_EQ(m_journal.lines, (std::vector<std::string> {"social friends", "social requests"}));
+}
+
+TEST_F(LaunchClients, VideoRecordingStartsOnlyOnceTheServiceIsReady)
+{
+    launch(1);
+    m_journal.lines.clear();
+    CVPlayRecorder* recorder = CVPlayRecorder::getInstance();
+    EXPECT_FALSE(recorder->startRecording());
+    recorder->onReadyForRecording();
+    EXPECT_TRUE(recorder->startRecording());
+    recorder->stopRecording();
+    EXPECT_EQ(m_journal.lines, (std::vector<std::string> {"video start", "video stop"}));
+
+    // Without a bridge (an unsupported device) nothing ever starts.
+    CVPlayRecorder::purge();
+    CVPlayRecorder::setBridgeFactory(nullptr);
+    recorder = CVPlayRecorder::getInstance();
+    recorder->onReadyForRecording();
+    EXPECT_FALSE(recorder->startRecording());
+}
+
+} // namespace
