@@ -34,7 +34,8 @@ bool PKLoadingScene::init()
 void PKLoadingScene::setProgress(int percent)
 {
     if (!m_contentNode) return;
-    if (PKLoadingBar* bar = dynamic_cast<PKLoadingBar*>(m_contentNode->getChildByTag(kBarTag))) bar->setPercent(percent);
+    if (PKLoadingBar* bar = dynamic_cast<PKLoadingBar*>(m_contentNode->getChildByTag(kBarTag)))
+        bar->setPercent(percent);
 }
 
 void PKLoadingScene::onProgress(int percent)
