@@ -71,8 +71,6 @@ public:
     void applicationDidRegisterUserNotificationSettings();
     void initParseNotification(const std::string& deviceToken);
 
-    RootViewController& getViewController() { return m_viewController; }
-
 private:
     void configureOutsideClients();
     void registerForNotifications();

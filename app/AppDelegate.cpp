@@ -39,7 +39,6 @@
 #include "director/CCDirector.h"
 #include "events/CCNotificationCenter.h"
 #include "gameplay/PKCustomerManager.h"
-#include "gameplay/PKGuideManager.h"
 #include "online/AppPromotion.h"
 #include "online/CVAds.h"
 #include "online/CVAnalytics.h"
@@ -47,7 +46,6 @@
 #include "online/CVIAPManager.h"
 #include "online/CVPlayRecorder.h"
 #include "online/CVSNSController.h"
-#include "online/PKInterfaceManager.h"
 #include "online/PKLevelPlayCounter.h"
 #include "online/PKNetWorkManager.h"
 #include "online/TimeStamp.h"
@@ -55,7 +53,6 @@
 #include "platform/CCFileUtils.h"
 #include "ui/PKLoadingAppScene.h"
 #include "ui/PKMapScene.h"
-#include "ui/PKTransactionDialog.h"
 
 using namespace cocos2d;
 using namespace cocos2d::extension;
@@ -261,9 +258,8 @@ void AppDelegate::shutdown()
     PKBarrierManager::purge();
     PKDataSync::purge();
     PKNotificationObserver::purge();
-    PKGuideManager::purge();
-    PKTransactionDialog::purge();
-    PKInterfaceManager::purge();
+    // The guide manager, the purchase-progress dialog and the ad pacing go here, in this
+    // order, once the play screen, the shop and the advertising front bring them.
     PKKeyHandler::purge();
     PKRestoreManager::purge();
 

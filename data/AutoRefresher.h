@@ -32,8 +32,6 @@ public:
     void cancel();
     // A call is still to come.
     bool isPending() const { return m_pending; }
-    // False when the timer fell back to the director's scheduler.
-    bool runsOnMainLoop() const { return m_loop != nullptr; }
 
 private:
     AutoRefresher(double seconds, bool repeating, Action action);

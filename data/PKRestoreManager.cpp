@@ -48,6 +48,13 @@ const char* const kWhitelist[] = {
     "cw_Yerba_mate_maker",
 };
 
+bool isWhitelisted(const char* name)
+{
+    for (const char* allowed : kWhitelist)
+        if (std::strcmp(name, allowed) == 0) return true;
+    return false;
+}
+
 // The record a restored name goes to, by its prefix; null for other names.
 const char* recordForName(const std::string& name)
 {
@@ -74,7 +81,6 @@ void PKRestoreManager::purge()
 
 PKRestoreManager::PKRestoreManager()
 {
-    for (const char* name : kWhitelist) m_whitelist[name] = ValueKind::Integer;
     CCNotificationCenter* center = CCNotificationCenter::sharedNotificationCenter();
     center->addObserver(this, callfuncO_selector(PKRestoreManager::onFetchedNetwork),
                         PKRemoteDBObject::kFetchedNetworkEvent, nullptr);
@@ -131,15 +137,7 @@ void PKRestoreManager::onFetchedNetwork(CCObject* object)
     if (CCArray* keys = m_restoreObject->getAllKeys()) {
         for (CCObject* o : keys->data()) {
             const char* key = static_cast<CCString*>(o)->getCString();
-            auto kind = m_whitelist.find(key);
-            if (kind == m_whitelist.end()) continue;
-            CCObject* value = nullptr;
-            switch (kind->second) {
-            case ValueKind::Integer: value = CCInteger::create(m_restoreObject->getInt(key, 0)); break;
-            case ValueKind::Boolean: value = CCBool::create(m_restoreObject->getBool(key, false)); break;
-            case ValueKind::String: value = CCString::create(m_restoreObject->getString(key, "")); break;
-            }
-            values->setObject(value, key);
+            if (isWhitelisted(key)) values->setObject(CCInteger::create(m_restoreObject->getInt(key, 0)), key);
         }
     }
     setValues(values);
@@ -173,18 +171,9 @@ void PKRestoreManager::applyValues()
         std::string name = element->getStrKey();
         const char* recordName = recordForName(name);
         if (!recordName) continue;
-        std::string key = name.substr(3);
-        PKUserDBObject* record = PKUserDBObject::getObject(recordName);
-        CCObject* value = element->getObject();
-        if (auto* i = dynamic_cast<CCInteger*>(value)) {
-            record->setInt(i->getValue(), key.c_str());
-        } else if (auto* s = dynamic_cast<CCString*>(value)) {
-            record->setString(s->getCString(), key.c_str());
-        } else if (auto* d = dynamic_cast<CCDouble*>(value)) {
-            record->setDouble(d->getValue(), key.c_str());
-        } else if (auto* b = dynamic_cast<CCBool*>(value)) {
-            record->setBool(b->getValue(), key.c_str());
-        }
+        // Every whitelisted value is an integer.
+        auto* value = static_cast<CCInteger*>(element->getObject());
+        PKUserDBObject::getObject(recordName)->setInt(value->getValue(), name.substr(3).c_str());
     }
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <string>
 
 #include "base/CCObject.h"
@@ -45,8 +44,6 @@ public:
     PKRestoreManagerDelegate* getDelegate() const { return m_delegate; }
 
 private:
-    enum class ValueKind { Integer, Boolean, String };
-
     PKRestoreManager();
     ~PKRestoreManager() override;
 
@@ -62,5 +59,4 @@ private:
     PKRestoreManagerDelegate* m_delegate = nullptr;
     PKRemoteDBObject* m_restoreObject = nullptr; // retained
     cocos2d::CCDictionary* m_values = nullptr;   // retained
-    std::map<std::string, ValueKind> m_whitelist;
 };

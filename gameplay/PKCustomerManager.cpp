@@ -7,6 +7,7 @@
 
 #include "core/PKGameUtils.h"
 #include "core/PKResourcePath.h"
+#include "data/PKColumnScanner.h"
 #include "data/PKSqliteDatabase.h"
 #include "gameplay/PKCustomerFactory.h"
 
@@ -254,24 +255,22 @@ void PKCustomerManager::parseLevelRanges(const char* text, std::vector<PKLevelRa
 void PKCustomerManager::parseAnimation(const std::string& text, int frameRate, const std::string& frameName,
                                        PKCustomerAnimation& out)
 {
-    size_t firstComma = text.find(',');
-    size_t secondComma = firstComma == std::string::npos ? std::string::npos : text.find(',', firstComma + 1);
-    out.firstFrame = decimalValue(text.substr(0, firstComma));
-    out.lastFrame
-        = firstComma == std::string::npos ? 0 : decimalValue(text.substr(firstComma + 1, secondComma - firstComma - 1));
-    out.loops = secondComma == std::string::npos ? 0 : decimalValue(text.substr(secondComma + 1));
+    // The loop count is read from what follows the second ',' (a further ',' ends it).
+    std::vector<std::string_view> fields = PKColumnScanner::split(text, ',', true);
+    auto field = [&](size_t i) { return i < fields.size() ? decimalValue(std::string(fields[i])) : 0; };
+    out.firstFrame = field(0);
+    out.lastFrame = field(1);
+    out.loops = field(2);
     out.frameName = frameName;
     out.frameRate = frameRate;
 }
 
 void PKCustomerManager::splitString(const std::string& text, std::vector<std::string>& pieces)
 {
-    size_t start = 0;
-    for (size_t separator = text.find(';'); separator != std::string::npos; separator = text.find(';', start)) {
-        pieces.push_back(text.substr(start, separator - start));
-        start = separator + 1;
-    }
-    if (start < text.size()) pieces.push_back(text.substr(start));
+    std::vector<std::string_view> cut = PKColumnScanner::split(text, ';', true);
+    // An empty piece after the last separator is no piece.
+    if (!cut.empty() && cut.back().empty()) cut.pop_back();
+    pieces.insert(pieces.end(), cut.begin(), cut.end());
 }
 
 void PKCustomerManager::loadOrderFoods()

@@ -36,7 +36,6 @@ public:
 
     bool isReady() const { return m_ready; }
     bool isRecording() const { return m_recording; }
-    CVPlayRecorderBridge* getBridge() const { return m_bridge.get(); }
 
     void onReadyForRecording() override { m_ready = true; }
     void onRecordingStarted() override { m_recording = true; }

@@ -12,8 +12,6 @@ public:
     static PKNetWorkManager* getInstance();
     static void purge();
 
-    int getMessageCount() const { return 0; }
-
 private:
     PKNetWorkManager() = default;
     ~PKNetWorkManager() override = default;

@@ -1,11 +1,8 @@
 #include "ui/PKLoadingGameScene.h"
 
-#include "core/PKArmatureFileRegistry.h"
 #include "data/PKLevelData.h"
 #include "gameplay/PKGamingScene.h"
 #include "nodes/CCScene.h"
-#include "renderer/CCTextureCache.h"
-#include "sprites/CCSpriteFrameCache.h"
 
 using namespace cocos2d;
 
@@ -41,9 +38,7 @@ PKLoadingGameScene::~PKLoadingGameScene()
 void PKLoadingGameScene::onEnterTransitionDidFinish()
 {
     PKLoadingScene::onEnterTransitionDidFinish();
-    PKArmatureFileRegistry::unloadAll();
-    CCTextureCache::sharedTextureCache()->removeUnusedTextures();
-    CCSpriteFrameCache::sharedSpriteFrameCache()->removeUnusedSpriteFrames();
+    dropUnusedResources();
     CCScene* next = createNextScene();
     setPreparedLayer(PKGamingScene::create(next, m_level, this, pk_progress_selector(PKLoadingScene::onProgress)));
     if (m_level) m_level->release();

@@ -1,9 +1,7 @@
 #include "ui/PKLoadingMapScene.h"
 
-#include "core/PKArmatureFileRegistry.h"
 #include "nodes/CCScene.h"
 #include "renderer/CCTextureCache.h"
-#include "sprites/CCSpriteFrameCache.h"
 #include "ui/PKMapScene.h"
 
 using namespace cocos2d;
@@ -34,9 +32,7 @@ PKLoadingMapScene* PKLoadingMapScene::create(CCScene* scene, int returnMode)
 void PKLoadingMapScene::onEnterTransitionDidFinish()
 {
     PKLoadingScene::onEnterTransitionDidFinish();
-    PKArmatureFileRegistry::unloadAll();
-    CCTextureCache::sharedTextureCache()->removeUnusedTextures();
-    CCSpriteFrameCache::sharedSpriteFrameCache()->removeUnusedSpriteFrames();
+    dropUnusedResources();
     CCScene* next = createNextScene();
     setPreparedLayer(PKMapScene::create(next, this, pk_progress_selector(PKLoadingScene::onProgress)));
     scheduleUpdate();

@@ -2,10 +2,11 @@
 
 #include "ui/PKLoadingScene.h"
 
+class PKMapScene;
+
 // The way back to the world map: drops what the level left in the caches, prepares the map
 // and, at 100 %, applies the return mode (0 plain, 1 after a won level, 2 reopen the level's
 // start dialog).
-class PKMapScene;
 
 class PKLoadingMapScene : public PKLoadingScene {
 public:

@@ -1,10 +1,12 @@
 #include "ui/PKLoadingScene.h"
 
 #include "base/ccMacros.h"
+#include "core/PKArmatureFileRegistry.h"
 #include "core/PKGameGraphics.h"
 #include "director/CCDirector.h"
 #include "director/CCTransitionFade.h"
 #include "nodes/CCScene.h"
+#include "renderer/CCTextureCache.h"
 #include "sprites/CCSprite.h"
 #include "sprites/CCSpriteFrameCache.h"
 #include "ui/PKAsyncLoadingLayer.h"
@@ -43,6 +45,13 @@ void PKLoadingScene::onProgress(int percent)
     setProgress(percent);
     if (percent >= 100 && m_nextScene)
         CCDirector::sharedDirector()->replaceScene(CCTransitionFade::create(kHandOverFade, m_nextScene));
+}
+
+void PKLoadingScene::dropUnusedResources()
+{
+    PKArmatureFileRegistry::unloadAll();
+    CCTextureCache::sharedTextureCache()->removeUnusedTextures();
+    CCSpriteFrameCache::sharedSpriteFrameCache()->removeUnusedSpriteFrames();
 }
 
 CCScene* PKLoadingScene::createNextScene()

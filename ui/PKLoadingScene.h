@@ -35,6 +35,9 @@ public:
 protected:
     // Creates and retains the next scene.
     cocos2d::CCScene* createNextScene();
+    // What the scene being left behind loaded and nothing holds any more: every registered
+    // armature file, then the free textures, then the free sprite frames.
+    static void dropUnusedResources();
     void setPreparedLayer(PKAsyncLoadingLayer* layer) { m_prepared = layer; }
 
     cocos2d::CCNode* m_contentNode = nullptr;
