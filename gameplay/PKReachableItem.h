@@ -22,7 +22,7 @@ public:
     };
 
     explicit PKReachableItem(int kind);
-    ~PKReachableItem() override = default;
+    ~PKReachableItem() override;
 
     // An item of the kind, autoreleased.
     static PKReachableItem* create(int kind);
@@ -52,6 +52,8 @@ public:
 
     // Scales the item into its layout placeholder and sinks it by the height it leaves free.
     void onEnter() override;
+    // With showTouchRect, outlines the touch rectangle in red (a layout aid).
+    void draw() override;
 
 protected:
     int m_kind;
@@ -64,4 +66,15 @@ protected:
     cocos2d::CCRect m_touchRect;
     bool m_showTouchRect = false;
     cocos2d::CCRect m_fitRect;
+
+private:
+    // Made on the first outlined draw.
+    cocos2d::CCDrawNode* m_outline = nullptr;
 };
+
+// A soft directional shadow of the sprite drawn into a render texture placed where the sprite
+// is: twelve copies of the sprite in the colour and opacity, fanned out around the angle
+// (degrees, 0 = up, clockwise) up to size points away. The sprite is left as it was.
+// Autoreleased; null for a sprite without a texture.
+cocos2d::CCRenderTexture* createSpriteShadow(cocos2d::CCSprite* sprite, int size, int angle,
+                                             const cocos2d::ccColor3B& colour, GLubyte opacity);
