@@ -101,8 +101,19 @@ void purgeLocalizedStrings()
 
 std::string getLocalizedStringWithNumber(const char* key, int number)
 {
+    return getLocalizedStringWithNumbers(key, {number});
+}
+
+std::string getLocalizedStringWithNumbers(const char* key, std::initializer_list<int> numbers)
+{
     std::string text = getLocalizedString(key);
-    size_t at = text.find("%d");
-    if (at != std::string::npos) text.replace(at, 2, std::to_string(number));
+    size_t from = 0;
+    for (int number : numbers) {
+        size_t at = text.find("%d", from);
+        if (at == std::string::npos) break;
+        std::string digits = std::to_string(number);
+        text.replace(at, 2, digits);
+        from = at + digits.size();
+    }
     return text;
 }

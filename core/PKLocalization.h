@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 // Texts the player reads, from "language/language.xml" (found through the search paths):
@@ -13,6 +14,9 @@ const char* getLocalizedString(const char* key);
 // The text of the key with its first "%d" replaced by the number (texts are templates the
 // game fills itself; they never reach printf).
 std::string getLocalizedStringWithNumber(const char* key, int number);
+// The text of the key with its "%d" placeholders replaced by the numbers, in order (every
+// language keeps its placeholders in the same order); placeholders beyond the numbers stay.
+std::string getLocalizedStringWithNumbers(const char* key, std::initializer_list<int> numbers);
 // The text code of a game language number ("en" for those without texts of their own).
 const char* languageCodeForGameLanguage(int gameLanguage);
 // Every backslash-n pair turned into a line break.

@@ -26,6 +26,8 @@ const char* const kLanguageXml = R"(<?xml version="1.0" encoding="UTF-8"?>
   <dict><key>en</key><string>a\nb</string><key>fr</key><string>un\ndeux\ntrois</string></dict>
   <key>english_only</key>
   <dict><key>en</key><string>Only English</string></dict>
+  <key>earned</key>
+  <dict><key>en</key><string>Earned %d + tip %d</string><key>fr</key><string>%d gagnés, %d de pourboire</string></dict>
   <key>not_a_dict</key>
   <string>plain</string>
 </dict>
@@ -91,6 +93,16 @@ TEST_F(Localization, TextsStayValidAndTheLanguageIsKept)
     setDeviceLanguages({"en"});
     resetGameUtilsCachesForTesting();
     EXPECT_STREQ(getLocalizedString("Continue"), "Continuer"); // the code was taken once
+}
+
+TEST_F(Localization, NumbersFillThePlaceholdersInOrder)
+{
+    setDeviceLanguages({"fr"});
+    EXPECT_EQ(getLocalizedStringWithNumbers("earned", {30, 7}), "30 gagnés, 7 de pourboire");
+    EXPECT_EQ(getLocalizedStringWithNumbers("earned", {-5}), "-5 gagnés, %d de pourboire");
+    EXPECT_EQ(getLocalizedStringWithNumbers("earned", {1, 2, 3}), "1 gagnés, 2 de pourboire");
+    EXPECT_EQ(getLocalizedStringWithNumber("earned", 12), "12 gagnés, %d de pourboire");
+    EXPECT_EQ(getLocalizedStringWithNumbers("Continue", {1}), "Continuer");
 }
 
 TEST_F(Localization, MissingFileGivesTheKeys)
