@@ -10,6 +10,7 @@
 
 #include "base/ccMacros.h"
 #include "platform/CCFileUtils.h"
+#include "support/JsonText.h"
 
 namespace cocos2d {
 
@@ -174,8 +175,12 @@ void CCFontRegistry::useSystemFonts()
 bool CCFontRegistry::parseMapping(const std::string& json, const std::string& source)
 {
     rapidjson::Document doc;
-    doc.Parse(json.c_str(), json.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
+    std::string error;
+    if (!JsonText::parse(doc, json.data(), json.size(), error)) {
+        CCLOG("CCFontRegistry: font map '%s' is unreadable (%s)", source.c_str(), error.c_str());
+        return false;
+    }
+    if (!doc.IsObject()) {
         CCLOG("CCFontRegistry: font map '%s' is not a JSON object", source.c_str());
         return false;
     }

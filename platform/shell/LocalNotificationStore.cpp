@@ -10,6 +10,7 @@
 
 #include "base/ccMacros.h"
 #include "platform/CCFileUtils.h"
+#include "support/JsonText.h"
 
 namespace kitchen {
 
@@ -24,9 +25,11 @@ void LocalNotificationStore::load()
     std::ostringstream text;
     if (in) text << in.rdbuf();
     rapidjson::Document doc;
-    doc.Parse(text.str().c_str());
-    if (!in || doc.HasParseError() || !doc.IsObject()) {
-        CCLOG("shell: %s is unreadable or corrupt; starting with no scheduled notifications", m_path.c_str());
+    std::string json = text.str();
+    std::string error = "not a JSON object";
+    if (!in || !cocos2d::JsonText::parse(doc, json.data(), json.size(), error) || !doc.IsObject()) {
+        CCLOG("shell: %s is unreadable or corrupt (%s); starting with no scheduled notifications", m_path.c_str(),
+              error.c_str());
         return;
     }
     if (doc.HasMember("badge") && doc["badge"].IsInt()) m_badge = doc["badge"].GetInt();

@@ -5,7 +5,8 @@
 #include <sstream>
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
+
+#include "support/JsonText.h"
 
 namespace kitchen::sound {
 
@@ -91,9 +92,9 @@ bool SoundBankFile::parse(const std::string& json, std::string& error)
 bool SoundBankFile::parseInto(const std::string& json, std::string& error)
 {
     rapidjson::Document doc;
-    doc.Parse(json.c_str(), json.size());
-    if (doc.HasParseError()) {
-        error = std::string("not JSON: ") + rapidjson::GetParseError_En(doc.GetParseError());
+    std::string why;
+    if (!cocos2d::JsonText::parse(doc, json.data(), json.size(), why)) {
+        error = "not JSON: " + why;
         return false;
     }
     if (!doc.IsObject() || !doc.HasMember("format") || !doc["format"].IsString()

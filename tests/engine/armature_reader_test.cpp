@@ -287,6 +287,7 @@ TEST_F(ArmatureReaderTest, BadInputIsLoggedWithFileAndKeyAndNeverFatal)
         {"malformed", "{\"armature_data\": [ {\"name\": \"bad\", ", {"bad.ExportJson", "malformed JSON"}, false},
         {"not an object", "[1, 2, 3]", {"bad.ExportJson", "top level"}, false},
         {"empty", "", {"bad.ExportJson"}, false},
+        {"nested a million levels deep", std::string(1000000, '['), {"bad.ExportJson", "nested deeper than"}, false},
         {"wrong types",
          R"({"armature_data": [{"name": "bad", "version": 1.0, "bone_data": [
               {"name": "b", "x": "left", "cX": [1], "display_data": 7}]}],

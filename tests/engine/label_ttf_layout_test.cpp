@@ -248,4 +248,7 @@ TEST_F(LabelTTFLayout, FontNamesResolveThroughTheFontMap)
     dir.write("bad.json", "{ not json");
     EXPECT_FALSE(registry->loadMappingFile(dir.path("bad.json")));
     EXPECT_EQ(registry->filesForFont("Microsoft YaHei"), m_files);
+    dir.write("deep.json", "{\"Arial\": " + std::string(1000000, '['));
+    EXPECT_FALSE(registry->loadMappingFile(dir.path("deep.json")));
+    EXPECT_EQ(registry->filesForFont("Arial"), m_files);
 }

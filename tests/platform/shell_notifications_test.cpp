@@ -101,10 +101,11 @@ TEST_F(NotificationsTest, CorruptOrOddFilesStartEmpty)
 {
     struct Case {
         const char* name;
-        const char* content;
+        std::string content;
         size_t pending;
     } cases[] = {
         {"not json", "{ this is not json", 0},
+        {"nested a million levels deep", "{\"notifications\": " + std::string(1000000, '['), 0},
         {"wrong shape", "[1, 2, 3]", 0},
         {"bad entries skipped", R"({"badge": 3, "notifications": [ {"key": 5}, {"key": "ok", "fireTime": 99999} ]})",
          1},

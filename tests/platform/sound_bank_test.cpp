@@ -72,6 +72,10 @@ TEST(SoundBankFileTest, RefusesBadBanksWhole)
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.json << " -> " << error;
         EXPECT_TRUE(bank.events().empty());
     }
+    SoundBankFile bank;
+    std::string error;
+    EXPECT_FALSE(bank.parse(std::string(1000000, '['), error));
+    EXPECT_NE(error.find("nested deeper than"), std::string::npos) << error;
 }
 
 TEST(SoundSampleTest, DecodesAndResamples)

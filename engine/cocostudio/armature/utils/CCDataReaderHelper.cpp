@@ -1,7 +1,6 @@
 #include "cocostudio/armature/utils/CCDataReaderHelper.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 #include <algorithm>
 #include <cctype>
@@ -24,6 +23,7 @@
 #include "renderer/CCTexture2D.h"
 #include "renderer/CCTextureCache.h"
 #include "scheduler/CCScheduler.h"
+#include "support/JsonText.h"
 
 namespace cocos2d {
 namespace extension {
@@ -609,18 +609,10 @@ bool decodeDocument(const Value& root, DataInfo& info)
 // Parses text (a leading byte-order mark is skipped). Null with error set on failure.
 std::unique_ptr<rapidjson::Document> parseJson(const char* data, size_t size, std::string& error)
 {
-    if (size >= 3 && (unsigned char)data[0] == 0xEF && (unsigned char)data[1] == 0xBB
-        && (unsigned char)data[2] == 0xBF) {
-        data += 3;
-        size -= 3;
-    }
     auto doc = std::make_unique<rapidjson::Document>();
-    doc->Parse<kParseFlags>(data, size);
-    if (doc->HasParseError()) {
-        char buffer[160];
-        std::snprintf(buffer, sizeof(buffer), "malformed JSON at offset %zu: %s", (size_t)doc->GetErrorOffset(),
-                      rapidjson::GetParseError_En(doc->GetParseError()));
-        error = buffer;
+    std::string why;
+    if (!JsonText::parse<kParseFlags>(*doc, data, size, why)) {
+        error = "malformed JSON: " + why;
         return nullptr;
     }
     return doc;
