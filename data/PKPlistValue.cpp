@@ -13,6 +13,7 @@
 #include "base/CCArray.h"
 #include "base/CCDictionary.h"
 #include "base/CCString.h"
+#include "support/XmlText.h"
 
 using namespace cocos2d;
 
@@ -176,18 +177,6 @@ bool parseElement(const tinyxml2::XMLElement* e, PKPlistValue& out, int depth, s
     return false;
 }
 
-void appendEscaped(std::string& out, const std::string& text)
-{
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += c;
-        }
-    }
-}
-
 void appendValue(std::string& out, const PKPlistValue& v, int depth)
 {
     auto indent = [&out](int n) { out.append((size_t)n, '\t'); };
@@ -212,7 +201,7 @@ void appendValue(std::string& out, const PKPlistValue& v, int depth)
         break;
     case PKPlistValue::Type::String:
         out += "<string>";
-        appendEscaped(out, v.stringValue());
+        XmlText::append(out, v.stringValue());
         out += "</string>\n";
         break;
     case PKPlistValue::Type::Array:
@@ -237,7 +226,7 @@ void appendValue(std::string& out, const PKPlistValue& v, int depth)
         for (const auto& [key, value] : v.entries()) {
             indent(depth + 1);
             out += "<key>";
-            appendEscaped(out, key);
+            XmlText::append(out, key);
             out += "</key>\n";
             indent(depth + 1);
             appendValue(out, value, depth + 1);

@@ -11,6 +11,7 @@
 #include "base/CCDictionary.h"
 #include "base/CCString.h"
 #include "base/ccMacros.h"
+#include "support/XmlText.h"
 
 namespace cocos2d {
 
@@ -130,36 +131,6 @@ private:
 
 // --- writing ---------------------------------------------------------------------------
 
-void appendEscaped(std::string& out, const std::string& text)
-{
-    for (unsigned char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '\t':
-        case '\n':
-            out += (char)c;
-            break;
-        default:
-            if (c < 0x20) {
-                // Written as references so the text survives the parser's newline handling.
-                char ref[8];
-                std::snprintf(ref, sizeof(ref), "&#%u;", (unsigned)c);
-                out += ref;
-            } else {
-                out += (char)c;
-            }
-        }
-    }
-}
-
 template <typename T>
 std::string shortestText(T value)
 {
@@ -240,7 +211,7 @@ private:
     {
         indent(depth);
         m_out += open;
-        appendEscaped(m_out, text);
+        XmlText::append(m_out, text);
         m_out += close;
         m_out += '\n';
     }

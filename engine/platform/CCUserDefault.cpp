@@ -3,12 +3,14 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include <tinyxml2.h>
 
 #include "base/ccMacros.h"
 #include "platform/CCFileUtils.h"
+#include "support/XmlText.h"
 
 namespace cocos2d {
 
@@ -109,21 +111,27 @@ void CCUserDefault::load()
 
 bool CCUserDefault::save()
 {
-    tinyxml2::XMLPrinter printer;
-    printer.PushHeader(false, true);
-    printer.OpenElement(kRootName);
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<";
+    text += kRootName;
+    text += ">\n";
     for (const auto& [key, value] : m_values) {
-        if (isElementName(key)) {
-            printer.OpenElement(key.c_str());
-        } else {
-            printer.OpenElement(kItemName);
-            printer.PushAttribute("key", key.c_str());
+        std::string_view element = isElementName(key) ? std::string_view(key) : kItemName;
+        text += "    <";
+        text += element;
+        if (element == kItemName) {
+            text += " key=\"";
+            XmlText::appendAttribute(text, key);
+            text += '"';
         }
-        printer.PushText(value.c_str());
-        printer.CloseElement();
+        text += '>';
+        XmlText::append(text, value);
+        text += "</";
+        text += element;
+        text += ">\n";
     }
-    printer.CloseElement();
-    std::string text(printer.CStr(), printer.CStrSize() > 0 ? (size_t)printer.CStrSize() - 1 : 0);
+    text += "</";
+    text += kRootName;
+    text += ">\n";
     if (!CCFileUtils::sharedFileUtils()->writeFileAtomically(m_filePath, text)) return false;
     m_dirty = false;
     return true;

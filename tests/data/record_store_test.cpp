@@ -91,6 +91,20 @@ TEST_F(RecordStoreTest, EveryValueTypeSurvivesASaveAndARestart)
     EXPECT_EQ(static_cast<CCArray*>(a->objectAtIndex(4))->count(), 2u);
 }
 
+TEST_F(RecordStoreTest, TextComesBackExactly)
+{
+    const std::pair<std::string, std::string> values[] = {
+        {"lines", "a\r\nb\rc\n"},    {"one_space", " "},   {"spaces", "   "},     {"tab", "\t"},
+        {"blank_lines", "\r\n\t\n"}, {"control", "\x01x"}, {"key\r\nlines", "v"}, {"\t", "key of one tab"},
+    };
+    PKUserDBObject* r = PKUserDBObject::getObject("Texts");
+    for (const auto& [key, value] : values) r->setString(value.c_str(), key.c_str());
+    ASSERT_TRUE(r->saveToFile());
+    restart();
+    r = PKUserDBObject::getObject("Texts");
+    for (const auto& [key, value] : values) EXPECT_EQ(r->getString(key.c_str(), "absent"), value) << key;
+}
+
 TEST_F(RecordStoreTest, KeysHaveTheirSpacesReplaced)
 {
     PKUserDBObject* r = PKUserDBObject::getObject("CookingwareLevel");

@@ -167,6 +167,7 @@ TEST_F(PlistTest, WriteThenReadRoundTrip)
     dict->setObject(CCString::create("<tag> & \"quotes\" 'apos'"), "markup");
     dict->setObject(CCString::create("line1\nline2\ttab\r\x01"), "controls");
     dict->setObject(CCString::create("  spaced  "), "spaces");
+    dict->setObject(CCString::create(" \t\n "), "blanks");
     dict->setObject(CCString::create("Grüße ไทย 中文"), "unicode");
     dict->setObject(CCString::create(""), "empty");
     dict->setObject(CCInteger::create(42), "int");
@@ -180,7 +181,7 @@ TEST_F(PlistTest, WriteThenReadRoundTrip)
     dict->setObject(CCString::create("key & <key>"), "odd <key> & name");
 
     const std::string expected = "{markup:'<tag> & \"quotes\" 'apos'',controls:'line1\nline2\ttab\r\x01',"
-                                 "spaces:'  spaced  ',unicode:'Grüße ไทย 中文',empty:'',int:'42',float:'0.1',"
+                                 "spaces:'  spaced  ',blanks:' \t\n ',unicode:'Grüße ไทย 中文',empty:'',int:'42',float:'0.1',"
                                  "double:'2.5e-10',yes:'1',no:'0',list:['-7',[],{level:'deep'}],emptyDict:{},"
                                  "numbered:{1:'one'},odd <key> & name:'key & <key>'}";
 

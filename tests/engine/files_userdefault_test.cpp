@@ -63,6 +63,25 @@ TEST_F(UserDefaultTest, ValuesSurviveARestart)
     EXPECT_NE(readText(CCUserDefault::getXMLFilePath()).find("<userDefaultRoot>"), std::string::npos);
 }
 
+TEST_F(UserDefaultTest, TextComesBackExactly)
+{
+    const std::pair<std::string, std::string> values[] = {
+        {"lines", "a\r\nb\rc\n"},
+        {"one_space", " "},
+        {"spaces", "   "},
+        {"tab", "\t"},
+        {"blank_lines", "\r\n \t\n"},
+        {"control", "\x01x\x1f"},
+        {"quote", "say \"hi\" & <go>"},
+        {"key with\r\nlines", "v"},
+        {" ", "key of one space"},
+    };
+    CCUserDefault* ud = CCUserDefault::sharedUserDefault();
+    for (const auto& [key, value] : values) ud->setStringForKey(key.c_str(), value);
+    ud = reopen();
+    for (const auto& [key, value] : values) EXPECT_EQ(ud->getStringForKey(key.c_str(), "absent"), value) << key;
+}
+
 TEST_F(UserDefaultTest, MissingKeysGiveDefaults)
 {
     CCUserDefault* ud = CCUserDefault::sharedUserDefault();
