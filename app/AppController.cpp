@@ -21,6 +21,7 @@
 #include "support/CCZipArchive.h"
 
 #include "core/PKGameSound.h"
+#include "data/PKUserDBObject.h"
 #include "online/CVPlayRecorder.h"
 
 using namespace cocos2d;
@@ -81,9 +82,18 @@ void AppController::attach(MainLoop& loop)
 
 void AppController::willRunApplication()
 {
+    removeInterruptedSaves();
     extraTestResourceZip();
     CVPlayRecorder::getInstance()->setParentViewController(&m_viewController);
     configureOutsideClients();
+}
+
+void AppController::removeInterruptedSaves()
+{
+    // A kill during a save leaves its temporary file; nothing writes yet at this point.
+    CCFileUtils* files = CCFileUtils::sharedFileUtils();
+    files->removeStaleTemporaryFiles(files->getWritablePath());
+    files->removeStaleTemporaryFiles(PKUserDBObject::folderPath());
 }
 
 void AppController::configureOutsideClients()

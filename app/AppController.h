@@ -39,7 +39,8 @@ public:
     // background/foreground, memory warning).
     void attach(cocos2d::MainLoop& loop);
 
-    // The launch steps before the engine application runs: side-load, outside clients.
+    // The launch steps before the engine application runs: leftovers of interrupted saves
+    // removed, side-load, outside clients.
     void willRunApplication();
     // The steps after the engine application has launched: the extra root is forgotten,
     // notifications registered. attach() posts it to run on the first frame.
@@ -72,6 +73,7 @@ public:
     void initParseNotification(const std::string& deviceToken);
 
 private:
+    static void removeInterruptedSaves();
     void configureOutsideClients();
     void registerForNotifications();
 

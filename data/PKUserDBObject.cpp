@@ -144,27 +144,24 @@ void PKUserDBObject::setOwner(const char* owner)
 bool PKUserDBObject::loadFromFile()
 {
     if (m_name.empty()) return false;
+    m_fileDamaged = false;
     std::string path = filePathForName(m_name);
     if (!fileExists(path)) return false;
     PKEncryptor* file = PKEncryptor::createWithFile(path.c_str());
     if (!file) return false;
     PKEncryptor::DataBuf* plain = file->decrypt();
-    if (!plain) {
-        CCLOG("PKUserDBObject: record '%s' cannot be unscrambled; it starts empty", m_name.c_str());
-        return false;
-    }
     PKPlistValue parsed;
     std::string error;
-    if (!PKPlistValue::parseXml(plain->getText(), (size_t)plain->getLength(), parsed, &error)) {
+    if (!plain || !PKPlistValue::parseXml(plain->getText(), (size_t)plain->getLength(), parsed, &error)
+        || !parsed.isDictionary()) {
+        if (!plain)
+            error = "it cannot be unscrambled";
+        else if (error.empty())
+            error = "it holds no dictionary";
         CCLOG("PKUserDBObject: record file '%s' is damaged (%s); the record starts empty and the file is kept "
-              "until the record is saved",
+              "aside at the first save",
               path.c_str(), error.c_str());
-        return false;
-    }
-    if (!parsed.isDictionary()) {
-        CCLOG("PKUserDBObject: record file '%s' holds no dictionary; the record starts empty and the file is kept "
-              "until the record is saved",
-              path.c_str());
+        m_fileDamaged = true;
         return false;
     }
     m_dictionary = std::move(parsed);
@@ -193,6 +190,10 @@ bool PKUserDBObject::saveToFile()
     if (!scrambled) {
         CCLOG("PKUserDBObject: record '%s' cannot be scrambled; its file is left as it was", m_name.c_str());
         return false;
+    }
+    if (m_fileDamaged) {
+        files->keepDamagedFile(path);
+        m_fileDamaged = false;
     }
     if (!files->writeFileAtomically(path, scrambled->getBytes(), (size_t)scrambled->getLength())) {
         CCLOG("PKUserDBObject: writing record '%s' failed; its file is left as it was", m_name.c_str());

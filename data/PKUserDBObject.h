@@ -22,7 +22,8 @@ class RemoteObject;
 // as "Frying_pan"). Files are replaced atomically (written aside, then renamed over the old
 // one), so a crash leaves the old or the new record, never a mix. A file that is missing,
 // truncated, unscrambles to garbage or is no dictionary plist gives an empty record (with a
-// log line for a damaged file); the file itself is left alone until the record is saved.
+// log line for a damaged file); a damaged file is left alone until the record is saved, and
+// then kept beside the record as "<name>.plist.damaged".
 //
 // The owner is "fb" followed by the social user id. A record that changes owner is
 // emptied and written at once (the previous player's data leaves the device); a record
@@ -125,4 +126,6 @@ private:
     // The plain text last known to be on disk in scrambled form ("" when unknown), so
     // unchanged records are not rewritten.
     std::string m_savedText;
+    // The file was there but unreadable: it is moved aside, not overwritten, at the next save.
+    bool m_fileDamaged = false;
 };

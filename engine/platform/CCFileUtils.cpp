@@ -1,6 +1,7 @@
 #include "platform/CCFileUtils.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +27,9 @@ namespace cocos2d {
 CCFileUtils* CCFileUtils::s_sharedFileUtils = nullptr;
 
 namespace {
+
+// writeFileAtomically's temporary files are "<path>.tmp-" and six mkstemp characters.
+const char* const kTemporarySuffix = ".tmp-";
 
 std::mutex& sharedInstanceMutex()
 {
@@ -526,7 +530,7 @@ bool CCFileUtils::writeFileAtomically(const std::string& path, const void* data,
         CCLOG("CCFileUtils: cannot write to '%s'", path.c_str());
         return false;
     }
-    std::string tmp = path + ".tmp-XXXXXX";
+    std::string tmp = path + kTemporarySuffix + "XXXXXX";
     int fd = ::mkstemp(tmp.data());
     if (fd < 0) {
         CCLOG("CCFileUtils: cannot create a temporary file for '%s': %s", path.c_str(), std::strerror(errno));
@@ -564,6 +568,37 @@ bool CCFileUtils::writeFileAtomically(const std::string& path, const void* data,
         ::fsync(dirFd);
         ::close(dirFd);
     }
+    return true;
+}
+
+int CCFileUtils::removeStaleTemporaryFiles(const std::string& folder)
+{
+    std::error_code ec;
+    int removed = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
+        std::string name = entry.path().filename().string();
+        size_t suffix = name.rfind(kTemporarySuffix);
+        if (suffix == std::string::npos || suffix == 0 || name.size() != suffix + std::strlen(kTemporarySuffix) + 6)
+            continue;
+        bool ours = std::all_of(name.begin() + (long)(name.size() - 6), name.end(),
+                                [](unsigned char c) { return std::isalnum(c) != 0; });
+        std::error_code typeError;
+        if (!ours || !entry.is_regular_file(typeError)) continue;
+        if (fs::remove(entry.path(), typeError)) ++removed;
+    }
+    if (removed > 0)
+        CCLOG("CCFileUtils: removed %d temporary file(s) of interrupted saves in '%s'", removed, folder.c_str());
+    return removed;
+}
+
+bool CCFileUtils::keepDamagedFile(const std::string& path)
+{
+    std::string kept = path + ".damaged";
+    if (std::rename(path.c_str(), kept.c_str()) != 0) {
+        CCLOG("CCFileUtils: cannot keep the damaged file '%s': %s", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    CCLOG("CCFileUtils: the damaged file '%s' is kept as '%s'", path.c_str(), kept.c_str());
     return true;
 }
 

@@ -99,6 +99,13 @@ public:
     // crash leaves either the old or the new content.
     bool writeFileAtomically(const std::string& path, const std::string& data);
     bool writeFileAtomically(const std::string& path, const void* data, size_t size);
+    // Removes the temporary files writeFileAtomically leaves in folder when the process
+    // is killed mid-write (only names of its own pattern); the number removed. Call it at
+    // start-up, before anything writes there.
+    int removeStaleTemporaryFiles(const std::string& folder);
+    // Moves a file the game could not read out of the way (to path + ".damaged", replacing
+    // an older copy) so the next save cannot destroy it; logs where it went.
+    bool keepDamagedFile(const std::string& path);
 
     virtual void setPopupNotify(bool bNotify) { m_bPopupNotify = bNotify; }
     virtual bool isPopupNotify() { return m_bPopupNotify; }

@@ -88,6 +88,7 @@ CCUserDefault::~CCUserDefault() { flush(); }
 void CCUserDefault::load()
 {
     m_values.clear();
+    m_fileDamaged = false;
     CCFileUtils* files = CCFileUtils::sharedFileUtils();
     if (!files->isFileExist(m_filePath)) return;
     std::vector<unsigned char> bytes;
@@ -96,11 +97,13 @@ void CCUserDefault::load()
     tinyxml2::XMLDocument doc;
     if (bytes.empty() || doc.Parse((const char*)bytes.data(), bytes.size()) != tinyxml2::XML_SUCCESS) {
         CCLOG("CCUserDefault: '%s' is corrupt, starting with empty settings", m_filePath.c_str());
+        m_fileDamaged = !bytes.empty();
         return;
     }
     const tinyxml2::XMLElement* root = doc.RootElement();
     if (!root || std::strcmp(root->Name(), kRootName) != 0) {
         CCLOG("CCUserDefault: '%s' has no <%s>, starting with empty settings", m_filePath.c_str(), kRootName);
+        m_fileDamaged = true;
         return;
     }
     for (const tinyxml2::XMLElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {
@@ -132,7 +135,12 @@ bool CCUserDefault::save()
     text += "</";
     text += kRootName;
     text += ">\n";
-    if (!CCFileUtils::sharedFileUtils()->writeFileAtomically(m_filePath, text)) return false;
+    CCFileUtils* files = CCFileUtils::sharedFileUtils();
+    if (m_fileDamaged) {
+        files->keepDamagedFile(m_filePath);
+        m_fileDamaged = false;
+    }
+    if (!files->writeFileAtomically(m_filePath, text)) return false;
     m_dirty = false;
     return true;
 }

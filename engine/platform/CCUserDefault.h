@@ -7,8 +7,9 @@ namespace cocos2d {
 
 // Small persistent key/value settings in UserDefault.xml (root element userDefaultRoot) in
 // the writable path. Every set writes the file through (atomically), so a value survives
-// even when flush() is never called. A corrupt file is logged and replaced by an empty
-// store. The file location is fixed when the shared instance is created: purge it after
+// even when flush() is never called. A corrupt file is logged and the store starts empty;
+// the first write moves the corrupt file aside ("UserDefault.xml.damaged") instead of
+// overwriting it. The file location is fixed when the shared instance is created: purge it after
 // changing the writable path.
 class CCUserDefault {
 public:
@@ -49,6 +50,7 @@ private:
     std::string m_filePath;
     std::map<std::string, std::string> m_values;
     bool m_dirty = false;
+    bool m_fileDamaged = false;
 
     static CCUserDefault* s_sharedUserDefault;
 };

@@ -300,6 +300,17 @@ TEST_F(LaunchTest, SideLoadedArchiveBecomesTheResourceRootAndIsDeleted)
     EXPECT_EQ(getExtraResourceRoot(), nullptr);
 }
 
+TEST_F(LaunchTest, TemporaryFilesOfInterruptedSavesAreRemoved)
+{
+    const std::string left[]
+        = {m_documents + "UserDefault.xml.tmp-a1B2c3", m_documents + "UserDB/GameDataRecord.plist.tmp-Zz9Yy8"};
+    for (const std::string& file : left) records_test::writeFile(file, "half a save");
+    records_test::writeFile(m_documents + "UserDB/notes.tmp-keep", "not ours");
+    launch(1);
+    for (const std::string& file : left) EXPECT_FALSE(std::filesystem::exists(file)) << file;
+    EXPECT_TRUE(std::filesystem::exists(m_documents + "UserDB/notes.tmp-keep"));
+}
+
 TEST_F(LaunchTest, EscapingArchiveIsRefusedAndDeleted)
 {
     writeZip(m_documents + "Resources.zip", {{"Resources/ok.txt", "ok"}, {"../../escaped.txt", "bad"}});

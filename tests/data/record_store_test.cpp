@@ -197,10 +197,15 @@ TEST_F(RecordStoreTest, DamagedFilesGiveEmptyRecordsAndAreKept)
         PKUserDBObject::getObject("Other")->setInt(1, "x");
         PKUserDBObject::getObject("Other")->saveToFile();
         EXPECT_EQ(readFile(path("Damaged")), c.bytes);
-        // Saving the record itself replaces it with a good file.
+        // Saving the record itself replaces it with a good file; the damaged one is kept
+        // beside it, and only once.
         r->setInt(5, "Coin");
         ASSERT_TRUE(r->saveToFile());
         EXPECT_EQ(fileContent("Damaged").find("Coin")->toInt64(), 5);
+        EXPECT_EQ(readFile(path("Damaged") + ".damaged"), c.bytes);
+        r->setInt(6, "Coin");
+        ASSERT_TRUE(r->saveToFile());
+        EXPECT_EQ(readFile(path("Damaged") + ".damaged"), c.bytes);
         restart();
     }
 }

@@ -279,4 +279,42 @@ TEST_F(FileUtilsTest, DocumentFileOperations)
     EXPECT_FALSE(files()->removeDirectory(""));
 }
 
+TEST_F(FileUtilsTest, StaleTemporaryFilesOfInterruptedWritesAreRemoved)
+{
+    struct Case {
+        const char* name;
+        bool removed;
+    };
+    const Case cases[] = {
+        {"record.plist.tmp-Ab12Cd", true},
+        {"UserDefault.xml.tmp-000000", true},
+        {"record.plist", false},
+        {"record.plist.tmp-Ab12C", false},
+        {"record.plist.tmp-Ab12Cde", false},
+        {"record.tmp-Ab_2Cd", false},
+        {".tmp-Ab12Cd", false},
+        {"notes.tmp", false},
+    };
+    std::string docs = files()->getWritablePath();
+    for (const Case& c : cases) m_tmp.write(std::string("docs/") + c.name, "x");
+    files()->createDirectory(docs + "folder.tmp-Ab12Cd");
+    EXPECT_EQ(files()->removeStaleTemporaryFiles(docs), 2);
+    for (const Case& c : cases) EXPECT_EQ(files()->isFileExist(docs + c.name), !c.removed) << c.name;
+    EXPECT_TRUE(files()->isDirectoryExist(docs + "folder.tmp-Ab12Cd"));
+    EXPECT_EQ(files()->removeStaleTemporaryFiles(docs + "missing/"), 0);
+}
+
+TEST_F(FileUtilsTest, DamagedFileIsKeptAside)
+{
+    std::string docs = files()->getWritablePath();
+    m_tmp.write("docs/save.xml", "first damage");
+    EXPECT_TRUE(files()->keepDamagedFile(docs + "save.xml"));
+    EXPECT_FALSE(files()->isFileExist(docs + "save.xml"));
+    EXPECT_EQ(readText(docs + "save.xml.damaged"), "first damage");
+    m_tmp.write("docs/save.xml", "second damage");
+    EXPECT_TRUE(files()->keepDamagedFile(docs + "save.xml"));
+    EXPECT_EQ(readText(docs + "save.xml.damaged"), "second damage");
+    EXPECT_FALSE(files()->keepDamagedFile(docs + "missing.xml"));
+}
+
 } // namespace

@@ -106,13 +106,18 @@ TEST_F(UserDefaultTest, DamagedFileStartsEmpty)
         "\x89PNG binary junk",
         "<otherRoot><coins>5</coins></otherRoot>",
     };
+    const std::string kept = CCUserDefault::getXMLFilePath() + ".damaged";
     for (const std::string& content : damaged) {
         SCOPED_TRACE(content);
+        std::filesystem::remove(kept);
         m_tmp.write("docs/UserDefault.xml", content);
         CCUserDefault* ud = reopen();
         EXPECT_EQ(ud->getIntegerForKey("coins", -1), -1);
         ud->setIntegerForKey("coins", 9);
         EXPECT_EQ(reopen()->getIntegerForKey("coins", -1), 9) << "the file is usable again";
+        // The damaged file is kept beside it, unless there was nothing in it.
+        EXPECT_EQ(std::filesystem::exists(kept), !content.empty());
+        EXPECT_EQ(readText(kept), content);
     }
 }
 
