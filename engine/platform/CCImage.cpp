@@ -20,10 +20,25 @@ namespace cocos2d {
 
 namespace {
 
-// Refuse absurd sizes from corrupt headers before allocating.
+// Pixel buffers the engine itself makes (screenshots, render textures).
 const int kMaxImageSide = 16384;
 
 bool sizeOk(long w, long h) { return w > 0 && h > 0 && w <= kMaxImageSide && h <= kMaxImageSide; }
+
+// Image files: nothing the game draws is larger, and a corrupt or hostile header must not
+// make the decoder allocate gigabytes or spend seconds before the data runs out. Checked
+// against the declared size, before anything is allocated.
+const int kMaxDecodedSide = 4096;
+
+// Whether an image file of that size may be decoded; otherwise why not, in `why`. Plain
+// characters rather than a string: the decoders leave this code by longjmp.
+bool decodableSize(long w, long h, char* why, size_t whySize)
+{
+    if (w > 0 && h > 0 && w <= kMaxDecodedSide && h <= kMaxDecodedSide) return true;
+    std::snprintf(why, whySize, "image of %ldx%ld pixels is too large (at most %dx%d)", w, h, kMaxDecodedSide,
+                  kMaxDecodedSide);
+    return false;
+}
 
 // Same rounding as the engine's CC_RGB_PREMULTIPLY_ALPHA, so colours match its output.
 inline unsigned char premultiply(unsigned char v, unsigned char a)
@@ -99,7 +114,8 @@ void pngDecodeBody(png_structp png, png_infop info, CCImage::Pixels& out, std::v
     png_read_info(png, info);
     png_uint_32 w = png_get_image_width(png, info);
     png_uint_32 h = png_get_image_height(png, info);
-    if (!sizeOk((long)w, (long)h)) png_error(png, "unsupported image size");
+    char why[96];
+    if (!decodableSize((long)w, (long)h, why, sizeof(why))) png_error(png, why);
     int colorType = png_get_color_type(png, info);
     int bitDepth = png_get_bit_depth(png, info);
 
@@ -176,14 +192,13 @@ void jpegDecodeBody(jpeg_decompress_struct* cinfo, const unsigned char* data, si
 {
     jpeg_mem_src(cinfo, data, (unsigned long)len);
     jpeg_read_header(cinfo, TRUE);
+    JpegError* err = (JpegError*)cinfo->err;
+    if (!decodableSize((long)cinfo->image_width, (long)cinfo->image_height, err->message, sizeof(err->message)))
+        longjmp(err->jump, 1);
     bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
     cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_start_decompress(cinfo);
     unsigned int w = cinfo->output_width, h = cinfo->output_height;
-    if (!sizeOk((long)w, (long)h)) {
-        std::snprintf(((JpegError*)cinfo->err)->message, JMSG_LENGTH_MAX, "unsupported image size");
-        longjmp(((JpegError*)cinfo->err)->jump, 1);
-    }
     int comps = cinfo->output_components;
     out.data.resize((size_t)w * h * 3);
     row.resize((size_t)w * comps);
@@ -238,8 +253,12 @@ bool decodeJpeg(const unsigned char* data, size_t len, CCImage::Pixels& out, con
 bool decodeWebp(const unsigned char* data, size_t len, CCImage::Pixels& out, const char* what)
 {
     WebPBitstreamFeatures features;
-    if (WebPGetFeatures(data, len, &features) != VP8_STATUS_OK || !sizeOk(features.width, features.height)) {
+    if (WebPGetFeatures(data, len, &features) != VP8_STATUS_OK) {
         CCLOG("CCImage: cannot decode WebP %s: bad header", what);
+        return false;
+    }
+    if (char why[96]; !decodableSize(features.width, features.height, why, sizeof(why))) {
+        CCLOG("CCImage: cannot decode WebP %s: %s", what, why);
         return false;
     }
     int channels = features.has_alpha ? 4 : 3;

@@ -322,6 +322,61 @@ TEST_F(ImageTest, MissingAndCorruptFilesFailCleanly)
     EXPECT_FALSE(image.initWithImageFileThreadSafe(nullptr));
 }
 
+// A PNG whose header claims the given size (correct CRC), then the start of its image data.
+Bytes pngHeaderClaiming(uint32_t w, uint32_t h)
+{
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    for (uint32_t v : {w, h})
+        for (int shift = 24; shift >= 0; shift -= 8) png.push_back((unsigned char)(v >> shift));
+    for (unsigned char b : {8, 6, 0, 0, 0}) png.push_back(b); // 8-bit RGBA, no interlace
+    uLong crc = crc32(0, png.data() + 12, 17);
+    for (int shift = 24; shift >= 0; shift -= 8) png.push_back((unsigned char)(crc >> shift));
+    png.insert(png.end(), {0, 0, 0, 16, 'I', 'D', 'A', 'T', 0x78, 0x9c});
+    return png;
+}
+
+// A JPEG of the given size whose frame header then claims another one.
+Bytes jpegClaiming(uint16_t w, uint16_t h)
+{
+    Bytes jpg = encodeJpeg(8, 8, 3, Bytes(8 * 8 * 3, 90));
+    for (size_t i = 0; i + 8 < jpg.size(); ++i) {
+        if (jpg[i] == 0xFF && jpg[i + 1] == 0xC0) {
+            jpg[i + 5] = (unsigned char)(h >> 8);
+            jpg[i + 6] = (unsigned char)h;
+            jpg[i + 7] = (unsigned char)(w >> 8);
+            jpg[i + 8] = (unsigned char)w;
+            break;
+        }
+    }
+    return jpg;
+}
+
+TEST_F(ImageTest, OversizedImagesAreRefusedBeforeDecoding)
+{
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        bool decodes;
+    };
+    const std::vector<Case> cases = {
+        {"png header claiming 16384x16384", pngHeaderClaiming(16384, 16384), false},
+        {"png header claiming 1x100000", pngHeaderClaiming(1, 100000), false},
+        {"jpeg header claiming 10686x9256", jpegClaiming(10686, 9256), false},
+        {"whole jpeg 4097x1", encodeJpeg(4097, 1, 3, Bytes(4097 * 3, 60)), false},
+        {"whole webp 1x4097", encodeWebpLossless(1, 4097, false, Bytes(4097 * 3, 60)), false},
+        {"whole jpeg 4096x2 (the limit)", encodeJpeg(4096, 2, 3, Bytes(4096 * 2 * 3, 60)), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCImage image;
+        Bytes copy = c.bytes;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(image.initWithImageData(copy.data(), (int)copy.size()), c.decodes);
+        std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(log.find("too large (at most 4096x4096)") != std::string::npos, !c.decodes) << log;
+    }
+}
+
 TEST_F(ImageTest, RawDataAndSavingValidateTheirInput)
 {
     Bytes rgba(4 * 4 * 4, 200);
