@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -22,13 +23,20 @@ bool parseFrame(const std::string& word, unsigned long& out)
     return true;
 }
 
+// A script is refused rather than allowed to schedule without bound: a few bytes of text
+// must not turn into gigabytes of events.
+constexpr unsigned long kMaxDragFrames = 3600; // one minute at 60 frames per second
+constexpr size_t kMaxEvents = 100000;
+constexpr size_t kMaxErrors = 100;
+
+// A finite number that fits a float.
 bool parseNumber(const std::string& word, float& out)
 {
     if (word.empty()) return false;
     char* end = nullptr;
     errno = 0;
     double v = std::strtod(word.c_str(), &end);
-    if (errno == ERANGE || *end != '\0' || !std::isfinite(v)) return false;
+    if (errno == ERANGE || *end != '\0' || !std::isfinite(v) || std::fabs(v) > FLT_MAX) return false;
     out = (float)v;
     return true;
 }
@@ -75,6 +83,10 @@ bool InputScript::parse(const std::string& text, const std::string& name)
     int lineNo = 0;
     while (std::getline(in, line)) {
         ++lineNo;
+        if (m_errors.size() >= kMaxErrors) {
+            m_errors.push_back(name + ":" + std::to_string(lineNo) + ": too many errors; the rest is not read");
+            break;
+        }
         size_t hash = line.find('#');
         if (hash != std::string::npos) line.resize(hash);
         std::istringstream words(line);
@@ -100,7 +112,7 @@ bool InputScript::parse(const std::string& text, const std::string& name)
         for (size_t i = 2; i < w.size(); ++i) {
             float v = 0;
             if (!parseNumber(w[i], v)) {
-                fail("'" + w[i] + "' is not a number");
+                fail("'" + w[i] + "' is not a number a float can hold");
                 numbersOk = false;
                 break;
             }
@@ -114,8 +126,16 @@ bool InputScript::parse(const std::string& text, const std::string& name)
             return false;
         };
 
+        // Refuses the line, and stops reading, when it would take the script past its budget.
+        auto withinBudget = [&](size_t events) {
+            if (entries.size() + events <= kMaxEvents) return true;
+            fail("the script schedules more than " + std::to_string(kMaxEvents) + " events; reading stops here");
+            return false;
+        };
+
         if (verb == "tap") {
             if (!expectArgs(2, "<x> <y>")) continue;
+            if (!withinBudget(2)) break;
             entries.push_back({frame, touch(InputEventType::TouchBegin, nums[0], nums[1]), lineNo});
             entries.push_back({frame + 1, touch(InputEventType::TouchEnd, nums[0], nums[1]), lineNo});
             continue;
@@ -123,11 +143,12 @@ bool InputScript::parse(const std::string& text, const std::string& name)
         if (verb == "drag") {
             if (!expectArgs(5, "<x1> <y1> <x2> <y2> <frames>")) continue;
             float n = nums[4];
-            if (n < 1 || n != std::floor(n) || n > 100000) {
-                fail("drag length must be a whole number of frames, 1 or more");
+            if (n < 1 || n != std::floor(n) || n > (float)kMaxDragFrames) {
+                fail("drag length must be a whole number of frames from 1 to " + std::to_string(kMaxDragFrames));
                 continue;
             }
             unsigned long steps = (unsigned long)n;
+            if (!withinBudget(steps + 2)) break;
             float x1 = nums[0], y1 = nums[1], x2 = nums[2], y2 = nums[3];
             entries.push_back({frame, touch(InputEventType::TouchBegin, x1, y1), lineNo});
             for (unsigned long i = 1; i <= steps; ++i) {
@@ -147,6 +168,7 @@ bool InputScript::parse(const std::string& text, const std::string& name)
             fail("unknown event '" + verb + "'");
             continue;
         }
+        if (!withinBudget(1)) break;
         if (found->point) {
             if (!expectArgs(2, "<x> <y>")) continue;
             entries.push_back({frame, touch(found->type, nums[0], nums[1]), lineNo});

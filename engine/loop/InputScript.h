@@ -19,7 +19,9 @@ namespace cocos2d {
 //
 // Frames count from 1 (the first frame the loop runs). Coordinates are design points with
 // y down from the top-left corner, like a screen. '#' starts a comment. Events on the same
-// frame keep the order of their lines.
+// frame keep the order of their lines. A drag lasts at most 3600 frames and a script
+// schedules at most 100000 events; reading stops at the line that goes past that, and
+// after 100 bad lines.
 class InputScript {
 public:
     struct Entry {

@@ -104,27 +104,50 @@ TEST(LoopScript, EventsAreOrderedByFrameKeepingLineOrderWithinAFrame)
 TEST(LoopScript, ReportsEveryBadLineWithItsNumberAndKeepsNothing)
 {
     InputScript script;
-    const char* text = "1 tap 10 10\n"        // 1 ok
-                       "tap 10 10\n"          // 2 no frame
-                       "0 back\n"             // 3 frame 0
-                       "4 jump\n"             // 4 unknown
-                       "5 tap 10\n"           // 5 too few
-                       "6 back 1\n"           // 6 too many
-                       "7 move x 3\n"         // 7 not a number
-                       "8 drag 0 0 1 1 0\n"   // 8 zero-length drag
-                       "9 drag 0 0 1 1 2.5\n" // 9 fractional
-                       "10\n"                 // 10 no event
-                       "-3 back\n"            // 11 negative frame
-                       "12 tap nan 1\n";      // 12 not finite
+    const char* text = "1 tap 10 10\n"           // 1 ok
+                       "tap 10 10\n"             // 2 no frame
+                       "0 back\n"                // 3 frame 0
+                       "4 jump\n"                // 4 unknown
+                       "5 tap 10\n"              // 5 too few
+                       "6 back 1\n"              // 6 too many
+                       "7 move x 3\n"            // 7 not a number
+                       "8 drag 0 0 1 1 0\n"      // 8 zero-length drag
+                       "9 drag 0 0 1 1 2.5\n"    // 9 fractional
+                       "10\n"                    // 10 no event
+                       "-3 back\n"               // 11 negative frame
+                       "12 tap nan 1\n"          // 12 not finite
+                       "13 tap 1e39 1\n"         // 13 finite, but no float holds it
+                       "14 drag 0 0 1 1 3601\n"; // 14 longer than a minute
     EXPECT_FALSE(script.parse(text, "demo.txt"));
     EXPECT_TRUE(script.entries().empty());
     const std::vector<std::string>& errors = script.errors();
-    ASSERT_EQ(errors.size(), 11u) << script.errorText();
+    ASSERT_EQ(errors.size(), 13u) << script.errorText();
     for (size_t i = 0; i < errors.size(); ++i) {
         std::string prefix = "demo.txt:" + std::to_string(i + 2) + ": ";
         EXPECT_EQ(errors[i].rfind(prefix, 0), 0u) << errors[i];
     }
     EXPECT_NE(errors[2].find("jump"), std::string::npos);
+}
+
+TEST(LoopScript, WhatAScriptSchedulesIsBounded)
+{
+    // A back and 27 drags of a minute are 97255 events; the 28th drag would pass 100000.
+    std::string text = "1 back\n";
+    for (int i = 0; i < 30; ++i) text += std::to_string(i * 4000 + 2) + " drag 0 0 1 1 3600\n";
+    InputScript script;
+    EXPECT_FALSE(script.parse(text, "long.txt"));
+    ASSERT_EQ(script.errors().size(), 1u) << script.errorText();
+    EXPECT_EQ(script.errors()[0].rfind("long.txt:29: the script schedules more than 100000 events", 0), 0u)
+        << script.errors()[0];
+
+    std::string bad;
+    for (int i = 0; i < 500; ++i) bad += "x\n";
+    EXPECT_FALSE(script.parse(bad, "bad.txt"));
+    ASSERT_EQ(script.errors().size(), 101u);
+    EXPECT_EQ(script.errors().back(), "bad.txt:101: too many errors; the rest is not read");
+
+    text.resize(text.find("108002 drag"));
+    EXPECT_TRUE(script.parse(text, "long.txt")) << script.errorText();
 }
 
 TEST(LoopScript, LoadsFromAFileAndRefusesMissingOnes)
