@@ -1,5 +1,9 @@
 #include "data/PKCookingWareManager.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 #include "core/PKGameUtils.h"
 #include "core/PKResourcePath.h"
 #include "data/PKContentLanguage.h"
@@ -115,8 +119,9 @@ int PKCookingWareManager::loadData(const char* path, int gameLanguage)
             record->soundBank = family.soundBank;
             record->workStartEvent = family.workStartEvent;
             record->workStopEvent = family.workStopEvent;
-            record->level = record->id - family.base;
-            const PKCookingWareRecord* previous = findById(record->id - 1);
+            // Ids far below the families (a damaged database) must not overflow the level.
+            record->level = (int)std::clamp<int64_t>((int64_t)record->id - family.base, INT_MIN, INT_MAX);
+            const PKCookingWareRecord* previous = record->id > INT_MIN ? findById(record->id - 1) : nullptr;
             if (previous && previous->twinsId == record->id) record->level = previous->level;
             splitTexturePath(record->texturePath, thumbnailName, record->armatureName, record->thumbnail);
 

@@ -213,12 +213,13 @@ int PKDataManager::updateOpenLevel(int mapType)
     int i = level0;
     while (true) {
         if (i == getBarrierLevel(type)) {
-            if (getLevelStars(i + 1, type) < 1) break;
+            // A damaged record may hold the largest int: there is no level after it.
+            if (i == INT_MAX || getLevelStars(i + 1, type) < 1) break;
             // The player has passed the barrier.
             r->setInt(0, "barrierLevel");
             r->saveToFile();
         }
-        if (i + 1 >= max) {
+        if (i >= max - 1) {
             i = max;
             break;
         }

@@ -15,7 +15,16 @@ namespace {
 // Larger label bitmaps are cut off; no text box in a game needs more.
 const int kMaxSide = 4096;
 
-int roundi(float v) { return (int)std::floor(v + 0.5f); }
+// Sizes and offsets come from layout files; beyond this they only mean "very large", and
+// keeping them there keeps the pixel arithmetic below in range.
+const float kMaxExtent = 1 << 20;
+
+// A finite value within the extent limit (NaN counts as 0).
+float bounded(float v) { return std::isnan(v) ? 0.f : std::clamp(v, -kMaxExtent, kMaxExtent); }
+
+int roundi(float v) { return (int)std::floor(bounded(v) + 0.5f); }
+
+int ceili(float v) { return (int)std::ceil(bounded(v)); }
 
 int floorDiv2(int v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }
 
@@ -95,8 +104,8 @@ void CCTextRasterizer::arrange(const CCTextLayout& layout, const CCSize& box, bo
 {
     m_glyphs.clear();
     m_style = style;
-    m_boxW = std::max(0, (int)std::ceil(box.width - 0.001f));
-    m_boxH = std::max(0, (int)std::ceil(box.height - 0.001f));
+    m_boxW = std::max(0, ceili(box.width - 0.001f));
+    m_boxH = std::max(0, ceili(box.height - 0.001f));
     m_width = m_height = m_marginX = m_marginY = 0;
 
     const std::vector<CCTextLine>& lines = layout.lines();
@@ -140,7 +149,7 @@ void CCTextRasterizer::arrange(const CCTextLayout& layout, const CCSize& box, bo
     m_inkX1 = ink.x1;
     m_inkY1 = ink.y1;
 
-    m_strokeReach = style.stroke && style.strokeSize > 0 ? (int)std::ceil(style.strokeSize + 0.5f) : 0;
+    m_strokeReach = style.stroke && style.strokeSize > 0 ? ceili(style.strokeSize + 0.5f) : 0;
     m_shadowDx = style.shadow ? roundi(style.shadowOffset.width) : 0;
     m_shadowDy = style.shadow ? -roundi(style.shadowOffset.height) : 0;
     m_blurRadius = style.shadow && style.shadowBlur > 0 ? std::max(1, roundi(style.shadowBlur / 2)) : 0;

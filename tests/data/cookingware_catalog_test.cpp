@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <climits>
 #include <map>
 
 #include "catalog_test_support.h"
@@ -180,6 +181,18 @@ TEST_F(CookingWareCatalogTest, TwinsAndMaxLevelOnAFixture)
     EXPECT_EQ("", wares->getCookingWareById(4002)->thumbnail);
     EXPECT_EQ(0, wares->getCookingWareById(4231)->familyBase);
     EXPECT_EQ(0, wares->getMaxLevel(4231));
+}
+
+TEST_F(CookingWareCatalogTest, IdsAtTheEndsOfTheIntegerRangeLoad)
+{
+    TempFolder folder;
+    PKCookingWareManager* wares
+        = loadFixture(folder, "(0,-2147483648,0,'a.png'),(1,-2147483647,0,'b.png'),(2,2147483647,0,'c.png')");
+    EXPECT_EQ(3u, wares->getCookingWareCount());
+    EXPECT_EQ(INT_MIN, wares->getCookingWareById(INT_MIN)->level);
+    EXPECT_EQ(INT_MIN, wares->getCookingWareById(INT_MIN + 1)->level);
+    EXPECT_EQ(INT_MAX, wares->getCookingWareById(INT_MAX)->level);
+    EXPECT_EQ(0, wares->getMaxLevel(INT_MAX));
 }
 
 TEST_F(CookingWareCatalogTest, UnopenableFileGivesItsCode)

@@ -137,6 +137,20 @@ TEST_F(DataManagerTest, OpenLevelNeverPassesTheLevelCount)
     EXPECT_EQ(dm()->updateOpenLevel(1), 100);
 }
 
+TEST_F(DataManagerTest, OpenLevelAtTheLargestIntFromADamagedRecord)
+{
+    for (bool barrier : {false, true}) {
+        SCOPED_TRACE(barrier ? "at a barrier" : "no barrier");
+        rec("GameDataRecord")->setInt(INT_MAX, "openLevel");
+        rec("GameDataRecord")->setInt(barrier ? INT_MAX : 0, "barrierLevel");
+        rec("GameDataRecord")->setInt(3, "levelGetStar_2147483647");
+        restart();
+        EXPECT_EQ(dm()->updateOpenLevel(), barrier ? INT_MAX : 468);
+        purgeAll();
+        std::filesystem::remove_all(PKUserDBObject::folderPath());
+    }
+}
+
 TEST_F(DataManagerTest, StaleBarrierIsClearedOnlyInItsOwnMap)
 {
     rec("ChristmasRecord")->setInt(4, "barrierLevel");

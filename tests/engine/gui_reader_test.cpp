@@ -115,15 +115,16 @@ TEST_F(GuiTest, OptionsOfWrongTypeAreLoggedAndDefaulted)
     testing::internal::CaptureStderr();
     Widget* w = load(
         layoutFile("{ \"classname\": \"Panel\", \"options\": { \"name\": \"root\", \"tag\": \"twelve\", \"x\": [1],"
-                   " \"width\": 100, \"height\": \"wide\", \"visible\": \"no\" }, \"children\": {} }"));
+                   " \"y\": -1e300, \"width\": 100, \"height\": \"wide\", \"visible\": \"no\" }, \"children\": {} }"));
     std::string log = testing::internal::GetCapturedStderr();
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->getTag(), 0);
     EXPECT_FLOAT_EQ(w->getPositionX(), 0.f);
+    EXPECT_FLOAT_EQ(w->getPositionY(), 0.f);
     EXPECT_FLOAT_EQ(w->getSize().width, 100.f);
     EXPECT_TRUE(w->isVisible());
-    for (const char* key : {"'tag' is a string", "'x' is an array", "'height' is a string", "'visible' is a string",
-                            "'children' is an object"}) {
+    for (const char* key : {"'tag' is a string", "'x' is an array", "'y' is out of the float range",
+                            "'height' is a string", "'visible' is a string", "'children' is an object"}) {
         EXPECT_NE(log.find(key), std::string::npos) << key << "\n" << log;
     }
     EXPECT_NE(log.find("GUIReader: "), std::string::npos);

@@ -3,7 +3,9 @@
 // writes.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "label/CCFontRegistry.h"
 #include "label/CCLabelTTF.h"
 #include "label/CCTextLayout.h"
+#include "label/CCTextRasterizer.h"
 #include "label_test_support.h"
 #include "platform/CCFileUtils.h"
 
@@ -112,6 +115,40 @@ TEST_F(LabelTTFLayout, ContentSizeFollowsTextAndDimensions)
     hello->setDimensions(CCSize(wrap, 0));
     EXPECT_FLOAT_EQ(hello->getContentSize().width, wrap);
     EXPECT_EQ(hello->getLineCount(), 2u);
+}
+
+TEST_F(LabelTTFLayout, BoxesBeyondAnyBitmapStayBounded)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        CCSize box;
+        CCSize shadowOffset;
+        bool unbounded; // like any box too large for a bitmap: text at the top left, bitmap cut
+    };
+    const Case cases[] = {
+        {"infinite box", CCSize(inf, inf), CCSizeZero, true},
+        {"huge box", CCSize(1e30f, 1e30f), CCSizeZero, true},
+        {"box of NaN", CCSize(NAN, NAN), CCSizeZero, false},
+        {"huge negative box", CCSize(-1e30f, -inf), CCSizeZero, false},
+        {"infinite shadow offset", CCSize(100, 40), CCSize(inf, -inf), true},
+        {"huge finite box", CCSize(50000, 50000), CCSizeZero, true},
+    };
+    CCTextLayout text = layout("Hi", 24);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCTextStyle style;
+        style.shadow = c.shadowOffset.width != 0;
+        style.shadowOffset = c.shadowOffset;
+        CCTextRasterizer raster;
+        raster.arrange(text, c.box, true, true, kCCTextAlignmentLeft, kCCVerticalTextAlignmentTop, style);
+        if (c.unbounded) {
+            EXPECT_FALSE(raster.empty());
+            EXPECT_EQ(raster.width(), 4096);
+        }
+        EXPECT_LE(raster.width(), 4096);
+        EXPECT_LE(raster.height(), 4096);
+    }
 }
 
 TEST_F(LabelTTFLayout, ShapingKernsAndStacksThaiMarks)

@@ -2,6 +2,8 @@
 
 #include <rapidjson/error/en.h>
 
+#include <cfloat>
+#include <cmath>
 #include <vector>
 
 #include "base/ccMacros.h"
@@ -119,7 +121,12 @@ float CocoJsonHelper::getFloat(const rapidjson::Value& value, const char* key, f
 {
     const rapidjson::Value* v = member(value, key);
     if (!v) return def;
-    if (v->IsNumber()) return (float)v->GetDouble();
+    if (v->IsNumber()) {
+        double d = v->GetDouble();
+        if (std::fabs(d) <= FLT_MAX) return (float)d;
+        log(std::string("key '") + key + "' is out of the float range; using the default");
+        return def;
+    }
     wrongType(key, *v, "a number");
     return def;
 }
