@@ -23,8 +23,27 @@ PKLevelDatabase* g_instance = nullptr;
 const char* const kLevelTables[3] = {"Level", "ChristmasLevel", "FestoraLevel"};
 const char* const kMapTables[3] = {"map", "ChristmasMap", "FestoraMap"};
 
-// The guide runner shows at most this much text in its bubble; the content keeps below it.
+// The guide runner shows at most this much text in its bubble; longer texts are cut.
 constexpr size_t kGuideTextLimit = 499;
+
+bool isUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The text cut to at most maxBytes without splitting a character.
+std::string_view utf8Prefix(std::string_view text, size_t maxBytes)
+{
+    if (text.size() <= maxBytes) return text;
+    size_t end = maxBytes;
+    while (end > 0 && isUtf8Continuation(text[end])) --end;
+    return text.substr(0, end);
+}
+
+// The byte length of the text's last character (1 for plain or broken text).
+size_t lastCharacterLength(std::string_view text)
+{
+    size_t n = 1;
+    while (n < text.size() && n < 4 && isUtf8Continuation(text[text.size() - n])) ++n;
+    return n;
+}
 
 std::string columnText(sqlite3_stmt* statement, int column)
 {
@@ -337,8 +356,9 @@ void PKLevelDatabase::loadGuides()
         record->name = columnText(statement, 1);
         std::string text = columnText16(statement, 2);
         if (text.size() > kGuideTextLimit) {
-            CCLOG("PKLevelDatabase: guide %s has %zu bytes of text (more than %zu)", record->name.c_str(), text.size(),
+            CCLOG("PKLevelDatabase: guide %s has %zu bytes of text; cut to %zu", record->name.c_str(), text.size(),
                   kGuideTextLimit);
+            text.resize(utf8Prefix(text, kGuideTextLimit).size());
         }
         for (std::string_view piece : PKColumnScanner::split(text, ';', false)) {
             std::string pieceText(piece);
@@ -359,7 +379,7 @@ void PKLevelDatabase::parseGuideStep(const char* piece, PKGuideStepList& steps)
     std::string_view rest(piece);
     size_t open = rest.find('{');
     if (open != std::string_view::npos) rest.remove_prefix(open + 1);
-    if (!rest.empty()) rest.remove_suffix(1); // the closing '}'
+    if (!rest.empty()) rest.remove_suffix(lastCharacterLength(rest)); // the closing '}'
 
     std::string_view text = rest;
     std::string_view word = rest;

@@ -62,6 +62,9 @@ std::string fixtureSql()
     sql += "INSERT INTO Guides VALUES (2,'Five','abcde','abcde');";
     sql += "INSERT INTO Guides VALUES (3,'Empty',NULL,NULL);";
     sql += "INSERT INTO Guides VALUES (4,'Long','{" + std::string(600, 'x') + "|intro}',NULL);";
+    std::string wide;
+    for (int i = 0; i < 300; ++i) wide += "你";
+    sql += "INSERT INTO Guides VALUES (6,'LongWide','{x" + wide + "|intro}',NULL);";
     sql += "INSERT INTO Guides VALUES (5,'Kinds','{a|introNext};{b|introStep};{c|intro};{d|step};{e|other};{f}',NULL);";
     sql += "INSERT INTO Guides VALUES (2,'Dup','{Again|introNext}',NULL);";
     return sql;
@@ -254,11 +257,18 @@ TEST_F(LevelDatabase, FixtureGuides)
     EXPECT_EQ(db()->getGuideId("Nope"), 0);
     EXPECT_EQ(db()->getGuideByName("Nope"), nullptr);
 
-    // A text over the bubble's limit is read whole (and logged), not cut or overrun.
+    // A text over the bubble's limit is cut to 499 bytes (and logged), never inside a
+    // character; the step then loses its last character as always.
     PKGuideRecord* longGuide = db()->getGuideByName("Long");
     ASSERT_NE(longGuide, nullptr);
     ASSERT_EQ(longGuide->steps.size(), 1u);
-    EXPECT_EQ(longGuide->steps[0]->text.size(), 600u);
+    EXPECT_EQ(longGuide->steps[0]->text, std::string(497, 'x'));
+    PKGuideRecord* wide = db()->getGuideByName("LongWide");
+    ASSERT_NE(wide, nullptr);
+    ASSERT_EQ(wide->steps.size(), 1u);
+    std::string expected = "x";
+    for (int i = 0; i < 164; ++i) expected += "你";
+    EXPECT_EQ(wide->steps[0]->text, expected);
 
     PKGuideRecord* kinds = db()->getGuideByName("Kinds");
     ASSERT_NE(kinds, nullptr);
@@ -288,6 +298,7 @@ TEST_F(LevelDatabase, GuideStepPieces)
         {"{a|b|intro}", 1, "a", 0}, // the kind word is what follows the first '|'
         {"{}", 1, "", 0},
         {"{", 1, "", 0},
+        {"{ab你", 1, "ab", 0}, // a whole character, not one byte of it
         {"", 0, "", 0},
         {nullptr, 0, "", 0},
     };
