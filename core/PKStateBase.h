@@ -4,7 +4,9 @@
 
 // One state of a PKStateMachine (the chef's and the cooking wares' states). A state keeps
 // its machine (and through it the owner) itself. States belong to their machine, which
-// deletes them: create them with new and hand them over, never autorelease them.
+// drops them by releasing the reference they were made with: create them with new and hand
+// them over, never autorelease them. Code that must outlive a transition it triggers (an
+// action callback of the state) retains the state for that time.
 class PKStateBase : public cocos2d::CCObject {
 public:
     // Called when the state becomes current.

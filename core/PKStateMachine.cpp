@@ -2,8 +2,9 @@
 
 #include "base/ccMacros.h"
 
-// States are deleted outright, not released: the machine holds their only reference.
-void PKStateMachine::Deleter::operator()(PKStateBase* state) const { delete state; }
+// The machine holds the reference the state was made with. Releasing it (rather than
+// deleting) lets an engine action or callback that retained the state finish with it.
+void PKStateMachine::Deleter::operator()(PKStateBase* state) const { state->release(); }
 
 PKStateMachine::PKStateMachine(void* owner) : m_owner(owner) {}
 
