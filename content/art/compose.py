@@ -58,8 +58,35 @@ LEVEL_SKINS = {
         3: {'#F06C9B': '#FFC93C', '#C0406E': '#E09A1A', '#FFF4D6': '#FFFFFF'},
     },
 }
-# Cooking wares drawn as armature parts in <ware>0/<ware>_<part>.svg.
-PART_WARES = ('fryingPan', 'cuttingBoard', 'iceCreamMaker')
+# Later families: the body colours their upgrades take (levels 2 and 3).
+STEEL_SKINS = {
+    2: {'#C9D3DC': '#F2B48A', '#8A98A6': '#D98A5A', '#F2F6FA': '#FFE2C8'},
+    3: {'#C9D3DC': '#FFE08A', '#8A98A6': '#E09A1A', '#F2F6FA': '#FFF8EC'},
+}
+LEVEL_SKINS.update({
+    'oven': STEEL_SKINS,
+    'stockpot': STEEL_SKINS,
+    'fryer': STEEL_SKINS,
+    'workBoard': STEEL_SKINS,
+    'mixer': {2: {'#E0442E': '#4A9EE0'}, 3: {'#E0442E': '#FFC93C'}},
+    'mixingBowl': {2: {'#4DB6E8': '#F06C9B', '#2A7FB8': '#C0406E'}, 3: {'#4DB6E8': '#FFC93C', '#2A7FB8': '#E09A1A'}},
+    'waffle': {2: {'#E0442E': '#4A9EE0', '#3A424B': '#2E70B0'}, 3: {'#E0442E': '#FFC93C', '#3A424B': '#E09A1A'}},
+    'juiceExtractor': {2: {'#6CC04A': '#FF9A2E', '#3E8A2C': '#D0701A'}, 3: {'#6CC04A': '#FFC93C', '#3E8A2C': '#E09A1A'}},
+    'saucePan': {2: {'#C98A4B': '#C9D3DC', '#7A4A2A': '#8A98A6'}, 3: {'#C98A4B': '#FFC93C', '#7A4A2A': '#E09A1A'}},
+    'breadMaker': {2: {'#C9D3DC': '#F06C9B', '#4DB6E8': '#C0406E'}, 3: {'#C9D3DC': '#FFC93C', '#4DB6E8': '#E09A1A'}},
+    'juicer': {2: {'#FF9A2E': '#6CC04A'}},
+    'coffeeMaker': {2: {'#3A424B': '#6B3E22', '#8A98A6': '#C98A4B'}, 3: {'#3A424B': '#E09A1A', '#8A98A6': '#FFC93C'}},
+    'riceCooker': {2: {'#E0442E': '#4A9EE0', '#4DB6E8': '#F06C9B'}, 3: {'#E0442E': '#E09A1A', '#FFF4D6': '#FFE08A'}},
+    'grill': {2: {'#3A424B': '#A8261A'}, 3: {'#3A424B': '#E09A1A'}},
+    'electricSteamer': {2: {'#C9D3DC': '#F06C9B', '#C98A4B': '#A8261A'}, 3: {'#C9D3DC': '#FFC93C', '#C98A4B': '#E09A1A'}},
+    'yerbaMateMaker': {2: {'#6CC04A': '#4DB6E8', '#3E8A2C': '#2A7FB8'}, 3: {'#6CC04A': '#FFC93C', '#3E8A2C': '#E09A1A'}},
+    'blackTeaMaker': {2: {'#C98A4B': '#E0442E', '#6B3E22': '#A8261A'}, 3: {'#C98A4B': '#FFC93C', '#6B3E22': '#E09A1A'}},
+})
+# Cooking wares drawn as armature parts in <ware>0/<ware>_<part>.svg. The sushi mat's second
+# level wears the first level's parts.
+PART_WARES = ('fryingPan', 'cuttingBoard', 'iceCreamMaker', 'oven', 'stockpot', 'mixer', 'fryer', 'mixingBowl',
+              'waffle', 'juiceExtractor', 'saucePan', 'breadMaker', 'juicer', 'coffeeMaker', 'riceCooker', 'grill',
+              'electricSteamer', 'sushiMat', 'workBoard', 'yerbaMateMaker', 'blackTeaMaker')
 WARE_PARTS = ('shadow', 'back', 'middle', 'front')
 
 # Foreground strips cut from a background: strip file <- (background, group id, top y, bottom y).

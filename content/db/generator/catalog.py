@@ -149,7 +149,7 @@ RECIPES = [
     ("Mocha", COFFEE, ["Espresso", "Chocolate", "Cream"], 22, 3, 10),
     ("Cheesecake", BOWL, ["Biscuit", "Cheese", "Cream"], 26, 4, 0),
     # Rice Garden
-    ("Steamed rice", RICECOOKER, ["Rice"], 8, 6, 14),
+    ("Steamed rice", RICECOOKER, ["Rice"], 8, 6, 0),  # servings wait on the cooker: no burning
     ("Fried rice", PAN, ["Steamed rice", "Egg", "Carrot"], 22, 5, 9),
     ("Omurice", PAN, ["Steamed rice", "Egg", "Tomato"], 24, 5, 9),
     ("Chicken curry", STOCKPOT, ["Chicken", "Curry powder", "Potato"], 0, 8, 12),
