@@ -11,12 +11,18 @@ Composed here (edit the parts, then rerun):
 - customer icons Customer/icon/<name>.svg: a round badge cropped from the figure <name>0/<name>.svg;
 - cooking-ware thumbnails <ware>_thumb.svg (shadow, back and front parts stacked) and the level
   skins L<n>_<part>.svg (the parts recoloured);
-- foreground strips of backgrounds (the service counter, placed over the seated customers).
+- foreground strips of backgrounds (the service counter, placed over the seated customers);
+- customer armature parts <name>0/<name>_<part>.svg, cut from the whole figure <name>0/<name>.svg
+  (ground shadow, legs, body, arms, head without its eyes, brows and mouth), and the four faces
+  <name>_face<Expression>.svg drawn from the figure's own eyes and mouth; customer_parts.json in
+  the armatures folder records each part's pivot for the armature descriptions.
 """
 
+import json
 import os
 import re
 import sys
+import xml.etree.ElementTree as ET
 
 ART = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.dirname(ART)
@@ -39,6 +45,11 @@ ICON_CROPS = {
     'tycoon': (28, 18, 104),
     'grumpy': (30, 14, 100),
     'critic': (30, 10, 100),
+    'tourist': (28, 16, 104),
+    'santa': (26, 12, 108),
+    'elf': (18, 28, 124),
+    'farmer': (26, 14, 108),
+    'dancer': (28, 8, 104),
 }
 
 # Cooking-ware level skins: ware -> {level: {colour: replacement}}. Level 1 is the armature's own.
@@ -232,12 +243,200 @@ def strips(out):
         out[os.path.join(ART, dest)] = text + f'  <g transform="translate(0,{-top})">\n{body}\n  </g>\n</svg>\n'
 
 
+SVG_NS = 'http://www.w3.org/2000/svg'
+ET.register_namespace('', SVG_NS)
+CUSTOMER_FIGURES = ('kid', 'lady', 'gentleman', 'student', 'granny', 'officer', 'twins', 'triplets', 'buddy',
+                    'tycoon', 'grumpy', 'critic', 'tourist', 'santa', 'elf', 'farmer', 'dancer')
+# Things a figure holds or wears outside its four groups, and the part they move with.
+CUSTOMER_EXTRAS = {'hood': 'body', 'cane': 'armRight', 'handbag': 'armRight', 'notepad': 'armRight'}
+CUSTOMER_EXPRESSIONS = ('Patient', 'Neutral', 'Angry', 'Satisfied')
+CUSTOMER_PIVOTS = os.path.join(CONTENT, 'armatures', 'Customer', 'customer_parts.json')
+OUTLINE = '#4A2C1A'
+
+
+def tag(el):
+    return el.tag.split('}')[-1]
+
+
+def numbers(text):
+    return [float(n) for n in re.findall(r'-?\d+(?:\.\d+)?', text or '')]
+
+
+def fmt(v):
+    return f'{v:.1f}'.rstrip('0').rstrip('.')
+
+
+def part_svg(root, chain, elements, comment):
+    """A copy of the figure's canvas holding only the elements, inside copies of their groups."""
+    w, h = root.get('width'), root.get('height')
+    text = header(float(w), float(h), comment)
+    body = ''.join(ET.tostring(e, encoding='unicode') for e in elements)
+    for g in reversed(chain):
+        attrs = ''.join(f' {k}="{v}"' for k, v in g.attrib.items())
+        body = f'<g{attrs}>{body}</g>'
+    body = re.sub(r'\s*\n\s*', ' ', body.replace(f' xmlns="{SVG_NS}"', ''))
+    return text + f'  {body}\n</svg>\n'
+
+
+def face_features(head):
+    """Eyes, lashes, brows and mouth of a head group (absolute coordinates)."""
+    f = {'eyes': [], 'shines': [], 'lashes': [], 'brows': [], 'mouth': None, 'mouthColour': OUTLINE}
+    face = next((c for c in head if c.get('id') == 'face'), None)
+    for el in (list(face) if face is not None else []):
+        i = el.get('id') or ''
+        if i in ('eyeLeft', 'eyeRight'):
+            f['eyes'].append(tuple(float(el.get(k)) for k in ('cx', 'cy', 'rx', 'ry')))
+        elif i.startswith('eye') and i.endswith('Shine'):
+            f['shines'].append(el)
+        elif i.startswith('lash'):
+            f['lashes'].append(el)
+        elif i.startswith('brow') or (not i and tag(el) == 'path'):
+            f['brows'].append(el)
+        elif i == 'mouth':
+            f['mouth'] = el
+    for el in head:
+        if el.get('id') == 'smileInBeard':
+            f['mouth'] = el
+    f['eyes'].sort()
+    if f['mouth'] is not None:
+        n = numbers(f['mouth'].get('d'))
+        x1, y1, x2, y2 = n[0], n[1], n[-2], n[-1]
+        f['mouthAt'] = ((x1 + x2) / 2, (y1 + y2) / 2, abs(x2 - x1) / 2)
+        f['mouthColour'] = f['mouth'].get('stroke', OUTLINE)
+    else:
+        moustache = next(el for el in head.iter() if (el.get('id') or '').endswith(('oustache', 'Moustache')))
+        ys = numbers(moustache.get('d'))[1::2]
+        cx = sum(e[0] for e in f['eyes']) / len(f['eyes'])
+        f['mouthAt'] = (cx, max(ys) + 4.5, 5.0)
+    return f
+
+
+def face_drawing(f, expression):
+    """Eyes, brows and mouth of one expression, as SVG elements."""
+    mx, my, hw = f['mouthAt']
+    colour = f['mouthColour']
+    out = []
+    stroke = f'fill="none" stroke="{OUTLINE}" stroke-width="3" stroke-linecap="round"'
+    if expression == 'Satisfied':
+        for cx, cy, rx, ry in f['eyes']:
+            out.append(f'<path d="M{fmt(cx - rx - 1)},{fmt(cy + 1.5)} Q{fmt(cx)},{fmt(cy - ry - 2)} '
+                       f'{fmt(cx + rx + 1)},{fmt(cy + 1.5)}" {stroke}/>')
+    elif expression == 'Angry':
+        for cx, cy, rx, ry in f['eyes']:
+            out.append(f'<ellipse cx="{fmt(cx)}" cy="{fmt(cy + 1.5)}" rx="{fmt(rx)}" ry="{fmt(ry * 0.7)}" '
+                       f'fill="{OUTLINE}"/>')
+    else:
+        for cx, cy, rx, ry in f['eyes']:
+            out.append(f'<ellipse cx="{fmt(cx)}" cy="{fmt(cy)}" rx="{fmt(rx)}" ry="{fmt(ry)}" fill="{OUTLINE}"/>')
+    if expression != 'Satisfied':
+        out += [ET.tostring(e, encoding='unicode') for e in f['shines']]
+    out += [ET.tostring(e, encoding='unicode') for e in f['lashes']]
+    if expression == 'Angry':
+        centre = sum(e[0] for e in f['eyes']) / len(f['eyes'])
+        for cx, cy, rx, ry in f['eyes']:
+            side = -1 if cx < centre else 1
+            outer, inner = cx + side * (rx + 3), cx - side * (rx + 2)
+            out.append(f'<path d="M{fmt(outer)},{fmt(cy - ry - 6)} L{fmt(inner)},{fmt(cy - ry - 1.5)}" '
+                       f'fill="none" stroke="{OUTLINE}" stroke-width="3.5" stroke-linecap="round"/>')
+    else:
+        out += [ET.tostring(e, encoding='unicode') for e in f['brows']]
+    mouth = f'stroke="{colour}" stroke-width="3" stroke-linecap="round"'
+    if expression == 'Patient':
+        out.append(f'<path d="M{fmt(mx - hw)},{fmt(my)} Q{fmt(mx)},{fmt(my + 0.75 * hw)} {fmt(mx + hw)},{fmt(my)}" '
+                   f'fill="none" {mouth}/>')
+    elif expression == 'Neutral':
+        out.append(f'<path d="M{fmt(mx - 0.7 * hw)},{fmt(my + 1.5)} L{fmt(mx + 0.7 * hw)},{fmt(my + 1.5)}" '
+                   f'fill="none" {mouth}/>')
+    elif expression == 'Angry':
+        out.append(f'<path d="M{fmt(mx - hw)},{fmt(my + 3)} Q{fmt(mx)},{fmt(my - 0.6 * hw + 1)} '
+                   f'{fmt(mx + hw)},{fmt(my + 3)}" fill="none" {mouth}/>')
+    else:
+        out.append(f'<path d="M{fmt(mx - hw - 1.5)},{fmt(my - 1)} Q{fmt(mx)},{fmt(my + 1.8 * hw + 2)} '
+                   f'{fmt(mx + hw + 1.5)},{fmt(my - 1)} Z" fill="#A8261A" stroke="{OUTLINE}" stroke-width="2.5" '
+                   'stroke-linejoin="round"/>')
+    return ''.join(out)
+
+
+def strip_face(head):
+    """The head without what the faces draw (cheeks, glasses and hats stay)."""
+    head = ET.fromstring(ET.tostring(head))
+    for el in list(head):
+        if el.get('id') == 'smileInBeard':
+            head.remove(el)
+    for face in [c for c in head if c.get('id') == 'face']:
+        for el in list(face):
+            i = el.get('id') or ''
+            if i.startswith(('eye', 'lash', 'brow')) or i == 'mouth' or (not i and tag(el) == 'path'):
+                face.remove(el)
+    return head
+
+
+def customer_parts(out):
+    pivots = {}
+    for name in CUSTOMER_FIGURES:
+        src = os.path.join(ART, name + '0', name + '.svg')
+        if not os.path.exists(src):
+            continue
+        root = ET.fromstring(read(src))
+        w, h = float(root.get('width')), float(root.get('height'))
+        members = [g for g in root.iter() if tag(g) == 'g' and re.fullmatch(r'figure|twin\d|triplet\d', g.get('id') or '')]
+        chains = {}
+        for g in root.iter():
+            for c in g:
+                chains[c] = chains.get(g, []) + ([g] if g is not root else [])
+        figure = {'canvas': [w, h], 'members': []}
+        def emit(part, chain, elements, what):
+            out[os.path.join(ART, name + '0', f'{name}_{part}.svg')] = part_svg(
+                root, chain, elements, f'{what} of the customer {name}. Composed by compose.py from {rel(src)}.')
+        shadow = next(e for e in root if e.get('id') == 'groundShadow')
+        emit('shadow', [], [shadow], 'Ground shadow')
+        figure['shadow'] = [float(shadow.get('cx')), float(shadow.get('cy'))]
+        for n, member in enumerate(members, 1):
+            suffix = str(n) if len(members) > 1 else ''
+            chain = chains[member] + [member]
+            parts = {'legs': [], 'body': [], 'armLeft': [], 'armRight': [], 'head': []}
+            extra_part = 'body'
+            for c in member:
+                i = c.get('id') or ''
+                if i == 'arms':
+                    for arm in c:
+                        parts[arm.get('id')].append(arm)
+                elif i in parts:
+                    parts[i].append(c)
+                else:
+                    extra_part = CUSTOMER_EXTRAS.get(i, extra_part)
+                    parts[extra_part].append(c)
+            head = next(e for e in parts['head'] if e.get('id') == 'head')
+            skull = next(e for e in head if e.get('id') == 'skull')
+            cx, cy, r = (float(skull.get(k)) for k in ('cx', 'cy', 'r'))
+            legs = next(e for e in parts['legs'] if e.get('id') == 'legs')
+            hip = float(next(e for e in legs.iter() if tag(e) == 'rect').get('y'))
+            arms = {}
+            for a in ('armLeft', 'armRight'):
+                arm = next(e for e in parts[a] if e.get('id') == a)
+                arms[a] = numbers(next(p for p in arm if tag(p) == 'path').get('d'))[:2]
+            member_pivots = {'legs': [cx, figure['shadow'][1]], 'body': [cx, hip], 'armLeft': arms['armLeft'],
+                             'armRight': arms['armRight'], 'head': [cx, cy + r]}
+            for part in ('legs', 'body', 'armLeft', 'armRight'):
+                emit(part + suffix, chain, parts[part], f'Part "{part}"')
+            parts['head'][parts['head'].index(head)] = strip_face(head)
+            emit('head' + suffix, chain, parts['head'], 'Head without eyes, brows and mouth')
+            features = face_features(head)
+            for expression in CUSTOMER_EXPRESSIONS:
+                drawing = ET.fromstring(f'<g xmlns="{SVG_NS}">{face_drawing(features, expression)}</g>')
+                emit(f'face{expression}{suffix}', chain, list(drawing), f'{expression} face')
+            figure['members'].append({'suffix': suffix, 'pivots': member_pivots})
+        pivots[name] = figure
+    out[CUSTOMER_PIVOTS] = json.dumps(pivots, indent=1, sort_keys=True) + '\n'
+
+
 def main():
     check = '--check' in sys.argv[1:]
     out = {}
     served_as_is(out)  # before the two-dish pictures, which may use these
     combos(out)
     customer_icons(out)
+    customer_parts(out)
     wares(out)
     strips(out)
     stale = []

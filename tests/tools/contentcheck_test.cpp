@@ -159,6 +159,11 @@ TEST(ColumnSyntaxTest, LevelColumnGrammars)
         {"orders", "(Burger,Kid)", false},
         {"orders", "(Burger&,Kid,1)", false},
         {"orders", "(Burger,Kid,many)", false},
+        {"weighted_orders", "(Burger,Kid,0);(Cola,Lady,0.5,2)", true},
+        {"weighted_orders", "", true}, // a level without orders (tutorials bring their own)
+        {"weighted_orders", "(Burger,Kid,0);(Cola,Lady,0,2)", false},
+        {"weighted_orders", "(Burger,Kid,2);(Cola,Lady,-1)", false},
+        {"weighted_orders", "(Burger,Kid)", false},
         {"special_orders", "([3,1],Soup,Kid);([2,5],Soup&Cola,Lady)", true},
         {"special_orders", "([3],Soup,Kid)", false},
         {"guide_orders", "(Burger,Kid);(Cola,Lady)", true},

@@ -53,9 +53,10 @@ bool pieces(const std::string& value, std::string& reason, const char* shape, F 
 
 const std::vector<std::string>& ColumnSyntax::kinds()
 {
-    static const std::vector<std::string> k {"star_score",  "orders",   "special_orders", "guide_orders",
-                                             "pair_float",  "pair_int", "decay",          "arrivals",
-                                             "requirement", "rewards",  "hint",           "names"};
+    static const std::vector<std::string> k {"star_score", "orders",      "weighted_orders", "special_orders",
+                                             "guide_orders", "pair_float", "pair_int",       "decay",
+                                             "arrivals",   "requirement", "rewards",         "hint",
+                                             "names"};
     return k;
 }
 
@@ -111,6 +112,22 @@ bool ColumnSyntax::check(const std::string& kind, const std::string& value, std:
                           if (f.size() != 3 && f.size() != 4) return false;
                           return isFood(f[0]) && isName(f[1]) && isNumber(f[2]) && (f.size() == 3 || isInt(f[3]));
                       });
+    }
+    if (kind == "weighted_orders") {
+        // An order list the generator can draw from: no negative weight, and some weight at all.
+        if (!check("orders", value, reason)) return false;
+        double total = 0;
+        bool any = false;
+        for (const auto& piece : split(value, ';')) {
+            std::string inner;
+            if (!unwrap(piece, inner)) continue;
+            double weight = std::strtod(split(inner, ',')[2].c_str(), nullptr);
+            if (weight < 0) return fail("piece \"" + piece + "\" has a negative weight");
+            total += weight;
+            any = true;
+        }
+        if (any && total <= 0) return fail("every order weighs 0: no customer would ever come");
+        return true;
     }
     if (kind == "special_orders") {
         return pieces(value, reason, "([first,last],food,customer)", [](const std::string& p) {

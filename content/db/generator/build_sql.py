@@ -428,8 +428,12 @@ def customer_db(cat):
 );
 """)
     of_rows = []
-    for cid, key, _cn, _t, _r, _f, wait_f, tip_f, consider, _s in C.CUSTOMERS:
+    for cid, key, _cn, ctype, _r, _f, wait_f, tip_f, consider, _s in C.CUSTOMERS:
         for food in orderable_foods(cat):
+            # A triple customer wants its first dish three times; a two-dish order would leave
+            # its bubble four dishes and no picture.
+            if ctype == "triple" and cat.foods[food]["kind"] == "combo":
+                continue
             wait = round(dish_wait(cat, food) * wait_f * 2) / 2
             tips = max(1, int(round(cat.foods[food]["price"] * tip_f)))
             of_rows.append([cid, key, cat.foods[food]["id"], food, wait, tips, consider])
@@ -536,9 +540,13 @@ def check_level(cat, table, lvl):
             fail("%s: unknown customer %r" % (where, customer))
         if food not in cat.foods or cat.foods[food]["price"] < 1:
             fail("%s: order %r has no food with a price" % (where, food))
+        if cust[customer][3] == "triple" and cat.foods[food]["kind"] == "combo":
+            fail("%s: the triple customer %r cannot order the two dishes %r" % (where, customer, food))
     for a, b, food, customer in lvl.get("special", []):
         if customer not in cust or food not in cat.foods:
             fail("%s: special order (%s, %s) unknown" % (where, food, customer))
+        if cust[customer][3] == "triple" and cat.foods[food]["kind"] == "combo":
+            fail("%s: the triple customer %r cannot order the two dishes %r" % (where, customer, food))
     req = lvl.get("requirement")
     if req and req[0] not in cat.foods and req[0] not in cust:
         fail("%s: requirement %r is neither a food nor a customer" % (where, req[0]))
