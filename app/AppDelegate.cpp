@@ -38,6 +38,7 @@
 #include "data/PKUserDBObject.h"
 #include "director/CCDirector.h"
 #include "events/CCNotificationCenter.h"
+#include "gameplay/PKCustomerFactory.h"
 #include "gameplay/PKCustomerManager.h"
 #include "online/AppPromotion.h"
 #include "online/CVAds.h"
@@ -110,6 +111,9 @@ bool AppDelegate::applicationDidFinishLaunching()
 
     // Stops the process when the kit cannot start at all (no Init.bnk).
     PKGameSound::startEngine();
+
+    // The customer types, registered before any level can seat a customer.
+    PKCustomerFactory::registerCustomerTypes();
 
     // Offline both ask nothing: the clock follows the device and the feed stays empty.
     TimeStamp::getInstance()->requestServerTime();

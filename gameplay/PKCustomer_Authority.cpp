@@ -1,0 +1,3 @@
+#include "gameplay/PKCustomer_Authority.h"
+
+void PKCustomer_Authority::leave() { PKCustomer::leave(); }
