@@ -157,11 +157,18 @@ void PKCustomerLeftEffect::onEarnedTextDone()
 
 void PKCustomerLeftEffect::onCoinsDone()
 {
-    removeNodes(m_coinNodes);
+    endPart(m_coinNodes, m_smileNodes, [this] {
+        if (m_coinTarget && m_coinCallback) (m_coinTarget->*m_coinCallback)(CCInteger::create(m_coinValue));
+    });
+}
+
+void PKCustomerLeftEffect::endPart(CCArray* part, CCArray* otherPart, const std::function<void()>& arrived)
+{
+    removeNodes(part);
     // The callback may end the level and remove the layer; finish first.
     retain();
-    if (m_coinTarget && m_coinCallback) (m_coinTarget->*m_coinCallback)(CCInteger::create(m_coinValue));
-    if (m_smileNodes->count() == 0) removeFromParentAndCleanup(true);
+    arrived();
+    if (otherPart->count() == 0) removeFromParentAndCleanup(true);
     release();
 }
 
@@ -198,11 +205,9 @@ void PKCustomerLeftEffect::startSmile()
 
 void PKCustomerLeftEffect::onSmileDone()
 {
-    removeNodes(m_smileNodes);
-    retain();
-    if (m_smileTarget && m_smileCallback) (m_smileTarget->*m_smileCallback)();
-    if (m_coinNodes->count() == 0) removeFromParentAndCleanup(true);
-    release();
+    endPart(m_smileNodes, m_coinNodes, [this] {
+        if (m_smileTarget && m_smileCallback) (m_smileTarget->*m_smileCallback)();
+    });
 }
 
 void PKCustomerLeftEffect::removeNodes(CCArray* nodes)

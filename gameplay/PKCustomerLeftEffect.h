@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "cocos2d.h"
 #include "gameplay/PKCustomerLeftEffectInfo.h"
 
@@ -46,6 +48,9 @@ private:
     void onCoinsDone();
     void startSmile();
     void onSmileDone();
+    // A part has arrived: its nodes go, its callback runs, and the effect goes when the other
+    // part has ended too.
+    void endPart(cocos2d::CCArray* part, cocos2d::CCArray* otherPart, const std::function<void()>& arrived);
     // Removes the part's nodes from their parents and forgets them.
     static void removeNodes(cocos2d::CCArray* nodes);
     cocos2d::CCPoint toEffectSpace(const cocos2d::CCPoint& layerPoint) const;
