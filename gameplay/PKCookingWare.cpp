@@ -18,6 +18,7 @@
 #include "gameplay/PKCookingWareStateIdle.h"
 #include "gameplay/PKCookingwareWastageManager.h"
 #include "gameplay/PKFood.h"
+#include "gameplay/PKItemCopy.h"
 #include "gameplay/PKMaterial.h"
 #include "misc_nodes/CCProgressTimer.h"
 #include "sprites/CCSprite.h"
@@ -97,9 +98,8 @@ CCRect boxInParent(CCNode* child)
 
 // --- construction ------------------------------------------------------------------------
 
-PKCookingWare::PKCookingWare(const std::string& wareKey, PKCookingWareDelegate* delegate, bool interactive)
-    : PKReachableItem(kKindCookingWare)
-    , m_stateMachine(this)
+PKCookingWare::PKCookingWare(const std::string& wareKey, PKCookingWareDelegate* delegate, bool interactive) :
+    PKReachableItem(kKindCookingWare), m_stateMachine(this)
 {
     m_keyName = wareKey;
     m_record = PKCookingWareManager::getInstance()->getCookingWareByKey(wareKey);
@@ -114,9 +114,8 @@ PKCookingWare::PKCookingWare(const std::string& wareKey, PKCookingWareDelegate* 
     init();
 }
 
-PKCookingWare::PKCookingWare(int wareId, PKCookingWareDelegate* delegate, bool interactive)
-    : PKReachableItem(kKindCookingWare)
-    , m_stateMachine(this)
+PKCookingWare::PKCookingWare(int wareId, PKCookingWareDelegate* delegate, bool interactive) :
+    PKReachableItem(kKindCookingWare), m_stateMachine(this)
 {
     m_record = PKCookingWareManager::getInstance()->getCookingWareById(wareId);
     if (!m_record) {
@@ -177,32 +176,26 @@ PKCookingWareArmature* PKCookingWare::getArmature() const
 
 // --- slots and entry ---------------------------------------------------------------------
 
-void PKCookingWare::setupSlots()
+bool PKCookingWare::startSetup()
 {
-    if (m_slotsReady) return;
+    if (m_slotsReady) return false;
     m_slotsReady = true;
-    if (!m_interactive || !m_record) return;
+    if (!m_interactive || !m_record) return false;
     if (m_record->armatureName.empty()) {
         m_visualKind = 2;
-        return;
+        return false;
     }
+    return true;
+}
+
+void PKCookingWare::setupSlots()
+{
+    if (!startSetup()) return;
     // The sushi mat's second level is drawn with the first level's pictures.
     if (m_itemId >= 4181 && m_itemId <= 4188 && getLevel() == 2) m_skinLevel = 1;
-    // Loaded already when the play screen's loader had it; tests and dialogs load it here.
-    CCArmatureDataManager::sharedArmatureDataManager()->addArmatureFileInfo(m_record->texturePath.c_str());
-    PKArmatureFileRegistry::addFile(m_record->texturePath);
-    PKCookingWareArmature* armature = PKCookingWareArmature::create(m_record->armatureName);
-    if (!armature) {
-        // A ware without its body still shows nothing and cooks nothing, but does not fail.
-        m_visualKind = 2;
-        m_skinLevel = getLevel();
-        return;
-    }
-    m_visualKind = 1;
-    armature->applyLevelSkin(this);
+    PKCookingWareArmature* armature = createBody();
     m_skinLevel = getLevel();
-    armature->getAnimation()->playWithIndex(PKCookingWareArmature::kCreated);
-    m_body = armature;
+    if (!armature) return;
 
     CCSize materialSize = pictureSize(kMaterialBackground);
     const char* materialBones[] = {"m1", "m2", "m3"};
@@ -238,6 +231,24 @@ void PKCookingWare::setupSlots()
     m_foodSlot = slotAtBone("food", kFoodBackground, 1, kTagFoodBg);
     m_clockSlot = slotAtBone("clock", kClockFace, 2, kTagClock);
     if (m_record->defaultFoodId != 0) addRecipe(m_record->defaultFoodId);
+}
+
+PKCookingWareArmature* PKCookingWare::createBody()
+{
+    // Loaded already when the play screen's loader had it; tests and dialogs load it here.
+    CCArmatureDataManager::sharedArmatureDataManager()->addArmatureFileInfo(m_record->texturePath.c_str());
+    PKArmatureFileRegistry::addFile(m_record->texturePath);
+    PKCookingWareArmature* armature = PKCookingWareArmature::create(m_record->armatureName);
+    if (!armature) {
+        // A ware without its body shows nothing and cooks nothing, but does not fail.
+        m_visualKind = 2;
+        return nullptr;
+    }
+    m_visualKind = 1;
+    armature->applyLevelSkin(this);
+    armature->getAnimation()->playWithIndex(PKCookingWareArmature::kCreated);
+    m_body = armature;
+    return armature;
 }
 
 void PKCookingWare::onEnter()
@@ -353,15 +364,6 @@ std::vector<int> PKCookingWare::getPlacedItemIds() const
     return ids;
 }
 
-PKReachableItem* PKCookingWare::copyItem(const PKReachableItem* item)
-{
-    if (item->getKind() == kKindDish) {
-        if (const auto* food = dynamic_cast<const PKFood*>(item)) return new PKFood(*food);
-        return new PKFood(item->getItemId());
-    }
-    return new PKMaterial(*item, false, false);
-}
-
 bool PKCookingWare::tryPlaceItem(PKReachableItem* item)
 {
     if (!item || (m_stateCode != kWareIdle && m_stateCode != kWareHolding)) return false;
@@ -373,7 +375,8 @@ bool PKCookingWare::tryPlaceItem(PKReachableItem* item)
     if (slot == m_materialSlots.end()) return false;
     m_recipes.prune(id);
 
-    PKReachableItem* copy = copyItem(item);
+    PKReachableItem* copy = PKItemCopy::create(*item);
+    if (!copy) return false;
     copy->autorelease();
     m_placedItems[id] = PKPlacedItem {copy, slotIndex};
     if (CCSprite* background = CCSprite::create(kMaterialBackground)) {
@@ -475,7 +478,7 @@ PKReachableItem* PKCookingWare::giveBackPlacedItem(std::vector<PKReachableItem*>
     if (slotIndex < 0) return nullptr;
     for (auto it = m_placedItems.begin(); it != m_placedItems.end(); ++it) {
         if (it->second.slotIndex != slotIndex) continue;
-        PKReachableItem* copy = copyItem(it->second.item);
+        PKReachableItem* copy = PKItemCopy::create(*it->second.item);
         int tag = kTagMaterialBg + slotIndex;
         removeChildByTag(tag);
         removeChildByTag(tag + 3);
@@ -544,8 +547,7 @@ int PKCookingWare::onItemDropped(std::vector<PKReachableItem*>* carried, int cap
     case kWareIdle:
     case kWareHolding: {
         if (placeMaterials(*carried)) return 2;
-        if (static_cast<int>(carried->size()) == capacity
-            && static_cast<int>(m_placedItems.size()) >= m_maxItems - 1)
+        if (static_cast<int>(carried->size()) == capacity && static_cast<int>(m_placedItems.size()) >= m_maxItems - 1)
             return -2;
         PKReachableItem* given = giveBackPlacedItem(*carried, capacity);
         if (m_placedItems.empty()) {
@@ -577,18 +579,22 @@ int PKCookingWare::onItemDropped(std::vector<PKReachableItem*>* carried, int cap
         m_dish = nullptr;
         return 1;
     }
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
 // --- the dish ----------------------------------------------------------------------------
 
+void PKCookingWare::releaseHeld(PKReachableItem* item)
+{
+    if (!item) return;
+    if (item->getParent() == this) item->removeFromParent();
+    item->release();
+}
+
 void PKCookingWare::releaseDish()
 {
-    if (!m_dish) return;
-    if (m_dish->getParent() == this) m_dish->removeFromParent();
-    m_dish->release();
+    releaseHeld(m_dish);
     m_dish = nullptr;
 }
 
@@ -711,7 +717,8 @@ void PKCookingWare::showAccepted()
     if ((m_stateCode == kWareIdle || m_stateCode == kWareHolding) && m_body) {
         if (auto* body = dynamic_cast<CCNodeRGBA*>(m_body)) {
             body->setColor(kPressed);
-            body->runAction(CCSequence::createWithTwoActions(CCDelayTime::create(0.1f), CCTintTo::create(0, 255, 255, 255)));
+            body->runAction(
+                CCSequence::createWithTwoActions(CCDelayTime::create(0.1f), CCTintTo::create(0, 255, 255, 255)));
         }
     }
     if (m_acceptedMark) {
@@ -788,12 +795,11 @@ void PKCookingWare::setPropEffect(int kind, bool skip)
         return;
     }
     icon->setOpacity(20);
-    icon->runAction(CCSequence::create(
-        CCDelayTime::create(0.2f),
-        CCSpawn::create(CCFadeIn::create(0.5f), CCMoveBy::create(0.5f, CCPoint(0, -10)), CCScaleTo::create(0.5f, 0.5f),
-                        nullptr),
-        CCSpawn::create(CCFadeOut::create(0.7f), CCMoveBy::create(0.6f, CCPoint(0, 70)), CCScaleTo::create(0.6f, 0.8f),
-                        nullptr),
-        CCCallFunc::create([this, iconTag]() { removeChildByTag(iconTag); }), nullptr));
+    icon->runAction(CCSequence::create(CCDelayTime::create(0.2f),
+                                       CCSpawn::create(CCFadeIn::create(0.5f), CCMoveBy::create(0.5f, CCPoint(0, -10)),
+                                                       CCScaleTo::create(0.5f, 0.5f), nullptr),
+                                       CCSpawn::create(CCFadeOut::create(0.7f), CCMoveBy::create(0.6f, CCPoint(0, 70)),
+                                                       CCScaleTo::create(0.6f, 0.8f), nullptr),
+                                       CCCallFunc::create([this, iconTag]() { removeChildByTag(iconTag); }), nullptr));
     addChild(icon, 4, iconTag);
 }

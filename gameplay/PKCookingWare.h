@@ -61,12 +61,12 @@ class PKCookingWare : public PKReachableItem {
 public:
     // Child tags.
     enum Tag {
-        kTagMaterialBg = 3,   // + slot index; the item on the slot is + 3 more
-        kTagFoodBg = 9,       // also the broken animation
-        kTagDish = 10,        // also the servings badge
-        kTagClock = 11,       // work or burn clock, repair bar background
+        kTagMaterialBg = 3, // + slot index; the item on the slot is + 3 more
+        kTagFoodBg = 9,     // also the broken animation
+        kTagDish = 10,      // also the servings badge
+        kTagClock = 11,     // work or burn clock, repair bar background
         kTagRepairBar = 12,
-        kTagRepair = 13,      // repair icon, repair animation or clean effect
+        kTagRepair = 13, // repair icon, repair animation or clean effect
         kTagInstaCookEffect = 14,
         kTagNeverBurnEffect = 15,
         kTagLightning = 16,
@@ -188,8 +188,14 @@ protected:
     void addFoodBackground(const PKWareSlot& slot, const cocos2d::CCPoint& position);
     // Drops the dish field's reference (and its node from the ware).
     void releaseDish();
-    // A carried item's copy: a PKFood for a dish, else a PKMaterial; a new reference.
-    static PKReachableItem* copyItem(const PKReachableItem* item);
+    // Marks the slots as made; true when an interactive ware with an armature is to be set up
+    // (a ware whose record names a picture is drawn by it and gets no slots).
+    bool startSetup();
+    // The armature of the record (its level skin on, playing its creation movement) as the
+    // ware's body; null (a picture-less ware) when it cannot be made.
+    PKCookingWareArmature* createBody();
+    // Drops a reference the ware owns, and the node from the ware when it is its child.
+    void releaseHeld(PKReachableItem* item);
     // An effect armature placed and scaled like a bone of the ware's armature.
     void addAtBone(cocos2d::CCNode* node, cocos2d::extension::CCBaseData* bone, int z, int tag);
     void hideAcceptedMarkLater();

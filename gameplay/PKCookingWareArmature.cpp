@@ -51,8 +51,8 @@ void PKCookingWareArmature::applyLevelSkin(PKCookingWare* ware)
     int level = ware ? ware->getSkinLevel() : 0;
     if (record && level >= 2) {
         std::string prefix = textureFolder(record->texturePath) + "/L" + std::to_string(level) + "_";
-        const std::pair<CCBone*, const char*> parts[] = {
-            {m_back, "back.png"}, {m_middle, "middle.png"}, {m_front, "front.png"}, {m_shadow, "shadow.png"}};
+        const std::pair<CCBone*, const char*> parts[]
+            = {{m_back, "back.png"}, {m_middle, "middle.png"}, {m_front, "front.png"}, {m_shadow, "shadow.png"}};
         for (const auto& [bone, part] : parts) {
             if (!bone) continue;
             std::string file = prefix + part;

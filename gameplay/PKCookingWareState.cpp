@@ -11,9 +11,8 @@
 
 using namespace cocos2d;
 
-PKCookingWareState::PKCookingWareState(PKStateMachine* machine, int stateCode)
-    : m_machine(machine)
-    , m_ware(static_cast<PKCookingWare*>(machine->getOwner()))
+PKCookingWareState::PKCookingWareState(PKStateMachine* machine, int stateCode) :
+    m_machine(machine), m_ware(static_cast<PKCookingWare*>(machine->getOwner()))
 {
     m_ware->setStateCode(stateCode);
 }
@@ -46,6 +45,13 @@ void PKCookingWareState::pauseArmature(bool pause)
     } else {
         body->getAnimation()->resume();
     }
+}
+
+void PKCookingWareState::pauseWithClock(CCObject* event, CCNode* clock)
+{
+    bool pause = kindOf(event) == kWareEventPause;
+    pauseArmature(pause);
+    pauseClockNodes(clock, pause);
 }
 
 CCNode* PKCookingWareState::buildClock(bool burn)

@@ -32,6 +32,8 @@ protected:
     PKCookingWareArmature* armature() const;
     void playMovement(int index);
     void pauseArmature(bool pause);
+    // PAUSE or RESUME: the ware's animation and the clock's moving parts.
+    void pauseWithClock(cocos2d::CCObject* event, cocos2d::CCNode* clock);
 
     // A clock node at the ware's clock slot (z 2, tag 11), radial at 0 %.
     cocos2d::CCNode* buildClock(bool burn);

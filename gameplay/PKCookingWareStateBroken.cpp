@@ -125,9 +125,7 @@ PKStateBase* PKCookingWareStateBroken::handleEvent(CCObject* event)
         removeRepairVisuals();
         m_ware->playCleanEffect();
         return new PKCookingWareStateIdle(m_machine);
-    case kWareEventStartRepair:
-        startRepair();
-        return nullptr;
+    case kWareEventStartRepair: startRepair(); return nullptr;
     case kWareEventPause:
     case kWareEventResume: {
         // The repair bar and the repair animation keep running: a repair completes in a pause.
@@ -142,10 +140,7 @@ PKStateBase* PKCookingWareStateBroken::handleEvent(CCObject* event)
         }
         return nullptr;
     }
-    case kWareEventExit:
-        removeRepairVisuals();
-        return nullptr;
-    default:
-        return nullptr;
+    case kWareEventExit: removeRepairVisuals(); return nullptr;
+    default: return nullptr;
     }
 }

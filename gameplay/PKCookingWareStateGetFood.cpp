@@ -15,9 +15,8 @@
 
 using namespace cocos2d;
 
-PKCookingWareStateGetFood::PKCookingWareStateGetFood(PKStateMachine* machine, float foodBurnTime)
-    : PKCookingWareState(machine, kWareFoodReady)
-    , m_burnTime(0)
+PKCookingWareStateGetFood::PKCookingWareStateGetFood(PKStateMachine* machine, float foodBurnTime) :
+    PKCookingWareState(machine, kWareFoodReady), m_burnTime(0)
 {
     const PKCookingWareRecord* record = m_ware->getRecord();
     int speed = m_ware->getBurnTimeOverride() >= 0 ? m_ware->getBurnTimeOverride() : (record ? record->burnSpeed : 100);
@@ -90,21 +89,13 @@ PKStateBase* PKCookingWareStateGetFood::handleEvent(CCObject* event)
         removeClock();
         stopBurningSound();
         return new PKCookingWareStateIdle(m_machine);
-    case kWareEventBurnTimeChanged:
-        removeClock();
-        return nullptr;
+    case kWareEventBurnTimeChanged: removeClock(); return nullptr;
     case kWareEventPause:
-    case kWareEventResume: {
-        bool pause = kindOf(event) == kWareEventPause;
-        pauseArmature(pause);
-        pauseClockNodes(m_clock, pause);
-        return nullptr;
-    }
+    case kWareEventResume: pauseWithClock(event, m_clock); return nullptr;
     case kWareEventExit:
         removeClock();
         stopBurningSound();
         return nullptr;
-    default:
-        return nullptr;
+    default: return nullptr;
     }
 }

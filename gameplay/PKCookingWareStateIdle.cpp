@@ -1,12 +1,12 @@
 #include "gameplay/PKCookingWareStateIdle.h"
 
+#include "data/PKFoodRecord.h"
 #include "gameplay/PKCookingWare.h"
 #include "gameplay/PKCookingWareArmature.h"
 #include "gameplay/PKCookingWareEvent.h"
 #include "gameplay/PKCookingWareStateBroken.h"
 #include "gameplay/PKCookingWareStateWork.h"
 #include "gameplay/PKFood.h"
-#include "data/PKFoodRecord.h"
 
 PKCookingWareStateIdle::PKCookingWareStateIdle(PKStateMachine* machine) : PKCookingWareState(machine, kWareIdle) {}
 
@@ -26,9 +26,7 @@ PKStateBase* PKCookingWareStateIdle::handleEvent(cocos2d::CCObject* event)
         return new PKCookingWareStateWork(foodId, m_machine, record ? static_cast<float>(record->makeTime) : 0.f,
                                           record ? static_cast<float>(record->burnTime) : 0.f);
     }
-    case kWareEventBreakDown:
-        return new PKCookingWareStateBroken(m_machine);
-    default:
-        return nullptr;
+    case kWareEventBreakDown: return new PKCookingWareStateBroken(m_machine);
+    default: return nullptr;
     }
 }

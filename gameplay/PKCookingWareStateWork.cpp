@@ -15,11 +15,9 @@
 
 using namespace cocos2d;
 
-PKCookingWareStateWork::PKCookingWareStateWork(int foodId, PKStateMachine* machine, float makeTime, float burnTime)
-    : PKCookingWareState(machine, kWareWorking)
-    , m_makeTime(static_cast<int>(makeTime))
-    , m_cookTime(0)
-    , m_burnTime(burnTime)
+PKCookingWareStateWork::PKCookingWareStateWork(int foodId, PKStateMachine* machine, float makeTime, float burnTime) :
+    PKCookingWareState(machine, kWareWorking), m_makeTime(static_cast<int>(makeTime)), m_cookTime(0),
+    m_burnTime(burnTime)
 {
     m_cookTime = computeCookTime();
     m_ware->setCookTime(m_cookTime);
@@ -140,18 +138,12 @@ PKStateBase* PKCookingWareStateWork::handleEvent(CCObject* event)
         }
         return nullptr;
     case kWareEventPause:
-    case kWareEventResume: {
-        bool pause = kindOf(event) == kWareEventPause;
-        pauseArmature(pause);
-        pauseClockNodes(m_clock, pause);
-        return nullptr;
-    }
+    case kWareEventResume: pauseWithClock(event, m_clock); return nullptr;
     case kWareEventExit:
         removeClock(m_clock);
         stopCookingSound();
         m_finished = true;
         return nullptr;
-    default:
-        return nullptr;
+    default: return nullptr;
     }
 }

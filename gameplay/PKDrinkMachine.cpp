@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "cocostudio/armature/animation/CCArmatureAnimation.h"
-#include "cocostudio/armature/utils/CCArmatureDataManager.h"
-#include "core/PKArmatureFileRegistry.h"
 #include "data/PKCookingWareRecord.h"
 #include "gameplay/PKCookingWareArmature.h"
 #include "gameplay/PKCookingWareDelegate.h"
@@ -15,8 +13,8 @@
 using namespace cocos2d;
 using namespace cocos2d::extension;
 
-PKDrinkMachine::PKDrinkMachine(int wareId, PKCookingWareDelegate* delegate, bool interactive)
-    : PKCookingWare(wareId, delegate, interactive)
+PKDrinkMachine::PKDrinkMachine(int wareId, PKCookingWareDelegate* delegate, bool interactive) :
+    PKCookingWare(wareId, delegate, interactive)
 {
 }
 
@@ -30,32 +28,15 @@ bool PKDrinkMachine::showsDrink() const
 
 void PKDrinkMachine::releaseShownDish()
 {
-    if (!m_shownDish) return;
-    if (m_shownDish->getParent() == this) m_shownDish->removeFromParent();
-    m_shownDish->release();
+    releaseHeld(m_shownDish);
     m_shownDish = nullptr;
 }
 
 void PKDrinkMachine::setupSlots()
 {
-    if (m_slotsReady) return;
-    m_slotsReady = true;
-    if (!m_interactive || !m_record) return;
-    if (m_record->armatureName.empty()) {
-        m_visualKind = 2;
-        return;
-    }
-    CCArmatureDataManager::sharedArmatureDataManager()->addArmatureFileInfo(m_record->texturePath.c_str());
-    PKArmatureFileRegistry::addFile(m_record->texturePath);
-    PKCookingWareArmature* armature = PKCookingWareArmature::create(m_record->armatureName);
-    if (!armature) {
-        m_visualKind = 2;
-        return;
-    }
-    m_visualKind = 1;
-    armature->applyLevelSkin(this);
-    armature->getAnimation()->playWithIndex(PKCookingWareArmature::kCreated);
-    m_body = armature;
+    if (!startSetup()) return;
+    PKCookingWareArmature* armature = createBody();
+    if (!armature) return;
 
     CCSprite* background = CCSprite::create("CookingWare/ck_food_bg.png");
     m_foodSlot = std::make_unique<PKWareSlot>();

@@ -1,6 +1,7 @@
 #include "gameplay/PKGlassPlate.h"
 
 #include "data/PKCookingWareRecord.h"
+#include "gameplay/PKItemCopy.h"
 #include "sprites/CCSprite.h"
 
 using namespace cocos2d;
@@ -12,8 +13,8 @@ const int kHeldItemTag = 2;
 
 } // namespace
 
-PKGlassPlate::PKGlassPlate(int wareId, PKCookingWareDelegate* delegate, bool interactive)
-    : PKCookingWare(wareId, delegate, interactive)
+PKGlassPlate::PKGlassPlate(int wareId, PKCookingWareDelegate* delegate, bool interactive) :
+    PKCookingWare(wareId, delegate, interactive)
 {
 }
 
@@ -64,7 +65,8 @@ bool PKGlassPlate::holdItem(PKReachableItem* item)
 {
     if (!item || m_heldItem || (m_stateCode != kWareIdle && m_stateCode != kWareHolding)) return false;
     if (!m_holdSlot) setupSlots();
-    PKReachableItem* copy = copyItem(item);
+    PKReachableItem* copy = PKItemCopy::create(*item);
+    if (!copy) return false;
     copy->autorelease();
     m_heldItem = std::make_unique<PKPlacedItem>(PKPlacedItem {copy, 0});
     if (CCSprite* background = CCSprite::create("CookingWare/ck_food_bg.png")) {
@@ -94,7 +96,7 @@ PKReachableItem* PKGlassPlate::takeHeldItem()
 {
     releaseDish();
     if (m_heldItem) {
-        m_dish = copyItem(m_heldItem->item);
+        m_dish = PKItemCopy::create(*m_heldItem->item);
         removeChildByTag(kHoldBackgroundTag);
         removeChildByTag(kHeldItemTag);
         m_heldItem.reset();

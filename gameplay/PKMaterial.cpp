@@ -19,28 +19,22 @@ const char* const kOrganicEffectFile = "effects/organicEffect/organicEffect.Expo
 
 } // namespace
 
-PKMaterial::PKMaterial(const std::string& key, bool organicAllowed, bool shadowed, int mapId)
-    : PKReachableItem(kKindMaterial)
-    , m_organicAllowed(organicAllowed)
-    , m_shadowed(shadowed)
+PKMaterial::PKMaterial(const std::string& key, bool organicAllowed, bool shadowed, int mapId) :
+    PKReachableItem(kKindMaterial), m_organicAllowed(organicAllowed), m_shadowed(shadowed)
 {
     m_keyName = key;
     adopt(PKMaterialManager::getInstance()->findByKey(key), key.c_str(), mapId);
 }
 
-PKMaterial::PKMaterial(int materialId, bool organicAllowed, bool shadowed, int mapId)
-    : PKReachableItem(kKindMaterial)
-    , m_organicAllowed(organicAllowed)
-    , m_shadowed(shadowed)
+PKMaterial::PKMaterial(int materialId, bool organicAllowed, bool shadowed, int mapId) :
+    PKReachableItem(kKindMaterial), m_organicAllowed(organicAllowed), m_shadowed(shadowed)
 {
     m_itemId = materialId;
     adopt(PKMaterialManager::getInstance()->findById(materialId), std::to_string(materialId).c_str(), mapId);
 }
 
-PKMaterial::PKMaterial(const PKReachableItem& source, bool organicAllowed, bool shadowed)
-    : PKReachableItem(kKindMaterial)
-    , m_organicAllowed(organicAllowed)
-    , m_shadowed(shadowed)
+PKMaterial::PKMaterial(const PKReachableItem& source, bool organicAllowed, bool shadowed) :
+    PKReachableItem(kKindMaterial), m_organicAllowed(organicAllowed), m_shadowed(shadowed)
 {
     const auto* material = dynamic_cast<const PKMaterial*>(&source);
     m_organic = material && material->m_organic;

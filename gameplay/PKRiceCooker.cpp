@@ -8,8 +8,8 @@
 #include "gameplay/PKCookingWareEvent.h"
 #include "gameplay/PKFood.h"
 
-PKRiceCooker::PKRiceCooker(int wareId, PKCookingWareDelegate* delegate, bool interactive)
-    : PKCookingWare(wareId, delegate, interactive)
+PKRiceCooker::PKRiceCooker(int wareId, PKCookingWareDelegate* delegate, bool interactive) :
+    PKCookingWare(wareId, delegate, interactive)
 {
 }
 
@@ -17,9 +17,7 @@ PKRiceCooker::~PKRiceCooker() { releaseShownDish(); }
 
 void PKRiceCooker::releaseShownDish()
 {
-    if (!m_shownDish) return;
-    if (m_shownDish->getParent() == this) m_shownDish->removeFromParent();
-    m_shownDish->release();
+    releaseHeld(m_shownDish);
     m_shownDish = nullptr;
 }
 

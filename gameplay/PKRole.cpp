@@ -8,6 +8,7 @@
 #include "data/PKSqliteDatabase.h"
 #include "gameplay/PKCookingWare.h"
 #include "gameplay/PKFood.h"
+#include "gameplay/PKItemCopy.h"
 #include "gameplay/PKMaterial.h"
 #include "gameplay/PKRoleArmature.h"
 #include "gameplay/PKRoleDelegate.h"
@@ -28,10 +29,7 @@ const char* const kRouteFile = "data/Role/role.s3db";
 const char* const kSheetImage = "Role/role_animation.png";
 const char* const kSheetList = "Role/role_animation.plist";
 
-std::string armatureFile(const char* name)
-{
-    return std::string("Role/") + name + "/" + name + ".ExportJson";
-}
+std::string armatureFile(const char* name) { return std::string("Role/") + name + "/" + name + ".ExportJson"; }
 
 enum Handler { kNoHandler, kIdleHandler, kEndHandler };
 
@@ -44,12 +42,12 @@ struct AnimationRow {
     Handler handler;
 };
 const AnimationRow kAnimations[] = {
-    {PKRole::kIdle, 0, 0, 1, kIdleHandler},        {PKRole::kIdleStretch, 1, 0, 1, kIdleHandler},
-    {PKRole::kIdleOneItem, 2, 0, 1, kNoHandler},   {PKRole::kIdleTwoItems, 3, 0, 1, kNoHandler},
-    {PKRole::kWalkUp, 4, 2, 1, kNoHandler},        {PKRole::kWalkDown, 4, 0, 1, kNoHandler},
-    {PKRole::kWalkUpLeft, 5, 0, -1, kNoHandler},   {PKRole::kWalkUpRight, 5, 0, 1, kNoHandler},
-    {PKRole::kWalkDownLeft, 4, 1, 1, kNoHandler},  {PKRole::kWalkDownRight, 5, 1, 1, kNoHandler},
-    {PKRole::kVictory, 6, 0, 1, kEndHandler},      {PKRole::kFail, 7, 0, 1, kEndHandler},
+    {PKRole::kIdle, 0, 0, 1, kIdleHandler},       {PKRole::kIdleStretch, 1, 0, 1, kIdleHandler},
+    {PKRole::kIdleOneItem, 2, 0, 1, kNoHandler},  {PKRole::kIdleTwoItems, 3, 0, 1, kNoHandler},
+    {PKRole::kWalkUp, 4, 2, 1, kNoHandler},       {PKRole::kWalkDown, 4, 0, 1, kNoHandler},
+    {PKRole::kWalkUpLeft, 5, 0, -1, kNoHandler},  {PKRole::kWalkUpRight, 5, 0, 1, kNoHandler},
+    {PKRole::kWalkDownLeft, 4, 1, 1, kNoHandler}, {PKRole::kWalkDownRight, 5, 1, 1, kNoHandler},
+    {PKRole::kVictory, 6, 0, 1, kEndHandler},     {PKRole::kFail, 7, 0, 1, kEndHandler},
 };
 
 const AnimationRow* rowOf(int type)
@@ -151,8 +149,8 @@ void PKRole::onEnter()
 void PKRole::moveTo(PKReachableItem* item)
 {
     if (m_ended || !item) return;
-    PKRoleMoveDest* dest =
-        PKRoleMoveDest::create(item->getTargetPoint(), item, this, role_arrival_selector(PKRole::onReachItem));
+    PKRoleMoveDest* dest
+        = PKRoleMoveDest::create(item->getTargetPoint(), item, this, role_arrival_selector(PKRole::onReachItem));
     m_stateMachine.handleEvent(PKRoleEvent::create(PKRoleEvent::kMove, dest));
 }
 
@@ -180,15 +178,8 @@ bool PKRole::findRoute(const std::string& from, const std::string& to, std::stri
 bool PKRole::addItem(PKReachableItem* item)
 {
     if (!item || static_cast<int>(m_carriedItems.size()) >= m_capacity) return false;
-    PKReachableItem* copy = nullptr;
-    if (item->getKind() == PKReachableItem::kKindDish) {
-        auto* food = dynamic_cast<PKFood*>(item);
-        copy = food ? new PKFood(*food) : new PKFood(item->getItemId());
-    } else if (item->getKind() == PKReachableItem::kKindMaterial) {
-        copy = new PKMaterial(*item, false, false);
-    } else {
-        return false;
-    }
+    PKReachableItem* copy = PKItemCopy::create(*item);
+    if (!copy) return false;
     m_carriedItems.push_back(copy);
     if (m_shownArmature) m_shownArmature->addItem(copy);
     return true;
@@ -233,8 +224,7 @@ bool PKRole::pickUpMaterial(PKMaterial* material)
         for (PKReachableItem* carried : m_carriedItems) same = same || carried->isSameItem(material);
         if (same) {
             // A second tap on the same material puts it back.
-            while (removeItem(material)) {
-            }
+            while (removeItem(material)) {}
             result = true;
         } else if (removeItem(nullptr)) {
             result = addItem(material);
@@ -356,9 +346,9 @@ void PKRole::endLevel(bool won)
     dropCarriedItems();
     if (auto* walking = dynamic_cast<PKRoleStateMove*>(m_stateMachine.getCurrentState()))
         walking->dropPendingDestinations();
-    PKRoleMoveDest* home = PKRoleMoveDest::createForPoint(
-        m_homePoint, m_delegate ? m_delegate->getRoleStartPoint() : std::string(), this,
-        role_arrival_selector(PKRole::onReachItem));
+    PKRoleMoveDest* home
+        = PKRoleMoveDest::createForPoint(m_homePoint, m_delegate ? m_delegate->getRoleStartPoint() : std::string(),
+                                         this, role_arrival_selector(PKRole::onReachItem));
     m_stateMachine.handleEvent(PKRoleEvent::create(PKRoleEvent::kMove, home));
     resume();
 }

@@ -5,8 +5,8 @@
 #include "cocostudio/armature/CCBone.h"
 #include "cocostudio/armature/display/CCDisplayManager.h"
 #include "gameplay/PKBoneDisplay.h"
-#include "gameplay/PKFood.h"
-#include "gameplay/PKMaterial.h"
+#include "gameplay/PKItemCopy.h"
+#include "gameplay/PKReachableItem.h"
 #include "gameplay/PKRole.h"
 
 using namespace cocos2d;
@@ -64,15 +64,8 @@ void PKRoleArmature::showCarriedItems(PKRole* role)
 
 PKReachableItem* PKRoleArmature::makeItemDisplay(PKReachableItem* item, const CCRect& rect)
 {
-    PKReachableItem* copy = nullptr;
-    if (item->getKind() == PKReachableItem::kKindDish) {
-        auto* food = dynamic_cast<PKFood*>(item);
-        copy = food ? new PKFood(*food) : new PKFood(item->getItemId());
-    } else if (item->getKind() == PKReachableItem::kKindMaterial) {
-        copy = new PKMaterial(*item, false, false);
-    } else {
-        return nullptr;
-    }
+    PKReachableItem* copy = PKItemCopy::create(*item);
+    if (!copy) return nullptr;
     copy->autorelease();
     // Built now, so its size is known before it becomes a display.
     copy->onEnter();

@@ -5,9 +5,8 @@
 #include "gameplay/PKRoleEvent.h"
 #include "gameplay/PKRoleStateMove.h"
 
-PKRoleStateIdle::PKRoleStateIdle(PKStateMachine* machine)
-    : m_machine(machine)
-    , m_role(static_cast<PKRole*>(machine->getOwner()))
+PKRoleStateIdle::PKRoleStateIdle(PKStateMachine* machine) :
+    m_machine(machine), m_role(static_cast<PKRole*>(machine->getOwner()))
 {
 }
 

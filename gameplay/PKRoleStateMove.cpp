@@ -19,17 +19,19 @@ const float kDefaultWalkSeconds = 1.0f;
 int PKRoleStateMove::animationForDirection(const std::string& direction)
 {
     static const std::map<std::string, int> types = {
-        {"up", PKRole::kWalkUp},           {"down", PKRole::kWalkDown},
-        {"up_left", PKRole::kWalkUpLeft},  {"up_right", PKRole::kWalkUpRight},
-        {"down_left", PKRole::kWalkDownLeft}, {"down_right", PKRole::kWalkDownRight},
+        {"up", PKRole::kWalkUp},
+        {"down", PKRole::kWalkDown},
+        {"up_left", PKRole::kWalkUpLeft},
+        {"up_right", PKRole::kWalkUpRight},
+        {"down_left", PKRole::kWalkDownLeft},
+        {"down_right", PKRole::kWalkDownRight},
     };
     auto it = types.find(direction);
     return it == types.end() ? 0 : it->second;
 }
 
-PKRoleStateMove::PKRoleStateMove(PKRoleMoveDest* dest, PKStateMachine* machine)
-    : m_machine(machine)
-    , m_role(static_cast<PKRole*>(machine->getOwner()))
+PKRoleStateMove::PKRoleStateMove(PKRoleMoveDest* dest, PKStateMachine* machine) :
+    m_machine(machine), m_role(static_cast<PKRole*>(machine->getOwner()))
 {
     dest->retain();
     m_queue.push_back(dest);
@@ -65,8 +67,9 @@ void PKRoleStateMove::startWalk(PKRoleMoveDest* dest)
         time = kDefaultWalkSeconds;
     }
     if (int type = animationForDirection(direction)) m_role->playAnimation(type);
-    m_role->runAction(CCSequence::createWithTwoActions(
-        CCMoveTo::create(time, dest->getPoint()), CCCallFunc::create(this, callfunc_selector(PKRoleStateMove::arrive))));
+    m_role->runAction(
+        CCSequence::createWithTwoActions(CCMoveTo::create(time, dest->getPoint()),
+                                         CCCallFunc::create(this, callfunc_selector(PKRoleStateMove::arrive))));
 }
 
 void PKRoleStateMove::arrive()

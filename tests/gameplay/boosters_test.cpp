@@ -2,10 +2,10 @@
 
 #include "cocostudio/armature/CCArmature.h"
 #include "cocostudio/armature/utils/CCArmatureDataManager.h"
+#include "core/PKLocalization.h"
 #include "data/PKItemsManager.h"
 #include "gameplay/PKBaseItem.h"
 #include "gameplay/PKItemDelegate.h"
-#include "core/PKLocalization.h"
 #include "label/CCLabelTTF.h"
 
 using namespace cocos2d;

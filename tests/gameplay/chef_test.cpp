@@ -13,9 +13,8 @@ namespace {
 
 // The walking points of the play screen (1280 x 720).
 const std::map<std::string, CCPoint> kPoints = {
-    {"rp1", CCPoint(330, 390)}, {"rp2", CCPoint(540, 390)}, {"rp3", CCPoint(750, 390)},
-    {"rp4", CCPoint(960, 390)}, {"rp5", CCPoint(1170, 330)}, {"rp6", CCPoint(230, 230)},
-    {"rp7", CCPoint(480, 230)}, {"rp8", CCPoint(730, 230)},
+    {"rp1", CCPoint(330, 390)},  {"rp2", CCPoint(540, 390)}, {"rp3", CCPoint(750, 390)}, {"rp4", CCPoint(960, 390)},
+    {"rp5", CCPoint(1170, 330)}, {"rp6", CCPoint(230, 230)}, {"rp7", CCPoint(480, 230)}, {"rp8", CCPoint(730, 230)},
 };
 
 // A play mode as the chef sees it: it records the arrivals and the end.

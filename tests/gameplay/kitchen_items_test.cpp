@@ -1,9 +1,9 @@
 #include "kitchen_test_support.h"
 
+#include "cocostudio/armature/CCArmature.h"
 #include "gameplay/PKFood.h"
 #include "gameplay/PKMaterial.h"
 #include "gameplay/PKTrash.h"
-#include "cocostudio/armature/CCArmature.h"
 
 using namespace cocos2d;
 
@@ -19,19 +19,23 @@ protected:
         std::string positions;
         for (int i : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 101, 201})
             positions += ",position" + std::to_string(i) + " TEXT";
-        ASSERT_TRUE(writeFixture(materials, "CREATE TABLE material (MaterialID INTEGER, KeyName TEXT, Name_CN TEXT,"
-                                            "FoodID INTEGER, TexturePath TEXT" + positions + ");"
-                                            "INSERT INTO material (MaterialID,KeyName) VALUES (2001,'A'),(2002,'B'),"
-                                            "(2003,'C');"
-                                            "CREATE TABLE shadowInfo (slotName TEXT, angle INTEGER);"));
-        ASSERT_TRUE(writeFixture(foods, "CREATE TABLE food (FoodID INTEGER, KeyName TEXT, Name_EN TEXT, Name_CN TEXT,"
-                                        "TexturePath TEXT, FoodPrice INTEGER, MakeTime INTEGER, BurnTime INTEGER,"
-                                        "CookingwareType INTEGER, Materiallist TEXT);"
-                                        "INSERT INTO food VALUES (3001,'Thirty',NULL,NULL,NULL,30,1,1,4000,'A;B;C'),"
-                                        "(3002,'TwentyFive',NULL,NULL,NULL,25,1,1,4000,'A;B;C'),"
-                                        "(3003,'Free',NULL,NULL,NULL,0,1,1,4000,'A;B'),"
-                                        "(3004,'Nested',NULL,NULL,NULL,25,1,1,4000,'Thirty'),"
-                                        "(3005,'Empty',NULL,NULL,NULL,25,1,1,4000,NULL);"));
+        ASSERT_TRUE(writeFixture(materials,
+                                 "CREATE TABLE material (MaterialID INTEGER, KeyName TEXT, Name_CN TEXT,"
+                                 "FoodID INTEGER, TexturePath TEXT"
+                                     + positions
+                                     + ");"
+                                       "INSERT INTO material (MaterialID,KeyName) VALUES (2001,'A'),(2002,'B'),"
+                                       "(2003,'C');"
+                                       "CREATE TABLE shadowInfo (slotName TEXT, angle INTEGER);"));
+        ASSERT_TRUE(writeFixture(foods,
+                                 "CREATE TABLE food (FoodID INTEGER, KeyName TEXT, Name_EN TEXT, Name_CN TEXT,"
+                                 "TexturePath TEXT, FoodPrice INTEGER, MakeTime INTEGER, BurnTime INTEGER,"
+                                 "CookingwareType INTEGER, Materiallist TEXT);"
+                                 "INSERT INTO food VALUES (3001,'Thirty',NULL,NULL,NULL,30,1,1,4000,'A;B;C'),"
+                                 "(3002,'TwentyFive',NULL,NULL,NULL,25,1,1,4000,'A;B;C'),"
+                                 "(3003,'Free',NULL,NULL,NULL,0,1,1,4000,'A;B'),"
+                                 "(3004,'Nested',NULL,NULL,NULL,25,1,1,4000,'Thirty'),"
+                                 "(3005,'Empty',NULL,NULL,NULL,25,1,1,4000,NULL);"));
         ASSERT_EQ(0, PKMaterialManager::getInstance()->loadData(materials.c_str(), 1));
         ASSERT_EQ(0, PKFoodManager::getInstance()->loadData(foods.c_str(), 1));
     }
@@ -53,13 +57,12 @@ TEST_F(OrganicBonusTest, PerMaterialShareRoundedTimesOrganicCountAndAHalf)
         int organicCount;
         int bonus;
     } cases[] = {
-        {"Thirty", 2, 30},     // 10 a material
-        {"TwentyFive", 1, 12}, // 8.33 rounds to 8; 8 x 1.5 = 12
-        {"TwentyFive", 3, 36},
-        {"Nested", 1, 12},     // the nested food's materials count
-        {"Free", 2, 0},        // price 0
-        {"Thirty", 0, 0},      // nothing organic
-        {"Empty", 2, 0},       // no material to share the price
+        {"Thirty", 2, 30},                        // 10 a material
+        {"TwentyFive", 1, 12},                    // 8.33 rounds to 8; 8 x 1.5 = 12
+        {"TwentyFive", 3, 36}, {"Nested", 1, 12}, // the nested food's materials count
+        {"Free", 2, 0},                           // price 0
+        {"Thirty", 0, 0},                         // nothing organic
+        {"Empty", 2, 0},                          // no material to share the price
     };
     for (const auto& c : cases) {
         PKFood food(c.food);
@@ -230,5 +233,6 @@ TEST_F(KitchenItems, TrashAndDishTouchWhereTheyAreDrawn)
     PKFood* mystery = PKFood::create("Fried egg");
     mystery->setMystery(true);
     stage()->addChild(mystery);
-    EXPECT_NE(nullptr, dynamic_cast<extension::CCArmature*>(static_cast<CCNode*>(mystery->getChildren()->objectAtIndex(0))));
+    EXPECT_NE(nullptr,
+              dynamic_cast<extension::CCArmature*>(static_cast<CCNode*>(mystery->getChildren()->objectAtIndex(0))));
 }

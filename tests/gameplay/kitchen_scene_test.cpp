@@ -21,10 +21,9 @@ namespace {
 
 // The chef's walking points on the 1280 x 720 play screen.
 const std::map<std::string, CCPoint> kWalkingPoints = {
-    {"rp1", CCPoint(330, 390)}, {"rp2", CCPoint(540, 390)}, {"rp3", CCPoint(750, 390)},
-    {"rp4", CCPoint(960, 390)}, {"rp5", CCPoint(1170, 330)}, {"rp6", CCPoint(230, 230)},
-    {"rp7", CCPoint(480, 230)}, {"rp8", CCPoint(730, 230)}, {"rp9", CCPoint(980, 230)},
-    {"rp10", CCPoint(1170, 190)},
+    {"rp1", CCPoint(330, 390)},  {"rp2", CCPoint(540, 390)},   {"rp3", CCPoint(750, 390)}, {"rp4", CCPoint(960, 390)},
+    {"rp5", CCPoint(1170, 330)}, {"rp6", CCPoint(230, 230)},   {"rp7", CCPoint(480, 230)}, {"rp8", CCPoint(730, 230)},
+    {"rp9", CCPoint(980, 230)},  {"rp10", CCPoint(1170, 190)},
 };
 
 // The play mode of a level's kitchen, as far as the wares and the chef see it: it builds the
@@ -91,7 +90,9 @@ public:
         bool done = false;
         switch (item->getKind()) {
         case PKReachableItem::kKindMaterial: done = m_role->pickUpMaterial(static_cast<PKMaterial*>(item)); break;
-        case PKReachableItem::kKindCookingWare: done = m_role->exchangeWithWare(static_cast<PKCookingWare*>(item)); break;
+        case PKReachableItem::kKindCookingWare:
+            done = m_role->exchangeWithWare(static_cast<PKCookingWare*>(item));
+            break;
         case PKReachableItem::kKindTrash: done = m_role->throwIntoTrash(static_cast<PKTrash*>(item)); break;
         default: break;
         }
@@ -146,7 +147,8 @@ private:
         ASSERT_NE(nullptr, steps) << key;
         for (const PKRecipeStep& step : *steps) {
             for (PKReachableItem* input : step.getInputs()) {
-                if (input->getKind() != PKReachableItem::kKindMaterial || m_materials.count(input->getKeyName())) continue;
+                if (input->getKind() != PKReachableItem::kKindMaterial || m_materials.count(input->getKeyName()))
+                    continue;
                 PKMaterial* material = PKMaterial::create(input->getKeyName(), true, true, m_level->mapId);
                 place(material, material->getSlotName(), spotNear(material->getSlotName(), 70, 90));
                 material->setFitRect(CCRect(0, 0, 80, 80));
@@ -190,7 +192,8 @@ protected:
     {
         KitchenWareTest::SetUp();
         if (IsSkipped()) return;
-        ASSERT_TRUE(PKLevelDatabase::getInstance()->openDatabase(contentPath("data/GameConfig/GameConfig.s3db").c_str()));
+        ASSERT_TRUE(
+            PKLevelDatabase::getInstance()->openDatabase(contentPath("data/GameConfig/GameConfig.s3db").c_str()));
         PKLevelData* level = PKLevelDatabase::getInstance()->getLevelData(13);
         ASSERT_NE(nullptr, level);
         level->retain();

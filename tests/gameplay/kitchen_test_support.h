@@ -55,10 +55,12 @@ protected:
         resetGameUtilsCachesForTesting();
         cocos2d::CCTextureCache::purgeSharedTextureCache();
 
-        ASSERT_EQ(0, PKMaterialManager::getInstance()->loadData(contentPath("data/Material/MaterialInfo.s3db").c_str(), 1));
+        ASSERT_EQ(
+            0, PKMaterialManager::getInstance()->loadData(contentPath("data/Material/MaterialInfo.s3db").c_str(), 1));
         ASSERT_EQ(0, PKFoodManager::getInstance()->loadData(contentPath("data/Food/FoodInfo.s3db").c_str(), 1));
-        ASSERT_EQ(0, PKCookingWareManager::getInstance()->loadData(
-                         contentPath("data/CookingWare/CookingWareInfo.s3db").c_str(), 1));
+        ASSERT_EQ(0,
+                  PKCookingWareManager::getInstance()->loadData(
+                      contentPath("data/CookingWare/CookingWareInfo.s3db").c_str(), 1));
         cocos2d::CCSpriteFrameCache* frames = cocos2d::CCSpriteFrameCache::sharedSpriteFrameCache();
         frames->addSpriteFramesWithFile("GamingRes.plist");
         frames->addSpriteFramesWithFile("PublicRes.plist");

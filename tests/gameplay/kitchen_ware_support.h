@@ -32,8 +32,8 @@ public:
     std::vector<std::string> burnt;
     std::vector<bool> broken;
     bool makeFoodGuide = false;
-    std::unique_ptr<PKCookingwareWastageManager> wastage =
-        std::make_unique<PKCookingwareWastageManager>(1000000, 1000000);
+    std::unique_ptr<PKCookingwareWastageManager> wastage
+        = std::make_unique<PKCookingwareWastageManager>(1000000, 1000000);
 };
 
 // What the chef carries: his own references, released at the end.

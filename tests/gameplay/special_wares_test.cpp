@@ -83,8 +83,8 @@ TEST_F(SpecialWares, DrinkMachineBrewsOnAVisitAndServesFromItsBones)
         int servings;
     };
     const Case cases[] = {
-        {4121, {{true, true, false}, {false, true, false}}, 2},                     // ice cream: two cones
-        {4131, {{true, false, false}, {false, true, false}}, 2},                    // juicer level 1
+        {4121, {{true, true, false}, {false, true, false}}, 2},                        // ice cream: two cones
+        {4131, {{true, false, false}, {false, true, false}}, 2},                       // juicer level 1
         {4132, {{true, false, false}, {false, true, false}, {false, false, true}}, 3}, // juicer level 2
     };
     for (const Case& c : cases) {
