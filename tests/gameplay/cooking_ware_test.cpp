@@ -500,3 +500,25 @@ TEST_F(CookingWareHandOver, TapFeedbackShowsOneMarkAndAVisitHidesIt)
     runFrames(20);
     EXPECT_FALSE(mark->isVisible());
 }
+
+TEST_F(CookingWareHandOver, MissingContentLogsAndFallsBack)
+{
+    // Level skins live under "sd/": without that search path a level-3 pan keeps its level-1 parts.
+    CCFileUtils* files = CCFileUtils::sharedFileUtils();
+    std::vector<std::string> paths = files->getSearchPaths();
+    std::vector<std::string> withoutSd;
+    for (const std::string& path : paths)
+        if (path.find("/sd") == std::string::npos) withoutSd.push_back(path);
+    files->setSearchPaths(withoutSd);
+    PKCookingWare* pan = ware(4003, {"Fried egg"});
+    files->setSearchPaths(paths);
+    ASSERT_NE(nullptr, pan->getArmature());
+    EXPECT_NE(nullptr, dynamic_cast<extension::CCSkin*>(pan->getArmature()->getBone("back")->getDisplayRenderNode()));
+
+    // Unknown foods and recipes: nothing is added, nothing breaks.
+    pan->addRecipe(3999);
+    EXPECT_EQ(1u, pan->getRecipes().candidates().size());
+    Hands unknown;
+    unknown.items.push_back(new PKFood(3999));
+    EXPECT_EQ(0, visit(pan, unknown));
+}
