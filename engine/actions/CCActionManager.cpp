@@ -9,33 +9,27 @@ namespace cocos2d {
 
 CCActionManager::CCActionManager() = default;
 
-CCActionManager::~CCActionManager()
-{
-    removeAllActions();
-    for (Element* e : m_elements) {
-        delete e;
-    }
-}
+CCActionManager::~CCActionManager() { removeAllActions(); }
 
-CCActionManager::Element* CCActionManager::find(CCObject* target)
+CCActionManager::ElementList::iterator CCActionManager::find(const CCObject* target)
 {
     auto it = m_byTarget.find(target);
-    return it == m_byTarget.end() ? nullptr : it->second;
+    return it == m_byTarget.end() ? m_elements.end() : it->second;
 }
 
 void CCActionManager::addAction(CCAction* pAction, CCNode* pTarget, bool paused)
 {
     if (!pAction || !pTarget) return;
-    Element* element = find(pTarget);
-    if (!element) {
-        element = new Element();
+    auto element = find(pTarget);
+    if (element == m_elements.end()) {
+        // Targets stay alive while they have actions, as in the engine: a node removed
+        // without cleanup keeps animating until its actions end. Appended: a walk under way
+        // reaches it in this frame.
+        element = m_elements.insert(m_elements.end(), Element{});
         element->target = pTarget;
         element->paused = paused;
-        // Targets stay alive while they have actions, as in the engine: a node removed
-        // without cleanup keeps animating until its actions end.
-        pTarget->retain();
-        m_elements.push_back(element);
         m_byTarget[pTarget] = element;
+        pTarget->retain();
     }
     if (std::find(element->actions.begin(), element->actions.end(), pAction) != element->actions.end()) {
         CCLOG("CCActionManager: action already running on this target");
@@ -46,61 +40,80 @@ void CCActionManager::addAction(CCAction* pAction, CCNode* pTarget, bool paused)
     pAction->startWithTarget(pTarget);
 }
 
-void CCActionManager::removeActionAt(Element* element, size_t index)
+void CCActionManager::deleteElement(ElementList::iterator element)
 {
-    CCAction* action = element->actions[index];
-    element->actions.erase(element->actions.begin() + (long)index);
-    action->release();
-    deleteElementIfEmpty(element);
+    CCObject* target = element->target;
+    std::vector<CCAction*> actions;
+    actions.swap(element->actions);
+    m_byTarget.erase(target);
+    m_elements.erase(element);
+    for (CCAction* a : actions) a->release();
+    // Last: the target may be freed here, and its destructor may call us.
+    target->release();
 }
 
-void CCActionManager::deleteElementIfEmpty(Element* element)
+void CCActionManager::removeActionAt(ElementList::iterator element, size_t index)
 {
-    if (!element->actions.empty() || element->removed) return;
-    element->removed = true;
-    m_byTarget.erase(element->target);
-    // Physically dropped after the current update; the target is released now or then.
-    if (!m_bUpdating) {
-        m_elements.erase(std::find(m_elements.begin(), m_elements.end(), element));
-        CCObject* target = element->target;
-        delete element;
-        target->release();
+    CCAction* action = element->actions[index];
+    if (action == element->currentAction && !element->currentActionSalvaged) {
+        // Still stepping: freed after its step.
+        action->retain();
+        element->currentActionSalvaged = true;
+    }
+    element->actions.erase(element->actions.begin() + (long)index);
+    action->release();
+    if (element->actionIndex >= (int)index) --element->actionIndex;
+    if (element->actions.empty()) {
+        if (m_pCurrentTarget == &*element) {
+            m_bCurrentTargetSalvaged = true;
+        } else {
+            deleteElement(element);
+        }
     }
 }
 
 void CCActionManager::removeAllActions()
 {
     std::vector<CCObject*> targets;
-    for (Element* e : m_elements) {
-        if (!e->removed) targets.push_back(e->target);
-    }
+    for (const Element& e : m_elements) targets.push_back(e.target);
+    for (CCObject* t : targets) t->retain();
     for (CCObject* t : targets) removeAllActionsFromTarget(t);
+    for (CCObject* t : targets) t->release();
 }
 
 void CCActionManager::removeAllActionsFromTarget(CCObject* pTarget)
 {
-    Element* element = find(pTarget);
-    if (!element) return;
+    auto element = find(pTarget);
+    if (element == m_elements.end()) return;
+    if (element->currentAction && !element->currentActionSalvaged
+        && std::find(element->actions.begin(), element->actions.end(), element->currentAction)
+            != element->actions.end()) {
+        element->currentAction->retain();
+        element->currentActionSalvaged = true;
+    }
     std::vector<CCAction*> actions;
     actions.swap(element->actions);
+    if (m_pCurrentTarget == &*element) {
+        m_bCurrentTargetSalvaged = true;
+    } else {
+        deleteElement(element);
+    }
     for (CCAction* a : actions) a->release();
-    deleteElementIfEmpty(element);
 }
 
 void CCActionManager::removeAction(CCAction* pAction)
 {
     if (!pAction) return;
-    CCObject* target = pAction->getOriginalTarget();
-    Element* element = find(target);
-    if (!element) return;
+    auto element = find(pAction->getOriginalTarget());
+    if (element == m_elements.end()) return;
     auto it = std::find(element->actions.begin(), element->actions.end(), pAction);
     if (it != element->actions.end()) removeActionAt(element, (size_t)(it - element->actions.begin()));
 }
 
 void CCActionManager::removeActionByTag(unsigned int tag, CCObject* pTarget)
 {
-    Element* element = find(pTarget);
-    if (!element) return;
+    auto element = find(pTarget);
+    if (element == m_elements.end()) return;
     for (size_t i = 0; i < element->actions.size(); ++i) {
         if (element->actions[i]->getTag() == (int)tag) {
             removeActionAt(element, i);
@@ -111,8 +124,8 @@ void CCActionManager::removeActionByTag(unsigned int tag, CCObject* pTarget)
 
 CCAction* CCActionManager::getActionByTag(unsigned int tag, CCObject* pTarget)
 {
-    Element* element = find(pTarget);
-    if (!element) return nullptr;
+    auto element = find(pTarget);
+    if (element == m_elements.end()) return nullptr;
     for (CCAction* a : element->actions) {
         if (a->getTag() == (int)tag) return a;
     }
@@ -121,27 +134,29 @@ CCAction* CCActionManager::getActionByTag(unsigned int tag, CCObject* pTarget)
 
 unsigned int CCActionManager::numberOfRunningActionsInTarget(CCObject* pTarget)
 {
-    Element* element = find(pTarget);
-    return element ? (unsigned int)element->actions.size() : 0;
+    auto element = find(pTarget);
+    return element == m_elements.end() ? 0 : (unsigned int)element->actions.size();
 }
 
 void CCActionManager::pauseTarget(CCObject* pTarget)
 {
-    if (Element* element = find(pTarget)) element->paused = true;
+    auto element = find(pTarget);
+    if (element != m_elements.end()) element->paused = true;
 }
 
 void CCActionManager::resumeTarget(CCObject* pTarget)
 {
-    if (Element* element = find(pTarget)) element->paused = false;
+    auto element = find(pTarget);
+    if (element != m_elements.end()) element->paused = false;
 }
 
 CCSet* CCActionManager::pauseAllRunningActions()
 {
     CCSet* paused = CCSet::create();
-    for (Element* e : m_elements) {
-        if (!e->removed && !e->paused) {
-            e->paused = true;
-            paused->addObject(e->target);
+    for (Element& e : m_elements) {
+        if (!e.paused) {
+            e.paused = true;
+            paused->addObject(e.target);
         }
     }
     return paused;
@@ -155,43 +170,34 @@ void CCActionManager::resumeTargets(CCSet* targetsToResume)
 
 void CCActionManager::update(float dt)
 {
-    bool outer = !m_bUpdating;
-    m_bUpdating = true;
-    // Walk a snapshot: steps may add or remove actions and targets. Every action is kept
-    // alive during its own step, so it may stop itself or remove its node.
-    std::vector<Element*> elements = m_elements;
-    for (Element* element : elements) {
-        if (element->removed || element->paused) continue;
-        std::vector<CCAction*> actions = element->actions;
-        for (CCAction* a : actions) a->retain();
-        for (CCAction* action : actions) {
-            if (element->removed || element->paused) break;
-            if (std::find(element->actions.begin(), element->actions.end(), action) == element->actions.end()) {
-                continue;
-            }
-            action->step(dt);
-            auto it = std::find(element->actions.begin(), element->actions.end(), action);
-            if (it != element->actions.end() && action->isDone()) {
-                action->stop();
-                // stop() may itself have removed the action.
-                it = std::find(element->actions.begin(), element->actions.end(), action);
-                if (it != element->actions.end()) removeActionAt(element, (size_t)(it - element->actions.begin()));
-            }
-        }
-        for (CCAction* a : actions) a->release();
-    }
-    if (!outer) return;
-    m_bUpdating = false;
     for (auto it = m_elements.begin(); it != m_elements.end();) {
-        Element* element = *it;
-        if (element->removed) {
-            it = m_elements.erase(it);
-            CCObject* target = element->target;
-            delete element;
-            target->release();
-        } else {
-            ++it;
+        Element& element = *it;
+        m_pCurrentTarget = &element;
+        m_bCurrentTargetSalvaged = false;
+        // Paused is looked at once per target: a step that pauses its own node does not
+        // stop the node's remaining actions this frame.
+        if (!element.paused) {
+            for (element.actionIndex = 0; element.actionIndex < (int)element.actions.size(); ++element.actionIndex) {
+                CCAction* action = element.actions[(size_t)element.actionIndex];
+                element.currentAction = action;
+                element.currentActionSalvaged = false;
+                action->step(dt);
+                if (element.currentActionSalvaged) {
+                    action->release();
+                } else if (action->isDone()) {
+                    action->stop();
+                    // Not salvaged by the removal: the step is over.
+                    element.currentAction = nullptr;
+                    removeAction(action);
+                }
+                element.currentAction = nullptr;
+            }
         }
+        auto next = std::next(it);
+        m_pCurrentTarget = nullptr;
+        // Kept when the step gave the target new actions.
+        if (m_bCurrentTargetSalvaged && element.actions.empty()) deleteElement(it);
+        it = next;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <list>
 #include <unordered_map>
 #include <vector>
 
@@ -11,9 +12,11 @@ namespace cocos2d {
 class CCAction;
 class CCNode;
 
-// Runs every node's actions once per frame. Targets are kept in the order they first got
-// an action. Removing actions or targets (even the running one) from inside an action's
-// step is safe: removed actions are released after the step returns.
+// Runs every node's actions once per frame, targets in the order they first got an action.
+// Each target is retained while it has actions. Changes made from inside an action's step
+// act at once, as the game expects: an action started on the target being stepped, or on a
+// target after it (including a new one), takes its first step in the same frame; removed
+// actions and targets (even the running ones) are released after their step returns.
 class CCActionManager : public CCObject {
 public:
     CCActionManager();
@@ -36,17 +39,23 @@ public:
 private:
     struct Element {
         CCObject* target = nullptr;
-        std::vector<CCAction*> actions;
+        std::vector<CCAction*> actions; // retained
         bool paused = false;
-        bool removed = false;
+        // The walk's position in actions; kept right when actions are removed meanwhile.
+        int actionIndex = 0;
+        CCAction* currentAction = nullptr;
+        bool currentActionSalvaged = false;
     };
-    Element* find(CCObject* target);
-    void removeActionAt(Element* element, size_t index);
-    void deleteElementIfEmpty(Element* element);
+    using ElementList = std::list<Element>;
 
-    std::vector<Element*> m_elements;
-    std::unordered_map<CCObject*, Element*> m_byTarget;
-    bool m_bUpdating = false;
+    ElementList::iterator find(const CCObject* target);
+    void removeActionAt(ElementList::iterator element, size_t index);
+    void deleteElement(ElementList::iterator element);
+
+    ElementList m_elements;
+    std::unordered_map<const CCObject*, ElementList::iterator> m_byTarget;
+    Element* m_pCurrentTarget = nullptr;
+    bool m_bCurrentTargetSalvaged = false;
 };
 
 } // namespace cocos2d

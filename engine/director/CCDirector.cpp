@@ -8,6 +8,7 @@
 #include "events/CCKeypadDispatcher.h"
 #include "events/CCNotificationCenter.h"
 #include "events/CCTouchDispatcher.h"
+#include "loop/Clock.h"
 #include "nodes/CCScene.h"
 #include "platform/CCEGLView.h"
 #include "director/CCDirectorRenderer.h"
@@ -295,7 +296,13 @@ void CCDirector::resume()
     setAnimationInterval(m_dOldAnimationInterval);
     m_bPaused = false;
     m_fDeltaTime = 0;
-    m_bNextDeltaTimeZero = true;
+    m_bDeltaSinceResume = true;
+    m_dResumeTime = m_pClock ? m_pClock->uptime() : 0;
+}
+
+void CCDirector::forgetClock(const Clock* clock)
+{
+    if (s_sharedDirector && s_sharedDirector->m_pClock == clock) s_sharedDirector->m_pClock = nullptr;
 }
 
 void CCDirector::startAnimation()
@@ -316,6 +323,10 @@ void CCDirector::mainLoop(float dt)
     if (m_bNextDeltaTimeZero) {
         m_fDeltaTime = 0;
         m_bNextDeltaTimeZero = false;
+        m_bDeltaSinceResume = false;
+    } else if (m_bDeltaSinceResume) {
+        m_bDeltaSinceResume = false;
+        m_fDeltaTime = m_pClock ? (float)std::max(0.0, m_pClock->uptime() - m_dResumeTime) : 0.f;
     } else {
         m_fDeltaTime = std::max(0.0f, dt);
     }

@@ -15,6 +15,7 @@ class CCScheduler;
 class CCActionManager;
 class CCTouchDispatcher;
 class CCKeypadDispatcher;
+class Clock;
 
 // Posted around the scheduler update of every frame while the director is not paused.
 extern const char* const kDirectorBeforeUpdateEvent; // "director_before_update"
@@ -71,7 +72,15 @@ public:
     void end();
     bool isEnding() { return m_bPurgeDirectorInNextLoop; }
     void pause();
+    // The first frame after a resume advances by the time since the resume (0 without a
+    // clock), not by the whole frame delta.
     void resume();
+    // Where resume() reads the time; the main loop sets its own. Not owned.
+    void setClock(const Clock* clock) { m_pClock = clock; }
+    const Clock* getClock() const { return m_pClock; }
+    // Clears the shared director's clock if it is this one (for a clock going away);
+    // creates no director.
+    static void forgetClock(const Clock* clock);
     // While stopped, mainLoop neither updates nor draws.
     virtual void stopAnimation() { m_bInvalid = true; }
     virtual void startAnimation();
@@ -127,6 +136,10 @@ private:
     std::vector<CCScene*> m_scenesStack;
     float m_fDeltaTime = 0.f;
     bool m_bNextDeltaTimeZero = false;
+    const Clock* m_pClock = nullptr;
+    // Set by resume(): the next frame's delta is the time since m_dResumeTime.
+    bool m_bDeltaSinceResume = false;
+    double m_dResumeTime = 0;
     ccDirectorProjection m_eProjection = kCCDirectorProjection2D;
     CCSize m_obWinSizeInPoints;
     float m_fContentScaleFactor = 1.f;

@@ -16,7 +16,7 @@ namespace cocos2d {
 
 MainLoop::MainLoop(Clock& clock) : m_clock(clock), m_virtualClock(dynamic_cast<VirtualClock*>(&clock)) {}
 
-MainLoop::~MainLoop() = default;
+MainLoop::~MainLoop() { CCDirector::forgetClock(&m_clock); }
 
 void MainLoop::post(Task fn)
 {
@@ -230,6 +230,7 @@ void MainLoop::dispatchKey(const InputEvent& event)
 void MainLoop::stepDirector(float dt)
 {
     CCDirector* director = CCDirector::sharedDirector();
+    director->setClock(&m_clock);
     director->mainLoop(dt);
     if (director->isEnding()) quit(m_exitCode);
 }

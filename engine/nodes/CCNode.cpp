@@ -303,17 +303,18 @@ void CCNode::sortAllChildren()
 
 void CCNode::onEnter()
 {
-    // A second onEnter (e.g. a detached node entered by hand, then added to a running
-    // parent) only resumes; children that are already running are left alone.
+    // Running first: a child that adds a sibling to this node from its own onEnter gets
+    // that sibling entered by addChild, and sees this node running. Children already
+    // running (entered that way, or by hand) are left alone.
+    m_bRunning = true;
     if (m_pChildren) {
         CCArray* children = CCArray::createWithArray(m_pChildren);
         for (CCObject* o : *children) {
             auto* child = static_cast<CCNode*>(o);
-            if (child->m_pParent == this) child->onEnter();
+            if (child->m_pParent == this && !child->isRunning()) child->onEnter();
         }
     }
     resumeSchedulerAndActions();
-    m_bRunning = true;
 }
 
 void CCNode::onEnterTransitionDidFinish()

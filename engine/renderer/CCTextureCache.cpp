@@ -32,7 +32,13 @@ CCTextureCache* CCTextureCache::sharedTextureCache()
     return s_sharedTextureCache;
 }
 
-void CCTextureCache::purgeSharedTextureCache() { CC_SAFE_RELEASE_NULL(s_sharedTextureCache); }
+void CCTextureCache::purgeSharedTextureCache()
+{
+    if (!s_sharedTextureCache) return;
+    // The scheduler holds the cache while it delivers: stop that, or it outlives the purge.
+    s_sharedTextureCache->setDeliveryScheduled(false);
+    CC_SAFE_RELEASE_NULL(s_sharedTextureCache);
+}
 
 const char* CCTextureCache::description()
 {

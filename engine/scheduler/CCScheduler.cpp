@@ -59,23 +59,18 @@ void CCTimer::update(float dt)
 
 CCScheduler::CCScheduler() = default;
 
-CCScheduler::~CCScheduler()
-{
-    unscheduleAll();
-    m_bUpdating = false;
-    purgeRemoved();
-}
+CCScheduler::~CCScheduler() { unscheduleAll(); }
 
-CCScheduler::TimerEntry* CCScheduler::findTimers(CCObject* target)
+CCScheduler::TimerList::iterator CCScheduler::findTimers(const CCObject* target)
 {
     auto it = m_timersByTarget.find(target);
-    return it == m_timersByTarget.end() ? nullptr : it->second;
+    return it == m_timersByTarget.end() ? m_timerEntries.end() : it->second;
 }
 
-CCScheduler::UpdateEntry* CCScheduler::findUpdate(const CCObject* target)
+CCScheduler::UpdateRef* CCScheduler::findUpdate(const CCObject* target)
 {
     auto it = m_updateByTarget.find(target);
-    return it == m_updateByTarget.end() ? nullptr : it->second;
+    return it == m_updateByTarget.end() ? nullptr : &it->second;
 }
 
 void CCScheduler::scheduleSelector(SEL_SCHEDULE pfnSelector, CCObject* pTarget, float fInterval, bool bPaused)
@@ -87,11 +82,12 @@ void CCScheduler::scheduleSelector(SEL_SCHEDULE pfnSelector, CCObject* pTarget, 
                                    float delay, bool bPaused)
 {
     if (!pfnSelector || !pTarget) return;
-    TimerEntry* entry = findTimers(pTarget);
-    if (!entry) {
-        entry = new TimerEntry{pTarget, {}, bPaused, false};
-        m_timers.push_back(entry);
+    auto entry = findTimers(pTarget);
+    if (entry == m_timerEntries.end()) {
+        // Appended: a walk under way reaches it in this frame.
+        entry = m_timerEntries.insert(m_timerEntries.end(), TimerEntry{pTarget, {}, bPaused});
         m_timersByTarget[pTarget] = entry;
+        pTarget->retain();
     }
     for (CCTimer* timer : entry->timers) {
         if (timer->getSelector() == pfnSelector) {
@@ -104,61 +100,110 @@ void CCScheduler::scheduleSelector(SEL_SCHEDULE pfnSelector, CCObject* pTarget, 
     entry->timers.push_back(timer);
 }
 
+void CCScheduler::insertUpdate(UpdateList& list, CCObject* target, int priority, bool paused)
+{
+    // After every entry of lower or equal priority.
+    auto pos = std::find_if(list.begin(), list.end(), [priority](const UpdateEntry& e) { return priority < e.priority; });
+    auto entry = list.insert(pos, UpdateEntry{target, priority, paused, false});
+    m_updateByTarget[target] = UpdateRef{&list, entry};
+    target->retain();
+}
+
 void CCScheduler::scheduleUpdateForTarget(CCObject* pTarget, int nPriority, bool bPaused)
 {
     if (!pTarget) return;
-    if (UpdateEntry* existing = findUpdate(pTarget)) {
-        existing->paused = bPaused;
+    if (UpdateRef* existing = findUpdate(pTarget)) {
+        // Only revives an entry unscheduled earlier in this walk.
+        existing->entry->markedForDeletion = false;
         return;
     }
-    auto* entry = new UpdateEntry{pTarget, nPriority, bPaused, false, m_nextOrder++};
-    // Kept sorted by priority, then by order of scheduling.
-    auto pos = std::upper_bound(m_updates.begin(), m_updates.end(), entry, [](UpdateEntry* a, UpdateEntry* b) {
-        return a->priority < b->priority;
-    });
-    m_updates.insert(pos, entry);
-    m_updateByTarget[pTarget] = entry;
+    UpdateList& list = nPriority < 0 ? m_updatesNegative : nPriority == 0 ? m_updatesZero : m_updatesPositive;
+    insertUpdate(list, pTarget, nPriority, bPaused);
+}
+
+void CCScheduler::removeTimerEntry(TimerList::iterator entry)
+{
+    CCObject* target = entry->target;
+    std::vector<CCTimer*> timers;
+    timers.swap(entry->timers);
+    m_timersByTarget.erase(target);
+    m_timerEntries.erase(entry);
+    for (CCTimer* t : timers) t->release();
+    // Last: the target may be freed here, and its destructor may call us.
+    target->release();
+}
+
+void CCScheduler::removeUpdateEntry(const CCObject* target)
+{
+    auto it = m_updateByTarget.find(target);
+    if (it == m_updateByTarget.end()) return;
+    UpdateRef ref = it->second;
+    CCObject* object = ref.entry->target;
+    m_updateByTarget.erase(it);
+    ref.list->erase(ref.entry);
+    object->release();
 }
 
 void CCScheduler::unscheduleSelector(SEL_SCHEDULE pfnSelector, CCObject* pTarget)
 {
-    TimerEntry* entry = findTimers(pTarget);
-    if (!entry) return;
-    for (auto it = entry->timers.begin(); it != entry->timers.end(); ++it) {
-        if ((*it)->getSelector() == pfnSelector) {
-            CCTimer* timer = *it;
-            entry->timers.erase(it);
-            timer->release();
-            break;
+    if (!pfnSelector || !pTarget) return;
+    auto entry = findTimers(pTarget);
+    if (entry == m_timerEntries.end()) return;
+    for (size_t i = 0; i < entry->timers.size(); ++i) {
+        CCTimer* timer = entry->timers[i];
+        if (timer->getSelector() != pfnSelector) continue;
+        if (timer == entry->currentTimer && !entry->currentTimerSalvaged) {
+            // Still stepping: freed after its step.
+            timer->retain();
+            entry->currentTimerSalvaged = true;
         }
-    }
-    if (entry->timers.empty()) {
-        entry->removed = true;
-        m_timersByTarget.erase(pTarget);
-        purgeRemoved();
+        entry->timers.erase(entry->timers.begin() + (long)i);
+        timer->release();
+        if (entry->timerIndex >= (int)i) --entry->timerIndex;
+        if (entry->timers.empty()) {
+            if (m_pCurrentTarget == &*entry) {
+                m_bCurrentTargetSalvaged = true;
+            } else {
+                removeTimerEntry(entry);
+            }
+        }
+        return;
     }
 }
 
 void CCScheduler::unscheduleUpdateForTarget(const CCObject* pTarget)
 {
-    UpdateEntry* entry = findUpdate(pTarget);
-    if (!entry) return;
-    entry->removed = true;
-    m_updateByTarget.erase(pTarget);
-    purgeRemoved();
+    UpdateRef* ref = findUpdate(pTarget);
+    if (!ref) return;
+    if (m_bUpdateHashLocked) {
+        ref->entry->markedForDeletion = true;
+    } else {
+        removeUpdateEntry(pTarget);
+    }
 }
 
 void CCScheduler::unscheduleAllForTarget(CCObject* pTarget)
 {
-    if (TimerEntry* entry = findTimers(pTarget)) {
+    // pTarget may be in its destructor (then nothing is scheduled for it): never retain it here.
+    if (!pTarget) return;
+    auto entry = findTimers(pTarget);
+    if (entry != m_timerEntries.end()) {
+        if (entry->currentTimer && !entry->currentTimerSalvaged
+            && std::find(entry->timers.begin(), entry->timers.end(), entry->currentTimer) != entry->timers.end()) {
+            entry->currentTimer->retain();
+            entry->currentTimerSalvaged = true;
+        }
         std::vector<CCTimer*> timers;
         timers.swap(entry->timers);
         for (CCTimer* t : timers) t->release();
-        entry->removed = true;
-        m_timersByTarget.erase(pTarget);
+        if (m_pCurrentTarget == &*entry) {
+            m_bCurrentTargetSalvaged = true;
+        } else {
+            removeTimerEntry(entry);
+        }
     }
+    // Only a key from here on: the removal above may have freed the target.
     unscheduleUpdateForTarget(pTarget);
-    purgeRemoved();
 }
 
 void CCScheduler::unscheduleAll()
@@ -168,32 +213,29 @@ void CCScheduler::unscheduleAll()
 
 void CCScheduler::unscheduleAllWithMinPriority(int nMinPriority)
 {
+    // Targets with timers lose every selector, their update selector too.
     std::vector<CCObject*> targets;
-    for (TimerEntry* e : m_timers) {
-        if (!e->removed) targets.push_back(e->target);
+    for (const TimerEntry& e : m_timerEntries) targets.push_back(e.target);
+    for (UpdateList* list : {&m_updatesNegative, &m_updatesZero, &m_updatesPositive}) {
+        for (const UpdateEntry& e : *list) {
+            if (e.priority >= nMinPriority) targets.push_back(e.target);
+        }
     }
+    for (CCObject* t : targets) t->retain();
     for (CCObject* t : targets) {
-        if (TimerEntry* entry = findTimers(t)) {
-            std::vector<CCTimer*> timers;
-            timers.swap(entry->timers);
-            for (CCTimer* timer : timers) timer->release();
-            entry->removed = true;
-            m_timersByTarget.erase(t);
+        if (findTimers(t) != m_timerEntries.end()) {
+            unscheduleAllForTarget(t);
+        } else if (UpdateRef* ref = findUpdate(t); ref && ref->entry->priority >= nMinPriority) {
+            unscheduleUpdateForTarget(t);
         }
     }
-    for (UpdateEntry* e : m_updates) {
-        if (!e->removed && e->priority >= nMinPriority) {
-            e->removed = true;
-            m_updateByTarget.erase(e->target);
-        }
-    }
-    purgeRemoved();
+    for (CCObject* t : targets) t->release();
 }
 
 bool CCScheduler::isScheduledForTarget(SEL_SCHEDULE pfnSelector, CCObject* pTarget)
 {
-    TimerEntry* entry = findTimers(pTarget);
-    if (!entry) return false;
+    auto entry = findTimers(pTarget);
+    if (entry == m_timerEntries.end()) return false;
     for (CCTimer* timer : entry->timers) {
         if (timer->getSelector() == pfnSelector) return true;
     }
@@ -202,20 +244,23 @@ bool CCScheduler::isScheduledForTarget(SEL_SCHEDULE pfnSelector, CCObject* pTarg
 
 void CCScheduler::pauseTarget(CCObject* pTarget)
 {
-    if (TimerEntry* e = findTimers(pTarget)) e->paused = true;
-    if (UpdateEntry* e = findUpdate(pTarget)) e->paused = true;
+    auto entry = findTimers(pTarget);
+    if (entry != m_timerEntries.end()) entry->paused = true;
+    if (UpdateRef* ref = findUpdate(pTarget)) ref->entry->paused = true;
 }
 
 void CCScheduler::resumeTarget(CCObject* pTarget)
 {
-    if (TimerEntry* e = findTimers(pTarget)) e->paused = false;
-    if (UpdateEntry* e = findUpdate(pTarget)) e->paused = false;
+    auto entry = findTimers(pTarget);
+    if (entry != m_timerEntries.end()) entry->paused = false;
+    if (UpdateRef* ref = findUpdate(pTarget)) ref->entry->paused = false;
 }
 
 bool CCScheduler::isTargetPaused(CCObject* pTarget)
 {
-    if (TimerEntry* e = findTimers(pTarget)) return e->paused;
-    if (UpdateEntry* e = findUpdate(pTarget)) return e->paused;
+    auto entry = findTimers(pTarget);
+    if (entry != m_timerEntries.end()) return entry->paused;
+    if (UpdateRef* ref = findUpdate(pTarget)) return ref->entry->paused;
     return false;
 }
 
@@ -227,15 +272,16 @@ CCSet* CCScheduler::pauseAllTargets()
 CCSet* CCScheduler::pauseAllTargetsWithMinPriority(int nMinPriority)
 {
     CCSet* paused = CCSet::create();
-    for (TimerEntry* e : m_timers) {
-        if (e->removed) continue;
-        e->paused = true;
-        paused->addObject(e->target);
+    for (TimerEntry& e : m_timerEntries) {
+        e.paused = true;
+        paused->addObject(e.target);
     }
-    for (UpdateEntry* e : m_updates) {
-        if (e->removed || e->priority < nMinPriority) continue;
-        e->paused = true;
-        paused->addObject(e->target);
+    for (UpdateList* list : {&m_updatesNegative, &m_updatesZero, &m_updatesPositive}) {
+        for (UpdateEntry& e : *list) {
+            if (e.priority < nMinPriority) continue;
+            e.paused = true;
+            paused->addObject(e.target);
+        }
     }
     return paused;
 }
@@ -246,55 +292,63 @@ void CCScheduler::resumeTargets(CCSet* targets)
     for (CCObject* t : *targets) resumeTarget(t);
 }
 
-void CCScheduler::update(float dt)
+void CCScheduler::walkUpdates(UpdateList& list, float dt)
 {
-    m_bUpdating = true;
-    dt *= m_fTimeScale;
-
-    std::vector<UpdateEntry*> updates = m_updates;
-    for (UpdateEntry* e : updates) {
-        if (!e->removed && !e->paused) e->target->update(dt);
+    // The next entry is taken before the call: entries scheduled by the call run in this
+    // walk only when they land after it. Unscheduled entries stay listed until the end.
+    for (auto it = list.begin(); it != list.end();) {
+        auto next = std::next(it);
+        if (!it->paused && !it->markedForDeletion) it->target->update(dt);
+        it = next;
     }
-
-    std::vector<TimerEntry*> timerEntries = m_timers;
-    for (TimerEntry* e : timerEntries) {
-        if (e->removed || e->paused) continue;
-        std::vector<CCTimer*> timers = e->timers;
-        for (CCTimer* t : timers) t->retain();
-        for (CCTimer* t : timers) {
-            // Skip timers unscheduled by an earlier callback of this frame.
-            if (e->removed || e->paused) break;
-            if (std::find(e->timers.begin(), e->timers.end(), t) == e->timers.end()) continue;
-            t->update(dt);
-            if (t->isFinished()) unscheduleSelector(t->getSelector(), e->target);
-        }
-        for (CCTimer* t : timers) t->release();
-    }
-
-    m_bUpdating = false;
-    purgeRemoved();
 }
 
-void CCScheduler::purgeRemoved()
+void CCScheduler::update(float dt)
 {
-    if (m_bUpdating) return;
-    for (auto it = m_updates.begin(); it != m_updates.end();) {
-        if ((*it)->removed) {
-            delete *it;
-            it = m_updates.erase(it);
-        } else {
-            ++it;
+    m_bUpdateHashLocked = true;
+    dt *= m_fTimeScale;
+
+    walkUpdates(m_updatesNegative, dt);
+    walkUpdates(m_updatesZero, dt);
+    walkUpdates(m_updatesPositive, dt);
+
+    // Targets and timers added meanwhile are reached in this walk.
+    for (auto it = m_timerEntries.begin(); it != m_timerEntries.end();) {
+        TimerEntry& entry = *it;
+        m_pCurrentTarget = &entry;
+        m_bCurrentTargetSalvaged = false;
+        if (!entry.paused) {
+            for (entry.timerIndex = 0; entry.timerIndex < (int)entry.timers.size(); ++entry.timerIndex) {
+                CCTimer* timer = entry.timers[(size_t)entry.timerIndex];
+                entry.currentTimer = timer;
+                entry.currentTimerSalvaged = false;
+                timer->update(dt);
+                if (timer->isFinished()) unscheduleSelector(timer->getSelector(), entry.target);
+                if (entry.currentTimerSalvaged) timer->release();
+                entry.currentTimer = nullptr;
+            }
+        }
+        auto next = std::next(it);
+        m_pCurrentTarget = nullptr;
+        if (m_bCurrentTargetSalvaged && entry.timers.empty()) removeTimerEntry(it);
+        it = next;
+    }
+
+    m_bUpdateHashLocked = false;
+    // Unlist first, release after: a release may free a target whose destructor calls us.
+    std::vector<CCObject*> dropped;
+    for (UpdateList* list : {&m_updatesNegative, &m_updatesZero, &m_updatesPositive}) {
+        for (auto it = list->begin(); it != list->end();) {
+            if (!it->markedForDeletion) {
+                ++it;
+                continue;
+            }
+            dropped.push_back(it->target);
+            m_updateByTarget.erase(it->target);
+            it = list->erase(it);
         }
     }
-    for (auto it = m_timers.begin(); it != m_timers.end();) {
-        if ((*it)->removed) {
-            for (CCTimer* t : (*it)->timers) t->release();
-            delete *it;
-            it = m_timers.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    for (CCObject* t : dropped) t->release();
 }
 
 } // namespace cocos2d

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <climits>
+#include <list>
 #include <unordered_map>
 #include <vector>
 
@@ -23,8 +24,8 @@ public:
     float getInterval() const { return m_fInterval; }
     void setInterval(float fInterval) { m_fInterval = fInterval; }
     SEL_SCHEDULE getSelector() const { return m_pfnSelector; }
-    // Returns false once the timer has fired its last time.
     void update(float dt) override;
+    // True once the timer has fired its last time.
     bool isFinished() const { return m_bFinished; }
 
 private:
@@ -41,9 +42,15 @@ private:
 };
 
 // Calls timers and per-frame update selectors. Update selectors run first, ordered by
-// priority (lower first, then order of scheduling), then the selector timers of every
-// target in scheduling order. Targets are not retained; a node unschedules itself in
-// cleanup. Changes made from inside a callback are safe.
+// priority (negative, zero, positive; lower first, then order of scheduling), then the
+// selector timers of every target in the order the targets were first scheduled.
+//
+// Every scheduled target is retained until it is unscheduled (a node unschedules itself
+// in cleanup). Changes made from inside a callback act at once, as the game expects:
+// a timer scheduled during the timer walk (on its own target or on a target after it,
+// including a new one) takes its first step in the same walk; an update selector
+// scheduled during the update walk runs in it only when it lands after the entry being
+// called and that entry is not the last of its priority group.
 class CCScheduler : public CCObject {
 public:
     CCScheduler();
@@ -57,6 +64,8 @@ public:
     void scheduleSelector(SEL_SCHEDULE pfnSelector, CCObject* pTarget, float fInterval, unsigned int repeat,
                           float delay, bool bPaused);
     void scheduleSelector(SEL_SCHEDULE pfnSelector, CCObject* pTarget, float fInterval, bool bPaused);
+    // Scheduling a target that already has an update selector changes neither its
+    // priority nor its paused state.
     void scheduleUpdateForTarget(CCObject* pTarget, int nPriority, bool bPaused);
     void unscheduleSelector(SEL_SCHEDULE pfnSelector, CCObject* pTarget);
     void unscheduleUpdateForTarget(const CCObject* pTarget);
@@ -76,26 +85,42 @@ private:
         CCObject* target;
         int priority;
         bool paused;
-        bool removed;
-        unsigned long long order;
+        // Unscheduled during the update walk; dropped when the walk ends.
+        bool markedForDeletion;
+    };
+    using UpdateList = std::list<UpdateEntry>;
+    struct UpdateRef {
+        UpdateList* list;
+        UpdateList::iterator entry;
     };
     struct TimerEntry {
         CCObject* target;
-        std::vector<CCTimer*> timers;
+        std::vector<CCTimer*> timers; // retained
         bool paused;
-        bool removed;
+        // The walk's position in timers; kept right when timers are removed meanwhile.
+        int timerIndex = 0;
+        CCTimer* currentTimer = nullptr;
+        bool currentTimerSalvaged = false;
     };
-    TimerEntry* findTimers(CCObject* target);
-    UpdateEntry* findUpdate(const CCObject* target);
-    void purgeRemoved();
+    using TimerList = std::list<TimerEntry>;
+
+    TimerList::iterator findTimers(const CCObject* target);
+    UpdateRef* findUpdate(const CCObject* target);
+    void insertUpdate(UpdateList& list, CCObject* target, int priority, bool paused);
+    void removeTimerEntry(TimerList::iterator entry);
+    void removeUpdateEntry(const CCObject* target);
+    void walkUpdates(UpdateList& list, float dt);
 
     float m_fTimeScale = 1.f;
-    std::vector<UpdateEntry*> m_updates;
-    std::vector<TimerEntry*> m_timers;
-    std::unordered_map<const CCObject*, UpdateEntry*> m_updateByTarget;
-    std::unordered_map<const CCObject*, TimerEntry*> m_timersByTarget;
-    unsigned long long m_nextOrder = 0;
-    bool m_bUpdating = false;
+    UpdateList m_updatesNegative;
+    UpdateList m_updatesZero;
+    UpdateList m_updatesPositive;
+    std::unordered_map<const CCObject*, UpdateRef> m_updateByTarget;
+    TimerList m_timerEntries;
+    std::unordered_map<const CCObject*, TimerList::iterator> m_timersByTarget;
+    TimerEntry* m_pCurrentTarget = nullptr;
+    bool m_bCurrentTargetSalvaged = false;
+    bool m_bUpdateHashLocked = false;
 };
 
 } // namespace cocos2d

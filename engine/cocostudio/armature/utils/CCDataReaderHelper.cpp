@@ -749,7 +749,13 @@ CCDataReaderHelper* CCDataReaderHelper::sharedDataReaderHelper()
     return s_sharedDataReaderHelper;
 }
 
-void CCDataReaderHelper::purge() { CC_SAFE_RELEASE_NULL(s_sharedDataReaderHelper); }
+void CCDataReaderHelper::purge()
+{
+    if (!s_sharedDataReaderHelper) return;
+    // The scheduler holds the reader while it delivers: stop that, or it outlives the purge.
+    s_sharedDataReaderHelper->setDeliveryScheduled(false);
+    CC_SAFE_RELEASE_NULL(s_sharedDataReaderHelper);
+}
 
 void CCDataReaderHelper::setPositionReadScale(float scale) { s_positionReadScale = scale; }
 
