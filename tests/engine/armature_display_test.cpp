@@ -18,8 +18,10 @@ using namespace armature_test;
 
 namespace {
 
-// "face" has two images; its movement "talk" switches between them at frames 0 and 10 and
-// hides it at 20. "body" is not in "talk" but is in "stand".
+// "face" has two images; its movement "talk" (frames 0 .. 29) switches between them at
+// frames 0 and 10, hides it at 20 and shows the first again at 29. Frame f of the 30-frame
+// pass is reached after f x 30 / 29 ticks (rounded up). "body" is not in "talk" but is in
+// "stand".
 std::string faceFile()
 {
     return armatureFile(
@@ -30,7 +32,7 @@ std::string faceFile()
          movement("talk", 30, true, 0,
                   {track("face",
                          {key(0, 0, 0), key(10, 0, 0, 0, 0, 1, 1, "\"dI\":1"), key(20, 0, 0, 0, 0, 1, 1, "\"dI\":-1"),
-                          key(30, 0, 0)})})});
+                          key(29, 0, 0)})})});
 }
 
 class ArmatureDisplayTest : public ArmatureTest {
@@ -66,12 +68,14 @@ TEST_F(ArmatureDisplayTest, KeyFramesSwitchDisplaysAndMinusOneHides)
     // A bone without a track in the movement is not shown while it plays.
     EXPECT_EQ(body->getDisplayRenderNode(), nullptr);
     tick(armature, 10);
+    EXPECT_STREQ(frameNameOf(face->getDisplayRenderNode()), "face.png");
+    tick(armature, 1);
     EXPECT_STREQ(frameNameOf(face->getDisplayRenderNode()), "face2.png");
     EXPECT_EQ(face->getDisplayManager()->getCurrentDisplayIndex(), 1);
     tick(armature, 10);
     EXPECT_EQ(face->getDisplayRenderNode(), nullptr);
     EXPECT_EQ(face->getDisplayManager()->getCurrentDisplayIndex(), -1);
-    tick(armature, 10);
+    tick(armature, 9);
     EXPECT_STREQ(frameNameOf(face->getDisplayRenderNode()), "face.png");
 
     // Unless told to ignore the movement's data.
@@ -98,7 +102,7 @@ TEST_F(ArmatureDisplayTest, AForcedSwitchOutlastsKeyFrames)
 
     // A plain switch hands control back to the key frames.
     face->changeDisplayWithIndex(0, false);
-    tick(armature, 15); // frame 10 of the next pass
+    tick(armature, 16); // frame 10 of the next pass (its 11th tick)
     EXPECT_STREQ(frameNameOf(face->getDisplayRenderNode()), "face2.png");
 
     // Indices outside the list are ignored.
@@ -254,7 +258,7 @@ TEST_F(ArmatureDisplayTest, NestedArmatureDisplaysAnimateWithTheirBone)
 
     // The nested armature ticks with its bone and sits at it.
     head->getAnimation()->play("talk", 0);
-    tick(armature, 10);
+    tick(armature, 11);
     EXPECT_STREQ(frameNameOf(head->getBone("face")->getDisplayRenderNode()), "face2.png");
     CCRect box = head->boundingBox();
     EXPECT_FLOAT_EQ(box.origin.x, 100 - 6);

@@ -33,12 +33,13 @@ protected:
 };
 
 // One pose written in the three families of the format. Bone "b" is bound at (10, 20) with
-// z 1; its track moves it to x = 50 at frame 20 with a half-transparent red tint.
+// z 1; its track moves it to x = 50 at frame 20, the last of the movement's 21, with a
+// half-transparent red tint.
 const char* kOldFile = R"({
   "armature_data": [{"name": "v", "version": 0.1, "bone_data": [
     {"name": "b", "parent": "", "x": 10, "y": 20, "z": 1, "cX": 1, "cY": 1, "kX": 0, "kY": 0,
      "display_data": [{"name": "b.png", "displayType": 0, "skin_data": [{"x": 0, "y": 0, "cX": 1, "cY": 1, "kX": 0, "kY": 0}]}]}]}],
-  "animation_data": [{"name": "v", "mov_data": [{"name": "m", "dr": 20, "lp": false, "to": 0, "drTW": 20,
+  "animation_data": [{"name": "v", "mov_data": [{"name": "m", "dr": 21, "lp": false, "to": 0, "drTW": 21,
     "mov_bone_data": [{"name": "b", "dl": 0, "frame_data": [
       {"dr": 20, "dI": 0, "x": 10, "y": 20, "z": 1, "cX": 1, "cY": 1, "kX": 0, "kY": 0, "color": [{"a": 255, "r": 255, "g": 255, "b": 255}]},
       {"dr": 1, "dI": 0, "x": 50, "y": 20, "z": 1, "cX": 1, "cY": 1, "kX": 0, "kY": 0, "color": [{"a": 128, "r": 255, "g": 0, "b": 0}]}]}]}]}]
@@ -48,7 +49,7 @@ const char* kIndexedFile = R"({
   "armature_data": [{"name": "v", "version": 0.5, "bone_data": [
     {"name": "b", "parent": "", "x": 10, "y": 20, "z": 1, "cX": 1, "cY": 1, "kX": 0, "kY": 0,
      "display_data": [{"name": "b.png", "displayType": 0, "skin_data": [{"x": 0, "y": 0, "cX": 1, "cY": 1, "kX": 0, "kY": 0}]}]}]}],
-  "animation_data": [{"name": "v", "mov_data": [{"name": "m", "dr": 20, "lp": false, "to": 0, "drTW": 20,
+  "animation_data": [{"name": "v", "mov_data": [{"name": "m", "dr": 21, "lp": false, "to": 0, "drTW": 21,
     "mov_bone_data": [{"name": "b", "dl": 0, "frame_data": [
       {"fi": 0, "dI": 0, "x": 0, "y": 0, "z": 0, "cX": 1, "cY": 1, "kX": 0, "kY": 0, "color": [{"a": 255, "r": 255, "g": 255, "b": 255}]},
       {"fi": 20, "dI": 0, "x": 40, "y": 0, "z": 0, "cX": 1, "cY": 1, "kX": 0, "kY": 0, "color": [{"a": 128, "r": 255, "g": 0, "b": 0}]}]}]}]}]
@@ -58,7 +59,7 @@ const char* kColorObjectFile = R"({
   "armature_data": [{"name": "v", "version": 1.1, "bone_data": [
     {"name": "b", "parent": "", "x": 10, "y": 20, "z": 1, "cX": 1, "cY": 1, "kX": 0, "kY": 0,
      "display_data": [{"name": "b.png", "displayType": 0, "skin_data": [{"x": 0, "y": 0, "cX": 1, "cY": 1, "kX": 0, "kY": 0}]}]}]}],
-  "animation_data": [{"name": "v", "mov_data": [{"name": "m", "dr": 20, "lp": false, "to": 0, "drTW": 20,
+  "animation_data": [{"name": "v", "mov_data": [{"name": "m", "dr": 21, "lp": false, "to": 0, "drTW": 21,
     "mov_bone_data": [{"name": "b", "dl": 0, "frame_data": [
       {"fi": 0, "dI": 0, "x": 0, "y": 0, "z": 0, "cX": 1, "cY": 1, "kX": 0, "kY": 0, "color": {"a": 255, "r": 255, "g": 255, "b": 255}},
       {"fi": 20, "dI": 0, "x": 40, "y": 0, "z": 0, "cX": 1, "cY": 1, "kX": 0, "kY": 0, "color": {"a": 128, "r": 255, "g": 0, "b": 0}}]}]}]}]
@@ -85,11 +86,11 @@ TEST_F(ArmatureReaderTest, EveryDataVersionGivesTheSamePose)
         EXPECT_EQ(bone->getZOrder(), 1);
 
         armature->getAnimation()->play("m", 0);
-        tick(armature, 10);
+        armature->getAnimation()->gotoAndPlay(10);
         EXPECT_NEAR(bone->getWorldInfo()->x, 30, 1e-3);
         EXPECT_NEAR(bone->getWorldInfo()->y, 20, 1e-3);
         EXPECT_EQ(bone->getZOrder(), 1);
-        tick(armature, 10);
+        tick(armature, 11);
         EXPECT_NEAR(bone->getWorldInfo()->x, 50, 1e-3);
         // The key's tint reaches the displayed sprite.
         auto* skin = dynamic_cast<CCSkin*>(bone->getDisplayRenderNode());
@@ -124,7 +125,7 @@ TEST_F(ArmatureReaderTest, OldFilesGetTheirLastKeyAppendedAndSkewsUnwrapped)
     CCArmature* old = CCArmature::create("s");
     ASSERT_NE(old, nullptr);
     old->getAnimation()->play("m", 0);
-    tick(old, 5);
+    old->getAnimation()->gotoAndPause(5);
     EXPECT_NEAR(old->getBone("b")->getWorldInfo()->skewX, -kPi, 1e-3);
 
     reset();
@@ -133,7 +134,7 @@ TEST_F(ArmatureReaderTest, OldFilesGetTheirLastKeyAppendedAndSkewsUnwrapped)
     CCArmature* recent = CCArmature::create("s");
     ASSERT_NE(recent, nullptr);
     recent->getAnimation()->play("m", 0);
-    tick(recent, 5);
+    recent->getAnimation()->gotoAndPause(5);
     EXPECT_NEAR(recent->getBone("b")->getWorldInfo()->skewX, 0, 1e-3);
 }
 
@@ -179,7 +180,7 @@ TEST_F(ArmatureReaderTest, HeldKeysAndHiddenKeys)
     addFrame("b.png", 8, 8);
     load("h.ExportJson",
          armatureFile("h", 1.0f, {bone("b", "", 0, 0, 0, {"b.png"})},
-                      {movement("m", 30, false, 0,
+                      {movement("m", 31, false, 0,
                                 {track("b",
                                        {key(0, 0, 0, 0, 0, 1, 1, "\"tweenFrame\":false"),
                                         key(10, 100, 0, 0, 0, 1, 1, "\"dI\":-1"), key(20, 50, 0), key(30, 60, 0)})})}));
@@ -187,18 +188,26 @@ TEST_F(ArmatureReaderTest, HeldKeysAndHiddenKeys)
     ASSERT_NE(armature, nullptr);
     CCBone* b = armature->getBone("b");
     armature->getAnimation()->play("m", 0);
-    tick(armature, 5);
-    EXPECT_NEAR(b->getWorldInfo()->x, 0, 1e-4); // held: no interpolation towards 100
-    EXPECT_NE(b->getDisplayRenderNode(), nullptr);
-    tick(armature, 5);
-    EXPECT_EQ(b->getDisplayRenderNode(), nullptr); // dI -1 hides
-    tick(armature, 5);
-    EXPECT_EQ(b->getDisplayRenderNode(), nullptr);
-    tick(armature, 5);
-    EXPECT_NE(b->getDisplayRenderNode(), nullptr);
-    EXPECT_NEAR(b->getWorldInfo()->x, 50, 1e-4);
-    tick(armature, 5);
-    EXPECT_NEAR(b->getWorldInfo()->x, 55, 1e-4);
+    struct Case {
+        int frame;
+        bool shown;
+        float x;
+    };
+    const Case cases[] = {
+        {5, true, 0},   // held: no interpolation towards 100
+        {10, false, 0}, // dI -1 hides (the position does not matter then)
+        {15, false, 0},
+        {20, true, 50},
+        {25, true, 55},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.frame);
+        armature->getAnimation()->gotoAndPause(c.frame);
+        EXPECT_EQ(b->getDisplayRenderNode() != nullptr, c.shown);
+        if (c.shown) {
+            EXPECT_NEAR(b->getWorldInfo()->x, c.x, 1e-4);
+        }
+    }
 }
 
 TEST_F(ArmatureReaderTest, SkinDataTexturePivotsAndContentScale)
@@ -269,7 +278,7 @@ TEST_F(ArmatureReaderTest, AFileIsReadOnceUntilRemoved)
     ASSERT_NE(armature, nullptr);
     manager()->removeArmatureFileInfo(file.c_str());
     armature->getAnimation()->play("m", 0);
-    tick(armature, 10);
+    armature->getAnimation()->gotoAndPause(10);
     EXPECT_NEAR(armature->getBone("b")->getWorldInfo()->x, 30, 1e-3);
     EXPECT_EQ(CCArmature::create("v"), nullptr);
 }

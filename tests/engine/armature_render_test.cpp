@@ -96,7 +96,7 @@ protected:
     }
 
     // "pose": root (red) at the origin; arm (blue, drawn above) 30 to its right. "turn"
-    // rotates the root 90 degrees clockwise over 10 frames. "tint" keys the arm green-less.
+    // rotates the root 90 degrees clockwise by its last frame, 10.
     std::string writePose(const std::string& folder, const std::string& name)
     {
         writeSheet(folder);
@@ -104,7 +104,7 @@ protected:
                                armatureFile(name, 1.0f,
                                             {bone("root", "", 0, 0, 0, {"red.png"}),
                                              bone("arm", "root", 30, 0, 1, {"blue.png", "green.png"})},
-                                            {movement("turn", 10, false, 0,
+                                            {movement("turn", 11, false, 0,
                                                       {track("root", {key(0, 0, 0), key(10, 0, 0, kPi / 2, -kPi / 2)}),
                                                        track("arm", {key(0, 0, 0), key(10, 0, 0)})})},
                                             "\"config_file_path\": [\"sheet.png\"]"));

@@ -24,14 +24,17 @@ void writeSheet(const ToolsTempDir& tmp)
     ASSERT_TRUE(FileIo::writeAtomic(tmp / "out/chef0.plist", plist.toXml()));
 }
 
-std::string armature(const std::string& boneExtra, const std::string& textureData)
+// A 10-frame movement "idle" keyed at frames 0 and 9 unless other timing is given.
+std::string armature(const std::string& boneExtra, const std::string& textureData,
+                     const std::string& timing = R"("dr": 10, "mov_bone_data": [
+      { "name": "body", "frame_data": [ { "fi": 0, "dI": 0 }, { "fi": 9, "dI": 0 } ] } ])")
 {
     return R"({ "armature_data": [ { "name": "chef", "bone_data": [
       { "name": "body", "parent": "", "display_data": [ { "name": "chef_body.png", "displayType": 0 } ] },
       { "name": "hat", "parent": "body", "display_data": [ { "name": "chef_hat.png", "displayType": 0 } ] })"
         + boneExtra + R"( ] } ],
-  "animation_data": [ { "name": "chef", "mov_data": [ { "name": "idle", "dr": 10, "mov_bone_data": [
-      { "name": "body", "frame_data": [ { "fi": 0, "dI": 0 }, { "fi": 10, "dI": 0 } ] } ] } ] } ],
+  "animation_data": [ { "name": "chef", "mov_data": [ { "name": "idle", )"
+        + timing + R"( } ] } ],
   "texture_data": [ )"
         + textureData + R"( ],
   "config_file_path": [ "chef0.plist" ] })";
@@ -62,21 +65,28 @@ TEST(ArmatureBuilderTest, FillsTextureDataFromTheSheet)
 
 TEST(ArmatureBuilderTest, ReportsBrokenArmatures)
 {
+    const std::string keyAtTheEnd = R"("dr": 10, "mov_bone_data": [
+      { "name": "body", "frame_data": [ { "fi": 0, "dI": 0 }, { "fi": 10, "dI": 0 } ] } ])";
+    const std::string noFrames = R"("dr": 0, "mov_bone_data": [ { "name": "body", "frame_data": [ { "fi": 0 } ] } ])";
     struct Case {
         std::string bones;
         std::string textures;
         const char* expected;
+        std::string timing = "";
     } cases[] = {
         {R"(, { "name": "arm", "parent": "leg", "display_data": [] })", "", "parent \"leg\" of bone \"arm\""},
         {R"(, { "name": "spoon", "parent": "body", "display_data": [ { "name": "spoon.png" } ] })", "",
          "image \"spoon.png\" is in none of the armature's sheets"},
         {"", R"({ "name": "chef_apron" })", "texture_data \"chef_apron\" is shown by no bone"},
         {R"(, { "name": "hat", "display_data": [] })", "", "bone \"hat\" appears twice"},
+        {"", "", "key frame 10 is never shown: a movement of \"dr\" 10 shows frames 0 to 9", keyAtTheEnd},
+        {"", "", "a movement needs \"dr\" of 1 frame or more", noFrames},
     };
     for (const auto& c : cases) {
         ToolsTempDir tmp;
         writeSheet(tmp);
-        std::string source = tmp.write("chef.ExportJson", armature(c.bones, c.textures));
+        std::string source = tmp.write("chef.ExportJson", c.timing.empty() ? armature(c.bones, c.textures)
+                                                                          : armature(c.bones, c.textures, c.timing));
         Diagnostics diag;
         EXPECT_FALSE(ArmatureBuilder::build(source, tmp / "out/chef.ExportJson", diag));
         EXPECT_NE(allMessages(diag).find(c.expected), std::string::npos) << "got: " << allMessages(diag);

@@ -112,6 +112,10 @@ bool ArmatureBuilder::process(JsonDocument& doc, const std::string& sheetDir, Di
                               std::string("movement \"") + mov["name"].GetString() + "\" appears twice");
                 if (!mov.HasMember("mov_bone_data") || !mov["mov_bone_data"].IsArray()) continue;
                 const Value& tracks = mov["mov_bone_data"];
+                // A movement of dr frames shows frames 0 .. dr - 1; one of none never ends.
+                int duration = mov.HasMember("dr") && mov["dr"].IsInt() ? mov["dr"].GetInt() : 0;
+                if (duration < 1 && !tracks.Empty())
+                    doc.error(diag, mp + "/dr", "a movement needs \"dr\" of 1 frame or more, or it never completes");
                 for (SizeType t = 0; t < tracks.Size(); ++t) {
                     std::string tp = JsonDocument::child(mp + "/mov_bone_data", t);
                     const Value& track = tracks[t];
@@ -131,9 +135,15 @@ bool ArmatureBuilder::process(JsonDocument& doc, const std::string& sheetDir, Di
                             continue;
                         }
                         if (fr.HasMember("fi") && fr["fi"].IsInt()) {
-                            if (fr["fi"].GetInt() < lastFi)
+                            int fi = fr["fi"].GetInt();
+                            if (fi < lastFi)
                                 doc.error(diag, fp + "/fi", "frame indexes (\"fi\") must not go backwards");
-                            lastFi = fr["fi"].GetInt();
+                            if (duration >= 1 && fi >= duration)
+                                doc.error(diag, fp + "/fi",
+                                          "key frame " + std::to_string(fi) + " is never shown: a movement of \"dr\" "
+                                              + std::to_string(duration) + " shows frames 0 to "
+                                              + std::to_string(duration - 1));
+                            lastFi = fi;
                         }
                         if (fr.HasMember("dI") && fr["dI"].IsInt()
                             && (fr["dI"].GetInt() < -1 || fr["dI"].GetInt() >= displays))

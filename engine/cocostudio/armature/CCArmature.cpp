@@ -311,14 +311,14 @@ void CCArmature::setContentSize(const CCSize& size)
 
 void CCArmature::update(float dt)
 {
-    // Event handlers may remove the armature; finish the tick first.
+    // Event handlers (delivered by the animation's tick, before the bones take the new
+    // pose) may remove the armature; finish the tick first.
     retain();
-    m_pAnimation->advance(dt);
+    m_pAnimation->update(dt);
     for (unsigned int i = 0; i < m_pTopBoneList->count(); ++i) {
         static_cast<CCBone*>(m_pTopBoneList->objectAtIndex(i))->update(dt);
     }
     m_bArmatureTransformDirty = false;
-    m_pAnimation->dispatchEvents();
     release();
 }
 

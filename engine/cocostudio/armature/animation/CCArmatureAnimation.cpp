@@ -88,19 +88,9 @@ int CCArmatureAnimation::getMovementCount() const
     return m_pAnimationData ? m_pAnimationData->getMovementCount() : 0;
 }
 
-int CCArmatureAnimation::getCurrentFrameIndex()
-{
-    if (!m_pMovementData || inBlend() || m_iNextFrameIndex <= 0) {
-        m_iCurFrameIndex = 0;
-    } else {
-        m_iCurFrameIndex = (int)std::floor(m_fCurrentFrame / m_iNextFrameIndex * m_iRawDuration);
-    }
-    return m_iCurFrameIndex;
-}
-
 std::string CCArmatureAnimation::getCurrentMovementID() const
 {
-    return m_pMovementData ? m_strMovementID : std::string();
+    return m_bIsComplete ? std::string() : m_strMovementID;
 }
 
 void CCArmatureAnimation::play(const char* animationName, int durationTo, int durationTween, int loop, int tweenEasing)
@@ -135,30 +125,29 @@ void CCArmatureAnimation::play(const char* animationName, int durationTo, int du
 
     m_bOnMovementList = false;
     CCProcessBase::play(durationTo, durationTween, loop, tweenEasing);
-    m_bLoop = loop != 0;
-    m_iDurationTo = durationTo;
-    if (m_iRawDuration <= 0 || durationTween <= 0) m_eLoopType = SINGLE_FRAME;
+    m_eLoopType = m_iRawDuration == 0 ? SINGLE_FRAME : loop ? ANIMATION_TO_LOOP_FRONT : ANIMATION_NO_LOOP;
 
     m_pTweenList->removeAllObjects();
-    if (m_pArmature) {
-        CCDictionary* bones = m_pArmature->getBoneDic();
-        for (CCDictElement* element : bones->elements()) {
-            auto* bone = static_cast<CCBone*>(element->getObject());
-            CCMovementBoneData* track = movement->getMovementBoneData(bone->getName().c_str());
-            CCTween* tween = bone->getTween();
-            if (track && track->frameList.count() > 0) {
-                m_pTweenList->addObject(tween);
-                track->duration = (float)movement->duration;
-                tween->play(track, durationTo, durationTween, loop, tweenEasing);
-                tween->setProcessScale(m_fProcessScale);
-            } else if (!bone->isIgnoreMovementBoneData()) {
-                // Bones without a track in this movement are not shown while it plays.
-                bone->getDisplayManager()->changeDisplayByIndex(-1, false);
-                tween->stop();
-            }
+    if (!m_pArmature) return;
+    CCDictionary* bones = m_pArmature->getBoneDic();
+    for (CCDictElement* element : bones->elements()) {
+        auto* bone = static_cast<CCBone*>(element->getObject());
+        CCMovementBoneData* track = movement->getMovementBoneData(bone->getName().c_str());
+        CCTween* tween = bone->getTween();
+        if (track && track->frameList.count() > 0) {
+            m_pTweenList->addObject(tween);
+            track->duration = (float)movement->duration;
+            tween->play(track, durationTo, durationTween, loop, tweenEasing);
+            tween->setProcessScale(m_fProcessScale);
+        } else if (!bone->isIgnoreMovementBoneData()) {
+            // Bones without a track in this movement are not shown while it plays.
+            bone->getDisplayManager()->changeDisplayByIndex(-1, false);
+            tween->stop();
         }
-        m_pArmature->updateBones();
     }
+    // A tick of no time: a movement without a blend reports START, and its first keys
+    // their events, before play() returns.
+    m_pArmature->update(0);
 }
 
 void CCArmatureAnimation::playWithIndex(int animationIndex, int durationTo, int durationTween, int loop,
@@ -218,20 +207,22 @@ void CCArmatureAnimation::updateMovementList()
 
 void CCArmatureAnimation::gotoAndPlay(int frameIndex)
 {
-    if (!m_pMovementData || frameIndex < 0 || frameIndex > m_iRawDuration) {
+    if (!m_pMovementData || frameIndex < 0 || frameIndex >= m_pMovementData->duration) {
         CCLOG("CCArmatureAnimation: armature '%s': frame %d is outside movement '%s'",
               m_pArmature ? m_pArmature->getName().c_str() : "?", frameIndex, m_strMovementID.c_str());
         return;
     }
+    // The keys jumped over fire no events.
+    bool ignoreFrameEvent = m_bIgnoreFrameEvent;
+    m_bIgnoreFrameEvent = true;
     m_bIsPlaying = true;
     m_bIsComplete = m_bIsPause = false;
-    if (m_eLoopType != SINGLE_FRAME) m_eLoopType = m_bLoop ? ANIMATION_LOOP_FRONT : ANIMATION_MAX;
-    m_iNextFrameIndex = m_iDurationTween;
-    m_fCurrentPercent = m_iRawDuration > 0 ? (float)frameIndex / m_iRawDuration : 0.f;
-    m_fCurrentFrame = m_fCurrentPercent * m_iNextFrameIndex;
     CCProcessBase::gotoFrame(frameIndex);
+    m_fCurrentPercent = m_pMovementData->duration > 1 ? (float)frameIndex / (float)(m_pMovementData->duration - 1) : 0.f;
+    m_fCurrentFrame = (float)m_iNextFrameIndex * m_fCurrentPercent;
     for (CCObject* o : *m_pTweenList) static_cast<CCTween*>(o)->gotoAndPlay(frameIndex);
-    if (m_pArmature) m_pArmature->updateBones();
+    if (m_pArmature) m_pArmature->update(0);
+    m_bIgnoreFrameEvent = ignoreFrameEvent;
 }
 
 void CCArmatureAnimation::gotoAndPause(int frameIndex)
@@ -240,80 +231,56 @@ void CCArmatureAnimation::gotoAndPause(int frameIndex)
     pause();
 }
 
-bool CCArmatureAnimation::inBlend() const
+void CCArmatureAnimation::updateHandler()
 {
-    return m_eLoopType == ANIMATION_NO_LOOP || m_eLoopType == ANIMATION_TO_LOOP_FRONT || m_eLoopType == SINGLE_FRAME;
-}
-
-void CCArmatureAnimation::passTweensTo(float percent)
-{
-    m_fCurrentPercent = percent;
-    for (unsigned int i = 0; i < m_pTweenList->count(); ++i) {
-        static_cast<CCTween*>(m_pTweenList->objectAtIndex(i))->passTo(percent);
-    }
-}
-
-void CCArmatureAnimation::startPass(float leftoverFrames)
-{
-    movementEvent(m_pArmature, START, m_strMovementID.c_str());
-    for (CCObject* o : *m_pTweenList) static_cast<CCTween*>(o)->restartPass();
-    if (m_eLoopType == SINGLE_FRAME) {
-        m_iNextFrameIndex = 0;
-        finish();
-        return;
-    }
-    m_eLoopType = m_bLoop ? ANIMATION_LOOP_FRONT : ANIMATION_MAX;
-    m_iNextFrameIndex = m_iDurationTween;
-    m_fCurrentFrame = leftoverFrames;
-}
-
-void CCArmatureAnimation::finish()
-{
-    m_fCurrentFrame = (float)m_iNextFrameIndex;
-    passTweensTo(1.f);
-    m_bIsComplete = true;
-    m_bIsPlaying = false;
-    m_eLoopType = ANIMATION_MAX;
-    movementEvent(m_pArmature, COMPLETE, m_strMovementID.c_str());
-    updateMovementList();
-}
-
-void CCArmatureAnimation::advance(float dt)
-{
-    if (!m_pMovementData || m_bIsComplete || m_bIsPause) return;
-    // A stall of more than a second is dropped instead of jumping through the movement.
-    if (dt > 1.f || dt < 0.f) return;
-    m_fCurrentFrame += m_fProcessScale * (dt / m_fAnimationInternal);
-
-    if (inBlend()) {
-        if (m_iNextFrameIndex > 0 && m_fCurrentFrame < m_iNextFrameIndex) {
-            float percent = m_fCurrentFrame / m_iNextFrameIndex;
-            m_fCurrentPercent = percent;
-            for (unsigned int i = 0; i < m_pTweenList->count(); ++i) {
-                static_cast<CCTween*>(m_pTweenList->objectAtIndex(i))->blendTo(percent);
-            }
-            return;
+    if (m_fCurrentPercent < 1) return;
+    switch (m_eLoopType) {
+    case ANIMATION_NO_LOOP:
+        // The blend ended: the pass starts with what is left of this tick.
+        m_eLoopType = ANIMATION_MAX;
+        m_fCurrentFrame = (m_fCurrentPercent - 1) * (float)m_iNextFrameIndex;
+        m_fCurrentPercent = m_fCurrentFrame / (float)m_iDurationTween;
+        if (m_fCurrentPercent < 1) {
+            m_iNextFrameIndex = m_iDurationTween;
+            movementEvent(m_pArmature, START, m_strMovementID.c_str());
         }
-        startPass(m_fCurrentFrame - (float)std::max(0, m_iNextFrameIndex));
-        if (m_bIsComplete) return;
+        break;
+    case ANIMATION_MAX:
+    case SINGLE_FRAME:
+        m_fCurrentPercent = 1;
+        m_bIsComplete = true;
+        m_bIsPlaying = false;
+        movementEvent(m_pArmature, COMPLETE, m_strMovementID.c_str());
+        updateMovementList();
+        break;
+    case ANIMATION_TO_LOOP_FRONT:
+        m_eLoopType = ANIMATION_LOOP_FRONT;
+        m_fCurrentPercent = std::fmod(m_fCurrentPercent, 1.f);
+        m_fCurrentFrame = m_iNextFrameIndex == 0 ? 0 : std::fmod(m_fCurrentFrame, (float)m_iNextFrameIndex);
+        m_iNextFrameIndex = m_iDurationTween > 0 ? m_iDurationTween : 1;
+        movementEvent(m_pArmature, START, m_strMovementID.c_str());
+        break;
+    default:
+        m_fCurrentFrame = std::fmod(m_fCurrentFrame, (float)m_iNextFrameIndex);
+        movementEvent(m_pArmature, LOOP_COMPLETE, m_strMovementID.c_str());
+        break;
     }
-
-    if (m_fCurrentFrame >= m_iNextFrameIndex) {
-        if (m_eLoopType == ANIMATION_LOOP_FRONT) {
-            m_fCurrentFrame = std::fmod(m_fCurrentFrame, (float)m_iNextFrameIndex);
-            movementEvent(m_pArmature, LOOP_COMPLETE, m_strMovementID.c_str());
-        } else {
-            finish();
-            return;
-        }
-    }
-    passTweensTo(m_fCurrentFrame / m_iNextFrameIndex);
 }
 
 void CCArmatureAnimation::update(float dt)
 {
-    advance(dt);
+    // A handler may remove (and so release) the armature; keep both alive until done.
+    CCArmature* armature = m_pArmature;
+    CC_SAFE_RETAIN(armature);
+    retain();
+    CCProcessBase::update(dt);
+    // Tweens of a movement started meanwhile (the next of a list) are stepped too.
+    for (unsigned int i = 0; i < m_pTweenList->count(); ++i) {
+        static_cast<CCTween*>(m_pTweenList->objectAtIndex(i))->update(dt);
+    }
     dispatchEvents();
+    CC_SAFE_RELEASE(armature);
+    release();
 }
 
 void CCArmatureAnimation::setMovementEventCallFunc(CCObject* target, SEL_MovementEventCallFunc callFunc)
@@ -362,9 +329,12 @@ void CCArmatureAnimation::movementEvent(CCArmature* armature, MovementEventType 
 
 void CCArmatureAnimation::dispatchEvents()
 {
-    if (m_bDispatching || (m_frameEvents.empty() && m_movementEvents.empty())) return;
-    m_bDispatching = true;
-    // A handler may remove (and so release) the armature; keep both alive until done.
+    // A handler that plays a movement ticks the armature, which delivers what is still
+    // queued (and what that play queued) from inside the handler. The depth limit only
+    // guards the stack against handlers that restart movements without end.
+    constexpr int kMaxNesting = 32;
+    if (m_iDispatchDepth >= kMaxNesting || (m_frameEvents.empty() && m_movementEvents.empty())) return;
+    ++m_iDispatchDepth;
     CCArmature* armature = m_pArmature;
     CC_SAFE_RETAIN(armature);
     retain();
@@ -372,6 +342,9 @@ void CCArmatureAnimation::dispatchEvents()
     while (!m_frameEvents.empty()) {
         QueuedFrameEvent e = std::move(m_frameEvents.front());
         m_frameEvents.pop_front();
+        // Movements played from a frame event report no frame events of their own.
+        bool ignoreFrameEvent = m_bIgnoreFrameEvent;
+        m_bIgnoreFrameEvent = true;
         if (m_pFrameEventTarget && m_pFrameEventCallFunc) {
             (m_pFrameEventTarget->*m_pFrameEventCallFunc)(e.bone, e.name.c_str(), e.originFrameIndex,
                                                           e.currentFrameIndex);
@@ -380,6 +353,7 @@ void CCArmatureAnimation::dispatchEvents()
             FrameEventListener listener = m_frameEventListener;
             listener(e.bone, e.name, e.originFrameIndex, e.currentFrameIndex);
         }
+        m_bIgnoreFrameEvent = ignoreFrameEvent;
         e.bone->release();
     }
     while (!m_movementEvents.empty()) {
@@ -393,7 +367,7 @@ void CCArmatureAnimation::dispatchEvents()
         }
     }
 
-    m_bDispatching = false;
+    --m_iDispatchDepth;
     CC_SAFE_RELEASE(armature);
     release();
 }

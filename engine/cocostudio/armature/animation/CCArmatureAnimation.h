@@ -27,14 +27,18 @@ typedef void (CCObject::*SEL_FrameEventCallFunc)(CCBone*, const char*, int, int)
 #define frameEvent_selector(_SELECTOR) static_cast<::cocos2d::extension::SEL_FrameEventCallFunc>(&_SELECTOR)
 
 // Plays an armature's movements. A play first blends every bone from its current pose to
-// the movement's first key over durationTo frames; START is reported when that blend ends,
-// then one pass lasts durationTween frames: a one-shot movement reports COMPLETE and stops
-// on its last pose, a looping one reports LOOP_COMPLETE at every wrap. One frame is 1/60 s
-// times speedScale x the movement's `sc`; ticks longer than a second are skipped.
+// the movement's first key over durationTo frames; START is reported when that blend ends
+// (inside play() itself when there is no blend), then one pass lasts durationTween frames
+// and shows editor frames 0 .. dr - 1. A one-shot movement reports COMPLETE in the tick it
+// reaches its end and stops on its last pose; a looping one reports LOOP_COMPLETE at every
+// wrap, and its first key's frame event comes one tick after. A movement of no frames
+// never advances: it stays playing and never completes. One frame is 1/60 s times
+// speedScale x the movement's `sc`; ticks longer than a second are skipped.
 //
-// Events are queued while the armature updates and delivered after it (frame events first,
-// then movement events), so a handler may play another movement, clear the handler or
-// remove the armature.
+// Events are queued while the animation ticks and delivered at the end of its tick, before
+// the bones take their new pose (frame events first, then movement events), so a handler
+// may play another movement, clear the handler or remove the armature. A movement played
+// from a handler ticks at once and delivers its own first events from inside that handler.
 class CCArmatureAnimation : public CCProcessBase {
 public:
     typedef std::function<void(CCArmature*, MovementEventType, const std::string&)> MovementEventListener;
@@ -77,11 +81,9 @@ public:
     void stop() override;
 
     int getMovementCount() const;
-    // Editor frame of the current movement shown now (0 while blending into it).
-    int getCurrentFrameIndex() override;
-    // Advances and delivers events (the armature's own update also updates its bones in
-    // between).
+    // Advances the movement and the bones' tracks, then delivers the events.
     void update(float dt) override;
+    // The movement playing; empty before the first play and once it completed or stopped.
     std::string getCurrentMovementID() const;
     CCMovementData* getCurrentMovementData() const { return m_pMovementData; }
 
@@ -99,17 +101,13 @@ public:
     bool isIgnoreFrameEvent() const { return m_bIgnoreFrameEvent; }
     void setIgnoreFrameEvent(bool ignore) { m_bIgnoreFrameEvent = ignore; }
 
-    // For the armature and the tweens.
-    void advance(float dt);
+    // For the tweens.
     void dispatchEvents();
     void frameEvent(CCBone* bone, const char* frameEventName, int originFrameIndex, int currentFrameIndex);
     void movementEvent(CCArmature* armature, MovementEventType movementType, const char* movementID);
 
 protected:
-    bool inBlend() const;
-    void startPass(float leftoverFrames);
-    void passTweensTo(float percent);
-    void finish();
+    void updateHandler() override;
     void updateMovementList();
 
     struct QueuedFrameEvent {
@@ -128,8 +126,6 @@ protected:
     CCArmature* m_pArmature = nullptr; // weak: the armature owns us
     std::string m_strMovementID;
     float m_fSpeedScale = 1.f;
-    bool m_bLoop = false;
-    int m_iDurationTo = 0;
     CCArray* m_pTweenList = nullptr;
     bool m_bIgnoreFrameEvent = false;
     CCObject* m_pUserObject = nullptr;
@@ -149,7 +145,7 @@ protected:
 
     std::deque<QueuedFrameEvent> m_frameEvents;
     std::deque<QueuedMovementEvent> m_movementEvents;
-    bool m_bDispatching = false;
+    int m_iDispatchDepth = 0;
 };
 
 } // namespace extension

@@ -18,7 +18,9 @@ enum AnimationType {
 
 // Playback state shared by an armature's animation and its bones' tweens: play / pause /
 // stop flags, the speed factor, the durations in editor frames and the progress of the
-// current phase. One editor frame lasts getAnimationInternal() seconds (1/60 s).
+// current phase. One editor frame lasts getAnimationInternal() seconds (1/60 s). Each
+// update adds the tick to the phase's frames and lets the subclass act when a phase ends;
+// a movement of no frames never advances, and ticks over a second are skipped.
 class CCProcessBase : public CCObject {
 public:
     CCProcessBase();
@@ -28,16 +30,22 @@ public:
     // pass of the movement; loop: 0 or 1; tweenEasing: CCTweenType.
     virtual void play(int durationTo, int durationTween, int loop, int tweenEasing);
     virtual void pause();
+    // Playing again, even when already complete.
     virtual void resume();
     virtual void stop();
-    // Moves to a frame of the movement (editor frame index).
+    // Moves to a frame of the movement (editor frame index) without a blend.
     virtual void gotoFrame(int frameIndex);
+    // Editor frame at the current progress: (dr - 1) x progress.
     virtual int getCurrentFrameIndex();
     void update(float dt) override;
 
     bool isPause() const { return m_bIsPause; }
     bool isComplete() const { return m_bIsComplete; }
     bool isPlaying() const { return m_bIsPlaying; }
+    // The same under the engine's older names.
+    bool getIsPause() const { return m_bIsPause; }
+    bool getIsComplete() const { return m_bIsComplete; }
+    bool getIsPlaying() const { return m_bIsPlaying; }
 
     float getProcessScale() const { return m_fProcessScale; }
     virtual void setProcessScale(float scale) { m_fProcessScale = scale; }
@@ -57,7 +65,7 @@ protected:
     bool m_bIsPause = true;
     bool m_bIsComplete = true;
     bool m_bIsPlaying = false;
-    // Progress of the current phase, 0..1.
+    // Progress of the current phase, 0..1 (past 1 in the tick a phase ends).
     float m_fCurrentPercent = 0.f;
     // Frames of the movement as authored (`dr`).
     int m_iRawDuration = 0;

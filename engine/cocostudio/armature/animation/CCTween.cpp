@@ -64,50 +64,58 @@ void CCTween::play(CCMovementBoneData* movementBoneData, int durationTo, int dur
     if (!movementBoneData || movementBoneData->frameList.count() == 0) return;
     bool differentMovement = movementBoneData != m_pMovementBoneData;
     CCProcessBase::play(durationTo, durationTween, loop, tweenEasing);
+    m_eLoopType = loop ? ANIMATION_TO_LOOP_FRONT : ANIMATION_NO_LOOP;
     setMovementBoneData(movementBoneData);
     m_iRawDuration = (int)movementBoneData->duration;
-    m_bLoop = loop != 0;
-    m_iFromIndex = -1;
-    m_fLastTime = -1;
+    resetKeyWalk();
+    m_bPassLastFrame = false;
     if (m_pBone && m_pBone->getArmature()) m_pAnimation = m_pBone->getArmature()->getAnimation();
 
     CCFrameData* first = frameAt(0);
-    // The first key's display shows from the start of the blend.
-    arriveKeyFrame(first);
-
-    CCFrameData target;
-    if (m_bLoop && movementBoneData->delay != 0 && m_iRawDuration > 0) {
-        valuesAt(timeAt(0), &target);
+    m_pTweenData->displayIndex = first->displayIndex;
+    bool blend = differentMovement && durationTo != 0;
+    if (m_iRawDuration == 0 || movementBoneData->frameList.count() == 1) {
+        m_eLoopType = SINGLE_FRAME;
+        // The first key's display shows from the start of the blend.
+        arriveKeyFrame(first);
+        setBetween(durationTo == 0 ? first : m_pTweenData, first, true);
+        m_eFrameTweenEasing = Linear;
     } else {
-        target.copy(first);
+        m_iDurationTween = (int)((float)durationTween * movementBoneData->scale);
+        if (loop && movementBoneData->delay != 0) {
+            // A delayed track blends towards where its shifted pass begins (arriving at
+            // that key, events included).
+            CCFrameData pose;
+            pose.copy(m_pTweenData);
+            tweenNodeTo(walkKeys(1 - movementBoneData->delay));
+            CCFrameData target;
+            target.copy(m_pTweenData);
+            m_pTweenData->copy(&pose);
+            setBetween(m_pTweenData, &target, true);
+        } else {
+            arriveKeyFrame(first);
+            setBetween(blend ? m_pTweenData : first, first, true);
+        }
     }
-
-    if (differentMovement && durationTo > 0) {
-        m_pFrom->copy(m_pTweenData);
-        m_pBetween->subtract(m_pFrom, &target, true);
-        blendTo(0);
-    } else {
-        m_pFrom->copy(&target);
-        m_pBetween->subtract(&target, &target, false);
-        setValues(&target);
-    }
+    tweenNodeTo(0);
 }
 
 void CCTween::stop()
 {
     CCProcessBase::stop();
-    m_iFromIndex = -1;
-    m_fLastTime = -1;
+    resetKeyWalk();
 }
 
 void CCTween::gotoAndPlay(int frameIndex)
 {
     if (!m_pMovementBoneData) return;
-    m_bIsComplete = m_bIsPause = false;
     m_bIsPlaying = true;
-    restartPass();
-    float percent = m_iRawDuration > 0 ? (float)frameIndex / m_iRawDuration : 0.f;
-    passTo(percent, false);
+    m_bIsComplete = m_bIsPause = false;
+    if (m_eLoopType == SINGLE_FRAME) return;
+    CCProcessBase::gotoFrame(frameIndex);
+    resetKeyWalk();
+    m_fCurrentPercent = m_iRawDuration > 1 ? (float)m_iCurFrameIndex / (float)(m_iRawDuration - 1) : 0.f;
+    m_fCurrentFrame = (float)m_iNextFrameIndex * m_fCurrentPercent;
 }
 
 void CCTween::gotoAndPause(int frameIndex)
@@ -116,147 +124,170 @@ void CCTween::gotoAndPause(int frameIndex)
     pause();
 }
 
-void CCTween::blendTo(float percent)
+void CCTween::resetKeyWalk()
 {
-    m_fCurrentPercent = percent;
-    float eased = std::sin(percent * kHalfPi);
-    CCFrameData& values = *m_pScratch;
-    values.CCBaseData::copy(m_pFrom);
-    values.x = m_pFrom->x + m_pBetween->x * eased;
-    values.y = m_pFrom->y + m_pBetween->y * eased;
-    values.scaleX = m_pFrom->scaleX + m_pBetween->scaleX * eased;
-    values.scaleY = m_pFrom->scaleY + m_pBetween->scaleY * eased;
-    values.skewX = m_pFrom->skewX + m_pBetween->skewX * eased;
-    values.skewY = m_pFrom->skewY + m_pBetween->skewY * eased;
-    if (m_pBetween->isUseColorInfo) {
-        values.isUseColorInfo = true;
-        values.a = (int)(m_pFrom->a + m_pBetween->a * eased);
-        values.r = (int)(m_pFrom->r + m_pBetween->r * eased);
-        values.g = (int)(m_pFrom->g + m_pBetween->g * eased);
-        values.b = (int)(m_pFrom->b + m_pBetween->b * eased);
-    }
-    setValues(m_pScratch);
+    m_iTotalDuration = 0;
+    m_iBetweenDuration = 0;
+    m_iFromIndex = 0;
+    m_iToIndex = 0;
 }
 
-void CCTween::restartPass()
+void CCTween::updateHandler()
 {
-    m_iFromIndex = -1;
-    m_fLastTime = -1;
-}
-
-float CCTween::timeAt(float percent) const
-{
-    if (m_bLoop && m_pMovementBoneData && m_pMovementBoneData->delay != 0) {
-        // A delayed track runs ahead by (1 - delay) of a pass and wraps on its own.
-        float p = percent + 1 - m_pMovementBoneData->delay;
-        p -= std::floor(p);
-        return p * m_iRawDuration;
-    }
-    return percent * m_iRawDuration;
-}
-
-void CCTween::passTo(float percent, bool fireEvents)
-{
-    if (!m_pMovementBoneData) return;
-    m_fCurrentPercent = percent;
-    float time = timeAt(percent);
-    if (m_fLastTime >= 0 && time < m_fLastTime) {
-        // Wrapped into the next pass: finish this one (its last keys) first.
-        seek((float)m_iRawDuration, fireEvents);
-        restartPass();
-    }
-    seek(time, fireEvents);
-    m_fLastTime = time;
-
-    valuesAt(time, m_pScratch);
-    setValues(m_pScratch);
-}
-
-void CCTween::seek(float time, bool fireEvents)
-{
-    int count = (int)m_pMovementBoneData->frameList.count();
-    if (count == 0) return;
-    int index = -1;
-    for (int i = (m_iFromIndex >= 0 ? m_iFromIndex : 0); i < count; ++i) {
-        if ((float)frameAt(i)->frameID <= time) {
-            index = i;
-        } else {
+    if (m_fCurrentPercent >= 1) {
+        switch (m_eLoopType) {
+        case SINGLE_FRAME:
+            // Blended to its one key: nothing more to show.
+            m_fCurrentPercent = 1;
+            m_bIsComplete = true;
+            m_bIsPlaying = false;
+            break;
+        case ANIMATION_NO_LOOP:
+            // The blend ended: the pass starts with what is left of this tick.
+            m_eLoopType = ANIMATION_MAX;
+            m_fCurrentPercent = m_iDurationTween <= 0
+                ? 1.f
+                : (m_fCurrentPercent - 1) * (float)m_iNextFrameIndex / (float)m_iDurationTween;
+            if (m_fCurrentPercent >= 1) {
+                m_fCurrentPercent = 1;
+                m_bIsComplete = true;
+                m_bIsPlaying = false;
+            } else {
+                m_iNextFrameIndex = m_iDurationTween;
+                m_fCurrentFrame = m_fCurrentPercent * (float)m_iNextFrameIndex;
+                resetKeyWalk();
+            }
+            break;
+        case ANIMATION_TO_LOOP_FRONT:
+            // The blend ended: the first pass starts at its (delayed) beginning.
+            m_eLoopType = ANIMATION_LOOP_FRONT;
+            m_iNextFrameIndex = m_iDurationTween > 0 ? m_iDurationTween : 1;
+            if (m_pMovementBoneData->delay != 0) {
+                m_fCurrentFrame = (1 - m_pMovementBoneData->delay) * (float)m_iNextFrameIndex;
+                m_fCurrentPercent = m_fCurrentFrame / (float)m_iNextFrameIndex;
+            } else {
+                m_fCurrentPercent = 0;
+                m_fCurrentFrame = 0;
+            }
+            resetKeyWalk();
+            break;
+        case ANIMATION_MAX:
+            m_fCurrentPercent = 1;
+            m_bIsComplete = true;
+            m_bIsPlaying = false;
+            break;
+        default:
+            // A loop wraps: this tick still shows the end of the pass; the walk starts
+            // again from the first key at the next one.
+            m_fCurrentFrame = std::fmod(m_fCurrentFrame, (float)m_iNextFrameIndex);
+            m_iTotalDuration = 0;
+            m_iBetweenDuration = 0;
             break;
         }
     }
-    if (index < 0 && m_iFromIndex >= 0) return; // before the first key again: nothing new reached
-    if (index < 0) return;
-    if (index == m_iFromIndex) return;
-    if (index < m_iFromIndex) m_iFromIndex = -1;
-
-    bool events = fireEvents && m_pAnimation && !m_pAnimation->isIgnoreFrameEvent();
-    for (int k = m_iFromIndex + 1; k <= index; ++k) {
-        CCFrameData* key = frameAt(k);
-        if (events && !key->strEvent.empty()) {
-            m_pAnimation->frameEvent(m_pBone, key->strEvent.c_str(), key->frameID, (int)time);
-        }
-    }
-    m_iFromIndex = index;
-    arriveKeyFrame(frameAt(index));
+    bool blending = m_eLoopType <= ANIMATION_TO_LOOP_BACK;
+    if (m_fCurrentPercent < 1 && blending) m_fCurrentPercent = std::sin(m_fCurrentPercent * kHalfPi);
+    float percent = blending ? m_fCurrentPercent : walkKeys(m_fCurrentPercent);
+    if (m_eFrameTweenEasing != TWEEN_EASING_MAX) tweenNodeTo(percent);
 }
 
-void CCTween::valuesAt(float time, CCFrameData* out) const
+float CCTween::walkKeys(float currentPercent)
 {
-    int count = (int)m_pMovementBoneData->frameList.count();
-    if (count == 0) return;
-    int index = 0;
-    for (int i = 0; i < count; ++i) {
-        if ((float)frameAt(i)->frameID <= time) {
-            index = i;
-        } else {
-            break;
-        }
-    }
-    const CCFrameData* from = frameAt(index);
-    const CCFrameData* to = index + 1 < count ? frameAt(index + 1) : from;
+    if (currentPercent > 1 && m_pMovementBoneData->delay != 0) currentPercent = std::fmod(currentPercent, 1.f);
+    float playedTime = (float)(m_iRawDuration - 1) * currentPercent;
 
-    if (time < (float)from->frameID || to == from || to->frameID <= from->frameID) {
-        out->CCBaseData::copy(from);
-        return;
+    if (playedTime < (float)m_iTotalDuration || playedTime >= (float)(m_iTotalDuration + m_iBetweenDuration)) {
+        int length = (int)m_pMovementBoneData->frameList.count();
+        CCFrameData* from = nullptr;
+        CCFrameData* to = nullptr;
+        // Before the first key, and past the last once it was reached: hold that key.
+        CCFrameData* firstKey = frameAt(0);
+        CCFrameData* lastKey = frameAt(length - 1);
+        CCFrameData* held = nullptr;
+        if (playedTime < (float)firstKey->frameID) {
+            held = firstKey;
+        } else if (playedTime >= (float)lastKey->frameID) {
+            if (m_bPassLastFrame) held = lastKey;
+            m_bPassLastFrame = true;
+        } else {
+            m_bPassLastFrame = false;
+        }
+        if (held) {
+            setBetween(held, held, false);
+            arriveKeyFrame(held);
+            return m_fCurrentPercent;
+        }
+
+        // Walk on from the key after the last one reached, firing each key's event. Keys
+        // out of order in a file cannot make it go round for ever.
+        bool events = m_pAnimation && !m_pAnimation->isIgnoreFrameEvent();
+        int steps = 0;
+        do {
+            m_iFromIndex = m_iToIndex;
+            from = frameAt(m_iFromIndex);
+            m_iTotalDuration = from->frameID;
+            m_iToIndex = m_iFromIndex + 1 < length ? m_iFromIndex + 1 : 0;
+            to = frameAt(m_iToIndex);
+            if (events && !from->strEvent.empty()) {
+                m_pAnimation->frameEvent(m_pBone, from->strEvent.c_str(), from->frameID, (int)playedTime);
+            }
+            if (playedTime == (float)from->frameID || (m_bPassLastFrame && m_iFromIndex == length - 1)) break;
+        } while ((playedTime < (float)from->frameID || playedTime >= (float)to->frameID) && ++steps <= length);
+
+        m_iBetweenDuration = to->frameID - from->frameID;
+        m_eFrameTweenEasing = from->tweenEasing;
+        setBetween(from, to, false);
+        arriveKeyFrame(from);
     }
+
+    // The segment from the last key back to the first only holds the last key.
+    float percent = m_iBetweenDuration <= 0 ? 0.f : (playedTime - (float)m_iTotalDuration) / (float)m_iBetweenDuration;
+    CCTweenType type = m_eFrameTweenEasing != Linear ? m_eFrameTweenEasing : m_eTweenEasing;
+    if (type != TWEEN_EASING_MAX && type != Linear && !m_bPassLastFrame) {
+        const CCFrameData* key = frameAt(m_iFromIndex);
+        const float* params = key && !key->easingParams.empty() ? key->easingParams.data() : nullptr;
+        int count = params ? (int)key->easingParams.size() : 0;
+        percent = CCTweenFunction::tweenTo(percent, type, params, count);
+    }
+    return percent;
+}
+
+void CCTween::setBetween(CCFrameData* from, CCFrameData* to, bool limit)
+{
     // A hidden key shows nothing to tween from; a hidden next key holds the current one.
     if (from->displayIndex < 0 && to->displayIndex >= 0) {
-        out->CCBaseData::copy(from);
-        out->x = to->x;
-        out->y = to->y;
-        out->scaleX = to->scaleX;
-        out->scaleY = to->scaleY;
-        out->skewX = to->skewX;
-        out->skewY = to->skewY;
-        return;
+        m_pFrom->copy(to);
+        m_pBetween->subtract(to, to, limit);
+    } else if (to->displayIndex < 0 && from->displayIndex >= 0) {
+        m_pFrom->copy(from);
+        m_pBetween->subtract(to, to, limit);
+    } else {
+        m_pFrom->copy(from);
+        m_pBetween->subtract(from, to, limit);
     }
-    out->CCBaseData::copy(from);
-    if (!from->isTween || to->displayIndex < 0) return;
+    // A key that does not tween holds its own values.
+    if (!from->isTween) setValues(from);
+}
 
-    float p = (time - from->frameID) / (float)(to->frameID - from->frameID);
-    CCTweenType type = from->tweenEasing != Linear ? from->tweenEasing : m_eTweenEasing;
-    if (type != Linear && type != TWEEN_EASING_MAX) {
-        const float* params = nullptr;
-        int paramCount = 0;
-        if (from->tweenEasing != Linear && !from->easingParams.empty()) {
-            params = from->easingParams.data();
-            paramCount = (int)from->easingParams.size();
-        }
-        p = CCTweenFunction::tweenTo(p, type, params, paramCount);
+void CCTween::tweenNodeTo(float percent)
+{
+    if (!m_pFrom->isTween) percent = 0;
+    CCFrameData& values = *m_pScratch;
+    values.CCBaseData::copy(m_pFrom);
+    values.x = m_pFrom->x + percent * m_pBetween->x;
+    values.y = m_pFrom->y + percent * m_pBetween->y;
+    values.scaleX = m_pFrom->scaleX + percent * m_pBetween->scaleX;
+    values.scaleY = m_pFrom->scaleY + percent * m_pBetween->scaleY;
+    values.skewX = m_pFrom->skewX + percent * m_pBetween->skewX;
+    values.skewY = m_pFrom->skewY + percent * m_pBetween->skewY;
+    if (m_pBetween->isUseColorInfo) {
+        values.isUseColorInfo = true;
+        values.a = (int)std::lround(m_pFrom->a + percent * m_pBetween->a);
+        values.r = (int)std::lround(m_pFrom->r + percent * m_pBetween->r);
+        values.g = (int)std::lround(m_pFrom->g + percent * m_pBetween->g);
+        values.b = (int)std::lround(m_pFrom->b + percent * m_pBetween->b);
     }
-    out->x = from->x + (to->x - from->x) * p;
-    out->y = from->y + (to->y - from->y) * p;
-    out->scaleX = from->scaleX + (to->scaleX - from->scaleX) * p;
-    out->scaleY = from->scaleY + (to->scaleY - from->scaleY) * p;
-    out->skewX = from->skewX + (to->skewX - from->skewX) * p;
-    out->skewY = from->skewY + (to->skewY - from->skewY) * p;
-    if (from->isUseColorInfo || to->isUseColorInfo) {
-        out->isUseColorInfo = true;
-        out->a = (int)std::lround(from->a + (to->a - from->a) * p);
-        out->r = (int)std::lround(from->r + (to->r - from->r) * p);
-        out->g = (int)std::lround(from->g + (to->g - from->g) * p);
-        out->b = (int)std::lround(from->b + (to->b - from->b) * p);
-    }
+    setValues(m_pScratch);
 }
 
 void CCTween::arriveKeyFrame(CCFrameData* keyFrame)
