@@ -41,36 +41,56 @@ void CCTouchDispatcher::rearrangeHandlers(HandlerList& list)
                      [](CCTouchHandler* a, CCTouchHandler* b) { return a->getPriority() < b->getPriority(); });
 }
 
-void CCTouchDispatcher::addDelegate(const PendingChange& change)
+void CCTouchDispatcher::addHandler(CCTouchHandler* pHandler, bool targeted)
 {
-    if (!change.delegate) return;
+    CCTouchDelegate* delegate = pHandler->getDelegate();
     if (m_nLocked > 0) {
-        m_pending.push_back(change);
+        // A removal queued in this dispatch and this addition cancel out.
+        auto removal = std::find(m_delegatesToRemove.begin(), m_delegatesToRemove.end(), delegate);
+        if (removal != m_delegatesToRemove.end()) {
+            m_delegatesToRemove.erase(removal);
+            return;
+        }
+        if (findHandler(delegate) || findHandler(m_handlersToAdd, delegate)) return;
+        pHandler->retain();
+        m_handlersToAdd.push_back(pHandler);
         return;
     }
-    applyChange(change);
+    if (findHandler(delegate)) return;
+    forceAddHandler(pHandler, targeted ? m_targetedHandlers : m_standardHandlers);
 }
 
 void CCTouchDispatcher::addStandardDelegate(CCTouchDelegate* pDelegate, int nPriority)
 {
-    addDelegate({ChangeKind::AddStandard, pDelegate, nPriority, false});
+    if (!pDelegate) return;
+    // Not autoreleased: removing a delegate must drop our reference to it at once.
+    auto* handler = new CCStandardTouchHandler();
+    if (handler->initWithDelegate(pDelegate, nPriority)) addHandler(handler, false);
+    handler->release();
 }
 
 void CCTouchDispatcher::addTargetedDelegate(CCTouchDelegate* pDelegate, int nPriority, bool bSwallowsTouches)
 {
-    addDelegate({ChangeKind::AddTargeted, pDelegate, nPriority, bSwallowsTouches});
+    if (!pDelegate) return;
+    auto* handler = new CCTargetedTouchHandler();
+    if (handler->initWithDelegate(pDelegate, nPriority, bSwallowsTouches)) addHandler(handler, true);
+    handler->release();
 }
 
 void CCTouchDispatcher::removeDelegate(CCTouchDelegate* pDelegate)
 {
     if (!pDelegate) return;
     if (m_nLocked > 0) {
-        for (HandlerList* list : {&m_targetedHandlers, &m_standardHandlers}) {
-            for (CCTouchHandler* h : *list) {
-                if (h->getDelegate() == pDelegate) h->m_bDisabled = true;
-            }
+        // An addition queued in this dispatch and this removal cancel out.
+        auto addition = std::find_if(m_handlersToAdd.begin(), m_handlersToAdd.end(),
+                                     [pDelegate](CCTouchHandler* h) { return h->getDelegate() == pDelegate; });
+        if (addition != m_handlersToAdd.end()) {
+            CCTouchHandler* handler = *addition;
+            m_handlersToAdd.erase(addition);
+            handler->release();
+            return;
         }
-        m_pending.push_back({ChangeKind::Remove, pDelegate, 0, false});
+        m_delegatesToRemove.push_back(pDelegate);
         return;
     }
     forceRemoveDelegate(pDelegate);
@@ -79,10 +99,7 @@ void CCTouchDispatcher::removeDelegate(CCTouchDelegate* pDelegate)
 void CCTouchDispatcher::removeAllDelegates()
 {
     if (m_nLocked > 0) {
-        for (HandlerList* list : {&m_targetedHandlers, &m_standardHandlers}) {
-            for (CCTouchHandler* h : *list) h->m_bDisabled = true;
-        }
-        m_pending.push_back({ChangeKind::RemoveAll, nullptr, 0, false});
+        m_bToQuit = true;
         return;
     }
     forceRemoveAllDelegates();
@@ -92,7 +109,7 @@ void CCTouchDispatcher::setPriority(int nPriority, CCTouchDelegate* pDelegate)
 {
     if (!pDelegate) return;
     if (m_nLocked > 0) {
-        m_pending.push_back({ChangeKind::SetPriority, pDelegate, nPriority, false});
+        m_prioritiesToSet.push_back({pDelegate, nPriority});
         return;
     }
     forceSetPriority(nPriority, pDelegate);
@@ -119,64 +136,52 @@ void CCTouchDispatcher::forceRemoveDelegate(CCTouchDelegate* pDelegate)
         if (it == list->end()) continue;
         CCTouchHandler* handler = *it;
         list->erase(it);
-        handler->m_bDisabled = true;
         handler->release();
     }
 }
 
 void CCTouchDispatcher::forceRemoveAllDelegates()
 {
-    for (HandlerList* list : {&m_targetedHandlers, &m_standardHandlers}) {
+    for (HandlerList* list : {&m_targetedHandlers, &m_standardHandlers, &m_handlersToAdd}) {
         HandlerList old;
         old.swap(*list);
-        for (CCTouchHandler* h : old) {
-            h->m_bDisabled = true;
-            h->release();
-        }
+        for (CCTouchHandler* h : old) h->release();
     }
+    m_delegatesToRemove.clear();
+    m_prioritiesToSet.clear();
+    m_bToQuit = false;
 }
 
-void CCTouchDispatcher::applyChange(const PendingChange& change)
+void CCTouchDispatcher::applyQueuedChanges()
 {
-    switch (change.kind) {
-    case ChangeKind::AddTargeted:
-        if (!findHandler(change.delegate)) {
-            // Not autoreleased: removing a delegate must drop our reference to it at once.
-            auto* h = new CCTargetedTouchHandler();
-            if (h->initWithDelegate(change.delegate, change.priority, change.swallows)) {
-                forceAddHandler(h, m_targetedHandlers);
-            }
-            h->release();
+    std::vector<CCTouchDelegate*> removals;
+    removals.swap(m_delegatesToRemove);
+    for (CCTouchDelegate* d : removals) forceRemoveDelegate(d);
+
+    HandlerList additions;
+    additions.swap(m_handlersToAdd);
+    for (CCTouchHandler* h : additions) {
+        if (!findHandler(h->getDelegate())) {
+            bool targeted = dynamic_cast<CCTargetedTouchHandler*>(h) != nullptr;
+            forceAddHandler(h, targeted ? m_targetedHandlers : m_standardHandlers);
         }
-        break;
-    case ChangeKind::AddStandard:
-        if (!findHandler(change.delegate)) {
-            auto* h = new CCStandardTouchHandler();
-            if (h->initWithDelegate(change.delegate, change.priority)) {
-                forceAddHandler(h, m_standardHandlers);
-            }
-            h->release();
-        }
-        break;
-    case ChangeKind::Remove:
-        forceRemoveDelegate(change.delegate);
-        break;
-    case ChangeKind::RemoveAll:
-        forceRemoveAllDelegates();
-        break;
-    case ChangeKind::SetPriority:
-        forceSetPriority(change.priority, change.delegate);
-        break;
+        h->release();
     }
+
+    std::vector<PendingPriority> priorities;
+    priorities.swap(m_prioritiesToSet);
+    for (const PendingPriority& p : priorities) forceSetPriority(p.priority, p.delegate);
+
+    if (m_bToQuit) forceRemoveAllDelegates();
 }
 
 void CCTouchDispatcher::dispatchTargeted(CCSet* pTouches, CCSet* pMutableTouches, CCEvent* pEvent, unsigned int uIndex)
 {
-    // Registration changes are queued while locked, so the list cannot change under us.
+    // Registration changes are queued while locked, so the list cannot change under us; a
+    // handler removed meanwhile still gets the rest of this dispatch.
     for (CCObject* obj : *pTouches) {
         auto* touch = static_cast<CCTouch*>(obj);
         for (CCTouchHandler* base : m_targetedHandlers) {
-            if (base->m_bDisabled) continue;
             auto* handler = static_cast<CCTargetedTouchHandler*>(base);
             CCTouchDelegate* delegate = handler->getDelegate();
             CCSet* claimed = handler->getClaimedTouches();
@@ -213,7 +218,6 @@ void CCTouchDispatcher::dispatchTargeted(CCSet* pTouches, CCSet* pMutableTouches
 void CCTouchDispatcher::dispatchStandard(CCSet* pTouches, CCEvent* pEvent, unsigned int uIndex)
 {
     for (CCTouchHandler* handler : m_standardHandlers) {
-        if (handler->m_bDisabled) continue;
         CCTouchDelegate* delegate = handler->getDelegate();
         switch (uIndex) {
         case CCTOUCHBEGAN:
@@ -258,11 +262,7 @@ void CCTouchDispatcher::touches(CCSet* pTouches, CCEvent* pEvent, unsigned int u
     touchesCopy->release();
     --m_nLocked;
 
-    if (m_nLocked == 0 && !m_pending.empty()) {
-        std::vector<PendingChange> pending;
-        pending.swap(m_pending);
-        for (const PendingChange& change : pending) applyChange(change);
-    }
+    if (m_nLocked == 0) applyQueuedChanges();
     release();
 }
 

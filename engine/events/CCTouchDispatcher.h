@@ -34,12 +34,16 @@ enum {
 // priority, lower values first, and among equal priorities the most recently added
 // handler first (dialogs opened later must see a touch before what lies under them).
 //
-// Registration changes requested while a dispatch is running (from inside a callback)
-// are queued and applied in request order once it ends; a delegate removed meanwhile
-// gets no further callback in that dispatch, one added meanwhile none until the next.
+// Registration changes requested while a dispatch is running (from inside a callback) are
+// queued, as the game expects: a delegate removed meanwhile still receives the rest of
+// that dispatch, one added meanwhile nothing of it. A removal and an addition of the same
+// delegate in one dispatch cancel out (it keeps its handler: its claimed touches, place
+// and priority). When the outermost dispatch ends, the removals apply, then the
+// additions, then the priority changes, then a removeAllDelegates (which so also drops
+// what was added meanwhile).
 //
-// Handlers retain delegates that are CCObjects, so a registered layer must remove itself
-// (CCLayer does so in onExit) or it is never freed.
+// Handlers retain delegates that are CCObjects, also while queued, so a registered layer
+// must remove itself (CCLayer does so in onExit) or it is never freed.
 class CCTouchDispatcher : public CCObject {
 public:
     CCTouchDispatcher() = default;
@@ -58,6 +62,8 @@ public:
     // Moves the delegate to its new priority group; unlike a new registration it does not
     // go in front of that group: handlers keep their current relative order.
     void setPriority(int nPriority, CCTouchDelegate* pDelegate);
+    // A dispatch is running: registration changes are queued.
+    bool isDispatching() const { return m_nLocked > 0; }
 
     // uIndex is one of CCTOUCHBEGAN ... CCTOUCHCANCELLED.
     void touches(CCSet* pTouches, CCEvent* pEvent, unsigned int uIndex);
@@ -80,22 +86,23 @@ protected:
     static CCTouchHandler* findHandler(const HandlerList& list, CCTouchDelegate* pDelegate);
 
 private:
-    enum class ChangeKind { AddTargeted, AddStandard, Remove, RemoveAll, SetPriority };
-    struct PendingChange {
-        ChangeKind kind;
+    struct PendingPriority {
         CCTouchDelegate* delegate;
         int priority;
-        bool swallows;
     };
 
-    void addDelegate(const PendingChange& change);
-    void applyChange(const PendingChange& change);
+    void addHandler(CCTouchHandler* pHandler, bool targeted);
+    void applyQueuedChanges();
     void dispatchTargeted(CCSet* pTouches, CCSet* pMutableTouches, CCEvent* pEvent, unsigned int uIndex);
     void dispatchStandard(CCSet* pTouches, CCEvent* pEvent, unsigned int uIndex);
 
     HandlerList m_targetedHandlers;
     HandlerList m_standardHandlers;
-    std::vector<PendingChange> m_pending;
+    // Queued during a dispatch; the handlers to add are retained (and hold their delegates).
+    HandlerList m_handlersToAdd;
+    std::vector<CCTouchDelegate*> m_delegatesToRemove;
+    std::vector<PendingPriority> m_prioritiesToSet;
+    bool m_bToQuit = false;
     int m_nLocked = 0;
     bool m_bDispatchEvents = true;
 };

@@ -31,13 +31,6 @@ protected:
     CCObject* m_pRetainedDelegate = nullptr;
     int m_nPriority = 0;
     int m_nEnabledSelectors = 0;
-
-private:
-    // Set when the handler is removed while a dispatch is running: it must not be called
-    // again in that dispatch even though it stays listed until the dispatch ends.
-    bool m_bDisabled = false;
-
-    friend class CCTouchDispatcher;
 };
 
 // Receives the touch set of every phase.

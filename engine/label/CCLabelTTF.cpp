@@ -51,9 +51,14 @@ CCLabelTTF* CCLabelTTF::create()
     return makeLabel([](CCLabelTTF* l) { return l->init(); });
 }
 
+// Centred, unlike initWithString(string, fontName, fontSize): multi-line text and a later
+// setDimensions centre their lines.
 CCLabelTTF* CCLabelTTF::create(const char* string, const char* fontName, float fontSize)
 {
-    return makeLabel([&](CCLabelTTF* l) { return l->initWithString(string, fontName, fontSize); });
+    return makeLabel([&](CCLabelTTF* l) {
+        return l->initWithString(string, fontName, fontSize, CCSizeZero, kCCTextAlignmentCenter,
+                                 kCCVerticalTextAlignmentTop);
+    });
 }
 
 CCLabelTTF* CCLabelTTF::create(const char* string, const char* fontName, float fontSize, const CCSize& dimensions,

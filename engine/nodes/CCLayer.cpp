@@ -92,11 +92,16 @@ void CCLayer::setTouchPriority(int priority)
 {
     if (m_nTouchPriority == priority) return;
     m_nTouchPriority = priority;
-    if (m_bTouchEnabled && m_bRunning) {
-        unregisterTouch();
-        registerWithTouchDispatcher();
-        m_bTouchRegistered = true;
+    if (!m_bTouchEnabled || !m_bRunning) return;
+    CCTouchDispatcher* dispatcher = CCDirector::sharedDirector()->getTouchDispatcher();
+    if (dispatcher && dispatcher->isDispatching()) {
+        // A re-registration would cancel itself out in a dispatch; the change applies after it.
+        dispatcher->setPriority(priority, this);
+        return;
     }
+    unregisterTouch();
+    registerWithTouchDispatcher();
+    m_bTouchRegistered = true;
 }
 
 void CCLayer::setKeypadEnabled(bool enabled)

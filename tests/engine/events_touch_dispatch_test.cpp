@@ -229,25 +229,99 @@ TEST_F(TouchDispatchTest, StandardHandlersGetOnlyUnswallowedTouches)
     dispatcher->removeDelegate(&onlyOne);
 }
 
-TEST_F(TouchDispatchTest, RemovalDuringDispatchIsDeferredButSilencesTheHandler)
+TEST_F(TouchDispatchTest, ChangesDuringADispatchAreQueuedUntilItEnds)
 {
-    Recorder* a = recorder("a");
-    Recorder* b = recorder("b");
-    Recorder* s = recorder("s");
+    // "a" (targeted, 0) makes the change from its began callback; "b" is targeted at 1,
+    // "s" standard; "c" starts unregistered.
+    struct Case {
+        const char* name;
+        std::function<void(CCTouchDispatcher*, Recorder* b, Recorder* s, Recorder* c)> change;
+        Log during;
+        Log after;
+    };
+    const Log all = {"a:began:0", "b:began:0", "s:began:{0}"};
+    const std::vector<Case> cases = {
+        {"removed handlers still get the rest of the dispatch",
+         [](CCTouchDispatcher* d, Recorder* b, Recorder* s, Recorder*) {
+             d->removeDelegate(b);
+             d->removeDelegate(s);
+         },
+         all,
+         {"a:began:0"}},
+        {"a removal and an addition cancel out: the handler keeps its place and priority",
+         [](CCTouchDispatcher* d, Recorder* b, Recorder*, Recorder*) {
+             d->removeDelegate(b);
+             d->addTargetedDelegate(b, -1, false);
+         },
+         all,
+         all},
+        {"an addition and a removal cancel out",
+         [](CCTouchDispatcher* d, Recorder*, Recorder*, Recorder* c) {
+             d->addTargetedDelegate(c, -5, false);
+             d->removeDelegate(c);
+         },
+         all,
+         all},
+        {"an addition applies after the dispatch",
+         [](CCTouchDispatcher* d, Recorder*, Recorder*, Recorder* c) { d->addTargetedDelegate(c, -5, false); },
+         all,
+         {"c:began:0", "a:began:0", "b:began:0", "s:began:{0}"}},
+        {"a priority change applies after the dispatch",
+         [](CCTouchDispatcher* d, Recorder* b, Recorder*, Recorder*) { d->setPriority(-5, b); },
+         all,
+         {"b:began:0", "a:began:0", "s:began:{0}"}},
+        {"removing everything applies last, also to what was added meanwhile",
+         [](CCTouchDispatcher* d, Recorder*, Recorder*, Recorder* c) {
+             d->removeAllDelegates();
+             d->addTargetedDelegate(c, 0, false);
+         },
+         all,
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dispatcher->removeAllDelegates();
+        Recorder* a = recorder("a");
+        Recorder* b = recorder("b");
+        Recorder* s = recorder("s");
+        Recorder* late = recorder("c");
+        dispatcher->addTargetedDelegate(a, 0, false);
+        dispatcher->addTargetedDelegate(b, 1, false);
+        dispatcher->addStandardDelegate(s, 0);
+        a->m_action = [&] { c.change(dispatcher, b, s, late); };
+        EXPECT_EQ(send(CCTOUCHBEGAN), c.during);
+        EXPECT_EQ(send(CCTOUCHBEGAN), c.after);
+    }
+}
+
+TEST_F(TouchDispatchTest, HandlerRemovedAndAddedInOneDispatchKeepsItsClaims)
+{
+    Recorder* a = recorder("a", true);
+    Recorder* b = recorder("b", true);
     dispatcher->addTargetedDelegate(a, 0, false);
     dispatcher->addTargetedDelegate(b, 1, false);
-    dispatcher->addStandardDelegate(s, 0);
+    EXPECT_EQ(send(CCTOUCHBEGAN), (Log {"a:began:0", "b:began:0"}));
+    // As a layer leaving and re-entering the scene from inside a touch callback does.
     a->m_action = [&] {
         dispatcher->removeDelegate(b);
-        dispatcher->removeDelegate(s);
-        // Still listed until the dispatch ends.
-        EXPECT_NE(dispatcher->findHandler(b), nullptr);
+        dispatcher->addTargetedDelegate(b, 1, false);
     };
+    EXPECT_EQ(send(CCTOUCHMOVED), (Log {"a:moved:0", "b:moved:0"}));
+    EXPECT_EQ(send(CCTOUCHENDED), (Log {"a:ended:0", "b:ended:0"}));
+}
 
+TEST_F(TouchDispatchTest, QueuedDelegatesAreKeptAlive)
+{
+    Recorder* a = recorder("a");
+    dispatcher->addTargetedDelegate(a, 0, false);
+    auto* queued = new Recorder("queued", &log);
+    a->m_action = [&] {
+        dispatcher->addTargetedDelegate(queued, 0, false);
+        queued->release(); // the queued registration holds it now
+    };
     EXPECT_EQ(send(CCTOUCHBEGAN), (Log {"a:began:0"}));
-    EXPECT_EQ(dispatcher->findHandler(b), nullptr);
-    EXPECT_EQ(dispatcher->findHandler(s), nullptr);
-    EXPECT_EQ(send(CCTOUCHBEGAN), (Log {"a:began:0"}));
+    EXPECT_EQ(send(CCTOUCHBEGAN), (Log {"queued:began:0", "a:began:0"}));
+    dispatcher->removeDelegate(queued); // frees it
 }
 
 TEST_F(TouchDispatchTest, DelegateMayRemoveAndFreeItselfDuringDispatch)
@@ -277,39 +351,6 @@ TEST_F(TouchDispatchTest, AddDuringDispatchTakesEffectAfterIt)
 
     EXPECT_EQ(send(CCTOUCHBEGAN), (Log {"a:began:0"}));
     EXPECT_EQ(send(CCTOUCHBEGAN), (Log {"late:began:0", "a:began:0"}));
-}
-
-TEST_F(TouchDispatchTest, RemovedThenReaddedDuringDispatchEndsUpAdded)
-{
-    Recorder* a = recorder("a");
-    Recorder* b = recorder("b");
-    dispatcher->addTargetedDelegate(a, 0, false);
-    dispatcher->addTargetedDelegate(b, 1, false);
-    a->m_action = [&] {
-        dispatcher->removeDelegate(b);
-        dispatcher->addTargetedDelegate(b, -1, false);
-    };
-
-    EXPECT_EQ(send(CCTOUCHBEGAN), (Log {"a:began:0"}));
-    ASSERT_NE(dispatcher->findHandler(b), nullptr);
-    EXPECT_EQ(dispatcher->findHandler(b)->getPriority(), -1);
-    EXPECT_EQ(send(CCTOUCHBEGAN), (Log {"b:began:0", "a:began:0"}));
-}
-
-TEST_F(TouchDispatchTest, RemoveAllDuringDispatchThenAdd)
-{
-    Recorder* a = recorder("a");
-    Recorder* b = recorder("b");
-    Recorder* c = recorder("c");
-    dispatcher->addTargetedDelegate(a, 0, false);
-    dispatcher->addTargetedDelegate(b, 1, false);
-    a->m_action = [&] {
-        dispatcher->removeAllDelegates();
-        dispatcher->addTargetedDelegate(c, 0, false);
-    };
-
-    EXPECT_EQ(send(CCTOUCHBEGAN), (Log {"a:began:0"}));
-    EXPECT_EQ(send(CCTOUCHBEGAN), (Log {"c:began:0"}));
 }
 
 TEST_F(TouchDispatchTest, AddingRegisteredDelegateKeepsItsEntry)

@@ -289,3 +289,30 @@ TEST_F(LabelTTFLayout, FontNamesResolveThroughTheFontMap)
     EXPECT_FALSE(registry->loadMappingFile(dir.path("deep.json")));
     EXPECT_EQ(registry->filesForFont("Arial"), m_files);
 }
+
+TEST_F(LabelTTFLayout, HorizontalAlignmentDependsOnHowTheLabelIsMade)
+{
+    auto viaInit = [] {
+        auto* label = new CCLabelTTF();
+        label->initWithString("Hello", "Arial", 24);
+        label->autorelease();
+        return label;
+    };
+    struct Case {
+        const char* made;
+        CCLabelTTF* label;
+        CCTextAlignment expected;
+    } cases[] = {
+        {"create(text, font, size)", CCLabelTTF::create("Hello", "Arial", 24), kCCTextAlignmentCenter},
+        {"create()", CCLabelTTF::create(), kCCTextAlignmentLeft},
+        {"initWithString(text, font, size)", viaInit(), kCCTextAlignmentLeft},
+        {"create with dimensions and alignment", CCLabelTTF::create("Hello", "Arial", 24, CCSizeZero,
+                                                                    kCCTextAlignmentRight),
+         kCCTextAlignmentRight},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(c.label, nullptr) << c.made;
+        EXPECT_EQ(c.label->getHorizontalAlignment(), c.expected) << c.made;
+        EXPECT_EQ(c.label->getVerticalAlignment(), kCCVerticalTextAlignmentTop) << c.made;
+    }
+}

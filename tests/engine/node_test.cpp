@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -178,7 +179,12 @@ namespace {
 class TouchLayer : public CCLayer {
 public:
     CREATE_FUNC(TouchLayer);
-    bool ccTouchBegan(CCTouch*, CCEvent*) override { return true; }
+    bool ccTouchBegan(CCTouch*, CCEvent*) override
+    {
+        if (began) began();
+        return true;
+    }
+    std::function<void()> began;
 };
 
 TEST_F(NodeTest, LayerRegistersTouchOnceAndUnregistersOnExit)
@@ -200,6 +206,36 @@ TEST_F(NodeTest, LayerRegistersTouchOnceAndUnregistersOnExit)
     layer->onExit();
     EXPECT_EQ(dispatcher->findHandler(layer), nullptr);
     EXPECT_EQ(layer->retainCount(), 1u);
+}
+
+TEST_F(NodeTest, LayerPriorityChangedInsideATouchAppliesAfterTheDispatch)
+{
+    CCTouchDispatcher* dispatcher = CCDirector::sharedDirector()->getTouchDispatcher();
+    TouchLayer* layer = TouchLayer::create();
+    layer->setTouchMode(kCCTouchesOneByOne);
+    layer->setTouchEnabled(true);
+    layer->onEnter();
+    int during = 1;
+    layer->began = [&] {
+        layer->setTouchPriority(-7);
+        during = dispatcher->findHandler(layer)->getPriority();
+    };
+    auto* touch = new CCTouch();
+    touch->setTouchInfo(0, 1, 1);
+    auto* touches = new CCSet();
+    touches->addObject(touch);
+    dispatcher->touchesBegan(touches, nullptr);
+    EXPECT_EQ(during, 0);
+    EXPECT_EQ(dispatcher->findHandler(layer)->getPriority(), -7);
+    EXPECT_EQ(layer->getTouchPriority(), -7);
+
+    // Outside a dispatch it applies at once.
+    layer->began = nullptr;
+    layer->setTouchPriority(3);
+    EXPECT_EQ(dispatcher->findHandler(layer)->getPriority(), 3);
+    layer->onExit();
+    touches->release();
+    touch->release();
 }
 
 } // namespace
