@@ -351,11 +351,15 @@ void CCNode::onExit()
 
 void CCNode::cleanup()
 {
+    // The action manager and the scheduler may hold the last references to this node.
+    retain();
     stopAllActions();
     unscheduleAllSelectors();
-    if (!m_pChildren) return;
-    CCArray* children = CCArray::createWithArray(m_pChildren);
-    for (CCObject* o : *children) static_cast<CCNode*>(o)->cleanup();
+    if (m_pChildren) {
+        CCArray* children = CCArray::createWithArray(m_pChildren);
+        for (CCObject* o : *children) static_cast<CCNode*>(o)->cleanup();
+    }
+    release();
 }
 
 CCRect CCNode::boundingBox()
