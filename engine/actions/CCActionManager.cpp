@@ -25,7 +25,7 @@ void CCActionManager::addAction(CCAction* pAction, CCNode* pTarget, bool paused)
         // Targets stay alive while they have actions, as in the engine: a node removed
         // without cleanup keeps animating until its actions end. Appended: a walk under way
         // reaches it in this frame.
-        element = m_elements.insert(m_elements.end(), Element{});
+        element = m_elements.insert(m_elements.end(), Element {});
         element->target = pTarget;
         element->paused = paused;
         m_byTarget[pTarget] = element;

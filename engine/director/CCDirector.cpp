@@ -4,6 +4,7 @@
 
 #include "actions/CCActionManager.h"
 #include "base/CCAutoreleasePool.h"
+#include "director/CCDirectorRenderer.h"
 #include "director/CCTransitionScene.h"
 #include "events/CCKeypadDispatcher.h"
 #include "events/CCNotificationCenter.h"
@@ -11,7 +12,6 @@
 #include "loop/Clock.h"
 #include "nodes/CCScene.h"
 #include "platform/CCEGLView.h"
-#include "director/CCDirectorRenderer.h"
 #include "scheduler/CCScheduler.h"
 
 namespace cocos2d {

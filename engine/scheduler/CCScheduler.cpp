@@ -85,7 +85,7 @@ void CCScheduler::scheduleSelector(SEL_SCHEDULE pfnSelector, CCObject* pTarget, 
     auto entry = findTimers(pTarget);
     if (entry == m_timerEntries.end()) {
         // Appended: a walk under way reaches it in this frame.
-        entry = m_timerEntries.insert(m_timerEntries.end(), TimerEntry{pTarget, {}, bPaused});
+        entry = m_timerEntries.insert(m_timerEntries.end(), TimerEntry {pTarget, {}, bPaused});
         m_timersByTarget[pTarget] = entry;
         pTarget->retain();
     }
@@ -103,9 +103,10 @@ void CCScheduler::scheduleSelector(SEL_SCHEDULE pfnSelector, CCObject* pTarget, 
 void CCScheduler::insertUpdate(UpdateList& list, CCObject* target, int priority, bool paused)
 {
     // After every entry of lower or equal priority.
-    auto pos = std::find_if(list.begin(), list.end(), [priority](const UpdateEntry& e) { return priority < e.priority; });
-    auto entry = list.insert(pos, UpdateEntry{target, priority, paused, false});
-    m_updateByTarget[target] = UpdateRef{&list, entry};
+    auto pos
+        = std::find_if(list.begin(), list.end(), [priority](const UpdateEntry& e) { return priority < e.priority; });
+    auto entry = list.insert(pos, UpdateEntry {target, priority, paused, false});
+    m_updateByTarget[target] = UpdateRef {&list, entry};
     target->retain();
 }
 

@@ -189,8 +189,7 @@ TEST_F(ArmatureAnimationTest, EventsComeInTheEnginesOrderAndTick)
          [](CCArmatureAnimation* a) { a->play("loop", 0); },
          21,
          {"0 frame:root:a@0", "0 START:loop", "6 frame:root:b@5", "10 frame:root:c@9", "10 LOOP_COMPLETE:loop",
-          "11 frame:root:a@0", "16 frame:root:b@5", "20 frame:root:c@9", "20 LOOP_COMPLETE:loop",
-          "21 frame:root:a@0"}},
+          "11 frame:root:a@0", "16 frame:root:b@5", "20 frame:root:c@9", "20 LOOP_COMPLETE:loop", "21 frame:root:a@0"}},
         {"play()'s loop flag overrides the file's",
          [](CCArmatureAnimation* a) { a->play("loop", 0, -1, 0); },
          15,
@@ -204,7 +203,9 @@ TEST_F(ArmatureAnimationTest, EventsComeInTheEnginesOrderAndTick)
          30,
          {}},
         {"a movement list: the next movement starts (and reports) inside the tick that completes the last",
-         [](CCArmatureAnimation* a) { a->playWithNames({"once", "loop"}, 0, false); },
+         [](CCArmatureAnimation* a) {
+             a->playWithNames({"once", "loop"}, 0, false);
+         },
          20,
          {"0 frame:root:a@0", "0 START:once", "6 frame:root:b@5", "10 frame:root:a@0", "10 COMPLETE:once",
           "10 START:loop", "15 frame:root:b@5", "19 frame:root:c@9", "20 COMPLETE:loop"}},
@@ -235,8 +236,9 @@ TEST_F(ArmatureAnimationTest, EventsComeInTheEnginesOrderAndTick)
     armature->getAnimation()->play("once", 0);
     recorder.tick = 1;
     armature->update(10 / 60.f);
-    EXPECT_EQ(recorder.log, (std::vector<std::string> {"0 frame:root:a@0", "0 START:once", "1 frame:root:b@5",
-                                                        "1 frame:root:c@9", "1 COMPLETE:once"}));
+    EXPECT_EQ(recorder.log,
+              (std::vector<std::string> {"0 frame:root:a@0", "0 START:once", "1 frame:root:b@5", "1 frame:root:c@9",
+                                         "1 COMPLETE:once"}));
 
     // Ignored frame events are not queued.
     recorder.log.clear();
@@ -279,13 +281,15 @@ TEST_F(ArmatureAnimationTest, StateAndMovementIdFollowThePlay)
         {"paused", [animation] { animation->pause(); }, {"once", false, false, true}},
         {"resumed", [animation] { animation->resume(); }, {"once", false, true, false}},
         {"completed", [armature] { tick(armature, 10); }, {"", true, false, false}},
-        {"a loop never completes", [animation, armature] {
+        {"a loop never completes",
+         [animation, armature] {
              animation->play("loop", 0);
              tick(armature, 35);
          },
          {"loop", false, true, false}},
         {"stopped", [animation] { animation->stop(); }, {"", true, false, false}},
-        {"no frames: playing for ever", [animation, armature] {
+        {"no frames: playing for ever",
+         [animation, armature] {
              animation->play("still", 0);
              tick(armature, 35);
          },

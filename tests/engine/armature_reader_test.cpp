@@ -196,9 +196,7 @@ TEST_F(ArmatureReaderTest, HeldKeysAndHiddenKeys)
     const Case cases[] = {
         {5, true, 0},   // held: no interpolation towards 100
         {10, false, 0}, // dI -1 hides (the position does not matter then)
-        {15, false, 0},
-        {20, true, 50},
-        {25, true, 55},
+        {15, false, 0}, {20, true, 50}, {25, true, 55},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.frame);

@@ -253,15 +253,13 @@ TEST_F(TouchDispatchTest, ChangesDuringADispatchAreQueuedUntilItEnds)
              d->removeDelegate(b);
              d->addTargetedDelegate(b, -1, false);
          },
-         all,
-         all},
+         all, all},
         {"an addition and a removal cancel out",
          [](CCTouchDispatcher* d, Recorder*, Recorder*, Recorder* c) {
              d->addTargetedDelegate(c, -5, false);
              d->removeDelegate(c);
          },
-         all,
-         all},
+         all, all},
         {"an addition applies after the dispatch",
          [](CCTouchDispatcher* d, Recorder*, Recorder*, Recorder* c) { d->addTargetedDelegate(c, -5, false); },
          all,

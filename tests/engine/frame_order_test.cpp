@@ -117,9 +117,9 @@ TEST_F(FrameOrderTest, ActionStartedFromACallbackStepsInTheSameWalkWhenItsNodeCo
         CCNode* after = add();
         CCNode* fresh = add();
         CCNode* mover = c.where == Where::CallersNode ? caller
-            : c.where == Where::NodeWalkedAfter      ? after
-            : c.where == Where::NodeWalkedBefore     ? before
-                                                     : fresh;
+            : c.where == Where::NodeWalkedAfter       ? after
+            : c.where == Where::NodeWalkedBefore      ? before
+                                                      : fresh;
         caller->runAction(CCSequence::create(
             CCDelayTime::create(2 * kFrame),
             CCCallFunc::create([mover] { mover->runAction(CCMoveBy::create(1, CCPoint(60, 0))); }), nullptr));
@@ -192,9 +192,8 @@ TEST_F(FrameOrderTest, UpdateScheduledDuringTheWalkRunsWhenItLandsAfterTheCaller
         for (Probe* p : {first, second, late}) p->frame = &m_frame;
         first->scheduleUpdate();
         second->scheduleUpdate();
-        (c.schedulingNode == 0 ? first : second)->onUpdate = [late, &c] {
-            late->scheduleUpdateWithPriority(c.newPriority);
-        };
+        (c.schedulingNode == 0 ? first : second)->onUpdate
+            = [late, &c] { late->scheduleUpdateWithPriority(c.newPriority); };
         m_frame = 0;
         frame();
         frame();

@@ -306,9 +306,8 @@ TEST_F(LabelTTFLayout, HorizontalAlignmentDependsOnHowTheLabelIsMade)
         {"create(text, font, size)", CCLabelTTF::create("Hello", "Arial", 24), kCCTextAlignmentCenter},
         {"create()", CCLabelTTF::create(), kCCTextAlignmentLeft},
         {"initWithString(text, font, size)", viaInit(), kCCTextAlignmentLeft},
-        {"create with dimensions and alignment", CCLabelTTF::create("Hello", "Arial", 24, CCSizeZero,
-                                                                    kCCTextAlignmentRight),
-         kCCTextAlignmentRight},
+        {"create with dimensions and alignment",
+         CCLabelTTF::create("Hello", "Arial", 24, CCSizeZero, kCCTextAlignmentRight), kCCTextAlignmentRight},
     };
     for (const Case& c : cases) {
         ASSERT_NE(c.label, nullptr) << c.made;

@@ -85,8 +85,9 @@ TEST(ArmatureBuilderTest, ReportsBrokenArmatures)
     for (const auto& c : cases) {
         ToolsTempDir tmp;
         writeSheet(tmp);
-        std::string source = tmp.write("chef.ExportJson", c.timing.empty() ? armature(c.bones, c.textures)
-                                                                          : armature(c.bones, c.textures, c.timing));
+        std::string source
+            = tmp.write("chef.ExportJson",
+                        c.timing.empty() ? armature(c.bones, c.textures) : armature(c.bones, c.textures, c.timing));
         Diagnostics diag;
         EXPECT_FALSE(ArmatureBuilder::build(source, tmp / "out/chef.ExportJson", diag));
         EXPECT_NE(allMessages(diag).find(c.expected), std::string::npos) << "got: " << allMessages(diag);

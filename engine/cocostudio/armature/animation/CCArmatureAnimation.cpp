@@ -218,7 +218,8 @@ void CCArmatureAnimation::gotoAndPlay(int frameIndex)
     m_bIsPlaying = true;
     m_bIsComplete = m_bIsPause = false;
     CCProcessBase::gotoFrame(frameIndex);
-    m_fCurrentPercent = m_pMovementData->duration > 1 ? (float)frameIndex / (float)(m_pMovementData->duration - 1) : 0.f;
+    m_fCurrentPercent
+        = m_pMovementData->duration > 1 ? (float)frameIndex / (float)(m_pMovementData->duration - 1) : 0.f;
     m_fCurrentFrame = (float)m_iNextFrameIndex * m_fCurrentPercent;
     for (CCObject* o : *m_pTweenList) static_cast<CCTween*>(o)->gotoAndPlay(frameIndex);
     if (m_pArmature) m_pArmature->update(0);
