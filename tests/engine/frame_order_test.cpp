@@ -98,6 +98,26 @@ struct StartCase {
     int expectedFrame;
 };
 
+// Four nodes in walk order: one that already has work, the caller, one that gets work after
+// the caller's, and one with none; a case picks which one the caller starts work on.
+template <class Node>
+struct Cast {
+    Node* before;
+    Node* caller;
+    Node* after;
+    Node* fresh;
+    Node* pick(Where where) const
+    {
+        switch (where) {
+        case Where::CallersNode: return caller;
+        case Where::NodeWalkedAfter: return after;
+        case Where::NodeWalkedBefore: return before;
+        case Where::NewNode: break;
+        }
+        return fresh;
+    }
+};
+
 TEST_F(FrameOrderTest, ActionStartedFromACallbackStepsInTheSameWalkWhenItsNodeComesLater)
 {
     // A sequence of a two-frame delay and a call: the call runs in frame 3 and starts a
@@ -111,19 +131,13 @@ TEST_F(FrameOrderTest, ActionStartedFromACallbackStepsInTheSameWalkWhenItsNodeCo
     };
     for (const StartCase& c : cases) {
         SCOPED_TRACE(c.name);
-        CCNode* before = add();
-        before->runAction(CCRepeatForever::create(CCDelayTime::create(1)));
-        CCNode* caller = add();
-        CCNode* after = add();
-        CCNode* fresh = add();
-        CCNode* mover = c.where == Where::CallersNode ? caller
-            : c.where == Where::NodeWalkedAfter       ? after
-            : c.where == Where::NodeWalkedBefore      ? before
-                                                      : fresh;
-        caller->runAction(CCSequence::create(
+        Cast<CCNode> cast {add(), add(), add(), add()};
+        cast.before->runAction(CCRepeatForever::create(CCDelayTime::create(1)));
+        CCNode* mover = cast.pick(c.where);
+        cast.caller->runAction(CCSequence::create(
             CCDelayTime::create(2 * kFrame),
             CCCallFunc::create([mover] { mover->runAction(CCMoveBy::create(1, CCPoint(60, 0))); }), nullptr));
-        after->runAction(CCRepeatForever::create(CCDelayTime::create(1)));
+        cast.after->runAction(CCRepeatForever::create(CCDelayTime::create(1)));
 
         m_frame = 0;
         int firstMove = 0;
@@ -149,19 +163,13 @@ TEST_F(FrameOrderTest, TimerArmedFromATimerStartsCountingInTheSameWalkWhenItsTar
     };
     for (const StartCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Probe* before = add<Probe>();
-        before->schedule(schedule_selector(Probe::arm), 1);
-        Probe* caller = add<Probe>();
-        Probe* after = add<Probe>();
-        Probe* fresh = add<Probe>();
-        Probe* target = c.where == Where::CallersNode ? caller
-            : c.where == Where::NodeWalkedAfter       ? after
-            : c.where == Where::NodeWalkedBefore      ? before
-                                                      : fresh;
+        Cast<Probe> cast {add<Probe>(), add<Probe>(), add<Probe>(), add<Probe>()};
+        cast.before->schedule(schedule_selector(Probe::arm), 1);
+        Probe* target = cast.pick(c.where);
         target->frame = &m_frame;
-        caller->onArm = [target] { target->scheduleOnce(schedule_selector(Probe::fire), 0.05f); };
-        caller->scheduleOnce(schedule_selector(Probe::arm), 2 * kFrame);
-        after->schedule(schedule_selector(Probe::arm), 1);
+        cast.caller->onArm = [target] { target->scheduleOnce(schedule_selector(Probe::fire), 0.05f); };
+        cast.caller->scheduleOnce(schedule_selector(Probe::arm), 2 * kFrame);
+        cast.after->schedule(schedule_selector(Probe::arm), 1);
 
         m_frame = 0;
         for (int i = 0; i < 10; ++i) frame();
