@@ -11,7 +11,7 @@ class CCArmature;
 }
 class PKAsyncLoadingLayer;
 class PKDialogDelegate;
-class PKGameControl;
+class PKGameHud;
 class PKGameResultInfo;
 class PKGamingMode;
 class PKLevelData;
@@ -60,7 +60,7 @@ public:
     // Shown on the HUD's score bar when a HUD is set.
     virtual void setScore(int score) = 0;
     // Keeps the HUD and adds it as a HUD node.
-    virtual void setGameControl(PKGameControl* hud) = 0;
+    virtual void setGameControl(PKGameHud* hud) = 0;
     // The clock shows m:ss; from 10 s down the warning animation and countdown sound run,
     // at 0 or above 10 s they stop.
     virtual void setTimeLeft(int seconds) = 0;

@@ -1,0 +1,7 @@
+#include "gameplay/PKGamingModeServices.h"
+
+PKGamingModeServices& PKGamingModeServices::shared()
+{
+    static PKGamingModeServices services;
+    return services;
+}
