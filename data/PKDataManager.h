@@ -76,6 +76,8 @@ public:
     int getSavedMapType();
     void setMapType(int mapType);
     int getPreviousOpenLevel() const { return m_previousOpenLevel; }
+    // Remembered when a level starts; the level end compares it with the open level.
+    void setPreviousOpenLevel(int level) { m_previousOpenLevel = level; }
 
     // --- per-level results ---
     int getLevelStars(int level, int mapType = 0);

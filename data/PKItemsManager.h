@@ -31,6 +31,7 @@ public:
     bool isItemActive(int itemId) const;
 
     void resetForGame(PKItemDelegate* mode);
+    PKItemDelegate* getMode() const { return m_mode; }
     // Spends one owned booster and starts it; false (and nothing changes) without one.
     bool useItem(int itemId);
     void activateItem(int itemId);

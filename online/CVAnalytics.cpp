@@ -34,6 +34,27 @@ void CVAnalytics::pay(const char* item, int amount, double cash, double price)
     g_client->payment(cash, 1, item ? name.c_str() : nullptr, amount, price);
 }
 
+namespace {
+
+std::string levelName(int level) { return "level" + std::to_string(level); }
+
+} // namespace
+
+void CVAnalytics::startLevel(int level)
+{
+    if (g_client) g_client->levelStarted(levelName(level).c_str());
+}
+
+void CVAnalytics::finishLevel(int level)
+{
+    if (g_client) g_client->levelFinished(levelName(level).c_str());
+}
+
+void CVAnalytics::failLevel(int level)
+{
+    if (g_client) g_client->levelFailed(levelName(level).c_str());
+}
+
 std::string CVAnalytics::toEventName(const char* text)
 {
     std::string name = text ? text : "";

@@ -13,6 +13,10 @@ public:
         virtual void itemUse(const char* item, int amount, double price) {}
         // A real-money payment: cash paid, payment source, item, amount, price.
         virtual void payment(double cash, int source, const char* item, int amount, double price) {}
+        // A level started, won or failed ("level%d").
+        virtual void levelStarted(const char* level) {}
+        virtual void levelFinished(const char* level) {}
+        virtual void levelFailed(const char* level) {}
     };
 
     static CVAnalytics* getInstance();
@@ -28,6 +32,11 @@ public:
     // A completed store purchase: the cash paid (payment source 1), the item (converted by
     // toEventName), the amount and the price.
     void pay(const char* item, int amount, double cash, double price);
+
+    // A level's start, win and failure, reported as "level%d".
+    void startLevel(int level);
+    void finishLevel(int level);
+    void failLevel(int level);
 
     // The text with every '.' replaced by '-'; null for null.
     static std::string toEventName(const char* text);
