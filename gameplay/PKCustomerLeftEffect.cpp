@@ -157,19 +157,17 @@ void PKCustomerLeftEffect::onEarnedTextDone()
 
 void PKCustomerLeftEffect::onCoinsDone()
 {
-    endPart(m_coinNodes, m_smileNodes, [this] {
-        if (m_coinTarget && m_coinCallback) (m_coinTarget->*m_coinCallback)(CCInteger::create(m_coinValue));
-    });
+    // The callback may end the level and remove the layer; the effect finishes first.
+    retain();
+    removeNodes(m_coinNodes);
+    if (m_coinTarget && m_coinCallback) (m_coinTarget->*m_coinCallback)(CCInteger::create(m_coinValue));
+    removeWhenEnded();
+    release();
 }
 
-void PKCustomerLeftEffect::endPart(CCArray* part, CCArray* otherPart, const std::function<void()>& arrived)
+void PKCustomerLeftEffect::removeWhenEnded()
 {
-    removeNodes(part);
-    // The callback may end the level and remove the layer; finish first.
-    retain();
-    arrived();
-    if (otherPart->count() == 0) removeFromParentAndCleanup(true);
-    release();
+    if (m_coinNodes->count() == 0 && m_smileNodes->count() == 0) removeFromParentAndCleanup(true);
 }
 
 float PKCustomerLeftEffect::smileFlightSeconds(float x) { return std::max(0.0f, (x - 340.0f) / 125.0f * 0.1f + 0.8f); }
@@ -205,9 +203,11 @@ void PKCustomerLeftEffect::startSmile()
 
 void PKCustomerLeftEffect::onSmileDone()
 {
-    endPart(m_smileNodes, m_coinNodes, [this] {
-        if (m_smileTarget && m_smileCallback) (m_smileTarget->*m_smileCallback)();
-    });
+    retain();
+    removeNodes(m_smileNodes);
+    if (m_smileTarget && m_smileCallback) (m_smileTarget->*m_smileCallback)();
+    removeWhenEnded();
+    release();
 }
 
 void PKCustomerLeftEffect::removeNodes(CCArray* nodes)

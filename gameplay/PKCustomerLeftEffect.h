@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include "cocos2d.h"
 #include "gameplay/PKCustomerLeftEffectInfo.h"
 
@@ -48,9 +46,8 @@ private:
     void onCoinsDone();
     void startSmile();
     void onSmileDone();
-    // A part has arrived: its nodes go, its callback runs, and the effect goes when the other
-    // part has ended too.
-    void endPart(cocos2d::CCArray* part, cocos2d::CCArray* otherPart, const std::function<void()>& arrived);
+    // The effect goes once both parts have ended.
+    void removeWhenEnded();
     // Removes the part's nodes from their parents and forgets them.
     static void removeNodes(cocos2d::CCArray* nodes);
     cocos2d::CCPoint toEffectSpace(const cocos2d::CCPoint& layerPoint) const;
