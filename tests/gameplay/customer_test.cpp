@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "gameplay/PKCustomerAnimate.h"
+#include "gameplay/PKCustomerLeftEffect.h"
 #include "gameplay/PKCustomerOrderNode.h"
 #include "gameplay/PKCustomer_Generous.h"
 #include "gameplay/PKTableItemNotifications.h"
 #include "gameplay/PKTableItem_GiftBox.h"
 #include "gameplay/customer_test_support.h"
+#include "ui/PKAsyncLoadingLayer.h"
 #include "ui/PKPatienceBar.h"
 
 using namespace cocos2d;
@@ -60,6 +62,25 @@ TEST_F(CustomerTest, FactoryRegistersTheNineTypesAgainAfterAPurge)
     ASSERT_NE(kid, nullptr);
     EXPECT_EQ(kid->getOrderKey(), "Salad");
     EXPECT_EQ(PKCustomerFactory::getInstance()->createCustomer(order("Salad", "Nobody"), &delegate, false), nullptr);
+}
+
+TEST_F(CustomerTest, PreloadQueuesTheFiguresAndEffectsOfALevel)
+{
+    PKAsyncLoadingLayer loader(nullptr, nullptr);
+    PKCustomer::preloadFigure("Kid", &loader);
+    PKCustomer::preloadFigure("Nobody", &loader);
+    PKCustomer::preloadFigure(nullptr, &loader);
+    PKCustomer::preloadFigure("Kid", nullptr);
+    PKCustomerLeftEffect::preloadResources(&loader);
+    std::vector<std::string> queued;
+    for (const PKAsyncResource& resource : loader.getQueue()) {
+        EXPECT_EQ(resource.kind, PKAsyncResource::kArmature);
+        queued.push_back(resource.path);
+    }
+    EXPECT_EQ(queued,
+              (std::vector<std::string> {"Customer/kid/kid.ExportJson", PKCustomerLeftEffect::kTurnSmileFile,
+                                         PKCustomerLeftEffect::kCoinFile, PKCustomerLeftEffect::kSmileFile,
+                                         PKCustomerLeftEffect::kStarBombFile}));
 }
 
 TEST_F(CustomerTest, ThinksBeforeShowingItsOrder)
