@@ -33,7 +33,11 @@ bool PKCustomerOrderNode::initWithItemSize(const CCSize& itemSize)
     return true;
 }
 
-PKCustomerOrderNode::~PKCustomerOrderNode() { clearFoods(); }
+PKCustomerOrderNode::~PKCustomerOrderNode()
+{
+    // The shown dish is also a child, which the node releases itself.
+    for (PKFood* food : m_foods) food->release();
+}
 
 void PKCustomerOrderNode::clearFoods()
 {
