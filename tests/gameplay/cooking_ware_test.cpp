@@ -447,10 +447,12 @@ TEST_F(CookingWareBreakdown, LeavingTheSceneStopsClocksAndSounds)
     PKCookingWare* pan = ware(kPan, {"Fried egg"});
     put(pan, {"Egg"});
     runFrames(30);
+    pan->retain(); // the stage held the last reference
     pan->removeFromParent();
     EXPECT_TRUE(posted(2649432976u, kSoundObjectPan));
     EXPECT_EQ(0u, pan->getChildrenCount());
     runSeconds(10); // nothing left to fire
+    pan->release();
 }
 
 // --- pictures and geometry ----------------------------------------------------------------
