@@ -7,6 +7,7 @@
 #include "core/PKResourcePath.h"
 #include "data/PKSqliteDatabase.h"
 #include "gameplay/PKCookingWare.h"
+#include "gameplay/PKCustomer.h"
 #include "gameplay/PKFood.h"
 #include "gameplay/PKItemCopy.h"
 #include "gameplay/PKMaterial.h"
@@ -265,6 +266,12 @@ bool PKRole::exchangeWithWare(PKCookingWare* ware)
             if (!m_shownArmature->addItem(item)) break;
     }
     return true;
+}
+
+int PKRole::serveCustomer(PKCustomer* customer)
+{
+    if (!customer) return 0;
+    return serveWith([customer](PKFood* dish) { return customer->serve(dish); });
 }
 
 int PKRole::serveWith(const std::function<int(PKFood*)>& serve)

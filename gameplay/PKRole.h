@@ -9,6 +9,7 @@
 #include "core/PKStateMachine.h"
 
 class PKCookingWare;
+class PKCustomer;
 class PKFood;
 class PKMaterial;
 class PKReachableItem;
@@ -69,8 +70,10 @@ public:
     bool exchangeWithWare(PKCookingWare* ware);
     bool throwIntoTrash(PKTrash* trash);
     // Offers the carried items in order (a material that is a dish as that dish) to the
-    // customer's serve operation; the first taken is removed. The serve answer: 0 nothing
-    // taken, else what the customer reports.
+    // customer; the first taken is removed. The customer's answer: 0 nothing taken, 1 an
+    // ordered dish, 2 a patience food.
+    int serveCustomer(PKCustomer* customer);
+    // The same with any serve operation.
     int serveWith(const std::function<int(PKFood*)>& serve);
 
     bool addItem(PKReachableItem* item);
