@@ -329,9 +329,17 @@ void CCEGLView::swapBuffers()
 {
     CCQuadBatcher::flush();
     switch (m_eBackend) {
-    case kBackendSDLWindow:
-    case kBackendSDLOffscreen: SDL_GL_SwapWindow(m_pWindow); break;
-    case kBackendEGLPbuffer: eglSwapBuffers((EGLDisplay)m_eglDisplay, (EGLSurface)m_eglSurface); break;
+    case kBackendSDLWindow: SDL_GL_SwapWindow(m_pWindow); break;
+    // Swapping a pbuffer does not flush: llvmpipe would keep every frame's commands queued,
+    // and the memory they hold, for as long as nothing reads the pixels back.
+    case kBackendSDLOffscreen:
+        glFlush();
+        SDL_GL_SwapWindow(m_pWindow);
+        break;
+    case kBackendEGLPbuffer:
+        glFlush();
+        eglSwapBuffers((EGLDisplay)m_eglDisplay, (EGLSurface)m_eglSurface);
+        break;
     case kBackendEGLSurfaceless: glFlush(); break;
     case kBackendNone: break;
     }

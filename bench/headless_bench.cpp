@@ -1,0 +1,125 @@
+// A long headless run of the game, as `kitchen --headless --frames N` makes it: the launch,
+// the hand-over to the world map, then the map on screen until frame N. Prints the wall time
+// of the frames drawn while the map is on screen (median and 95th percentile; everything the
+// frame does: update, drawing, swap) and the process's memory: resident size at a few frames
+// and the peak. A run whose memory keeps growing with the frame count shows here.
+//
+//   headless_bench [--frames 4000] [--resources DIR]
+//
+// The process is fresh, so its peak resident size is the run's. GL work runs on llvmpipe's
+// threads: a frame's time is what the main thread waited for, so the mean shows the
+// throughput when most frames only queue their drawing.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <malloc.h>
+#include <string>
+#include <vector>
+
+#include "app/AppController.h"
+#include "app/AppDelegate.h"
+#include "loop/HeadlessRunner.h"
+#include "loop/MainLoop.h"
+#include "platform/CCFileUtils.h"
+#include "ui/PKMapScene.h"
+
+using namespace cocos2d;
+using SteadyClock = std::chrono::steady_clock;
+
+namespace {
+
+// "VmRSS" or "VmHWM" of this process in MB.
+double statusMb(const char* field)
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const size_t len = std::strlen(field);
+    while (std::getline(in, line)) {
+        if (line.compare(0, len, field) == 0 && line.size() > len && line[len] == ':')
+            return std::atof(line.c_str() + len + 1) / 1024.0;
+    }
+    return 0;
+}
+
+double percentile(std::vector<double> v, double p)
+{
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, (size_t)(p * (double)(v.size() - 1) + 0.5))];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // As the game's own main does.
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+
+    unsigned long frames = 4000;
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    std::string resources = (exe.parent_path().parent_path() / "Resources").string();
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--frames") == 0) frames = (unsigned long)std::max(1, std::atoi(argv[i + 1]));
+        if (std::strcmp(argv[i], "--resources") == 0) resources = argv[i + 1];
+    }
+    std::string documents = std::filesystem::temp_directory_path().string() + "/kitchen-headless-bench-XXXXXX";
+    if (!::mkdtemp(documents.data())) return 1;
+
+    CCFileUtils* files = CCFileUtils::sharedFileUtils();
+    files->setDefaultResourceRootPath(resources);
+    files->setWritablePath(documents + "/");
+    setSoundBasePathFromResources(resources);
+
+    std::vector<double> mapFrameMs;
+    std::vector<std::pair<unsigned long, double>> rss;
+    unsigned long firstMapFrame = 0;
+    int code = 0;
+    {
+        HeadlessRunner runner;
+        if (!runner.init()) {
+            std::fprintf(stderr, "headless_bench: %s\n", runner.error().c_str());
+            return 1;
+        }
+        AppController::installSoundKit(true);
+        AppDelegate app;
+        AppController controller(app);
+        controller.attach(runner.loop());
+        controller.willRunApplication();
+
+        SteadyClock::time_point last = SteadyClock::now();
+        runner.loop().onFrameDrawn = [&](unsigned long frame) {
+            SteadyClock::time_point now = SteadyClock::now();
+            if (PKMapScene::getRunningMap()) {
+                if (!firstMapFrame) firstMapFrame = frame;
+                else mapFrameMs.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+            }
+            if (frame == 600 || frame % 2000 == 0 || frame == frames) rss.emplace_back(frame, statusMb("VmRSS"));
+            last = now;
+        };
+        code = runner.run(app, frames);
+        app.shutdown();
+    }
+    std::filesystem::remove_all(documents, ec);
+
+    std::printf("headless run, 1280x720, %lu frames\n", frames);
+    if (firstMapFrame) {
+        double total = 0;
+        for (double ms : mapFrameMs) total += ms;
+        std::printf("  map scene from frame %lu: frame p50 %.2f ms, p95 %.2f ms, mean %.2f ms (%zu frames)\n",
+                    firstMapFrame, percentile(mapFrameMs, 0.5), percentile(mapFrameMs, 0.95),
+                    mapFrameMs.empty() ? 0.0 : total / (double)mapFrameMs.size(), mapFrameMs.size());
+    } else {
+        std::printf("  the map scene never came on screen\n");
+    }
+    std::printf("  resident MB:");
+    for (auto& [frame, mb] : rss) std::printf(" %.0f at %lu,", mb, frame);
+    std::printf(" peak %.0f\n", statusMb("VmHWM"));
+    return code;
+}
