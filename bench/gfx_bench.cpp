@@ -2,14 +2,14 @@
 // drawn plainly, then inside a full-screen clipping node (stencil = one sprite stretched
 // over the window, as a darkening mask does), with the default threshold and with the
 // alpha-test threshold 0.05 (inverted), and inside two nested full-screen clips. Every frame
-// clears, draws and reads one pixel back, so the time includes llvmpipe's work.
+// clears as the director does, draws and reads one pixel back, so the time includes
+// llvmpipe's work.
 //
 // Usage: gfx_bench [--frames N] [--rounds R] [--sprites S]
 #include <EGL/egl.h>
 #include <GLES2/gl2.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,8 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "base/CCAutoreleasePool.h"
 #include "director/CCDirector.h"
+#include "director/CCDirectorRenderer.h"
 #include "misc_nodes/CCClippingNode.h"
 #include "nodes/CCNode.h"
 #include "platform/CCEGLView.h"
@@ -135,14 +137,12 @@ public:
             m.sprite->setPosition(CCPoint(m.x, m.y));
             m.sprite->setRotation(m.angle);
         }
-        glClearColor(0, 0, 0, 1);
-        glClearStencil(0);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-        ccResetNumberOfDraws();
+        // The director's clear: what the frame uses (the stencil once a clipping node drew).
+        CCDirectorRenderer::beginFrame();
         kmGLPushMatrix();
         m_root->visit();
         kmGLPopMatrix();
-        CCQuadBatcher::flush();
+        CCDirectorRenderer::endFrame();
         m_draws = ccGetNumberOfDraws();
         unsigned char pixel[4];
         glReadPixels(kWidth / 2, kHeight / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
@@ -155,12 +155,6 @@ private:
     std::vector<Mover> m_movers;
     unsigned int m_draws = 0;
 };
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 } // namespace
 
@@ -199,24 +193,18 @@ int main(int argc, char** argv)
                         {"two nested full-screen clips", Mode::Nested}};
     std::vector<Scene*> scenes;
     for (const Row& row : rows) scenes.push_back(new Scene(atlas, sprites, row.mode));
-    std::vector<std::vector<double>> times(scenes.size());
+    std::vector<bench::Rounds> times(scenes.size());
     for (Scene* s : scenes)
         for (int i = 0; i < 10; ++i) s->frame();
 
     // Rows take turns in rounds so a load spike on the machine does not favour one of them.
-    using clock = std::chrono::steady_clock;
     for (int r = 0; r < rounds; ++r) {
-        for (size_t i = 0; i < scenes.size(); ++i) {
-            auto start = clock::now();
-            for (int f = 0; f < frames; ++f) scenes[i]->frame();
-            times[i].push_back(std::chrono::duration<double, std::milli>(clock::now() - start).count() / frames);
-        }
+        for (size_t i = 0; i < scenes.size(); ++i) times[i].add(bench::measureFrames(frames, 0, [&] { scenes[i]->frame(); }));
     }
-    std::printf("%-32s %12s %8s %10s\n", "case", "ms / frame", "draws", "vs plain");
-    double plain = median(times[0]);
+    std::printf("%-32s %12s %8s %10s %14s\n", "case", "ms / frame", "draws", "vs plain", "CPU ms / frame");
     for (size_t i = 0; i < scenes.size(); ++i) {
-        double ms = median(times[i]);
-        std::printf("%-32s %12.2f %8u %9.2fx\n", rows[i].name, ms, scenes[i]->draws(), ms / plain);
+        std::printf("%-32s %12.2f %8u %9.2fx %14.2f\n", rows[i].name, times[i].wallMs(), scenes[i]->draws(),
+                    times[i].wallMs() / times[0].wallMs(), times[i].cpuMs());
     }
     for (Scene* s : scenes) delete s;
     atlas->release();

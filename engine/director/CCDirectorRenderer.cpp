@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include "misc_nodes/CCClippingNode.h"
 #include "renderer/CCQuadBatcher.h"
 #include "renderer/TransformUtils.h"
 #include "renderer/ccGLStateCache.h"
@@ -10,12 +11,21 @@
 namespace cocos2d {
 
 static unsigned int s_drawCallsLastFrame = 0;
+static bool s_depthTest = false;
 
 void CCDirectorRenderer::beginFrame()
 {
     CCQuadBatcher::flush();
     ccResetNumberOfDraws();
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Colour, and depth and stencil only when something tests them: the depth test, or
+    // clipping nodes (the stencil cleared here spares them resetting their bits one by one).
+    // Depth and stencil share one packed buffer, and clearing one of them alone reads and
+    // writes back every pixel of it: several times what clearing both costs on llvmpipe.
+    GLbitfield mask = GL_COLOR_BUFFER_BIT;
+    const bool stencil = CCClippingNode::takeStencilUsed();
+    if (stencil || s_depthTest) mask |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+    glClear(mask);
+    CCClippingNode::setCleanStencilBits((mask & GL_STENCIL_BUFFER_BIT) ? ~0u : 0u);
 }
 
 void CCDirectorRenderer::endFrame()
@@ -74,6 +84,7 @@ void CCDirectorRenderer::setAlphaBlending(bool on)
 void CCDirectorRenderer::setDepthTest(bool on)
 {
     CCQuadBatcher::flush();
+    s_depthTest = on;
     if (on) {
         glClearDepthf(1.0f);
         glEnable(GL_DEPTH_TEST);

@@ -17,6 +17,8 @@ namespace {
 
 int s_layer = -1;
 bool s_warnedNesting = false;
+unsigned int s_cleanBits = 0;
+bool s_stencilUsed = false;
 
 struct StencilState {
     GLboolean enabled;
@@ -49,7 +51,7 @@ struct StencilState {
 };
 
 // Covers the whole render target (identity matrices); with the stencil function NEVER it
-// only touches the stencil buffer.
+// only touches the stencil buffer. (On llvmpipe a glClear of one stencil bit costs more.)
 void drawFullTargetQuad()
 {
     CCGLProgram* program = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_Position_uColor);
@@ -90,6 +92,17 @@ void swapInAlphaTest(CCNode* node, CCGLProgram* textured, CCGLProgram* alphaTest
 int CCClippingNode::currentStencilLayer() { return s_layer; }
 
 void CCClippingNode::setCurrentStencilLayer(int layer) { s_layer = layer; }
+
+unsigned int CCClippingNode::cleanStencilBits() { return s_cleanBits; }
+
+void CCClippingNode::setCleanStencilBits(unsigned int bits) { s_cleanBits = bits; }
+
+bool CCClippingNode::takeStencilUsed()
+{
+    bool used = s_stencilUsed;
+    s_stencilUsed = false;
+    return used;
+}
 
 CCClippingNode::CCClippingNode() = default;
 
@@ -208,10 +221,16 @@ void CCClippingNode::visit()
     glStencilMask(layerBit);
     glDepthMask(GL_FALSE);
 
-    // Reset our bit everywhere: 0 normally, 1 when inverted.
-    glStencilFunc(GL_NEVER, layerBit, layerBit);
-    glStencilOp(m_bInverted ? GL_REPLACE : GL_ZERO, GL_KEEP, GL_KEEP);
-    drawFullTargetQuad();
+    // Our bit starts 0 everywhere (1 when inverted). After the frame's clear it already is,
+    // until a clipping node of this depth used it.
+    s_stencilUsed = true;
+    const bool clean = !m_bInverted && (s_cleanBits & layerBit);
+    s_cleanBits &= ~layerBit;
+    if (!clean) {
+        glStencilFunc(GL_NEVER, layerBit, layerBit);
+        glStencilOp(m_bInverted ? GL_REPLACE : GL_ZERO, GL_KEEP, GL_KEEP);
+        drawFullTargetQuad();
+    }
 
     // Mark the stencil's shape: 1 normally, 0 when inverted. Nothing reaches the colour buffer.
     glStencilFunc(GL_NEVER, layerBit, layerBit);

@@ -53,6 +53,14 @@ public:
     // separate from the screen's.
     static int currentStencilLayer();
     static void setCurrentStencilLayer(int layer);
+    // Stencil bits known to be 0 in the current render target: the frame's clear sets them
+    // all, a clipping node takes its bit, and one that finds its bit clean needs no reset.
+    // Render textures keep their own while they are bound.
+    static unsigned int cleanStencilBits();
+    static void setCleanStencilBits(unsigned int bits);
+    // Whether a clipping node used the stencil since the last call (the frame's clear then
+    // includes the stencil).
+    static bool takeStencilUsed();
 
 protected:
     CCNode* m_pStencil = nullptr;

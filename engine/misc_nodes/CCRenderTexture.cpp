@@ -273,6 +273,8 @@ void CCRenderTexture::begin()
     // Our stencil buffer is not the outer target's: clipping nodes count bits afresh.
     m_nOldStencilLayer = CCClippingNode::currentStencilLayer();
     CCClippingNode::setCurrentStencilLayer(-1);
+    m_uOldCleanStencilBits = CCClippingNode::cleanStencilBits();
+    CCClippingNode::setCleanStencilBits(0);
 }
 
 void CCRenderTexture::beginWithClear(float r, float g, float b, float a)
@@ -308,6 +310,7 @@ void CCRenderTexture::end()
     if (m_bOldScissor) glEnable(GL_SCISSOR_TEST);
     if (m_bOldStencil) glEnable(GL_STENCIL_TEST);
     CCClippingNode::setCurrentStencilLayer(m_nOldStencilLayer);
+    CCClippingNode::setCleanStencilBits(m_uOldCleanStencilBits);
     CCEGLView::sharedEGLView()->popOffscreenTarget();
 
     kmGLMatrixMode(KM_GL_PROJECTION);

@@ -104,6 +104,7 @@ protected:
     GLboolean m_bOldScissor = GL_FALSE;
     GLboolean m_bOldStencil = GL_FALSE;
     int m_nOldStencilLayer = -1;
+    unsigned int m_uOldCleanStencilBits = 0;
     int m_nBeginDepth = 0;
     CCTexture2D* m_pTexture = nullptr;
     CCSprite* m_pSprite = nullptr;
