@@ -150,7 +150,14 @@ void CCLayerColor::draw()
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glVertexAttribPointer(kCCVertexAttrib_Position, 2, GL_FLOAT, GL_FALSE, 0, m_pSquareVertices);
     glVertexAttribPointer(kCCVertexAttrib_Color, 4, GL_FLOAT, GL_FALSE, 0, m_pSquareColors);
-    ccGLBlendFunc(m_tBlendFunc.src, m_tBlendFunc.dst);
+    // At full opacity the usual alpha blending only copies the colour (with the standard
+    // program; another one may make its own alpha).
+    const bool opaque = _displayedOpacity == 255 && ccGLIsAlphaBlend(m_tBlendFunc.src, m_tBlendFunc.dst)
+        && getShaderProgram() == CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionColor);
+    if (opaque)
+        ccGLBlendFunc(GL_ONE, GL_ZERO);
+    else
+        ccGLBlendFunc(m_tBlendFunc.src, m_tBlendFunc.dst);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     CC_INCREMENT_GL_DRAWS(1);
 }

@@ -46,15 +46,27 @@ inline unsigned char premultiply(unsigned char v, unsigned char a)
     return (unsigned char)(((unsigned)v * ((unsigned)a + 1)) >> 8);
 }
 
-void premultiplyRGBA(std::vector<unsigned char>& data)
+// Returns whether every pixel was opaque.
+bool premultiplyRGBA(std::vector<unsigned char>& data)
 {
+    bool opaque = true;
     for (size_t i = 0; i + 3 < data.size(); i += 4) {
         unsigned char a = data[i + 3];
         if (a == 255) continue;
+        opaque = false;
         data[i] = premultiply(data[i], a);
         data[i + 1] = premultiply(data[i + 1], a);
         data[i + 2] = premultiply(data[i + 2], a);
     }
+    return opaque;
+}
+
+bool everyAlphaOpaque(const std::vector<unsigned char>& rgba)
+{
+    for (size_t i = 3; i < rgba.size(); i += 4) {
+        if (rgba[i] != 255) return false;
+    }
+    return true;
 }
 
 bool readWholeFile(const std::string& path, std::vector<unsigned char>& out)
@@ -163,8 +175,9 @@ bool decodePng(const unsigned char* data, size_t len, CCImage::Pixels& out, cons
     png_set_read_fn(png, &reader, pngRead);
     pngDecodeBody(png, info, out, rows);
     png_destroy_read_struct(&png, &info, nullptr);
+    out.opaque = true;
     if (out.hasAlpha) {
-        premultiplyRGBA(out.data);
+        out.opaque = premultiplyRGBA(out.data);
         out.premultiplied = true;
     }
     return true;
@@ -224,6 +237,7 @@ void jpegDecodeBody(jpeg_decompress_struct* cinfo, const unsigned char* data, si
     out.height = (int)h;
     out.hasAlpha = false;
     out.premultiplied = false;
+    out.opaque = true;
     out.bitsPerComponent = 8;
 }
 
@@ -275,6 +289,7 @@ bool decodeWebp(const unsigned char* data, size_t len, CCImage::Pixels& out, con
     out.height = features.height;
     out.hasAlpha = features.has_alpha != 0;
     out.premultiplied = false;
+    out.opaque = !out.hasAlpha || everyAlphaOpaque(out.data);
     out.bitsPerComponent = 8;
     return true;
 }
@@ -428,6 +443,7 @@ bool CCImage::initWithRawData(const unsigned char* data, int len, int width, int
     pixels.height = height;
     pixels.hasAlpha = true;
     pixels.premultiplied = premultiplied;
+    pixels.opaque = everyAlphaOpaque(pixels.data);
     pixels.bitsPerComponent = 8;
     return initWithPixels(std::move(pixels));
 }

@@ -29,6 +29,8 @@ public:
         int height = 0;
         bool hasAlpha = false;
         bool premultiplied = false;
+        // Every pixel fully opaque (always without alpha); found while decoding.
+        bool opaque = false;
         int bitsPerComponent = 8;
     };
 
@@ -55,6 +57,7 @@ public:
     unsigned short getWidth() const { return (unsigned short)m_pixels.width; }
     unsigned short getHeight() const { return (unsigned short)m_pixels.height; }
     bool hasAlpha() const { return m_pixels.hasAlpha; }
+    bool isOpaque() const { return m_pixels.opaque; }
     bool isPremultipliedAlpha() const { return m_pixels.premultiplied; }
     bool hasPremultipliedAlpha() const { return m_pixels.premultiplied; }
     int getBitsPerComponent() const { return m_pixels.bitsPerComponent; }

@@ -5,6 +5,7 @@
 
 #include "base/ccMacros.h"
 #include "renderer/CCGLProgram.h"
+#include "renderer/CCShaderCache.h"
 #include "renderer/ccGLStateCache.h"
 #include "renderer/kmGL.h"
 
@@ -24,6 +25,9 @@ struct BatchState {
     GLuint ibo = 0;
     bool flushing = false;
     bool enabled = true;
+    // Every pending vertex colour is opaque white: the standard program's colour multiply
+    // changes nothing, and the texture-only program does less per pixel.
+    bool allWhite = true;
 
     BatchState() { vertices.reserve(4 * 512); }
 };
@@ -74,6 +78,11 @@ bool prepare(GLuint texture, CCGLProgram* program, const ccBlendFunc& blend, uns
     return count > 0;
 }
 
+bool isWhite(const ccV3F_C4B_T2F& v)
+{
+    return (v.colors.r & v.colors.g & v.colors.b & v.colors.a) == 255;
+}
+
 void appendTransformed(BatchState& s, const ccV3F_C4B_T2F_Quad* quads, unsigned int count, const kmMat4* mv)
 {
     for (unsigned int q = 0; q < count; ++q) {
@@ -81,6 +90,7 @@ void appendTransformed(BatchState& s, const ccV3F_C4B_T2F_Quad* quads, unsigned 
             CCQuadBatcher::flush();
         }
         const ccV3F_C4B_T2F* v = &quads[q].tl;
+        if (s.allWhite) s.allWhite = isWhite(v[0]) && isWhite(v[1]) && isWhite(v[2]) && isWhite(v[3]);
         for (int i = 0; i < 4; ++i) {
             ccV3F_C4B_T2F out = v[i];
             if (mv) {
@@ -144,8 +154,15 @@ void CCQuadBatcher::flush()
     ensureBuffers(s);
     kmMat4 identity;
     kmMat4Identity(&identity);
-    s.program->use();
-    s.program->setUniformsForBuiltins(kmGLTopMatrix(KM_GL_PROJECTION), identity);
+    CCGLProgram* program = s.program;
+    if (s.allWhite) {
+        CCShaderCache* shaders = CCShaderCache::sharedShaderCache();
+        if (program == shaders->programForKey(kCCShader_PositionTextureColor)) {
+            if (CCGLProgram* textureOnly = shaders->programForKey(kCCShader_PositionTexture)) program = textureOnly;
+        }
+    }
+    program->use();
+    program->setUniformsForBuiltins(kmGLTopMatrix(KM_GL_PROJECTION), identity);
     ccGLBlendFunc(s.blend.src, s.blend.dst);
     ccGLBindTexture2D(s.texture);
     ccGLEnableVertexAttribs(kCCVertexAttribFlag_PosColorTex);
@@ -168,6 +185,7 @@ void CCQuadBatcher::flush()
     CC_INCREMENT_GL_DRAWS(1);
 
     s.vertices.clear();
+    s.allWhite = true;
     s.flushing = false;
 }
 

@@ -74,6 +74,21 @@ std::vector<unsigned char> convertPixels(const unsigned char* src, bool srcAlpha
     return out;
 }
 
+bool formatIsOpaque(CCTexture2DPixelFormat format)
+{
+    return format == kCCTexture2DPixelFormat_RGB888 || format == kCCTexture2DPixelFormat_RGB565
+        || format == kCCTexture2DPixelFormat_I8;
+}
+
+bool everyAlphaOpaque(const void* rgba, size_t count)
+{
+    const auto* p = static_cast<const unsigned char*>(rgba);
+    for (size_t i = 0; i < count; ++i) {
+        if (p[i * 4 + 3] != 255) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 CCTexture2D::CCTexture2D() = default;
@@ -107,6 +122,16 @@ int CCTexture2D::maxTextureSize()
 
 bool CCTexture2D::initWithData(const void* data, CCTexture2DPixelFormat pixelFormat, unsigned int pixelsWide,
                                unsigned int pixelsHigh, const CCSize& contentSize)
+{
+    if (!upload(data, pixelFormat, pixelsWide, pixelsHigh, contentSize)) return false;
+    m_bOpaque = formatIsOpaque(pixelFormat)
+        || (pixelFormat == kCCTexture2DPixelFormat_RGBA8888 && data
+            && everyAlphaOpaque(data, (size_t)pixelsWide * pixelsHigh));
+    return true;
+}
+
+bool CCTexture2D::upload(const void* data, CCTexture2DPixelFormat pixelFormat, unsigned int pixelsWide,
+                         unsigned int pixelsHigh, const CCSize& contentSize)
 {
     GLenum glFormat, glType;
     switch (pixelFormat) {
@@ -158,6 +183,7 @@ bool CCTexture2D::initWithData(const void* data, CCTexture2DPixelFormat pixelFor
     m_fMaxS = contentSize.width / (float)pixelsWide;
     m_fMaxT = contentSize.height / (float)pixelsHigh;
     m_bHasPremultipliedAlpha = false;
+    m_bOpaque = false;
     m_bHasMipmaps = false;
     setShaderProgram(CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTexture));
     return true;
@@ -181,13 +207,15 @@ bool CCTexture2D::initWithImage(CCImage* image)
     bool sameLayout = (hasAlpha && format == kCCTexture2DPixelFormat_RGBA8888)
         || (!hasAlpha && format == kCCTexture2DPixelFormat_RGB888);
     if (sameLayout) {
-        ok = initWithData(image->getData(), format, w, h, CCSize((float)w, (float)h));
+        ok = upload(image->getData(), format, w, h, CCSize((float)w, (float)h));
     } else {
         std::vector<unsigned char> packed = convertPixels(image->getData(), hasAlpha, (size_t)w * h, format);
-        ok = !packed.empty() && initWithData(packed.data(), format, w, h, CCSize((float)w, (float)h));
+        ok = !packed.empty() && upload(packed.data(), format, w, h, CCSize((float)w, (float)h));
     }
     if (!ok) return false;
     m_bHasPremultipliedAlpha = image->isPremultipliedAlpha();
+    // The image found it while decoding; a format that drops alpha makes any texture opaque.
+    m_bOpaque = formatIsOpaque(format) || image->isOpaque();
     return true;
 }
 

@@ -64,6 +64,9 @@ public:
     bool hasPremultipliedAlpha() { return m_bHasPremultipliedAlpha; }
     // For producers whose pixels are premultiplied by construction (text, render targets).
     void setHasPremultipliedAlpha(bool premultiplied) { m_bHasPremultipliedAlpha = premultiplied; }
+    // Every texel fully opaque, as found at load (formats without alpha always are); such a
+    // texture drawn at full opacity needs no blending.
+    bool isOpaque() const { return m_bOpaque; }
     bool hasMipmaps() { return m_bHasMipmaps; }
     CCTexture2DPixelFormat getPixelFormat() { return m_ePixelFormat; }
     unsigned int getPixelsWide() { return m_uPixelsWide; }
@@ -80,6 +83,9 @@ public:
     static int maxTextureSize();
 
 private:
+    // initWithData without finding out whether the texels are opaque.
+    bool upload(const void* data, CCTexture2DPixelFormat pixelFormat, unsigned int pixelsWide, unsigned int pixelsHigh,
+                const CCSize& contentSize);
     void releaseGLTexture();
 
     CCTexture2DPixelFormat m_ePixelFormat = kCCTexture2DPixelFormat_Default;
@@ -90,6 +96,7 @@ private:
     GLfloat m_fMaxT = 0.f;
     CCSize m_tContentSize;
     bool m_bHasPremultipliedAlpha = false;
+    bool m_bOpaque = false;
     bool m_bHasMipmaps = false;
     CCGLProgram* m_pShaderProgram = nullptr;
     char m_description[160] = {0};

@@ -38,6 +38,12 @@ void ccGLDeleteProgram(GLuint program);
 void ccGLBlendFunc(GLenum sfactor, GLenum dfactor);
 // Re-applies the cached blend function (after someone called glBlendFunc directly).
 void ccGLBlendResetToCache();
+// The usual alpha blending (straight or premultiplied): a fully opaque source comes out
+// the same with blending off, which costs less per pixel.
+inline bool ccGLIsAlphaBlend(GLenum sfactor, GLenum dfactor)
+{
+    return dfactor == GL_ONE_MINUS_SRC_ALPHA && (sfactor == GL_ONE || sfactor == GL_SRC_ALPHA);
+}
 // The engine sets uniforms every draw, so there is nothing to mark; kept for callers.
 void ccSetProjectionMatrixDirty();
 // Enables exactly the attributes in flags (kCCVertexAttribFlag_*), disables the others.
