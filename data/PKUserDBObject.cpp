@@ -3,6 +3,7 @@
 #include <climits>
 #include <map>
 #include <sys/stat.h>
+#include <vector>
 
 #include "base/CCArray.h"
 #include "data/PKDataSync.h"
@@ -63,20 +64,21 @@ PKUserDBObject* PKUserDBObject::getObject(const char* name)
 void PKUserDBObject::saveAll()
 {
     // Saving never adds or removes records, so the registry can be walked directly.
+    std::vector<PKUserDBObject*> saved;
     for (auto& [name, record] : registry()) {
-        if (!record->m_autoSave) continue;
-        record->saveToFile();
-        record->upload();
+        if (record->m_autoSave) saved.push_back(record);
     }
+    saveRecords(saved.data(), saved.size());
+    for (PKUserDBObject* record : saved) record->upload();
 }
 
 void PKUserDBObject::purgeAll()
 {
     auto& records = registry();
-    for (auto& [name, record] : records) {
-        record->saveToFile();
-        record->upload();
-    }
+    std::vector<PKUserDBObject*> all;
+    for (auto& [name, record] : records) all.push_back(record);
+    saveRecords(all.data(), all.size());
+    for (PKUserDBObject* record : all) record->upload();
     std::map<std::string, PKUserDBObject*> doomed;
     doomed.swap(records);
     for (auto& [name, record] : doomed) record->release();
@@ -174,33 +176,76 @@ bool PKUserDBObject::loadFromFile()
 
 bool PKUserDBObject::saveToFile()
 {
-    if (m_name.empty()) return false;
+    PKUserDBObject* self = this;
+    return saveRecords(&self, 1);
+}
+
+bool PKUserDBObject::prepareSave(const std::string& path, std::string& text, PKEncryptor::DataBuf*& scrambled)
+{
+    scrambled = nullptr;
+    text = m_dictionary.toXml();
+    if (!m_savedText.empty() && text == m_savedText && fileExists(path)) return true;
+    PKEncryptor* plain = PKEncryptor::createWithData(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    scrambled = plain ? plain->encrypt() : nullptr;
+    if (!scrambled) {
+        CCLOG("PKUserDBObject: record '%s' cannot be scrambled; its file is left as it was", m_name.c_str());
+        return false;
+    }
+    if (m_fileDamaged) {
+        CCFileUtils::sharedFileUtils()->keepDamagedFile(path);
+        m_fileDamaged = false;
+    }
+    return true;
+}
+
+bool PKUserDBObject::saveRecords(PKUserDBObject* const* records, size_t count)
+{
     std::string folder = folderPath();
     CCFileUtils* files = CCFileUtils::sharedFileUtils();
     if (!files->isDirectoryExist(folder) && !files->createDirectory(folder)) {
         CCLOG("PKUserDBObject: cannot create '%s'", folder.c_str());
         return false;
     }
-    std::string path = folder + m_name + ".plist";
-    std::string text = m_dictionary.toXml();
-    if (!m_savedText.empty() && text == m_savedText && fileExists(path)) return true;
-
-    PKEncryptor* plain = PKEncryptor::createWithData(reinterpret_cast<const unsigned char*>(text.data()), text.size());
-    PKEncryptor::DataBuf* scrambled = plain ? plain->encrypt() : nullptr;
-    if (!scrambled) {
-        CCLOG("PKUserDBObject: record '%s' cannot be scrambled; its file is left as it was", m_name.c_str());
-        return false;
+    // The changed records' files are written as one batch: the disk is waited for once.
+    struct Pending {
+        PKUserDBObject* record;
+        std::string text;
+    };
+    std::vector<Pending> pending;
+    std::vector<CCFileWrite> writes;
+    bool ok = true;
+    for (size_t i = 0; i < count; ++i) {
+        PKUserDBObject* record = records[i];
+        if (record->m_name.empty()) {
+            ok = false;
+            continue;
+        }
+        std::string path = folder + record->m_name + ".plist";
+        std::string text;
+        PKEncryptor::DataBuf* scrambled = nullptr;
+        if (!record->prepareSave(path, text, scrambled)) {
+            ok = false;
+            continue;
+        }
+        if (!scrambled) continue; // up to date
+        pending.push_back({record, std::move(text)});
+        CCFileWrite write;
+        write.path = std::move(path);
+        write.data = scrambled->getBytes();
+        write.size = (size_t)scrambled->getLength();
+        writes.push_back(std::move(write));
     }
-    if (m_fileDamaged) {
-        files->keepDamagedFile(path);
-        m_fileDamaged = false;
+    files->writeFilesAtomically(writes);
+    for (size_t i = 0; i < pending.size(); ++i) {
+        if (writes[i].written) {
+            pending[i].record->m_savedText = std::move(pending[i].text);
+        } else {
+            CCLOG("PKUserDBObject: writing record '%s' failed; its file is left as it was",
+                  pending[i].record->m_name.c_str());
+            ok = false;
+        }
     }
-    if (!files->writeFileAtomically(path, scrambled->getBytes(), (size_t)scrambled->getLength())) {
-        CCLOG("PKUserDBObject: writing record '%s' failed; its file is left as it was", m_name.c_str());
-        return false;
-    }
-    m_savedText = std::move(text);
-    return true;
+    return ok;
 }
 
 void PKUserDBObject::save()

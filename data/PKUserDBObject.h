@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/CCObject.h"
+#include "data/PKEncryptor.h"
 #include "data/PKPlistValue.h"
 #include "data/PKUserDBObjectSyncDelegate.h"
 
@@ -111,6 +112,11 @@ private:
     explicit PKUserDBObject(const std::string& name);
     ~PKUserDBObject() override;
 
+    // Saves the records' files, the changed ones in one batch; false when one could not be.
+    static bool saveRecords(PKUserDBObject* const* records, size_t count);
+    // The scrambled content to write to path (its plain text in text; null when the file is
+    // up to date); false when the record cannot be scrambled.
+    bool prepareSave(const std::string& path, std::string& text, PKEncryptor::DataBuf*& scrambled);
     void set(const char* key, PKPlistValue value);
     const PKPlistValue* get(const char* key) const;
     void upload();

@@ -526,49 +526,97 @@ bool CCFileUtils::writeFileAtomically(const std::string& path, const std::string
 
 bool CCFileUtils::writeFileAtomically(const std::string& path, const void* data, size_t size)
 {
-    if (path.empty() || path.back() == '/') {
-        CCLOG("CCFileUtils: cannot write to '%s'", path.c_str());
-        return false;
-    }
-    std::string tmp = path + kTemporarySuffix + "XXXXXX";
-    int fd = ::mkstemp(tmp.data());
-    if (fd < 0) {
-        CCLOG("CCFileUtils: cannot create a temporary file for '%s': %s", path.c_str(), std::strerror(errno));
-        return false;
-    }
+    std::vector<CCFileWrite> one(1);
+    one[0].path = path;
+    one[0].data = data;
+    one[0].size = size;
+    return writeFilesAtomically(one);
+}
+
+namespace {
+
+bool writeAll(int fd, const void* data, size_t size)
+{
     const auto* bytes = static_cast<const unsigned char*>(data);
     size_t done = 0;
-    bool ok = true;
     while (done < size) {
         ssize_t n = ::write(fd, bytes + done, size - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
+        if (n <= 0) return false;
         done += (size_t)n;
     }
-    // mkstemp makes the file private; documents are ordinary user files.
-    ok = ok && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
-    int savedErrno = errno;
-    if (::close(fd) != 0) ok = false;
-    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) {
-        savedErrno = errno;
-        ok = false;
-    }
-    if (!ok) {
-        CCLOG("CCFileUtils: cannot write '%s': %s", path.c_str(), std::strerror(savedErrno));
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    // Make the rename itself durable.
-    fs::path dir = fs::path(path).parent_path();
-    int dirFd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
     return true;
+}
+
+void syncFolder(const std::string& folder)
+{
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+bool CCFileUtils::writeFilesAtomically(std::vector<CCFileWrite>& files)
+{
+    // Every temporary file is written before any is synced: the first sync then commits
+    // the file system's journal with all of them, and the later ones find little to do.
+    std::vector<std::string> temps(files.size());
+    std::vector<int> fds(files.size(), -1);
+    auto fail = [&](size_t i, int error) {
+        CCLOG("CCFileUtils: cannot write '%s': %s", files[i].path.c_str(), std::strerror(error));
+        if (fds[i] >= 0) ::close(fds[i]);
+        fds[i] = -1;
+        if (!temps[i].empty()) ::unlink(temps[i].c_str());
+        temps[i].clear();
+    };
+    for (size_t i = 0; i < files.size(); ++i) {
+        CCFileWrite& f = files[i];
+        f.written = false;
+        if (f.path.empty() || f.path.back() == '/' || (!f.data && f.size > 0)) {
+            CCLOG("CCFileUtils: cannot write to '%s'", f.path.c_str());
+            continue;
+        }
+        temps[i] = f.path + kTemporarySuffix + "XXXXXX";
+        fds[i] = ::mkstemp(temps[i].data());
+        if (fds[i] < 0) {
+            CCLOG("CCFileUtils: cannot create a temporary file for '%s': %s", f.path.c_str(), std::strerror(errno));
+            temps[i].clear();
+            continue;
+        }
+        // mkstemp makes the file private; documents are ordinary user files.
+        if (!writeAll(fds[i], f.data, f.size) || ::fchmod(fds[i], 0644) != 0) fail(i, errno);
+    }
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (fds[i] < 0) continue;
+        bool synced = ::fsync(fds[i]) == 0;
+        int error = errno;
+        bool closed = ::close(fds[i]) == 0;
+        fds[i] = -1;
+        if (!synced || !closed) fail(i, synced ? errno : error);
+    }
+    // Renamed only once every new content is on disk; the folders are synced last, once
+    // each, so the renames are too.
+    std::vector<std::string> folders;
+    bool all = true;
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (temps[i].empty()) {
+            all = false;
+            continue;
+        }
+        if (std::rename(temps[i].c_str(), files[i].path.c_str()) != 0) {
+            fail(i, errno);
+            all = false;
+            continue;
+        }
+        files[i].written = true;
+        std::string folder = fs::path(files[i].path).parent_path().string();
+        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+    }
+    for (const std::string& folder : folders) syncFolder(folder);
+    return all;
 }
 
 int CCFileUtils::removeStaleTemporaryFiles(const std::string& folder)

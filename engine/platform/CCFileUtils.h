@@ -13,6 +13,15 @@ namespace cocos2d {
 class CCArray;
 class CCDictionary;
 
+// One file of CCFileUtils::writeFilesAtomically: where, what (the bytes must stay valid
+// during the call), and afterwards whether it was written.
+struct CCFileWrite {
+    std::string path;
+    const void* data = nullptr;
+    size_t size = 0;
+    bool written = false;
+};
+
 // Finds and reads the game's files. A relative name is looked up in every search path
 // (outer loop) combined with every resolution directory (inner loop); the first existing
 // file wins and the result is cached until the search setup changes. Search paths given
@@ -99,6 +108,10 @@ public:
     // crash leaves either the old or the new content.
     bool writeFileAtomically(const std::string& path, const std::string& data);
     bool writeFileAtomically(const std::string& path, const void* data, size_t size);
+    // Replaces several files the same way, each on its own (a crash leaves each with its old
+    // or its new content), waiting for the disk once for all of them rather than once per
+    // file. Sets each file's `written`; true when every one was.
+    bool writeFilesAtomically(std::vector<CCFileWrite>& files);
     // Removes the temporary files writeFileAtomically leaves in folder when the process
     // is killed mid-write (only names of its own pattern); the number removed. Call it at
     // start-up, before anything writes there.

@@ -279,6 +279,34 @@ TEST_F(FileUtilsTest, DocumentFileOperations)
     EXPECT_FALSE(files()->removeDirectory(""));
 }
 
+TEST_F(FileUtilsTest, BatchOfAtomicWritesWritesEachFileOnItsOwn)
+{
+    std::string docs = files()->getWritablePath();
+    m_tmp.write("docs/b.dat", "old b");
+    const std::string a = "new a", b = "new b";
+    std::vector<CCFileWrite> batch(3);
+    batch[0].path = docs + "a.dat";
+    batch[0].data = a.data();
+    batch[0].size = a.size();
+    batch[1].path = docs + "missing/folder/c.dat";
+    batch[1].data = a.data();
+    batch[1].size = a.size();
+    batch[2].path = docs + "b.dat";
+    batch[2].data = b.data();
+    batch[2].size = b.size();
+    // One file that cannot be written fails the batch, not the others.
+    EXPECT_FALSE(files()->writeFilesAtomically(batch));
+    EXPECT_TRUE(batch[0].written);
+    EXPECT_FALSE(batch[1].written);
+    EXPECT_TRUE(batch[2].written);
+    EXPECT_EQ(readText(docs + "a.dat"), a);
+    EXPECT_EQ(readText(docs + "b.dat"), b);
+    EXPECT_EQ(files()->removeStaleTemporaryFiles(docs), 0);
+
+    std::vector<CCFileWrite> none;
+    EXPECT_TRUE(files()->writeFilesAtomically(none));
+}
+
 TEST_F(FileUtilsTest, StaleTemporaryFilesOfInterruptedWritesAreRemoved)
 {
     struct Case {
