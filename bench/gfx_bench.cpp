@@ -199,7 +199,8 @@ int main(int argc, char** argv)
 
     // Rows take turns in rounds so a load spike on the machine does not favour one of them.
     for (int r = 0; r < rounds; ++r) {
-        for (size_t i = 0; i < scenes.size(); ++i) times[i].add(bench::measureFrames(frames, 0, [&] { scenes[i]->frame(); }));
+        for (size_t i = 0; i < scenes.size(); ++i)
+            times[i].add(bench::measureFrames(frames, 0, [&] { scenes[i]->frame(); }));
     }
     std::printf("%-32s %12s %8s %10s %14s\n", "case", "ms / frame", "draws", "vs plain", "CPU ms / frame");
     for (size_t i = 0; i < scenes.size(); ++i) {

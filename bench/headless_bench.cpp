@@ -97,8 +97,10 @@ int main(int argc, char** argv)
         runner.loop().onFrameDrawn = [&](unsigned long frame) {
             SteadyClock::time_point now = SteadyClock::now();
             if (PKMapScene::getRunningMap()) {
-                if (!firstMapFrame) firstMapFrame = frame;
-                else mapFrameMs.push_back(std::chrono::duration<double, std::milli>(now - last).count());
+                if (!firstMapFrame)
+                    firstMapFrame = frame;
+                else
+                    mapFrameMs.push_back(std::chrono::duration<double, std::milli>(now - last).count());
             }
             if (frame == 600 || frame % 2000 == 0 || frame == frames) rss.emplace_back(frame, statusMb("VmRSS"));
             last = now;

@@ -1,10 +1,12 @@
 // Label throughput, headless 1280x720: 200 labels whose text changes every frame (a counter
-// per label), drawn by our renderer. TTF labels re-lay out, re-paint and upload their
-// texture on every change; the rows compare plain text, the dialog look (outline and
-// shadow), mixed Latin/Chinese/Thai text, unchanged text (drawing only) and bitmap-font
-// labels. Every frame ends with a one-pixel read-back, so the time includes the GPU
-// (llvmpipe) work; the last column is the main thread's CPU time for the text changes
-// alone (lay out, paint, upload), which a busy machine disturbs much less.
+// per label), drawn by our renderer. TTF labels lay their text out again on every change and
+// rebuild their quads from the glyph atlas; the rows compare plain text, the dialog look
+// (outline and shadow), mixed Latin/Chinese/Thai text, unchanged text (drawing only) and
+// bitmap-font labels. Every frame ends with a one-pixel read-back, so the time includes the
+// GPU (llvmpipe) work. The CPU column is the process's CPU time per frame (llvmpipe's
+// threads included); the last one the main thread's CPU time for the text changes alone
+// (lay out, make the quads, send new glyphs to GL). A busy machine disturbs both much less
+// than the wall time.
 //
 // Usage: labels_bench [--frames N] [--seconds S] [--rounds R] [--count 200]
 //                     [--resources DIR]   (default: ../Resources next to the binary)
@@ -12,7 +14,6 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "base/CCAutoreleasePool.h"
 #include "director/CCDirector.h"
 #include "label/CCFontRegistry.h"
@@ -66,27 +68,6 @@ Options parseOptions(int argc, char** argv)
     return o;
 }
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
-// Milliseconds per frame over at least minFrames frames and minSeconds.
-double measure(int minFrames, double minSeconds, const std::function<void()>& frame)
-{
-    using clock = std::chrono::steady_clock;
-    auto start = clock::now();
-    int frames = 0;
-    double elapsed = 0;
-    do {
-        frame();
-        ++frames;
-        elapsed = std::chrono::duration<double>(clock::now() - start).count();
-    } while (frames < minFrames || elapsed < minSeconds);
-    return 1000.0 * elapsed / frames;
-}
-
 // 200 labels in a grid; text(i, frame) gives each label's text for a frame.
 class Scene {
 public:
@@ -112,9 +93,9 @@ public:
     void frame()
     {
         if (m_text) {
-            // Text changes, laid out, painted and uploaded (getTexture paints a TTF label now
-            // rather than during the visit), timed in this thread's CPU time so the figure
-            // does not depend on what the rest of the machine does.
+            // Text changes, laid out and turned into quads (getTexture makes a TTF label's
+            // quads now rather than during the visit), timed in this thread's CPU time so the
+            // figure does not depend on what the rest of the machine does.
             double start = threadSeconds();
             for (size_t i = 0; i < m_labels.size(); ++i) {
                 m_labels[i]->setString(m_text((int)i, m_frame).c_str());
@@ -170,6 +151,14 @@ std::string mixed(int i, int frame)
     return words[(i + frame) % 3] + std::to_string(frame % 1000);
 }
 
+// Score lines as the Chinese and the Thai game shows them.
+std::string chinese(int i, int frame) { return "\xE9\x87\x91\xE5\xB8\x81 " + std::to_string(1000 * i + frame); }
+
+std::string thai(int i, int frame)
+{
+    return "\xE0\xB8\x84\xE0\xB8\xB0\xE0\xB9\x81\xE0\xB8\x99\xE0\xB8\x99 " + std::to_string(1000 * i + frame);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -203,9 +192,17 @@ int main(int argc, char** argv)
     std::printf("labels_bench: %dx%d, %d labels, GL back-end %s (%s)\n", kWidth, kHeight, options.count,
                 view->getBackendName(), (const char*)glGetString(GL_RENDERER));
     std::printf("fonts: %s\n\n", gameFonts ? ("game font map in " + resources).c_str() : "system fonts");
-    std::printf("%-44s  %10s  %8s  %6s  %14s\n", "labels", "ms/frame", "fps", "draws", "text CPU ms");
+    std::printf("%-44s  %10s  %8s  %6s  %10s  %14s\n", "labels", "ms/frame", "fps", "draws", "CPU ms", "text CPU ms");
 
     const char* font = "Microsoft YaHei";
+    // The dialog look: cream text, a grey outline and a soft shadow below.
+    auto dialogLabel = [&](const std::string& text) {
+        CCLabelTTF* l = CCLabelTTF::create(text.c_str(), font, 24);
+        l->setFontFillColor(ccc3(254, 248, 219));
+        l->enableStroke(ccc3(166, 166, 166), 0.8f);
+        l->enableShadow(CCSize(0, -6), 255, 3);
+        return l;
+    };
     struct Row {
         const char* name;
         std::function<CCNode*(int)> make;
@@ -214,15 +211,9 @@ int main(int argc, char** argv)
     std::vector<Row> rows = {
         {"TTF 24 px, text changes every frame",
          [&](int i) { return CCLabelTTF::create(counter(i, 0).c_str(), font, 24); }, counter},
-        {"TTF 24 px + outline + shadow, text changes",
-         [&](int i) {
-             CCLabelTTF* l = CCLabelTTF::create(counter(i, 0).c_str(), font, 24);
-             l->setFontFillColor(ccc3(254, 248, 219));
-             l->enableStroke(ccc3(166, 166, 166), 0.8f);
-             l->enableShadow(CCSize(0, -6), 255, 3);
-             return l;
-         },
-         counter},
+        {"TTF 24 px + outline + shadow, text changes", [&](int i) { return dialogLabel(counter(i, 0)); }, counter},
+        {"  the same, Chinese text", [&](int i) { return dialogLabel(chinese(i, 0)); }, chinese},
+        {"  the same, Thai text", [&](int i) { return dialogLabel(thai(i, 0)); }, thai},
         {"TTF 24 px Latin/Chinese/Thai, text changes",
          [&](int i) { return CCLabelTTF::create(mixed(i, 0).c_str(), font, 24); }, mixed},
         {"TTF 24 px, text unchanged (drawing only)",
@@ -248,13 +239,15 @@ int main(int argc, char** argv)
         scene.takeTextMs();
         int frames = std::max(1, options.frames / options.rounds);
         double seconds = options.minSeconds / options.rounds;
-        std::vector<double> ms, textMs;
+        bench::Rounds rounds;
+        std::vector<double> textMs;
         for (int round = 0; round < options.rounds; ++round) {
-            ms.push_back(measure(frames, seconds, [&] { scene.frame(); }));
+            rounds.add(bench::measureFrames(frames, seconds, [&] { scene.frame(); }));
             textMs.push_back(scene.takeTextMs());
         }
-        double m = median(ms);
-        std::printf("%-44s  %10.2f  %8.1f  %6u  %14.2f\n", row.name, m, 1000.0 / m, scene.draws(), median(textMs));
+        double m = rounds.wallMs();
+        std::printf("%-44s  %10.2f  %8.1f  %6u  %10.2f  %14.2f\n", row.name, m, 1000.0 / m, scene.draws(),
+                    rounds.cpuMs(), bench::median(textMs));
         std::fflush(stdout);
     }
 

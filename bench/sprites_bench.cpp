@@ -1,8 +1,12 @@
 // Sprite throughput, headless 1280x720: N moving, rotating 64-128 px sprites from one atlas,
 // drawn by our renderer (plain sprites through the quad batcher, and a CCSpriteBatchNode)
 // and, in the same run, by SDL2's own SDL_Renderer on its GLES2 back-end with
-// SDL_RenderCopyEx per sprite. Every frame ends with a one-pixel read-back, so the time
-// includes the GPU (llvmpipe) work and not just command submission.
+// SDL_RenderCopyEx per sprite. Each draws the atlas the way it loads images: ours
+// premultiplied, as the engine's PNG loader makes every image with alpha; SDL_Renderer with
+// straight alpha and its SDL_BLENDMODE_BLEND. Every frame ends with a one-pixel read-back, so
+// the time includes the GPU (llvmpipe) work and not just command submission. The ratios are
+// of frame rates and, less disturbed by other work on the machine, of the process's CPU
+// time per frame (llvmpipe's threads included).
 //
 // Usage: sprites_bench [--frames N] [--seconds S] [--rounds R] [--counts 300,1000,3000]
 //                      [--small-counts 10000]
@@ -13,7 +17,6 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "base/CCAutoreleasePool.h"
 #include "director/CCDirector.h"
 #include "nodes/CCNode.h"
@@ -144,28 +148,6 @@ Options parseOptions(int argc, char** argv)
         }
     }
     return o;
-}
-
-// Runs frames until both the frame count and the minimum time are reached; returns fps.
-template <typename Frame>
-double measure(int minFrames, double minSeconds, Frame frame)
-{
-    using clock = std::chrono::steady_clock;
-    auto start = clock::now();
-    int frames = 0;
-    double elapsed = 0;
-    do {
-        frame();
-        ++frames;
-        elapsed = std::chrono::duration<double>(clock::now() - start).count();
-    } while (frames < minFrames || elapsed < minSeconds);
-    return frames / elapsed;
-}
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // ---- our renderer ----
@@ -340,9 +322,16 @@ int main(int argc, char** argv)
     ours.save(view);
 
     std::vector<unsigned char> atlasPixels = makeAtlas();
+    // Premultiplied with the rounding of the engine's image loader.
+    std::vector<unsigned char> premultiplied = atlasPixels;
+    for (size_t i = 0; i < premultiplied.size(); i += 4) {
+        unsigned a = premultiplied[i + 3];
+        for (int c = 0; c < 3; ++c) premultiplied[i + c] = (unsigned char)((premultiplied[i + c] * (a + 1)) >> 8);
+    }
     CCTexture2D* atlas = new CCTexture2D();
-    atlas->initWithData(atlasPixels.data(), kCCTexture2DPixelFormat_RGBA8888, kAtlasSize, kAtlasSize,
+    atlas->initWithData(premultiplied.data(), kCCTexture2DPixelFormat_RGBA8888, kAtlasSize, kAtlasSize,
                         CCSize(kAtlasSize, kAtlasSize));
+    atlas->setHasPremultipliedAlpha(true);
 
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -359,8 +348,8 @@ int main(int argc, char** argv)
     std::printf("sprites_bench: %dx%d, 64-128 px sprites from one %dx%d atlas, GL back-end %s (%s)\n", kWidth, kHeight,
                 kAtlasSize, kAtlasSize, view->getBackendName(), (const char*)glGetString(GL_RENDERER));
     std::printf("SDL_Renderer driver: %s\n\n", sdl.name());
-    std::printf("%7s  %11s  %14s  %7s  %14s  %7s  %14s  %16s\n", "sprites", "size px", "ours (sprites)", "draws",
-                "ours (batch)", "draws", "SDL_Renderer", "ours/SDL ratio");
+    std::printf("%7s  %11s  %14s  %7s  %14s  %7s  %14s  %16s  %16s\n", "sprites", "size px", "ours (sprites)", "draws",
+                "ours (batch)", "draws", "SDL_Renderer", "ours/SDL ratio", "CPU time ratio");
 
     struct Row {
         int count;
@@ -384,16 +373,18 @@ int main(int argc, char** argv)
 
         int frames = std::max(1, options.frames / options.rounds);
         double seconds = options.minSeconds / options.rounds;
-        std::vector<double> plainFps, batchFps, sdlFps;
+        bench::Rounds plainCost, batchCost, sdlCost;
         for (int round = 0; round < options.rounds; ++round) {
-            plainFps.push_back(measure(frames, seconds, [&] { plain.frame(); }));
-            batchFps.push_back(measure(frames, seconds, [&] { batched.frame(); }));
-            sdlFps.push_back(measure(frames, seconds, [&] { sdl.frame(); }));
+            plainCost.add(bench::measureFrames(frames, seconds, [&] { plain.frame(); }));
+            batchCost.add(bench::measureFrames(frames, seconds, [&] { batched.frame(); }));
+            sdlCost.add(bench::measureFrames(frames, seconds, [&] { sdl.frame(); }));
             ours.restore();
         }
-        double p = median(plainFps), b = median(batchFps), q = median(sdlFps);
-        std::printf("%7d  %7.0f-%-3.0f  %10.1f fps  %7u  %10.1f fps  %7u  %10.1f fps  %8.2f / %.2f\n", row.count,
-                    row.minSize, row.maxSize, p, plain.draws(), b, batched.draws(), q, p / q, b / q);
+        // Frames per second; ratios above 1 favour ours.
+        double p = 1000 / plainCost.wallMs(), b = 1000 / batchCost.wallMs(), q = 1000 / sdlCost.wallMs();
+        std::printf("%7d  %7.0f-%-3.0f  %10.1f fps  %7u  %10.1f fps  %7u  %10.1f fps  %8.2f / %.2f  %8.2f / %.2f\n",
+                    row.count, row.minSize, row.maxSize, p, plain.draws(), b, batched.draws(), q, p / q, b / q,
+                    sdlCost.cpuMs() / plainCost.cpuMs(), sdlCost.cpuMs() / batchCost.cpuMs());
         std::fflush(stdout);
     }
 

@@ -1,7 +1,5 @@
 #include "label/CCLabelTTF.h"
 
-#include <GLES2/gl2.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -9,9 +7,8 @@
 #include "base/ccMacros.h"
 #include "label/CCFontCache.h"
 #include "label/CCFontRegistry.h"
-#include "renderer/CCQuadBatcher.h"
+#include "label/CCGlyphAtlas.h"
 #include "renderer/CCTexture2D.h"
-#include "renderer/ccGLStateCache.h"
 #include "sprites/CCSpriteRenderer.h"
 
 namespace cocos2d {
@@ -281,7 +278,7 @@ void CCLabelTTF::relayout()
     m_raster.arrange(m_layout, m_box, m_tDimensions.width > 0, m_tDimensions.height > 0, m_hAlignment, m_vAlignment,
                      currentStyle());
     placeTexture();
-    m_bTextureDirty = true;
+    m_bQuadsDirty = true;
 }
 
 void CCLabelTTF::placeTexture()
@@ -294,70 +291,60 @@ void CCLabelTTF::placeTexture()
     setTextureRect(CCRect(0, 0, w, h), false, m_box);
 }
 
-bool CCLabelTTF::updateTexture()
+bool CCLabelTTF::prepareQuads()
 {
     if (m_fontGeneration != CCFontCache::generation()) relayout();
-    if (!m_bTextureDirty) return true;
     if (m_raster.empty()) {
-        m_bTextureDirty = false;
-        setTexture(nullptr);
-        return true;
-    }
-    if (!CCSpriteRenderer::hasCurrentContext()) return false;
-    m_bTextureDirty = false;
-
-    const int w = m_raster.width(), h = m_raster.height();
-    m_raster.render(m_pixels);
-    // The bitmap goes into the top-left corner of a texture with room to spare, so text
-    // that changes by a few pixels reuses it. One cleared row and column after the bitmap
-    // keep filtering from picking up older pixels.
-    const int needW = w + 1, needH = h + 1;
-    CCTexture2D* tex = m_pobTexture;
-    const int texW = tex ? (int)tex->getPixelsWide() : 0, texH = tex ? (int)tex->getPixelsHigh() : 0;
-    // A texture someone else also holds is left alone.
-    bool reuse = tex && tex->retainCount() == 1 && tex->getPixelFormat() == kCCTexture2DPixelFormat_RGBA8888
-        && needW <= texW && needH <= texH && texW * texH <= 4 * needW * needH + 1024;
-    const int upW = reuse ? std::min(texW, needW) : (needW + 15) / 16 * 16;
-    const int upH = reuse ? std::min(texH, needH) : (needH + 15) / 16 * 16;
-    m_upload.assign((size_t)upW * upH * 4, 0);
-    for (int y = 0; y < h; ++y) {
-        std::memcpy(&m_upload[(size_t)y * upW * 4], &m_pixels[(size_t)y * w * 4], (size_t)w * 4);
-    }
-    if (reuse) {
-        CCQuadBatcher::flush();
-        ccGLBindTexture2D(tex->getName());
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, upW, upH, GL_RGBA, GL_UNSIGNED_BYTE, m_upload.data());
-        placeTexture();
-        return true;
-    }
-    tex = new CCTexture2D();
-    if (!tex->initWithData(m_upload.data(), kCCTexture2DPixelFormat_RGBA8888, (unsigned)upW, (unsigned)upH,
-                           CCSize((float)upW, (float)upH))) {
-        CCLOG("CCLabelTTF: cannot make a %d x %d texture for '%s'", upW, upH, m_string.c_str());
-        tex->release();
-        setTexture(nullptr);
+        m_quads.clear();
+        m_quadPages.clear();
+        m_bQuadsDirty = false;
+        if (m_pobTexture) setTexture(nullptr);
         return false;
     }
-    tex->setHasPremultipliedAlpha(true);
-    // Forget the old texture first so the blend function follows the new one.
-    setTexture(nullptr);
-    setTexture(tex);
-    tex->release();
-    placeTexture();
-    return true;
+    if (!CCSpriteRenderer::hasCurrentContext()) return false;
+    CCGlyphAtlas* atlas = CCGlyphAtlas::sharedGlyphAtlas();
+    auto sameTint = [](const CCTextRasterizer::Tint& a, const CCTextRasterizer::Tint& b) {
+        return a.color == b.color && a.opacity == b.opacity && a.premultiply == b.premultiply && a.flipX == b.flipX
+            && a.flipY == b.flipY;
+    };
+    // Again when the atlas started over while glyphs were added, or when the page texture
+    // turned out to need the other colour form (premultiplied or not).
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        CCTextRasterizer::Tint tint;
+        tint.color = _displayedColor;
+        tint.opacity = _displayedOpacity;
+        tint.premultiply = m_bOpacityModifyRGB;
+        tint.flipX = m_bFlipX;
+        tint.flipY = m_bFlipY;
+        if (!m_bQuadsDirty && sameTint(tint, m_quadTint) && m_atlasGeneration == CCGlyphAtlas::generation()) break;
+        m_atlasGeneration = CCGlyphAtlas::generation();
+        m_quadTint = tint;
+        m_bQuadsDirty = !m_raster.buildQuads(*atlas, m_box, tint, m_quads, m_quadPages);
+        CCTexture2D* first = m_quadPages.empty() ? nullptr : atlas->pageTexture(m_quadPages.front());
+        // The atlas is premultiplied: setting it picks the matching blend function.
+        if (first != m_pobTexture) setTexture(first);
+    }
+    return m_pobTexture != nullptr;
 }
 
 CCTexture2D* CCLabelTTF::getTexture()
 {
-    updateTexture();
+    prepareQuads();
     return m_pobTexture;
 }
 
 void CCLabelTTF::draw()
 {
-    updateTexture();
-    CCSprite::draw();
+    if (m_pobBatchNode || !prepareQuads()) return;
+    CCGlyphAtlas* atlas = CCGlyphAtlas::sharedGlyphAtlas();
+    // One submission per run of quads on the same page (almost always one).
+    for (size_t start = 0; start < m_quads.size();) {
+        size_t end = start + 1;
+        while (end < m_quads.size() && m_quadPages[end] == m_quadPages[start]) ++end;
+        if (CCTexture2D* page = atlas->pageTexture(m_quadPages[start]))
+            CCSpriteRenderer::drawQuads(this, page, m_sBlendFunc, &m_quads[start], (unsigned int)(end - start));
+        start = end;
+    }
 }
 
 } // namespace cocos2d

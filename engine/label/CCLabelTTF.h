@@ -12,19 +12,21 @@
 
 namespace cocos2d {
 
-// A sprite whose texture is its text, rendered with FreeType from the font files the font
-// name maps to (CCFontRegistry), shaped with HarfBuzz and wrapped to the dimensions' width.
+// A sprite that draws its text: the font files the font name maps to (CCFontRegistry),
+// shaped with HarfBuzz and wrapped to the dimensions' width, drawn glyph by glyph from the
+// shared glyph atlas (CCGlyphAtlas), where FreeType renders each glyph once per size, outline
+// and blur. A new text costs a layout and new quads, not a new texture.
 //
 // The content size is the dimensions when given (a zero side follows the text), otherwise
 // the text's advance width (rounded up to whole pixels) by lines x the font's line height.
 // It does not depend on the outline or the shadow: those, and glyphs that reach past their
-// advance, are painted in a margin around the content box, so a centred label stays
-// centred when it gets an outline. The size is known right after every change, with or
-// without a GL context; the texture itself is painted when the label is next drawn (or its
-// texture asked for), so several changes in one frame cost one rendering.
+// advance, are drawn in a margin around the content box (the texture rect is that whole
+// area), so a centred label stays centred when it gets an outline. The size is known right
+// after every change, with or without a GL context; the quads are made when the label is
+// next drawn, so several changes in one frame cost one.
 //
-// Sprite colour and opacity tint the rendered text as for any sprite; setFontFillColor
-// changes the colour painted into the texture.
+// Sprite colour and opacity tint the text as for any sprite; setFontFillColor changes the
+// colour of the glyphs themselves (the outline keeps its own, the shadow is black).
 class CCLabelTTF : public CCSprite, public CCLabelProtocol {
 public:
     CCLabelTTF();
@@ -76,7 +78,8 @@ public:
     const char* getFontName() { return m_pFontName.c_str(); }
     void setFontName(const char* fontName);
 
-    // Paints the texture now when something changed since the last painting.
+    // The atlas page the glyphs are drawn from (the first one when they span pages); null
+    // for empty text or without a GL context.
     CCTexture2D* getTexture() override;
     void draw() override;
 
@@ -84,11 +87,13 @@ public:
     unsigned int getLineCount() const { return (unsigned int)m_layout.lines().size(); }
 
 protected:
-    // Lays the text out again and sizes the node; the texture follows at the next draw.
+    // Lays the text out again and sizes the node; the quads follow at the next draw.
     void relayout();
-    // Sizes the quad to the text bitmap, placed over the content box.
+    // Sizes the texture rect to the text bitmap, placed over the content box.
     void placeTexture();
-    bool updateTexture();
+    // Makes the quads when the text, its look or the atlas changed; false when there is
+    // nothing to draw.
+    bool prepareQuads();
     CCTextStyle currentStyle() const;
 
     std::string m_string;
@@ -110,11 +115,13 @@ private:
     CCTextLayout m_layout;
     CCTextRasterizer m_raster;
     CCSize m_box;
-    bool m_bTextureDirty = false;
+    bool m_bQuadsDirty = false;
     bool m_bInitialized = false;
     unsigned int m_fontGeneration = 0;
-    std::vector<uint8_t> m_pixels;
-    std::vector<uint8_t> m_upload;
+    unsigned int m_atlasGeneration = 0;
+    CCTextRasterizer::Tint m_quadTint;
+    std::vector<ccV3F_C4B_T2F_Quad> m_quads;
+    std::vector<int> m_quadPages;
     ccFontDefinition m_definition;
     char m_description[128] = {0};
 };

@@ -6,6 +6,7 @@
 
 #include "base/ccMacros.h"
 #include "label/CCFontFace.h"
+#include "label/CCGlyphAtlas.h"
 #include "label/CCTextLayout.h"
 
 namespace cocos2d {
@@ -28,6 +29,26 @@ int ceili(float v) { return (int)std::ceil(bounded(v)); }
 
 int floorDiv2(int v) { return v >= 0 ? v / 2 : -((-v + 1) / 2); }
 
+// Outline widths beyond what the atlas paints.
+const float kMaxStroke = (float)(CCGlyphAtlas::kMaxReach - 1);
+
+// Cuts the span [a0, a1) to [c0, c1), moving the texel coordinates [t0, t1) along; false
+// when nothing is left.
+bool clipSpan(float& a0, float& a1, float& t0, float& t1, float c0, float c1)
+{
+    if (a1 <= c0 || a0 >= c1) return false;
+    const float k = (t1 - t0) / (a1 - a0);
+    if (a0 < c0) {
+        t0 += (c0 - a0) * k;
+        a0 = c0;
+    }
+    if (a1 > c1) {
+        t1 -= (a1 - c1) * k;
+        a1 = c1;
+    }
+    return true;
+}
+
 struct Rect {
     int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
     bool empty() const { return x0 >= x1 || y0 >= y1; }
@@ -39,63 +60,6 @@ struct Rect {
         y1 = std::max(y1, ay1);
     }
 };
-
-// One box-blur pass over the rectangle [x0, x1) x [y0, y1) of a w-wide buffer, along rows or
-// columns; values outside the rectangle count as zero. Columns are summed side by side, a row
-// at a time, which keeps the memory access sequential.
-void boxBlur(std::vector<uint16_t>& buf, std::vector<uint16_t>& tmp, std::vector<uint32_t>& sums, int w, int x0, int y0,
-             int x1, int y1, int r, bool rows)
-{
-    const uint32_t scale = (1u << 16) / (uint32_t)(2 * r + 1) + 1; // (sum * scale) >> 16 == sum / window
-    if (rows) {
-        const int len = x1 - x0;
-        for (int y = y0; y < y1; ++y) {
-            const uint16_t* in = buf.data() + (size_t)y * w + x0;
-            uint16_t* out = tmp.data() + (size_t)y * w + x0;
-            uint32_t sum = 0;
-            for (int i = 0; i < std::min(r, len); ++i) sum += in[i];
-            for (int i = 0; i < len; ++i) {
-                if (i + r < len) sum += in[i + r];
-                if (i - r - 1 >= 0) sum -= in[i - r - 1];
-                out[i] = (uint16_t)((sum * scale) >> 16);
-            }
-        }
-    } else {
-        const int cols = x1 - x0, len = y1 - y0;
-        sums.assign((size_t)cols, 0);
-        auto row = [&](std::vector<uint16_t>& b, int i) { return b.data() + (size_t)(y0 + i) * w + x0; };
-        for (int i = 0; i < std::min(r, len); ++i) {
-            const uint16_t* in = row(buf, i);
-            for (int x = 0; x < cols; ++x) sums[(size_t)x] += in[x];
-        }
-        for (int i = 0; i < len; ++i) {
-            if (i + r < len) {
-                const uint16_t* in = row(buf, i + r);
-                for (int x = 0; x < cols; ++x) sums[(size_t)x] += in[x];
-            }
-            if (i - r - 1 >= 0) {
-                const uint16_t* in = row(buf, i - r - 1);
-                for (int x = 0; x < cols; ++x) sums[(size_t)x] -= in[x];
-            }
-            uint16_t* out = row(tmp, i);
-            for (int x = 0; x < cols; ++x) out[x] = (uint16_t)((sums[(size_t)x] * scale) >> 16);
-        }
-    }
-    buf.swap(tmp);
-}
-
-// Work buffers reused between renderings (labels render on the main thread only).
-struct Scratch {
-    std::vector<uint8_t> cover, outline, body;
-    std::vector<uint16_t> shadow, tmp;
-    std::vector<uint32_t> sums;
-};
-
-Scratch& scratch()
-{
-    static Scratch s;
-    return s;
-}
 
 } // namespace
 
@@ -135,7 +99,7 @@ void CCTextRasterizer::arrange(const CCTextLayout& layout, const CCSize& box, bo
         for (const CCLaidGlyph& g : line.glyphs) {
             const CCGlyphBitmap& bm = g.face->glyph(g.glyph);
             if (bm.width <= 0 || bm.height <= 0) continue;
-            Placed p {&bm, roundi(lineX + g.x) + bm.left, baseline - roundi(g.y) - bm.top};
+            Placed p {g.face, g.glyph, roundi(lineX + g.x) + bm.left, baseline - roundi(g.y) - bm.top};
             int x0 = std::max(p.x, m_clipX0), y0 = std::max(p.y, m_clipY0);
             int x1 = std::min(p.x + bm.width, m_clipX1), y1 = std::min(p.y + bm.height, m_clipY1);
             if (x0 >= x1 || y0 >= y1) continue;
@@ -144,15 +108,14 @@ void CCTextRasterizer::arrange(const CCTextLayout& layout, const CCSize& box, bo
         }
     }
     if (m_glyphs.empty()) return;
-    m_inkX0 = ink.x0;
-    m_inkY0 = ink.y0;
-    m_inkX1 = ink.x1;
-    m_inkY1 = ink.y1;
 
-    m_strokeReach = style.stroke && style.strokeSize > 0 ? ceili(style.strokeSize + 0.5f) : 0;
+    m_strokeSize = style.stroke && style.strokeSize > 0 ? std::min(style.strokeSize, kMaxStroke) : 0.f;
+    m_strokeReach = m_strokeSize > 0 ? ceili(m_strokeSize + 0.5f) : 0;
     m_shadowDx = style.shadow ? roundi(style.shadowOffset.width) : 0;
     m_shadowDy = style.shadow ? -roundi(style.shadowOffset.height) : 0;
-    m_blurRadius = style.shadow && style.shadowBlur > 0 ? std::max(1, roundi(style.shadowBlur / 2)) : 0;
+    m_blurRadius = style.shadow && style.shadowBlur > 0
+        ? std::clamp(roundi(style.shadowBlur / 2), 1, CCGlyphAtlas::kMaxReach)
+        : 0;
 
     Rect all;
     all.add(0, 0, m_boxW, m_boxH);
@@ -175,135 +138,81 @@ void CCTextRasterizer::arrange(const CCTextLayout& layout, const CCSize& box, bo
     }
 }
 
-void CCTextRasterizer::render(std::vector<uint8_t>& rgba) const
+bool CCTextRasterizer::buildQuads(CCGlyphAtlas& atlas, const CCSize& box, const Tint& tint,
+                                  std::vector<ccV3F_C4B_T2F_Quad>& quads, std::vector<int>& pages) const
 {
-    const int w = m_width, h = m_height;
-    rgba.assign((size_t)w * h * 4, 0);
-    if (m_glyphs.empty() || w <= 0 || h <= 0) return;
+    quads.clear();
+    pages.clear();
+    if (m_glyphs.empty()) return true;
+    const unsigned int generation = CCGlyphAtlas::generation();
+    const float pageSize = (float)atlas.pageSize();
 
-    // Coverage of all glyphs (overlaps keep the stronger value).
-    Scratch& work = scratch();
-    std::vector<uint8_t>& cover = work.cover;
-    cover.assign((size_t)w * h, 0);
-    const int cx0 = std::max(0, m_clipX0 + m_marginX), cy0 = std::max(0, m_clipY0 + m_marginY);
-    const int cx1 = (int)std::min<long long>(w, (long long)m_clipX1 + m_marginX);
-    const int cy1 = (int)std::min<long long>(h, (long long)m_clipY1 + m_marginY);
-    for (const Placed& p : m_glyphs) {
-        const CCGlyphBitmap& bm = *p.bitmap;
-        int ox = p.x + m_marginX, oy = p.y + m_marginY;
-        int x0 = std::max(ox, cx0), x1 = std::min(ox + bm.width, cx1);
-        int y0 = std::max(oy, cy0), y1 = std::min(oy + bm.height, cy1);
-        for (int y = y0; y < y1; ++y) {
-            const uint8_t* src = &bm.coverage[(size_t)(y - oy) * bm.width + (x0 - ox)];
-            uint8_t* dst = &cover[(size_t)y * w + x0];
-            for (int x = x0; x < x1; ++x, ++src, ++dst) *dst = std::max(*dst, *src);
-        }
+    // Everything stays inside the text's bitmap; each layer inside the ink clip grown by how
+    // far that layer reaches past the ink.
+    const float bx0 = (float)-m_marginX, by0 = (float)-m_marginY;
+    const float bx1 = bx0 + (float)m_width, by1 = by0 + (float)m_height;
+    struct Layer {
+        CCGlyphVariant variant;
+        ccColor3B color;
+        float alpha;
+        int dx, dy, grow;
+    };
+    Layer layers[3];
+    int layerCount = 0;
+    const int stroke64 = (int)std::lround(m_strokeSize * 64);
+    if (m_style.shadow) {
+        const float opacity = std::clamp(m_style.shadowOpacity, 0.f, 1.f);
+        layers[layerCount++] = {{CCGlyphVariant::Shadow, stroke64, m_blurRadius},
+                                ccc3(0, 0, 0),
+                                opacity,
+                                m_shadowDx,
+                                m_shadowDy,
+                                m_strokeReach + 3 * m_blurRadius};
     }
+    if (m_strokeReach)
+        layers[layerCount++] = {{CCGlyphVariant::Outline, stroke64, 0}, m_style.strokeColor, 1.f, 0, 0, m_strokeReach};
+    layers[layerCount++] = {{CCGlyphVariant::Fill, 0, 0}, m_style.fill, 1.f, 0, 0, 0};
 
-    const ccColor3B fill = m_style.fill;
-    if (!m_strokeReach && !m_style.shadow) {
-        for (size_t i = 0; i < cover.size(); ++i) {
-            unsigned a = cover[i];
-            if (!a) continue;
-            uint8_t* px = &rgba[i * 4];
-            px[0] = (uint8_t)(fill.r * a / 255);
-            px[1] = (uint8_t)(fill.g * a / 255);
-            px[2] = (uint8_t)(fill.b * a / 255);
-            px[3] = (uint8_t)a;
+    for (int l = 0; l < layerCount; ++l) {
+        const Layer& layer = layers[l];
+        const unsigned char alpha = (unsigned char)std::lround(tint.opacity * layer.alpha);
+        ccColor4B color;
+        color.r = (GLubyte)(layer.color.r * tint.color.r / 255);
+        color.g = (GLubyte)(layer.color.g * tint.color.g / 255);
+        color.b = (GLubyte)(layer.color.b * tint.color.b / 255);
+        if (tint.premultiply) {
+            color.r = (GLubyte)(color.r * alpha / 255);
+            color.g = (GLubyte)(color.g * alpha / 255);
+            color.b = (GLubyte)(color.b * alpha / 255);
         }
-        return;
-    }
-
-    // Ink bounds in bitmap coordinates; everything outside is empty.
-    const int ix0 = std::max(0, m_inkX0 + m_marginX), iy0 = std::max(0, m_inkY0 + m_marginY);
-    const int ix1 = std::min(w, m_inkX1 + m_marginX), iy1 = std::min(h, m_inkY1 + m_marginY);
-
-    // Outline: the coverage grown by a disc of the stroke size (soft edge of one pixel),
-    // spread from every covered pixel.
-    std::vector<uint8_t>& outline = work.outline;
-    outline.clear();
-    if (m_strokeReach) {
-        struct Tap {
-            int dx, dy, weight;
-        };
-        std::vector<Tap> taps;
-        const float r = m_style.strokeSize;
-        for (int dy = -m_strokeReach; dy <= m_strokeReach; ++dy) {
-            for (int dx = -m_strokeReach; dx <= m_strokeReach; ++dx) {
-                float wgt = std::clamp(r + 0.5f - std::sqrt((float)(dx * dx + dy * dy)), 0.f, 1.f);
-                if (wgt > 0) taps.push_back({dx, dy, (int)std::lround(wgt * 256)});
-            }
-        }
-        outline.assign(cover.size(), 0);
-        for (int y = iy0; y < iy1; ++y) {
-            for (int x = ix0; x < ix1; ++x) {
-                int a = cover[(size_t)y * w + x];
-                if (!a) continue;
-                for (const Tap& t : taps) {
-                    int tx = x + t.dx, ty = y + t.dy;
-                    if ((unsigned)tx >= (unsigned)w || (unsigned)ty >= (unsigned)h) continue;
-                    uint8_t v = (uint8_t)std::min(255, (a * t.weight) >> 8);
-                    uint8_t& o = outline[(size_t)ty * w + tx];
-                    if (v > o) o = v;
-                }
-            }
+        color.a = alpha;
+        const float cx0 = std::max(bx0, (float)(m_clipX0 - layer.grow + layer.dx));
+        const float cy0 = std::max(by0, (float)(m_clipY0 - layer.grow + layer.dy));
+        const float cx1 = std::min(bx1, (float)(m_clipX1 + layer.grow + layer.dx));
+        const float cy1 = std::min(by1, (float)(m_clipY1 + layer.grow + layer.dy));
+        for (const Placed& p : m_glyphs) {
+            const CCAtlasGlyph* g = atlas.find(p.face, p.glyph, layer.variant);
+            if (CCGlyphAtlas::generation() != generation) return false;
+            if (!g) continue;
+            // Box coordinates and texels, cut to the clip rectangle.
+            float x0 = (float)(p.x + g->offsetX + layer.dx), x1 = x0 + (float)g->width;
+            float y0 = (float)(p.y + g->offsetY + layer.dy), y1 = y0 + (float)g->height;
+            float u0 = (float)g->x, u1 = u0 + (float)g->width;
+            float v0 = (float)g->y, v1 = v0 + (float)g->height;
+            if (!clipSpan(x0, x1, u0, u1, cx0, cx1) || !clipSpan(y0, y1, v0, v1, cy0, cy1)) continue;
+            const float nx0 = tint.flipX ? box.width - x0 : x0, nx1 = tint.flipX ? box.width - x1 : x1;
+            const float ny0 = tint.flipY ? y0 : box.height - y0, ny1 = tint.flipY ? y1 : box.height - y1;
+            u0 /= pageSize, u1 /= pageSize, v0 /= pageSize, v1 /= pageSize;
+            ccV3F_C4B_T2F_Quad q;
+            q.tl = {vertex3(nx0, ny0, 0), color, tex2(u0, v0)};
+            q.bl = {vertex3(nx0, ny1, 0), color, tex2(u0, v1)};
+            q.tr = {vertex3(nx1, ny0, 0), color, tex2(u1, v0)};
+            q.br = {vertex3(nx1, ny1, 0), color, tex2(u1, v1)};
+            quads.push_back(q);
+            pages.push_back(g->page);
         }
     }
-
-    // Text body: fill over outline, premultiplied.
-    const ccColor3B sc = m_style.strokeColor;
-    std::vector<uint8_t>& bodyAlpha = work.body;
-    bodyAlpha.assign(cover.size(), 0);
-    for (size_t i = 0; i < cover.size(); ++i) {
-        unsigned a = cover[i];
-        unsigned o = outline.empty() ? 0 : outline[i] * (255 - a) / 255;
-        unsigned b = a + o;
-        if (!b) continue;
-        uint8_t* px = &rgba[i * 4];
-        px[0] = (uint8_t)((fill.r * a + sc.r * o) / 255);
-        px[1] = (uint8_t)((fill.g * a + sc.g * o) / 255);
-        px[2] = (uint8_t)((fill.b * a + sc.b * o) / 255);
-        px[3] = (uint8_t)b;
-        bodyAlpha[i] = (uint8_t)b;
-    }
-    if (!m_style.shadow) return;
-
-    // Black shadow of the body, moved, blurred and faded, under the body. Only the region it
-    // can reach is worked on.
-    const int spread = 3 * m_blurRadius;
-    const int sx0 = std::max(0, ix0 - m_strokeReach + m_shadowDx - spread);
-    const int sy0 = std::max(0, iy0 - m_strokeReach + m_shadowDy - spread);
-    const int sx1 = std::min(w, ix1 + m_strokeReach + m_shadowDx + spread);
-    const int sy1 = std::min(h, iy1 + m_strokeReach + m_shadowDy + spread);
-    if (sx0 >= sx1 || sy0 >= sy1) return;
-    std::vector<uint16_t>& shadow = work.shadow;
-    std::vector<uint16_t>& tmp = work.tmp;
-    shadow.assign((size_t)w * h, 0);
-    tmp.assign((size_t)w * h, 0);
-    for (int y = sy0; y < sy1; ++y) {
-        int sy = y - m_shadowDy;
-        if (sy < 0 || sy >= h) continue;
-        for (int x = sx0; x < sx1; ++x) {
-            int sx = x - m_shadowDx;
-            if (sx >= 0 && sx < w) shadow[(size_t)y * w + x] = bodyAlpha[(size_t)sy * w + sx];
-        }
-    }
-    if (m_blurRadius > 0) {
-        for (int pass = 0; pass < 3; ++pass) {
-            boxBlur(shadow, tmp, work.sums, w, sx0, sy0, sx1, sy1, m_blurRadius, true);
-            boxBlur(shadow, tmp, work.sums, w, sx0, sy0, sx1, sy1, m_blurRadius, false);
-        }
-    }
-    const unsigned opacity = (unsigned)std::lround(std::clamp(m_style.shadowOpacity, 0.f, 1.f) * 255);
-    for (int y = sy0; y < sy1; ++y) {
-        for (int x = sx0; x < sx1; ++x) {
-            size_t i = (size_t)y * w + x;
-            unsigned s = shadow[i] * opacity / 255;
-            if (!s) continue;
-            unsigned b = bodyAlpha[i];
-            rgba[i * 4 + 3] = (uint8_t)(b + s * (255 - b) / 255);
-        }
-    }
+    return true;
 }
 
 } // namespace cocos2d

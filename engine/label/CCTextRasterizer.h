@@ -8,8 +8,9 @@
 
 namespace cocos2d {
 
+class CCFontFace;
+class CCGlyphAtlas;
 class CCTextLayout;
-struct CCGlyphBitmap;
 
 // How a TTF label paints its glyphs: fill colour, an optional outline and an optional drop
 // shadow (offset in pixels with y up, blur radius in pixels, opacity 0..1).
@@ -24,10 +25,11 @@ struct CCTextStyle {
     float shadowOpacity = 1.f;
 };
 
-// Places laid-out lines in a text box and paints them into a premultiplied RGBA bitmap.
-// The bitmap is the box plus margins wide enough for glyphs that reach outside their
-// advance, the outline and the shadow (a shadow below the text only widens the bottom
-// margin). With a fixed box, ink further than a quarter line outside the box is cut off.
+// Places laid-out lines in a text box and turns them into textured quads from the glyph
+// atlas. The text's bitmap is the box plus margins wide enough for glyphs that reach outside
+// their advance, the outline and the shadow (a shadow below the text only widens the bottom
+// margin); nothing is drawn outside it. With a fixed box, ink further than a quarter line
+// outside the box is cut off. Outlines and blurs are limited to CCGlyphAtlas::kMaxReach.
 class CCTextRasterizer {
 public:
     // box: the label's content size; clipWidth/clipHeight: whether that side was given.
@@ -41,13 +43,28 @@ public:
     int marginX() const { return m_marginX; }
     int marginY() const { return m_marginY; }
 
-    // width() x height() premultiplied RGBA pixels, rows top-down.
-    void render(std::vector<uint8_t>& rgba) const;
+    // How the quads are tinted and turned: the node's colour and opacity (the colour is
+    // multiplied by the opacity too when premultiply is set, as for any premultiplied sprite)
+    // and its flips.
+    struct Tint {
+        ccColor3B color = {255, 255, 255};
+        unsigned char opacity = 255;
+        bool premultiply = true;
+        bool flipX = false;
+        bool flipY = false;
+    };
+    // The quads of the arranged text in the node space of a label with this content size
+    // (box bottom-left at the origin): every glyph's shadow, then every outline, then every
+    // fill, each with the index of the atlas page it samples. False when the atlas started
+    // over on the way: the quads are incomplete, call again.
+    bool buildQuads(CCGlyphAtlas& atlas, const CCSize& box, const Tint& tint, std::vector<ccV3F_C4B_T2F_Quad>& quads,
+                    std::vector<int>& pages) const;
 
 private:
     struct Placed {
-        const CCGlyphBitmap* bitmap;
-        int x, y; // top-left in box coordinates (y down)
+        CCFontFace* face;
+        uint32_t glyph;
+        int x, y; // top-left of the glyph's bitmap in box coordinates (y down)
     };
     std::vector<Placed> m_glyphs;
     CCTextStyle m_style;
@@ -56,11 +73,10 @@ private:
     int m_width = 0, m_height = 0;
     // Ink clip rectangle in box coordinates.
     int m_clipX0 = 0, m_clipY0 = 0, m_clipX1 = 0, m_clipY1 = 0;
+    float m_strokeSize = 0.f;
     int m_strokeReach = 0;
     int m_blurRadius = 0;
     int m_shadowDx = 0, m_shadowDy = 0;
-    // Bounding box of the glyph coverage in box coordinates (x0, y0 inclusive; x1, y1 not).
-    int m_inkX0 = 0, m_inkY0 = 0, m_inkX1 = 0, m_inkY1 = 0;
 };
 
 } // namespace cocos2d

@@ -13,6 +13,7 @@
 
 #include "base/ccMacros.h"
 #include "director/CCDirector.h"
+#include "label/CCGlyphAtlas.h"
 #include "renderer/CCQuadBatcher.h"
 #include "renderer/CCShaderCache.h"
 #include "renderer/CCTextureCache.h"
@@ -292,6 +293,7 @@ void CCEGLView::destroyContext()
     if (isOpenGLReady()) {
         // GL objects die with the context: drop everything that names them.
         CCQuadBatcher::purge();
+        CCGlyphAtlas::purgeSharedGlyphAtlas();
         CCTextureCache::purgeSharedTextureCache();
         CCShaderCache::purgeSharedShaderCache();
         glFinish();

@@ -28,6 +28,10 @@ struct BatchState {
     // Every pending vertex colour is opaque white: the standard program's colour multiply
     // changes nothing, and the texture-only program does less per pixel.
     bool allWhite = true;
+    // Every pending vertex colour is opaque, and so is every texel of the run's texture
+    // (as every submitter of quads with it said): alpha blending changes nothing.
+    bool allOpaque = true;
+    bool opaqueTexture = false;
 
     BatchState() { vertices.reserve(4 * 512); }
 };
@@ -78,10 +82,7 @@ bool prepare(GLuint texture, CCGLProgram* program, const ccBlendFunc& blend, uns
     return count > 0;
 }
 
-bool isWhite(const ccV3F_C4B_T2F& v)
-{
-    return (v.colors.r & v.colors.g & v.colors.b & v.colors.a) == 255;
-}
+bool isWhite(const ccV3F_C4B_T2F& v) { return (v.colors.r & v.colors.g & v.colors.b & v.colors.a) == 255; }
 
 void appendTransformed(BatchState& s, const ccV3F_C4B_T2F_Quad* quads, unsigned int count, const kmMat4* mv)
 {
@@ -91,6 +92,7 @@ void appendTransformed(BatchState& s, const ccV3F_C4B_T2F_Quad* quads, unsigned 
         }
         const ccV3F_C4B_T2F* v = &quads[q].tl;
         if (s.allWhite) s.allWhite = isWhite(v[0]) && isWhite(v[1]) && isWhite(v[2]) && isWhite(v[3]);
+        if (s.allOpaque) s.allOpaque = (v[0].colors.a & v[1].colors.a & v[2].colors.a & v[3].colors.a) == 255;
         for (int i = 0; i < 4; ++i) {
             ccV3F_C4B_T2F out = v[i];
             if (mv) {
@@ -107,10 +109,12 @@ void appendTransformed(BatchState& s, const ccV3F_C4B_T2F_Quad* quads, unsigned 
 }
 
 void submit(GLuint texture, CCGLProgram* program, const ccBlendFunc& blend, const ccV3F_C4B_T2F_Quad* quads,
-            unsigned int count, bool local)
+            unsigned int count, bool local, bool opaqueTexture = false)
 {
     if (!quads || !prepare(texture, program, blend, count)) return;
     BatchState& s = batch();
+    // Kept across flushes of the same run (a full buffer), set again for a new one.
+    s.opaqueTexture = s.vertices.empty() ? opaqueTexture : s.opaqueTexture && opaqueTexture;
     const kmMat4* mv = nullptr;
     if (local) {
         const kmMat4& top = kmGLTopMatrix(KM_GL_MODELVIEW);
@@ -128,9 +132,9 @@ void CCQuadBatcher::drawQuad(GLuint textureName, CCGLProgram* program, const ccB
 }
 
 void CCQuadBatcher::drawQuads(GLuint textureName, CCGLProgram* program, const ccBlendFunc& blend,
-                              const ccV3F_C4B_T2F_Quad* quads, unsigned int count)
+                              const ccV3F_C4B_T2F_Quad* quads, unsigned int count, bool opaqueTexture)
 {
-    submit(textureName, program, blend, quads, count, true);
+    submit(textureName, program, blend, quads, count, true, opaqueTexture);
 }
 
 void CCQuadBatcher::drawWorldQuad(GLuint textureName, CCGLProgram* program, const ccBlendFunc& blend,
@@ -155,15 +159,19 @@ void CCQuadBatcher::flush()
     kmMat4 identity;
     kmMat4Identity(&identity);
     CCGLProgram* program = s.program;
-    if (s.allWhite) {
-        CCShaderCache* shaders = CCShaderCache::sharedShaderCache();
-        if (program == shaders->programForKey(kCCShader_PositionTextureColor)) {
-            if (CCGLProgram* textureOnly = shaders->programForKey(kCCShader_PositionTexture)) program = textureOnly;
+    ccBlendFunc blend = s.blend;
+    const bool opaque = s.allOpaque && s.opaqueTexture;
+    if ((s.allWhite || opaque)
+        && program == CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor)) {
+        if (opaque && ccGLIsAlphaBlend(blend.src, blend.dst)) blend = {GL_ONE, GL_ZERO};
+        if (s.allWhite) {
+            if (CCGLProgram* textureOnly = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTexture))
+                program = textureOnly;
         }
     }
     program->use();
     program->setUniformsForBuiltins(kmGLTopMatrix(KM_GL_PROJECTION), identity);
-    ccGLBlendFunc(s.blend.src, s.blend.dst);
+    ccGLBlendFunc(blend.src, blend.dst);
     ccGLBindTexture2D(s.texture);
     ccGLEnableVertexAttribs(kCCVertexAttribFlag_PosColorTex);
 
@@ -186,6 +194,7 @@ void CCQuadBatcher::flush()
 
     s.vertices.clear();
     s.allWhite = true;
+    s.allOpaque = true;
     s.flushing = false;
 }
 

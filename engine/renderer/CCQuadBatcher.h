@@ -13,6 +13,11 @@ class CCGLProgram;
 // glDrawElements from a streamed vertex buffer, using the projection matrix that is current
 // and an identity model-view matrix.
 //
+// A run with the standard sprite program does less per pixel where that changes nothing:
+// when every vertex colour is opaque white it draws with the texture-only program, and when
+// the texture and every vertex colour are opaque it draws with blending off (under the usual
+// alpha blend functions).
+//
 // Anything that draws or changes GL state on its own must call flush() first. The GL state
 // cache wrappers (ccGLUseProgram, ccGLBindTexture2D(N), ccGLBlendFunc, ccGLEnableVertexAttribs,
 // ccGLDelete*), CCGLProgram's uniform setters when a value changes, projection changes on
@@ -25,8 +30,9 @@ public:
     // the top of the kmGL model-view stack is applied on the CPU.
     static void drawQuad(GLuint textureName, CCGLProgram* program, const ccBlendFunc& blend,
                          const ccV3F_C4B_T2F_Quad& quad);
+    // opaqueTexture: every texel of the texture is opaque (CCTexture2D::isOpaque).
     static void drawQuads(GLuint textureName, CCGLProgram* program, const ccBlendFunc& blend,
-                          const ccV3F_C4B_T2F_Quad* quads, unsigned int count);
+                          const ccV3F_C4B_T2F_Quad* quads, unsigned int count, bool opaqueTexture = false);
     // Quads already in world space (the space where the model-view matrix is identity).
     static void drawWorldQuad(GLuint textureName, CCGLProgram* program, const ccBlendFunc& blend,
                               const ccV3F_C4B_T2F_Quad& quad);

@@ -121,9 +121,10 @@ void ccGLEnableVertexAttribs(unsigned int flags)
 
 void ccGLBindTexture2D(GLuint textureId) { ccGLBindTexture2DN(0, textureId); }
 
-void ccGLBindTexture2DN(GLuint textureUnit, GLuint textureId)
+namespace {
+
+void bindTexture(GLuint textureUnit, GLuint textureId)
 {
-    CCQuadBatcher::flush();
     if (textureUnit >= (GLuint)kMaxActiveTexture) return;
     GLState& s = cache();
     if (s.textures[textureUnit] != textureId) {
@@ -131,6 +132,21 @@ void ccGLBindTexture2DN(GLuint textureUnit, GLuint textureId)
         activeTexture(textureUnit);
         glBindTexture(GL_TEXTURE_2D, textureId);
     }
+}
+
+} // namespace
+
+void ccGLBindTexture2DN(GLuint textureUnit, GLuint textureId)
+{
+    CCQuadBatcher::flush();
+    bindTexture(textureUnit, textureId);
+}
+
+void ccGLBindTexture2DForUpdate(GLuint textureId)
+{
+    bindTexture(0, textureId);
+    // Uploads go to the bound texture of the active unit.
+    activeTexture(0);
 }
 
 void ccGLDeleteTexture(GLuint textureId) { ccGLDeleteTextureN(0, textureId); }

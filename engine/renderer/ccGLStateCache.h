@@ -50,6 +50,9 @@ void ccSetProjectionMatrixDirty();
 void ccGLEnableVertexAttribs(unsigned int flags);
 void ccGLBindTexture2D(GLuint textureId);
 void ccGLBindTexture2DN(GLuint textureUnit, GLuint textureId);
+// Binds a texture on unit 0 to change part of it, without drawing the pending quads first:
+// for new content in texels that no queued quad samples.
+void ccGLBindTexture2DForUpdate(GLuint textureId);
 void ccGLDeleteTexture(GLuint textureId);
 void ccGLDeleteTextureN(GLuint textureUnit, GLuint textureId);
 void ccGLEnable(ccGLServerState flags);

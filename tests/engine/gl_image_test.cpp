@@ -266,6 +266,39 @@ TEST_F(ImageTest, WebpKeepsStraightAlpha)
     EXPECT_FALSE(opaque.hasAlpha());
 }
 
+TEST_F(ImageTest, DecodingFindsOutWhetherEveryPixelIsOpaque)
+{
+    const Bytes solid = {10, 20, 30, 255, 40, 50, 60, 255};
+    const Bytes oneClear = {10, 20, 30, 255, 40, 50, 60, 254};
+    CCImage raw;
+    ASSERT_TRUE(raw.initWithRawData(oneClear.data(), (int)oneClear.size(), 2, 1, 8, false));
+    std::string png = m_dir.path("translucent.png");
+    ASSERT_TRUE(raw.saveToFile(png.c_str(), false));
+    std::string rgbPng = m_dir.path("rgb.png");
+    ASSERT_TRUE(raw.saveToFile(rgbPng.c_str(), true));
+    ASSERT_TRUE(raw.initWithRawData(solid.data(), (int)solid.size(), 2, 1, 8, false));
+    EXPECT_TRUE(raw.isOpaque());
+    std::string solidPng = m_dir.path("solid.png");
+    ASSERT_TRUE(raw.saveToFile(solidPng.c_str(), false));
+    writeFile(m_dir.path("translucent.webp"), encodeWebpLossless(2, 1, true, oneClear));
+    writeFile(m_dir.path("a.jpg"), encodeJpeg(8, 8, 3, Bytes(8 * 8 * 3, 90)));
+
+    struct Case {
+        const char* file;
+        bool opaque;
+    } cases[] = {
+        {"translucent.png", false},  {"rgb.png", true}, {"solid.png", true},
+        {"translucent.webp", false}, {"a.jpg", true},
+    };
+    for (const Case& c : cases) {
+        CCImage image;
+        loadPixels(m_dir.path(c.file), image);
+        EXPECT_EQ(image.isOpaque(), c.opaque) << c.file;
+    }
+    ASSERT_TRUE(raw.initWithRawData(oneClear.data(), (int)oneClear.size(), 2, 1, 8, false));
+    EXPECT_FALSE(raw.isOpaque());
+}
+
 TEST_F(ImageTest, MissingAndCorruptFilesFailCleanly)
 {
     // A valid PNG and JPEG to cut up.

@@ -4,9 +4,13 @@
 
 #include <string>
 
+#include "label/CCFontCache.h"
+#include "label/CCFontRegistry.h"
+#include "label/CCGlyphAtlas.h"
 #include "label/CCLabelTTF.h"
 #include "label_test_support.h"
 #include "nodes/CCNode.h"
+#include "renderer/ccGLStateCache.h"
 
 using namespace cocos2d;
 using label_test::Bitmap;
@@ -245,4 +249,41 @@ TEST_F(LabelTTFRender, TintOpacityAndTextChanges)
     // Nothing to draw, nothing drawn.
     label->setString("");
     EXPECT_TRUE(label_test::boundsOf(draw(), lit).empty());
+}
+
+TEST_F(LabelTTFRender, LabelsShareTheGlyphAtlasAndSurviveItsStartingOver)
+{
+    CCLabelTTF* score = place(CCLabelTTF::create("Score 1", "Arial", 32), 10, 180);
+    CCLabelTTF* title = place(CCLabelTTF::create("Level", "Arial", 32), 10, 60);
+    title->enableStroke(ccc3(255, 0, 0), 2);
+    title->enableShadow(CCSize(3, -3), 1.f, 2);
+    ccResetNumberOfDraws();
+    Bitmap first = draw();
+    // Glyphs, outlines and shadows of both come from one texture, in one draw call.
+    EXPECT_EQ(ccGetNumberOfDraws(), 1u);
+    ASSERT_NE(score->getTexture(), nullptr);
+    EXPECT_EQ(score->getTexture(), title->getTexture());
+
+    // A new text is new quads, not a new texture.
+    CCTexture2D* atlas = score->getTexture();
+    int before = label_test::boundsOf(first, lit).width();
+    score->setString("Score 1000000");
+    Bitmap longer = draw();
+    EXPECT_EQ(score->getTexture(), atlas);
+    EXPECT_GT(label_test::boundsOf(longer, lit).width(), before);
+
+    // Filled up, the atlas starts over; the labels draw exactly as before.
+    std::vector<CCFontFace*> big
+        = CCFontCache::sharedFontCache()->faces(CCFontRegistry::sharedRegistry()->filesForFont("Arial"), 200);
+    ASSERT_FALSE(big.empty());
+    const unsigned int generation = CCGlyphAtlas::generation();
+    CCGlyphVariant blurred {CCGlyphVariant::Shadow, 4 * 64, 8};
+    for (uint32_t glyph = 1; glyph < 5000 && CCGlyphAtlas::generation() == generation; ++glyph)
+        CCGlyphAtlas::sharedGlyphAtlas()->find(big.front(), glyph, blurred);
+    EXPECT_NE(CCGlyphAtlas::generation(), generation);
+    Bitmap again = draw();
+    EXPECT_EQ(again.data(), longer.data());
+    // As after the GL context's textures were dropped.
+    CCGlyphAtlas::purgeSharedGlyphAtlas();
+    EXPECT_EQ(draw().data(), longer.data());
 }

@@ -12,7 +12,9 @@
 #include "nodes/CCNode.h"
 #include "platform/CCEGLView.h"
 #include "platform/CCImage.h"
+#include "renderer/CCGLProgram.h"
 #include "renderer/CCQuadBatcher.h"
+#include "renderer/CCShaderCache.h"
 #include "renderer/CCTexture2D.h"
 #include "renderer/CCTextureCache.h"
 #include "renderer/ccGLStateCache.h"
@@ -349,6 +351,58 @@ TEST_F(RenderSprites, LayerColorBlendsWithSpritesInDrawOrder)
     expectAt(frame, 100, 100, {128, 128, 128}, 4);
     expectAt(frame, 16, 100, kBlack);
     EXPECT_EQ(m_draws, 3u);
+}
+
+TEST_F(RenderSprites, OpaqueAndWhiteQuadsLookTheSameDrawnTheCheaperWay)
+{
+    CCTexture2D* opaque = quadrantTexture();
+    ASSERT_TRUE(opaque->isOpaque());
+    Bitmap holed(64, 64);
+    holed.quadrants(0, 0, 64, 64);
+    holed.data()[3] = 0; // one clear texel, top left
+    auto* translucent = new CCTexture2D();
+    translucent->initWithData(holed.data().data(), kCCTexture2DPixelFormat_RGBA8888, 64, 64, CCSize(64, 64));
+    translucent->autorelease();
+    EXPECT_FALSE(translucent->isOpaque());
+
+    struct Case {
+        const char* name;
+        CCTexture2D* texture;
+        GLubyte opacity;
+        ccColor3B color;
+        ccBlendFunc blend; // {0, 0}: the sprite's own
+        Rgb red;           // what the red quadrant shows over blue
+        bool blending, textureOnly;
+    };
+    const ccBlendFunc own = {0, 0};
+    const Case cases[] = {
+        {"opaque, white", opaque, 255, ccWHITE, own, kRed, false, true},
+        {"opaque, tinted", opaque, 255, ccc3(255, 0, 255), own, kRed, false, false},
+        {"opaque, faded", opaque, 128, ccWHITE, own, {128, 0, 127}, true, false},
+        {"opaque, added", opaque, 255, ccWHITE, {GL_ONE, GL_ONE}, {255, 0, 255}, true, true},
+        {"translucent, white", translucent, 255, ccWHITE, own, kRed, true, true},
+    };
+    CCGLProgram* textureOnly = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTexture);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCNode* root = CCNode::create();
+        root->addChild(CCLayerColor::create(ccc4(0, 0, 255, 255), kSize, kSize));
+        // Two sprites of one texture: one batch.
+        for (float x : {0.f, 64.f}) {
+            CCSprite* sprite = placed(CCSprite::createWithTexture(c.texture), x, 0);
+            sprite->setOpacity(c.opacity);
+            sprite->setColor(c.color);
+            if (c.blend.src) sprite->setBlendFunc(c.blend);
+            root->addChild(sprite);
+        }
+        Bitmap frame = render(root);
+        EXPECT_EQ(m_draws, 2u);
+        expectAt(frame, 16 + 64, 48, c.red, 4);
+        EXPECT_EQ(glIsEnabled(GL_BLEND) == GL_TRUE, c.blending);
+        GLint program = 0;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+        EXPECT_EQ((GLuint)program == textureOnly->getProgram(), c.textureOnly);
+    }
 }
 
 TEST_F(RenderSprites, FramesFromFileNamesLoadTheirTextureOnFirstUse)
