@@ -8,7 +8,8 @@
 //
 // The process is fresh, so its peak resident size is the run's. GL work runs on llvmpipe's
 // threads: a frame's time is what the main thread waited for, so the mean shows the
-// throughput when most frames only queue their drawing.
+// throughput when most frames only queue their drawing; the CPU figure is the process's CPU
+// time per map frame, every thread included.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchTiming.h"
 #include "app/AppController.h"
 #include "app/AppDelegate.h"
 #include "loop/HeadlessRunner.h"
@@ -80,6 +82,7 @@ int main(int argc, char** argv)
     std::vector<double> mapFrameMs;
     std::vector<std::pair<unsigned long, double>> rss;
     unsigned long firstMapFrame = 0;
+    double mapCpuMs = 0;
     int code = 0;
     {
         HeadlessRunner runner;
@@ -94,15 +97,18 @@ int main(int argc, char** argv)
         controller.willRunApplication();
 
         SteadyClock::time_point last = SteadyClock::now();
+        double mapCpuStart = 0;
         runner.loop().onFrameDrawn = [&](unsigned long frame) {
             SteadyClock::time_point now = SteadyClock::now();
             if (PKMapScene::getRunningMap()) {
-                if (!firstMapFrame)
+                if (!firstMapFrame) {
                     firstMapFrame = frame;
-                else
+                    mapCpuStart = bench::processCpuSeconds();
+                } else
                     mapFrameMs.push_back(std::chrono::duration<double, std::milli>(now - last).count());
             }
             if (frame == 600 || frame % 2000 == 0 || frame == frames) rss.emplace_back(frame, statusMb("VmRSS"));
+            if (frame == frames && firstMapFrame) mapCpuMs = 1000 * (bench::processCpuSeconds() - mapCpuStart);
             last = now;
         };
         code = runner.run(app, frames);
@@ -114,9 +120,11 @@ int main(int argc, char** argv)
     if (firstMapFrame) {
         double total = 0;
         for (double ms : mapFrameMs) total += ms;
-        std::printf("  map scene from frame %lu: frame p50 %.2f ms, p95 %.2f ms, mean %.2f ms (%zu frames)\n",
-                    firstMapFrame, percentile(mapFrameMs, 0.5), percentile(mapFrameMs, 0.95),
-                    mapFrameMs.empty() ? 0.0 : total / (double)mapFrameMs.size(), mapFrameMs.size());
+        const double n = mapFrameMs.empty() ? 1.0 : (double)mapFrameMs.size();
+        std::printf(
+            "  map scene from frame %lu: frame p50 %.2f ms, p95 %.2f ms, mean %.2f ms, CPU %.2f ms (%zu frames)\n",
+            firstMapFrame, percentile(mapFrameMs, 0.5), percentile(mapFrameMs, 0.95), total / n, mapCpuMs / n,
+            mapFrameMs.size());
     } else {
         std::printf("  the map scene never came on screen\n");
     }

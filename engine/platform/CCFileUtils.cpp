@@ -587,7 +587,14 @@ bool CCFileUtils::writeFilesAtomically(std::vector<CCFileWrite>& files)
             continue;
         }
         // mkstemp makes the file private; documents are ordinary user files.
-        if (!writeAll(fds[i], f.data, f.size) || ::fchmod(fds[i], 0644) != 0) fail(i, errno);
+        if (!writeAll(fds[i], f.data, f.size) || ::fchmod(fds[i], 0644) != 0) {
+            fail(i, errno);
+            continue;
+        }
+#ifdef __linux__
+        // Start writing it out now, so the syncs below overlap rather than queue.
+        ::sync_file_range(fds[i], 0, 0, SYNC_FILE_RANGE_WRITE);
+#endif
     }
     for (size_t i = 0; i < files.size(); ++i) {
         if (fds[i] < 0) continue;
