@@ -5,6 +5,7 @@
 
 #include <GLES2/gl2ext.h>
 
+#include "director/CCDirectorRenderer.h"
 #include "misc_nodes/CCClippingNode.h"
 #include "misc_nodes/CCDrawNode.h"
 #include "misc_nodes/CCRenderTexture.h"
@@ -187,6 +188,57 @@ TEST_F(Clipping, NestedClipsIntersectAndInvertedInnerCutsOut)
     EXPECT_TRUE(near(frame.at(128, 200), kBlack));
     EXPECT_TRUE(near(frame.at(128, 64), kRed));
     EXPECT_TRUE(near(frame.at(32, 64), kBlack));
+}
+
+TEST_F(Clipping, EveryFrameClipsToItsOwnStencil)
+{
+    // The frame's clear takes in the stencil only after a frame that clipped, and a clip
+    // that finds its bit cleared does not reset it: neither may let one frame's stencil
+    // reach the next, nor one clip's its sibling's.
+    struct Step {
+        const char* name;
+        std::vector<CCRect> clips; // siblings over a red, then a green background
+        bool inverted;
+        Rgba low, high, elsewhere; // what shows there
+    };
+    const CCRect low(0, 0, 64, 64), high(128, 128, 64, 64);
+    const Step steps[] = {
+        {"first clip, stencil left dirty", {low}, false, kRed, kBlack, kBlack},
+        {"stencil moved", {high}, false, kBlack, kRed, kBlack},
+        {"two siblings", {low, high}, false, kRed, kGreen, kBlack},
+        {"inverted", {high}, true, kRed, kBlack, kRed},
+        {"plain again", {low}, false, kRed, kBlack, kBlack},
+    };
+    // Whatever an earlier frame left in the stencil buffer.
+    glClearStencil(0xff);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    glClearStencil(0);
+    CCClippingNode::takeStencilUsed();
+    glClearColor(0, 0, 0, 1);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        CCNode* root = CCNode::create();
+        for (size_t i = 0; i < step.clips.size(); ++i) {
+            const CCRect& r = step.clips[i];
+            CCClippingNode* clip
+                = CCClippingNode::create(rectStencil(r.origin.x, r.origin.y, r.size.width, r.size.height));
+            clip->setInverted(step.inverted);
+            clip->setAlphaThreshold(0.05f);
+            clip->addChild(CCLayerColor::create(i ? ccc4(0, 255, 0, 255) : ccc4(255, 0, 0, 255), kSize, kSize));
+            root->addChild(clip);
+        }
+        CCDirectorRenderer::beginFrame();
+        kmGLPushMatrix();
+        root->visit();
+        kmGLPopMatrix();
+        CCDirectorRenderer::endFrame();
+        std::vector<uint8_t> rgba;
+        ASSERT_TRUE(CCEGLView::sharedEGLView()->readPixels(0, 0, kSize, kSize, rgba));
+        Frame frame(kSize, kSize, std::move(rgba));
+        EXPECT_TRUE(near(frame.at(32, 32), step.low));
+        EXPECT_TRUE(near(frame.at(160, 160), step.high));
+        EXPECT_TRUE(near(frame.at(32, 200), step.elsewhere));
+    }
 }
 
 TEST_F(Clipping, ClipsInsideARenderTextureWithStencil)
