@@ -2,15 +2,42 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+#include <cstring>
+
+#include "base/ccMacros.h"
 #include "platform/CCEGLView.h"
 
 namespace cocos2d {
 
+namespace {
+
+// KITCHEN_TRACE_INPUT=1 logs what the window delivers, as input-script lines.
+bool traceInput()
+{
+    static const bool trace = [] {
+        const char* v = std::getenv("KITCHEN_TRACE_INPUT");
+        return v && std::strcmp(v, "1") == 0;
+    }();
+    return trace;
+}
+
+} // namespace
+
 void SdlInputSource::poll(unsigned long frame, std::vector<InputEvent>& out)
 {
     if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
+    size_t first = out.size();
     SDL_Event event;
     while (SDL_PollEvent(&event)) translate(event, out);
+    if (!traceInput()) return;
+    for (size_t i = first; i < out.size(); ++i) {
+        const InputEvent& e = out[i];
+        if (e.isTouch())
+            CCLOG("input: %lu %s %g %g", frame, inputEventTypeName(e.type), e.x, e.y);
+        else
+            CCLOG("input: %lu %s", frame, inputEventTypeName(e.type));
+    }
 }
 
 void SdlInputSource::addTouch(InputEventType type, float x, float y, std::vector<InputEvent>& out)

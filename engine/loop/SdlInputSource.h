@@ -13,7 +13,8 @@ namespace cocos2d {
 // losing/gaining window focus resigns/becomes active, minimise/restore enters the
 // background/foreground, closing the window quits. Touch positions go through the point
 // mapper (window pixels to view space), by default the shared CCEGLView's
-// convertWindowToView.
+// convertWindowToView. With KITCHEN_TRACE_INPUT=1 every event polled is logged as an
+// input-script line ("input: <frame> down 640 360").
 class SdlInputSource : public InputSource {
 public:
     using PointMapper = std::function<void(float& x, float& y)>;

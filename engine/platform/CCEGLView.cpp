@@ -117,6 +117,10 @@ bool CCEGLView::createSDL(int width, int height, bool offscreen, const char* tit
         SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     } else {
         SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+        // On X11, SDL's GLX path can give a GL ES context whose frames never reach the window
+        // (Xvfb with Mesa, many remote desktops): EGL first, GLX when EGL gives nothing. The
+        // environment variable of the same hint still decides when set.
+        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
     }
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         const char* current = SDL_GetCurrentVideoDriver();
@@ -129,6 +133,30 @@ bool CCEGLView::createSDL(int width, int height, bool offscreen, const char* tit
     }
     m_bOwnVideoSubsystem = true;
 
+    const char* videoDriver = SDL_GetCurrentVideoDriver();
+    bool x11 = !offscreen && videoDriver && std::strcmp(videoDriver, "x11") == 0;
+    if (openSDLWindow(width, height, offscreen, title)) {
+        if (x11) CCLOG("CCEGLView: X11 window through %s", eglGetCurrentContext() != EGL_NO_CONTEXT ? "EGL" : "GLX");
+        SDL_ResetHint(SDL_HINT_VIDEO_X11_FORCE_EGL);
+        return true;
+    }
+    if (x11) {
+        CCLOG("CCEGLView: no GL ES window through EGL on X11; trying GLX");
+        SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "0", SDL_HINT_OVERRIDE);
+        bool ok = openSDLWindow(width, height, offscreen, title);
+        SDL_ResetHint(SDL_HINT_VIDEO_X11_FORCE_EGL);
+        if (ok) {
+            CCLOG("CCEGLView: X11 window through GLX");
+            return true;
+        }
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    m_bOwnVideoSubsystem = false;
+    return false;
+}
+
+bool CCEGLView::openSDLWindow(int width, int height, bool offscreen, const char* title)
+{
     Uint32 flags = SDL_WINDOW_OPENGL | (offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     for (const ContextAttempt& attempt : kAttempts) {
         SDL_GL_ResetAttributes();
@@ -147,7 +175,7 @@ bool CCEGLView::createSDL(int width, int height, bool offscreen, const char* tit
                                      flags);
         if (!m_pWindow) {
             CCLOG("CCEGLView: SDL_CreateWindow failed: %s", SDL_GetError());
-            break;
+            return false;
         }
         m_pSDLContext = SDL_GL_CreateContext(m_pWindow);
         if (m_pSDLContext && SDL_GL_MakeCurrent(m_pWindow, (SDL_GLContext)m_pSDLContext) == 0
@@ -169,8 +197,6 @@ bool CCEGLView::createSDL(int width, int height, bool offscreen, const char* tit
         SDL_DestroyWindow(m_pWindow);
         m_pWindow = nullptr;
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    m_bOwnVideoSubsystem = false;
     return false;
 }
 

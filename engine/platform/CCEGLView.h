@@ -67,6 +67,8 @@ private:
     ~CCEGLView() override;
 
     bool createSDL(int width, int height, bool offscreen, const char* title);
+    // A window and GL ES context through SDL's current GL path; false with nothing left open.
+    bool openSDLWindow(int width, int height, bool offscreen, const char* title);
     bool createEGL(int width, int height);
     bool createEGLTarget(int width, int height);
     void destroyEGLTarget();
