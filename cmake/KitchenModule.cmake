@@ -30,7 +30,7 @@ function(kitchen_test_dirs name)
   # The test environment goes through an env wrapper: a list-valued ENVIRONMENT property
   # does not survive gtest_discover_tests (only its first entry arrives).
   set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env
-    KITCHEN_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data SDL_AUDIODRIVER=dummy
-    KITCHEN_RESOURCES=${CMAKE_BINARY_DIR}/Resources ${ARG_ENV})
+    KITCHEN_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data KITCHEN_RESOURCES=${CMAKE_BINARY_DIR}/Resources
+    ${KITCHEN_TEST_ENV} ${ARG_ENV})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
 endfunction()

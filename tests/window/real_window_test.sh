@@ -54,6 +54,8 @@ export DISPLAY=":$(cat "$work/display")"
 
 args=(--documents "$work/documents")
 [ -n "$resources" ] && args+=(--resources "$resources")
+# In a sanitizer build the leak check at exit ignores what the desktop's libraries keep.
+export LSAN_OPTIONS="suppressions=$here/lsan_suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 KITCHEN_TRACE_INPUT=1 SDL_AUDIODRIVER=dummy "$kitchen" "${args[@]}" >"$work/game.log" 2>&1 &
 game=$!
 
