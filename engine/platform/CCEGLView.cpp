@@ -142,8 +142,11 @@ bool CCEGLView::createSDL(int width, int height, bool offscreen, const char* tit
     }
     if (x11) {
         CCLOG("CCEGLView: no GL ES window through EGL on X11; trying GLX");
+        // Once SDL has switched its X11 driver to EGL it stays there: only a new start of
+        // the video subsystem goes back to GLX.
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "0", SDL_HINT_OVERRIDE);
-        bool ok = openSDLWindow(width, height, offscreen, title);
+        bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && openSDLWindow(width, height, offscreen, title);
         SDL_ResetHint(SDL_HINT_VIDEO_X11_FORCE_EGL);
         if (ok) {
             CCLOG("CCEGLView: X11 window through GLX");

@@ -30,8 +30,10 @@ trap cleanup EXIT
 
 fail() {
   echo "FAIL: $*"
-  echo "--- game log"
-  cat "$work/game.log" 2>/dev/null
+  for log in "$work"/*.log; do
+    echo "--- $(basename "$log")"
+    cat "$log"
+  done
   exit 1
 }
 
@@ -95,4 +97,14 @@ code=$?
 game=""
 [ "$code" -eq 0 ] || fail "the game ended with code $code"
 grep -Eq "^input: [0-9]+ quit$" "$work/game.log" || fail "the quit request did not reach the game"
-echo "ok: picture, click, back key and quit in a real window"
+
+# Where EGL gives nothing (here: no EGL vendor library), the window comes through GLX.
+__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json SDL_AUDIODRIVER=dummy \
+  "$kitchen" "${args[@]}" >"$work/glx.log" 2>&1 &
+game=$!
+wait_for 60 grep -q "X11 window through" "$work/glx.log" || fail "no window without EGL"
+grep -q "X11 window through GLX" "$work/glx.log" || fail "the window without EGL was not made through GLX"
+kill -KILL "$game"
+wait "$game" 2>/dev/null
+game=""
+echo "ok: picture, click, back key and quit in a real window; GLX when EGL fails"
