@@ -54,6 +54,7 @@
 #include "platform/CCFileUtils.h"
 #include "ui/PKLoadingAppScene.h"
 #include "ui/PKMapScene.h"
+#include "ui/PKPlayScreenServices.h"
 
 using namespace cocos2d;
 using namespace cocos2d::extension;
@@ -114,6 +115,7 @@ bool AppDelegate::applicationDidFinishLaunching()
 
     // The customer types, registered before any level can seat a customer.
     PKCustomerFactory::registerCustomerTypes();
+    installPlayScreenServices();
 
     // Offline both ask nothing: the clock follows the device and the feed stays empty.
     TimeStamp::getInstance()->requestServerTime();

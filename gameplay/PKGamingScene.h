@@ -1,32 +1,180 @@
 #pragma once
 
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/PKDialogDelegate.h"
+#include "core/PKNodeLayout.h"
+#include "core/PKQuadArea.h"
+#include "gameplay/PKGamingModeUIDelegate.h"
 #include "ui/PKAsyncLoadingLayer.h"
 
 namespace cocos2d {
+class CCLabelBMFont;
+class CCLabelTTF;
 class CCScene;
-}
-class PKLevelData;
+} // namespace cocos2d
 
-// The play screen of a level, built by the game-loading layer inside the scene it hands
-// over to. So far it is the frame the play screen grows in: it keeps the level, queues the
-// kitchen's background and shows it with the level's title. The play modes, the kitchen's
-// objects and the HUD are still to come.
-class PKGamingScene : public PKAsyncLoadingLayer {
+// The play screen of one level. The game-loading layer builds it with the level record; it
+// reads the play-screen layout "GamingScene.json" and keeps every placeholder's place,
+// chooses and owns the play mode of the level, queues the screen's sprite sheets on its
+// loader and, once shown, forwards every frame and touch to the mode. The mode and the HUD
+// reach the screen through PKGamingModeUIDelegate; dialogs through PKDialogDelegate. It also
+// opens the level-end dialogs with the rewards of a first clear.
+class PKGamingScene : public PKAsyncLoadingLayer, public PKGamingModeUIDelegate, public PKDialogDelegate {
 public:
-    // Adds the play screen to parent (tag 65283) and starts loading; null when parent or
-    // level is null or init fails.
+    // Layout placeholders.
+    enum Tag {
+        kTagBackground = 15000,
+        kTagFirstMaterial = 20001,
+        kTagFirstWare = 30001,
+        kTagTrash = 30100,
+        kTagWalkA = 33349,
+        kTagWalkB = 33350,
+        kTagAreaC = 33351,
+        kTagAreaD = 33352,
+        kTagFirstSeat = 33345,
+        kTagFirstRolePoint = 32001,
+        kTagTipBoardImage = 10025,
+        kTagTipBar = 33315,
+        kTagTipBoard = 33000,
+        kTagClock = 33314,
+        kTagStatus = 33313,
+    };
+    enum ZOrder {
+        kZEffects = 90,
+        kZTapEffect = 91,
+        kZHud = 100,
+        kZLevelEnd = 110,
+        kZMoneyBar = 120,
+        kZFlyingIcon = 130,
+        kZGuide = 140,
+    };
+    static constexpr const char* kLayoutFile = "GamingScene.json";
+    static constexpr unsigned int kEventCountdownStart = 2026457061u;
+    static constexpr unsigned int kEventCountdownStop = 3724067187u;
+    static constexpr int kSoundCountdown = 93012;
+
+    // Adds the play screen to parent (tag 65283); null when parent or level is null or the
+    // screen cannot be built.
     static PKGamingScene* create(cocos2d::CCScene* parent, PKLevelData* level, cocos2d::CCObject* progressTarget,
                                  SEL_PKProgress progressSelector);
-
-    PKGamingScene(cocos2d::CCObject* progressTarget, SEL_PKProgress progressSelector) :
-        PKAsyncLoadingLayer(progressTarget, progressSelector)
-    {
-    }
     ~PKGamingScene() override;
+
     bool initWithLevel(PKLevelData* level);
 
-    PKLevelData* getLevelData() const { return m_level; }
+    // Engine layer.
+    void onEnter() override;
+    void onEnterTransitionDidFinish() override;
+    void onExit() override;
+    void update(float dt) override;
+    void registerWithTouchDispatcher() override;
+    bool ccTouchBegan(cocos2d::CCTouch* touch, cocos2d::CCEvent* event) override;
+    void ccTouchEnded(cocos2d::CCTouch* touch, cocos2d::CCEvent* event) override;
+
+    // PKGamingModeUIDelegate
+    PKAsyncLoadingLayer* getGameLayer() override { return this; }
+    PKDialogDelegate* getDialogDelegate() override { return this; }
+    void placeRole(cocos2d::CCNode* node, const std::string& rolePointName) override;
+    std::string getRoleStartPoint() override { return "rp3"; }
+    void placeSeat(cocos2d::CCNode* node, int index) override;
+    void placeMaterial(cocos2d::CCNode* node, const std::string& slotName) override;
+    void placeCookingWare(cocos2d::CCNode* node, const std::string& slotName) override;
+    void placeTrash(cocos2d::CCNode* node) override;
+    void placeBackground(cocos2d::CCNode* node) override;
+    void setClock(cocos2d::extension::CCArmature* clock) override;
+    void placeNodeAtLayout(cocos2d::CCNode* node, PKNodeLayout* layout) override;
+    void placeTipBoardImage(cocos2d::CCNode* node) override;
+    cocos2d::CCRect getTipBarRect() override;
+    void showFoodTip(const char* foodKey, const char* message) override;
+    PKNodeLayout* getRolePoint(const std::string& name) override;
+    void setScore(int score) override;
+    void setGameControl(PKGameHud* hud) override;
+    void setTimeLeft(int seconds) override;
+    void setStatusText(const char* message) override;
+    void getWalkLine(float* slope, float* intercept) override;
+    void showLevelEnd(PKGameResultInfo* result) override;
+    PKGamingMode* getGamingMode() override { return m_mode; }
+    PKLevelData* getLevelData() override { return m_level; }
+    std::vector<PKQuadArea> getSeatAreas() override { return m_seatAreas; }
+    void addHudNode(cocos2d::CCNode* node) override;
+    void addNodeAt(cocos2d::CCNode* node, const cocos2d::CCPoint& point) override;
+    void addNodeAtNode(cocos2d::CCNode* node, cocos2d::CCNode* reference, bool copyScale) override;
+    void removeNode(cocos2d::CCNode* node) override;
+    cocos2d::CCPoint getTopBarPoint(int kind) override;
+    void addEffectNode(cocos2d::CCNode* node) override;
+    void positionAtClock(cocos2d::CCNode* node) override;
+    void setTapEffect(cocos2d::CCNode* node) override;
+    void pauseScene() override;
+    void resumeScene() override;
+    void replay() override;
+
+    // PKDialogDelegate
+    void refreshMoney() override {}
+    void refreshEnergy() override {}
+    void refreshStars() override {}
+    void refreshMessageBadge() override {}
+    void openShop(cocos2d::CCObject* page) override;
+    void openMarket(int cookingWareId) override;
+    void openLevelStart() override {}
+    void refreshMap() override {}
+    void onDialogShown(bool showMoneyBar) override;
+    void flyRewardIcon(int kind, const cocos2d::CCPoint& start, cocos2d::CCObject* target,
+                       cocos2d::SEL_CallFuncO selector) override;
+    PKGuideDelegate* getGuideDelegate() override { return nullptr; }
+
+    // The first-clear rewards of a won level, granted in list order (level reward reasons).
+    static void grantLevelRewards(const PKGameResultInfo* result);
+
+    cocos2d::CCNode* getLayoutRoot() const { return m_layoutRoot; }
+    PKGameHud* getGameControl() const { return m_hud; }
+    cocos2d::CCLabelTTF* getStatusLabel() const { return m_statusLabel; }
+    cocos2d::CCLabelBMFont* getClockLabel() const { return m_clockLabel; }
+    int getCountdownState() const { return m_countdownState; }
+    int getMoneyBarRequests() const { return m_moneyBarRequests; }
+    const std::map<std::string, std::unique_ptr<PKNodeLayout>>& getMaterialLayouts() const { return m_materialLayouts; }
+    const std::map<std::string, std::unique_ptr<PKNodeLayout>>& getWareLayouts() const { return m_wareLayouts; }
+    const std::map<std::string, std::unique_ptr<PKNodeLayout>>& getSeatLayouts() const { return m_seatLayouts; }
+    // The seat areas from the walking line A-B, the far line C-D and the seat positions.
+    static std::vector<PKQuadArea> seatAreasFor(const cocos2d::CCPoint& a, const cocos2d::CCPoint& b,
+                                                const cocos2d::CCPoint& c, const cocos2d::CCPoint& d,
+                                                const std::vector<cocos2d::CCPoint>& seats, float slope,
+                                                float intercept);
 
 private:
+    PKGamingScene(cocos2d::CCObject* progressTarget, SEL_PKProgress progressSelector);
+    bool readLayout();
+    void chooseMode();
+    // A child of the layout root with the tag, or null with a log line.
+    cocos2d::CCNode* placeholder(int tag);
+    void place(cocos2d::CCNode* node, PKNodeLayout& layout, bool withScale);
+    void stopCountdown();
+
+    cocos2d::CCSize m_visibleSize;
+    cocos2d::CCNode* m_layoutRoot = nullptr;
+    PKNodeLayout m_backgroundLayout;
+    std::map<std::string, std::unique_ptr<PKNodeLayout>> m_materialLayouts;
+    std::map<std::string, std::unique_ptr<PKNodeLayout>> m_wareLayouts;
+    std::map<std::string, std::unique_ptr<PKNodeLayout>> m_seatLayouts;
+    PKNodeLayout m_trashLayout;
+    PKNodeLayout m_clockLayout;
+    PKNodeLayout m_tipBoardImageLayout;
+    std::map<std::string, PKNodeLayout> m_rolePoints;
+    float m_walkSlope = 0.f;
+    float m_walkIntercept = 0.f;
+    std::vector<PKQuadArea> m_seatAreas;
+    cocos2d::CCNode* m_statusParent = nullptr;
+    cocos2d::CCLabelTTF* m_statusLabel = nullptr;
+    cocos2d::extension::CCArmature* m_clock = nullptr;
+    cocos2d::CCLabelBMFont* m_clockLabel = nullptr;
+    PKGamingMode* m_mode = nullptr;
     PKLevelData* m_level = nullptr;
+    PKGameHud* m_hud = nullptr;
+    // The tap effect shown now (held, so a removed one is never touched).
+    cocos2d::CCNode* m_tapEffect = nullptr;
+    int m_countdownState = -1;
+    int m_moneyBarRequests = 0;
+    bool m_moneyBarShown = false;
 };

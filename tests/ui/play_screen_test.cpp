@@ -1,0 +1,508 @@
+// The play screen on the built content: its layout records and seat areas, the services it
+// gives the play mode (clock, placement), the HUD's pause dialog and back key, the continue
+// offer, and the level end with the rewards of a first clear.
+
+#include "../gameplay/kitchen_test_support.h"
+
+#include "cocostudio/armature/CCArmature.h"
+#include "cocostudio/armature/animation/CCArmatureAnimation.h"
+#include "cocostudio/armature/utils/CCArmatureDataManager.h"
+#include "core/PKBaseButton.h"
+#include "core/PKKeyHandler.h"
+#include "core/PKLocalization.h"
+#include "data/PKDataManager.h"
+#include "data/PKEnergyManager.h"
+#include "data/PKItemsManager.h"
+#include "data/PKLevelData.h"
+#include "data/PKLevelDatabase.h"
+#include "data/PKUserDBObject.h"
+#include "events/CCNotificationCenter.h"
+#include "gameplay/PKCustomerFactory.h"
+#include "gameplay/PKCustomerManager.h"
+#include "gameplay/PKGameResultInfo.h"
+#include "gameplay/PKGamingMode.h"
+#include "gameplay/PKGamingModeServices.h"
+#include "gameplay/PKGamingScene.h"
+#include "gameplay/PKGamingSceneLookup.h"
+#include "label/CCLabelBMFont.h"
+#include "online/CVAnalytics.h"
+#include "ui/PKContinueDialog.h"
+#include "ui/PKGameControl.h"
+#include "ui/PKLoadingGameScene.h"
+#include "ui/PKLoadingMapScene.h"
+#include "ui/PKPauseDialog.h"
+#include "ui/PKPlayDialogs.h"
+#include "ui/PKPlayScreenServices.h"
+
+using namespace cocos2d;
+using namespace cocos2d::extension;
+
+namespace {
+
+// The button with the tag somewhere under root.
+PKBaseButton* findButton(CCNode* root, int tag)
+{
+    if (!root) return nullptr;
+    if (auto* button = dynamic_cast<PKBaseButton*>(root); button && button->getTag() == tag) return button;
+    CCObject* child = nullptr;
+    CCARRAY_FOREACH(root->getChildren(), child)
+    {
+        if (PKBaseButton* found = findButton(static_cast<CCNode*>(child), tag)) return found;
+    }
+    return nullptr;
+}
+
+TEST(SeatAreas, ReachHalfwayToTheNextSeatBetweenTheWalkingLineAndTheFarLine)
+{
+    const CCPoint a(100, 670), b(1180, 670), c(100, 400), d(1180, 400);
+    // One seat: the whole stretch A, C, D, B.
+    std::vector<PKQuadArea> one = PKGamingScene::seatAreasFor(a, b, c, d, {CCPoint(640, 402)}, 0.f, 670.f);
+    ASSERT_EQ(1u, one.size());
+    EXPECT_TRUE(one[0].corner(0).equals(a));
+    EXPECT_TRUE(one[0].corner(1).equals(c));
+    EXPECT_TRUE(one[0].corner(2).equals(d));
+    EXPECT_TRUE(one[0].corner(3).equals(b));
+
+    const std::vector<CCPoint> seats = {CCPoint(330, 402), CCPoint(540, 402), CCPoint(750, 402)};
+    std::vector<PKQuadArea> three = PKGamingScene::seatAreasFor(a, b, c, d, seats, 0.f, 670.f);
+    ASSERT_EQ(3u, three.size());
+    struct Probe {
+        float x;
+        int area;
+    };
+    for (const Probe& probe :
+         {Probe {120, 0}, Probe {430, 0}, Probe {440, 1}, Probe {640, 1}, Probe {650, 2}, Probe {1170, 2}}) {
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(i == probe.area, three[i].containsPoint(CCPoint(probe.x, 500))) << probe.x << " area " << i;
+    }
+    // A sloped walking line: the inner corners lie on it.
+    std::vector<PKQuadArea> sloped = PKGamingScene::seatAreasFor(CCPoint(0, 600), CCPoint(1000, 700), c, d,
+                                                                 {CCPoint(300, 402), CCPoint(500, 402)}, 0.1f, 600.f);
+    EXPECT_FLOAT_EQ(640.f, sloped[0].corner(3).y);
+}
+
+// A timed level of the first map played on the real play screen.
+class PlayScreenTest : public KitchenTest {
+protected:
+    cocos2d::HeadlessRunner::Options options() const override { return {}; }
+
+    void SetUp() override
+    {
+        KitchenTest::SetUp();
+        if (IsSkipped()) return;
+        CCFileUtils::sharedFileUtils()->setWritablePath(tempDir() + "/Documents/");
+        ASSERT_TRUE(PKCustomerManager::getInstance()->loadDatabase(contentPath("data/Customer/customer.s3db").c_str()));
+        PKCustomerFactory::registerCustomerTypes();
+        PKGameSound* sound = PKGameSound::getInstance();
+        sound->loadBank("game_public.bnk");
+        for (auto [id, name] : {std::pair {PKGameSound::kObjectCommon, "ak_object_public_common"},
+                                std::pair {PKGameSound::kObjectButton, "ak_object_public_button"},
+                                std::pair {PKGameSound::kObjectDialogFall, "ak_object_dialog_fall"}})
+            sound->registerGameObject(id, name);
+        installPlayScreenServices();
+        CVAnalytics::setClient(&analytics);
+        PKPlayDialogs::clearMissing();
+    }
+
+    void TearDown() override
+    {
+        CVAnalytics::setClient(nullptr);
+        PKGameHud::setCreator(nullptr);
+        PKGamingModeServices::shared() = PKGamingModeServices();
+        PKGamingMode::clearItemPositions();
+        PKKeyHandler::purge();
+        PKItemsManager::purge();
+        PKCustomerManager::purge();
+        PKEnergyManager::purge();
+        PKDataManager::purge();
+        PKUserDBObject::purgeAll();
+        KitchenTest::TearDown();
+    }
+
+    static PKLevelData* makeLevel(const char* type = "FIXED_TIME", int total = 90)
+    {
+        PKLevelData* level = PKLevelData::create(3, 1, type, total);
+        level->parseStarScore("75;110;145");
+        level->parseOrders("(Salad,Kid,1)");
+        level->maxOrder = 2;
+        level->parseOrderInterval("4,7");
+        level->parseFirstArrival("600");
+        level->background = "gamingBg/kitchen1.png";
+        return level;
+    }
+
+    // The play screen of the level, running as the director's scene with its mode started.
+    PKGamingScene* open(PKLevelData* level)
+    {
+        CCScene* scene = CCScene::create();
+        PKGamingScene* screen = PKGamingScene::create(scene, level, nullptr, nullptr);
+        if (!screen) return nullptr;
+        CCDirector::sharedDirector()->replaceScene(scene);
+        runFrames(3);
+        return screen;
+    }
+
+    PKGameControl* hudOf(PKGamingScene* screen) { return dynamic_cast<PKGameControl*>(screen->getGameControl()); }
+
+    struct Analytics : CVAnalytics::Client {
+        std::vector<std::string> failed;
+        void levelFailed(const char* level) override { failed.push_back(level); }
+    } analytics;
+
+    // Names posted on the notification centre, of the given ones.
+    struct Watcher : CCObject {
+        std::vector<std::string> seen;
+        void pause(CCObject*) { seen.push_back("game_pause"); }
+        void resume(CCObject*) { seen.push_back("game_resume"); }
+        void watch()
+        {
+            auto* center = CCNotificationCenter::sharedNotificationCenter();
+            center->addObserver(this, callfuncO_selector(Watcher::pause), "game_pause", nullptr);
+            center->addObserver(this, callfuncO_selector(Watcher::resume), "game_resume", nullptr);
+        }
+        ~Watcher() override { CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(this); }
+    };
+};
+
+TEST_F(PlayScreenTest, ReadsEveryPlaceholderOfTheLayout)
+{
+    PKGamingScene* screen = open(makeLevel());
+    ASSERT_NE(nullptr, screen);
+    EXPECT_EQ(20u, screen->getMaterialLayouts().size());
+    EXPECT_EQ(20u, screen->getWareLayouts().size());
+    EXPECT_EQ(4u, screen->getSeatLayouts().size());
+    EXPECT_EQ(1u, screen->getSeatLayouts().count("cs0"));
+    EXPECT_EQ(4u, screen->getSeatAreas().size());
+    ASSERT_NE(nullptr, screen->getGamingMode());
+    ASSERT_NE(nullptr, hudOf(screen));
+    EXPECT_EQ(nullptr, screen->getLayoutRoot()->getChildByTag(PKGamingScene::kTagBackground));
+    EXPECT_FALSE(screen->getLayoutRoot()->getChildByTag(PKGamingScene::kTagWalkA)->isVisible());
+    EXPECT_NE(nullptr, screen->getLayoutRoot()->getChildByTag(PKGamingScene::kTagTipBar));
+
+    // Unknown slots and points.
+    CCNode* node = CCNode::create();
+    screen->placeMaterial(node, "m21");
+    EXPECT_EQ(nullptr, node->getParent());
+    EXPECT_EQ(nullptr, screen->getRolePoint("rp11"));
+    screen->placeRole(node, "rp11");
+    EXPECT_TRUE(node->getPosition().equals(CCPointZero));
+    EXPECT_EQ(1, node->getZOrder());
+    ASSERT_NE(nullptr, screen->getRolePoint("rp11"));
+    EXPECT_TRUE(screen->getRolePoint("rp3")->position.equals(CCPoint(750, 390)));
+
+    screen->setStatusText("Salad");
+    screen->setStatusText(nullptr);
+    EXPECT_STREQ("", screen->getStatusLabel()->getString());
+    screen->pauseScene();
+    screen->resumeScene();
+}
+
+TEST_F(PlayScreenTest, ClockWarnsInTheLastTenSecondsOnce)
+{
+    PKGamingScene* screen = open(makeLevel());
+    ASSERT_NE(nullptr, screen);
+    ASSERT_NE(nullptr, screen->getClockLabel()) << "the timed mode hands its clock over when it begins";
+    CCArmature* clock = nullptr;
+    CCObject* child = nullptr;
+    CCARRAY_FOREACH(screen->getLayoutRoot()->getChildren(), child)
+    {
+        if (auto* armature = dynamic_cast<CCArmature*>(child))
+            if (armature->getName() == "clock") clock = armature;
+    }
+    ASSERT_NE(nullptr, clock);
+    auto countdownPosts = [&](unsigned event) {
+        int n = 0;
+        for (const auto& post : posts()) n += post.first == event && post.second == PKGamingScene::kSoundCountdown;
+        return n;
+    };
+    clearPosts();
+    screen->setTimeLeft(75);
+    EXPECT_STREQ("1:15", screen->getClockLabel()->getString());
+    EXPECT_EQ("idle", clock->getAnimation()->getCurrentMovementID());
+    screen->setTimeLeft(9);
+    EXPECT_STREQ("0:09", screen->getClockLabel()->getString());
+    screen->setTimeLeft(8);
+    EXPECT_EQ(1, countdownPosts(PKGamingScene::kEventCountdownStart));
+    EXPECT_EQ(1, screen->getCountdownState());
+    EXPECT_EQ("warning", clock->getAnimation()->getCurrentMovementID());
+    // Time added by a continue: the warning stops and the clock idles again.
+    screen->setTimeLeft(38);
+    EXPECT_EQ(1, countdownPosts(PKGamingScene::kEventCountdownStop));
+    EXPECT_EQ(-1, screen->getCountdownState());
+    EXPECT_EQ("idle", clock->getAnimation()->getCurrentMovementID());
+    screen->setTimeLeft(10);
+    screen->setTimeLeft(0);
+    EXPECT_EQ(2, countdownPosts(PKGamingScene::kEventCountdownStop));
+    EXPECT_FALSE(clock->getAnimation()->isPlaying());
+}
+
+TEST_F(PlayScreenTest, PauseDialogClosesToPlayAndTheBackKeyDoesTheSame)
+{
+    PKGamingScene* screen = open(makeLevel());
+    ASSERT_NE(nullptr, screen);
+    PKGameControl* hud = hudOf(screen);
+    ASSERT_NE(nullptr, hud);
+    Watcher watcher;
+    watcher.watch();
+
+    hud->showPauseDialog();
+    auto* dialog = dynamic_cast<PKPauseDialog*>(hud->getChildByTag(PKGameControl::kTagPauseDialog));
+    ASSERT_NE(nullptr, dialog);
+    hud->showPauseDialog(); // one dialog at a time
+    EXPECT_EQ((std::vector<std::string> {"game_pause"}), watcher.seen);
+    runFrames(40);
+    dialog->onButton(findButton(dialog, PKPauseDialog::kTagClose));
+    runFrames(60);
+    EXPECT_EQ(nullptr, hud->getChildByTag(PKGameControl::kTagPauseDialog));
+    EXPECT_EQ((std::vector<std::string> {"game_pause", "game_resume"}), watcher.seen);
+
+    // The back key opens it and closes it again.
+    EXPECT_EQ(0, PKKeyHandler::getInstance()->getDialogCount());
+    EXPECT_FALSE(screen->getGamingMode()->isStopped());
+    EXPECT_TRUE(hud->isKeypadEnabled());
+    EXPECT_FALSE(screen->getGamingMode()->isInstantDishActive());
+    back();
+    runFrames(40);
+    ASSERT_NE(nullptr, hud->getChildByTag(PKGameControl::kTagPauseDialog));
+    back();
+    runFrames(60);
+    EXPECT_EQ(nullptr, hud->getChildByTag(PKGameControl::kTagPauseDialog));
+    EXPECT_EQ((std::vector<std::string> {"game_pause", "game_resume", "game_pause", "game_resume"}), watcher.seen);
+
+    // The pause button of the score bar opens it again.
+    CCNotificationCenter::sharedNotificationCenter()->postNotification("ScoreBar_tappedPause");
+    ASSERT_NE(nullptr, hud->getChildByTag(PKGameControl::kTagPauseDialog));
+}
+
+TEST_F(PlayScreenTest, PauseDialogExitReportsTheFailAndLeavesForTheMap)
+{
+    PKGamingScene* screen = open(makeLevel());
+    ASSERT_NE(nullptr, screen);
+    PKGameControl* hud = hudOf(screen);
+    hud->showPauseDialog();
+    auto* dialog = dynamic_cast<PKPauseDialog*>(hud->getChildByTag(PKGameControl::kTagPauseDialog));
+    ASSERT_NE(nullptr, dialog);
+    runFrames(40);
+    dialog->onExitConfirmed();
+    EXPECT_EQ(PKPauseDialog::kActionExit, dialog->getPendingAction());
+    runFrames(40);
+    EXPECT_EQ((std::vector<std::string> {"level3"}), analytics.failed);
+    runFrames(30);
+    CCScene* running = CCDirector::sharedDirector()->getRunningScene();
+    ASSERT_NE(nullptr, running);
+    bool mapLoading = false;
+    CCObject* child = nullptr;
+    CCARRAY_FOREACH(running->getChildren(), child) mapLoading |= dynamic_cast<PKLoadingMapScene*>(child) != nullptr;
+    EXPECT_TRUE(mapLoading);
+}
+
+TEST_F(PlayScreenTest, PauseDialogReplayResetsTheLevel)
+{
+    PKGamingScene* screen = open(makeLevel());
+    ASSERT_NE(nullptr, screen);
+    PKGameControl* hud = hudOf(screen);
+    hud->showPauseDialog();
+    auto* dialog = dynamic_cast<PKPauseDialog*>(hud->getChildByTag(PKGameControl::kTagPauseDialog));
+    ASSERT_NE(nullptr, dialog);
+    runFrames(40);
+    dialog->onReplayConfirmed();
+    runFrames(40);
+    EXPECT_TRUE(screen->getGamingMode()->isResetting());
+    EXPECT_EQ(nullptr, hud->getChildByTag(PKGameControl::kTagPauseDialog));
+}
+
+struct ContinueCase {
+    const char* name;
+    int type;
+    int score;
+    const char* requirement;
+    unsigned required, progress;
+    std::string scoreText, requirementText, typeText;
+};
+
+TEST_F(PlayScreenTest, ContinueDialogSaysWhatIsMissing)
+{
+    auto text = [](const char* key) { return std::string(getLocalizedString(key)); };
+    auto numbers = [](const char* key, int a, int b) { return getLocalizedStringWithNumbers(key, {a, b}); };
+    const ContinueCase cases[] = {
+        {"timed, score short", 3, 50, "", 0, 0, numbers("continue_score", 50, 75), "", text("continue_add_time")},
+        {"score exactly reached", 4, 75, "", 0, 0, text("continue_score_compelte"), "",
+         text("continue_more_customers")},
+        {"dish goal open", 5, 80, "Salad", 3, 1, text("continue_score_compelte"), numbers("continue_cooked", 1, 3),
+         text("continue_more_chance")},
+        {"dish goal met", 3, 10, "Salad", 3, 3, numbers("continue_score", 10, 75), text("continue_cooked_complete"),
+         text("continue_add_time")},
+        {"customer goal open", 3, 10, "Kid", 5, 2, numbers("continue_score", 10, 75), numbers("continue_serve", 2, 5),
+         text("continue_add_time")},
+        {"practice has no type text", 2, 10, "", 0, 0, numbers("continue_score", 10, 75), "", ""},
+    };
+    for (const ContinueCase& c : cases) {
+        PKGameResultInfo* result = PKGameResultInfo::create();
+        result->levelType = c.type;
+        result->score = c.score;
+        result->firstStarScore = 75;
+        result->requirementKey = c.requirement;
+        result->requiredCount = c.required;
+        result->requiredProgress = c.progress;
+        PKContinueDialog* dialog = PKContinueDialog::create(nullptr, result);
+        ASSERT_NE(nullptr, dialog) << c.name;
+        EXPECT_EQ(c.scoreText, dialog->getScoreText()) << c.name;
+        EXPECT_EQ(c.requirementText, dialog->getRequirementText()) << c.name;
+        EXPECT_EQ(c.typeText, dialog->getTypeText()) << c.name;
+        EXPECT_EQ(c.required >= 1,
+                  dialog->getContentNode()->getChildByTag(PKContinueDialog::kTagRequirementCheck) != nullptr)
+            << c.name;
+    }
+}
+
+// Records the continue answers.
+struct Answers : CCObject {
+    std::vector<bool> answers;
+    void answer(CCObject* choice)
+    {
+        auto* value = dynamic_cast<CCBool*>(choice);
+        answers.push_back(value && value->getValue());
+    }
+};
+
+TEST_F(PlayScreenTest, ContinueBackKeyRefusesAndOpensNoPauseDialog)
+{
+    PKGamingScene* screen = open(makeLevel());
+    ASSERT_NE(nullptr, screen);
+    PKGameControl* hud = hudOf(screen);
+    Answers answers;
+    PKGameResultInfo* result = PKGameResultInfo::create();
+    result->levelType = 3;
+    result->firstStarScore = 75;
+    PKContinueDialog* dialog = PKContinueDialog::create(screen, result);
+    dialog->setCallback(&answers, callfuncO_selector(Answers::answer));
+    dialog->retain();
+    screen->addHudNode(dialog);
+    runFrames(40);
+    back();
+    runFrames(60);
+    EXPECT_EQ((std::vector<bool> {false}), answers.answers);
+    EXPECT_EQ(nullptr, hud->getChildByTag(PKGameControl::kTagPauseDialog));
+    EXPECT_EQ(nullptr, dialog->getParent());
+    dialog->release();
+}
+
+TEST_F(PlayScreenTest, ContinueCostsSixGemsAndAnswersOnceTheGemHasFlown)
+{
+    PKGamingScene* screen = open(makeLevel());
+    ASSERT_NE(nullptr, screen);
+    PKDataManager* data = PKDataManager::getInstance();
+    Answers answers;
+    auto offer = [&]() {
+        PKGameResultInfo* result = PKGameResultInfo::create();
+        result->levelType = 3;
+        result->firstStarScore = 75;
+        PKContinueDialog* dialog = PKContinueDialog::create(screen, result);
+        dialog->setCallback(&answers, callfuncO_selector(Answers::answer));
+        screen->addHudNode(dialog);
+        runFrames(40);
+        return dialog;
+    };
+    auto tapContinue
+        = [](PKContinueDialog* dialog) { dialog->onButton(findButton(dialog, PKContinueDialog::kTagContinue)); };
+
+    // Too few gems: the gem shop is asked for, nothing is spent or answered.
+    data->setCash(5);
+    PKContinueDialog* poor = offer();
+    tapContinue(poor);
+    EXPECT_EQ((std::vector<std::string> {"PKShopDialog"}), PKPlayDialogs::missingRequests());
+    EXPECT_EQ(5, data->getCash());
+    EXPECT_TRUE(answers.answers.empty());
+    back();
+    runFrames(60);
+    EXPECT_EQ((std::vector<bool> {false}), answers.answers);
+
+    data->setCash(20);
+    answers.answers.clear();
+    PKContinueDialog* dialog = offer();
+    tapContinue(dialog);
+    tapContinue(dialog); // the second tap finds the price paid
+    EXPECT_EQ(14, data->getCash());
+    EXPECT_TRUE(answers.answers.empty()) << "the answer waits for the gem";
+    runFrames(150);
+    EXPECT_EQ((std::vector<bool> {true}), answers.answers);
+}
+
+TEST_F(PlayScreenTest, FirstClearGrantsTheRewardsInOrder)
+{
+    PKDataManager* data = PKDataManager::getInstance();
+    PKItemsManager* items = PKItemsManager::getInstance();
+    const int coins = data->getCoin(), gems = data->getCash(), boosters = items->getItemCount(5002);
+    PKGameResultInfo* result = PKGameResultInfo::create();
+    result->rewards = {{6001, 100}, {6002, 3}, {5002, 2}, {6003, 1}, {9999, 5}};
+    PKGamingScene::grantLevelRewards(result);
+    EXPECT_EQ(coins + 100, data->getCoin());
+    EXPECT_EQ(gems + 3, data->getCash());
+    EXPECT_EQ(boosters + 2, items->getItemCount(5002));
+}
+
+TEST_F(PlayScreenTest, AWinThatIsNoFirstClearGrantsNothing)
+{
+    PKGamingScene* screen = open(makeLevel());
+    ASSERT_NE(nullptr, screen);
+    PKDataManager* data = PKDataManager::getInstance();
+    const int coins = data->getCoin();
+    PKGameResultInfo* result = PKGameResultInfo::create();
+    result->stars = 2;
+    result->rewards = {{6001, 100}};
+    screen->showLevelEnd(result);
+    EXPECT_TRUE(result->rewards.empty());
+    EXPECT_EQ(coins, data->getCoin());
+    EXPECT_EQ((std::vector<std::string> {"PKWinDialog"}), PKPlayDialogs::missingRequests());
+}
+
+} // namespace
+
+namespace {
+
+// A real level through the game-loading scene, as the player gets it; screenshots of the
+// play screen, the pause dialog and the continue offer go to <build>/screens/.
+TEST_F(PlayScreenTest, LevelFiveFromTheLoadingScene)
+{
+    ASSERT_TRUE(PKLevelDatabase::getInstance()->openDatabase(contentPath("data/GameConfig/GameConfig.s3db").c_str()));
+    PKLevelData* level = PKLevelDatabase::getInstance()->getLevelData(5);
+    ASSERT_NE(nullptr, level);
+    level->background = "gamingBg/kitchen1.png"; // the map's start dialog picks it
+    CCScene* loading = PKLoadingGameScene::scene(level);
+    ASSERT_NE(nullptr, loading);
+    CCDirector::sharedDirector()->replaceScene(loading);
+    PKGamingScene* screen = nullptr;
+    for (int i = 0; i < 600 && !screen; ++i) {
+        runFrames(1);
+        CCScene* running = CCDirector::sharedDirector()->getRunningScene();
+        screen = running ? dynamic_cast<PKGamingScene*>(running->getChildByTag(kGamingSceneTag)) : nullptr;
+    }
+    ASSERT_NE(nullptr, screen);
+    runFrames(240);
+    std::error_code ec;
+    std::filesystem::path screens
+        = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "screens";
+    EXPECT_TRUE(screenshot((screens / "play_level5.png").string()));
+    runFrames(420);
+    EXPECT_TRUE(screenshot((screens / "play_level5_later.png").string()));
+    PKGameControl* hud = hudOf(screen);
+    ASSERT_NE(nullptr, hud);
+    hud->showPauseDialog();
+    runFrames(60);
+    EXPECT_TRUE(screenshot((screens / "play_pause.png").string()));
+    back();
+    runFrames(60);
+    PKGameResultInfo* result = PKGameResultInfo::create();
+    result->levelType = level->type;
+    result->score = 120;
+    result->firstStarScore = 140;
+    result->requirementKey = "Burger";
+    result->requiredCount = 3;
+    result->requiredProgress = 1;
+    screen->addHudNode(PKContinueDialog::create(screen, result));
+    runFrames(60);
+    EXPECT_TRUE(screenshot((screens / "play_continue.png").string()));
+    PKLevelDatabase::purge();
+}
+
+} // namespace

@@ -1,0 +1,361 @@
+#include "ui/PKContinueDialog.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "base/CCString.h"
+#include "cocostudio/gui/CheckBox.h"
+#include "cocostudio/gui/UIHelper.h"
+#include "cocostudio/gui/Widget.h"
+#include "core/PKButtonImage.h"
+#include "core/PKButtonLayer.h"
+#include "core/PKDialogDelegate.h"
+#include "core/PKGameUtils.h"
+#include "core/PKLabelFactory.h"
+#include "core/PKLocalization.h"
+#include "data/PKDataManager.h"
+#include "data/PKFoodManager.h"
+#include "data/PKLevelData.h"
+#include "director/CCDirector.h"
+#include "gameplay/PKCustomerInfo.h"
+#include "gameplay/PKCustomerManager.h"
+#include "gameplay/PKFood.h"
+#include "gameplay/PKGameResultInfo.h"
+#include "label/CCLabelTTF.h"
+#include "online/CVEventTracker.h"
+#include "online/CVSNSController.h"
+#include "sprites/CCSprite.h"
+#include "ui/PKPlayDialogs.h"
+#include "ui/PKWidgetLayout.h"
+
+using namespace cocos2d;
+using namespace cocos2d::extension;
+
+namespace {
+
+const int kBackgroundTags[] = {1351, 1361};
+constexpr int kKorean = 10;
+
+// Widget `tag` of the layout moved into the content node (with the content offset).
+Widget* moveIn(PKBaseDialog* dialog, Widget* layout, int tag)
+{
+    Widget* widget = UIHelper::seekWidgetByTag(layout, tag);
+    if (!widget) return nullptr;
+    widget->retain();
+    widget->removeFromParentAndCleanup(false);
+    dialog->addContentOffset(widget);
+    dialog->getContentNode()->addChild(widget, widget->getZOrder(), tag);
+    widget->release();
+    return widget;
+}
+
+// A label at a placeholder's place (content offset applied); the placeholder stays in the
+// unused layout.
+void placeAt(PKBaseDialog* dialog, Widget* layout, int tag, CCNode* node, int newTag = 0)
+{
+    Widget* place = UIHelper::seekWidgetByTag(layout, tag);
+    if (!place || !node) return;
+    node->setPosition(place->getPosition());
+    dialog->addContentOffset(node);
+    dialog->getContentNode()->addChild(node, place->getZOrder(), newTag ? newTag : tag);
+}
+
+void setChecked(Widget* widget, bool checked)
+{
+    if (auto* box = dynamic_cast<CheckBox*>(widget)) box->setSelectedState(checked);
+}
+
+void boxed(CCLabelTTF* label, float width, float height)
+{
+    label->setDimensions(CCSize(width, height));
+    label->setHorizontalAlignment(kCCTextAlignmentLeft);
+    label->setVerticalAlignment(kCCVerticalTextAlignmentCenter);
+}
+
+bool oneOf(int language, std::initializer_list<int> languages)
+{
+    return std::find(languages.begin(), languages.end(), language) != languages.end();
+}
+
+} // namespace
+
+PKContinueDialog* PKContinueDialog::create(PKDialogDelegate* delegate, PKGameResultInfo* result)
+{
+    auto* dialog = new PKContinueDialog(delegate);
+    if (!dialog->init(result)) {
+        delete dialog;
+        return nullptr;
+    }
+    dialog->autorelease();
+    return dialog;
+}
+
+PKContinueDialog::~PKContinueDialog() = default;
+
+void PKContinueDialog::setCallback(CCObject* target, SEL_CallFuncO selector)
+{
+    m_target = target;
+    m_selector = selector;
+}
+
+const char* PKContinueDialog::typeTextKey(int levelType)
+{
+    switch (levelType) {
+    case PKLevelData::kTypeDemo:
+    case PKLevelData::kTypeFixedTime: return "continue_add_time";
+    case PKLevelData::kTypeFixedCustomer: return "continue_more_customers";
+    case PKLevelData::kTypeLostCustomer: return "continue_more_chance";
+    default: return "";
+    }
+}
+
+float PKContinueDialog::requirementPictureOffset(const char* textKey, int language)
+{
+    // Columns: French, German, Spanish, Italian, Korean, Portuguese, Thai, Japanese, others.
+    static const int kLanguages[] = {4, 6, 7, 5, kKorean, 13, 15, 11};
+    struct Row {
+        const char* key;
+        float offsets[9];
+    };
+    static const Row kRows[] = {
+        {"continue_cooked", {100, 100, 125, 125, 90, 135, 120, 140, 100}},
+        {"continue_cooked_complete", {135, 130, 125, 125, 90, 115, 115, 140, 100}},
+        {"continue_serve", {115, 135, 95, 120, 90, 125, 90, 20, 90}},
+        {"continue_serve_complete", {115, 135, 95, 115, 90, 125, 90, 20, 90}},
+    };
+    for (const Row& row : kRows) {
+        if (std::strcmp(row.key, textKey) != 0) continue;
+        for (int i = 0; i < 8; ++i)
+            if (kLanguages[i] == language) return row.offsets[i];
+        return row.offsets[8];
+    }
+    return 0.f;
+}
+
+bool PKContinueDialog::init(PKGameResultInfo* result)
+{
+    if (!result || !initDialog(0)) return false;
+    buildContent(result);
+    return true;
+}
+
+void PKContinueDialog::buildContent(PKGameResultInfo* result)
+{
+    const CCSize visible = CCDirector::sharedDirector()->getVisibleSize();
+    const int language = getGameLanguage();
+    CCNode* content = CCNode::create();
+    content->setPosition(ccp(visible.width / 2, visible.height / 2));
+    setContentNode(content);
+    addChild(content);
+
+    Widget* layout = PKWidgetLayout::read(kLayoutFile);
+    if (!layout) return;
+    for (int tag : kBackgroundTags) moveIn(this, layout, tag);
+
+    // Title.
+    CCLabelTTF* title = PKLabelFactory::createHeaderLabel(getLocalizedString("continue_title"), 52.f);
+    float titleScale = 1.f;
+    if (oneOf(language, {kGameLanguageEnglish, kGameLanguageJapanese})) titleScale = 0.8f;
+    if (language == kGameLanguageSpanish) titleScale = 0.7f;
+    if (language == kGameLanguagePortuguese) titleScale = 0.55f;
+    title->setScale(titleScale);
+    title->setAnchorPoint(ccp(0.5f, 0.5f));
+    placeAt(this, layout, kTagTitle, title);
+
+    // The score line.
+    Widget* scoreCheck = moveIn(this, layout, kTagScoreCheck);
+    CCLabelTTF* scoreText;
+    if (result->score < result->firstStarScore) {
+        setChecked(scoreCheck, false);
+        std::string text = getLocalizedStringWithNumbers("continue_score", {result->score, result->firstStarScore});
+        scoreText = PKLabelFactory::createContentLabel(text.c_str(), 30.f);
+        if (oneOf(language, {kGameLanguageItalian, kGameLanguageGerman})) {
+            scoreText->setScale(0.8f);
+            boxed(scoreText, 250, 0);
+        } else if (language == kGameLanguagePortuguese) {
+            scoreText->setScale(0.6f);
+            boxed(scoreText, 250, 0);
+        } else {
+            scoreText->setScale(0.8f);
+        }
+    } else {
+        setChecked(scoreCheck, true);
+        scoreText = PKLabelFactory::createContentLabel(getLocalizedString("continue_score_compelte"), 30.f);
+        if (oneOf(language, {kGameLanguageItalian, kGameLanguagePortuguese})) {
+            scoreText->setScale(0.7f);
+            boxed(scoreText, 300, 0);
+        } else {
+            scoreText->setScale(0.8f);
+            boxed(scoreText, 250, 0);
+        }
+    }
+    scoreText->setAnchorPoint(ccp(0.f, 0.5f));
+    placeAt(this, layout, kTagScoreText, scoreText);
+
+    // The requirement line, for levels that have one.
+    if (result->requiredCount >= 1) {
+        Widget* requirementCheck = moveIn(this, layout, kTagRequirementCheck);
+        const bool done = result->requiredProgress >= result->requiredCount;
+        setChecked(requirementCheck, done);
+        const bool isFood = PKFoodManager::getInstance()->getFoodByKey(result->requirementKey) != nullptr;
+        CCNode* picture = nullptr;
+        const char* key;
+        if (isFood) {
+            PKFood* food = PKFood::create(result->requirementKey);
+            if (food) food->onEnter();
+            picture = food;
+            key = done ? "continue_cooked_complete" : "continue_cooked";
+        } else {
+            const PKCustomerInfo* customer = nullptr;
+            if (PKCustomerManager::getInstance()->getCustomerInfoByKey(result->requirementKey.c_str(), customer)
+                && customer)
+                picture = CCSprite::create(customer->iconImage.c_str());
+            key = done ? "continue_serve_complete" : "continue_serve";
+        }
+        std::string text = done
+            ? std::string(getLocalizedString(key))
+            : getLocalizedStringWithNumbers(
+                key, {static_cast<int>(result->requiredProgress), static_cast<int>(result->requiredCount)});
+        CCLabelTTF* label = PKLabelFactory::createContentLabel(text.c_str(), 30.f);
+        label->setScale(
+            std::strcmp(key, "continue_cooked_complete") == 0 && language == kGameLanguagePortuguese ? 0.7f : 0.8f);
+        label->setAnchorPoint(ccp(0.f, 0.5f));
+        float pictureRise = 0.f;
+        CCPoint shift;
+        if (!isFood && language == kGameLanguageJapanese) {
+            shift = ccp(60, 0);
+            boxed(label, 200, 100);
+        }
+        if (std::strcmp(key, "continue_serve_complete") == 0 && language == kGameLanguagePortuguese) {
+            boxed(label, 400, 150);
+            pictureRise = 30.f;
+        }
+        placeAt(this, layout, kTagRequirementText, label);
+        // Our texts leave no gap for the picture: the text follows it.
+        if (picture) shift.x += requirementPictureOffset(key, language) + 45.f;
+        label->setPosition(ccpAdd(label->getPosition(), shift));
+        if (picture) {
+            CCSize size = picture->getContentSize();
+            if (size.width > 0 && size.height > 0) picture->setScale(std::min(70 / size.width, 70 / size.height));
+            if (Widget* place = UIHelper::seekWidgetByTag(layout, kTagRequirementText)) {
+                picture->setPosition(ccp(place->getPositionX() + requirementPictureOffset(key, language),
+                                         place->getPositionY() + pictureRise));
+                addContentOffset(picture);
+                content->addChild(picture, place->getZOrder());
+            }
+        }
+    }
+
+    // What continuing gives.
+    CCLabelTTF* typeText = PKLabelFactory::createHighlightLabel(
+        *typeTextKey(result->levelType) ? getLocalizedString(typeTextKey(result->levelType)) : "", 34.f);
+    typeText->setScale(0.9f);
+    typeText->setDimensions(CCSize(400, 200));
+    typeText->setHorizontalAlignment(kCCTextAlignmentCenter);
+    typeText->setVerticalAlignment(kCCVerticalTextAlignmentCenter);
+    typeText->setAnchorPoint(ccp(0.5f, 0.5f));
+    placeAt(this, layout, kTagTypeText, typeText);
+
+    // The buttons.
+    PKButtonLayer* buttons = PKButtonLayer::create(0, true);
+    auto placeButton = [&](PKButtonImage* button, int tag) {
+        if (!button) return;
+        if (Widget* place = UIHelper::seekWidgetByTag(layout, tag)) {
+            button->setPosition(place->getPosition());
+            addContentOffset(button);
+        }
+        buttons->addChild(button, 0, tag);
+    };
+    placeButton(PKButtonImage::create("closeBtn.png", this, menu_selector(PKContinueDialog::onButton)), kTagRefuse);
+    m_continueButton = PKButtonImage::create("dialogBtn3.png", this, menu_selector(PKContinueDialog::onButton));
+    placeButton(m_continueButton, kTagContinue);
+    if (m_continueButton) {
+        m_continueButton->pulse(1.0f, 1.1f);
+        CCSprite* gem = CCSprite::createWithSpriteFrameName("diamondIcon.png");
+        std::string priceText = getLocalizedStringWithNumber("continue_price", kPrice);
+        CCLabelTTF* price = PKLabelFactory::createButtonLabel(priceText.c_str(), 34.f);
+        price->setAnchorPoint(ccp(1.f, 0.5f));
+        if (oneOf(language, {1, 4, 5, 6, 7, 13, 15})) price->setScale(0.7f);
+        if (gem) {
+            gem->setScale(0.7f);
+            gem->setAnchorPoint(ccp(0.f, 0.5f));
+            float total
+                = gem->getContentSize().width * gem->getScaleX() + price->getContentSize().width * price->getScaleX();
+            gem->setPosition(ccp(-total / 2, 0));
+            price->setPosition(ccp(total / 2, 0));
+            m_continueButton->addDisplayChild(gem, 1, 1);
+        }
+        m_continueButton->addDisplayChild(price, 2, 2);
+    }
+    Widget* refusePlace = UIHelper::seekWidgetByTag(layout, kTagRefuse);
+    content->addChild(buttons, refusePlace ? refusePlace->getZOrder() : 1);
+    showFromTop();
+}
+
+void PKContinueDialog::onButton(CCObject* sender)
+{
+    auto* button = dynamic_cast<PKButtonImage*>(sender);
+    if (!button || m_pendingChoice != 0) return;
+    if (button->getTag() == kTagRefuse) {
+        m_pendingChoice = kTagRefuse;
+        hideToTop();
+        return;
+    }
+    if (button->getTag() != kTagContinue) return;
+    PKDataManager* data = PKDataManager::getInstance();
+    const int gems = data->getCash();
+    PKDialogDelegate* delegate = getDelegate();
+    if (gems < kPrice) {
+        if (CCNode* shop = PKPlayDialogs::createShop(delegate, 1)) addChild(shop, 2);
+        return;
+    }
+    button->setTouchEnabled(false);
+    data->setCash(gems - kPrice);
+    if (delegate) delegate->refreshMoney();
+    m_pendingChoice = kTagContinue;
+    CVEventTracker::getInstance()->trackCashSpent(CVSNSController::getInstance()->getUserId(), "continue play", kPrice,
+                                                  gems, gems - kPrice);
+    if (delegate)
+        delegate->flyRewardIcon(1, button->convertToWorldSpace(CCPointZero), this,
+                                callfuncO_selector(PKContinueDialog::onGemArrived));
+    else
+        hideToTop();
+}
+
+void PKContinueDialog::onGemArrived(CCObject* icon)
+{
+    if (auto* node = dynamic_cast<CCNode*>(icon)) node->removeFromParent();
+    // The back key may have closed the dialog while the gem flew.
+    if (!m_answered && getParent()) hideToTop();
+}
+
+void PKContinueDialog::onHideFinished()
+{
+    if (m_answered) return;
+    m_answered = true;
+    retain();
+    // Closing by the back key leaves no choice: that is a refusal.
+    bool continued = m_pendingChoice == kTagContinue;
+    if (m_target && m_selector) (m_target->*m_selector)(CCBool::create(continued));
+    removeFromParent();
+    release();
+}
+
+std::string PKContinueDialog::getScoreText() const
+{
+    auto* label = m_pContentNode ? dynamic_cast<CCLabelTTF*>(m_pContentNode->getChildByTag(kTagScoreText)) : nullptr;
+    return label ? label->getString() : "";
+}
+
+std::string PKContinueDialog::getRequirementText() const
+{
+    auto* label
+        = m_pContentNode ? dynamic_cast<CCLabelTTF*>(m_pContentNode->getChildByTag(kTagRequirementText)) : nullptr;
+    return label ? label->getString() : "";
+}
+
+std::string PKContinueDialog::getTypeText() const
+{
+    auto* label = m_pContentNode ? dynamic_cast<CCLabelTTF*>(m_pContentNode->getChildByTag(kTagTypeText)) : nullptr;
+    return label ? label->getString() : "";
+}
