@@ -36,19 +36,6 @@ namespace {
 const int kBackgroundTags[] = {1351, 1361};
 constexpr int kKorean = 10;
 
-// Widget `tag` of the layout moved into the content node (with the content offset).
-Widget* moveIn(PKBaseDialog* dialog, Widget* layout, int tag)
-{
-    Widget* widget = UIHelper::seekWidgetByTag(layout, tag);
-    if (!widget) return nullptr;
-    widget->retain();
-    widget->removeFromParentAndCleanup(false);
-    dialog->addContentOffset(widget);
-    dialog->getContentNode()->addChild(widget, widget->getZOrder(), tag);
-    widget->release();
-    return widget;
-}
-
 // A label at a placeholder's place (content offset applied); the placeholder stays in the
 // unused layout.
 void placeAt(PKBaseDialog* dialog, Widget* layout, int tag, CCNode* node, int newTag = 0)
@@ -141,16 +128,12 @@ bool PKContinueDialog::init(PKGameResultInfo* result)
 
 void PKContinueDialog::buildContent(PKGameResultInfo* result)
 {
-    const CCSize visible = CCDirector::sharedDirector()->getVisibleSize();
     const int language = getGameLanguage();
-    CCNode* content = CCNode::create();
-    content->setPosition(ccp(visible.width / 2, visible.height / 2));
-    setContentNode(content);
-    addChild(content);
+    CCNode* content = PKWidgetLayout::addCentredContent(this);
 
     Widget* layout = PKWidgetLayout::read(kLayoutFile);
     if (!layout) return;
-    for (int tag : kBackgroundTags) moveIn(this, layout, tag);
+    for (int tag : kBackgroundTags) PKWidgetLayout::moveIntoContent(this, layout, tag);
 
     // Title.
     CCLabelTTF* title = PKLabelFactory::createHeaderLabel(getLocalizedString("continue_title"), 52.f);
@@ -163,7 +146,7 @@ void PKContinueDialog::buildContent(PKGameResultInfo* result)
     placeAt(this, layout, kTagTitle, title);
 
     // The score line.
-    Widget* scoreCheck = moveIn(this, layout, kTagScoreCheck);
+    Widget* scoreCheck = PKWidgetLayout::moveIntoContent(this, layout, kTagScoreCheck);
     CCLabelTTF* scoreText;
     if (result->score < result->firstStarScore) {
         setChecked(scoreCheck, false);
@@ -194,7 +177,7 @@ void PKContinueDialog::buildContent(PKGameResultInfo* result)
 
     // The requirement line, for levels that have one.
     if (result->requiredCount >= 1) {
-        Widget* requirementCheck = moveIn(this, layout, kTagRequirementCheck);
+        Widget* requirementCheck = PKWidgetLayout::moveIntoContent(this, layout, kTagRequirementCheck);
         const bool done = result->requiredProgress >= result->requiredCount;
         setChecked(requirementCheck, done);
         const bool isFood = PKFoodManager::getInstance()->getFoodByKey(result->requirementKey) != nullptr;

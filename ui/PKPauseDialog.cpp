@@ -58,23 +58,10 @@ bool PKPauseDialog::init()
 
 void PKPauseDialog::buildContent()
 {
-    const CCSize visible = CCDirector::sharedDirector()->getVisibleSize();
-    CCNode* content = CCNode::create();
-    content->setPosition(ccp(visible.width / 2, visible.height / 2));
-    setContentNode(content);
-    addChild(content);
-
+    CCNode* content = PKWidgetLayout::addCentredContent(this);
     Widget* layout = PKWidgetLayout::read(kLayoutFile);
     if (!layout) return;
-    for (int tag : kBackgroundTags) {
-        Widget* piece = UIHelper::seekWidgetByTag(layout, tag);
-        if (!piece) continue;
-        piece->retain();
-        piece->removeFromParentAndCleanup(false);
-        addContentOffset(piece);
-        content->addChild(piece, piece->getZOrder(), tag);
-        piece->release();
-    }
+    for (int tag : kBackgroundTags) PKWidgetLayout::moveIntoContent(this, layout, tag);
     if (Widget* place = UIHelper::seekWidgetByTag(layout, kTagTitle)) {
         CCLabelTTF* title = PKLabelFactory::createHeaderLabel(getLocalizedString("pause_title"), 52.f);
         title->setPosition(place->getPosition());

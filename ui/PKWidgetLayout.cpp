@@ -1,8 +1,11 @@
 #include "ui/PKWidgetLayout.h"
 
 #include "base/CCArray.h"
+#include "cocostudio/gui/UIHelper.h"
 #include "cocostudio/gui/Widget.h"
 #include "cocostudio/reader/GUIReader.h"
+#include "core/PKBaseDialog.h"
+#include "director/CCDirector.h"
 
 using namespace cocos2d;
 using namespace cocos2d::extension;
@@ -48,4 +51,26 @@ bool PKWidgetLayout::remove(CCNode* target, int tag)
     if (!place) return false;
     place->removeFromParent();
     return true;
+}
+
+CCNode* PKWidgetLayout::addCentredContent(PKBaseDialog* dialog)
+{
+    const CCSize visible = CCDirector::sharedDirector()->getVisibleSize();
+    CCNode* content = CCNode::create();
+    content->setPosition(ccp(visible.width / 2, visible.height / 2));
+    dialog->setContentNode(content);
+    dialog->addChild(content);
+    return content;
+}
+
+Widget* PKWidgetLayout::moveIntoContent(PKBaseDialog* dialog, Widget* layout, int tag)
+{
+    Widget* widget = layout ? UIHelper::seekWidgetByTag(layout, tag) : nullptr;
+    if (!widget || !dialog->getContentNode()) return nullptr;
+    widget->retain();
+    widget->removeFromParentAndCleanup(false);
+    dialog->addContentOffset(widget);
+    dialog->getContentNode()->addChild(widget, widget->getZOrder(), tag);
+    widget->release();
+    return widget;
 }

@@ -6,6 +6,7 @@ namespace extension {
 class Widget;
 }
 } // namespace cocos2d
+class PKBaseDialog;
 
 // Placing what a CocoStudio layout describes: the HUD bars and the play-screen dialogs read
 // their layout, move its widgets onto their own node and swap placeholders for nodes of the
@@ -24,4 +25,12 @@ public:
     static bool replace(cocos2d::CCNode* target, int tag, cocos2d::CCNode* node, int newTag = kKeepTag);
     // Removes the child `tag` of target; false when there is none.
     static bool remove(cocos2d::CCNode* target, int tag);
+
+    // A dialog's content node: a plain node at the centre of the visible area, set as the
+    // dialog's content and added to it.
+    static cocos2d::CCNode* addCentredContent(PKBaseDialog* dialog);
+    // Widget `tag` of the layout moved into the dialog's content node (design coordinates
+    // shifted by the content offset), keeping its z-order and tag; null when it is missing.
+    static cocos2d::extension::Widget* moveIntoContent(PKBaseDialog* dialog, cocos2d::extension::Widget* layout,
+                                                       int tag);
 };

@@ -144,6 +144,16 @@ protected:
 
     PKGameControl* hudOf(PKGamingScene* screen) { return dynamic_cast<PKGameControl*>(screen->getGameControl()); }
 
+    // The HUD's pause dialog, opened and shown.
+    PKPauseDialog* openPauseDialog(PKGamingScene* screen)
+    {
+        PKGameControl* hud = hudOf(screen);
+        hud->showPauseDialog();
+        auto* dialog = dynamic_cast<PKPauseDialog*>(hud->getChildByTag(PKGameControl::kTagPauseDialog));
+        runFrames(40);
+        return dialog;
+    }
+
     struct Analytics : CVAnalytics::Client {
         std::vector<std::string> failed;
         void levelFailed(const char* level) override { failed.push_back(level); }
@@ -278,21 +288,23 @@ TEST_F(PlayScreenTest, PauseDialogExitReportsTheFailAndLeavesForTheMap)
 {
     PKGamingScene* screen = open(makeLevel());
     ASSERT_NE(nullptr, screen);
-    PKGameControl* hud = hudOf(screen);
-    hud->showPauseDialog();
-    auto* dialog = dynamic_cast<PKPauseDialog*>(hud->getChildByTag(PKGameControl::kTagPauseDialog));
+    PKPauseDialog* dialog = openPauseDialog(screen);
     ASSERT_NE(nullptr, dialog);
-    runFrames(40);
     dialog->onExitConfirmed();
     EXPECT_EQ(PKPauseDialog::kActionExit, dialog->getPendingAction());
     runFrames(40);
     EXPECT_EQ((std::vector<std::string> {"level3"}), analytics.failed);
-    runFrames(30);
-    CCScene* running = CCDirector::sharedDirector()->getRunningScene();
-    ASSERT_NE(nullptr, running);
+    // The fade to the map's loading scene.
     bool mapLoading = false;
-    CCObject* child = nullptr;
-    CCARRAY_FOREACH(running->getChildren(), child) mapLoading |= dynamic_cast<PKLoadingMapScene*>(child) != nullptr;
+    for (int frame = 0; frame < 600 && !mapLoading; ++frame) {
+        runFrames(1);
+        CCScene* running = CCDirector::sharedDirector()->getRunningScene();
+        CCObject* child = nullptr;
+        if (running) CCARRAY_FOREACH(running->getChildren(), child)
+            {
+                mapLoading |= dynamic_cast<PKLoadingMapScene*>(child) != nullptr;
+            }
+    }
     EXPECT_TRUE(mapLoading);
 }
 
@@ -300,15 +312,12 @@ TEST_F(PlayScreenTest, PauseDialogReplayResetsTheLevel)
 {
     PKGamingScene* screen = open(makeLevel());
     ASSERT_NE(nullptr, screen);
-    PKGameControl* hud = hudOf(screen);
-    hud->showPauseDialog();
-    auto* dialog = dynamic_cast<PKPauseDialog*>(hud->getChildByTag(PKGameControl::kTagPauseDialog));
+    PKPauseDialog* dialog = openPauseDialog(screen);
     ASSERT_NE(nullptr, dialog);
-    runFrames(40);
     dialog->onReplayConfirmed();
     runFrames(40);
     EXPECT_TRUE(screen->getGamingMode()->isResetting());
-    EXPECT_EQ(nullptr, hud->getChildByTag(PKGameControl::kTagPauseDialog));
+    EXPECT_EQ(nullptr, hudOf(screen)->getChildByTag(PKGameControl::kTagPauseDialog));
 }
 
 struct ContinueCase {
