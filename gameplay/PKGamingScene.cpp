@@ -117,8 +117,10 @@ bool PKGamingScene::initWithLevel(PKLevelData* level)
     if (!readLayout()) return false;
     chooseMode();
     if (m_mode && !m_mode->getLoadError().empty()) {
+        // A level that cannot be played is shown without a mode rather than with a broken one.
         CCLOG("level %d cannot be played: %s", level->level, m_mode->getLoadError().c_str());
-        return false;
+        m_mode->release();
+        m_mode = nullptr;
     }
     for (const Sheet& sheet : kSheets) addSpriteFrames(sheet.texture, sheet.plist);
     if (PKDataManager::getInstance()->getMapType() == PKDataManager::kMapChristmas)
