@@ -2,7 +2,7 @@
 // gives the play mode (clock, placement), the HUD's pause dialog and back key, the continue
 // offer, and the level end with the rewards of a first clear.
 
-#include "../gameplay/kitchen_test_support.h"
+#include "play_screen_support.h"
 
 #include "cocostudio/armature/CCArmature.h"
 #include "cocostudio/armature/animation/CCArmatureAnimation.h"
@@ -80,99 +80,6 @@ TEST(SeatAreas, ReachHalfwayToTheNextSeatBetweenTheWalkingLineAndTheFarLine)
                                                                  {CCPoint(300, 402), CCPoint(500, 402)}, 0.1f, 600.f);
     EXPECT_FLOAT_EQ(640.f, sloped[0].corner(3).y);
 }
-
-// A timed level of the first map played on the real play screen.
-class PlayScreenTest : public KitchenTest {
-protected:
-    cocos2d::HeadlessRunner::Options options() const override { return {}; }
-
-    void SetUp() override
-    {
-        KitchenTest::SetUp();
-        if (IsSkipped()) return;
-        CCFileUtils::sharedFileUtils()->setWritablePath(tempDir() + "/Documents/");
-        ASSERT_TRUE(PKCustomerManager::getInstance()->loadDatabase(contentPath("data/Customer/customer.s3db").c_str()));
-        PKCustomerFactory::registerCustomerTypes();
-        PKGameSound* sound = PKGameSound::getInstance();
-        sound->loadBank("game_public.bnk");
-        for (auto [id, name] : {std::pair {PKGameSound::kObjectCommon, "ak_object_public_common"},
-                                std::pair {PKGameSound::kObjectButton, "ak_object_public_button"},
-                                std::pair {PKGameSound::kObjectDialogFall, "ak_object_dialog_fall"}})
-            sound->registerGameObject(id, name);
-        installPlayScreenServices();
-        CVAnalytics::setClient(&analytics);
-        PKPlayDialogs::clearMissing();
-    }
-
-    void TearDown() override
-    {
-        CVAnalytics::setClient(nullptr);
-        PKGameHud::setCreator(nullptr);
-        PKGamingModeServices::shared() = PKGamingModeServices();
-        PKGamingMode::clearItemPositions();
-        PKKeyHandler::purge();
-        PKItemsManager::purge();
-        PKCustomerManager::purge();
-        PKEnergyManager::purge();
-        PKDataManager::purge();
-        PKUserDBObject::purgeAll();
-        KitchenTest::TearDown();
-    }
-
-    static PKLevelData* makeLevel(const char* type = "FIXED_TIME", int total = 90)
-    {
-        PKLevelData* level = PKLevelData::create(3, 1, type, total);
-        level->parseStarScore("75;110;145");
-        level->parseOrders("(Salad,Kid,1)");
-        level->maxOrder = 2;
-        level->parseOrderInterval("4,7");
-        level->parseFirstArrival("600");
-        level->background = "gamingBg/kitchen1.png";
-        return level;
-    }
-
-    // The play screen of the level, running as the director's scene with its mode started.
-    PKGamingScene* open(PKLevelData* level)
-    {
-        CCScene* scene = CCScene::create();
-        PKGamingScene* screen = PKGamingScene::create(scene, level, nullptr, nullptr);
-        if (!screen) return nullptr;
-        CCDirector::sharedDirector()->replaceScene(scene);
-        runFrames(3);
-        return screen;
-    }
-
-    PKGameControl* hudOf(PKGamingScene* screen) { return dynamic_cast<PKGameControl*>(screen->getGameControl()); }
-
-    // The HUD's pause dialog, opened and shown.
-    PKPauseDialog* openPauseDialog(PKGamingScene* screen)
-    {
-        PKGameControl* hud = hudOf(screen);
-        hud->showPauseDialog();
-        auto* dialog = dynamic_cast<PKPauseDialog*>(hud->getChildByTag(PKGameControl::kTagPauseDialog));
-        runFrames(40);
-        return dialog;
-    }
-
-    struct Analytics : CVAnalytics::Client {
-        std::vector<std::string> failed;
-        void levelFailed(const char* level) override { failed.push_back(level); }
-    } analytics;
-
-    // Names posted on the notification centre, of the given ones.
-    struct Watcher : CCObject {
-        std::vector<std::string> seen;
-        void pause(CCObject*) { seen.push_back("game_pause"); }
-        void resume(CCObject*) { seen.push_back("game_resume"); }
-        void watch()
-        {
-            auto* center = CCNotificationCenter::sharedNotificationCenter();
-            center->addObserver(this, callfuncO_selector(Watcher::pause), "game_pause", nullptr);
-            center->addObserver(this, callfuncO_selector(Watcher::resume), "game_resume", nullptr);
-        }
-        ~Watcher() override { CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(this); }
-    };
-};
 
 TEST_F(PlayScreenTest, ReadsEveryPlaceholderOfTheLayout)
 {
