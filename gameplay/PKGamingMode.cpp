@@ -982,8 +982,8 @@ bool PKGamingMode::handleGiftBox(PKReachableItem* item)
     auto* box = static_cast<PKTableItem_GiftBox*>(item);
     int coins = box->getCoins();
     m_score += coins;
-    CCPoint at = item->getParent() ? item->getParent()->convertToWorldSpace(item->getPosition()) : item->getPosition();
-    showBoxSign(at, "coinIcon.png", 0.5f, coins, 1.3f);
+    CCPoint at = worldPositionOf(item);
+    showBoxSign(item, "coinIcon.png", 0.5f, coins, 1.3f);
     CCSprite* coin = CCSprite::createWithSpriteFrameName("coinIcon.png");
     if (coin) {
         coin->setScale(0.6f);
@@ -1011,9 +1011,14 @@ bool PKGamingMode::handleExtendBox(PKReachableItem* item)
 
 bool PKGamingMode::handleDirtyTable(PKReachableItem*) { return true; }
 
-void PKGamingMode::showBoxSign(const CCPoint& worldPoint, const char* frameName, float pictureScale, int amount,
-                               float endScale)
+CCPoint PKGamingMode::worldPositionOf(CCNode* node)
 {
+    return node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
+}
+
+void PKGamingMode::showBoxSign(CCNode* box, const char* frameName, float pictureScale, int amount, float endScale)
+{
+    CCPoint worldPoint = worldPositionOf(box);
     CCNodeRGBA* sign = createAmountSign(frameName, pictureScale, amount);
     CCPoint start = ccp(worldPoint.x, worldPoint.y + 20.0f);
     sign->setPosition(start);

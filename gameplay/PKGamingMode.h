@@ -197,9 +197,9 @@ protected:
     void seatOrder(PKCustomerSeat* seat, PKCustomerOrder* order);
     // Used up every box left on the seats; true when one of them was an extension box.
     bool useLeftoverBoxes();
-    // The floating "+amount" sign of a box at a world point (picture, its scale, end scale).
-    void showBoxSign(const cocos2d::CCPoint& worldPoint, const char* frameName, float pictureScale, int amount,
-                     float endScale);
+    // The floating "+amount" sign of a box at its place on screen (picture, its scale, end scale).
+    void showBoxSign(cocos2d::CCNode* box, const char* frameName, float pictureScale, int amount, float endScale);
+    static cocos2d::CCPoint worldPositionOf(cocos2d::CCNode* node);
     void scheduleArrivalsAfterContinue();
     PKGameResultInfo* buildResult(int stars) const;
 

@@ -66,6 +66,5 @@ void PKGamingModeFixedCustomer::applyExtension(PKReachableItem* box)
     if (m_customerTarget == m_customerCount) PKGamingMode::continueGame(CCBool::create(true));
     m_customerTarget += kBonusCustomers;
     showCounter(false);
-    CCPoint at = box->getParent() ? box->getParent()->convertToWorldSpace(box->getPosition()) : box->getPosition();
-    showBoxSign(at, "fixCus.png", 0.8f, kBonusCustomers, 1.5f);
+    showBoxSign(box, "fixCus.png", 0.8f, kBonusCustomers, 1.5f);
 }

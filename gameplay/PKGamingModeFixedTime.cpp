@@ -135,6 +135,5 @@ void PKGamingModeFixedTime::applyExtension(PKReachableItem* box)
         CCActionInterval* pulse = CCScaleBy::create(0.6f, 1.5f);
         m_clock->runAction(CCSequence::create(pulse, pulse->reverse(), nullptr));
     }
-    CCPoint at = box->getParent() ? box->getParent()->convertToWorldSpace(box->getPosition()) : box->getPosition();
-    showBoxSign(at, "time.png", 1.0f, kBonusSeconds, 1.5f);
+    showBoxSign(box, "time.png", 1.0f, kBonusSeconds, 1.5f);
 }

@@ -88,6 +88,5 @@ void PKGamingModeLostCustomer::applyExtension(PKReachableItem* box)
     if (m_lostLimit == m_lostCount) PKGamingMode::continueGame(CCBool::create(true));
     ++m_lostLimit;
     showCounter(false);
-    CCPoint at = box->getParent() ? box->getParent()->convertToWorldSpace(box->getPosition()) : box->getPosition();
-    showBoxSign(at, "lostCus.png", 0.8f, 1, 1.5f);
+    showBoxSign(box, "lostCus.png", 0.8f, 1, 1.5f);
 }
