@@ -53,7 +53,7 @@
 #include "platform/CCEGLView.h"
 #include "platform/CCFileUtils.h"
 #include "ui/PKLoadingAppScene.h"
-#include "ui/PKMapScene.h"
+#include "ui/map/PKMapScene.h"
 #include "ui/PKPlayScreenServices.h"
 
 using namespace cocos2d;

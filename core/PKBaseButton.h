@@ -51,6 +51,9 @@ public:
     float getLabelScale() const { return m_fLabelScale; }
     cocos2d::CCObject* getTarget() const { return m_target.get(); }
     void setTarget(cocos2d::CCObject* target, cocos2d::SEL_MenuHandler callback);
+    // A number the owner keeps with the button (a barrier button holds its barrier level).
+    int getUserValue() const { return m_userValue; }
+    void setUserValue(int value) { m_userValue = value; }
 
     // Press feedback of a one-face button.
     static constexpr float kPressedScale = 0.9f;
@@ -71,4 +74,5 @@ protected:
     cocos2d::SEL_MenuHandler m_pCallback = nullptr;
     bool m_bTouchEnabled = true;
     bool m_bEnabled = true;
+    int m_userValue = 0;
 };

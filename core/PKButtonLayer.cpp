@@ -51,6 +51,18 @@ void PKButtonLayer::setTouchListener(CCObject* target, SEL_PKTouchListener liste
 
 PKBaseButton* PKButtonLayer::getPressedButton() const { return static_cast<PKBaseButton*>(m_pressedButton.get()); }
 
+void PKButtonLayer::removeChild(CCNode* child, bool cleanup)
+{
+    if (child && child == m_pressedButton.get()) m_pressedButton.reset();
+    CCLayerRGBA::removeChild(child, cleanup);
+}
+
+void PKButtonLayer::removeAllChildrenWithCleanup(bool cleanup)
+{
+    m_pressedButton.reset();
+    CCLayerRGBA::removeAllChildrenWithCleanup(cleanup);
+}
+
 void PKButtonLayer::registerWithTouchDispatcher()
 {
     CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, getTouchPriority(),

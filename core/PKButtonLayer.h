@@ -40,6 +40,12 @@ public:
     // The button under a touch location (world), or null.
     PKBaseButton* buttonAt(const cocos2d::CCPoint& location);
 
+    // A button leaving the layer while pressed is forgotten, so a pooled button put back
+    // under the same finger cannot be clicked by the old touch.
+    using cocos2d::CCLayerRGBA::removeChild;
+    void removeChild(cocos2d::CCNode* child, bool cleanup) override;
+    void removeAllChildrenWithCleanup(bool cleanup) override;
+
     void registerWithTouchDispatcher() override;
     bool ccTouchBegan(cocos2d::CCTouch* pTouch, cocos2d::CCEvent* pEvent) override;
     void ccTouchMoved(cocos2d::CCTouch* pTouch, cocos2d::CCEvent* pEvent) override;

@@ -95,6 +95,7 @@ PKDataManager::PKDataManager() :
     m_syncedNames {kGameData, kChristmas, kHighScore, kCookingware, kOrganicCount, kItemCount, kAchievement, kFestora}
 {
     m_mapType = getSavedMapType();
+    m_knownBarrierLevel = getBarrierLevel(m_mapType);
     for (const std::string& name : m_syncedNames) m_syncMarks[name] = 0;
     PKSoundStateStore::setShared(PKRecordHooks::soundStateStore());
 }

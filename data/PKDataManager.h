@@ -78,6 +78,12 @@ public:
     int getPreviousOpenLevel() const { return m_previousOpenLevel; }
     // Remembered when a level starts; the level end compares it with the open level.
     void setPreviousOpenLevel(int level) { m_previousOpenLevel = level; }
+    // The barrier of the current map at which the map shows the player's head, 0 none (in
+    // memory only): set from the records at construction, at a map switch and a barrier
+    // repair, by the map once it has walked the head to a newly reached barrier, and cleared
+    // when a barrier opens.
+    int getKnownBarrierLevel() const { return m_knownBarrierLevel; }
+    void setKnownBarrierLevel(int level) { m_knownBarrierLevel = level; }
 
     // --- per-level results ---
     int getLevelStars(int level, int mapType = 0);
@@ -192,5 +198,6 @@ private:
     std::map<std::string, int> m_syncMarks;
     int m_mapType = kMapMain;
     int m_previousOpenLevel = 1;
+    int m_knownBarrierLevel = 0;
     PKDataManagerSyncDelegate* m_syncReceiver = nullptr;
 };

@@ -16,7 +16,8 @@ const char* const kBarrierTables[3] = {"barriers", "christmasBarriers", "festora
 // A ',' list of numbers into a set; empty pieces are skipped.
 void readNumberSet(const std::string& text, std::set<int>& out)
 {
-    for (std::string_view piece : PKColumnScanner::split(text, ',', false)) out.insert(PKColumnScanner::leadingInteger(piece));
+    for (std::string_view piece : PKColumnScanner::split(text, ',', false))
+        out.insert(PKColumnScanner::leadingInteger(piece));
 }
 
 } // namespace
@@ -62,7 +63,8 @@ bool PKMapDesignDatabase::loadDatabase(const char* path)
 
 void PKMapDesignDatabase::loadMapDesigns(sqlite3* db, const char* table, int index)
 {
-    PKSqliteStatement statement(db, (std::string("SELECT mapId,mapKey,levels,barriers,jsonFile,pngFile FROM ") + table).c_str());
+    PKSqliteStatement statement(
+        db, (std::string("SELECT mapId,mapKey,levels,barriers,jsonFile,pngFile FROM ") + table).c_str());
     while (statement.step()) {
         auto info = std::make_unique<PKMapDesignInfo>();
         info->mapId = statement.columnInt(0);
@@ -86,6 +88,7 @@ void PKMapDesignDatabase::loadAnimations(sqlite3* db)
         info->animPath = statement.columnText(2);
         m_animationIds[info->animName] = info->animId;
         PKIdNamePair key(info->animId, info->animName);
+        if (!getAnimation(info->animId)) m_animationOrder.push_back(info->animId);
         m_animations.erase(key);
         m_animations.emplace(key, std::move(info));
     }
@@ -118,7 +121,8 @@ void PKMapDesignDatabase::loadWindowViews(sqlite3* db)
         std::string range = statement.columnText(0);
         size_t dash = range.find('-');
         info.firstLevel = PKColumnScanner::leadingInteger(std::string_view(range).substr(0, dash));
-        info.lastLevel = dash == std::string::npos ? 0 : PKColumnScanner::leadingInteger(std::string_view(range).substr(dash + 1));
+        info.lastLevel
+            = dash == std::string::npos ? 0 : PKColumnScanner::leadingInteger(std::string_view(range).substr(dash + 1));
         info.texturePath = statement.columnText(1);
         m_windowViews.push_back(std::move(info));
     }
@@ -158,6 +162,16 @@ PKMapAnimationInfo* PKMapDesignDatabase::getAnimationByName(const std::string& n
     return it == m_animationIds.end() ? nullptr : getAnimation(it->second);
 }
 
+std::vector<PKMapAnimationInfo*> PKMapDesignDatabase::getAnimations() const
+{
+    std::vector<PKMapAnimationInfo*> out;
+    for (int id : m_animationOrder) {
+        auto it = m_animations.find(PKIdNamePair(id, std::string()));
+        if (it != m_animations.end()) out.push_back(it->second.get());
+    }
+    return out;
+}
+
 PKBarrierInfo* PKMapDesignDatabase::getBarrier(int barrierId)
 {
     int index = currentSlot();
@@ -190,7 +204,10 @@ PKTransitionCarrierInfo* PKMapDesignDatabase::getTransitionCarrier(int animId)
     return it == m_transitionCarriers.end() ? nullptr : it->second.get();
 }
 
-const std::vector<int>& PKMapDesignDatabase::getBarrierLevels(int mapType) const { return m_barrierLevels[slot(mapType)]; }
+const std::vector<int>& PKMapDesignDatabase::getBarrierLevels(int mapType) const
+{
+    return m_barrierLevels[slot(mapType)];
+}
 
 const std::map<int, std::unique_ptr<PKMapDesignInfo>>& PKMapDesignDatabase::getMapDesigns(int mapType) const
 {

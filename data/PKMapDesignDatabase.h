@@ -37,6 +37,9 @@ public:
     PKMapDesignInfo* getMapDesign(int mapId);
     PKMapAnimationInfo* getAnimation(int animId);
     PKMapAnimationInfo* getAnimationByName(const std::string& name);
+    // Every map animation, in table order (a repeated id keeps its last row, in the place of
+    // its first).
+    std::vector<PKMapAnimationInfo*> getAnimations() const;
     PKBarrierInfo* getBarrier(int barrierId);
     // The barrier with the lowest id whose level is the argument, on the current map.
     PKBarrierInfo* getBarrierByLevel(int level);
@@ -66,6 +69,7 @@ private:
     std::map<int, std::unique_ptr<PKMapDesignInfo>> m_mapDesigns[3];
     std::map<std::string, int> m_animationIds;
     std::map<PKIdNamePair, std::unique_ptr<PKMapAnimationInfo>> m_animations;
+    std::vector<int> m_animationOrder;
     std::map<int, std::unique_ptr<PKBarrierInfo>> m_barriers[3];
     std::vector<int> m_barrierLevels[3];
     std::vector<PKWindowViewInfo> m_windowViews;

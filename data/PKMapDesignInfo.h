@@ -7,9 +7,11 @@
 #include "base/CCGeometry.h"
 #include "core/PKNodeLayout.h"
 
-// One part of a world map as the map design database reads it. The layout maps and the flag
-// start empty: the world map fills them from the part's layout file the first time it
-// shows the part (levels by tag - 10000, barriers by tag, animations by tag / 10).
+// One part of a world map as the map design database reads it: its levels, the barrier
+// levels it holds (the "barriers" column), its layout file and its picture. The world map
+// fills the layout maps once, from the part's layout file, the first time it needs the part;
+// the layout itself is never shown, its nodes only place things (their node pointers are
+// cleared once read).
 struct PKMapDesignInfo {
     bool layoutLoaded = false;
     int mapId = 0;
@@ -18,9 +20,14 @@ struct PKMapDesignInfo {
     std::set<int> barriers;
     std::string jsonFile;
     std::string pngFile;
+    // Layout tag 10000 + level -> position of the level's button.
     std::map<int, cocos2d::CCPoint> levelPositions;
-    std::map<int, cocos2d::CCPoint> tagPositions;
+    // Layout tags 9001-9999 -> points of the head carrier's path, in tag order.
+    std::map<int, cocos2d::CCPoint> carrierPath;
+    // Barrier id -> its node.
     std::map<int, PKNodeLayout> barrierLayouts;
-    std::map<int, PKNodeLayout> animationLayouts;
-    std::map<int, PKNodeLayout> otherLayouts;
+    // Layout tags 1001-6999 (animals, armatures, the promotion placeholder).
+    std::map<int, PKNodeLayout> decorationLayouts;
+    // Layout tags 7001-7999 (still images).
+    std::map<int, PKNodeLayout> imageLayouts;
 };

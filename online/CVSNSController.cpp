@@ -1,6 +1,7 @@
 #include "online/CVSNSController.h"
 
 #include "platform/clients/SocialClient.h"
+#include "renderer/CCTexture2D.h"
 
 namespace {
 
@@ -28,6 +29,35 @@ void CVSNSController::refresh()
     client.fetchRequests();
 }
 
+void CVSNSController::fetchRequests()
+{
+    if (!isLoggedIn()) return;
+    kitchen::SocialClient::shared().fetchRequests();
+}
+
+CVSNSController::~CVSNSController()
+{
+    for (auto& [id, picture] : m_pictures) picture->release();
+}
+
+cocos2d::CCTexture2D* CVSNSController::getPicture(const char* userId) const
+{
+    if (!userId) return nullptr;
+    auto it = m_pictures.find(userId);
+    return it == m_pictures.end() ? nullptr : it->second;
+}
+
+void CVSNSController::setPicture(const std::string& userId, cocos2d::CCTexture2D* picture)
+{
+    if (picture) picture->retain();
+    auto it = m_pictures.find(userId);
+    if (it != m_pictures.end()) {
+        it->second->release();
+        m_pictures.erase(it);
+    }
+    if (picture) m_pictures[userId] = picture;
+}
+
 void CVSNSController::setSession(const std::string& userId)
 {
     m_userId = userId;
@@ -39,4 +69,5 @@ void CVSNSController::clearSession()
     m_loggedIn = false;
     m_userId.clear();
     m_friends.clear();
+    m_friendsReady = false;
 }

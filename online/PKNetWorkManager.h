@@ -12,6 +12,9 @@ public:
     static PKNetWorkManager* getInstance();
     static void purge();
 
+    // The number of unread requests in the inbox (the map's inbox badge).
+    int getMessageCount() const { return 0; }
+
 private:
     PKNetWorkManager() = default;
     ~PKNetWorkManager() override = default;

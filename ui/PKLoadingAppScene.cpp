@@ -9,7 +9,7 @@
 #include "data/PKStoreManager.h"
 #include "gameplay/PKCustomerManager.h"
 #include "nodes/CCScene.h"
-#include "ui/PKMapScene.h"
+#include "ui/map/PKMapScene.h"
 
 using namespace cocos2d;
 

@@ -2,7 +2,7 @@
 
 #include "nodes/CCScene.h"
 #include "renderer/CCTextureCache.h"
-#include "ui/PKMapScene.h"
+#include "ui/map/PKMapScene.h"
 
 using namespace cocos2d;
 

@@ -24,7 +24,7 @@
 #include "renderer/CCTextureCache.h"
 #include "ui/PKLoadingAppScene.h"
 #include "ui/PKLoadingBar.h"
-#include "ui/PKMapScene.h"
+#include "ui/map/PKMapScene.h"
 
 using namespace cocos2d;
 

@@ -2,6 +2,7 @@
 
 #include "data/PKDataManager.h"
 #include "data/PKLevelData.h"
+#include "data/PKLevelDatabase.h"
 #include "director/CCDirector.h"
 #include "gameplay/PKGamingScene.h"
 #include "gameplay/PKGamingSceneLookup.h"
@@ -14,8 +15,10 @@
 #include "ui/PKLoadingBar.h"
 #include "ui/PKLoadingGameScene.h"
 #include "ui/PKLoadingMapScene.h"
-#include "ui/PKMapScene.h"
+#include "ui/map/PKMapDialogs.h"
+#include "ui/map/PKMapScene.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -205,28 +208,39 @@ TEST_F(AsyncLoading, GameLoadingBuildsThePlayScreenOfTheLevel)
 
 TEST_F(AsyncLoading, MapLoadingAppliesItsReturnModeAtHundred)
 {
-    for (int mode : {PKLoadingMapScene::kReturnPlain, PKLoadingMapScene::kReturnWon}) {
+    struct Case {
+        int mode;
+        bool opensLevelStart;
+    };
+    for (Case c : {Case {PKLoadingMapScene::kReturnPlain, false}, Case {PKLoadingMapScene::kReturnWon, false},
+                   Case {PKLoadingMapScene::kReturnLevelStart, true}}) {
+        ASSERT_TRUE(PKLevelDatabase::getInstance()->openDatabase("data/GameConfig/GameConfig.s3db"));
+        PKMapScene::resetRunForTesting();
+        PKMapDialogs::clearMissing();
         PKDataManager::getInstance()->setOpenLevel(1);
         CCScene* scene = CCScene::create();
-        PKLoadingMapScene* layer = PKLoadingMapScene::create(scene, mode);
+        PKLoadingMapScene* layer = PKLoadingMapScene::create(scene, c.mode);
         ASSERT_NE(layer, nullptr);
         CCDirector::sharedDirector()->replaceScene(scene);
         runFrames(2);
         PKMapScene* map = layer->getMapScene();
         ASSERT_NE(map, nullptr);
-        EXPECT_EQ(map->getShownLevel(), 1);
-        // The level was won while the map was being prepared.
-        PKDataManager::getInstance()->setOpenLevel(2);
+        EXPECT_EQ(PKMapScene::getCurrentLevelOfRun(), 1);
         CCScene* next = layer->getNextScene();
         next->retain();
         ASSERT_TRUE(runUntilRunning(next));
-        EXPECT_EQ(map->getShownLevel(), mode == PKLoadingMapScene::kReturnWon ? 2 : 1) << "mode " << mode;
+        const std::vector<std::string>& asked = PKMapDialogs::missingRequests();
+        bool levelStart = std::find(asked.begin(), asked.end(), "PKStartDialog") != asked.end();
+        EXPECT_EQ(levelStart, c.opensLevelStart) << "mode " << c.mode;
+        // The progress of a won level is played once the entry transition is over.
+        EXPECT_FALSE(map->isProgressAnimationPending()) << "mode " << c.mode;
         next->release();
     }
 }
 
 TEST_F(AsyncLoading, RefreshingTheRunningMapRecomputesTheOpenLevel)
 {
+    PKMapScene::resetRunForTesting();
     PKDataManager* data = PKDataManager::getInstance();
     data->setOpenLevel(1);
     PKMapScene::refreshRunningMap(); // no map running: only the records change
@@ -236,13 +250,13 @@ TEST_F(AsyncLoading, RefreshingTheRunningMapRecomputesTheOpenLevel)
     CCDirector::sharedDirector()->replaceScene(scene);
     runFrames(2);
     ASSERT_EQ(PKMapScene::getRunningMap(), map);
-    EXPECT_EQ(map->getShownLevel(), 1);
+    EXPECT_EQ(PKMapScene::getCurrentLevelOfRun(), 1);
     // Stars won elsewhere (a cloud copy, a restore) move the open level on.
     data->setLevelStars(1, 3);
     data->setLevelStars(2, 1);
     PKMapScene::refreshRunningMap();
     EXPECT_EQ(data->getOpenLevel(), 3);
-    EXPECT_EQ(map->getShownLevel(), 3);
+    EXPECT_EQ(PKMapScene::getCurrentLevelOfRun(), 3);
 }
 
 } // namespace

@@ -1,0 +1,757 @@
+#include "ui/map/PKMap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <strings.h>
+
+#include "actions/CCActionInstant.h"
+#include "base/CCArray.h"
+#include "base/CCString.h"
+#include "cocostudio/armature/CCArmature.h"
+#include "cocostudio/gui/Widget.h"
+#include "cocostudio/reader/GUIReader.h"
+#include "core/PKButtonAnim.h"
+#include "core/PKButtonImage.h"
+#include "core/PKButtonLayer.h"
+#include "core/PKGameUtils.h"
+#include "data/PKDataManager.h"
+#include "data/PKMapDesignDatabase.h"
+#include "director/CCDirector.h"
+#include "events/CCNotificationCenter.h"
+#include "nodes/CCScene.h"
+#include "online/AppPromotion.h"
+#include "online/CVSNSController.h"
+#include "renderer/CCTextureCache.h"
+#include "sprites/CCSprite.h"
+#include "ui/PKAsyncLoadingLayer.h"
+#include "ui/map/PKBird.h"
+#include "ui/map/PKContinousClound.h"
+#include "ui/map/PKDuck.h"
+#include "ui/map/PKHeadCarrier.h"
+#include "ui/map/PKHeadNode.h"
+#include "ui/map/PKLevelBtnPool.h"
+#include "ui/map/PKLevelButton.h"
+#include "ui/map/PKMapArmatures.h"
+#include "ui/map/PKMapDelegate.h"
+#include "ui/map/PKMapDialogs.h"
+#include "ui/map/PKRabbit.h"
+#include "ui/map/PKRequireHelpBar.h"
+#include "ui/map/PKRequireStarBar.h"
+
+using namespace cocos2d;
+using namespace cocos2d::extension;
+
+namespace {
+
+const char* const kTransportStart = "TransportEvent_Start";
+const char* const kTransportReach = "TransportEvent_Reach";
+const char* const kTransportRemove = "TransportEvent_Remove";
+const char* const kPromotionsFetched = "evt_cvws_ap_fetched";
+const char* const kSelectEffectFile = "effects/selectLevelEffect/selectLevelEffect.ExportJson";
+constexpr int kBarTag = 11;
+constexpr float kCloudSpeed = 0.6f;
+constexpr float kButtonScale = 0.8f;
+constexpr float kHeadScale = 0.8f;
+constexpr int kFirstLevelTag = 10001;
+constexpr int kLevelTagBase = 10000;
+
+bool inRange(int tag, int lo, int hi) { return tag >= lo && tag <= hi; }
+
+// The container children of a part: every tag but -1 whose tag / 10000 is the part.
+bool belongsToPart(int tag, int part) { return tag != -1 && tag / 10000 == part && tag < PKMap::kFriendHeadTagBase; }
+
+} // namespace
+
+const CCPoint PKMap::kHeadOffset(75.f, 0.f);
+const CCPoint PKMap::kEffectOffset(0.f, -20.f);
+
+PKMap::PKMap(PKMapDelegate* delegate) : m_delegate(delegate)
+{
+    m_db = PKMapDesignDatabase::getInstance();
+    m_data = PKDataManager::getInstance();
+}
+
+PKMap::~PKMap()
+{
+    CC_SAFE_RELEASE(m_pool);
+    clearFriendHeads();
+}
+
+bool PKMap::initMap(float containerHeight, float lowerMargin, bool withPromotionLayer)
+{
+    if (!CCLayer::init()) return false;
+    m_containerHeight = containerHeight;
+    m_lowerMargin = lowerMargin;
+    CCSize visible = CCDirector::sharedDirector()->getVisibleSize();
+    m_viewSize = CCSize(kPartSize, kPartSize * visible.height / visible.width);
+
+    m_scrollView = new CCScrollView();
+    m_scrollView->autorelease();
+    if (!m_scrollView->init()) return false;
+    m_scrollView->setTouchPriority(10);
+    m_container = CCNode::create();
+    m_container->setAnchorPoint(CCPointZero);
+    m_container->setPosition(CCPointZero);
+    m_container->setContentSize(CCSize(kPartSize, containerHeight));
+    m_scrollView->setContainer(m_container);
+    m_scrollView->setAnchorPoint(CCPointZero);
+    m_scrollView->setPosition(CCPointZero);
+    m_scrollView->setContentSize(m_container->getContentSize());
+    m_scrollView->setContentOffset(CCPointZero, false);
+    m_scrollView->setViewSize(m_viewSize);
+    m_scrollView->setDelegate(this);
+    m_scrollView->setBounceable(true);
+    m_scrollView->setDirection(kCCScrollViewDirectionVertical);
+
+    m_buttonLayer = PKButtonLayer::create(0, true);
+    m_buttonLayer->setTouchListener(this, pktouchlistener_selector(PKMap::onButtonLayerTouch));
+    m_buttonLayer->setAnchorPoint(CCPointZero);
+    m_buttonLayer->setPosition(CCPointZero);
+    m_container->addChild(m_buttonLayer, 2, -1);
+    if (withPromotionLayer) {
+        m_promotionLayer = PKButtonLayer::create(0, true);
+        m_promotionLayer->setTouchListener(this, pktouchlistener_selector(PKMap::onButtonLayerTouch));
+        m_promotionLayer->setAnchorPoint(CCPointZero);
+        m_promotionLayer->setPosition(CCPointZero);
+        m_container->addChild(m_promotionLayer, 100, -1);
+    }
+    addChild(m_scrollView);
+    m_scrollView->setScale(visible.width / m_viewSize.width);
+
+    m_currentPart = 1;
+    m_targetOffset = 0.f;
+    findFocusItem();
+    return true;
+}
+
+void PKMap::findFocusItem()
+{
+    for (unsigned int i = 1; i <= m_partCount; ++i) {
+        PKMapDesignInfo* info = m_db->getMapDesign((int)i);
+        if (info && !info->layoutLoaded) loadPartLayout(info);
+    }
+    int barrier = m_data->getBarrierLevel(0);
+    int level = m_delegate ? m_delegate->getCurrentLevel() : m_data->getOpenLevel(0);
+    for (unsigned int i = 1; i <= m_partCount; ++i) {
+        PKMapDesignInfo* info = m_db->getMapDesign((int)i);
+        if (!info) continue;
+        float y = 0.f;
+        if (barrier != 0) {
+            if (!info->barriers.count(barrier)) continue;
+            PKBarrierInfo* b = m_db->getBarrierByLevel(barrier);
+            auto it = b ? info->barrierLayouts.find(b->id) : info->barrierLayouts.end();
+            if (it == info->barrierLayouts.end()) continue;
+            y = it->second.position.y;
+        } else {
+            if (!info->levels.count(level)) continue;
+            auto it = info->levelPositions.find(kLevelTagBase + level);
+            if (it == info->levelPositions.end()) continue;
+            y = it->second.y;
+        }
+        m_currentPart = (int)i;
+        m_targetOffset = m_viewSize.height * 0.5f - y;
+        return;
+    }
+}
+
+float PKMap::focusOffset() const
+{
+    return std::min(m_targetOffset - kPartSize * (float)(m_currentPart - 1) - m_baseOffset, 0.f);
+}
+
+float PKMap::lowerLimit() const { return -m_lowerMargin - (m_containerHeight - m_viewSize.height); }
+
+int PKMap::partAtOffset(float offsetY) { return (int)(-offsetY / kPartSize) + 1; }
+
+bool PKMap::isPartBuilt(int part) const
+{
+    auto it = m_builtParts.find(part);
+    return it != m_builtParts.end() && it->second;
+}
+
+void PKMap::onEnter()
+{
+    CCLayer::onEnter();
+    CCTextureCache::sharedTextureCache()->removeUnusedTextures();
+    CCNotificationCenter* center = CCNotificationCenter::sharedNotificationCenter();
+    center->addObserver(this, callfuncO_selector(PKMap::onTransportStart), kTransportStart, nullptr);
+    center->addObserver(this, callfuncO_selector(PKMap::onTransportReach), kTransportReach, nullptr);
+    center->addObserver(this, callfuncO_selector(PKMap::onTransportRemoved), kTransportRemove, nullptr);
+
+    if (!m_clouds) {
+        m_clouds = PKContinousClound::create();
+        if (m_clouds) {
+            m_clouds->speed = kCloudSpeed;
+            addChild(m_clouds, 1);
+        }
+    }
+    if (!m_pool) {
+        m_pool = PKLevelBtnPool::create();
+        CC_SAFE_RETAIN(m_pool);
+    }
+    if (!m_selectEffect) {
+        m_selectEffect = PKMapArmatures::createPlaying(kSelectEffectFile, getFileBaseName(kSelectEffectFile));
+        if (m_selectEffect) m_container->addChild(m_selectEffect, 1, -1);
+    }
+    if (!m_head) {
+        CVSNSController* sns = CVSNSController::getInstance();
+        CCTexture2D* picture = sns->getMyPicture();
+        m_head = picture ? PKHeadNode::create(picture, true) : PKHeadNode::createSelfDefault();
+        if (m_head) {
+            m_head->setUserId(sns->getUserId());
+            m_head->setScale(kHeadScale);
+            m_container->addChild(m_head, 9, -1);
+        }
+    }
+    m_lastOffset = focusOffset();
+    m_scrollView->setContentOffset(ccp(0.f, m_lastOffset), false);
+    center->addObserver(this, callfuncO_selector(PKMap::onPromotionsFetched), kPromotionsFetched, nullptr);
+    updateParts();
+    center->postNotification("MapEvent_entered");
+}
+
+void PKMap::onExit()
+{
+    CCLayer::onExit();
+    CCNotificationCenter* center = CCNotificationCenter::sharedNotificationCenter();
+    center->removeObserver(this, kTransportStart);
+    center->removeObserver(this, kTransportReach);
+    center->removeObserver(this, kTransportRemove);
+    center->removeObserver(this, kPromotionsFetched);
+}
+
+void PKMap::queueResources()
+{
+    PKAsyncLoadingLayer* scene = m_delegate ? m_delegate->getScene() : nullptr;
+    if (!scene) return;
+    scene->addSpriteFrames("maps/animations/mapDesignRes.png", "maps/animations/mapDesignRes.plist");
+    // Still images name a sprite frame, not a file: the loader refuses those.
+    for (PKMapAnimationInfo* animation : m_db->getAnimations()) scene->addArmature(animation->animPath);
+}
+
+void PKMap::scrollViewDidScroll(CCScrollView* view)
+{
+    float y = view->getContentOffset().y;
+    if (m_clouds) m_clouds->scrollBy(y - m_lastOffset);
+    m_lastOffset = y;
+    if (y > kTopLimit) {
+        view->stopTrackingAndDeceleration();
+        view->setContentOffset(ccp(0.f, kTopLimit), false);
+    } else if (y < lowerLimit()) {
+        view->stopTrackingAndDeceleration();
+        view->setContentOffset(ccp(0.f, lowerLimit()), false);
+    }
+    int part = partAtOffset(y);
+    if (part != m_currentPart) {
+        m_currentPart = part;
+        updateParts();
+    }
+}
+
+void PKMap::scrollTo(const CCPoint& offset) { m_scrollView->setContentOffset(offset, false); }
+
+void PKMap::onButtonLayerTouch(CCTouch* touch, int phase)
+{
+    switch (phase) {
+    case kPKTouchBegan: m_scrollView->ccTouchBegan(touch, nullptr); break;
+    case kPKTouchMoved: m_scrollView->ccTouchMoved(touch, nullptr); break;
+    case kPKTouchEnded: m_scrollView->ccTouchEnded(touch, nullptr); break;
+    case kPKTouchCancelled: m_scrollView->ccTouchCancelled(touch, nullptr); break;
+    default: break;
+    }
+}
+
+void PKMap::setTouchEnabled(bool enabled)
+{
+    if (m_scrollView) m_scrollView->setTouchEnabled(enabled);
+    if (m_buttonLayer) m_buttonLayer->setEnabled(enabled);
+    if (m_promotionLayer) m_promotionLayer->setEnabled(enabled);
+}
+
+// --- parts --------------------------------------------------------------------------------
+
+void PKMap::updateParts()
+{
+    int n = m_currentPart;
+    if (n < 1 || n > (int)m_partCount || !m_pool) return;
+    for (int i = 0; i <= (int)m_partCount; ++i) {
+        if (i < n - 1 || i > n + 1) {
+            releasePart(i);
+        } else if (!isPartBuilt(i)) {
+            if (i == 0) {
+                buildPartZero();
+            } else {
+                buildPart(i);
+            }
+            m_builtParts[i] = true;
+        }
+    }
+    refreshFriendHeads();
+    showPromotionButton(CCBool::create(getPromotionAppleId() != nullptr));
+}
+
+void PKMap::releasePart(int part)
+{
+    if (isPartBuilt(part)) {
+        m_builtParts[part] = false;
+        if (CCArray* children = m_container->getChildren()) {
+            for (int i = (int)children->count() - 1; i >= 0; --i) {
+                auto* child = static_cast<CCNode*>(children->objectAtIndex((unsigned)i));
+                if (belongsToPart(child->getTag(), part)) child->removeFromParent();
+            }
+        }
+    }
+    if (part >= 1 && part <= (int)m_partCount) removeButtonsOfPart(part);
+}
+
+void PKMap::removeButtonsOfPart(int part)
+{
+    PKMapDesignInfo* info = m_db->getMapDesign(part);
+    CCArray* children = m_buttonLayer->getChildren();
+    if (!info || !children) return;
+    std::set<int> levels = info->levels;
+    for (const auto& [tag, position] : info->levelPositions) levels.insert(tag - kLevelTagBase);
+    for (int i = (int)children->count() - 1; i >= 0; --i) {
+        auto* button = dynamic_cast<PKBaseButton*>(children->objectAtIndex((unsigned)i));
+        if (!button) continue;
+        bool isBarrier = dynamic_cast<PKLevelButton*>(button) == nullptr;
+        if ((!isBarrier && levels.count(button->getTag()))
+            || (isBarrier && info->barriers.count(button->getUserValue())))
+            button->removeFromParent();
+    }
+}
+
+void PKMap::buildPartZero()
+{
+    if (!m_hasPart0) return;
+    CCSprite* image = CCSprite::create("maps/part0.png");
+    if (!image) {
+        CCLOG("map: cannot load 'maps/part0.png'");
+        return;
+    }
+    const CCSize& size = image->getContentSize();
+    image->setScaleX(kPartSize / size.width);
+    image->setScaleY(2.0f);
+    image->setAnchorPoint(CCPointZero);
+    image->setPosition(ccp(0.f, -(size.height * 2.0f)));
+    m_container->addChild(image, 0, 0);
+}
+
+void PKMap::placeHead(const CCPoint& buttonPosition)
+{
+    if (m_head) m_head->setPosition(ccpAdd(buttonPosition, kHeadOffset));
+    if (m_selectEffect) m_selectEffect->setPosition(ccpAdd(buttonPosition, kEffectOffset));
+}
+
+void PKMap::buildPart(int part)
+{
+    PKMapDesignInfo* info = m_db->getMapDesign(part);
+    if (!info) {
+        CCLOG("map: no design for part %d", part);
+        return;
+    }
+    if (!info->layoutLoaded) loadPartLayout(info);
+    const CCPoint shift(0.f, partBottom(part));
+    int nextTag = part * 10000 + 1;
+    const int openLevel = m_data->getOpenLevel(0);
+    const int barrierLevel = m_data->getBarrierLevel(0);
+
+    if (CCSprite* image = CCSprite::create(info->pngFile.c_str())) {
+        image->setScale(kPartSize / image->getContentSize().width);
+        image->setAnchorPoint(CCPointZero);
+        image->setPosition(shift);
+        m_container->addChild(image, 0, part * 10000);
+    } else {
+        CCLOG("map: cannot load the picture '%s' of part %d", info->pngFile.c_str(), part);
+    }
+
+    for (const auto& [tag, position] : info->levelPositions) {
+        int level = tag - kLevelTagBase;
+        PKLevelButton* button
+            = m_pool->getButton(level, this, menu_selector(PKMap::onLevelButtonClicked), level != m_starsLevel);
+        if (!button) continue;
+        CCPoint at = ccpAdd(position, shift);
+        button->setScale(kButtonScale);
+        button->setPosition(at);
+        m_buttonLayer->addChild(button, 0, level);
+        bool headHere = m_progressing ? (m_barrierReached ? level == openLevel : level + 1 == openLevel)
+                                      : (barrierLevel == 0 && level == openLevel);
+        if (headHere) placeHead(at);
+    }
+
+    for (const auto& [id, layout] : info->barrierLayouts) {
+        PKBarrierInfo* barrier = m_db->getBarrier(id);
+        if (!barrier) {
+            CCLOG("map: part %d places barrier %d, which the barrier table does not hold", part, id);
+            continue;
+        }
+        CCPoint at = ccpAdd(layout.position, shift);
+        if (barrier->level == barrierLevel) {
+            PKButtonImage* button = PKButtonImage::create(barrier->buttonImage.c_str(), this,
+                                                          menu_selector(PKMap::onBarrierButtonClicked));
+            if (!button) {
+                CCLOG("map: no sprite frame '%s' for barrier %d", barrier->buttonImage.c_str(), id);
+                continue;
+            }
+            button->setUserValue(barrier->level);
+            button->setPosition(at);
+            button->setScaleX(layout.scaleX);
+            button->setScaleY(layout.scaleY);
+            m_buttonLayer->addChild(button, 1, barrier->id);
+            CCNode* bar = nullptr;
+            if (barrier->kind == PKBarrierInfo::kRequireFriend) {
+                if ((bar = PKRequireHelpBar::create())) bar->setPosition(ccp(0.f, 70.f));
+            } else if ((bar = PKRequireStarBar::create(barrier->starsRequired))) {
+                bar->setPosition(ccp(0.f, 60.f));
+            }
+            if (bar) button->addDisplayChild(bar, 1, kBarTag);
+            if (m_data->getKnownBarrierLevel() != 0) placeHead(at);
+        } else if (barrier->level >= openLevel) {
+            CCSprite* greyed = CCSprite::createWithSpriteFrameName(barrier->buttonImage.c_str());
+            if (!greyed) continue;
+            greyed->setColor(ccc3(166, 166, 166));
+            greyed->setPosition(at);
+            greyed->setScaleX(layout.scaleX);
+            greyed->setScaleY(layout.scaleY);
+            m_container->addChild(greyed, layout.zOrder, nextTag++);
+        }
+    }
+
+    for (auto& [tag, layout] : info->decorationLayouts) {
+        CCNode* item = nullptr;
+        bool turns = false;
+        if (inRange(tag, 1010, 1019)) {
+            item = PKBird::create();
+        } else if (inRange(tag, 1100, 1119)) {
+            item = PKRabbit::create(tag / 10);
+        } else if (inRange(tag, 1120, 1129)) {
+            item = PKDuck::create();
+        } else if (PKMapAnimationInfo* animation = m_db->getAnimation(tag / 10)) {
+            item = PKMapArmatures::createPlaying(animation->animPath, animation->animName);
+            turns = true;
+        } else {
+            CCLOG("map: part %d decoration %d names map animation %d, which does not exist", part, tag, tag / 10);
+        }
+        if (!item) continue;
+        item->setScaleX(layout.scaleX);
+        item->setScaleY(layout.scaleY);
+        if (turns) item->setRotation(layout.rotation);
+        item->setPosition(ccpAdd(layout.position, shift));
+        layout.tag = nextTag++;
+        m_container->addChild(item, layout.zOrder, layout.tag);
+    }
+
+    if (!info->carrierPath.empty()) {
+        int carrierId = info->carrierPath.begin()->first / 10;
+        PKTransitionCarrierInfo* carrier = m_db->getTransitionCarrier(carrierId);
+        auto landing
+            = carrier ? info->levelPositions.find(carrier->level + kLevelTagBase + 1) : info->levelPositions.end();
+        if (!carrier) {
+            CCLOG("map: part %d has a carrier path for carrier %d, which does not exist", part, carrierId);
+        } else if (openLevel > carrier->level) {
+            // The barrier is behind the player: nothing to carry.
+        } else if (info->carrierPath.size() < 3) {
+            CCLOG("map: the carrier path of part %d has fewer than three points", part);
+        } else if (landing == info->levelPositions.end()) {
+            CCLOG("map: part %d has no place for level %d, where carrier %d lands", part, carrier->level + 1,
+                  carrierId);
+        } else {
+            auto transition = std::make_unique<PKTransitionInfo>();
+            transition->armatureName = carrier->animName;
+            transition->armatureFile = carrier->animPath;
+            auto point = info->carrierPath.begin();
+            transition->startPoint = ccpAdd((point++)->second, shift);
+            transition->carryPoint = ccpAdd((point++)->second, shift);
+            transition->exitPoint = ccpAdd(point->second, shift);
+            transition->landingPoint = ccpAdd(ccpAdd(landing->second, shift), kHeadOffset);
+            if (PKHeadCarrier* headCarrier = PKHeadCarrier::create(std::move(transition))) {
+                headCarrier->setLevel(carrier->level);
+                headCarrier->setPosition(CCPointZero);
+                m_container->addChild(headCarrier, 3, nextTag++);
+            }
+        }
+    }
+
+    for (const auto& [tag, layout] : info->imageLayouts) {
+        PKMapAnimationInfo* animation = m_db->getAnimation(tag / 10);
+        CCSprite* image = animation ? CCSprite::createWithSpriteFrameName(animation->animPath.c_str()) : nullptr;
+        if (!image) {
+            CCLOG("map: part %d still image %d has no picture", part, tag);
+            continue;
+        }
+        image->setScaleX(layout.scaleX);
+        image->setScaleY(layout.scaleY);
+        image->setPosition(ccpAdd(layout.position, shift));
+        m_container->addChild(image, layout.zOrder, nextTag++);
+    }
+}
+
+void PKMap::loadPartLayout(PKMapDesignInfo* info)
+{
+    if (!info) return;
+    info->layoutLoaded = true;
+    Widget* root = GUIReader::shareReader()->widgetFromJsonFile(info->jsonFile.c_str());
+    CCArray* children = root ? root->getChildren() : nullptr;
+    if (!children) {
+        CCLOG("map: part %d has no layout '%s'", info->mapId, info->jsonFile.c_str());
+        return;
+    }
+    auto layoutOf = [](CCNode* node) {
+        PKNodeLayout layout(node);
+        layout.node = nullptr; // the layout tree is not kept
+        return layout;
+    };
+    for (int i = (int)children->count() - 1; i >= 0; --i) {
+        auto* node = static_cast<CCNode*>(children->objectAtIndex((unsigned)i));
+        if (!node) break;
+        int tag = node->getTag();
+        if (inRange(tag, 1001, 6999)) {
+            info->decorationLayouts[tag] = layoutOf(node);
+        } else if (inRange(tag, 7001, 7999)) {
+            info->imageLayouts[tag] = layoutOf(node);
+        } else if (inRange(tag, 8011, 8048) || inRange(tag, 8051, 8098)) {
+            info->barrierLayouts[tag] = layoutOf(node);
+        } else if (inRange(tag, 9001, 9999)) {
+            info->carrierPath[tag] = node->getPosition();
+        } else if (inRange(tag, kFirstLevelTag, 19999)) {
+            info->levelPositions[tag] = node->getPosition();
+        }
+    }
+    for (int level : info->levels) {
+        if (!info->levelPositions.count(kLevelTagBase + level))
+            CCLOG("map: part %d lists level %d, which its layout does not place", info->mapId, level);
+    }
+}
+
+// --- heads ----------------------------------------------------------------------------------
+
+PKLevelButton* PKMap::getLevelButton(int level) const
+{
+    CCArray* children = m_buttonLayer ? m_buttonLayer->getChildren() : nullptr;
+    if (!children) return nullptr;
+    for (CCObject* object : *children) {
+        auto* button = dynamic_cast<PKLevelButton*>(object);
+        if (button && button->getTag() == level) return button;
+    }
+    return nullptr;
+}
+
+PKHeadNode* PKMap::getFriendHead(int level) const
+{
+    auto it = m_friendHeads.find(level);
+    return it == m_friendHeads.end() ? nullptr : it->second;
+}
+
+void PKMap::removeFriendHead(int level)
+{
+    auto it = m_friendHeads.find(level);
+    if (it == m_friendHeads.end()) return;
+    it->second->removeFromParent();
+    it->second->release();
+    m_friendHeads.erase(it);
+}
+
+void PKMap::clearFriendHeads()
+{
+    for (auto& [level, head] : m_friendHeads) {
+        head->removeFromParent();
+        head->release();
+    }
+    m_friendHeads.clear();
+}
+
+void PKMap::refreshFriendHeads()
+{
+    // A friend's head stays only beside a button the map shows.
+    std::vector<int> gone;
+    for (const auto& [level, head] : m_friendHeads) {
+        if (!getLevelButton(level)) gone.push_back(level);
+    }
+    for (int level : gone) removeFriendHead(level);
+    CCArray* children = m_buttonLayer->getChildren();
+    if (!children) return;
+    CCArray* buttons = CCArray::createWithArray(children);
+    for (CCObject* object : *buttons) {
+        if (auto* button = dynamic_cast<PKLevelButton*>(object)) updateFriendHead(button);
+    }
+}
+
+void PKMap::updateFriendHead(PKLevelButton* button)
+{
+    if (!button) return;
+    int level = button->getTag();
+    if (level == m_data->getOpenLevel(0)) return;
+    PKHeadNode* existing = getFriendHead(level);
+    CVSNSController* sns = CVSNSController::getInstance();
+    const CVSNSController::Friend* chosen = nullptr;
+    for (const CVSNSController::Friend& f : sns->getFriends()) {
+        if (m_data->getFriendLatestLevel(f.id.c_str()) == level) {
+            chosen = &f;
+            break;
+        }
+    }
+    if (!chosen) {
+        removeFriendHead(level);
+        return;
+    }
+    CCTexture2D* picture = sns->getPicture(chosen->id.c_str());
+    if (existing) {
+        if (picture) {
+            existing->setPicture(picture, false);
+        } else {
+            existing->setFriendDefault();
+        }
+        return;
+    }
+    PKHeadNode* head = picture ? PKHeadNode::create(picture, false) : PKHeadNode::createFriendDefault(false);
+    if (!head) return;
+    head->setUserId(chosen->id.c_str());
+    head->setScale(kHeadScale);
+    head->setPosition(ccpAdd(button->getPosition(), kHeadOffset));
+    m_container->addChild(head, 9, kFriendHeadTagBase + level);
+    head->retain();
+    m_friendHeads[level] = head;
+}
+
+void PKMap::refreshOwnHead()
+{
+    if (!m_head) return;
+    if (CCTexture2D* picture = CVSNSController::getInstance()->getMyPicture()) {
+        m_head->setPicture(picture, true);
+    } else {
+        m_head->setSelfDefault(true);
+    }
+}
+
+void PKMap::refresh()
+{
+    m_data->setPreviousOpenLevel(m_data->getOpenLevel(0));
+    clearFriendHeads();
+    if (CCArray* children = m_container->getChildren()) {
+        for (int i = (int)children->count() - 1; i >= 0; --i) {
+            auto* child = static_cast<CCNode*>(children->objectAtIndex((unsigned)i));
+            if (child->getTag() != -1) child->removeFromParent();
+        }
+    }
+    for (PKButtonLayer* layer : {m_buttonLayer, m_promotionLayer}) {
+        CCArray* children = layer ? layer->getChildren() : nullptr;
+        if (!children) continue;
+        for (int i = (int)children->count() - 1; i >= 0; --i) {
+            auto* child = children->objectAtIndex((unsigned)i);
+            if (dynamic_cast<PKBaseButton*>(child)) static_cast<CCNode*>(child)->removeFromParent();
+        }
+    }
+    m_builtParts.clear();
+    findFocusItem();
+    m_lastOffset = focusOffset();
+    m_scrollView->setContentOffset(ccp(0.f, m_lastOffset), false);
+    updateParts();
+    refreshOwnHead();
+}
+
+// --- buttons and promotion -----------------------------------------------------------------
+
+void PKMap::onLevelButtonClicked(CCObject* sender)
+{
+    auto* button = dynamic_cast<PKLevelButton*>(sender);
+    if (!button) return;
+    CCNotificationCenter::sharedNotificationCenter()->postNotification("MapEvent_tapLevel",
+                                                                       CCInteger::create(button->getTag()));
+}
+
+void PKMap::onBarrierButtonClicked(CCObject* sender)
+{
+    auto* button = dynamic_cast<PKButtonImage*>(sender);
+    if (!button) return;
+    CCNotificationCenter::sharedNotificationCenter()->postNotification("MapEvent_tapBarrier",
+                                                                       CCInteger::create(button->getTag()));
+}
+
+const char* PKMap::getPromotionAppleId()
+{
+    for (const AppPromotion::Promotion& promotion : AppPromotion::getInstance()->getPromotions()) {
+        if (strcasecmp(promotion.type.c_str(), "app") != 0) continue;
+        if (promotion.appleId.empty()) return nullptr;
+        return CCString::create(promotion.appleId)->getCString();
+    }
+    return nullptr;
+}
+
+void PKMap::showPromotionButton(CCObject* hasPromotion)
+{
+    auto* flag = dynamic_cast<CCBool*>(hasPromotion);
+    if (!flag || !flag->getValue() || !m_promotionLayer) {
+        m_promotionTag = 0;
+        return;
+    }
+    PKMapDesignInfo* last = m_db->getMapDesign((int)m_partCount);
+    if (!last) return;
+    auto placeholder = std::find_if(last->decorationLayouts.begin(), last->decorationLayouts.end(),
+                                    [](const auto& entry) { return inRange(entry.first, 5060, 5069); });
+    if (placeholder == last->decorationLayouts.end()) return;
+    const PKNodeLayout& layout = placeholder->second;
+    CCNode* node = m_container->getChildByTag(layout.tag);
+    if (!node) return;
+    if (!m_promotionLayer->getChildByTag(m_promotionTag)) {
+        PKMapAnimationInfo* animation = m_db->getAnimation(kPromotionAnimation);
+        if (animation) PKMapArmatures::loadFile(animation->animPath);
+        PKButtonAnim* button = animation
+            ? PKButtonAnim::create(animation->animName.c_str(), this, menu_selector(PKMap::onPromotionButtonClicked))
+            : nullptr;
+        if (button) {
+            button->setScaleX(layout.scaleX);
+            button->setScaleY(layout.scaleY);
+            button->setRotation(layout.rotation);
+            button->setPosition(node->getPosition());
+            button->playAnimation(0);
+            m_promotionTag = layout.tag;
+            m_promotionLayer->addChild(button, layout.zOrder, layout.tag);
+        }
+    }
+    node->removeFromParent();
+}
+
+void PKMap::onPromotionsFetched(CCObject*)
+{
+    runAction(CCCallFuncO::create(this, callfuncO_selector(PKMap::showPromotionButton),
+                                  CCBool::create(getPromotionAppleId() != nullptr)));
+}
+
+void PKMap::onPromotionButtonClicked(CCObject* sender)
+{
+    auto* button = dynamic_cast<CCNode*>(sender);
+    if (!button || button->getTag() != m_promotionTag) return;
+    CCNode* poster = PKMapDialogs::createPromotionPoster();
+    CCScene* running = CCDirector::sharedDirector()->getRunningScene();
+    if (poster && running) running->addChild(poster, 100);
+}
+
+// --- progress -------------------------------------------------------------------------------
+// The animations after a won level and after a barrier opened (stars, unlocked item, the
+// head's walk, the barrier's opening) are not built yet: the map shows the new state and
+// takes touches again.
+
+void PKMap::prepareProgressAnimation() {}
+
+void PKMap::playProgressAnimation() { setTouchEnabled(true); }
+
+void PKMap::onBarrierOpened()
+{
+    m_data->setKnownBarrierLevel(0);
+    refresh();
+}
+
+void PKMap::onTransportStart(CCObject*) {}
+
+void PKMap::onTransportReach(CCObject*)
+{
+    if (!m_delegate) return;
+    m_delegate->setCurrentLevel(m_delegate->getCurrentLevel() + 1);
+    m_progressing = false;
+    setTouchEnabled(true);
+    m_delegate->openLevel();
+}
+
+// A carrier that goes, also one cut off mid-way, never leaves the map without touch.
+void PKMap::onTransportRemoved(CCObject*) { setTouchEnabled(true); }

@@ -1,0 +1,179 @@
+#pragma once
+
+#include <map>
+
+#include "extensions/CCScrollView.h"
+#include "nodes/CCLayer.h"
+
+namespace cocos2d::extension {
+class CCArmature;
+}
+class PKButtonLayer;
+class PKContinousClound;
+class PKDataManager;
+class PKHeadNode;
+class PKLevelBtnPool;
+class PKLevelButton;
+class PKMapDelegate;
+class PKMapDesignDatabase;
+struct PKMapDesignInfo;
+
+// One world map: a tall picture made of stacked parts that the player scrolls vertically,
+// with a button for every level, the button of the barrier that blocks the way, the
+// player's head beside the open level (or at the barrier), friends' heads beside the levels
+// they have reached, animals and armatures, head carriers at barriers, drifting clouds and
+// an optional cross-promotion button.
+//
+// Everything a part shows comes from its map-design record and the part's layout file,
+// whose nodes only give tags, positions, scales, rotations and z-orders. Only the parts
+// within one part of the current part are built; the others are released, so at most three
+// part pictures exist at a time. Level buttons come from a pool.
+//
+// The concrete maps (PKMap_Normal, PKMap_Christmas, PKMap_Festora) set the part count and
+// base offset, build the scroll view through initMap and add what is their own.
+//
+// Container tags: part picture i × 10000, part 0's picture 0, the other items of part i
+// i × 10000 + 1, + 2, ... in the order they are made; friends' heads kFriendHeadTagBase +
+// level (a range no part uses); the player's head, the selection effect and the two button
+// layers -1. In the button layer a level button has its level as tag, a barrier button its
+// barrier id.
+class PKMap : public cocos2d::CCLayer, public cocos2d::extension::CCScrollViewDelegate {
+public:
+    static constexpr float kPartSize = 1024.f;
+    static constexpr float kTopLimit = 200.f;
+    static constexpr int kFriendHeadTagBase = 1000000;
+    static constexpr int kPromotionAnimation = 508;
+    // Where the head stands beside a button, and the selection effect under it.
+    static const cocos2d::CCPoint kHeadOffset;
+    static const cocos2d::CCPoint kEffectOffset;
+
+    ~PKMap() override;
+
+    void onEnter() override;
+    void onExit() override;
+
+    // Queues the map's sheet and every map animation's armature file in the scene's loader.
+    virtual void queueResources();
+    // Rebuilds the map around the focus item after the player's data changed.
+    virtual void refresh();
+    void scrollViewDidScroll(cocos2d::extension::CCScrollView* view) override;
+    void scrollViewDidZoom(cocos2d::extension::CCScrollView*) override {}
+    virtual void onLevelButtonClicked(cocos2d::CCObject* sender);
+    virtual void onBarrierButtonClicked(cocos2d::CCObject* sender);
+    // Sets the content offset at once.
+    virtual void scrollTo(const cocos2d::CCPoint& offset);
+    // Touches that began on a button still scroll the map.
+    virtual void onButtonLayerTouch(cocos2d::CCTouch* touch, int phase);
+    // Builds the parts within one part of the current part and releases the others.
+    virtual void updateParts();
+    // Reads the part's layout once into its record.
+    virtual void loadPartLayout(PKMapDesignInfo* info);
+    virtual void refreshFriendHeads();
+    virtual void updateFriendHead(PKLevelButton* button);
+
+    // The player's head shows the player's picture (own board), or the default one.
+    void refreshOwnHead();
+    // The scroll view and both button layers.
+    void setTouchEnabled(bool enabled) override;
+    // The store id of the first "app" entry of the promotion feed (autoreleased), or null.
+    static const char* getPromotionAppleId();
+    // hasPromotion: a CCBool.
+    void showPromotionButton(cocos2d::CCObject* hasPromotion);
+    void onPromotionsFetched(cocos2d::CCObject* object);
+    void onPromotionButtonClicked(cocos2d::CCObject* sender);
+
+    // After a won level and after a barrier opened.
+    virtual void prepareProgressAnimation();
+    virtual void playProgressAnimation();
+    virtual void onBarrierOpened();
+    void onTransportStart(cocos2d::CCObject* object);
+    void onTransportReach(cocos2d::CCObject* object);
+    void onTransportRemoved(cocos2d::CCObject* object);
+
+    // The bottom of part i in the container.
+    float partBottom(int part) const { return kPartSize * (float)(part - 1) + m_baseOffset; }
+    // The content offset that shows the focus item mid-screen.
+    float focusOffset() const;
+    // The lowest content offset the map allows.
+    float lowerLimit() const;
+    // int(-offsetY / part height) + 1.
+    static int partAtOffset(float offsetY);
+
+    unsigned int getPartCount() const { return m_partCount; }
+    float getBaseOffset() const { return m_baseOffset; }
+    float getContainerHeight() const { return m_containerHeight; }
+    int getCurrentPart() const { return m_currentPart; }
+    float getTargetOffset() const { return m_targetOffset; }
+    bool isPartBuilt(int part) const;
+    int getPromotionTag() const { return m_promotionTag; }
+    const cocos2d::CCSize& getViewSize() const { return m_viewSize; }
+    cocos2d::extension::CCScrollView* getScrollView() const { return m_scrollView; }
+    cocos2d::CCNode* getContainer() const { return m_container; }
+    PKButtonLayer* getButtonLayer() const { return m_buttonLayer; }
+    PKButtonLayer* getPromotionLayer() const { return m_promotionLayer; }
+    PKHeadNode* getPlayerHead() const { return m_head; }
+    cocos2d::extension::CCArmature* getSelectEffect() const { return m_selectEffect; }
+    PKContinousClound* getClouds() const { return m_clouds; }
+    PKLevelBtnPool* getPool() const { return m_pool; }
+    PKMapDelegate* getDelegate() const { return m_delegate; }
+    // The friend's head beside a level, or null.
+    PKHeadNode* getFriendHead(int level) const;
+    PKLevelButton* getLevelButton(int level) const;
+
+protected:
+    explicit PKMap(PKMapDelegate* delegate);
+
+    // The engine layer and the scroll view with its container and button layers; the
+    // concrete maps call it from their init with their container height and the extra
+    // room below the content their lower scroll limit allows.
+    bool initMap(float containerHeight, float lowerMargin, bool withPromotionLayer);
+    // Reads every part's layout and centres the map on the barrier or the current level.
+    void findFocusItem();
+    // Parts the main map shows below part 1.
+    void setHasPart0(bool hasPart0) { m_hasPart0 = hasPart0; }
+
+    PKMapDesignDatabase* m_db = nullptr;
+    PKDataManager* m_data = nullptr;
+    PKMapDelegate* m_delegate = nullptr;
+    cocos2d::extension::CCScrollView* m_scrollView = nullptr;
+    cocos2d::CCNode* m_container = nullptr;
+    PKButtonLayer* m_buttonLayer = nullptr;
+    PKContinousClound* m_clouds = nullptr;
+    PKLevelBtnPool* m_pool = nullptr;
+    PKHeadNode* m_head = nullptr;
+    cocos2d::extension::CCArmature* m_selectEffect = nullptr;
+    PKButtonLayer* m_promotionLayer = nullptr;
+    std::map<int, bool> m_builtParts;
+    float m_lastOffset = 0.f;
+    int m_currentPart = 0;
+    float m_targetOffset = 0.f;
+    cocos2d::CCSize m_viewSize;
+
+    // Progress after a won level: while it runs the head waits at the level just won and
+    // the stars of the stars level are left to the animation.
+    int m_unlockItemId = 0;
+    bool m_progressing = false;
+    bool m_showUnlockedItem = false;
+    int m_starsLevel = 0;
+    bool m_starsImproved = false;
+    bool m_barrierReached = false;
+    PKLevelButton* m_starsButton = nullptr;
+
+    unsigned int m_partCount = 0;
+    float m_baseOffset = 0.f;
+    int m_promotionTag = 0;
+
+private:
+    void buildPart(int part);
+    void buildPartZero();
+    void releasePart(int part);
+    void removeButtonsOfPart(int part);
+    void placeHead(const cocos2d::CCPoint& buttonPosition);
+    void removeFriendHead(int level);
+    void clearFriendHeads();
+
+    float m_containerHeight = 0.f;
+    float m_lowerMargin = 0.f;
+    bool m_hasPart0 = false;
+    std::map<int, PKHeadNode*> m_friendHeads; // retained
+};

@@ -1,0 +1,70 @@
+#include "ui/map/PKMapDialogs.h"
+
+#include "data/PKGuideTarget.h"
+
+using namespace cocos2d;
+
+namespace {
+
+std::vector<std::string> g_missing;
+
+} // namespace
+
+CCNode* PKMapDialogs::missing(const char* what)
+{
+    CCLOG("map: %s is not built yet", what);
+    g_missing.emplace_back(what);
+    return nullptr;
+}
+
+const std::vector<std::string>& PKMapDialogs::missingRequests() { return g_missing; }
+
+void PKMapDialogs::clearMissing() { g_missing.clear(); }
+
+CCNode* PKMapDialogs::createInbox(PKDialogDelegate*) { return missing("PKMessageDialog"); }
+
+CCNode* PKMapDialogs::createLuckySpin(PKDialogDelegate*) { return missing("PKAwardDialog"); }
+
+CCNode* PKMapDialogs::createTitlePanel(PKDialogDelegate*) { return missing("PKMainDialog"); }
+
+CCNode* PKMapDialogs::createSettings(PKDialogDelegate*) { return missing("PKSettingDialog"); }
+
+CCNode* PKMapDialogs::createRewardedVideo(PKDialogDelegate*) { return missing("PKMovieDialog"); }
+
+// Without the video dialog's daily count no video is offered.
+bool PKMapDialogs::canWatchVideo() { return false; }
+
+CCNode* PKMapDialogs::createChristmasMapOpen(CCObject*, SEL_CallFuncO, bool)
+{
+    return missing("PKChristmasMapOpenDialog");
+}
+
+CCNode* PKMapDialogs::createPromotionPoster() { return missing("PKLumbrelPosterDialog"); }
+
+CCNode* PKMapDialogs::createShop(PKDialogDelegate*, int) { return missing("PKShopDialog"); }
+
+CCNode* PKMapDialogs::createMarket(PKDialogDelegate*, int, bool) { return missing("PKMarketDialog"); }
+
+CCNode* PKMapDialogs::createAddEnergy(PKDialogDelegate*) { return missing("PKAddEnergyDialog"); }
+
+CCNode* PKMapDialogs::createLevelStart(PKDialogDelegate*, PKLevelData*) { return missing("PKStartDialog"); }
+
+CCNode* PKMapDialogs::createRequireCookingware(PKDialogDelegate*, int) { return missing("PKRequireCookingwareDialog"); }
+
+CCNode* PKMapDialogs::createRequireStar(PKDialogDelegate*, PKBarrierInfo*) { return missing("PKRequireStarDialog"); }
+
+CCNode* PKMapDialogs::createRequireFriendHelp(PKDialogDelegate*, PKBarrierInfo*)
+{
+    return missing("PKRequireFriendHelpDialog");
+}
+
+CCNode* PKMapDialogs::createQuitQuestion(CCObject*, SEL_CallFunc) { return missing("PKConfirmDialog"); }
+
+CCNode* PKMapDialogs::createChristmasGift(int, CCObject*, SEL_CallFunc) { return missing("PKRewardsDialog"); }
+
+bool PKMapDialogs::isGuideRunning() { return false; }
+
+void PKMapDialogs::startTipGuide(const char* name, PKGuideDelegate*, const PKGuideTarget&)
+{
+    missing((std::string("PKGuideManager (guide ") + (name ? name : "") + ")").c_str());
+}

@@ -1,0 +1,841 @@
+#include "ui/map/PKMapScene.h"
+
+#include <cmath>
+#include <string>
+
+#include "actions/CCActionEase.h"
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
+#include "app/PKPlatformUtils.h"
+#include "base/CCString.h"
+#include "core/PKButtonAnim.h"
+#include "core/PKButtonImage.h"
+#include "core/PKButtonLayer.h"
+#include "core/PKGameSound.h"
+#include "core/PKGameUtils.h"
+#include "core/PKKeyHandler.h"
+#include "core/PKLabelFactory.h"
+#include "core/PKNotificationObserver.h"
+#include "data/PKCookingWareManager.h"
+#include "data/PKCookingWareRecord.h"
+#include "data/PKDataManager.h"
+#include "data/PKGuideTarget.h"
+#include "data/PKLevelData.h"
+#include "data/PKLevelDatabase.h"
+#include "data/PKMapDesignDatabase.h"
+#include "director/CCDirector.h"
+#include "events/CCNotificationCenter.h"
+#include "label/CCLabelTTF.h"
+#include "nodes/CCScene.h"
+#include "online/CVAds.h"
+#include "online/CVSNSController.h"
+#include "online/PKNetWorkManager.h"
+#include "sprites/CCSprite.h"
+#include "ui/PKMapActiveFlag.h"
+#include "ui/map/PKFadeCloudLayer.h"
+#include "ui/map/PKMap.h"
+#include "ui/map/PKMapArmatures.h"
+#include "ui/map/PKMapDialogs.h"
+#include "ui/map/PKMap_Christmas.h"
+#include "ui/map/PKMap_Festora.h"
+#include "ui/map/PKMap_Normal.h"
+#include "ui/map/PKMoneyBar.h"
+
+using namespace cocos2d;
+
+namespace {
+
+const char* const kTapLevel = "MapEvent_tapLevel";
+const char* const kTapBarrier = "MapEvent_tapBarrier";
+const char* const kMapEntered = "MapEvent_entered";
+const char* const kProfileReady = "cvsns_event_profile_ready";
+const char* const kMessageUpdate = "nw_message_update";
+const char* const kVideoLoaded = "cvads_video_loaded";
+const char* const kMovieFinished = "moviedlg_play_finished";
+const char* const kTitlePanelLeft = "MainDialog_Enter_MapScene";
+const char* const kPromotionsFetched = "evt_cvws_ap_fetched";
+const char* const kHideFinish = "hideFinish";
+const char* const kMapBank = "map_scenes.bnk";
+const char* const kMapMusic = "music_mapbg";
+const char* const kSwitchArmatureFile = "effects/switchMap/switchMap.ExportJson";
+const char* const kTipChristmas = "TipForChristmasMap";
+const char* const kTipFestora = "TipForFestora";
+
+// Levels whose barrier is put back, already open, when the records lost it.
+constexpr int kRepairedBarriers[] = {138, 258, 348, 438};
+// The barrier wait and how long ago a repaired barrier counts as reached.
+constexpr uint64_t kRepairedBarrierAge = 172800 + 100;
+constexpr int kLuckySpinFrom = 19;
+constexpr int kChristmasSwitchFrom = 168;
+constexpr int kFestoraFrom = 408;
+constexpr float kIconSpeed = 800.f;
+constexpr float kMoneyBarMoveTime = 0.5f;
+
+int mainOpenLevel() { return PKDataManager::getInstance()->getOpenLevel(PKDataManager::kMapMain); }
+
+bool isBoxedInteger(CCObject* object, int* value)
+{
+    auto* boxed = dynamic_cast<CCInteger*>(object);
+    if (boxed && value) *value = boxed->getValue();
+    return boxed != nullptr;
+}
+
+} // namespace
+
+int PKMapScene::s_currentLevel = -1;
+bool PKMapScene::s_showTitlePanel = true;
+
+void PKMapScene::resetRunForTesting()
+{
+    s_currentLevel = -1;
+    s_showTitlePanel = true;
+    setMapActive(false);
+    PKMap_Christmas::resetRunFlagForTesting();
+    PKMap_Festora::resetRunFlagForTesting();
+}
+
+PKMapScene* PKMapScene::create(CCScene* parent, CCObject* progressTarget, SEL_PKProgress progressSelector)
+{
+    if (!parent) return nullptr;
+    auto* scene = new PKMapScene(progressTarget, progressSelector);
+    if (!scene->init()) {
+        delete scene;
+        return nullptr;
+    }
+    scene->autorelease();
+    parent->addChild(scene, 0, kTag);
+    scene->startLoading();
+    return scene;
+}
+
+PKMapScene* PKMapScene::getRunningMap()
+{
+    CCScene* running = CCDirector::sharedDirector()->getRunningScene();
+    return running ? dynamic_cast<PKMapScene*>(running->getChildByTag(kTag)) : nullptr;
+}
+
+PKMapScene::PKMapScene(CCObject* progressTarget, SEL_PKProgress progressSelector) :
+    PKAsyncLoadingLayer(progressTarget, progressSelector)
+{
+    m_data = PKDataManager::getInstance();
+    m_db = PKMapDesignDatabase::getInstance();
+}
+
+PKMapScene::~PKMapScene()
+{
+    CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(this);
+    unloadResources();
+    PKGameSound* sound = PKGameSound::getInstance();
+    sound->unloadBank(kMapBank);
+    sound->unregisterMusic(kMapMusic);
+}
+
+bool PKMapScene::init()
+{
+    if (!PKAsyncLoadingLayer::init()) return false;
+    CVSNSController::getInstance()->fetchRequests();
+    checkBarrierStart();
+    if (s_currentLevel == -1) s_currentLevel = m_data->getOpenLevel(0);
+    int type = m_data->getMapType();
+    m_map = createMap(type);
+    if (m_map) {
+        m_map->queueResources();
+        addChild(m_map, kMapZ);
+    } else {
+        CCLOG("PKMapScene: no map of type %d", type);
+    }
+    CCNotificationCenter* center = CCNotificationCenter::sharedNotificationCenter();
+    center->addObserver(this, callfuncO_selector(PKMapScene::onTapLevel), kTapLevel, nullptr);
+    center->addObserver(this, callfuncO_selector(PKMapScene::onTapBarrier), kTapBarrier, nullptr);
+    center->addObserver(this, callfuncO_selector(PKMapScene::onMapEntered), kMapEntered, nullptr);
+    addSpriteFrames("MapRes.png", "MapRes.plist");
+    addSpriteFrames("PublicRes.png", "PublicRes.plist");
+    if (type == PKDataManager::kMapChristmas) addSpriteFrames("ChrisRes.png", "ChrisRes.plist");
+    addArmature("effects/rotateEffect/rotateEffect.ExportJson");
+    addArmature("effects/starBomb/starBomb.ExportJson");
+    center->addObserver(this, callfuncO_selector(PKMapScene::onProfileReady), kProfileReady, nullptr);
+    center->addObserver(this, callfuncO_selector(PKMapScene::onMessageUpdate), kMessageUpdate, nullptr);
+    PKGameSound* sound = PKGameSound::getInstance();
+    sound->loadBank(kMapBank);
+    sound->registerMusic(kMapMusic, 2059874193u, 2611869775u, 1213262654u, 1369663895u);
+    return true;
+}
+
+PKMap* PKMapScene::createMap(int type)
+{
+    switch (type) {
+    case PKDataManager::kMapFestora: return PKMap_Festora::create(this);
+    case PKDataManager::kMapChristmas: return PKMap_Christmas::create(this);
+    default: return PKMap_Normal::create(this);
+    }
+}
+
+// --- entry and exit ---------------------------------------------------------------------
+
+CCPoint PKMapScene::moneyBarPlace() const
+{
+    float h = CCDirector::sharedDirector()->getVisibleSize().height;
+    float barHeight = m_moneyBar ? m_moneyBar->getContentSize().height * m_moneyBar->getScaleY() : 0.f;
+    return ccp(10.f, h - barHeight - 10.f);
+}
+
+CCNode* PKMapScene::addEdgeButton(CCNode* button, int tag, float scale)
+{
+    if (!button) {
+        CCLOG("PKMapScene: the button %d cannot be made", tag);
+        return nullptr;
+    }
+    button->setScale(scale);
+    getButtonLayer()->addChild(button, 0, tag);
+    return button;
+}
+
+void PKMapScene::onEnter()
+{
+    if (!m_moneyBar) {
+        const float s = getScreenScaleFactor();
+        CCSize visible = CCDirector::sharedDirector()->getVisibleSize();
+        const float w = visible.width, h = visible.height;
+        m_moneyBar = PKMoneyBar::create(this, false);
+        if (m_moneyBar) {
+            m_moneyBar->setScale(s);
+            m_moneyBar->setPosition(moneyBarPlace());
+            addChild(m_moneyBar, kMoneyBarZ);
+            m_moneyBarShown = true;
+        }
+        addChild(PKButtonLayer::create(5, true), kButtonsZ, kButtonLayerTag);
+        SEL_MenuHandler onButtonSelector = menu_selector(PKMapScene::onButton);
+
+        auto* inbox = static_cast<PKBaseButton*>(
+            addEdgeButton(PKButtonImage::create("messageBtn.png", this, onButtonSelector), kInboxButton, s - 0.04f));
+        if (inbox) {
+            inbox->setPosition(ccp(70.f * s, h - 180.f * s));
+            m_badgeBackground = CCSprite::createWithSpriteFrameName("msgNumBg.png");
+            if (m_badgeBackground) {
+                m_badgeBackground->setPosition(ccp(50.f, -45.f));
+                inbox->addDisplayChild(m_badgeBackground, 0, -1);
+            }
+            m_badgeLabel = PKLabelFactory::createButtonLabel("", 34.f);
+            if (m_badgeLabel) {
+                m_badgeLabel->setPosition(ccp(50.f, -45.f));
+                inbox->addDisplayChild(m_badgeLabel, 1, -1);
+            }
+            refreshMessageCount(PKNetWorkManager::getInstance()->getMessageCount());
+        }
+        int type = m_data->getMapType();
+        const char* menuFrame = type == PKDataManager::kMapMain ? "menuBtn.png" : "openNormalMapBtn.png";
+        auto* menu = static_cast<PKBaseButton*>(
+            addEdgeButton(PKButtonImage::create(menuFrame, this, onButtonSelector), kMenuButton, s));
+        float menuY = 0.f;
+        if (menu) {
+            menuY = menu->getDisplaySize().height * 0.5f;
+            menu->setPosition(ccp(70.f * s, menuY));
+        }
+        int mainOpen = mainOpenLevel();
+        PKMapArmatures::loadFile(kSwitchArmatureFile);
+        auto* switchButton = static_cast<PKButtonAnim*>(
+            addEdgeButton(PKButtonAnim::create("switchMap", this, onButtonSelector), kSwitchButton, s));
+        float switchY = menuY + 150.f * s;
+        if (switchButton) {
+            switchButton->setPosition(ccp(70.f * s, switchY));
+            switchButton->playAnimation(0);
+            switchButton->setVisible(mainOpen >= kChristmasSwitchFrom && type == PKDataManager::kMapMain);
+        }
+        CCNode* moreGames = addEdgeButton(
+            PKButtonImage::createFromFile("moreGames/ButtonMoreGame.png", this, onButtonSelector), kMoreGamesButton, s);
+        if (moreGames) {
+            moreGames->setPosition(ccp(70.f * s, switchY + 150.f * s));
+            updateMoreGamesButton(type, mainOpen);
+        }
+        auto* settings = static_cast<PKBaseButton*>(
+            addEdgeButton(PKButtonImage::create("settingBtn.png", this, onButtonSelector), kSettingsButton, s));
+        if (settings) settings->setPosition(ccp(w - 63.f * s, h - 63.f * s));
+        auto* gift = static_cast<PKBaseButton*>(
+            addEdgeButton(PKButtonImage::create("onlineGiftBTn.png", this, onButtonSelector), kOnlineGiftButton, s));
+        if (gift) {
+            float settingsHeight = settings ? settings->getDisplaySize().height : 0.f;
+            gift->setPosition(
+                ccp(w - 70.f * s, (h - 63.f * s) - s * settingsHeight - 0.3f * s * gift->getDisplaySize().height));
+            if (CVAds::getInstance()->isVideoReady() && PKMapDialogs::canWatchVideo()) {
+                wiggleOnlineGift();
+            } else {
+                gift->setVisible(false);
+            }
+        }
+        auto* market = static_cast<PKBaseButton*>(
+            addEdgeButton(PKButtonImage::create("marketBtn.png", this, onButtonSelector), kMarketButton, s - 0.08f));
+        float marketY = 0.f;
+        if (market) {
+            marketY = market->getDisplaySize().height * 0.5f;
+            market->setPosition(ccp(w - 70.f * s, marketY));
+        }
+        CCNode* spin
+            = addEdgeButton(PKButtonImage::create("awardBtn.png", this, onButtonSelector), kLuckySpinButton, s - 0.08f);
+        if (spin) {
+            spin->setPosition(ccp(w - 70.f * s, marketY + 150.f * s));
+            if (mainOpen < kLuckySpinFrom) {
+                spin->setVisible(false);
+            } else {
+                pulse(spin);
+            }
+        }
+        CCNotificationCenter* center = CCNotificationCenter::sharedNotificationCenter();
+        center->addObserver(this, callfuncO_selector(PKMapScene::onVideoLoaded), kVideoLoaded, nullptr);
+        center->addObserver(this, callfuncO_selector(PKMapScene::onMovieFinished), kMovieFinished, nullptr);
+        center->addObserver(this, callfuncO_selector(PKMapScene::onTitlePanelLeft), kTitlePanelLeft, nullptr);
+        center->addObserver(this, callfuncO_selector(PKMapScene::onPromotionsFetched), kPromotionsFetched, nullptr);
+        if (s_showTitlePanel) {
+            s_showTitlePanel = false;
+            // Without the title panel the money bar stays where it is.
+            if (CCNode* panel = PKMapDialogs::createTitlePanel(this)) {
+                addChild(panel, kTitlePanelZ);
+                if (m_moneyBar) {
+                    m_moneyBar->setPosition(
+                        ccp(10.f, h + m_moneyBar->getContentSize().height * m_moneyBar->getScaleY() + 10.f));
+                    m_moneyBarShown = false;
+                }
+            }
+        }
+    }
+    schedule(schedule_selector(PKMapScene::onRefreshTimer), 60.f);
+    setKeypadEnabled(true);
+    PKAsyncLoadingLayer::onEnter();
+    PKGameSound::getInstance()->playMusic(kMapMusic);
+}
+
+void PKMapScene::onEnterTransitionDidFinish()
+{
+    PKAsyncLoadingLayer::onEnterTransitionDidFinish();
+    if (m_progressPending) {
+        if (m_map) m_map->playProgressAnimation();
+        m_progressPending = false;
+    } else if (m_map) {
+        m_map->setTouchEnabled(true);
+    }
+    setMapActive(true);
+}
+
+void PKMapScene::onExit()
+{
+    PKGameSound::getInstance()->stopMusic();
+    unschedule(schedule_selector(PKMapScene::onRefreshTimer));
+    PKAsyncLoadingLayer::onExit();
+    CCNotificationCenter* center = CCNotificationCenter::sharedNotificationCenter();
+    center->removeObserver(this, kProfileReady);
+    center->removeObserver(this, kMessageUpdate);
+    center->removeObserver(this, kTitlePanelLeft);
+    center->removeObserver(this, kPromotionsFetched);
+    setMapActive(false);
+}
+
+void PKMapScene::onRefreshTimer(float) { CVSNSController::getInstance()->fetchRequests(); }
+
+PKButtonLayer* PKMapScene::getButtonLayer() { return dynamic_cast<PKButtonLayer*>(getChildByTag(kButtonLayerTag)); }
+
+CCNode* PKMapScene::getButton(int tag)
+{
+    PKButtonLayer* layer = getButtonLayer();
+    return layer ? layer->getChildByTag(tag) : nullptr;
+}
+
+void PKMapScene::pulse(CCNode* button)
+{
+    if (auto* display = dynamic_cast<PKDisplayNode*>(button)) display->pulse(0.7f, 1.2f);
+}
+
+void PKMapScene::wiggleOnlineGift()
+{
+    CCNode* gift = getButton(kOnlineGiftButton);
+    if (!gift) return;
+    gift->stopAllActions();
+    gift->setVisible(true);
+    gift->setRotation(0.f);
+    CCActionInterval* turn = CCRotateBy::create(0.2f, 40.f);
+    gift->runAction(CCRepeatForever::create(CCSequence::create(turn, turn->reverse(), nullptr)));
+}
+
+void PKMapScene::updateMenuButtonImage()
+{
+    auto* menu = dynamic_cast<PKButtonImage*>(getButton(kMenuButton));
+    if (menu) menu->setImage(m_data->getMapType() == PKDataManager::kMapMain ? "menuBtn.png" : "openNormalMapBtn.png");
+}
+
+void PKMapScene::updateMoreGamesButton(int type, int mainOpen)
+{
+    CCNode* moreGames = getButton(kMoreGamesButton);
+    if (!moreGames) return;
+    moreGames->setVisible(PKMap::getPromotionAppleId() != nullptr
+                          || (type == PKDataManager::kMapMain && mainOpen >= kFestoraFrom));
+}
+
+// --- records ------------------------------------------------------------------------------
+
+void PKMapScene::checkBarrierStart()
+{
+    int open = m_data->getOpenLevel(0);
+    bool fixed = false;
+    for (int level : kRepairedBarriers) fixed = fixed || level == open;
+    if (!fixed || m_data->getLevelStars(open, 0) <= 0 || m_data->getBarrierLevel(0) == open) return;
+    m_data->setBarrierLevel(open, 0);
+    m_data->setKnownBarrierLevel(open);
+    m_data->setReachBarrierTimeStamp(getCurrentTime() - kRepairedBarrierAge);
+}
+
+void PKMapScene::refreshRunningMap()
+{
+    PKDataManager* data = PKDataManager::getInstance();
+    data->updateOpenLevel(PKDataManager::kMapMain);
+    PKMapScene* scene = getRunningMap();
+    if (!scene) return;
+    scene->switchMap(data->getSavedMapType());
+    scene->checkBarrierStart();
+    s_currentLevel = data->getOpenLevel(0);
+    if (scene->m_map) scene->m_map->refresh();
+    if (scene->m_moneyBar) {
+        scene->m_moneyBar->refreshEnergy();
+        scene->m_moneyBar->refreshMoney();
+        scene->m_moneyBar->refreshStars();
+    }
+    scene->refreshMessageBadge();
+    int mainOpen = mainOpenLevel();
+    int type = data->getMapType();
+    CCNode* spin = scene->getButton(kLuckySpinButton);
+    if (spin && mainOpen >= kLuckySpinFrom && !spin->isVisible()) {
+        spin->setVisible(true);
+        scene->pulse(spin);
+    }
+    scene->updateMenuButtonImage();
+    if (mainOpen >= kChristmasSwitchFrom) {
+        if (auto* switchButton = dynamic_cast<PKButtonAnim*>(scene->getButton(kSwitchButton))) {
+            switchButton->playAnimation(0);
+            switchButton->setVisible(type == PKDataManager::kMapMain);
+        }
+    }
+    if (CCNode* moreGames = scene->getButton(kMoreGamesButton)) {
+        if (PKMap::getPromotionAppleId()) {
+            moreGames->setVisible(true);
+        } else if (mainOpen >= kFestoraFrom) {
+            scene->pulse(moreGames);
+            moreGames->setVisible(type == PKDataManager::kMapMain);
+        }
+    }
+}
+
+// --- map switch -----------------------------------------------------------------------------
+
+void PKMapScene::startCloudSwitch(int type)
+{
+    if (getChildByTag(kCloudCoverTag)) return;
+    PKFadeCloudLayer* clouds
+        = PKFadeCloudLayer::create(this, callfuncO_selector(PKMapScene::onCloudCovered), CCInteger::create(type));
+    if (clouds) addChild(clouds, kCloudZ, kCloudCoverTag);
+}
+
+void PKMapScene::onCloudCovered(CCObject* mapType)
+{
+    int type = 0;
+    if (isBoxedInteger(mapType, &type)) switchMap(type);
+}
+
+void PKMapScene::switchMap(int type)
+{
+    int current = m_data->getMapType();
+    if (type == current) return;
+    if (m_map) {
+        m_map->removeFromParent();
+        m_map = nullptr;
+    }
+    if (type == 0) type = current == PKDataManager::kMapMain ? PKDataManager::kMapChristmas : PKDataManager::kMapMain;
+    m_data->setMapType(type);
+    m_data->setKnownBarrierLevel(m_data->getBarrierLevel(0));
+    s_currentLevel = m_data->getOpenLevel(type);
+    m_map = createMap(type);
+    updateMenuButtonImage();
+    int mainOpen = mainOpenLevel();
+    if (CCNode* switchButton = getButton(kSwitchButton))
+        switchButton->setVisible(type == PKDataManager::kMapMain && mainOpen >= kChristmasSwitchFrom);
+    updateMoreGamesButton(type, mainOpen);
+    if (m_map) {
+        addChild(m_map, kMapZ);
+        return;
+    }
+    // A map that cannot be made never posts its entry: the clouds must not stay for ever.
+    CCLOG("PKMapScene: no map of type %d", type);
+    if (auto* clouds = dynamic_cast<PKFadeCloudLayer*>(getChildByTag(kCloudCoverTag))) clouds->fadeOut();
+}
+
+// --- notifications --------------------------------------------------------------------------
+
+void PKMapScene::onTapLevel(CCObject* level)
+{
+    int value = 0;
+    if (!isBoxedInteger(level, &value)) return;
+    s_currentLevel = value;
+    openLevelStart();
+}
+
+void PKMapScene::onTapBarrier(CCObject* barrierId)
+{
+    int id = 0;
+    if (!isBoxedInteger(barrierId, &id)) return;
+    PKBarrierInfo* barrier = m_db->getBarrier(id);
+    if (!barrier) {
+        CCLOG("PKMapScene: no barrier %d on this map", id);
+        return;
+    }
+    openBarrierDialog(barrier);
+}
+
+void PKMapScene::onMapEntered(CCObject*)
+{
+    if (m_moneyBar) m_moneyBar->refreshStars();
+    if (auto* clouds = dynamic_cast<PKFadeCloudLayer*>(getChildByTag(kCloudCoverTag))) clouds->fadeOut();
+}
+
+void PKMapScene::onProfileReady(CCObject* userId)
+{
+    auto* id = dynamic_cast<CCString*>(userId);
+    const char* me = CVSNSController::getInstance()->getUserId();
+    if (id && me && id->compare(me) == 0 && m_map) m_map->refreshOwnHead();
+}
+
+void PKMapScene::onMessageUpdate(CCObject*) { refreshMessageCount(PKNetWorkManager::getInstance()->getMessageCount()); }
+
+void PKMapScene::onVideoLoaded(CCObject*)
+{
+    if (PKMapDialogs::canWatchVideo()) wiggleOnlineGift();
+}
+
+void PKMapScene::onMovieFinished(CCObject*)
+{
+    if (CVAds::getInstance()->isVideoReady() && PKMapDialogs::canWatchVideo()) {
+        wiggleOnlineGift();
+    } else if (CCNode* gift = getButton(kOnlineGiftButton)) {
+        gift->stopAllActions();
+        gift->setVisible(false);
+    }
+}
+
+void PKMapScene::onPromotionsFetched(CCObject*) { updateMoreGamesButton(m_data->getMapType(), mainOpenLevel()); }
+
+void PKMapScene::onTitlePanelLeft(CCObject*)
+{
+    showMoneyBar();
+    CVSNSController::getInstance()->fetchRequests();
+    int mainOpen = mainOpenLevel();
+    if (!m_data->isChristmasMapOpen()) {
+        if (mainOpen >= kChristmasSwitchFrom && !m_data->getAchievementFlag(kTipChristmas))
+            startTipGuide(kTipChristmas);
+    } else if (!m_data->isFestoraMapOpen() && !m_data->getAchievementFlag(kTipFestora) && mainOpen >= kFestoraFrom
+               && m_data->getMapType() == PKDataManager::kMapMain) {
+        if (PKMap::getPromotionAppleId()) {
+            m_data->setAchievementFlag(kTipFestora, true);
+        } else {
+            startTipGuide(kTipFestora);
+        }
+    }
+    setMapActive(true);
+    PKNotificationObserver::getInstance()->flushNotifications();
+}
+
+void PKMapScene::refreshMessageCount(int count)
+{
+    if (!m_badgeBackground || !m_badgeLabel) return;
+    bool shown = count != 0;
+    m_badgeBackground->setVisible(shown);
+    m_badgeLabel->setVisible(shown);
+    if (!shown) return;
+    if (count < 10) {
+        m_badgeLabel->setScale(1.0f);
+        m_badgeLabel->setString(std::to_string(count).c_str());
+    } else if (count < 100) {
+        m_badgeLabel->setScale(0.85f);
+        m_badgeLabel->setString(std::to_string(count).c_str());
+    } else {
+        m_badgeLabel->setScale(0.65f);
+        m_badgeLabel->setString("99+");
+    }
+}
+
+// --- buttons --------------------------------------------------------------------------------
+
+void PKMapScene::addDialog(CCNode* dialog, int zOrder)
+{
+    if (dialog) addChild(dialog, zOrder);
+}
+
+void PKMapScene::onButton(CCObject* sender)
+{
+    auto* button = dynamic_cast<CCNode*>(sender);
+    if (!button) return;
+    switch (button->getTag()) {
+    case kInboxButton: addDialog(PKMapDialogs::createInbox(this)); break;
+    case kLuckySpinButton: addDialog(PKMapDialogs::createLuckySpin(this)); break;
+    case kMenuButton:
+        if (m_data->getMapType() == PKDataManager::kMapMain) {
+            if (CCNode* panel = PKMapDialogs::createTitlePanel(this)) {
+                addChild(panel, kTitlePanelZ);
+                hideMoneyBar();
+                setMapActive(false);
+            }
+        } else {
+            startCloudSwitch(PKDataManager::kMapMain);
+        }
+        break;
+    case kMarketButton: openMarket(0); break;
+    case kOnlineGiftButton: addDialog(PKMapDialogs::createRewardedVideo(this)); break;
+    case kSettingsButton: addDialog(PKMapDialogs::createSettings(this)); break;
+    case kSwitchButton:
+        if (m_data->isChristmasMapOpen()) {
+            startCloudSwitch(PKDataManager::kMapChristmas);
+        } else {
+            int mainOpen = mainOpenLevel();
+            bool canOpen = mainOpen > kChristmasSwitchFrom
+                || (mainOpen == kChristmasSwitchFrom
+                    && m_data->getLevelStars(kChristmasSwitchFrom, PKDataManager::kMapMain) > 0);
+            addDialog(PKMapDialogs::createChristmasMapOpen(
+                this, callfuncO_selector(PKMapScene::onChristmasDialogResult), canOpen));
+        }
+        break;
+    case kMoreGamesButton: addDialog(PKMapDialogs::createPromotionPoster()); break;
+    default: break;
+    }
+}
+
+void PKMapScene::onChristmasDialogResult(CCObject* result)
+{
+    int value = 0;
+    if (isBoxedInteger(result, &value) && value > 0) startCloudSwitch(value);
+}
+
+void PKMapScene::hideMoneyBar()
+{
+    if (!m_moneyBarShown || !m_moneyBar) return;
+    m_moneyBarShown = false;
+    float h = CCDirector::sharedDirector()->getVisibleSize().height;
+    m_moneyBar->stopAllActions();
+    m_moneyBar->setPosition(moneyBarPlace());
+    m_moneyBar->runAction(CCMoveTo::create(kMoneyBarMoveTime, ccp(10.f, h + 100.f)));
+}
+
+void PKMapScene::showMoneyBar()
+{
+    if (m_moneyBarShown || !m_moneyBar) return;
+    m_moneyBarShown = true;
+    float h = CCDirector::sharedDirector()->getVisibleSize().height;
+    m_moneyBar->stopAllActions();
+    m_moneyBar->setPosition(ccp(10.f, h + 100.f));
+    m_moneyBar->runAction(CCMoveTo::create(kMoneyBarMoveTime, moneyBarPlace()));
+}
+
+void PKMapScene::keyBackClicked()
+{
+    if (PKKeyHandler::getInstance()->getDialogCount() != 0 || getChildByTag(kQuitQuestionTag)) return;
+    CCNode* question = PKMapDialogs::createQuitQuestion(this, callfunc_selector(PKMapScene::onQuitConfirmed));
+    if (question) addChild(question, kQuitZ, kQuitQuestionTag);
+}
+
+void PKMapScene::onQuitConfirmed() { PKPlatformUtils::getInstance()->exitGame(); }
+
+void PKMapScene::startTipGuide(const char* name)
+{
+    if (!name || m_data->getAchievementFlag(name) || PKMapDialogs::isGuideRunning()) return;
+    PKGuideTarget target;
+    target.itemKind = 2;
+    target.keyName = "prop";
+    bool festora = std::string(name) == kTipFestora;
+    if (auto* button = dynamic_cast<PKDisplayNode*>(getButton(festora ? kMoreGamesButton : kSwitchButton))) {
+        CCSize size = button->getDisplaySize();
+        target.position = button->convertToWorldSpace(CCPointZero);
+        target.touchRect = CCRect(target.position.x - size.width * 0.5f, target.position.y - size.height * 0.5f,
+                                  size.width, size.height);
+    }
+    PKMapDialogs::startTipGuide(name, this, target);
+}
+
+// --- delegate services ------------------------------------------------------------------
+
+void PKMapScene::startProgressAnimation()
+{
+    m_progressPending = true;
+    if (m_map) m_map->prepareProgressAnimation();
+}
+
+void PKMapScene::refreshMoney()
+{
+    if (m_moneyBar) m_moneyBar->refreshMoney();
+}
+
+void PKMapScene::refreshEnergy()
+{
+    if (m_moneyBar) m_moneyBar->refreshEnergy();
+}
+
+void PKMapScene::refreshStars()
+{
+    if (m_moneyBar) m_moneyBar->refreshStars();
+}
+
+void PKMapScene::refreshMessageBadge() { refreshMessageCount(PKNetWorkManager::getInstance()->getMessageCount()); }
+
+void PKMapScene::openShop(CCObject* page)
+{
+    int value = 0;
+    if (!isBoxedInteger(page, &value) || (value != 1 && value != 2)) return;
+    addDialog(PKMapDialogs::createShop(this, value));
+}
+
+void PKMapScene::openMarket(int cookingWareId) { addDialog(PKMapDialogs::createMarket(this, cookingWareId, true)); }
+
+int PKMapScene::windowTextureKey(int level, int mapType)
+{
+    switch (mapType) {
+    case PKDataManager::kMapChristmas: return level + 10000;
+    case PKDataManager::kMapFestora: return level + 20000;
+    default: return level;
+    }
+}
+
+PKLevelData* PKMapScene::levelDataForStart()
+{
+    PKLevelData* level = PKLevelDatabase::getInstance()->getLevelData(s_currentLevel, 0);
+    if (!level) {
+        CCLOG("PKMapScene: no level %d on map %d", s_currentLevel, m_data->getMapType());
+        return nullptr;
+    }
+    level->background = m_db->getWindowTexture(windowTextureKey(s_currentLevel, m_data->getMapType()));
+    return level;
+}
+
+void PKMapScene::openLevelStart()
+{
+    PKLevelData* level = levelDataForStart();
+    if (!level) return;
+    if (level->requiredKitchenware != 0) {
+        const PKCookingWareRecord* ware
+            = PKCookingWareManager::getInstance()->getCookingWareById(level->requiredKitchenware);
+        if (ware && m_data->getCookingwareLevel(ware->keyName.c_str()) == 0) {
+            addDialog(PKMapDialogs::createRequireCookingware(this, level->requiredKitchenware));
+            return;
+        }
+    }
+    addDialog(PKMapDialogs::createLevelStart(this, level));
+}
+
+void PKMapScene::refreshMap()
+{
+    if (m_map) m_map->onBarrierOpened();
+    refreshEnergy();
+    refreshMoney();
+    refreshStars();
+}
+
+void PKMapScene::openBarrierDialog(PKBarrierInfo* barrier)
+{
+    if (!barrier) return;
+    CCNode* dialog = nullptr;
+    if (barrier->kind == PKBarrierInfo::kRequireStar) {
+        dialog = PKMapDialogs::createRequireStar(this, barrier);
+    } else if (barrier->kind == PKBarrierInfo::kRequireFriend) {
+        dialog = PKMapDialogs::createRequireFriendHelp(this, barrier);
+    }
+    if (!dialog) return;
+    if (!m_observingBarrierDialog) {
+        m_observingBarrierDialog = true;
+        CCNotificationCenter::sharedNotificationCenter()->addObserver(
+            this, callfuncO_selector(PKMapScene::onBarrierDialogHidden), kHideFinish, nullptr);
+    }
+    addChild(dialog, kDialogZ);
+}
+
+void PKMapScene::onBarrierDialogHidden(CCObject*)
+{
+    CCNotificationCenter::sharedNotificationCenter()->removeObserver(this, kHideFinish);
+    m_observingBarrierDialog = false;
+    int open = m_data->getOpenLevel(PKDataManager::kMapMain);
+    int barrier = m_data->getBarrierLevel(PKDataManager::kMapMain);
+    if (!m_data->isChristmasMapOpen()) {
+        if (open == kChristmasSwitchFrom && barrier == kChristmasSwitchFrom
+            && m_data->getLevelStars(kChristmasSwitchFrom, PKDataManager::kMapMain) > 0)
+            startTipGuide(kTipChristmas);
+    } else if (!m_data->isFestoraMapOpen()) {
+        if (open == kFestoraFrom && barrier == kFestoraFrom
+            && m_data->getLevelStars(kFestoraFrom, PKDataManager::kMapMain) > 0)
+            startTipGuide(kTipFestora);
+    }
+}
+
+void PKMapScene::flyRewardIcon(int kind, const CCPoint& point, CCObject* target, SEL_CallFuncO selector)
+{
+    if (!m_moneyBar) return;
+    CCPoint start;
+    const char* frame = nullptr;
+    switch (kind) {
+    case 1:
+        start = m_moneyBar->getCashIconPosition();
+        frame = "diamondIcon.png";
+        break;
+    case 2:
+        start = m_moneyBar->getCoinIconPosition();
+        frame = "coinIcon.png";
+        break;
+    case 3:
+        start = m_moneyBar->getEnergyIconPosition();
+        frame = "energyIcon.png";
+        break;
+    case 4:
+        start = m_moneyBar->getStarIconPosition();
+        frame = m_data->getMapType() == PKDataManager::kMapChristmas ? "starIcon_chris.png" : "starIcon.png";
+        break;
+    default: return;
+    }
+    CCSprite* icon = CCSprite::createWithSpriteFrameName(frame);
+    if (!icon) {
+        CCLOG("PKMapScene: no sprite frame '%s'", frame);
+        return;
+    }
+    icon->setPosition(start);
+    addChild(icon, kFlyingIconZ);
+    float t = ccpDistance(start, point) / kIconSpeed;
+    ccBezierConfig path;
+    path.controlPoint_1 = ccp(std::min(start.x, point.x) + std::fabs(start.x - point.x) * 0.5f, start.y);
+    path.controlPoint_2 = ccp(point.x, point.y + std::fabs(start.y - point.y) * 0.5f);
+    path.endPosition = point;
+    CCFiniteTimeAction* flight
+        = CCSpawn::create(CCEaseSineIn::create(CCBezierTo::create(t, path)), CCScaleTo::create(t, 0.6f), nullptr);
+    CCFiniteTimeAction* done = target && selector ? CCCallFuncO::create(target, selector, icon) : nullptr;
+    icon->runAction(done ? CCSequence::create(flight, done, nullptr) : static_cast<CCAction*>(flight));
+}
+
+void PKMapScene::showScreenMask(CCObject* flag)
+{
+    int value = 0;
+    if (isBoxedInteger(flag, &value) && value == 1) {
+        CCSprite* mask = CCSprite::createWithSpriteFrameName("screenMask.png");
+        if (!mask) return;
+        CCSize visible = CCDirector::sharedDirector()->getVisibleSize();
+        const CCSize& size = mask->getContentSize();
+        mask->setScaleX(1.1f * visible.width / size.width);
+        mask->setScaleY(1.1f * visible.height / size.height);
+        mask->setPosition(ccp(visible.width * 0.5f, visible.height * 0.5f));
+        mask->setOpacity(0);
+        addChild(mask, kScreenMaskZ, kScreenMaskTag);
+        mask->runAction(CCFadeIn::create(1.5f));
+        return;
+    }
+    if (CCNode* mask = getChildByTag(kScreenMaskTag))
+        mask->runAction(CCSequence::create(CCFadeOut::create(1.0f), CCRemoveSelf::create(), nullptr));
+}
+
+void PKMapScene::onAddMoney(int page) { openShop(CCInteger::create(page)); }
+
+void PKMapScene::onAddEnergy() { addDialog(PKMapDialogs::createAddEnergy(this)); }
+
+void PKMapScene::addGuideNode(CCNode* node, int zOrder)
+{
+    if (!node) return;
+    node->retain();
+    if (node->getParent()) node->removeFromParent();
+    addChild(node, zOrder + kGuideZ);
+    node->release();
+}
