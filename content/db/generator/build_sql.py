@@ -19,6 +19,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import catalog as C  # noqa: E402
 import levels as L  # noqa: E402
+import mapdesign as M  # noqa: E402
 from i18n import COLUMN_LANGS, LANGS, sql_str, with_korean  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
@@ -679,10 +680,42 @@ def guide_text(steps, lang):
     return s
 
 
+# Until the whole campaign is written, every level a map part lists beyond the authored ones
+# gets a plain row from its episode's menu, so that the maps and the fixed levels work.
+PLACEHOLDER_CUSTOMERS = ["Kid", "Lady", "Gentleman", "Student"]
+
+
+def placeholder_levels(authored, count, episodes):
+    out = list(authored)
+    for n in range(len(authored) + 1, count + 1):
+        ep = [e for e in episodes if e[2][0] <= n <= e[2][1]]
+        dishes = [d for d in (ep[-1][4] if ep else []) if "&" not in d][:4]
+        orders = [(d, PLACEHOLDER_CUSTOMERS[i % 4], 1.0) for i, d in enumerate(dishes)]
+        kind = (FT, FC, LC)[n % 3]
+        lvl = dict(level=n, type=kind, max_order=3, interval=(5, 9), arrivals=[1, 5, 10], orders=orders)
+        if kind == FT:
+            lvl["total"] = 150
+        elif kind == FC:
+            lvl["total"] = 12
+        else:
+            lvl.update(total=4, decay=(4, 0.9))
+        out.append(lvl)
+    return out
+
+
+FT, FC, LC = L.FT, L.FC, L.LC
+
+
+def campaign_levels():
+    return (("Level", placeholder_levels(L.MAIN_LEVELS, M.MAIN_LEVEL_COUNT, C.EPISODES)),
+            ("ChristmasLevel", placeholder_levels(L.CHRISTMAS_LEVELS, M.CHRISTMAS_LEVEL_COUNT,
+                                                  C.CHRISTMAS_EPISODES)),
+            ("FestoraLevel", placeholder_levels(L.FESTORA_LEVELS, M.FESTORA_LEVEL_COUNT, C.FESTORA_EPISODES)))
+
+
 def gameconfig_db(cat):
     sql = [HEADER, "BEGIN TRANSACTION;\n"]
-    for table, lvls in (("Level", L.MAIN_LEVELS), ("ChristmasLevel", L.CHRISTMAS_LEVELS),
-                        ("FestoraLevel", L.FESTORA_LEVELS)):
+    for table, lvls in campaign_levels():
         nums = [lv["level"] for lv in lvls]
         if nums != list(range(1, len(nums) + 1)):
             fail("%s levels must run from 1 without gaps" % table)
@@ -711,89 +744,51 @@ def gameconfig_db(cat):
         sql.append(map_table_sql(table))
         rows = []
         for mid, name, (a, b), ware_type, *_ in eps:
-            rows.append([mid, name, "[%d,%d]" % (a, b), "%s%d.json" % (prefix, part_of_level(table, a)),
+            map_type = {"map": 1, "ChristmasMap": 2, "FestoraMap": 3}[table]
+            rows.append([mid, name, "[%d,%d]" % (a, b), "%s%d.json" % (prefix, M.part_of_level(map_type, a)),
                          ware_type])
         sql.append(insert(table, ["id", "name_en", "levels", "json_file", "defaultCookingWareType"], rows))
     sql.append("COMMIT;\n")
     return "".join(sql)
 
 
-# Map parts: which levels each part of a map shows (the first episode's parts are explicit;
-# later parts hold twelve levels each).
-MAIN_PARTS = 38
-CHRISTMAS_PARTS = 4
-FESTORA_PARTS = 3
-
-
-def part_levels(table):
-    if table in ("map", "mapDesign"):
-        parts = [list(range(1, 9)), list(range(9, 16))]
-        start, count = 16, MAIN_PARTS
-    elif table in ("ChristmasMap", "christmasMapDesign"):
-        parts = [list(range(1, 6)), list(range(6, 11))]
-        start, count = 11, CHRISTMAS_PARTS
-    else:
-        parts = [list(range(1, 6)), list(range(6, 11))]
-        start, count = 11, FESTORA_PARTS
-    while len(parts) < count:
-        parts.append(list(range(start, start + 12)))
-        start += 12
-    return parts
-
-
-def part_of_level(table, level):
-    for i, lv in enumerate(part_levels(table), start=1):
-        if level in lv:
-            return i
-    return 1
-
-
-BARRIERS = {
-    # table: [(id, kind, level, stars, gems, unlock armature, button frame)]
-    "barriers": [(8011, "REQUIRE_STAR", 15, 30, 20, "barrierUnlock1", "barrier1.png")],
-    "christmasBarriers": [(8051, "REQUIRE_FRIEND", 10, 20, 15, "barrierUnlock2", "barrierChris.png")],
-    "festoraBarriers": [(8071, "REQUIRE_STAR", 10, 20, 15, "barrierUnlock1", "barrierFestora.png")],
-}
-
-
 def mapdesign_db(cat):
+    try:
+        M.check()
+    except ValueError as e:
+        fail("map design: %s" % e)
+    level_tables = dict(campaign_levels())
     sql = [HEADER, "BEGIN TRANSACTION;\n"]
-    for table, prefix in (("mapDesign", "maps/part"), ("christmasMapDesign", "maps/christmas/part"),
-                          ("festoraMapDesign", "maps/festora/part")):
-        barrier_table = {"mapDesign": "barriers", "christmasMapDesign": "christmasBarriers",
-                         "festoraMapDesign": "festoraBarriers"}[table]
+    for map_type, level_table in ((1, "Level"), (2, "ChristmasLevel"), (3, "FestoraLevel")):
+        info = M.MAPS[map_type]
+        if len(level_tables[level_table]) != info["levels"]:
+            fail("%s has %d levels; the map parts list %d" % (level_table, len(level_tables[level_table]),
+                                                              info["levels"]))
         sql.append("CREATE TABLE %s (\n  mapId INTEGER PRIMARY KEY,\n  mapKey TEXT NOT NULL,\n"
                    "  levels TEXT NOT NULL,\n  barriers TEXT,\n  jsonFile TEXT NOT NULL,\n"
-                   "  pngFile TEXT NOT NULL\n);\n" % table)
+                   "  pngFile TEXT NOT NULL\n);\n" % info["design"])
         rows = []
-        for i, lv in enumerate(part_levels(table), start=1):
-            blevels = [b[2] for b in BARRIERS[barrier_table] if b[2] in lv]
-            rows.append([i, "part%d" % i, ",".join(str(x) for x in lv),
-                         ",".join(str(x) for x in blevels) or None, "%s%d.json" % (prefix, i),
-                         "%s%d.png" % (prefix, i)])
-        sql.append(insert(table, ["mapId", "mapKey", "levels", "barriers", "jsonFile", "pngFile"], rows))
+        for i, (lv, bl) in enumerate(zip(M.part_levels(map_type), M.part_barriers(map_type)), start=1):
+            rows.append([i, "part%d" % i, ",".join(str(x) for x in lv), ",".join(str(x) for x in bl) or None,
+                         "%s%d.json" % (info["prefix"], i), "%s%d.png" % (info["prefix"], i)])
+        sql.append(insert(info["design"], ["mapId", "mapKey", "levels", "barriers", "jsonFile", "pngFile"], rows))
     sql.append("CREATE TABLE mapAnimations (\n  animId INTEGER PRIMARY KEY,\n  animName TEXT NOT NULL,\n"
                "  animPath TEXT NOT NULL\n);\n")
-    anims = [(101, "bird", "maps/animations/bird/bird.ExportJson"),
-             (110, "rabbit", "maps/animations/rabbit/rabbit.ExportJson"),
-             (111, "rabbitBrown", "maps/animations/rabbitBrown/rabbitBrown.ExportJson"),
-             (112, "duck", "maps/animations/duck/duck.ExportJson"),
-             (508, "promotionBtn", "maps/animations/promotionBtn/promotionBtn.ExportJson")]
-    sql.append(insert("mapAnimations", ["animId", "animName", "animPath"], anims))
-    for table, rows in BARRIERS.items():
+    sql.append(insert("mapAnimations", ["animId", "animName", "animPath"], M.animation_rows()))
+    for table, rows in M.BARRIERS.items():
         sql.append("CREATE TABLE %s (\n  id INTEGER PRIMARY KEY,\n  type TEXT NOT NULL,\n  level INTEGER NOT NULL,\n"
                    "  starsRequired INTEGER NOT NULL DEFAULT 0,\n  gemPrice INTEGER NOT NULL DEFAULT 0,\n"
                    "  unlockArmature TEXT,\n  buttonImage TEXT\n);\n" % table)
         sql.append(insert(table, ["id", "type", "level", "starsRequired", "gemPrice", "unlockArmature",
                                   "buttonImage"], rows))
     sql.append("CREATE TABLE windowView (\n  containLevels TEXT NOT NULL,\n  texturePath TEXT NOT NULL\n);\n")
-    views = [("1-15", "gamingBg/kitchen1.png"), ("10001-10010", "gamingBg/kitchenChristmas.png"),
-             ("20001-20010", "gamingBg/kitchenFestora.png")]
+    views = [("1-%d" % M.MAIN_LEVEL_COUNT, "gamingBg/kitchen1.png"),
+             ("10001-%d" % (10000 + M.CHRISTMAS_LEVEL_COUNT), "gamingBg/kitchenChristmas.png"),
+             ("20001-%d" % (20000 + M.FESTORA_LEVEL_COUNT), "gamingBg/kitchenFestora.png")]
     sql.append(insert("windowView", ["containLevels", "texturePath"], views))
     sql.append("CREATE TABLE transitionCarriers (\n  animId INTEGER PRIMARY KEY,\n  animName TEXT NOT NULL,\n"
                "  animPath TEXT NOT NULL,\n  level INTEGER NOT NULL\n);\n")
-    sql.append(insert("transitionCarriers", ["animId", "animName", "animPath", "level"],
-                      [(900, "balloonCarrier", "maps/animations/balloonCarrier/balloonCarrier.ExportJson", 15)]))
+    sql.append(insert("transitionCarriers", ["animId", "animName", "animPath", "level"], M.carrier_rows()))
     sql.append("COMMIT;\n")
     return "".join(sql)
 

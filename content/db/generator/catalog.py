@@ -367,16 +367,17 @@ EPISODES = [
     (16, "Dessert Palace", (352, 375), YERBA,
      ["Chocolate cake", "Strawberry shortcake", "Custard pudding", "Cheesecake", "Strawberry milkshake"],
      None),
-    (17, "Tea Garden", (376, 399), BLACKTEA,
+    # Runs to the end of the main map until the campaign's episodes are written.
+    (17, "Tea Garden", (376, 468), BLACKTEA,
      ["Matcha latte", "Scones", "Egg tart", "Espresso", "Latte"], None),
 ]
 CHRISTMAS_EPISODES = [
-    (101, "Snowy Lodge", (1, 10), 0,
+    (101, "Snowy Lodge", (1, 30), 0,
      ["Roast turkey", "Gingerbread man", "Hot chocolate", "Christmas pudding", "Cranberry sauce"],
      ["Roast turkey&Cranberry sauce", "Gingerbread man&Hot chocolate"]),
 ]
 FESTORA_EPISODES = [
-    (201, "Harvest Square", (1, 10), 0,
+    (201, "Harvest Square", (1, 15), 0,
      ["Pumpkin pie", "Pumpkin soup", "Candy apple", "Honey roast chicken", "Corn bread"],
      ["Pumpkin pie&Candy apple", "Honey roast chicken&Corn bread"]),
 ]

@@ -8,44 +8,44 @@ CREATE TABLE mapDesign (
   jsonFile TEXT NOT NULL,
   pngFile TEXT NOT NULL
 );
-INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (1,'part1','1,2,3,4,5,6,7,8',NULL,'maps/part1.json','maps/part1.png');
-INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (2,'part2','9,10,11,12,13,14,15','15','maps/part2.json','maps/part2.png');
-INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (3,'part3','16,17,18,19,20,21,22,23,24,25,26,27',NULL,'maps/part3.json','maps/part3.png');
-INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (4,'part4','28,29,30,31,32,33,34,35,36,37,38,39',NULL,'maps/part4.json','maps/part4.png');
-INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (5,'part5','40,41,42,43,44,45,46,47,48,49,50,51',NULL,'maps/part5.json','maps/part5.png');
-INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (6,'part6','52,53,54,55,56,57,58,59,60,61,62,63',NULL,'maps/part6.json','maps/part6.png');
-INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (7,'part7','64,65,66,67,68,69,70,71,72,73,74,75',NULL,'maps/part7.json','maps/part7.png');
-INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (8,'part8','76,77,78,79,80,81,82,83,84,85,86,87',NULL,'maps/part8.json','maps/part8.png');
-INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (9,'part9','88,89,90,91,92,93,94,95,96,97,98,99',NULL,'maps/part9.json','maps/part9.png');
-INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (10,'part10','100,101,102,103,104,105,106,107,108,109,110,111',NULL,'maps/part10.json','maps/part10.png');
-INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (11,'part11','112,113,114,115,116,117,118,119,120,121,122,123',NULL,'maps/part11.json','maps/part11.png');
-INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (12,'part12','124,125,126,127,128,129,130,131,132,133,134,135',NULL,'maps/part12.json','maps/part12.png');
-INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (13,'part13','136,137,138,139,140,141,142,143,144,145,146,147',NULL,'maps/part13.json','maps/part13.png');
-INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (14,'part14','148,149,150,151,152,153,154,155,156,157,158,159',NULL,'maps/part14.json','maps/part14.png');
-INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (15,'part15','160,161,162,163,164,165,166,167,168,169,170,171',NULL,'maps/part15.json','maps/part15.png');
-INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (16,'part16','172,173,174,175,176,177,178,179,180,181,182,183',NULL,'maps/part16.json','maps/part16.png');
-INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (17,'part17','184,185,186,187,188,189,190,191,192,193,194,195',NULL,'maps/part17.json','maps/part17.png');
-INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (18,'part18','196,197,198,199,200,201,202,203,204,205,206,207',NULL,'maps/part18.json','maps/part18.png');
-INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (19,'part19','208,209,210,211,212,213,214,215,216,217,218,219',NULL,'maps/part19.json','maps/part19.png');
-INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (20,'part20','220,221,222,223,224,225,226,227,228,229,230,231',NULL,'maps/part20.json','maps/part20.png');
-INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (21,'part21','232,233,234,235,236,237,238,239,240,241,242,243',NULL,'maps/part21.json','maps/part21.png');
-INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (22,'part22','244,245,246,247,248,249,250,251,252,253,254,255',NULL,'maps/part22.json','maps/part22.png');
-INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (23,'part23','256,257,258,259,260,261,262,263,264,265,266,267',NULL,'maps/part23.json','maps/part23.png');
-INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (24,'part24','268,269,270,271,272,273,274,275,276,277,278,279',NULL,'maps/part24.json','maps/part24.png');
-INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (25,'part25','280,281,282,283,284,285,286,287,288,289,290,291',NULL,'maps/part25.json','maps/part25.png');
-INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (26,'part26','292,293,294,295,296,297,298,299,300,301,302,303',NULL,'maps/part26.json','maps/part26.png');
-INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (27,'part27','304,305,306,307,308,309,310,311,312,313,314,315',NULL,'maps/part27.json','maps/part27.png');
-INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (28,'part28','316,317,318,319,320,321,322,323,324,325,326,327',NULL,'maps/part28.json','maps/part28.png');
-INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (29,'part29','328,329,330,331,332,333,334,335,336,337,338,339',NULL,'maps/part29.json','maps/part29.png');
-INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (30,'part30','340,341,342,343,344,345,346,347,348,349,350,351',NULL,'maps/part30.json','maps/part30.png');
-INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (31,'part31','352,353,354,355,356,357,358,359,360,361,362,363',NULL,'maps/part31.json','maps/part31.png');
-INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (32,'part32','364,365,366,367,368,369,370,371,372,373,374,375',NULL,'maps/part32.json','maps/part32.png');
-INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (33,'part33','376,377,378,379,380,381,382,383,384,385,386,387',NULL,'maps/part33.json','maps/part33.png');
-INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (34,'part34','388,389,390,391,392,393,394,395,396,397,398,399',NULL,'maps/part34.json','maps/part34.png');
-INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (35,'part35','400,401,402,403,404,405,406,407,408,409,410,411',NULL,'maps/part35.json','maps/part35.png');
-INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (36,'part36','412,413,414,415,416,417,418,419,420,421,422,423',NULL,'maps/part36.json','maps/part36.png');
-INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (37,'part37','424,425,426,427,428,429,430,431,432,433,434,435',NULL,'maps/part37.json','maps/part37.png');
-INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (38,'part38','436,437,438,439,440,441,442,443,444,445,446,447',NULL,'maps/part38.json','maps/part38.png');
+INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (1,'part1','1,2,3,4,5,6,7,8,9,10,11,12',NULL,'maps/part1.json','maps/part1.png');
+INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (2,'part2','13,14,15,16,17,18,19,20,21,22,23,24,25','18','maps/part2.json','maps/part2.png');
+INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (3,'part3','26,27,28,29,30,31,32,33,34,35,36,37',NULL,'maps/part3.json','maps/part3.png');
+INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (4,'part4','38,39,40,41,42,43,44,45,46,47,48,49','48','maps/part4.json','maps/part4.png');
+INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (5,'part5','50,51,52,53,54,55,56,57,58,59,60,61,62',NULL,'maps/part5.json','maps/part5.png');
+INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (6,'part6','63,64,65,66,67,68,69,70,71,72,73,74',NULL,'maps/part6.json','maps/part6.png');
+INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (7,'part7','75,76,77,78,79,80,81,82,83,84,85,86','78','maps/part7.json','maps/part7.png');
+INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (8,'part8','87,88,89,90,91,92,93,94,95,96,97,98,99',NULL,'maps/part8.json','maps/part8.png');
+INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (9,'part9','100,101,102,103,104,105,106,107,108,109,110,111','108','maps/part9.json','maps/part9.png');
+INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (10,'part10','112,113,114,115,116,117,118,119,120,121,122,123,124',NULL,'maps/part10.json','maps/part10.png');
+INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (11,'part11','125,126,127,128,129,130,131,132,133,134,135,136',NULL,'maps/part11.json','maps/part11.png');
+INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (12,'part12','137,138,139,140,141,142,143,144,145,146,147,148','138','maps/part12.json','maps/part12.png');
+INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (13,'part13','149,150,151,152,153,154,155,156,157,158,159,160,161',NULL,'maps/part13.json','maps/part13.png');
+INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (14,'part14','162,163,164,165,166,167,168,169,170,171,172,173','168','maps/part14.json','maps/part14.png');
+INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (15,'part15','174,175,176,177,178,179,180,181,182,183,184,185,186',NULL,'maps/part15.json','maps/part15.png');
+INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (16,'part16','187,188,189,190,191,192,193,194,195,196,197,198','198','maps/part16.json','maps/part16.png');
+INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (17,'part17','199,200,201,202,203,204,205,206,207,208,209,210',NULL,'maps/part17.json','maps/part17.png');
+INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (18,'part18','211,212,213,214,215,216,217,218,219,220,221,222,223',NULL,'maps/part18.json','maps/part18.png');
+INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (19,'part19','224,225,226,227,228,229,230,231,232,233,234,235','228','maps/part19.json','maps/part19.png');
+INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (20,'part20','236,237,238,239,240,241,242,243,244,245,246,247,248',NULL,'maps/part20.json','maps/part20.png');
+INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (21,'part21','249,250,251,252,253,254,255,256,257,258,259,260','258','maps/part21.json','maps/part21.png');
+INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (22,'part22','261,262,263,264,265,266,267,268,269,270,271,272',NULL,'maps/part22.json','maps/part22.png');
+INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (23,'part23','273,274,275,276,277,278,279,280,281,282,283,284,285',NULL,'maps/part23.json','maps/part23.png');
+INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (24,'part24','286,287,288,289,290,291,292,293,294,295,296,297','288','maps/part24.json','maps/part24.png');
+INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (25,'part25','298,299,300,301,302,303,304,305,306,307,308,309,310',NULL,'maps/part25.json','maps/part25.png');
+INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (26,'part26','311,312,313,314,315,316,317,318,319,320,321,322','318','maps/part26.json','maps/part26.png');
+INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (27,'part27','323,324,325,326,327,328,329,330,331,332,333,334',NULL,'maps/part27.json','maps/part27.png');
+INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (28,'part28','335,336,337,338,339,340,341,342,343,344,345,346,347',NULL,'maps/part28.json','maps/part28.png');
+INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (29,'part29','348,349,350,351,352,353,354,355,356,357,358,359','348','maps/part29.json','maps/part29.png');
+INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (30,'part30','360,361,362,363,364,365,366,367,368,369,370,371,372',NULL,'maps/part30.json','maps/part30.png');
+INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (31,'part31','373,374,375,376,377,378,379,380,381,382,383,384','378','maps/part31.json','maps/part31.png');
+INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (32,'part32','385,386,387,388,389,390,391,392,393,394,395,396',NULL,'maps/part32.json','maps/part32.png');
+INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (33,'part33','397,398,399,400,401,402,403,404,405,406,407,408,409','408','maps/part33.json','maps/part33.png');
+INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (34,'part34','410,411,412,413,414,415,416,417,418,419,420,421',NULL,'maps/part34.json','maps/part34.png');
+INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (35,'part35','422,423,424,425,426,427,428,429,430,431,432,433,434',NULL,'maps/part35.json','maps/part35.png');
+INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (36,'part36','435,436,437,438,439,440,441,442,443,444,445,446','438','maps/part36.json','maps/part36.png');
+INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (37,'part37','447,448,449,450,451,452,453,454,455,456,457,458',NULL,'maps/part37.json','maps/part37.png');
+INSERT INTO mapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (38,'part38','459,460,461,462,463,464,465,466,467,468',NULL,'maps/part38.json','maps/part38.png');
 CREATE TABLE christmasMapDesign (
   mapId INTEGER PRIMARY KEY,
   mapKey TEXT NOT NULL,
@@ -54,10 +54,10 @@ CREATE TABLE christmasMapDesign (
   jsonFile TEXT NOT NULL,
   pngFile TEXT NOT NULL
 );
-INSERT INTO christmasMapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (1,'part1','1,2,3,4,5',NULL,'maps/christmas/part1.json','maps/christmas/part1.png');
-INSERT INTO christmasMapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (2,'part2','6,7,8,9,10','10','maps/christmas/part2.json','maps/christmas/part2.png');
-INSERT INTO christmasMapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (3,'part3','11,12,13,14,15,16,17,18,19,20,21,22',NULL,'maps/christmas/part3.json','maps/christmas/part3.png');
-INSERT INTO christmasMapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (4,'part4','23,24,25,26,27,28,29,30,31,32,33,34',NULL,'maps/christmas/part4.json','maps/christmas/part4.png');
+INSERT INTO christmasMapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (1,'part1','1,2,3,4,5,6,7,8',NULL,'maps/christmas/part1.json','maps/christmas/part1.png');
+INSERT INTO christmasMapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (2,'part2','9,10,11,12,13,14,15,16,17,18','15','maps/christmas/part2.json','maps/christmas/part2.png');
+INSERT INTO christmasMapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (3,'part3','19,20,21,22,23,24,25,26,27,28',NULL,'maps/christmas/part3.json','maps/christmas/part3.png');
+INSERT INTO christmasMapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (4,'part4','29,30',NULL,'maps/christmas/part4.json','maps/christmas/part4.png');
 CREATE TABLE festoraMapDesign (
   mapId INTEGER PRIMARY KEY,
   mapKey TEXT NOT NULL,
@@ -66,9 +66,9 @@ CREATE TABLE festoraMapDesign (
   jsonFile TEXT NOT NULL,
   pngFile TEXT NOT NULL
 );
-INSERT INTO festoraMapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (1,'part1','1,2,3,4,5',NULL,'maps/festora/part1.json','maps/festora/part1.png');
-INSERT INTO festoraMapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (2,'part2','6,7,8,9,10','10','maps/festora/part2.json','maps/festora/part2.png');
-INSERT INTO festoraMapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (3,'part3','11,12,13,14,15,16,17,18,19,20,21,22',NULL,'maps/festora/part3.json','maps/festora/part3.png');
+INSERT INTO festoraMapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (1,'part1','1,2,3,4',NULL,'maps/festora/part1.json','maps/festora/part1.png');
+INSERT INTO festoraMapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (2,'part2','5,6,7,8,9,10','8','maps/festora/part2.json','maps/festora/part2.png');
+INSERT INTO festoraMapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (3,'part3','11,12,13,14,15',NULL,'maps/festora/part3.json','maps/festora/part3.png');
 CREATE TABLE mapAnimations (
   animId INTEGER PRIMARY KEY,
   animName TEXT NOT NULL,
@@ -78,7 +78,23 @@ INSERT INTO mapAnimations (animId,animName,animPath) VALUES (101,'bird','maps/an
 INSERT INTO mapAnimations (animId,animName,animPath) VALUES (110,'rabbit','maps/animations/rabbit/rabbit.ExportJson');
 INSERT INTO mapAnimations (animId,animName,animPath) VALUES (111,'rabbitBrown','maps/animations/rabbitBrown/rabbitBrown.ExportJson');
 INSERT INTO mapAnimations (animId,animName,animPath) VALUES (112,'duck','maps/animations/duck/duck.ExportJson');
+INSERT INTO mapAnimations (animId,animName,animPath) VALUES (130,'windmill','maps/animations/windmill/windmill.ExportJson');
+INSERT INTO mapAnimations (animId,animName,animPath) VALUES (131,'chimneySmoke','maps/animations/chimneySmoke/chimneySmoke.ExportJson');
+INSERT INTO mapAnimations (animId,animName,animPath) VALUES (132,'fountain','maps/animations/fountain/fountain.ExportJson');
+INSERT INTO mapAnimations (animId,animName,animPath) VALUES (133,'flag','maps/animations/flag/flag.ExportJson');
+INSERT INTO mapAnimations (animId,animName,animPath) VALUES (134,'butterfly','maps/animations/butterfly/butterfly.ExportJson');
+INSERT INTO mapAnimations (animId,animName,animPath) VALUES (135,'ferrisWheel','maps/animations/ferrisWheel/ferrisWheel.ExportJson');
+INSERT INTO mapAnimations (animId,animName,animPath) VALUES (136,'snowman','maps/animations/snowman/snowman.ExportJson');
+INSERT INTO mapAnimations (animId,animName,animPath) VALUES (137,'lantern','maps/animations/lantern/lantern.ExportJson');
+INSERT INTO mapAnimations (animId,animName,animPath) VALUES (506,'promotionSign','maps/animations/promotionSign/promotionSign.ExportJson');
 INSERT INTO mapAnimations (animId,animName,animPath) VALUES (508,'promotionBtn','maps/animations/promotionBtn/promotionBtn.ExportJson');
+INSERT INTO mapAnimations (animId,animName,animPath) VALUES (700,'mapBench','mapBench.png');
+INSERT INTO mapAnimations (animId,animName,animPath) VALUES (701,'mapLamp','mapLamp.png');
+INSERT INTO mapAnimations (animId,animName,animPath) VALUES (702,'mapSignpost','mapSignpost.png');
+INSERT INTO mapAnimations (animId,animName,animPath) VALUES (703,'mapFlowerBed','mapFlowerBed.png');
+INSERT INTO mapAnimations (animId,animName,animPath) VALUES (704,'mapWell','mapWell.png');
+INSERT INTO mapAnimations (animId,animName,animPath) VALUES (705,'mapGiftPile','mapGiftPile.png');
+INSERT INTO mapAnimations (animId,animName,animPath) VALUES (706,'mapPumpkins','mapPumpkins.png');
 CREATE TABLE barriers (
   id INTEGER PRIMARY KEY,
   type TEXT NOT NULL,
@@ -88,7 +104,21 @@ CREATE TABLE barriers (
   unlockArmature TEXT,
   buttonImage TEXT
 );
-INSERT INTO barriers (id,type,level,starsRequired,gemPrice,unlockArmature,buttonImage) VALUES (8011,'REQUIRE_STAR',15,30,20,'barrierUnlock1','barrier1.png');
+INSERT INTO barriers (id,type,level,starsRequired,gemPrice,unlockArmature,buttonImage) VALUES (8011,'REQUIRE_STAR',18,40,10,'barrierUnlock1','barrierStar.png');
+INSERT INTO barriers (id,type,level,starsRequired,gemPrice,unlockArmature,buttonImage) VALUES (8012,'REQUIRE_FRIEND',48,0,12,'barrierUnlock2','barrierFriend.png');
+INSERT INTO barriers (id,type,level,starsRequired,gemPrice,unlockArmature,buttonImage) VALUES (8013,'REQUIRE_STAR',78,170,14,'barrierUnlock1','barrierStar.png');
+INSERT INTO barriers (id,type,level,starsRequired,gemPrice,unlockArmature,buttonImage) VALUES (8014,'REQUIRE_FRIEND',108,0,16,'barrierUnlock2','barrierFriend.png');
+INSERT INTO barriers (id,type,level,starsRequired,gemPrice,unlockArmature,buttonImage) VALUES (8015,'REQUIRE_STAR',138,305,18,'barrierUnlock1','barrierStar.png');
+INSERT INTO barriers (id,type,level,starsRequired,gemPrice,unlockArmature,buttonImage) VALUES (8016,'REQUIRE_FRIEND',168,0,20,'barrierUnlock2','barrierFriend.png');
+INSERT INTO barriers (id,type,level,starsRequired,gemPrice,unlockArmature,buttonImage) VALUES (8017,'REQUIRE_STAR',198,435,22,'barrierUnlock1','barrierStar.png');
+INSERT INTO barriers (id,type,level,starsRequired,gemPrice,unlockArmature,buttonImage) VALUES (8018,'REQUIRE_FRIEND',228,0,24,'barrierUnlock2','barrierFriend.png');
+INSERT INTO barriers (id,type,level,starsRequired,gemPrice,unlockArmature,buttonImage) VALUES (8019,'REQUIRE_STAR',258,570,26,'barrierUnlock1','barrierStar.png');
+INSERT INTO barriers (id,type,level,starsRequired,gemPrice,unlockArmature,buttonImage) VALUES (8020,'REQUIRE_FRIEND',288,0,28,'barrierUnlock2','barrierFriend.png');
+INSERT INTO barriers (id,type,level,starsRequired,gemPrice,unlockArmature,buttonImage) VALUES (8021,'REQUIRE_STAR',318,700,30,'barrierUnlock1','barrierStar.png');
+INSERT INTO barriers (id,type,level,starsRequired,gemPrice,unlockArmature,buttonImage) VALUES (8022,'REQUIRE_FRIEND',348,0,32,'barrierUnlock2','barrierFriend.png');
+INSERT INTO barriers (id,type,level,starsRequired,gemPrice,unlockArmature,buttonImage) VALUES (8023,'REQUIRE_STAR',378,830,34,'barrierUnlock1','barrierStar.png');
+INSERT INTO barriers (id,type,level,starsRequired,gemPrice,unlockArmature,buttonImage) VALUES (8024,'REQUIRE_FRIEND',408,0,36,'barrierUnlock2','barrierFriend.png');
+INSERT INTO barriers (id,type,level,starsRequired,gemPrice,unlockArmature,buttonImage) VALUES (8025,'REQUIRE_STAR',438,965,38,'barrierUnlock1','barrierStar.png');
 CREATE TABLE christmasBarriers (
   id INTEGER PRIMARY KEY,
   type TEXT NOT NULL,
@@ -98,7 +128,7 @@ CREATE TABLE christmasBarriers (
   unlockArmature TEXT,
   buttonImage TEXT
 );
-INSERT INTO christmasBarriers (id,type,level,starsRequired,gemPrice,unlockArmature,buttonImage) VALUES (8051,'REQUIRE_FRIEND',10,20,15,'barrierUnlock2','barrierChris.png');
+INSERT INTO christmasBarriers (id,type,level,starsRequired,gemPrice,unlockArmature,buttonImage) VALUES (8051,'REQUIRE_FRIEND',15,0,15,'barrierUnlock2','barrierChris.png');
 CREATE TABLE festoraBarriers (
   id INTEGER PRIMARY KEY,
   type TEXT NOT NULL,
@@ -108,19 +138,23 @@ CREATE TABLE festoraBarriers (
   unlockArmature TEXT,
   buttonImage TEXT
 );
-INSERT INTO festoraBarriers (id,type,level,starsRequired,gemPrice,unlockArmature,buttonImage) VALUES (8071,'REQUIRE_STAR',10,20,15,'barrierUnlock1','barrierFestora.png');
+INSERT INTO festoraBarriers (id,type,level,starsRequired,gemPrice,unlockArmature,buttonImage) VALUES (8071,'REQUIRE_STAR',8,18,12,'barrierUnlock1','barrierFestora.png');
 CREATE TABLE windowView (
   containLevels TEXT NOT NULL,
   texturePath TEXT NOT NULL
 );
-INSERT INTO windowView (containLevels,texturePath) VALUES ('1-15','gamingBg/kitchen1.png');
-INSERT INTO windowView (containLevels,texturePath) VALUES ('10001-10010','gamingBg/kitchenChristmas.png');
-INSERT INTO windowView (containLevels,texturePath) VALUES ('20001-20010','gamingBg/kitchenFestora.png');
+INSERT INTO windowView (containLevels,texturePath) VALUES ('1-468','gamingBg/kitchen1.png');
+INSERT INTO windowView (containLevels,texturePath) VALUES ('10001-10030','gamingBg/kitchenChristmas.png');
+INSERT INTO windowView (containLevels,texturePath) VALUES ('20001-20015','gamingBg/kitchenFestora.png');
 CREATE TABLE transitionCarriers (
   animId INTEGER PRIMARY KEY,
   animName TEXT NOT NULL,
   animPath TEXT NOT NULL,
   level INTEGER NOT NULL
 );
-INSERT INTO transitionCarriers (animId,animName,animPath,level) VALUES (900,'balloonCarrier','maps/animations/balloonCarrier/balloonCarrier.ExportJson',15);
+INSERT INTO transitionCarriers (animId,animName,animPath,level) VALUES (900,'balloonCarrier','maps/animations/balloonCarrier/balloonCarrier.ExportJson',78);
+INSERT INTO transitionCarriers (animId,animName,animPath,level) VALUES (901,'balloonCarrier','maps/animations/balloonCarrier/balloonCarrier.ExportJson',228);
+INSERT INTO transitionCarriers (animId,animName,animPath,level) VALUES (902,'balloonCarrier','maps/animations/balloonCarrier/balloonCarrier.ExportJson',318);
+INSERT INTO transitionCarriers (animId,animName,animPath,level) VALUES (910,'sleighCarrier','maps/animations/sleighCarrier/sleighCarrier.ExportJson',15);
+INSERT INTO transitionCarriers (animId,animName,animPath,level) VALUES (920,'balloonCarrier','maps/animations/balloonCarrier/balloonCarrier.ExportJson',8);
 COMMIT;
