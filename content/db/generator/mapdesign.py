@@ -79,7 +79,8 @@ def part_bands(map_type):
     if map_type == 1:
         bands = [FULL_BAND] * parts
         bands[0] = (90, 954)          # part 0 lies below; the first level sits low
-        bands[-1] = (70, 760)         # the top 200 points show only while pulling
+        bands[-1] = (70, 640)         # the top 200 points show only while pulling; the
+                                      # road ends below the last restaurant
     elif map_type == 2:
         bands = [(270, 954), FULL_BAND, FULL_BAND, (40, 200)]
     else:

@@ -660,7 +660,7 @@ INSERT INTO map (id,name_en,levels,json_file,defaultCookingWareType) VALUES (2,'
 INSERT INTO map (id,name_en,levels,json_file,defaultCookingWareType) VALUES (3,'Soup Kitchen','[40,63]','maps/part4.json',0);
 INSERT INTO map (id,name_en,levels,json_file,defaultCookingWareType) VALUES (4,'Little Italy','[64,87]','maps/part6.json',0);
 INSERT INTO map (id,name_en,levels,json_file,defaultCookingWareType) VALUES (5,'Waffle House','[88,111]','maps/part8.json',0);
-INSERT INTO map (id,name_en,levels,json_file,defaultCookingWareType) VALUES (6,'Fry Shack','[112,135]','maps/part10.json',0);
+INSERT INTO map (id,name_en,levels,json_file,defaultCookingWareType) VALUES (6,'Fry Shack','[112,135]','maps/part9.json',0);
 INSERT INTO map (id,name_en,levels,json_file,defaultCookingWareType) VALUES (7,'Juice Bar','[136,159]','maps/part11.json',0);
 INSERT INTO map (id,name_en,levels,json_file,defaultCookingWareType) VALUES (8,'Bread Factory','[160,183]','maps/part13.json',0);
 INSERT INTO map (id,name_en,levels,json_file,defaultCookingWareType) VALUES (9,'Coffee House','[184,207]','maps/part15.json',0);
