@@ -50,9 +50,15 @@ PKMoneyBar* PKMoneyBar::create(PKMoneyBarDelegate* delegate, bool hideStars)
     return bar;
 }
 
+PKEnergyManager* PKMoneyBar::energy()
+{
+    if (!m_energy.get()) m_energy.reset(PKEnergyManager::getInstance());
+    return static_cast<PKEnergyManager*>(m_energy.get());
+}
+
 PKMoneyBar::~PKMoneyBar()
 {
-    if (m_energy) m_energy->removeObserver(this);
+    if (auto* countdown = static_cast<PKEnergyManager*>(m_energy.get())) countdown->removeObserver(this);
     CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(this);
 }
 
@@ -60,7 +66,6 @@ bool PKMoneyBar::init(PKMoneyBarDelegate* delegate, bool hideStars)
 {
     if (!CCNode::init()) return false;
     m_delegate = delegate;
-    m_energy = PKEnergyManager::getInstance();
     CCNotificationCenter* center = CCNotificationCenter::sharedNotificationCenter();
     center->addObserver(this, callfuncO_selector(PKMoneyBar::onRefreshMoney), kObserved[0], nullptr);
     center->addObserver(this, callfuncO_selector(PKMoneyBar::onRefreshMoney), kObserved[1], nullptr);
@@ -99,7 +104,7 @@ bool PKMoneyBar::init(PKMoneyBarDelegate* delegate, bool hideStars)
     replaceWithLabel(kCashLabel,
                      PKLabelFactory::createContentLabel(formatCount(data->getCash(), language).c_str(), 30.f));
     replaceWithLabel(kEnergyLabel,
-                     PKLabelFactory::createContentLabel(formatCount(m_energy->getEnergy(), language).c_str(), 30.f));
+                     PKLabelFactory::createContentLabel(formatCount(energy()->getEnergy(), language).c_str(), 30.f));
     replaceWithButton(kAddEnergyButton);
     if (CCNode* place = getChildByTag(kEnergyStatus)) {
         CCLabelTTF* status = PKLabelFactory::createHighlightLabel(getLocalizedString("Full"), 34.f);
@@ -108,7 +113,7 @@ bool PKMoneyBar::init(PKMoneyBarDelegate* delegate, bool hideStars)
         addChild(status, place->getZOrder(), kEnergyStatus);
         place->removeFromParent();
     }
-    m_energy->addObserver(this, callfunc_selector(PKMoneyBar::onEnergyChanged));
+    energy()->addObserver(this, callfunc_selector(PKMoneyBar::onEnergyChanged));
     if (hideStars) {
         for (int tag : {kStarBack, kStarIcon, kStarDecoration, kStarLabel}) {
             if (CCNode* node = getChildByTag(tag)) node->removeFromParent();
@@ -184,14 +189,14 @@ void PKMoneyBar::refreshMoney()
 
 void PKMoneyBar::refreshEnergy()
 {
-    updateCount(kEnergyLabel, m_energy->getEnergy());
+    updateCount(kEnergyLabel, energy()->getEnergy());
     auto* status = dynamic_cast<CCLabelTTF*>(getChildByTag(kEnergyStatus));
     auto* button
         = m_buttonLayer ? dynamic_cast<PKBaseButton*>(m_buttonLayer->getChildByTag(kAddEnergyButton)) : nullptr;
-    bool full = m_energy->getEnergy() >= PKEnergyManager::kMaxEnergy;
+    bool full = energy()->getEnergy() >= PKEnergyManager::kMaxEnergy;
     if (status) {
         if (!full) {
-            status->setString(m_energy->getCountDownText().c_str());
+            status->setString(energy()->getCountDownText().c_str());
             status->setScale(1.0f);
         } else {
             status->setString(getLocalizedString("Full"));
@@ -235,23 +240,25 @@ void PKMoneyBar::onRefreshStars(CCObject*) { refreshStars(); }
 
 void PKMoneyBar::onBecomeActive(CCObject*)
 {
-    m_energy->refreshEnergy();
+    energy()->refreshEnergy();
     runAction(CCCallFunc::create(this, callfunc_selector(PKMoneyBar::refreshEnergy)));
 }
 
 void PKMoneyBar::onEnter()
 {
     CCNode::onEnter();
-    m_energy->retain();
-    if (m_energy->getParent()) m_energy->removeFromParent();
-    addChild(m_energy);
-    m_energy->release();
+    PKEnergyManager* countdown = energy();
+    countdown->retain();
+    if (countdown->getParent()) countdown->removeFromParent();
+    addChild(countdown);
+    countdown->release();
     refreshEnergy();
 }
 
 void PKMoneyBar::onExit()
 {
     // The countdown may already hang under another screen's bar.
-    if (m_energy->getParent() == this) m_energy->removeFromParent();
+    auto* countdown = static_cast<PKEnergyManager*>(m_energy.get());
+    if (countdown && countdown->getParent() == this) countdown->removeFromParent();
     CCNode::onExit();
 }

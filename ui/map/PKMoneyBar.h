@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/CCWeakRef.h"
 #include "nodes/CCNode.h"
 
 namespace cocos2d {
@@ -79,7 +80,9 @@ private:
     cocos2d::CCPoint iconPosition(int tag, cocos2d::CCPoint& kept);
 
     PKMoneyBarDelegate* m_delegate = nullptr;
-    PKEnergyManager* m_energy = nullptr;
+    // The energy countdown (a singleton that may be purged while a bar still exists).
+    PKEnergyManager* energy();
+    cocos2d::CCWeakRef m_energy;
     PKButtonLayer* m_buttonLayer = nullptr;
     cocos2d::CCPoint m_energyIconPosition;
     cocos2d::CCPoint m_cashIconPosition;

@@ -1,0 +1,160 @@
+#include "ui/map_test_support.h"
+
+#include "core/PKButtonLayer.h"
+#include "core/PKSprite.h"
+#include "events/CCTouch.h"
+#include "ui/map/PKLevelBtnPool.h"
+#include "ui/map/PKLevelButton.h"
+
+using namespace cocos2d;
+
+namespace {
+
+class LevelButtons : public MapFixture {};
+
+// A target that counts clicks.
+struct Clicks : CCObject {
+    int count = 0;
+    void onClick(CCObject*) { ++count; }
+};
+
+std::vector<bool> visibility(PKLevelButton* b)
+{
+    std::vector<bool> v;
+    for (int slot = 1; slot <= 3; ++slot) {
+        v.push_back(b->getEmptyStar(slot)->isVisible());
+        v.push_back(b->getFilledStar(slot)->isVisible());
+    }
+    return v;
+}
+
+TEST_F(LevelButtons, PoolStartsWithSixtyGrowsBySixAndTakesEachButtonBackOnce)
+{
+    PKLevelBtnPool* pool = PKLevelBtnPool::create();
+    pool->retain();
+    EXPECT_EQ(pool->getFreeCount(), 60u);
+    CCLayer* layer = CCLayer::create();
+    CCDirector::sharedDirector()->getRunningScene()->addChild(layer);
+    std::vector<PKLevelButton*> out;
+    for (int i = 0; i < 61; ++i) {
+        PKLevelButton* b = pool->getButton(1, nullptr, nullptr, true);
+        ASSERT_NE(b, nullptr);
+        layer->addChild(b);
+        out.push_back(b);
+    }
+    EXPECT_EQ(pool->getFreeCount(), 5u);
+    // A button goes back when it leaves the scene, once however often it is recycled.
+    PKLevelButton* first = out[0];
+    first->removeFromParent();
+    EXPECT_EQ(pool->getFreeCount(), 6u);
+    pool->recycle(first);
+    EXPECT_EQ(pool->getFreeCount(), 6u);
+    runFrames(1);
+    EXPECT_EQ(first->retainCount(), 1u) << "only the pool holds it";
+    layer->removeFromParent();
+    EXPECT_EQ(pool->getFreeCount(), 66u);
+    pool->release();
+}
+
+TEST_F(LevelButtons, FaceTouchAndStarsFollowTheProgress)
+{
+    // Level types of the first levels: 4 fixed customers, 3 and 5 fixed time, 7 and 12 lost
+    // customers.
+    struct Case {
+        int level;
+        int open;
+        int stars;
+        const char* face;
+        bool touch;
+        std::vector<bool> starsShown; // empty 1, filled 1, empty 2, ...
+    };
+    const std::vector<bool> none(6, false);
+    const Case cases[] = {
+        {12, 11, 0, "lockedLevelBtn.png", false, none},
+        {12, 12, 0, "lostCusLevelBtn.png", true, none},
+        {4, 12, 0, "fixCusLevelBtn.png", true, none},
+        {3, 12, 2, "fixTimeLevelBtn.png", true, {true, true, true, true, true, false}},
+        {7, 12, 3, "lostCusLevelBtn.png", true, {true, true, true, true, true, true}},
+        {5, 12, 1, "fixTimeLevelBtn.png", true, {true, true, true, false, true, false}},
+    };
+    for (const Case& c : cases) {
+        nextCase();
+        PKDataManager* data = PKDataManager::getInstance();
+        data->setOpenLevel(c.open);
+        if (c.stars) data->setLevelStars(c.level, c.stars);
+        PKLevelBtnPool* pool = PKLevelBtnPool::create();
+        PKLevelButton* b = pool->getButton(c.level, nullptr, nullptr, true);
+        ASSERT_NE(b, nullptr);
+        EXPECT_STREQ(b->getFaceFrame(), c.face) << c.level;
+        EXPECT_EQ(b->isTouchEnabled(), c.touch) << c.level;
+        EXPECT_EQ(visibility(b), c.starsShown) << c.level;
+        EXPECT_EQ(b->getNormalFace(), b->getPressedFace());
+    }
+}
+
+TEST_F(LevelButtons, StarAnimationsOfTheProgress)
+{
+    setProgress(4);
+    PKLevelBtnPool* pool = PKLevelBtnPool::create();
+    PKLevelButton* b = pool->getButton(2, nullptr, nullptr, false);
+    b->setStars(1);
+    EXPECT_EQ(visibility(b), (std::vector<bool> {false, true, true, false, true, false}));
+    b->popStars(3);
+    EXPECT_EQ(visibility(b), (std::vector<bool> {false, true, false, true, false, true}));
+    // Every filled star pops from nothing back to its own scale.
+    for (int slot = 1; slot <= 3; ++slot) {
+        EXPECT_TRUE(b->getFilledStar(slot)->isShowing()) << slot;
+        EXPECT_FLOAT_EQ(b->getFilledStar(slot)->getScale(), 0.f);
+    }
+    EXPECT_FLOAT_EQ(b->getFilledStar(1)->getBaseScaleX(), 0.7f);
+    EXPECT_FLOAT_EQ(b->getFilledStar(2)->getBaseScaleX(), 0.9f);
+    EXPECT_FLOAT_EQ(b->getFilledStar(2)->getPositionY(), 60.f);
+    EXPECT_FLOAT_EQ(b->getEmptyStar(3)->getRotation(), 15.f);
+}
+
+TEST_F(LevelButtons, ChristmasPoolsUseTheChristmasStars)
+{
+    for (int type : {PKDataManager::kMapMain, PKDataManager::kMapChristmas, PKDataManager::kMapFestora}) {
+        PKDataManager::getInstance()->setMapType(type);
+        PKLevelBtnPool* pool = PKLevelBtnPool::create();
+        PKLevelButton* b = pool->getButton(1, nullptr, nullptr, true);
+        bool christmas = type == PKDataManager::kMapChristmas;
+        CCSpriteFrame* filled = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(
+            christmas ? "mapStar_chris.png" : "mapStar.png");
+        ASSERT_NE(filled, nullptr);
+        EXPECT_TRUE(b->getFilledStar(1)->getSprite()->isFrameDisplayed(filled)) << type;
+    }
+}
+
+TEST_F(LevelButtons, ARecycledButtonCannotClickForItsOldLevel)
+{
+    setProgress(10);
+    Clicks clicks;
+    PKLevelBtnPool* pool = PKLevelBtnPool::create();
+    pool->retain();
+    PKButtonLayer* layer = PKButtonLayer::create(0, true);
+    CCDirector::sharedDirector()->getRunningScene()->addChild(layer);
+    PKLevelButton* b = pool->getButton(3, &clicks, menu_selector(Clicks::onClick), true);
+    b->setPosition(ccp(200, 200));
+    layer->addChild(b, 0, 3);
+    runFrames(1);
+    CCTouch touch;
+    touch.setTouchInfo(0, 200, CCDirector::sharedDirector()->getWinSize().height - 200);
+    ASSERT_TRUE(layer->ccTouchBegan(&touch, nullptr));
+    EXPECT_EQ(layer->getPressedButton(), b);
+    // Its part goes while the finger is down; the pool hands it out again at the same place.
+    b->retain();
+    b->removeFromParent();
+    EXPECT_EQ(layer->getPressedButton(), nullptr);
+    PKLevelButton* again = pool->getButton(9, nullptr, nullptr, true);
+    EXPECT_EQ(again, b);
+    again->setPosition(ccp(200, 200));
+    layer->addChild(again, 0, 9);
+    layer->ccTouchEnded(&touch, nullptr);
+    EXPECT_EQ(clicks.count, 0);
+    b->release();
+    layer->removeFromParent();
+    pool->release();
+}
+
+} // namespace

@@ -1,0 +1,327 @@
+#include "ui/map_test_support.h"
+
+#include "base/CCString.h"
+#include "core/PKButtonLayer.h"
+#include "core/PKGameUtils.h"
+#include "core/PKLocalization.h"
+#include "data/PKBarrierManager.h"
+#include "data/PKLevelData.h"
+#include "label/CCLabelTTF.h"
+#include "sprites/CCSprite.h"
+#include "ui/map/PKFadeCloudLayer.h"
+#include "ui/map/PKLevelButton.h"
+#include "ui/map/PKMap_Christmas.h"
+#include "ui/map/PKMap_Festora.h"
+#include "ui/map/PKMap_Normal.h"
+#include "ui/map/PKMoneyBar.h"
+
+using namespace cocos2d;
+
+namespace {
+
+class MapScene : public MapFixture {};
+
+bool shown(PKMapScene* scene, int tag)
+{
+    CCNode* button = scene->getButton(tag);
+    return button && button->isVisible();
+}
+
+TEST_F(MapScene, EdgeButtonsFollowTheMainOpenLevelAndTheMap)
+{
+    struct Case {
+        int mainOpen;
+        int mapType;
+        bool luckySpin, switchMap, moreGames;
+    };
+    const Case cases[] = {
+        {18, PKDataManager::kMapMain, false, false, false},      {19, PKDataManager::kMapMain, true, false, false},
+        {167, PKDataManager::kMapMain, true, false, false},      {168, PKDataManager::kMapMain, true, true, false},
+        {168, PKDataManager::kMapChristmas, true, false, false}, {407, PKDataManager::kMapMain, true, true, false},
+        {408, PKDataManager::kMapMain, true, true, true},        {408, PKDataManager::kMapFestora, true, false, false},
+    };
+    for (const Case& c : cases) {
+        nextCase();
+        PKDataManager::getInstance()->setOpenLevel(c.mainOpen, PKDataManager::kMapMain);
+        PKDataManager::getInstance()->setMapType(c.mapType);
+        PKMapScene* scene = showMap();
+        ASSERT_NE(scene, nullptr);
+        std::string what = std::to_string(c.mainOpen) + " on map " + std::to_string(c.mapType);
+        EXPECT_EQ(shown(scene, PKMapScene::kLuckySpinButton), c.luckySpin) << what;
+        EXPECT_EQ(shown(scene, PKMapScene::kSwitchButton), c.switchMap) << what;
+        EXPECT_EQ(shown(scene, PKMapScene::kMoreGamesButton), c.moreGames) << what;
+        // Offline there is no rewarded video to offer.
+        EXPECT_FALSE(shown(scene, PKMapScene::kOnlineGiftButton));
+        EXPECT_TRUE(shown(scene, PKMapScene::kMarketButton) && shown(scene, PKMapScene::kSettingsButton));
+        if (c.luckySpin) {
+            EXPECT_EQ(scene->getButton(PKMapScene::kLuckySpinButton)->numberOfRunningActions(), 1u) << "it pulses";
+        }
+    }
+}
+
+TEST_F(MapScene, InboxBadgeShowsTheCountUpToNinetyNine)
+{
+    PKMapScene* scene = showMap();
+    struct Case {
+        int count;
+        bool shown;
+        const char* text;
+        float scale;
+    };
+    for (Case c : {Case {0, false, "", 1.f}, Case {9, true, "9", 1.f}, Case {10, true, "10", 0.85f},
+                   Case {99, true, "99", 0.85f}, Case {100, true, "99+", 0.65f}}) {
+        scene->refreshMessageCount(c.count);
+        EXPECT_EQ(scene->getBadgeBackground()->isVisible(), c.shown) << c.count;
+        EXPECT_EQ(scene->getBadgeLabel()->isVisible(), c.shown) << c.count;
+        if (!c.shown) continue;
+        EXPECT_STREQ(scene->getBadgeLabel()->getString(), c.text);
+        EXPECT_FLOAT_EQ(scene->getBadgeLabel()->getScale(), c.scale) << c.count;
+    }
+}
+
+TEST_F(MapScene, MoneyBarCountsAndEnergyStatus)
+{
+    struct Format {
+        int language;
+        const char* text;
+    };
+    for (Format f : {Format {kGameLanguageSimplifiedChinese, "25"}, Format {kGameLanguageTraditionalChinese, "25"},
+                     Format {kGameLanguageEnglish, "  25"}, Format {kGameLanguageGerman, "  25"}})
+        EXPECT_EQ(PKMoneyBar::formatCount(25, f.language), f.text);
+
+    PKDataManager::getInstance()->setCoin(120);
+    PKMapScene* scene = showMap();
+    PKMoneyBar* bar = scene->getMoneyBar();
+    ASSERT_NE(bar, nullptr);
+    auto label = [&](int tag) { return static_cast<CCLabelTTF*>(bar->getChildByTag(tag)); };
+    CCNode* addEnergy = bar->getButtonLayer()->getChildByTag(PKMoneyBar::kAddEnergyButton);
+    ASSERT_NE(addEnergy, nullptr);
+    std::string coins = PKMoneyBar::formatCount(120, getGameLanguage());
+    EXPECT_EQ(std::string(label(PKMoneyBar::kCoinLabel)->getString()), coins);
+    // Full energy: "Full" and no add button.
+    EXPECT_STREQ(label(PKMoneyBar::kEnergyStatus)->getString(), getLocalizedString("Full"));
+    EXPECT_FALSE(addEnergy->isVisible());
+    // Refreshing with the same values plays no bounce.
+    bar->refreshMoney();
+    EXPECT_EQ(label(PKMoneyBar::kCoinLabel)->numberOfRunningActions(), 0u);
+    PKDataManager::getInstance()->setCash(3);
+    bar->refreshMoney();
+    EXPECT_EQ(label(PKMoneyBar::kCashLabel)->numberOfRunningActions(), 1u);
+    // Energy 4: the countdown and the add button.
+    ASSERT_TRUE(PKEnergyManager::getInstance()->useEnergy());
+    bar->refreshEnergy();
+    EXPECT_EQ(std::string(label(PKMoneyBar::kEnergyStatus)->getString()),
+              PKEnergyManager::getInstance()->getCountDownText());
+    EXPECT_NE(std::string(label(PKMoneyBar::kEnergyStatus)->getString()), getLocalizedString("Full"));
+    EXPECT_TRUE(addEnergy->isVisible());
+    EXPECT_EQ(PKEnergyManager::getInstance()->getParent(), bar) << "the countdown ticks under the bar";
+}
+
+TEST_F(MapScene, MoneyBarStarIconFollowsTheMap)
+{
+    PKMapScene* scene = showMap();
+    PKMoneyBar* bar = scene->getMoneyBar();
+    auto icon = [&] { return static_cast<CCSprite*>(bar->getChildByTag(PKMoneyBar::kStarIcon)); };
+    CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+    // The Christmas map brings its sheet.
+    frames->addSpriteFramesWithFile("ChrisRes.plist");
+    PKDataManager::getInstance()->setMapType(PKDataManager::kMapChristmas);
+    bar->refreshStars();
+    EXPECT_TRUE(icon()->isFrameDisplayed(frames->spriteFrameByName("starIcon_chris.png")));
+    PKDataManager::getInstance()->setMapType(PKDataManager::kMapMain);
+    bar->refreshStars();
+    EXPECT_TRUE(icon()->isFrameDisplayed(frames->spriteFrameByName("starIcon.png")));
+}
+
+TEST_F(MapScene, DialogServicesOpenTheRightDialogOrNothing)
+{
+    PKMapScene* scene = showMap();
+    struct Case {
+        std::function<void()> call;
+        const char* dialog; // null: nothing is asked for
+    };
+    const Case cases[] = {
+        {[&] { scene->openShop(CCInteger::create(2)); }, "PKShopDialog"},
+        {[&] { scene->openShop(CCInteger::create(3)); }, nullptr},
+        {[&] { scene->openShop(CCString::create("1")); }, nullptr},
+        {[&] { scene->onAddMoney(1); }, "PKShopDialog"},
+        {[&] { scene->onAddEnergy(); }, "PKAddEnergyDialog"},
+        {[&] { scene->openMarket(0); }, "PKMarketDialog"},
+        {[&] { scene->onButton(scene->getButton(PKMapScene::kInboxButton)); }, "PKMessageDialog"},
+        {[&] { scene->onButton(scene->getButton(PKMapScene::kSettingsButton)); }, "PKSettingDialog"},
+        {[&] { scene->onButton(scene->getButton(PKMapScene::kMenuButton)); }, "PKMainDialog"},
+        {[&] { scene->keyBackClicked(); }, "PKConfirmDialog"},
+        {[&] { scene->openBarrierDialog(PKMapDesignDatabase::getInstance()->getBarrier(8011)); },
+         "PKRequireStarDialog"},
+        {[&] { scene->openBarrierDialog(PKMapDesignDatabase::getInstance()->getBarrier(8012)); },
+         "PKRequireFriendHelpDialog"},
+    };
+    for (const Case& c : cases) {
+        PKMapDialogs::clearMissing();
+        c.call();
+        if (c.dialog) {
+            EXPECT_TRUE(asked(c.dialog)) << c.dialog;
+        } else {
+            EXPECT_TRUE(PKMapDialogs::missingRequests().empty());
+        }
+    }
+}
+
+TEST_F(MapScene, LevelStartGetsTheBackgroundOfItsMapOrAsksForTheWare)
+{
+    struct Case {
+        int mapType;
+        int level;
+        int key;
+    };
+    for (Case c : {Case {PKDataManager::kMapMain, 5, 5}, Case {PKDataManager::kMapChristmas, 5, 10005},
+                   Case {PKDataManager::kMapFestora, 5, 20005}}) {
+        PKDataManager::getInstance()->setMapType(c.mapType);
+        PKMapScene* scene = showMap();
+        PKMapScene::setCurrentLevelOfRun(c.level);
+        PKLevelData* level = scene->levelDataForStart();
+        ASSERT_NE(level, nullptr);
+        EXPECT_EQ(PKMapScene::windowTextureKey(c.level, c.mapType), c.key);
+        EXPECT_EQ(level->background, PKMapDesignDatabase::getInstance()->getWindowTexture(c.key));
+        EXPECT_FALSE(level->background.empty());
+    }
+    PKDataManager::getInstance()->setMapType(PKDataManager::kMapMain);
+    PKMapScene* scene = showMap();
+    // A tap on a level opens its start dialog; an unknown level opens nothing.
+    PKMapDialogs::clearMissing();
+    scene->onTapLevel(CCInteger::create(1));
+    EXPECT_EQ(PKMapScene::getCurrentLevelOfRun(), 1);
+    EXPECT_TRUE(asked("PKStartDialog"));
+    PKMapDialogs::clearMissing();
+    scene->onTapLevel(CCInteger::create(9999));
+    EXPECT_TRUE(PKMapDialogs::missingRequests().empty());
+}
+
+TEST_F(MapScene, FlyingIconTravelsEightHundredPointsASecond)
+{
+    struct Arrival : CCObject {
+        CCNode* icon = nullptr;
+        void onArrived(CCObject* node) { icon = static_cast<CCNode*>(node); }
+    } arrival;
+    PKMapScene* scene = showMap();
+    CCPoint start = scene->getMoneyBar()->getEnergyIconPosition();
+    scene->flyRewardIcon(3, ccpAdd(start, ccp(480, -640)), &arrival, callfuncO_selector(Arrival::onArrived));
+    runFrames(58);
+    EXPECT_EQ(arrival.icon, nullptr);
+    runFrames(4);
+    ASSERT_NE(arrival.icon, nullptr);
+    EXPECT_FLOAT_EQ(arrival.icon->getScale(), 0.6f);
+    EXPECT_EQ(arrival.icon->getPosition(), ccpAdd(start, ccp(480, -640)));
+    arrival.icon->removeFromParent();
+    // Stars on the Christmas map use its icon; other kinds fly nothing.
+    unsigned int children = scene->getChildrenCount();
+    scene->flyRewardIcon(5, ccp(0, 0), nullptr, nullptr);
+    EXPECT_EQ(scene->getChildrenCount(), children);
+}
+
+TEST_F(MapScene, ScreenMaskFadesInAndOut)
+{
+    PKMapScene* scene = showMap();
+    scene->showScreenMask(CCInteger::create(0)); // nothing to hide
+    EXPECT_EQ(scene->getChildByTag(PKMapScene::kScreenMaskTag), nullptr);
+    scene->showScreenMask(CCInteger::create(1));
+    ASSERT_NE(scene->getChildByTag(PKMapScene::kScreenMaskTag), nullptr);
+    runFrames(95);
+    EXPECT_EQ(static_cast<CCSprite*>(scene->getChildByTag(PKMapScene::kScreenMaskTag))->getOpacity(), 255);
+    scene->showScreenMask(CCInteger::create(0));
+    runFrames(65);
+    EXPECT_EQ(scene->getChildByTag(PKMapScene::kScreenMaskTag), nullptr);
+}
+
+TEST_F(MapScene, ALostBarrierAtAFixedLevelComesBackAlreadyOpen)
+{
+    struct Case {
+        int open;
+        bool won;
+        bool repaired;
+    };
+    for (Case c : {Case {258, true, true}, Case {258, false, false}, Case {259, true, false}, Case {138, true, true}}) {
+        nextCase();
+        PKDataManager* data = PKDataManager::getInstance();
+        data->setOpenLevel(c.open);
+        if (c.won) data->setLevelStars(c.open, 2);
+        PKMapScene* scene = showMap();
+        ASSERT_NE(scene, nullptr);
+        EXPECT_EQ(data->getBarrierLevel() == c.open, c.repaired) << c.open;
+        if (!c.repaired) continue;
+        EXPECT_EQ(data->getKnownBarrierLevel(), c.open);
+        // The wait of 48 hours is already over, by 100 s.
+        // (the game clock may run on a little while the scene is shown)
+        uint64_t age = getCurrentTime() - data->getReachBarrierTimeStamp();
+        EXPECT_GE(age, 172900u);
+        EXPECT_LE(age, 172930u);
+    }
+}
+
+TEST_F(MapScene, CloudsCoverTheSwitchAndLeaveWhenTheNewMapIsIn)
+{
+    PKDataManager::getInstance()->setChristmasMapOpen(true);
+    setProgress(170);
+    PKMapScene* scene = showMap();
+    ASSERT_TRUE(shown(scene, PKMapScene::kSwitchButton));
+    scene->onButton(scene->getButton(PKMapScene::kSwitchButton));
+    auto* clouds = dynamic_cast<PKFadeCloudLayer*>(scene->getChildByTag(PKMapScene::kCloudCoverTag));
+    ASSERT_NE(clouds, nullptr);
+    // A second request while the clouds are up is ignored.
+    scene->onButton(scene->getButton(PKMapScene::kSwitchButton));
+    // Taps go nowhere while the clouds are up.
+    EXPECT_TRUE(clouds->ccTouchBegan(nullptr, nullptr));
+    runFrames(40);
+    EXPECT_EQ(PKDataManager::getInstance()->getMapType(), PKDataManager::kMapChristmas);
+    EXPECT_NE(dynamic_cast<PKMap_Christmas*>(scene->getMap()), nullptr);
+    EXPECT_FALSE(shown(scene, PKMapScene::kSwitchButton));
+    runFrames(40);
+    EXPECT_EQ(scene->getChildByTag(PKMapScene::kCloudCoverTag), nullptr);
+    // Back to the main map from the menu button.
+    scene->onButton(scene->getButton(PKMapScene::kMenuButton));
+    runFrames(80);
+    EXPECT_NE(dynamic_cast<PKMap_Normal*>(scene->getMap()), nullptr);
+    EXPECT_EQ(PKMapScene::getCurrentLevelOfRun(), 170);
+}
+
+TEST_F(MapScene, CloudCoverKeepsItsObjectAndWaitsWithoutASelector)
+{
+    CCObject* object = CCInteger::create(2);
+    object->retain();
+    runFrames(1);
+    PKFadeCloudLayer* clouds = PKFadeCloudLayer::create(nullptr, nullptr, object);
+    ASSERT_NE(clouds, nullptr);
+    EXPECT_EQ(object->retainCount(), 2u);
+    CCDirector::sharedDirector()->getRunningScene()->addChild(clouds);
+    runFrames(60);
+    EXPECT_NE(clouds->getParent(), nullptr) << "without a selector the clouds stay until told";
+    clouds->fadeOut();
+    runFrames(60);
+    EXPECT_EQ(object->retainCount(), 1u);
+    object->release();
+}
+
+TEST_F(MapScene, ChristmasGiftIsGrantedOnceAndBeforeTheVisitCounts)
+{
+    PKDataManager* data = PKDataManager::getInstance();
+    data->setMapType(PKDataManager::kMapChristmas);
+    PKMapScene* scene = showMap();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(data->getCash(), PKMap_Christmas::kGiftGems);
+    EXPECT_TRUE(data->isChristmasMapOpen());
+    EXPECT_TRUE(asked("PKRewardsDialog"));
+    // Not again.
+    showMap();
+    EXPECT_EQ(data->getCash(), PKMap_Christmas::kGiftGems);
+}
+
+TEST_F(MapScene, FestoraMapMarksItselfOpen)
+{
+    PKDataManager::getInstance()->setMapType(PKDataManager::kMapFestora);
+    EXPECT_FALSE(PKDataManager::getInstance()->isFestoraMapOpen());
+    PKMapScene* scene = showMap();
+    EXPECT_NE(dynamic_cast<PKMap_Festora*>(scene->getMap()), nullptr);
+    EXPECT_TRUE(PKDataManager::getInstance()->isFestoraMapOpen());
+}
+
+} // namespace
