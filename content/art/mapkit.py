@@ -378,7 +378,8 @@ def armatures():
     a.bone("wingL", "butterfly_wing", parent="fly", z=0, sx=-1)
     path = [(0, {"x": 0, "y": 0}), (40, {"x": 40, "y": 30}), (80, {"x": 80, "y": 0}), (120, {"x": 40, "y": -20}), (160, {"x": 0, "y": 0})]
     flap = [(k * 6, {"sx": 1 if k % 2 == 0 else 0.3}) for k in range(27)]
-    flapL = [(k * 6, {"sx": -1 if k % 2 == 0 else -0.3}) for k in range(27)]
+    # Frame scales are relative to the bone's own (here mirrored, -1): 1.7 gives -0.3.
+    flapL = [(k * 6, {"sx": 1 if k % 2 == 0 else 1.7}) for k in range(27)]
     a.move("flutter", 160, True, {"fly": path, "wingR": flap, "wingL": flapL})
     arms.append(a)
     a = Arm("ferrisWheel", "maps/animations/ferrisWheel")

@@ -451,15 +451,15 @@ class Theme:
         self.sea = sea
 
 
-def scatter(part, count, radius, draw):
+def scatter(part, count, radius, draw, height=None):
     for _ in range(count):
-        spot = part.find_spot(radius, tries=60)
+        spot = part.find_spot(radius, tries=60, height=height if height is not None else 2.9 * radius)
         if spot:
             part.scenery.append((spot[1], draw(spot[0], spot[1], part.rng)))
 
 
 def add_house(part, colours, roofs, snow=False, smoke=True):
-    spot = part.find_spot(70, y_range=(80, 930))
+    spot = part.find_spot(70, y_range=(80, 930), height=140)
     if not spot:
         return
     w = part.rng.uniform(90, 120)
@@ -527,7 +527,7 @@ def plan_vineyard(part):
 
 def plan_mountains(part):
     for _ in range(2):
-        spot = part.find_spot(120, y_range=(500, 980))
+        spot = part.find_spot(120, y_range=(500, 980), height=250)
         if spot:
             part.scenery.append((spot[1] + 40, mountain(spot[0], spot[1], part.rng.uniform(220, 300), part.rng.uniform(180, 240))))
     if part.rng.random() < 0.6:
@@ -580,7 +580,7 @@ def plan_wheat(part):
         if spot:
             part.ground.append(field(spot[0], spot[1], 190, 120, "#FFC93C", "#E09A1A"))
     for _ in range(part.rng.randint(1, 2)):
-        spot = part.find_spot(80, y_range=(100, 900))
+        spot = part.find_spot(80, y_range=(100, 900), height=200)
         if spot:
             part.add_decoration(130, spot[0], spot[1], z=1)
     add_house(part, ["#FFF4D6"], ["#E0442E"])
@@ -600,7 +600,7 @@ def plan_city(part):
     if spot:
         part.add_decoration(132, spot[0], spot[1], z=1)
     for _ in range(part.rng.randint(4, 6)):
-        spot = part.find_spot(60, y_range=(60, 900))
+        spot = part.find_spot(60, y_range=(60, 900), height=180)
         if spot:
             w, h = part.rng.uniform(80, 110), part.rng.uniform(110, 170)
             part.scenery.append((spot[1], building(spot[0], spot[1], w, h,
@@ -617,7 +617,7 @@ def plan_rice(part):
 
 
 def plan_bamboo(part):
-    spot = part.find_spot(90, y_range=(150, 880))
+    spot = part.find_spot(90, y_range=(150, 880), height=155)
     if spot:
         part.scenery.append((spot[1], pagoda(spot[0], spot[1], 130)))
     if part.rng.random() < 0.5:
@@ -637,7 +637,7 @@ def plan_cherry(part):
 
 
 def plan_ranch(part):
-    spot = part.find_spot(90, y_range=(120, 880))
+    spot = part.find_spot(90, y_range=(120, 880), height=140)
     if spot:
         part.scenery.append((spot[1], barn(spot[0], spot[1], 140)))
     for _ in range(3):
@@ -650,7 +650,7 @@ def plan_ranch(part):
 
 def plan_desert(part):
     for _ in range(2):
-        spot = part.find_spot(110, y_range=(400, 980))
+        spot = part.find_spot(110, y_range=(400, 980), height=180)
         if spot:
             part.scenery.append((spot[1] + 20, mesa(spot[0], spot[1], part.rng.uniform(170, 220), part.rng.uniform(130, 170))))
     scatter(part, 14, 26, lambda x, y, r: cactus(x, y, r.uniform(60, 80)))
@@ -664,7 +664,7 @@ def plan_harbour(part):
     for y in range(0, 1025, 60):
         part.taken.append((shore + side * 110, y, 100))
     for _ in range(part.rng.randint(3, 4)):
-        spot = part.find_spot(60, y_range=(60, 900))
+        spot = part.find_spot(60, y_range=(60, 900), height=160)
         if spot:
             part.scenery.append((spot[1], building(spot[0], spot[1], part.rng.uniform(80, 100), part.rng.uniform(100, 150),
                                                    part.rng.choice(["#F9E6BC", "#FFF4D6", "#C9D3DC"]), "#4A9EE0")))
@@ -673,7 +673,7 @@ def plan_harbour(part):
 
 def plan_candy(part):
     for _ in range(2):
-        spot = part.find_spot(70, y_range=(90, 900))
+        spot = part.find_spot(70, y_range=(90, 900), height=130)
         if spot:
             part.scenery.append((spot[1], cupcake_house(spot[0], spot[1], 110)))
     cols = ["#F06C9B", "#4DB6E8", "#FFC93C", "#9B7BD0", "#78C85A"]
@@ -709,7 +709,7 @@ def plan_festora(part):
     if spot and part.index != 1:
         part.add_decoration(135, spot[0], spot[1], z=1)
     for _ in range(part.rng.randint(2, 3)):
-        spot = part.find_spot(60, y_range=(80, 900))
+        spot = part.find_spot(60, y_range=(80, 900), height=115)
         if spot:
             part.scenery.append((spot[1], tent(spot[0], spot[1], part.rng.uniform(80, 110),
                                                part.rng.choice(["#E0442E", "#9B7BD0", "#FF9A2E"]))))
@@ -800,7 +800,7 @@ def plan_part(part):
         lx, ly = part.level_pos[lv]
         spots = [(lx + dx, ly + dy) for dy in (-20, 60, -100, 140) for dx in (190, -190, 240, -240, 300, -300)]
         for x, y in spots:
-            if 120 < x < PART - 120 and 60 < y < PART - 150 and part.free(x, y, 95):
+            if 120 < x < PART - 120 and 60 < y < PART - 190 and part.free(x, y, 95):
                 part.taken.append((x, y, 95))
                 part.taken.append((x, y + 120, 80))
                 svg, flag = restaurant(x, y, 150, theme.restaurant[0], theme.restaurant[1], theme.icon)

@@ -214,7 +214,14 @@ class Part:
             return False
         return all(math.hypot(x - a, y - b) >= r + c for a, b, c in self.taken)
 
-    def find_spot(self, r, x_range=(0, PART), y_range=(20, PART - 20), tries=400, road_gap=ROAD_HALF + 8):
+    def find_spot(self, r, x_range=(0, PART), y_range=(20, PART - 20), tries=400, road_gap=ROAD_HALF + 8,
+                  height=None):
+        """A free place for something of radius r standing `height` tall (default 2r), whose top
+        stays inside the part so the part above does not cut it."""
+        top = PART - 4 - (height if height is not None else 2 * r)
+        y_range = (y_range[0], min(y_range[1], top))
+        if y_range[1] <= y_range[0]:
+            return None
         for _ in range(tries):
             x = self.rng.uniform(*x_range)
             y = self.rng.uniform(*y_range)

@@ -309,3 +309,37 @@ TEST_F(MapParts, CarriersWaitOnlyAtBarriersAhead)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MapParts, DragsScrollTheMapAlsoWhenTheyBeginOnAButton)
+{
+    setProgress(5);
+    PKMapScene* scene = showMap();
+    PKMap* map = scene->getMap();
+    float start = map->getScrollView()->getContentOffset().y;
+    auto drag = [&](float x, float y, float dy) {
+        touchDown(x, y);
+        runFrames(1);
+        for (int i = 1; i <= 6; ++i) {
+            touchMove(x, y - dy * i / 6);
+            runFrames(1);
+        }
+        touchUp(x, y - dy);
+        runFrames(30);
+    };
+    // The finger pulls the map down to see what lies ahead, higher up; first from level 3's
+    // button (design points, y down), then from empty ground.
+    PKLevelButton* button = map->getLevelButton(3);
+    ASSERT_NE(button, nullptr);
+    CCPoint world = button->getParent()->convertToWorldSpace(button->getPosition());
+    ASSERT_GT(world.y, 100.f);
+    ASSERT_LT(world.y, 620.f);
+    drag(world.x, 720 - world.y, -200);
+    float afterButton = map->getScrollView()->getContentOffset().y;
+    EXPECT_LT(afterButton, start - 100);
+    drag(640, 200, -200);
+    EXPECT_LT(map->getScrollView()->getContentOffset().y, afterButton - 100);
+}
+
+} // namespace

@@ -84,7 +84,7 @@ def part_bands(map_type):
     elif map_type == 2:
         bands = [(270, 954), FULL_BAND, FULL_BAND, (40, 200)]
     else:
-        bands = [(270, 954), FULL_BAND, (70, 860)]
+        bands = [(270, 954), FULL_BAND, (70, 700)]
     return bands
 
 

@@ -66,9 +66,9 @@ CREATE TABLE festoraMapDesign (
   jsonFile TEXT NOT NULL,
   pngFile TEXT NOT NULL
 );
-INSERT INTO festoraMapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (1,'part1','1,2,3,4',NULL,'maps/festora/part1.json','maps/festora/part1.png');
-INSERT INTO festoraMapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (2,'part2','5,6,7,8,9,10','8','maps/festora/part2.json','maps/festora/part2.png');
-INSERT INTO festoraMapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (3,'part3','11,12,13,14,15',NULL,'maps/festora/part3.json','maps/festora/part3.png');
+INSERT INTO festoraMapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (1,'part1','1,2,3,4,5',NULL,'maps/festora/part1.json','maps/festora/part1.png');
+INSERT INTO festoraMapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (2,'part2','6,7,8,9,10,11','8','maps/festora/part2.json','maps/festora/part2.png');
+INSERT INTO festoraMapDesign (mapId,mapKey,levels,barriers,jsonFile,pngFile) VALUES (3,'part3','12,13,14,15',NULL,'maps/festora/part3.json','maps/festora/part3.png');
 CREATE TABLE mapAnimations (
   animId INTEGER PRIMARY KEY,
   animName TEXT NOT NULL,

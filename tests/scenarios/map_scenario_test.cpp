@@ -1,0 +1,212 @@
+// Whole runs of the world map, headless at 1280x720: the launch into the map from a new and
+// from an advanced profile, a drag from the bottom to the top of the main map, and the
+// switches to the Christmas and Festora maps. Screenshots go to <build>/screens/ for people
+// to look at.
+#include "app/launch_test_support.h"
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "base/CCString.h"
+#include "core/PKButtonLayer.h"
+#include "core/PKSprite.h"
+#include "data/PKDataManager.h"
+#include "director/CCDirector.h"
+#include "extensions/CCScrollView.h"
+#include "nodes/CCScene.h"
+#include "renderer/CCTextureCache.h"
+#include "sprites/CCSpriteFrameCache.h"
+#include "ui/PKMapActiveFlag.h"
+#include "ui/map/PKHeadNode.h"
+#include "ui/map/PKLevelButton.h"
+#include "ui/map/PKMap.h"
+#include "ui/map/PKMapDialogs.h"
+#include "ui/map/PKMapScene.h"
+#include "ui/map/PKMap_Christmas.h"
+#include "ui/map/PKMap_Festora.h"
+#include "ui/map/PKMap_Normal.h"
+
+using namespace cocos2d;
+using cocos2d::extension::CCScrollView;
+
+namespace {
+
+class MapScenario : public LaunchTest {
+protected:
+    void SetUp() override
+    {
+        LaunchTest::SetUp();
+        if (IsSkipped()) return;
+        // Caches bound to this test's GL context: frames and textures of an earlier launch in
+        // this process name textures of a context that is gone.
+        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+        CCTextureCache::purgeSharedTextureCache();
+        PKMapScene::resetRunForTesting();
+        PKMapDialogs::clearMissing();
+    }
+
+    // Launches and runs until the map scene is on screen with its entry transition over
+    // (loading decodes images on worker threads in real time: frames are spaced a little,
+    // within a wall-clock bound).
+    PKMapScene* launchToMap()
+    {
+        launch(1);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+        while (std::chrono::steady_clock::now() < deadline) {
+            PKMapScene* map = PKMapScene::getRunningMap();
+            if (map && isMapActive()) {
+                runFrames(30);
+                return map;
+            }
+            runFrames(5);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return nullptr;
+    }
+
+    void shoot(const std::string& name)
+    {
+        std::error_code ec;
+        std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        std::filesystem::path dir = ec ? std::filesystem::path(tempDir()) : exe.parent_path().parent_path() / "screens";
+        EXPECT_TRUE(screenshot((dir / ("map_" + name + ".png")).string())) << name;
+    }
+
+    // A profile that has won every level below `open` on the main map with three stars.
+    static void prepareProfile(int open)
+    {
+        PKDataManager* data = PKDataManager::getInstance();
+        for (int level = 1; level < open; ++level) data->setLevelStars(level, 3, PKDataManager::kMapMain);
+        data->setOpenLevel(open, PKDataManager::kMapMain);
+    }
+
+    // The button's place on screen, in the script's design points (y down).
+    static CCPoint onScreen(CCNode* node)
+    {
+        CCPoint world = node->getParent()->convertToWorldSpace(node->getPosition());
+        return ccp(world.x, CCDirector::sharedDirector()->getWinSize().height - world.y);
+    }
+
+    // Pulls the map down by `distance` screen points in `steps` moves (to see what lies
+    // higher up), then lets go.
+    void pullDown(float distance, int steps)
+    {
+        touchDown(640, 100);
+        runFrames(1);
+        for (int i = 1; i <= steps; ++i) {
+            touchMove(640, 100 + distance * i / steps);
+            runFrames(1);
+        }
+        touchUp(640, 100 + distance);
+        runFrames(1);
+    }
+};
+
+TEST_F(MapScenario, ANewPlayerArrivesAtTheFirstLevel)
+{
+    PKMapScene* scene = launchToMap();
+    ASSERT_NE(scene, nullptr);
+    PKMap* map = scene->getMap();
+    ASSERT_NE(dynamic_cast<PKMap_Normal*>(map), nullptr);
+    EXPECT_EQ(map->getCurrentPart(), 1);
+    PKLevelButton* first = map->getLevelButton(1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isTouchEnabled());
+    EXPECT_FALSE(map->getLevelButton(2)->isTouchEnabled());
+    EXPECT_EQ(map->getPlayerHead()->getPosition(), ccpAdd(first->getPosition(), PKMap::kHeadOffset));
+    // Without the title panel the money bar stays on screen.
+    EXPECT_TRUE(scene->isMoneyBarShown());
+    shoot("open1");
+    // Tapping level 1 on screen asks for its start dialog.
+    CCPoint at = onScreen(first);
+    tap(at.x, at.y);
+    runFrames(3);
+    const std::vector<std::string>& asked = PKMapDialogs::missingRequests();
+    EXPECT_NE(std::find(asked.begin(), asked.end(), "PKStartDialog"), asked.end());
+    EXPECT_EQ(PKMapScene::getCurrentLevelOfRun(), 1);
+}
+
+TEST_F(MapScenario, AnAdvancedPlayerArrivesAtLevelTwoHundred)
+{
+    prepareProfile(200);
+    PKMapScene* scene = launchToMap();
+    ASSERT_NE(scene, nullptr);
+    PKMap* map = scene->getMap();
+    PKLevelButton* open = map->getLevelButton(200);
+    ASSERT_NE(open, nullptr);
+    EXPECT_NEAR(open->getPositionY() + map->getScrollView()->getContentOffset().y, 288.f, 1.f);
+    EXPECT_TRUE(scene->getButton(PKMapScene::kLuckySpinButton)->isVisible());
+    EXPECT_TRUE(scene->getButton(PKMapScene::kSwitchButton)->isVisible());
+    EXPECT_FALSE(scene->getButton(PKMapScene::kMoreGamesButton)->isVisible());
+    EXPECT_EQ(map->getLevelButton(199)->getFilledStar(3)->isVisible(), true);
+    shoot("open200");
+}
+
+TEST_F(MapScenario, DraggingFromTheBottomToTheTopOfTheMainMap)
+{
+    PKMapScene* scene = launchToMap();
+    ASSERT_NE(scene, nullptr);
+    PKMap* map = scene->getMap();
+    CCScrollView* view = map->getScrollView();
+    const int shots[] = {2, 10, 20, 30, 38};
+    size_t nextShot = 0;
+    int drags = 0;
+    int lastPart = map->getCurrentPart();
+    while (drags < 400 && view->getContentOffset().y > map->lowerLimit() + 600) {
+        pullDown(520, 8);
+        runFrames(20);
+        ++drags;
+        EXPECT_GE(map->getCurrentPart(), lastPart) << "pulling down never goes back";
+        lastPart = map->getCurrentPart();
+        // Never more than the current part and its neighbours.
+        int built = 0;
+        for (int i = 0; i <= (int)map->getPartCount(); ++i) built += map->isPartBuilt(i);
+        ASSERT_LE(built, 3);
+        if (nextShot < std::size(shots) && map->getCurrentPart() >= shots[nextShot]) {
+            runFrames(60);
+            shoot("drag_part" + std::to_string(shots[nextShot]));
+            ++nextShot;
+        }
+    }
+    runFrames(120);
+    EXPECT_GE(map->getCurrentPart(), 37);
+    EXPECT_GE(view->getContentOffset().y, map->lowerLimit());
+    if (nextShot < std::size(shots)) shoot("drag_top");
+}
+
+TEST_F(MapScenario, SwitchingToTheChristmasAndFestoraMaps)
+{
+    prepareProfile(170);
+    PKMapScene* scene = launchToMap();
+    ASSERT_NE(scene, nullptr);
+    // The Christmas notice dialog is not built yet: with it, its confirm would switch.
+    scene->onChristmasDialogResult(CCInteger::create(PKDataManager::kMapChristmas));
+    runFrames(20);
+    shoot("switch_clouds");
+    runFrames(60);
+    ASSERT_NE(dynamic_cast<PKMap_Christmas*>(scene->getMap()), nullptr);
+    EXPECT_EQ(PKDataManager::getInstance()->getCash(), PKMap_Christmas::kGiftGems);
+    runFrames(120);
+    shoot("christmas");
+    scene->getMap()->scrollTo(ccp(0, -1200));
+    runFrames(30);
+    shoot("christmas_barrier");
+
+    scene->switchMap(PKDataManager::kMapFestora);
+    runFrames(60);
+    ASSERT_NE(dynamic_cast<PKMap_Festora*>(scene->getMap()), nullptr);
+    EXPECT_TRUE(PKDataManager::getInstance()->isFestoraMapOpen());
+    shoot("festora");
+
+    // Back to the main map with the button at the bottom left.
+    CCPoint menu = onScreen(scene->getButton(PKMapScene::kMenuButton));
+    tap(menu.x, menu.y);
+    runFrames(90);
+    ASSERT_NE(dynamic_cast<PKMap_Normal*>(scene->getMap()), nullptr);
+    EXPECT_EQ(PKMapScene::getCurrentLevelOfRun(), 170);
+    shoot("back_main");
+}
+
+} // namespace
