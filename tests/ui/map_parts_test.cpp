@@ -68,6 +68,12 @@ TEST_F(MapParts, ScrollOffsetGivesTheCurrentPartAndBuildsItsNeighbours)
         }
         // Only the buttons of the built parts exist: at most three parts' worth.
         EXPECT_LE(countButtons(map, false), 3 * 13) << c.offset;
+        // Pictures of parts further than two away are not held.
+        for (int part = 1; part <= (int)map->getPartCount(); ++part) {
+            if (std::abs(part - c.part) <= 2) continue;
+            std::string picture = "maps/part" + std::to_string(part) + ".png";
+            EXPECT_EQ(CCTextureCache::sharedTextureCache()->textureForKey(picture.c_str()), nullptr) << picture;
+        }
     }
     // Part 0 is the main map's picture below part 1, twice as high as it is drawn.
     map->scrollTo(ccp(0, 0));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <set>
 #include <strings.h>
 
@@ -289,6 +290,31 @@ void PKMap::updateParts()
     }
     refreshFriendHeads();
     showPromotionButton(CCBool::create(getPromotionAppleId() != nullptr));
+    prefetchPictures();
+}
+
+void PKMap::prefetchPictures()
+{
+    CCTextureCache* cache = CCTextureCache::sharedTextureCache();
+    for (int i = 0; i <= (int)m_partCount; ++i) {
+        std::string picture;
+        if (i == 0) {
+            if (m_hasPart0) picture = "maps/part0.png";
+        } else if (PKMapDesignInfo* info = m_db->getMapDesign(i)) {
+            picture = info->pngFile;
+        }
+        if (picture.empty() || isPartBuilt(i)) continue;
+        int distance = std::abs(i - m_currentPart);
+        if (distance <= 2) {
+            if (!m_prefetched.count(picture) && !cache->textureForKey(picture.c_str())) {
+                m_prefetched.insert(picture);
+                cache->addImageAsync(picture.c_str(), nullptr, nullptr);
+            }
+        } else if (cache->textureForKey(picture.c_str())) {
+            m_prefetched.erase(picture);
+            cache->removeTextureForKey(picture.c_str());
+        }
+    }
 }
 
 void PKMap::releasePart(int part)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <map>
+#include <set>
+#include <string>
 
 #include "extensions/CCScrollView.h"
 #include "nodes/CCLayer.h"
@@ -169,6 +171,10 @@ private:
     void releasePart(int part);
     void removeButtonsOfPart(int part);
     void placeHead(const cocos2d::CCPoint& buttonPosition);
+    // Part pictures two parts away are decoded ahead on the texture loader's thread, and
+    // pictures further away leave the texture cache: scrolling builds parts from decoded
+    // pictures, and at most five part pictures are held.
+    void prefetchPictures();
     void removeFriendHead(int level);
     void clearFriendHeads();
 
@@ -176,4 +182,5 @@ private:
     float m_lowerMargin = 0.f;
     bool m_hasPart0 = false;
     std::map<int, PKHeadNode*> m_friendHeads; // retained
+    std::set<std::string> m_prefetched;       // part pictures asked for ahead
 };

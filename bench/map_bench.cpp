@@ -1,0 +1,140 @@
+// World-map scrolling, headless at 1280x720: the game is launched into the main map, which is
+// then scrolled from its top to its bottom at a steady speed, one step per frame. Reported:
+// frame time (p50, p95, max; each frame waits for the GPU), the parts built on the way and
+// how fast, the frames that built a part against those that did not, and peak memory.
+//
+//   map_bench [--step POINTS] [--resources DIR]
+#include <GLES2/gl2.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/AppController.h"
+#include "app/AppDelegate.h"
+#include "director/CCDirector.h"
+#include "loop/HeadlessRunner.h"
+#include "platform/CCFileUtils.h"
+#include "ui/PKMapActiveFlag.h"
+#include "ui/map/PKMap.h"
+#include "ui/map/PKMapScene.h"
+
+using namespace cocos2d;
+using SteadyClock = std::chrono::steady_clock;
+
+namespace {
+
+std::string defaultResources()
+{
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return (exe.parent_path().parent_path() / "Resources").string();
+}
+
+double percentile(std::vector<double> v, double p)
+{
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, (size_t)(p * (double)(v.size() - 1) + 0.5))];
+}
+
+double mean(const std::vector<double>& v)
+{
+    double sum = 0;
+    for (double x : v) sum += x;
+    return v.empty() ? 0 : sum / (double)v.size();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    float step = 24.f;
+    std::string resources = defaultResources();
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (!std::strcmp(argv[i], "--step")) step = std::max(1.f, (float)std::atof(argv[i + 1]));
+        if (!std::strcmp(argv[i], "--resources")) resources = argv[i + 1];
+    }
+    std::string documents = std::filesystem::temp_directory_path().string() + "/kitchen-map-bench-XXXXXX";
+    if (!::mkdtemp(documents.data())) return 1;
+    CCFileUtils* files = CCFileUtils::sharedFileUtils();
+    files->setDefaultResourceRootPath(resources);
+    files->setWritablePath(documents + "/");
+    setSoundBasePathFromResources(resources);
+
+    HeadlessRunner runner;
+    if (!runner.init()) {
+        std::fprintf(stderr, "map_bench: no GL: %s\n", runner.error().c_str());
+        return 1;
+    }
+    AppController::installSoundKit(true);
+    AppDelegate app;
+    AppController controller(app);
+    controller.attach(runner.loop());
+    controller.willRunApplication();
+    runner.run(app, 1);
+    // Loading decodes on worker threads in real time.
+    auto deadline = SteadyClock::now() + std::chrono::seconds(120);
+    while (!(PKMapScene::getRunningMap() && isMapActive()) && SteadyClock::now() < deadline) {
+        runner.runFrames(5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    PKMapScene* scene = PKMapScene::getRunningMap();
+    PKMap* map = scene ? scene->getMap() : nullptr;
+    if (!map) {
+        std::fprintf(stderr, "map_bench: the map did not come up\n");
+        return 1;
+    }
+    runner.runFrames(30);
+    float top = map->lowerLimit() + 200.f; // resting at the top of the map
+    map->scrollTo(ccp(0, top));
+    runner.runFrames(30);
+
+    std::vector<double> all, building, plain;
+    int partsBuilt = 0;
+    double buildingMs = 0;
+    std::vector<bool> built(map->getPartCount() + 1);
+    for (unsigned int i = 0; i <= map->getPartCount(); ++i) built[i] = map->isPartBuilt((int)i);
+    SteadyClock::time_point start = SteadyClock::now();
+    for (float y = top; y <= 0.f; y += step) {
+        SteadyClock::time_point t0 = SteadyClock::now();
+        map->scrollTo(ccp(0, y));
+        runner.runFrames(1);
+        glFinish();
+        double ms = std::chrono::duration<double, std::milli>(SteadyClock::now() - t0).count();
+        int newParts = 0;
+        for (unsigned int i = 0; i <= map->getPartCount(); ++i) {
+            bool now = map->isPartBuilt((int)i);
+            if (now && !built[i]) ++newParts;
+            built[i] = now;
+        }
+        all.push_back(ms);
+        (newParts ? building : plain).push_back(ms);
+        partsBuilt += newParts;
+        if (newParts) buildingMs += ms;
+    }
+    double totalS = std::chrono::duration<double>(SteadyClock::now() - start).count();
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+
+    std::printf("map_bench: main map, top to bottom, %.0f points per frame, 1280x720 headless\n", step);
+    std::printf("  frames          %zu in %.2f s\n", all.size(), totalS);
+    std::printf("  frame time      p50 %.2f ms, p95 %.2f ms, max %.2f ms\n", percentile(all, 0.5),
+                percentile(all, 0.95), percentile(all, 1.0));
+    std::printf("  parts built     %d (%.1f per second of scrolling; %.1f per second of building frames)\n", partsBuilt,
+                partsBuilt / totalS, buildingMs > 0 ? partsBuilt / (buildingMs / 1000.0) : 0.0);
+    std::printf("  frames building a part: mean %.2f ms (%zu); others: mean %.2f ms (%zu)\n", mean(building),
+                building.size(), mean(plain), plain.size());
+    std::printf("  peak memory     %.1f MB (max resident set)\n", usage.ru_maxrss / 1024.0);
+    app.shutdown();
+    std::error_code ec;
+    std::filesystem::remove_all(documents, ec);
+    return 0;
+}
