@@ -1,5 +1,10 @@
 #include "ui/map_test_support.h"
 
+#include <fstream>
+#include <tuple>
+
+#include "../data/levels_test_support.h"
+
 #include "cocostudio/armature/CCArmature.h"
 #include "core/PKButtonImage.h"
 #include "core/PKButtonLayer.h"
@@ -346,6 +351,82 @@ TEST_F(MapParts, DragsScrollTheMapAlsoWhenTheyBeginOnAButton)
     EXPECT_LT(afterButton, start - 100);
     drag(640, 200, -200);
     EXPECT_LT(map->getScrollView()->getContentOffset().y, afterButton - 100);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MapParts, AFaultyPartSkipsWhatItCannotPlaceAndShowsTheRest)
+{
+    levels_test::TempFolder folder;
+    std::string sql
+        = "CREATE TABLE mapDesign (mapId INTEGER, mapKey TEXT, levels TEXT, barriers TEXT, jsonFile TEXT, pngFile "
+          "TEXT);"
+          "INSERT INTO mapDesign VALUES (1,'part1','1,2,3','18','maps/faulty1.json','maps/part1.png');"
+          "CREATE TABLE mapAnimations (animId INTEGER, animName TEXT, animPath TEXT);"
+          "INSERT INTO mapAnimations VALUES (130,'windmill','maps/animations/windmill/windmill.ExportJson');"
+          "CREATE TABLE barriers (id INTEGER, type TEXT, level INTEGER, starsRequired INTEGER, gemPrice INTEGER,"
+          " unlockArmature TEXT, buttonImage TEXT);"
+          "INSERT INTO barriers VALUES (8011,'REQUIRE_STAR',18,40,10,'barrierUnlock1','barrierStar.png');"
+          "CREATE TABLE transitionCarriers (animId INTEGER, animName TEXT, animPath TEXT, level INTEGER);"
+          "INSERT INTO transitionCarriers VALUES (950,'balloonCarrier',"
+          "'maps/animations/balloonCarrier/balloonCarrier.ExportJson',18);";
+    folder.writeDatabase("data/GameConfig/MapDesign.s3db", sql);
+    // Level 3 has no node, barrier 8030 and animation 199 do not exist, the carrier path
+    // has two points, still image 7991 names no record.
+    std::string nodes;
+    for (auto [tag, x, y] : std::vector<std::tuple<int, int, int>> {{10001, 100, 100},
+                                                                    {10002, 300, 300},
+                                                                    {8011, 500, 500},
+                                                                    {8030, 600, 600},
+                                                                    {1990, 200, 700},
+                                                                    {1300, 800, 200},
+                                                                    {9501, 400, 400},
+                                                                    {9502, 450, 600},
+                                                                    {7991, 50, 900}}) {
+        if (!nodes.empty()) nodes += ",";
+        nodes += "{\"classname\":\"Panel\",\"options\":{\"tag\":" + std::to_string(tag) + ",\"x\":" + std::to_string(x)
+            + ",\"y\":" + std::to_string(y) + ",\"width\":0,\"height\":0},\"children\":[]}";
+    }
+    std::filesystem::create_directories(folder.path() / "maps");
+    std::ofstream(folder.path() / "maps/faulty1.json")
+        << "{\"version\":\"1.2.0.1\",\"designWidth\":1024,\"designHeight\":1024,\"textures\":[],"
+           "\"widgetTree\":{\"classname\":\"Panel\",\"options\":{\"width\":1024,\"height\":1024},\"children\":["
+        << nodes << "]}}";
+    std::vector<std::string> paths = CCFileUtils::sharedFileUtils()->getSearchPaths();
+    paths.insert(paths.begin(), folder.path().string());
+    CCFileUtils::sharedFileUtils()->setSearchPaths(paths);
+    PKMapDesignDatabase::purge();
+    ASSERT_TRUE(PKMapDesignDatabase::getInstance()->loadDatabase("data/GameConfig/MapDesign.s3db"));
+
+    PKMapScene* scene = showMap();
+    ASSERT_NE(scene, nullptr);
+    PKMap* map = scene->getMap();
+    EXPECT_NE(map->getLevelButton(1), nullptr);
+    EXPECT_NE(map->getLevelButton(2), nullptr);
+    EXPECT_EQ(map->getLevelButton(3), nullptr);
+    int greyed = 0, windmills = 0, carriers = 0;
+    for (CCObject* o : *map->getContainer()->getChildren()) {
+        auto* sprite = dynamic_cast<CCSprite*>(o);
+        if (sprite && sprite->getColor().r == 166) ++greyed;
+        if (auto* armature = dynamic_cast<extension::CCArmature*>(o)) windmills += armature->getName() == "windmill";
+        carriers += dynamic_cast<PKHeadCarrier*>(o) != nullptr;
+    }
+    EXPECT_EQ(greyed, 1) << "only the known barrier, greyed ahead";
+    EXPECT_EQ(windmills, 1);
+    EXPECT_EQ(carriers, 0);
+}
+
+TEST_F(MapParts, ACarrierThatGoesGivesTheMapItsTouchBack)
+{
+    PKMapScene* scene = showMap();
+    PKMap* map = scene->getMap();
+    map->setTouchEnabled(false);
+    EXPECT_FALSE(map->getButtonLayer()->isEnabled());
+    CCNotificationCenter::sharedNotificationCenter()->postNotification("TransportEvent_Remove");
+    EXPECT_TRUE(map->getButtonLayer()->isEnabled());
+    EXPECT_TRUE(map->getScrollView()->isTouchEnabled());
 }
 
 } // namespace

@@ -115,6 +115,12 @@ TEST_F(MapScene, MoneyBarCountsAndEnergyStatus)
     EXPECT_NE(std::string(label(PKMoneyBar::kEnergyStatus)->getString()), getLocalizedString("Full"));
     EXPECT_TRUE(addEnergy->isVisible());
     EXPECT_EQ(PKEnergyManager::getInstance()->getParent(), bar) << "the countdown ticks under the bar";
+    // A second bar takes the countdown; the first one leaving does not take it away.
+    PKMoneyBar* other = PKMoneyBar::create(nullptr, true);
+    scene->addChild(other);
+    EXPECT_EQ(PKEnergyManager::getInstance()->getParent(), other);
+    bar->removeFromParent();
+    EXPECT_EQ(PKEnergyManager::getInstance()->getParent(), other);
 }
 
 TEST_F(MapScene, MoneyBarStarIconFollowsTheMap)
