@@ -22,6 +22,9 @@ import math
 import os
 import sys
 
+sys.dont_write_bytecode = True
+from generated import write_files  # noqa: E402
+
 ART = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.dirname(ART)
 OL = "#4A2C1A"
@@ -608,23 +611,7 @@ def outputs():
 
 
 def main(argv):
-    check = "--check" in argv
-    stale = []
-    for path, text in sorted(outputs().items()):
-        old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
-        if old == text:
-            continue
-        if check:
-            stale.append(os.path.relpath(path, CONTENT))
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8", newline="\n") as f:
-            f.write(text)
-        print("wrote content/%s" % os.path.relpath(path, CONTENT))
-    if stale:
-        print("out of date (run content/art/mapkit.py): %s" % ", ".join(stale[:10]), file=sys.stderr)
-        return 1
-    return 0
+    return write_files(outputs(), "mapkit.py", argv)
 
 
 if __name__ == "__main__":

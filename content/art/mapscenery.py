@@ -537,12 +537,17 @@ def plan_mountains(part):
     scatter(part, 6, 24, lambda x, y, r: rock(x, y, r.uniform(16, 24)))
 
 
-def plan_beach(part):
+def add_sea(part, sand="#F3D9A8"):
+    """The region's sea along its side of the part; nothing stands in it."""
     side = part.theme.sea
     shore = 880 if side > 0 else 144
-    part.ground.append(sea(side, shore))
+    part.ground.append(sea(side, shore, sand=sand))
     for y in range(0, 1025, 60):
-        part.taken.append((shore + side * 120, y, 110))
+        part.taken.append((shore + side * 115, y, 105))
+
+
+def plan_beach(part):
+    add_sea(part)
     scatter(part, 10, 34, lambda x, y, r: palm(x, y, r.uniform(80, 110)))
     scatter(part, 6, 20, lambda x, y, r: shell(x, y, r))
     scatter(part, 4, 40, lambda x, y, r: beach_umbrella(x, y, r.choice(["#E0442E", "#4A9EE0", "#FFC93C"])))
@@ -627,11 +632,7 @@ def plan_bamboo(part):
 
 
 def plan_cherry(part):
-    side = part.theme.sea
-    shore = 144 if side < 0 else 880
-    part.ground.append(sea(side, shore, sand="#F3D9A8"))
-    for y in range(0, 1025, 60):
-        part.taken.append((shore + side * 110, y, 100))
+    add_sea(part)
     add_house(part, ["#FFF4D6"], ["#404257"])
     scatter(part, 16, 36, lambda x, y, r: round_tree(x, y, r.uniform(28, 36), leaf="#F7B3CB", dark="#F06C9B", blossom=True))
 
@@ -658,11 +659,7 @@ def plan_desert(part):
 
 
 def plan_harbour(part):
-    side = part.theme.sea
-    shore = 880 if side > 0 else 144
-    part.ground.append(sea(side, shore, sand="#C9D3DC"))
-    for y in range(0, 1025, 60):
-        part.taken.append((shore + side * 110, y, 100))
+    add_sea(part, sand="#C9D3DC")
     for _ in range(part.rng.randint(3, 4)):
         spot = part.find_spot(60, y_range=(60, 900), height=160)
         if spot:

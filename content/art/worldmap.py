@@ -25,6 +25,7 @@ sys.path.insert(0, os.path.join(CONTENT, "db", "generator"))
 
 import mapdesign as M  # noqa: E402
 import mapscenery as S  # noqa: E402
+from generated import write_files  # noqa: E402
 
 PART = 1024.0
 ROAD_HALF = 32.0  # half the road's width, outline included
@@ -376,23 +377,7 @@ def outputs():
 
 
 def main(argv):
-    check = "--check" in argv
-    stale = []
-    for path, text in sorted(outputs().items()):
-        old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
-        if old == text:
-            continue
-        if check:
-            stale.append(os.path.relpath(path, CONTENT))
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8", newline="\n") as f:
-            f.write(text)
-        print("wrote content/%s" % os.path.relpath(path, CONTENT))
-    if stale:
-        print("out of date (run content/art/worldmap.py): %s" % ", ".join(stale[:10]), file=sys.stderr)
-        return 1
-    return 0
+    return write_files(outputs(), "worldmap.py", argv)
 
 
 if __name__ == "__main__":

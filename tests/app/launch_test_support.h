@@ -71,6 +71,16 @@ protected:
         resetGameUtilsCachesForTesting();
     }
 
+    // The search paths the launch sets for the 1280x720 screen class, for tests that do not
+    // launch.
+    void useSearchPathsOf1280x720()
+    {
+        std::vector<std::string> paths;
+        for (const char* name : {"1280x720", "1280x720/publish", "sd", "sd/uiPanels"})
+            paths.push_back(m_resources + "/" + name);
+        cocos2d::CCFileUtils::sharedFileUtils()->setSearchPaths(paths);
+    }
+
     // The launch as kitchen runs it, then `frames` frames.
     void launch(unsigned long frames = 1)
     {

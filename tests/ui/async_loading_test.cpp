@@ -38,10 +38,7 @@ protected:
     {
         LaunchTest::SetUp();
         if (IsSkipped()) return;
-        std::vector<std::string> paths;
-        for (const char* name : {"1280x720", "1280x720/publish", "sd", "sd/uiPanels"})
-            paths.push_back(m_resources + "/" + name);
-        CCFileUtils::sharedFileUtils()->setSearchPaths(paths);
+        useSearchPathsOf1280x720();
         // A cache bound to this test's director.
         CCTextureCache::purgeSharedTextureCache();
         CCDirector::sharedDirector()->runWithScene(CCScene::create());

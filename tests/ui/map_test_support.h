@@ -34,10 +34,7 @@ protected:
     {
         LaunchTest::SetUp();
         if (IsSkipped()) return;
-        std::vector<std::string> paths;
-        for (const char* name : {"1280x720", "1280x720/publish", "sd", "sd/uiPanels"})
-            paths.push_back(m_resources + "/" + name);
-        cocos2d::CCFileUtils::sharedFileUtils()->setSearchPaths(paths);
+        useSearchPathsOf1280x720();
         cocos2d::CCTextureCache::purgeSharedTextureCache();
         cocos2d::CCDirector::sharedDirector()->runWithScene(cocos2d::CCScene::create());
         ASSERT_EQ(runFrames(1), 1u);

@@ -73,6 +73,16 @@ PKMap::PKMap(PKMapDelegate* delegate) : m_delegate(delegate)
     m_data = PKDataManager::getInstance();
 }
 
+void PKMap::fetchFriendRecordsOnce(bool& fetched, PKRemoteDBObject* (PKDataManager::*record)(const char*))
+{
+    if (fetched) return;
+    fetched = true;
+    CVSNSController* sns = CVSNSController::getInstance();
+    if (!sns->isLoggedIn() || !sns->isFriendsReady()) return;
+    PKDataManager* data = PKDataManager::getInstance();
+    for (const CVSNSController::Friend& f : sns->getFriends()) (data->*record)(f.id.c_str());
+}
+
 PKMap::~PKMap()
 {
     CC_SAFE_RELEASE(m_pool);

@@ -18,6 +18,7 @@ class PKLevelBtnPool;
 class PKLevelButton;
 class PKMapDelegate;
 class PKMapDesignDatabase;
+class PKRemoteDBObject;
 struct PKMapDesignInfo;
 
 // One world map: a tall picture made of stacked parts that the player scrolls vertically,
@@ -124,6 +125,24 @@ public:
 
 protected:
     explicit PKMap(PKMapDelegate* delegate);
+
+    // The concrete maps' create: their part count and base offset, then their init.
+    template <class Map>
+    static Map* createMap(Map* map, unsigned int parts, float baseOffset)
+    {
+        map->m_partCount = parts;
+        map->m_baseOffset = baseOffset;
+        if (!map->init()) {
+            delete map;
+            return nullptr;
+        }
+        map->autorelease();
+        return map;
+    }
+    // The first time in a run (fetched is the map's class-wide flag): when the player is
+    // logged in and the friend list has come, each friend's record of this map is asked
+    // for, so friends' heads can be placed.
+    static void fetchFriendRecordsOnce(bool& fetched, PKRemoteDBObject* (PKDataManager::*record)(const char*));
 
     // The engine layer and the scroll view with its container and button layers; the
     // concrete maps call it from their init with their container height and the extra

@@ -3,7 +3,6 @@
 #include "core/PKDialogDelegate.h"
 #include "data/PKDataManager.h"
 #include "director/CCDirector.h"
-#include "online/CVSNSController.h"
 #include "particles/CCParticleExamples.h"
 #include "renderer/CCTexture2D.h"
 #include "renderer/CCTextureCache.h"
@@ -31,29 +30,14 @@ void setTexture(CCParticleSystemQuad* particles, const char* file)
 
 PKMap_Christmas* PKMap_Christmas::create(PKMapDelegate* delegate)
 {
-    auto* map = new PKMap_Christmas(delegate);
-    map->m_partCount = kParts;
-    map->m_baseOffset = -200.f;
-    if (!map->init()) {
-        delete map;
-        return nullptr;
-    }
-    map->autorelease();
-    return map;
+    return createMap(new PKMap_Christmas(delegate), kParts, -200.f);
 }
 
 void PKMap_Christmas::resetRunFlagForTesting() { g_friendsFetched = false; }
 
 bool PKMap_Christmas::init()
 {
-    if (!g_friendsFetched) {
-        g_friendsFetched = true;
-        CVSNSController* sns = CVSNSController::getInstance();
-        if (sns->isLoggedIn() && sns->isFriendsReady()) {
-            for (const CVSNSController::Friend& f : sns->getFriends())
-                PKDataManager::getInstance()->getFriendChristmasRecord(f.id.c_str());
-        }
-    }
+    fetchFriendRecordsOnce(g_friendsFetched, &PKDataManager::getFriendChristmasRecord);
     CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("ChrisRes.plist");
     float height = kPartSize * (float)kParts - 256.f - 200.f - kPartSize * 0.5f;
     if (!initMap(height, 256.f, false)) return false;

@@ -6,15 +6,7 @@ using namespace cocos2d;
 
 PKMap_Normal* PKMap_Normal::create(PKMapDelegate* delegate)
 {
-    auto* map = new PKMap_Normal(delegate);
-    map->m_partCount = kParts;
-    map->m_baseOffset = 0.f;
-    if (!map->init()) {
-        delete map;
-        return nullptr;
-    }
-    map->autorelease();
-    return map;
+    return createMap(new PKMap_Normal(delegate), kParts, 0.f);
 }
 
 bool PKMap_Normal::init()
