@@ -10,7 +10,7 @@ Written here:
 - the money bar's frames in PublicRes and its layout uiPanels/MoneyBar.ExportJson;
 - the map armatures (animals, windmill, smoke, fountain, flag, butterfly, Ferris wheel,
   snowman, lantern, promotion sign and button, head carriers) and the map scene's effects
-  (cloud cover, switch button, selection ring, rays, star burst), each as an armature source
+  (cloud cover, switch button, selection ring), each as an armature source
   and the sheet of its parts;
 - the more-games button picture and the Christmas particles.
 Art sizes are at 1280x720 (scale 1.0); the map itself is drawn 1024 wide and scaled to the
@@ -272,7 +272,8 @@ class Arm:
                     last["fi"] = dr
                     frames.append(last)
                 mb.append({"name": b["name"], "dl": 0.0, "frame_data": frames})
-            movs.append({"name": name, "dr": dr, "lp": loop, "to": to, "drTW": dr, "twE": 0, "sc": 1.0,
+            # A pass shows frames 0 to dr - 1: one more than the last key, so it is shown.
+            movs.append({"name": name, "dr": dr + 1, "lp": loop, "to": to, "drTW": dr + 1, "twE": 0, "sc": 1.0,
                          "mov_bone_data": mb})
         doc = {"content_scale": 1.0,
                "armature_data": [{"name": self.name, "version": 1.1, "strVersion": "1.1.0.0", "bone_data": bones}],
@@ -492,25 +493,6 @@ def armatures():
     a.bone("hat", "switch_hat", x=14, y=36, z=1, parent="globe", rot=-15)
     a.move("idle", 90, True, {"globe": [(0, {"rot": -4}), (45, {"rot": 4}), (90, {"rot": -4})],
                               "hat": [(0, {}), (60, {}), (70, {"rot": -10}), (80, {})]})
-    arms.append(a)
-    a = Arm("rotateEffect", "effects/rotateEffect")
-    rays = "".join('<path d="M150,150 L%.1f,%.1f A140,140 0 0 1 %.1f,%.1f Z" fill="#FFF4D6" opacity="0.6"/>' % (
-        150 + 140 * math.cos(math.radians(k * 30)), 150 + 140 * math.sin(math.radians(k * 30)),
-        150 + 140 * math.cos(math.radians(k * 30 + 12)), 150 + 140 * math.sin(math.radians(k * 30 + 12))) for k in range(12))
-    a.part("rotate_rays", 300, 300, 150, 150, rays)
-    a.bone("rays", "rotate_rays")
-    a.move("rotate", 360, True, {"rays": spin(360)})
-    arms.append(a)
-    a = Arm("starBomb", "effects/starBomb")
-    a.part("starBomb_star", 40, 40, 20, 20, '<path d="%s" fill="#FFC93C"%s/>' % (star_path(20, 21, 17), st(3)))
-    tracks = {}
-    for k in range(6):
-        ang = math.radians(k * 60 + 30)
-        a.bone("star%d" % k, "starBomb_star", z=k)
-        tracks["star%d" % k] = [(0, {"sx": 0.3, "sy": 0.3, "a": 255}),
-                                (24, {"x": round(90 * math.cos(ang)), "y": round(90 * math.sin(ang)), "sx": 1, "sy": 1,
-                                      "rot": 180, "a": 0})]
-    a.move("burst", 24, False, tracks)
     arms.append(a)
     return arms
 
