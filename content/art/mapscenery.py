@@ -852,7 +852,10 @@ def fill_part(part):
     """Grass tufts and small patches on the free ground."""
     for _ in range(14):
         x, y = part.rng.uniform(0, PART), part.rng.uniform(0, PART)
-        part.ground.insert(0, patch(x, y, part.rng.uniform(50, 110), part.rng.uniform(22, 48), part.theme.patch))
+        rx, ry = part.rng.uniform(50, 110), part.rng.uniform(22, 48)
+        # A patch cut by the part's edge would draw a straight seam across the map.
+        y = min(max(y, ry), PART - ry)
+        part.ground.insert(0, patch(x, y, rx, ry, part.theme.patch))
     if part.theme.name not in ("desert", "christmas", "candy"):
         for _ in range(18):
             spot = part.find_spot(8, tries=20)
@@ -889,8 +892,10 @@ def part0_svg(road):
     import random
     rng = random.Random(7)
     body = ['<rect x="0" y="0" width="1024" height="1024" fill="#A8DE84"/>']
+    # Part 1 starts at the top edge: nothing may be cut off there.
     for _ in range(16):
-        body.append(patch(rng.uniform(0, 1024), rng.uniform(0, 1024), rng.uniform(50, 110), rng.uniform(22, 48), "#98D672"))
+        rx, ry = rng.uniform(50, 110), rng.uniform(22, 48)
+        body.append(patch(rng.uniform(0, 1024), rng.uniform(0, 1024 - ry), rx, ry, "#98D672"))
     # Part 0 spans map y -1024..0; shift the road into its own coordinates.
     local = [(x, y + 1024, s) for (x, y), s in zip(road.points, road.length) if y <= 80]
     body.append(road_svg(local, MAIN_THEMES[0].road))
@@ -906,10 +911,11 @@ def part0_svg(road):
         return road.distance(x, y - 1024) > ROAD + r
 
     for _ in range(40):
-        x, y = rng.uniform(20, 1004), rng.uniform(40, 1000)
+        r = rng.uniform(28, 40)
+        x, y = rng.uniform(20, 1004), rng.uniform(40, 1024 - 2.6 * r - 8)
         if free(x, y, 40):
             taken.append((x, y, 40))
-            items.append((y, round_tree(x, y, rng.uniform(28, 40))))
+            items.append((y, round_tree(x, y, r)))
     for _ in range(20):
         x, y = rng.uniform(20, 1004), rng.uniform(40, 1000)
         if free(x, y, 16):
