@@ -8,6 +8,7 @@
 #include "data/PKLevelData.h"
 #include "label/CCLabelTTF.h"
 #include "sprites/CCSprite.h"
+#include "ui/PKMapActiveFlag.h"
 #include "ui/map/PKFadeCloudLayer.h"
 #include "ui/map/PKLevelButton.h"
 #include "ui/map/PKMap_Christmas.h"
@@ -56,6 +57,55 @@ TEST_F(MapScene, EdgeButtonsFollowTheMainOpenLevelAndTheMap)
         if (c.luckySpin) {
             EXPECT_EQ(scene->getButton(PKMapScene::kLuckySpinButton)->numberOfRunningActions(), 1u) << "it pulses";
         }
+    }
+}
+
+TEST_F(MapScene, TipGuidesPointToTheNextSeasonalMap)
+{
+    const std::string christmas = "PKGuideManager (guide TipForChristmasMap)";
+    const std::string festora = "PKGuideManager (guide TipForFestora)";
+    enum Moment { kTitlePanelLeft, kBarrierDialogHidden };
+    struct Case {
+        Moment moment;
+        int mainOpen;
+        bool christmasOpen, festoraOpen, tipDone;
+        int barrier;      // the main map's barrier level
+        bool openWonOnce; // the open level itself has stars
+        const std::string* guide;
+    };
+    const Case cases[] = {
+        {kTitlePanelLeft, 167, false, false, false, 0, false, nullptr},
+        {kTitlePanelLeft, 168, false, false, false, 0, false, &christmas},
+        {kTitlePanelLeft, 168, false, false, true, 0, false, nullptr},
+        {kTitlePanelLeft, 408, true, false, false, 0, false, &festora},
+        {kTitlePanelLeft, 408, true, true, false, 0, false, nullptr},
+        {kTitlePanelLeft, 407, true, false, false, 0, false, nullptr},
+        {kBarrierDialogHidden, 168, false, false, false, 168, true, &christmas},
+        {kBarrierDialogHidden, 168, false, false, false, 168, false, nullptr},
+        {kBarrierDialogHidden, 169, false, false, false, 0, true, nullptr},
+        {kBarrierDialogHidden, 408, true, false, false, 408, true, &festora},
+    };
+    for (const Case& c : cases) {
+        nextCase();
+        PKDataManager* data = PKDataManager::getInstance();
+        setProgress(c.mainOpen);
+        if (c.openWonOnce) data->setLevelStars(c.mainOpen, 2, PKDataManager::kMapMain);
+        data->setBarrierLevel(c.barrier, PKDataManager::kMapMain);
+        data->setChristmasMapOpen(c.christmasOpen);
+        data->setFestoraMapOpen(c.festoraOpen);
+        if (c.tipDone) data->setAchievementFlag("TipForChristmasMap", true);
+        PKMapScene* scene = showMap();
+        ASSERT_NE(scene, nullptr);
+        PKMapDialogs::clearMissing();
+        if (c.moment == kTitlePanelLeft) {
+            scene->onTitlePanelLeft(nullptr);
+            EXPECT_TRUE(isMapActive());
+        } else {
+            scene->onBarrierDialogHidden(nullptr);
+        }
+        std::string what = std::to_string(c.mainOpen) + (c.moment == kTitlePanelLeft ? " title" : " barrier");
+        EXPECT_EQ(asked(christmas.c_str()), c.guide == &christmas) << what;
+        EXPECT_EQ(asked(festora.c_str()), c.guide == &festora) << what;
     }
 }
 
