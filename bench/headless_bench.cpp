@@ -27,7 +27,7 @@
 #include "loop/HeadlessRunner.h"
 #include "loop/MainLoop.h"
 #include "platform/CCFileUtils.h"
-#include "ui/PKMapScene.h"
+#include "ui/map/PKMapScene.h"
 
 using namespace cocos2d;
 using SteadyClock = std::chrono::steady_clock;
