@@ -17,10 +17,14 @@
 #include "platform/shell/Shell.h"
 #include "platform/sound/BankSoundKit.h"
 #include "platform/sound/RecordingSoundKit.h"
+#include "platform/store/DesktopStore.h"
 #include "renderer/CCTextureCache.h"
 #include "support/CCZipArchive.h"
 
 #include "core/PKGameSound.h"
+#include "core/PKLocalization.h"
+#include "data/PKShopGoodInfo.h"
+#include "data/PKStoreManager.h"
 #include "data/PKUserDBObject.h"
 #include "online/CVPlayRecorder.h"
 
@@ -71,6 +75,7 @@ std::string AppController::cloudServerAddress(const std::string& endpoint)
 
 void AppController::attach(MainLoop& loop)
 {
+    m_loop = &loop;
     loop.onResignActive = [this] { applicationWillResignActive(); };
     loop.onBecomeActive = [this] { applicationDidBecomeActive(); };
     loop.onEnterBackground = [this] { applicationDidEnterBackground(); };
@@ -116,10 +121,34 @@ void AppController::configureOutsideClients()
     kitchen::SocialClient::shared().didFinishLaunching(m_options);
     cloudClient.initializeSocialLogin(m_options);
 
+    if (m_loop) {
+        kitchen::DesktopStore::Options storeOptions;
+        storeOptions.outcome
+            = kitchen::DesktopStore::outcomeFromSetting(settings.get(kitchen::setting::kStoreDesktopOutcome));
+        kitchen::StoreService::setShared(std::make_unique<kitchen::DesktopStore>(
+            *m_loop, documentsDir() + "/DesktopStore.txt", &AppController::desktopStoreProduct,
+            [](const char* key) { return std::string(getLocalizedString(key)); }, storeOptions));
+    }
+
     std::string conversionId = settings.get(kitchen::setting::kConversionId);
     kitchen::ConversionTracker& tracker = kitchen::ConversionTracker::shared();
     tracker.enableAutomatedUsageReporting(conversionId);
     tracker.reportConversion(conversionId, settings.get(kitchen::setting::kConversionLabel), kConversionValue, false);
+}
+
+std::optional<kitchen::StoreProduct> AppController::desktopStoreProduct(const std::string& productId)
+{
+    const PKShopGoodInfo* pack = PKStoreManager::getInstance()->getShopGoodByIapId(productId);
+    if (!pack) return std::nullopt;
+    kitchen::StoreProduct product;
+    product.id = pack->IAP_ID;
+    bool gems = pack->type == PKShopGoodInfo::kTypeGem;
+    product.title = getLocalizedStringWithNumber(gems ? "store_gems_title" : "store_coins_title", pack->crtBuyNum);
+    product.description = product.title;
+    product.price = PKStoreManager::leadingPrice(pack->crtPrice);
+    size_t blank = pack->crtPrice.find_last_of(' ');
+    product.currencyCode = blank == std::string::npos ? "" : pack->crtPrice.substr(blank + 1);
+    return product;
 }
 
 void AppController::didRunApplication()

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "app/RootViewController.h"
 #include "platform/clients/LaunchOptions.h"
+#include "platform/store/StoreService.h"
 
 namespace cocos2d {
 class CCApplication;
@@ -51,6 +53,9 @@ public:
     // exists it is this launch's extra resource root. Returns whether there is one.
     static bool extraTestResourceZip();
     static bool isSelfHostedParseServer() { return true; }
+    // The desktop store's view of a pack of the store catalogue: title by amount, price and
+    // currency from the pack's price text ("4.99 USD"); none for an unknown product.
+    static std::optional<kitchen::StoreProduct> desktopStoreProduct(const std::string& productId);
     // The cloud server address of a cloud-save endpoint: "<endpoint>/parse/"; "" for none.
     static std::string cloudServerAddress(const std::string& endpoint);
     // The sound kit of the run: a headless run records what it would play and never opens
@@ -79,5 +84,6 @@ private:
 
     cocos2d::CCApplication& m_application;
     kitchen::LaunchOptions m_options;
+    cocos2d::MainLoop* m_loop = nullptr;
     RootViewController m_viewController;
 };

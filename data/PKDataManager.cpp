@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <sstream>
+#include <vector>
 
 #include "base/CCArray.h"
 #include "base/CCString.h"
@@ -443,6 +445,50 @@ void PKDataManager::setCash(int cash)
 void PKDataManager::addCoin(int delta) { addClamped(record(kGameData), "Coin", delta); }
 
 void PKDataManager::addCash(int delta) { addClamped(record(kGameData), "Cash", delta); }
+
+namespace {
+
+// The latest credited transaction ids, blank-separated; older ones are long finished.
+constexpr const char* kCreditedPurchases = "iapCredited";
+constexpr size_t kKeptCreditedPurchases = 100;
+
+std::vector<std::string> splitIds(const std::string& text)
+{
+    std::vector<std::string> ids;
+    std::istringstream in(text);
+    std::string id;
+    while (in >> id) ids.push_back(id);
+    return ids;
+}
+
+} // namespace
+
+bool PKDataManager::isPurchaseCredited(const std::string& transactionId)
+{
+    std::vector<std::string> ids = splitIds(record(kGameData)->getString(kCreditedPurchases));
+    return std::find(ids.begin(), ids.end(), transactionId) != ids.end();
+}
+
+bool PKDataManager::creditPurchase(const std::string& transactionId, int cash, int coins)
+{
+    PKUserDBObject* r = record(kGameData);
+    std::vector<std::string> ids = splitIds(r->getString(kCreditedPurchases));
+    bool known = !transactionId.empty() && std::find(ids.begin(), ids.end(), transactionId) != ids.end();
+    if (known || transactionId.find_first_of(" \t\n") != std::string::npos) return false;
+    for (auto [key, delta] : {std::pair{"Cash", cash}, std::pair{"Coin", coins}}) {
+        int64_t value = (int64_t)r->getInt(key, 0) + delta;
+        r->setInt(clampToInt(std::max<int64_t>(value, 0)), key);
+    }
+    if (!transactionId.empty()) {
+        ids.push_back(transactionId);
+        if (ids.size() > kKeptCreditedPurchases) ids.erase(ids.begin(), ids.end() - kKeptCreditedPurchases);
+        std::string joined;
+        for (const std::string& id : ids) joined += (joined.empty() ? "" : " ") + id;
+        r->setString(joined.c_str(), kCreditedPurchases);
+    }
+    r->saveToFile();
+    return true;
+}
 
 void PKDataManager::setVersion(const char* version)
 {

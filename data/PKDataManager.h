@@ -107,6 +107,12 @@ public:
     // Adders store max(old + delta, 0).
     void addCoin(int delta);
     void addCash(int delta);
+    // Credits a store purchase: the gems and coins and the transaction id go into the
+    // wallet's record in one save, so a purchase is credited once even when the game stops
+    // between crediting and telling the store. False, and nothing changes, when the
+    // transaction was credited before.
+    bool creditPurchase(const std::string& transactionId, int cash, int coins);
+    bool isPurchaseCredited(const std::string& transactionId);
     void setVersion(const char* version);
     void saveGameData();
     int getOrganicCount(const char* name);

@@ -68,8 +68,7 @@ PKStoreManager::PKStoreManager()
     CCNotificationCenter* center = CCNotificationCenter::sharedNotificationCenter();
     center->addObserver(this, callfuncO_selector(PKStoreManager::onIapTransactionSuccess), kTransactionSuccess,
                         nullptr);
-    center->addObserver(this, callfuncO_selector(PKStoreManager::onIapTransactionFailed), kTransactionFailed,
-                        nullptr);
+    center->addObserver(this, callfuncO_selector(PKStoreManager::onIapTransactionFailed), kTransactionFailed, nullptr);
 }
 
 PKStoreManager::~PKStoreManager()
@@ -88,9 +87,9 @@ void PKStoreManager::loadDatabase(const char* path, int gameLanguage)
 
     const std::string suffix = PKContentLanguage::storeSuffix(gameLanguage);
     {
-        std::string sql =
-            "SELECT type,goodId,IAP_ID,prevBuyNum,crtBuyNum,prevPrice,crtPrice,popular,bestValue,pngPath,evaluate_" +
-            suffix + " FROM Shop";
+        std::string sql
+            = "SELECT type,goodId,IAP_ID,prevBuyNum,crtBuyNum,prevPrice,crtPrice,popular,bestValue,pngPath,evaluate_"
+            + suffix + " FROM Shop";
         PKSqliteStatement statement(db.handle(), sql.c_str());
         while (statement.step()) {
             auto good = std::make_unique<PKShopGoodInfo>();
@@ -114,8 +113,8 @@ void PKStoreManager::loadDatabase(const char* path, int gameLanguage)
         }
     }
     {
-        std::string sql = "SELECT keyId,keyName,name_" + suffix + ",num,price,texturePath,description_" + suffix +
-                          " FROM Props";
+        std::string sql
+            = "SELECT keyId,keyName,name_" + suffix + ",num,price,texturePath,description_" + suffix + " FROM Props";
         // The Chinese texts are read as UTF-16.
         bool wide = gameLanguage == 2 || gameLanguage == 3;
         PKSqliteStatement statement(db.handle(), sql.c_str());
@@ -235,24 +234,34 @@ void PKStoreManager::onIapTransactionSuccess(CCObject* object)
         CCLOG("PKStoreManager: purchase of unknown product '%s' not credited", productId.c_str());
         return;
     }
+    const std::string& transactionId = purchase->getTransactionId();
     double price = leadingPrice(pack->crtPrice);
     double value = pack->crtBuyNum;
     const char* currency = nullptr;
+    int cash = 0;
+    int coins = 0;
     if (pack->type == PKShopGoodInfo::kTypeGem) {
-        PKDataManager::getInstance()->addCash(pack->crtBuyNum);
+        cash = pack->crtBuyNum;
         currency = "Gems";
     } else if (pack->type == PKShopGoodInfo::kTypeCoin) {
-        PKDataManager::getInstance()->addCoin(pack->crtBuyNum);
+        coins = pack->crtBuyNum;
         currency = "Coins";
         // Coins are reported in gem-like units: 20 000 coins count as 10.
         value = pack->crtBuyNum * 10.0 / 20000.0;
     }
+    if (currency && !PKDataManager::getInstance()->creditPurchase(transactionId, cash, coins)) {
+        // Delivered again after the goods were saved: only the store is left to tell.
+        CCLOG("PKStoreManager: transaction '%s' was credited before", transactionId.c_str());
+        CVIAPManager::getInstance()->completePurchase(transactionId);
+        return;
+    }
     if (currency) {
-        CVEventTracker::getInstance()->trackPurchase(CVSNSController::getInstance()->getUserId(),
-                                                     purchase->getTransactionId().c_str(), productId.c_str(),
-                                                     currency, pack->crtBuyNum, static_cast<float>(price));
+        CVEventTracker::getInstance()->trackPurchase(CVSNSController::getInstance()->getUserId(), transactionId.c_str(),
+                                                     productId.c_str(), currency, pack->crtBuyNum,
+                                                     static_cast<float>(price));
     }
     CVAnalytics::getInstance()->pay(productId.c_str(), 1, price, value);
+    CVIAPManager::getInstance()->completePurchase(transactionId);
 }
 
 void PKStoreManager::onIapTransactionFailed(CCObject* object)

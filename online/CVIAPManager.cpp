@@ -1,13 +1,18 @@
 #include "online/CVIAPManager.h"
 
 #include "cocos2d.h"
+#include "online/IAPAppStore.h"
+#include "online/PKPurchaseJournal.h"
 
 using namespace cocos2d;
 
 namespace {
 
 CVIAPManager* g_instance = nullptr;
-CVIAPManager::Bridge* g_bridge = nullptr;
+CVIAPManager::Bridge* g_externalBridge = nullptr;
+std::unique_ptr<IAPAppStore> g_ownBridge;
+
+CVIAPManager::Bridge* bridge() { return g_externalBridge ? g_externalBridge : g_ownBridge.get(); }
 
 } // namespace
 
@@ -17,13 +22,21 @@ CVIAPManager* CVIAPManager::getInstance()
     return g_instance;
 }
 
+CVIAPManager::~CVIAPManager()
+{
+    for (auto& [id, info] : m_catalogue) info->release();
+}
+
 void CVIAPManager::purge()
 {
+    g_ownBridge.reset();
     delete g_instance;
     g_instance = nullptr;
 }
 
-void CVIAPManager::setBridge(Bridge* bridge) { g_bridge = bridge; }
+void CVIAPManager::setBridge(Bridge* bridge) { g_externalBridge = bridge; }
+
+CVIAPManager::Bridge* CVIAPManager::getBridge() { return bridge(); }
 
 bool CVIAPManager::initProducts(CCArray* productIds)
 {
@@ -33,16 +46,44 @@ bool CVIAPManager::initProducts(CCArray* productIds)
         if (CCString* id = dynamic_cast<CCString*>(productIds->objectAtIndex(i))) ids.push_back(id->getCString());
     }
     getInstance()->m_productIds = ids;
-    if (g_bridge) {
-        g_bridge->initWithProductList(ids);
-        g_bridge->fetchProductIdList();
+    if (!g_externalBridge) {
+        g_ownBridge.reset();
+        g_ownBridge = std::make_unique<IAPAppStore>(kitchen::StoreService::shared(), PKPurchaseJournal::defaultPath());
     }
+    bridge()->initWithProductList(ids);
+    bridge()->fetchProductIdList();
     return true;
 }
 
-bool CVIAPManager::isReady() const { return g_bridge && g_bridge->isReady(); }
+bool CVIAPManager::isReady() const { return bridge() && bridge()->isReady(); }
 
 void CVIAPManager::purchase(const char* productId)
 {
-    if (productId && isReady()) g_bridge->purchaseProduct(productId);
+    if (productId && isReady()) bridge()->purchaseProduct(productId);
+}
+
+CVIAPProductInfo* CVIAPManager::getProductInfo(const char* productId)
+{
+    if (!productId || !isReady()) return nullptr;
+    if (m_catalogue.empty()) {
+        for (const std::string& id : bridge()->productList()) {
+            std::optional<Bridge::ProductDetails> details = bridge()->getProductInfo(id);
+            if (!details) continue;
+            auto* info = new CVIAPProductInfo();
+            info->id = id;
+            info->price = details->price;
+            info->title = details->title;
+            info->description = details->description;
+            info->localizedPrice = details->localizedPrice;
+            if (CVIAPProductInfo*& kept = m_catalogue[id]) kept->release();
+            m_catalogue[id] = info;
+        }
+    }
+    auto found = m_catalogue.find(productId);
+    return found == m_catalogue.end() ? nullptr : found->second;
+}
+
+void CVIAPManager::completePurchase(const std::string& transactionId)
+{
+    if (Bridge* current = bridge()) current->completePurchase(transactionId);
 }

@@ -9,6 +9,8 @@ const std::vector<SettingKey>& knownSettings()
         {setting::kStoreId, "0", false, "store identifier of the product (decimal)"},
         {setting::kStoreHost, "itunes.apple.com", false, "store host of review and product pages"},
         {setting::kStoreLegacyHost, "ax.itunes.apple.com", false, "store host of the old review page"},
+        {setting::kStoreDesktopOutcome, "purchased", false,
+         "how a confirmed desktop-store payment ends: purchased, failed or deferred (no money is ever charged)"},
         {setting::kLanguages, "", false, "preferred languages, comma separated (empty: environment)"},
         {setting::kSystemVersion, "", false, "system version reported to the game (empty: kernel release)"},
         {setting::kPlatformName, "ios", false, "platform name reported to the game's services"},

@@ -22,6 +22,8 @@ inline constexpr const char* kStoreId = "store.id";
 // Store host names used to build review and product page addresses.
 inline constexpr const char* kStoreHost = "store.host";
 inline constexpr const char* kStoreLegacyHost = "store.legacy_host";
+// How a payment confirmed in the desktop store ends: "purchased", "failed" or "deferred".
+inline constexpr const char* kStoreDesktopOutcome = "store.desktop_outcome";
 // Preferred languages, comma separated, most preferred first ("zh-Hant-TW,en"); empty:
 // taken from the environment (LANGUAGE, LC_ALL, LC_MESSAGES, LANG).
 inline constexpr const char* kLanguages = "languages";
