@@ -55,6 +55,7 @@
 #include "ui/PKLoadingAppScene.h"
 #include "ui/map/PKMapScene.h"
 #include "ui/PKPlayScreenServices.h"
+#include "ui/store/PKTransactionDialog.h"
 
 using namespace cocos2d;
 using namespace cocos2d::extension;
@@ -121,6 +122,8 @@ bool AppDelegate::applicationDidFinishLaunching()
     TimeStamp::getInstance()->requestServerTime();
     AppPromotion::getInstance()->fetch();
 
+    // Purchase outcomes show in the purchase-progress dialog.
+    PKTransactionDialog::installAsStoreView();
     director->runWithScene(PKLoadingAppScene::scene());
 
     CVAnalytics::getInstance();
@@ -264,8 +267,9 @@ void AppDelegate::shutdown()
     PKBarrierManager::purge();
     PKDataSync::purge();
     PKNotificationObserver::purge();
-    // The guide manager, the purchase-progress dialog and the ad pacing go here, in this
-    // order, once the play screen, the shop and the advertising front bring them.
+    // The guide manager and the ad pacing join the purchase-progress dialog here, in this
+    // order, once the play screen and the advertising front bring them.
+    PKTransactionDialog::purge();
     PKKeyHandler::purge();
     PKRestoreManager::purge();
 

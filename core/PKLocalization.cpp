@@ -1,5 +1,6 @@
 #include "core/PKLocalization.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "base/CCDictionary.h"
@@ -102,6 +103,21 @@ void purgeLocalizedStrings()
 std::string getLocalizedStringWithNumber(const char* key, int number)
 {
     return getLocalizedStringWithNumbers(key, {number});
+}
+
+std::string getLocalizedStringWithValues(const char* key, std::initializer_list<std::string> values)
+{
+    std::string text = getLocalizedString(key);
+    size_t from = 0;
+    for (const std::string& value : values) {
+        size_t s = text.find("%s", from);
+        size_t d = text.find("%d", from);
+        size_t at = std::min(s, d);
+        if (at == std::string::npos) break;
+        text.replace(at, 2, value);
+        from = at + value.size();
+    }
+    return text;
 }
 
 std::string getLocalizedStringWithNumbers(const char* key, std::initializer_list<int> numbers)

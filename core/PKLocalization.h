@@ -17,6 +17,10 @@ std::string getLocalizedStringWithNumber(const char* key, int number);
 // The text of the key with its "%d" placeholders replaced by the numbers, in order (every
 // language keeps its placeholders in the same order); placeholders beyond the numbers stay.
 std::string getLocalizedStringWithNumbers(const char* key, std::initializer_list<int> numbers);
+// The text of the key with its "%s" and "%d" placeholders replaced by the values, in the
+// order the placeholders appear (texts keep their placeholders in the same order in every
+// language).
+std::string getLocalizedStringWithValues(const char* key, std::initializer_list<std::string> values);
 // The text code of a game language number ("en" for those without texts of their own).
 const char* languageCodeForGameLanguage(int gameLanguage);
 // Every backslash-n pair turned into a line break.

@@ -475,7 +475,7 @@ bool PKDataManager::creditPurchase(const std::string& transactionId, int cash, i
     std::vector<std::string> ids = splitIds(r->getString(kCreditedPurchases));
     bool known = !transactionId.empty() && std::find(ids.begin(), ids.end(), transactionId) != ids.end();
     if (known || transactionId.find_first_of(" \t\n") != std::string::npos) return false;
-    for (auto [key, delta] : {std::pair{"Cash", cash}, std::pair{"Coin", coins}}) {
+    for (auto [key, delta] : {std::pair {"Cash", cash}, std::pair {"Coin", coins}}) {
         int64_t value = (int64_t)r->getInt(key, 0) + delta;
         r->setInt(clampToInt(std::max<int64_t>(value, 0)), key);
     }

@@ -1,0 +1,257 @@
+#include "ui/store/PKAddEnergyDialog.h"
+
+#include <string>
+
+#include "cocos2d.h"
+#include "core/PKButtonImage.h"
+#include "core/PKButtonLayer.h"
+#include "core/PKDialogDelegate.h"
+#include "core/PKGameUtils.h"
+#include "core/PKLabelFactory.h"
+#include "core/PKLocalization.h"
+#include "data/PKDataManager.h"
+#include "data/PKEnergyManager.h"
+#include "director/CCDirector.h"
+#include "events/CCNotificationCenter.h"
+#include "label/CCLabelTTF.h"
+#include "online/CVEventTracker.h"
+#include "online/CVSNSController.h"
+#include "sprites/CCSprite.h"
+#include "ui/store/PKPanelLayout.h"
+#include "ui/store/PKPriceFace.h"
+
+using namespace cocos2d;
+
+namespace {
+
+const char* const kLayoutFile = "uiPanels/AddLifeDialog.ExportJson";
+int g_openDialogs = 0;
+
+std::string recoverText()
+{
+    return getLocalizedStringWithValues("energy_recover_time", {PKEnergyManager::getInstance()->getCountDownText()});
+}
+
+} // namespace
+
+int PKAddEnergyDialog::getOpenCount() { return g_openDialogs; }
+
+PKAddEnergyDialog* PKAddEnergyDialog::create(PKDialogDelegate* delegate)
+{
+    if (g_openDialogs > 0) return nullptr;
+    auto* dialog = new PKAddEnergyDialog(delegate);
+    CCNotificationCenter::sharedNotificationCenter()->addObserver(
+        dialog, callfuncO_selector(PKAddEnergyDialog::onRequestSent), "nw_message_sent", nullptr);
+    ++g_openDialogs;
+    if (!dialog->init()) {
+        delete dialog;
+        return nullptr;
+    }
+    dialog->autorelease();
+    return dialog;
+}
+
+PKAddEnergyDialog::~PKAddEnergyDialog()
+{
+    // The gems were taken: the energy is given even when the dialog goes mid-flight.
+    if (m_refillPending) PKEnergyManager::getInstance()->refillEnergy("use gems");
+    if (m_observing) PKEnergyManager::getInstance()->removeObserver(this);
+    CCNotificationCenter::sharedNotificationCenter()->removeObserver(this, "nw_message_sent");
+    --g_openDialogs;
+}
+
+bool PKAddEnergyDialog::init()
+{
+    if (!initDialog(0)) return false;
+    int energy = PKEnergyManager::getInstance()->getEnergy();
+    int language = getGameLanguage();
+    CCSize visible = CCDirector::sharedDirector()->getVisibleSize();
+    CCNode* content = CCNode::create();
+    content->setPosition(ccp(visible.width / 2, visible.height / 2));
+    setContentNode(content);
+    addChild(content);
+    PKPanelLayout(kLayoutFile, this).moveAll(content);
+    auto replace
+        = [&](int tag, CCNode* node, bool keepTag) { PKPanelLayout::replaceChild(content, tag, node, keepTag); };
+    CCLabelTTF* title = PKLabelFactory::createHeaderLabel(getLocalizedString("energy_no_enough"), 28);
+    if (language == kGameLanguageSpanish) title->setScale(1.1f);
+    replace(kTagTitle, title, false);
+
+    m_energyLabel = PKLabelFactory::createHighlightLabel(("x " + std::to_string(energy)).c_str(), 34);
+    m_energyLabel->setAnchorPoint(ccp(0, 0.5f));
+    replace(kTagEnergy, m_energyLabel, false);
+
+    m_recoverLabel = PKLabelFactory::createButtonLabel("", 32);
+    if (energy < 5) {
+        bool romance = language == kGameLanguageFrench || language == kGameLanguageSpanish
+            || language == kGameLanguagePortuguese;
+        m_recoverLabel->setScale(romance ? 0.6f : language == kGameLanguageItalian ? 0.7f : 0.8f);
+        m_recoverLabel->setString(recoverText().c_str());
+        PKEnergyManager::getInstance()->addObserver(this, callfunc_selector(PKAddEnergyDialog::onEnergyTick));
+        m_observing = true;
+    } else {
+        m_recoverLabel->setString(getLocalizedString("energy_full"));
+    }
+    replace(kTagRecover, m_recoverLabel, true);
+
+    if (energy < 5) {
+        CCLabelTTF* hint = PKLabelFactory::createContentLabel(getLocalizedString("energy_tip"), 30);
+        hint->setDimensions(CCSize(480, 200));
+        hint->setHorizontalAlignment(kCCTextAlignmentCenter);
+        hint->setVerticalAlignment(kCCVerticalTextAlignmentCenter);
+        hint->setScale(0.65f);
+        replace(kTagHint, hint, true);
+    } else if (CCNode* place = content->getChildByTag(kTagHint)) {
+        place->removeFromParent();
+    }
+
+    m_buttons = PKButtonLayer::create(0, true);
+    auto addButton = [&](const char* frame, int tag) -> PKButtonImage* {
+        PKButtonImage* button = PKButtonImage::create(frame, this, menu_selector(PKAddEnergyDialog::onButtonClicked));
+        CCNode* place = content->getChildByTag(tag);
+        if (!button || !place) return nullptr;
+        button->setScale(place->getScale());
+        button->setPosition(place->getPosition());
+        m_buttons->addChild(button, place->getZOrder(), tag);
+        return button;
+    };
+    if (PKButtonImage* ask = addButton("dialogBtn7.png", kTagAskFriends)) {
+        CCLabelTTF* label = PKLabelFactory::createButtonLabel(getLocalizedString("energy_ask_friends"), 34);
+        if (language == kGameLanguagePortuguese) {
+            label->setDimensions(CCSize(200, 150));
+            label->setHorizontalAlignment(kCCTextAlignmentCenter);
+            label->setVerticalAlignment(kCCVerticalTextAlignmentCenter);
+        }
+        ask->setLabelNode(label, language == kGameLanguagePortuguese ? 0.76f : 0.8f);
+    }
+    if (PKButtonImage* buy = addButton("dialogBtn3.png", kTagBuy)) {
+        CCSprite* gem = CCSprite::createWithSpriteFrameName("diamondIcon.png");
+        if (gem) gem->setScale(0.8f);
+        CCLabelTTF* price
+            = PKLabelFactory::createButtonLabel(getLocalizedStringWithNumber("energy_price", kRefillPrice).c_str(), 34);
+        price->setScale(0.8f);
+        buy->addDisplayChild(PKPriceFace::create(gem, price), 0, -1);
+    }
+    addButton("closeBtn.png", kTagClose);
+    CCNode* buyPlace = content->getChildByTag(kTagBuy);
+    content->addChild(m_buttons, buyPlace ? buyPlace->getZOrder() : 2);
+    for (int tag : {kTagAskFriends, kTagBuy, kTagClose}) {
+        if (CCNode* place = content->getChildByTag(tag)) place->removeFromParent();
+    }
+    return true;
+}
+
+void PKAddEnergyDialog::onEnter()
+{
+    PKBaseDialog::onEnter();
+    showFromTop();
+}
+
+void PKAddEnergyDialog::onExit() { PKBaseDialog::onExit(); }
+
+void PKAddEnergyDialog::onHideFinished()
+{
+    // Closed (back key) while the gems flew: the refill they paid for happens now.
+    refill();
+    if (m_observing) PKEnergyManager::getInstance()->removeObserver(this);
+    m_observing = false;
+    retain();
+    removeFromParent();
+    PKDataManager::getInstance()->saveGameData();
+    release();
+}
+
+void PKAddEnergyDialog::showFullNotice()
+{
+    m_energyLabel->setString("x5");
+    m_recoverLabel->setString(getLocalizedString("energy_full"));
+    CCNode* content = getContentNode();
+    if (CCNode* hint = content->getChildByTag(kTagHint)) hint->removeFromParent();
+    if (CCNode* ask = m_buttons->getChildByTag(kTagAskFriends)) ask->removeFromParent();
+    auto* buy = dynamic_cast<PKButtonImage*>(m_buttons->getChildByTag(kTagBuy));
+    if (buy && !buy->getDisplayChildByTag(kTagBuy)) {
+        buy->removeAllDisplayChildren();
+        buy->addDisplayChild(PKLabelFactory::createContentLabel(getLocalizedString("OK"), 30), 0, kTagBuy);
+        buy->setPositionY(buy->getPositionY() + 40);
+    }
+}
+
+void PKAddEnergyDialog::onEnergyTick()
+{
+    int energy = PKEnergyManager::getInstance()->getEnergy();
+    if (energy < 5) {
+        m_energyLabel->setString(("x" + std::to_string(energy)).c_str());
+        m_recoverLabel->setString(recoverText().c_str());
+        return;
+    }
+    int language = getGameLanguage();
+    showFullNotice();
+    if (language == kGameLanguageFrench || language == kGameLanguagePortuguese) m_recoverLabel->setScale(0.8f);
+}
+
+void PKAddEnergyDialog::onButtonClicked(CCObject* sender)
+{
+    auto* button = dynamic_cast<PKButtonImage*>(sender);
+    if (!button) return;
+    switch (button->getTag()) {
+    case kTagBuy: {
+        if (PKEnergyManager::getInstance()->getEnergy() >= 5 || m_refillPending) {
+            if (!m_refillPending) hideToTop();
+            return;
+        }
+        PKDataManager* data = PKDataManager::getInstance();
+        int gems = data->getCash();
+        if (gems < kRefillPrice) {
+            if (PKDialogDelegate* delegate = getDelegate()) delegate->openShop(CCInteger::create(1));
+            return;
+        }
+        button->setTouchEnabled(false);
+        data->setCash(gems - kRefillPrice);
+        m_refillPending = true;
+        // No closing by the back key while the gems are on their way.
+        PKDialogDelegate* delegate = getDelegate();
+        if (delegate) delegate->refreshMoney();
+        CVEventTracker::getInstance()->trackCashSpent(CVSNSController::getInstance()->getUserId(), "recover energy",
+                                                      kRefillPrice, gems, gems - kRefillPrice);
+        if (delegate) {
+            delegate->flyRewardIcon(1, button->convertToWorldSpace(CCPointZero), this,
+                                    callfuncO_selector(PKAddEnergyDialog::onGemsFlown));
+        } else {
+            onGemsFlown(nullptr);
+        }
+        break;
+    }
+    case kTagClose:
+        if (!m_refillPending) hideToTop();
+        break;
+    case kTagAskFriends:
+        // Asking friends needs the social network's game requests; offline there is no one to ask.
+        CCLOG("PKAddEnergyDialog: no friends to ask offline");
+        break;
+    default: break;
+    }
+}
+
+void PKAddEnergyDialog::refill()
+{
+    if (!m_refillPending) return;
+    m_refillPending = false;
+    PKEnergyManager::getInstance()->refillEnergy("use gems");
+}
+
+void PKAddEnergyDialog::onGemsFlown(CCObject* flyingNode)
+{
+    if (auto* node = dynamic_cast<CCNode*>(flyingNode)) node->removeFromParent();
+    if (!m_refillPending) return;
+    refill();
+    showFullNotice();
+    m_recoverLabel->setAnchorPoint(ccp(0.5f, 0.5f));
+    m_recoverLabel->setPositionX(0);
+    if (CCNode* buy = m_buttons->getChildByTag(kTagBuy)) static_cast<PKButtonImage*>(buy)->setTouchEnabled(true);
+    if (PKDialogDelegate* delegate = getDelegate()) delegate->refreshEnergy();
+}
+
+void PKAddEnergyDialog::onRequestSent(CCObject*)
+{
+    CVEventTracker::getInstance()->trackRequestSent(CVSNSController::getInstance()->getUserId(), "energy");
+}

@@ -1,0 +1,154 @@
+#include "ui/store/PKChargeItemTableCell.h"
+
+#include <string>
+
+#include "core/PKGameGraphics.h"
+#include "core/PKGameUtils.h"
+#include "core/PKLabelFactory.h"
+#include "data/PKShopGoodInfo.h"
+#include "label/CCLabelTTF.h"
+#include "online/CVIAPManager.h"
+#include "sprites/CCSprite.h"
+#include "ui/store/PKPanelLayout.h"
+
+using namespace cocos2d;
+
+namespace {
+
+const char* const kLayoutFile = "uiPanels/shopItem.ExportJson";
+constexpr int kKorean = 10;
+
+std::string priceText(const PKShopGoodInfo& good)
+{
+    CVIAPManager* store = CVIAPManager::getInstance();
+    if (store->isReady()) {
+        if (CVIAPProductInfo* product = store->getProductInfo(good.IAP_ID.c_str())) return product->localizedPrice;
+    }
+    return good.crtPrice;
+}
+
+CCLabelTTF* shadowLabel(const std::string& text)
+{
+    CCLabelTTF* label = createShadowLabel(text.c_str(), "Arial", ccWHITE, 30, 3, 100);
+    label->setHorizontalAlignment(kCCTextAlignmentCenter);
+    return label;
+}
+
+CCLabelTTF* amountLabel(int amount)
+{
+    CCLabelTTF* label = shadowLabel("x" + std::to_string(amount));
+    label->setAnchorPoint(ccp(1, 0.5f));
+    label->setHorizontalAlignment(kCCTextAlignmentRight);
+    return label;
+}
+
+float popularScale(int language)
+{
+    switch (language) {
+    case kGameLanguageFrench:
+    case kKorean:
+    case kGameLanguageSpanish:
+    case kGameLanguageItalian:
+    case kGameLanguagePortuguese: return 0.6f;
+    case kGameLanguageGerman: return 0.65f;
+    default: return 0.8f;
+    }
+}
+
+float bestValueScale(int language)
+{
+    switch (language) {
+    case kGameLanguageFrench:
+    case kKorean:
+    case kGameLanguageSpanish: return 0.6f;
+    case kGameLanguageItalian:
+    case kGameLanguagePortuguese: return 0.55f;
+    default: return 0.8f;
+    }
+}
+
+} // namespace
+
+PKChargeItemTableCell* PKChargeItemTableCell::create(const PKShopGoodInfo* good)
+{
+    auto* cell = new PKChargeItemTableCell();
+    if (!cell->setGood(good)) {
+        delete cell;
+        return nullptr;
+    }
+    cell->autorelease();
+    return cell;
+}
+
+bool PKChargeItemTableCell::setGood(const PKShopGoodInfo* good)
+{
+    if (!good || !CCNode::init()) return false;
+    m_good = good;
+    removeAllChildren();
+    PKPanelLayout layout(kLayoutFile, nullptr);
+    auto addSprite = [&](const char* frame, int tag, bool keepTag) -> CCSprite* {
+        CCSprite* sprite = CCSprite::createWithSpriteFrameName(frame);
+        if (sprite) layout.place(sprite, tag, this, keepTag);
+        return sprite;
+    };
+
+    const char* board = good->popular ? "goodBoardPopular.png"
+        : good->bestValue             ? "goodBoardValue.png"
+                                      : "goodBoardBase.png";
+    if (CCSprite* sprite = addSprite(board, kTagBoard, true)) {
+        sprite->setAnchorPoint(CCPointZero);
+    }
+    addSprite(good->pngPath.c_str(), kTagPicture, true);
+    layout.place(shadowLabel(priceText(*good)), kTagPrice, this, true);
+
+    int language = getGameLanguage();
+    auto addEvaluate = [&](float scale) {
+        CCLabelTTF* evaluate = PKLabelFactory::createHighlightLabel(good->evaluate.c_str(), 34);
+        if (good->popular && language == kGameLanguageFrench) {
+            evaluate->setDimensions(CCSize(150, 0));
+            evaluate->setHorizontalAlignment(kCCTextAlignmentCenter);
+            evaluate->setVerticalAlignment(kCCVerticalTextAlignmentCenter);
+        }
+        evaluate->setScale(scale);
+        evaluate->setRotation(layout.rotation(kTagEvaluate));
+        layout.place(evaluate, kTagEvaluate, this, true);
+    };
+    auto addSticker = [&](const char* frame) {
+        if (CCSprite* sticker = addSprite(frame, kTagSticker, true)) sticker->setRotation(layout.rotation(kTagSticker));
+    };
+    if (good->popular || good->bestValue) {
+        addSprite("diagonal.png", kTagStruck, true);
+        CCLabelTTF* old
+            = good->popular ? shadowLabel(good->prevPrice) : shadowLabel("x" + std::to_string(good->prevBuyNum));
+        layout.place(old, kTagStruck, this, false, -1);
+        if (good->popular) {
+            addSprite("popular.png", kTagBadge, true);
+            addEvaluate(popularScale(language));
+            addSticker("per20Off.png");
+            layout.place(amountLabel(good->crtBuyNum), kTagAmount, this, true);
+        } else {
+            layout.place(amountLabel(good->crtBuyNum), kTagAmount, this, true);
+            addSprite("bestValue.png", kTagBadge, true);
+            addEvaluate(bestValueScale(language));
+            addSticker("per30Up.png");
+        }
+    } else {
+        CCLabelTTF* amount = amountLabel(good->crtBuyNum);
+        if (layout.place(amount, kTagAmount, this, false)) amount->setPositionY(amount->getPositionY() - 30);
+    }
+    return true;
+}
+
+void PKChargeItemTableCell::refreshPrice()
+{
+    if (!m_good) return;
+    auto* label = dynamic_cast<CCLabelTTF*>(getChildByTag(kTagPrice));
+    if (!label) return;
+    std::string text = priceText(*m_good);
+    label->setString(text.c_str());
+    // The face rides on the shadow.
+    CCArray* children = label->getChildren();
+    for (unsigned int i = 0; children && i < children->count(); ++i) {
+        if (auto* face = dynamic_cast<CCLabelTTF*>(children->objectAtIndex(i))) face->setString(text.c_str());
+    }
+}

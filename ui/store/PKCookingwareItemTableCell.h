@@ -1,0 +1,29 @@
+#pragma once
+
+#include "extensions/CCTableViewCell.h"
+
+namespace cocos2d {
+class CCNodeRGBA;
+}
+
+// One offer of the market ("uiPanels/GoodItem.ExportJson"): board, the ware's picture and
+// name, and its price, or a lock with its text (the row greyed) while it is not sold yet.
+class PKCookingwareItemTableCell : public cocos2d::extension::CCTableViewCell {
+public:
+    static constexpr int kTagBoard = 1410;
+    static constexpr int kTagPicture = 1411;
+    static constexpr int kTagPrice = 1415;
+    static constexpr int kTagFrame = 1416;
+    static constexpr int kTagName = 1417;
+    static constexpr int kTagLock = 1418;
+    static constexpr int kTagLockText = 4344;
+
+    static PKCookingwareItemTableCell* create(int wareId);
+    bool setWare(int wareId);
+    int getWareId() const { return m_wareId; }
+    cocos2d::CCNodeRGBA* getContainer() const { return m_container; }
+
+private:
+    cocos2d::CCNodeRGBA* m_container = nullptr;
+    int m_wareId = 0;
+};
