@@ -1,0 +1,597 @@
+#include <map>
+#include <string>
+#include <vector>
+
+#include "../core/widgets_test_support.h"
+#include "../data/catalog_test_support.h"
+#include "core/PKButtonImage.h"
+#include "core/PKButtonLayer.h"
+#include "core/PKDialogDelegate.h"
+#include "core/PKKeyHandler.h"
+#include "data/PKCookingWareManager.h"
+#include "data/PKCookingWareRecord.h"
+#include "data/PKDataManager.h"
+#include "data/PKEnergyManager.h"
+#include "data/PKItemsManager.h"
+#include "data/PKMaterialManager.h"
+#include "data/PKStoreManager.h"
+#include "events/CCNotificationCenter.h"
+#include "online/CVIAPManager.h"
+#include "ui/store/PKAddEnergyDialog.h"
+#include "ui/store/PKChargeItemTableCell.h"
+#include "ui/store/PKConfirmDialog.h"
+#include "ui/store/PKCookingwareConfirmDialog.h"
+#include "ui/store/PKMarketDialog.h"
+#include "ui/store/PKMarketRules.h"
+#include "ui/store/PKShopDialog.h"
+#include "ui/store/PKSingleGoodDialog.h"
+#include "ui/store/PKTransactionDialog.h"
+
+using namespace cocos2d;
+
+namespace {
+
+// The screen under the dialogs: it records what they ask and holds each icon flight until
+// the test lands it.
+class ScriptedScreen : public PKDialogDelegate {
+public:
+    void refreshMoney() override { ++moneyRefreshes; }
+    void refreshEnergy() override { ++energyRefreshes; }
+    void refreshStars() override {}
+    void refreshMessageBadge() override {}
+    void openShop(CCObject* page) override
+    {
+        auto* value = dynamic_cast<CCInteger*>(page);
+        shopPages.push_back(value ? value->getValue() : 0);
+    }
+    void openMarket(int) override {}
+    void openLevelStart() override { ++levelStarts; }
+    void refreshMap() override {}
+    void onDialogShown(bool) override {}
+    void flyRewardIcon(int kind, const CCPoint&, CCObject* target, SEL_CallFuncO selector) override
+    {
+        flights.push_back({kind, target, selector});
+        target->retain(); // as the flight's call action holds it
+    }
+    PKGuideDelegate* getGuideDelegate() override { return nullptr; }
+
+    // Lands the oldest flight.
+    void land()
+    {
+        ASSERT_FALSE(flights.empty());
+        Flight flight = flights.front();
+        flights.erase(flights.begin());
+        CCSprite* icon = CCSprite::create();
+        (flight.target->*flight.selector)(icon);
+        flight.target->release();
+    }
+
+    struct Flight {
+        int kind;
+        CCObject* target;
+        SEL_CallFuncO selector;
+    };
+    std::vector<Flight> flights;
+    std::vector<int> shopPages;
+    int moneyRefreshes = 0;
+    int energyRefreshes = 0;
+    int levelStarts = 0;
+};
+
+class StoreDialogsTest : public WidgetsFixture {
+protected:
+    void SetUp() override
+    {
+        WidgetsFixture::SetUp();
+        if (IsSkipped()) return;
+        m_records = std::make_unique<RecordsSandbox>();
+        PKCookingWareManager::getInstance()->loadData(contentPath("data/CookingWare/CookingWareInfo.s3db").c_str(), 1);
+        PKMaterialManager::getInstance()->loadData(contentPath("data/Material/MaterialInfo.s3db").c_str(), 1);
+        PKStoreManager::getInstance()->loadDatabase(contentPath("data/Store/Store.s3db").c_str(), 1);
+        data()->setCash(0);
+        data()->setCoin(0);
+    }
+    void TearDown() override
+    {
+        if (!IsSkipped()) {
+            scene->removeAllChildren();
+            runFrames(2);
+            for (CCObject* kept : m_kept) kept->release();
+            PKTransactionDialog::purge();
+            PKStoreManager::purge();
+            PKCookingWareManager::purge();
+            PKMaterialManager::purge();
+            PKItemsManager::purge();
+            PKEnergyManager::purge();
+            CVIAPManager::purge();
+            m_records.reset();
+        }
+        WidgetsFixture::TearDown();
+    }
+    PKDataManager* data() { return PKDataManager::getInstance(); }
+    // Held by the test, so it can be looked at after it removed itself.
+    template <class Dialog>
+    Dialog* keep(Dialog* dialog)
+    {
+        dialog->retain();
+        m_kept.push_back(dialog);
+        return dialog;
+    }
+    // Clicks a button as its layer would.
+    static void click(CCNode* layer, int tag)
+    {
+        auto* button = layer ? dynamic_cast<PKBaseButton*>(layer->getChildByTag(tag)) : nullptr;
+        ASSERT_NE(nullptr, button) << "no button " << tag;
+        if (button->isTouchEnabled()) button->onClicked();
+    }
+    void settle() { runFrames(60); }
+
+    std::unique_ptr<RecordsSandbox> m_records;
+    ScriptedScreen m_screen;
+    std::vector<CCObject*> m_kept;
+};
+
+TEST_F(StoreDialogsTest, ShopOpensOnItsPageOneAtATimeAndStartsPurchases)
+{
+    PKShopDialog* shop = PKShopDialog::create(&m_screen, 2);
+    ASSERT_NE(nullptr, shop);
+    EXPECT_EQ(nullptr, PKShopDialog::create(&m_screen, 1));
+    shop->retain();
+    scene->addChild(shop, 30);
+    settle();
+    EXPECT_EQ(nullptr, shop->getGemTable());
+    ASSERT_NE(nullptr, shop->getCoinTable());
+    EXPECT_EQ(PKStoreManager::getInstance()->getCoinPacks().size(),
+              shop->numberOfCellsInTableView(shop->getCoinTable()));
+    screenshot("build/screens/store_shop_coins.png");
+
+    // The store was not ready: the progress dialog connects; giving up closes the shop.
+    PKTransactionDialog* progress = PKTransactionDialog::getInstance();
+    EXPECT_EQ(PKTransactionDialog::kStateConnecting, progress->getState());
+    progress->onCloseClicked(progress->getContentNode()
+                                 ->getChildByTag(PKTransactionDialog::kTagButtons)
+                                 ->getChildByTag(PKTransactionDialog::kTagClose));
+    EXPECT_EQ(PKTransactionDialog::kStateNone, progress->getState());
+    settle();
+    EXPECT_EQ(nullptr, shop->getParent());
+    EXPECT_EQ(nullptr, PKShopDialog::create(&m_screen, 1)); // it still exists
+    shop->release();
+    runFrames(2);
+    PKShopDialog* again = PKShopDialog::create(&m_screen, 1);
+    ASSERT_NE(nullptr, again);
+    scene->addChild(again, 30);
+    settle();
+    ASSERT_NE(nullptr, again->getGemTable());
+    again->tableCellTouched(again->getGemTable(), again->getGemTable()->cellAtIndex(1));
+    EXPECT_EQ(PKTransactionDialog::kStateWaiting, progress->getState());
+    screenshot("build/screens/store_shop_waiting.png");
+}
+
+TEST_F(StoreDialogsTest, PackRowsShowTheirDecorationsAndReuseLeavesNothingBehind)
+{
+    const auto& gems = PKStoreManager::getInstance()->getGemPacks();
+    const PKShopGoodInfo* plain = gems[0].get();
+    const PKShopGoodInfo* popular = gems[1].get();
+    const PKShopGoodInfo* best = gems[3].get();
+    using Cell = PKChargeItemTableCell;
+    struct Case {
+        const PKShopGoodInfo* good;
+        std::vector<int> present;
+        std::vector<int> absent;
+    };
+    const Case cases[] = {
+        {popular, {Cell::kTagBadge, Cell::kTagSticker, Cell::kTagStruck, Cell::kTagEvaluate, Cell::kTagAmount}, {}},
+        {best, {Cell::kTagBadge, Cell::kTagSticker, Cell::kTagStruck, Cell::kTagEvaluate, Cell::kTagAmount}, {}},
+        {plain,
+         {Cell::kTagBoard, Cell::kTagPicture, Cell::kTagPrice},
+         {Cell::kTagBadge, Cell::kTagSticker, Cell::kTagStruck, Cell::kTagEvaluate, Cell::kTagAmount}},
+    };
+    // One row refilled pack after pack, as the table reuses it.
+    Cell* row = Cell::create(popular);
+    ASSERT_NE(nullptr, row);
+    for (const Case& c : cases) {
+        ASSERT_TRUE(row->setGood(c.good));
+        for (int tag : c.present) EXPECT_NE(nullptr, row->getChildByTag(tag)) << c.good->IAP_ID << " " << tag;
+        for (int tag : c.absent) EXPECT_EQ(nullptr, row->getChildByTag(tag)) << c.good->IAP_ID << " " << tag;
+        auto* price = dynamic_cast<CCLabelTTF*>(row->getChildByTag(Cell::kTagPrice));
+        ASSERT_NE(nullptr, price);
+        EXPECT_EQ(c.good->crtPrice, price->getString());
+    }
+}
+
+TEST_F(StoreDialogsTest, ProgressDialogFollowsItsStateTable)
+{
+    PKTransactionDialog* dialog = PKTransactionDialog::getInstance();
+    EXPECT_EQ(dialog, PKTransactionDialog::getInstance());
+    int breaks = 0;
+    struct Counter : CCObject {
+        int* n;
+        void on(CCObject*) { ++*n; }
+    } counter;
+    counter.n = &breaks;
+    CCNotificationCenter::sharedNotificationCenter()->addObserver(&counter, callfuncO_selector(Counter::on),
+                                                                  "break_connecting_appStore", nullptr);
+    CCNode* close = dialog->getContentNode()
+                        ->getChildByTag(PKTransactionDialog::kTagButtons)
+                        ->getChildByTag(PKTransactionDialog::kTagClose);
+    const char* pack = "com.corvandel.kitchen.gems55";
+    struct Case {
+        int state;
+        bool closeShown;
+        bool maskCloses;
+        int breaksOnClose;
+        int stateAfterClose;
+    };
+    const Case cases[] = {
+        {1, true, false, 1, 0},
+        {2, true, false, 0, 2},
+        {3, false, true, 0, 3},
+        {4, false, true, 0, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.state);
+        breaks = 0;
+        dialog->showState(c.state, pack);
+        CCNode* picture = dialog->getContentNode()->getChildByTag(PKTransactionDialog::kTagPicture);
+        dialog->showState(c.state, pack); // shown again, not rebuilt
+        EXPECT_EQ(picture, dialog->getContentNode()->getChildByTag(PKTransactionDialog::kTagPicture));
+        EXPECT_EQ(scene, dialog->getParent());
+        EXPECT_EQ(c.closeShown, close->isVisible());
+        settle();
+        if (c.state == 4) screenshot("build/screens/store_purchase_success.png");
+        dialog->onMaskTouched(nullptr);
+        settle();
+        EXPECT_EQ(c.maskCloses, dialog->getParent() == nullptr);
+        if (dialog->getParent()) {
+            dialog->onCloseClicked(close);
+            settle();
+        }
+        EXPECT_EQ(nullptr, dialog->getParent());
+        EXPECT_EQ(c.breaksOnClose, breaks);
+        EXPECT_EQ(c.stateAfterClose, dialog->getState());
+    }
+    // A product the store table does not know: the dialog still shows, without a picture.
+    dialog->showState(4, "com.example.unknown");
+    EXPECT_EQ(scene, dialog->getParent());
+    CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(&counter);
+}
+
+TEST(MarketRulesTest, GroupsFromAWareTable)
+{
+    // family 4000: coin levels 1-3 (3 names 4 as its twin), 4004 the twin; 4010: gem single
+    // ware; 4020: coin levels 1-2 plus a gem level 3; 4120: the juicer's group; 4050: no picture.
+    std::map<int, PKCookingWareRecord> table;
+    auto add = [&](int id, int level, int coin, int cash, int twin = 0, const char* picture = "w.png") {
+        PKCookingWareRecord r;
+        r.id = id;
+        r.familyBase = id / 10 * 10;
+        r.level = level;
+        r.coin = coin;
+        r.cash = cash;
+        r.twinsId = twin;
+        r.texturePath = picture;
+        table[id] = r;
+    };
+    add(4001, 1, 100, 0);
+    add(4002, 2, 200, 0);
+    add(4003, 3, 300, 0, 4004);
+    add(4004, 3, 0, 0);
+    add(4011, 1, 0, 20);
+    add(4021, 1, 100, 0);
+    add(4022, 2, 200, 0);
+    add(4023, 3, 0, 30);
+    add(4121, 1, 500, 0);
+    add(4051, 1, 100, 0, 0, "");
+    std::vector<int> ids;
+    for (const auto& [id, r] : table) ids.push_back(id);
+    std::vector<int> maxLevels(5000);
+    for (const auto& [id, r] : table) maxLevels[r.familyBase] = std::max(maxLevels[r.familyBase], r.level);
+
+    struct Case {
+        const char* what;
+        std::map<int, int> owned;
+        bool gemUnlocked;
+        bool juicer;
+        std::vector<std::vector<int>> groups;
+    };
+    const Case cases[] = {
+        {"nothing owned", {}, true, false, {{4001, 4002, 4003}, {4011}, {4021, 4022}, {4023}, {4121}}},
+        {"gem wares locked", {}, false, false, {{4001, 4002, 4003}, {4021, 4022}, {4121}}},
+        {"coin levels all owned", {{4020, 2}}, true, false, {{4001, 4002, 4003}, {4011}, {4023}, {4121}}},
+        {"family at its top", {{4000, 3}, {4010, 1}}, true, false, {{4021, 4022}, {4023}, {4121}}},
+        {"juicer owned", {}, true, true, {{4001, 4002, 4003}, {4011}, {4021, 4022}, {4023}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PKMarketRules rules;
+        rules.ware = [&](int id) { return table.count(id) ? &table.at(id) : nullptr; };
+        rules.ownedLevel = [&](int base) { return c.owned.count(base) ? c.owned.at(base) : 0; };
+        rules.maxLevel = [&](int base) { return maxLevels[base]; };
+        rules.unlockedByMainMap = [&](int) { return c.gemUnlocked; };
+        rules.unlocked = rules.unlockedByMainMap;
+        rules.ownsJuicer = [&] { return c.juicer; };
+        EXPECT_EQ(c.groups, rules.buildGroups(ids));
+        if (c.owned.empty()) {
+            EXPECT_EQ(4001, rules.offeredWare({4001, 4002, 4003}));
+        }
+    }
+    PKMarketRules rules;
+    rules.ware = [&](int id) { return &table.at(id); };
+    rules.ownedLevel = [](int) { return 7; };
+    EXPECT_EQ(4003, rules.offeredWare({4001, 4002, 4003})); // never past the group's end
+}
+
+TEST(MarketRulesTest, FocusAndChangeOffsets)
+{
+    struct Case {
+        int focusIndex;
+        bool hasFocus;
+        float content;
+        float lastOffset;
+        float x;
+        float kept;
+    };
+    const Case cases[] = {
+        {0, true, 2000, -300, 0, 0},                                        // first row: nothing to its left
+        {1, true, 2000, -300, 0, 0},        {4, true, 2000, 0, -600, -600}, // one row left of the focus stays visible
+        {9, true, 2000, 0, -980, -980},                                     // never past the end (view 1020)
+        {12, true, 2000, 0, -980, -980},                                    // a focus no group has: the end
+        {3, false, 2000, -420, -420, -420}, // without a focus: where the last market was left
+    };
+    for (const Case& c : cases) {
+        float scroll = c.lastOffset;
+        EXPECT_EQ(c.x, PKMarketRules::openingOffset(c.focusIndex, c.hasFocus, 200, c.content, 1020, scroll))
+            << c.focusIndex;
+        EXPECT_EQ(c.kept, scroll) << c.focusIndex;
+    }
+    EXPECT_EQ(-580, PKMarketRules::offsetAfterChange(-900, 1600, 1020));
+    EXPECT_EQ(-300, PKMarketRules::offsetAfterChange(-300, 1600, 1020));
+    EXPECT_EQ(-300, PKMarketRules::offsetAfterChange(-300, 800, 1020));
+}
+
+TEST(UpgradeTargetTest, CurrentAndTargetOfAGroup)
+{
+    using D = PKCookingwareConfirmDialog;
+    struct Case {
+        std::vector<int> group;
+        int owned;
+        int highest;
+        bool coinFirst;
+        D::Target target;
+    };
+    const Case cases[] = {
+        {{4011, 4012, 4013}, 0, 3, true, {0, 4011, 1}},
+        {{4011, 4012, 4013}, 2, 3, true, {4012, 4013, 3}},
+        {{4015}, 2, 5, false, {4012, 4015, 5}}, // a gem single: the family's top
+        {{4015}, 0, 5, false, {0, 4015, 5}},
+    };
+    for (const Case& c : cases) {
+        D::Target t = D::targetOf(c.group, 4010, c.owned, c.highest, c.coinFirst);
+        EXPECT_EQ(c.target.currentWare, t.currentWare);
+        EXPECT_EQ(c.target.targetWare, t.targetWare);
+        EXPECT_EQ(c.target.targetLevel, t.targetLevel);
+    }
+    int same = 120;
+    int slower = 100;
+    EXPECT_EQ("120%", D::speedText(120, nullptr));
+    EXPECT_EQ("120%", D::speedText(120, &same));
+    EXPECT_EQ("120%(20%)", D::speedText(120, &slower));
+}
+
+TEST_F(StoreDialogsTest, UpgradeSpendsAtThePressAndStoresTheLevelOnceEvenWhenClosedMidFlight)
+{
+    const std::vector<int> oven = {4011, 4012, 4013};
+    std::vector<std::pair<bool, int>> results;
+    auto open = [&] {
+        PKCookingwareConfirmDialog* dialog = keep(PKCookingwareConfirmDialog::create(oven, &m_screen));
+        dialog->setCallback(scene, [&](bool bought, int page) { results.push_back({bought, page}); });
+        scene->addChild(dialog);
+        settle();
+        return dialog;
+    };
+    // Short of coins: nothing spent, the market hears of the coin page.
+    data()->setCoin(1000);
+    PKCookingwareConfirmDialog* dialog = open();
+    CCNode* buttons = dialog->getContentNode()->getChildByTag(PKCookingwareConfirmDialog::kTagButtons);
+    screenshot("build/screens/store_upgrade.png");
+    click(buttons, PKCookingwareConfirmDialog::kTagBuy);
+    EXPECT_EQ(1000, data()->getCoin());
+    EXPECT_EQ((std::vector<std::pair<bool, int>> {{false, 2}}), results);
+    EXPECT_TRUE(m_screen.flights.empty());
+
+    // Paid at the press; the back key closes the dialog while the coin flies.
+    data()->setCoin(2000);
+    click(buttons, PKCookingwareConfirmDialog::kTagBuy);
+    click(buttons, PKCookingwareConfirmDialog::kTagBuy); // the button is spent
+    EXPECT_EQ(500, data()->getCoin());
+    EXPECT_EQ(0, data()->getCookingwareLevel("Oven"));
+    ASSERT_EQ(1u, m_screen.flights.size());
+    PKKeyHandler::getInstance()->keyBackClicked();
+    settle();
+    EXPECT_EQ(nullptr, dialog->getParent());
+    EXPECT_EQ(1, data()->getCookingwareLevel("Oven"));
+    m_screen.land(); // the late landing changes nothing
+    EXPECT_EQ(1, data()->getCookingwareLevel("Oven"));
+    EXPECT_EQ(500, data()->getCoin());
+
+    // The next level: lands normally and closes itself.
+    data()->setCoin(5000);
+    dialog = open();
+    EXPECT_EQ(2, dialog->getTarget().targetLevel);
+    click(dialog->getContentNode()->getChildByTag(PKCookingwareConfirmDialog::kTagButtons),
+          PKCookingwareConfirmDialog::kTagBuy);
+    m_screen.land();
+    settle();
+    EXPECT_EQ(2, data()->getCookingwareLevel("Oven"));
+    EXPECT_EQ(2000, data()->getCoin());
+    EXPECT_EQ(nullptr, dialog->getParent());
+    EXPECT_EQ(std::make_pair(true, 2), results.back());
+}
+
+TEST_F(StoreDialogsTest, MarketDropsAFinishedGroupAndAsksForTheShopWhenShort)
+{
+    data()->setCookingwareLevel("Oven", 2);
+    PKMarketDialog* market = PKMarketDialog::create(&m_screen, 4013, false);
+    ASSERT_NE(nullptr, market);
+    scene->addChild(market, 30);
+    settle();
+    screenshot("build/screens/store_market.png");
+    const auto& groups = market->getGroups();
+    auto ovenAt = [&] {
+        for (size_t i = 0; i < groups.size(); ++i) {
+            if (groups[i].front() == 4011) return static_cast<int>(i);
+        }
+        return -1;
+    };
+    int oven = ovenAt();
+    ASSERT_GE(oven, 0);
+    EXPECT_EQ(oven, market->getFocusIndex());
+    EXPECT_EQ(groups.size(), market->numberOfCellsInTableView(market->getTable()));
+
+    market->onWareBought(false, 1);
+    EXPECT_EQ(std::vector<int> {1}, m_screen.shopPages);
+
+    market->tableCellTouched(market->getTable(), market->getTable()->cellAtIndex(oven));
+    data()->setCookingwareLevel("Oven", 3);
+    market->onWareBought(true, 2);
+    EXPECT_EQ(-1, ovenAt());
+    EXPECT_EQ(groups.size(), market->numberOfCellsInTableView(market->getTable()));
+    EXPECT_EQ(1, m_screen.moneyRefreshes);
+}
+
+TEST_F(StoreDialogsTest, EnergyRefillCostsSixGemsAndSurvivesTheBackKey)
+{
+    PKEnergyManager* energy = PKEnergyManager::getInstance();
+    energy->useEnergy();
+    energy->useEnergy();
+    ASSERT_EQ(3, energy->getEnergy());
+
+    PKAddEnergyDialog* dialog = keep(PKAddEnergyDialog::create(&m_screen));
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ(nullptr, PKAddEnergyDialog::create(&m_screen));
+    scene->addChild(dialog, 30);
+    settle();
+    screenshot("build/screens/store_add_energy.png");
+
+    data()->setCash(5);
+    click(dialog->getButtonLayer(), PKAddEnergyDialog::kTagBuy);
+    EXPECT_EQ(std::vector<int> {1}, m_screen.shopPages);
+    EXPECT_EQ(5, data()->getCash());
+
+    data()->setCash(6);
+    click(dialog->getButtonLayer(), PKAddEnergyDialog::kTagBuy);
+    EXPECT_EQ(0, data()->getCash());
+    EXPECT_EQ(3, energy->getEnergy());
+    PKKeyHandler::getInstance()->keyBackClicked();
+    settle();
+    EXPECT_EQ(5, energy->getEnergy());
+    m_screen.land();
+    EXPECT_EQ(5, energy->getEnergy());
+    EXPECT_EQ(0, data()->getCash());
+    runFrames(2);
+    EXPECT_EQ(1, PKAddEnergyDialog::getOpenCount()); // the test still holds it
+    m_kept.pop_back();
+    dialog->release();
+    EXPECT_EQ(0, PKAddEnergyDialog::getOpenCount());
+
+    // Opened with full energy: the button reads OK and closes without spending.
+    data()->setCash(10);
+    dialog = keep(PKAddEnergyDialog::create(&m_screen));
+    scene->addChild(dialog, 30);
+    settle();
+    EXPECT_EQ(nullptr, dialog->getContentNode()->getChildByTag(PKAddEnergyDialog::kTagHint));
+    click(dialog->getButtonLayer(), PKAddEnergyDialog::kTagBuy);
+    settle();
+    EXPECT_EQ(10, data()->getCash());
+    EXPECT_EQ(nullptr, dialog->getParent());
+}
+
+TEST_F(StoreDialogsTest, EnergyQuestionSpendsOnePointAndAnswersOnce)
+{
+    PKEnergyManager* energy = PKEnergyManager::getInstance();
+    struct Answer : CCObject {
+        int yes = 0;
+        void onYes() { ++yes; }
+    } answer;
+    auto ask = [&](int kind) {
+        auto* info = new PKConfirmInfo {"Replay?", 1, kind, &answer, callfunc_selector(Answer::onYes)};
+        PKConfirmDialog* dialog = keep(PKConfirmDialog::create(&m_screen, info));
+        scene->addChild(dialog, 100);
+        settle();
+        return dialog;
+    };
+    PKConfirmDialog* plain = ask(PKConfirmDialog::kKindPlain);
+    PKKeyHandler::getInstance()->keyBackClicked(); // the back key does not answer
+    settle();
+    ASSERT_EQ(scene, plain->getParent());
+    CCNode* layer = nullptr;
+    for (CCObject* child : plain->getContentNode()->getChildren()->data()) {
+        if (auto* buttons = dynamic_cast<PKButtonLayer*>(child)) layer = buttons;
+    }
+    click(layer, PKConfirmDialog::kTagNo);
+    settle();
+    EXPECT_EQ(0, answer.yes);
+
+    PKConfirmDialog* replay = ask(PKConfirmDialog::kKindEnergy);
+    screenshot("build/screens/store_confirm_energy.png");
+    for (CCObject* child : replay->getContentNode()->getChildren()->data()) {
+        if (auto* buttons = dynamic_cast<PKButtonLayer*>(child)) layer = buttons;
+    }
+    click(layer, PKConfirmDialog::kTagYes);
+    click(layer, PKConfirmDialog::kTagYes);
+    EXPECT_EQ(4, energy->getEnergy());
+    EXPECT_EQ(0, answer.yes);
+    ASSERT_EQ(1u, m_screen.flights.size());
+    EXPECT_EQ(3, m_screen.flights[0].kind);
+    m_screen.land();
+    EXPECT_EQ(1, answer.yes);
+    settle();
+    EXPECT_EQ(nullptr, replay->getParent());
+}
+
+TEST_F(StoreDialogsTest, PacksOfBoostersAndPremiumMaterials)
+{
+    const PKPropInfo* neverBurn = PKStoreManager::getInstance()->getPropByName("item_neverBurn");
+    const PKPropInfo* egg = PKStoreManager::getInstance()->getPropById(2001);
+    ASSERT_NE(nullptr, neverBurn);
+    ASSERT_NE(nullptr, egg);
+    int boosters = PKItemsManager::getInstance()->getItemCount(neverBurn->id);
+
+    PKPropDialog* booster = keep(PKPropDialog::create(&m_screen, neverBurn));
+    scene->addChild(booster, 10);
+    settle();
+    screenshot("build/screens/store_booster.png");
+    CCNode* buttons = booster->getContentNode()->getChildByTag(PKSingleGoodDialog::kTagButtons);
+    data()->setCash(neverBurn->gemPrice - 1);
+    click(buttons, PKSingleGoodDialog::kTagGemButton);
+    EXPECT_EQ(std::vector<int> {1}, m_screen.shopPages);
+    data()->setCash(neverBurn->gemPrice);
+    click(buttons, PKSingleGoodDialog::kTagGemButton);
+    EXPECT_EQ(0, data()->getCash());
+    EXPECT_EQ(boosters + neverBurn->count, PKItemsManager::getInstance()->getItemCount(neverBurn->id));
+    m_screen.land();
+    settle();
+    EXPECT_EQ(nullptr, booster->getParent());
+
+    PKOrganicMaterialDialog* material = PKOrganicMaterialDialog::create(&m_screen, egg, true);
+    scene->addChild(material, 4);
+    settle();
+    screenshot("build/screens/store_premium_material.png");
+    buttons = material->getContentNode()->getChildByTag(PKSingleGoodDialog::kTagButtons);
+    ASSERT_NE(nullptr, buttons->getChildByTag(PKSingleGoodDialog::kTagCoinButton));
+    data()->setCoin(500);
+    click(buttons, PKSingleGoodDialog::kTagCoinButton);
+    EXPECT_EQ(0, data()->getCoin());
+    EXPECT_EQ(1, data()->getOrganicCount("Egg"));
+    m_screen.land();
+    settle();
+
+    PKOrganicMaterialDialog* gemsOnly = keep(PKOrganicMaterialDialog::create(&m_screen, egg, false));
+    buttons = gemsOnly->getContentNode()->getChildByTag(PKSingleGoodDialog::kTagButtons);
+    EXPECT_EQ(nullptr, buttons->getChildByTag(PKSingleGoodDialog::kTagCoinButton));
+    data()->setCash(9);
+    click(buttons, PKSingleGoodDialog::kTagGemButton);
+    EXPECT_EQ(4, data()->getOrganicCount("Egg"));
+}
+
+} // namespace
