@@ -48,7 +48,7 @@ bool CVIAPManager::initProducts(CCArray* productIds)
     getInstance()->m_productIds = ids;
     if (!g_externalBridge) {
         g_ownBridge.reset();
-        g_ownBridge = std::make_unique<IAPAppStore>(kitchen::StoreService::shared(), PKPurchaseJournal::defaultPath());
+        g_ownBridge = std::make_unique<IAPAppStore>(PKPurchaseJournal::defaultPath());
     }
     bridge()->initWithProductList(ids);
     bridge()->fetchProductIdList();

@@ -23,12 +23,9 @@ void postNow(const char* name, CCObject* object = nullptr)
 
 } // namespace
 
-IAPAppStore::IAPAppStore(kitchen::StoreService& store, std::string journalPath) :
-    m_store(store), m_journal(std::move(journalPath))
-{
-}
+IAPAppStore::IAPAppStore(std::string journalPath) : m_journal(std::move(journalPath)) {}
 
-IAPAppStore::~IAPAppStore() { m_store.setObserver(nullptr); }
+IAPAppStore::~IAPAppStore() { store().setObserver(nullptr); }
 
 void IAPAppStore::initWithProductList(const std::vector<std::string>& productIds)
 {
@@ -36,16 +33,16 @@ void IAPAppStore::initWithProductList(const std::vector<std::string>& productIds
     m_ready = false;
     m_productIds = productIds;
     m_journal.load();
-    m_store.setObserver(this);
+    store().setObserver(this);
     // Paid in an earlier run but not credited and finished: announced again.
     for (const auto& [transactionId, productId] : m_journal.entries()) announcePurchase(transactionId, productId);
 }
 
 void IAPAppStore::fetchProductIdList()
 {
-    if (!m_store.canMakePayments() || m_productIds.empty()) return;
+    if (!store().canMakePayments() || m_productIds.empty()) return;
     if (m_products.size() < m_productIds.size()) {
-        m_store.requestProducts(m_productIds);
+        store().requestProducts(m_productIds);
     } else {
         setReady();
     }
@@ -79,9 +76,9 @@ std::optional<CVIAPManager::Bridge::ProductDetails> IAPAppStore::getProductInfo(
 
 void IAPAppStore::purchaseProduct(const std::string& productId)
 {
-    if (!m_store.canMakePayments()) return;
+    if (!store().canMakePayments()) return;
     if (m_products.count(productId)) {
-        m_store.addPayment(productId);
+        store().addPayment(productId);
     } else {
         postNow("iap_transaction_failed", CCString::create(productId));
     }
@@ -102,7 +99,7 @@ void IAPAppStore::onTransactionsUpdated(const std::vector<kitchen::StoreTransact
         case StoreTransactionState::Purchased:
             if (m_completed.count(transaction.transactionId)) {
                 // Delivered again after it was credited this run.
-                m_store.finishTransaction(transaction.transactionId);
+                store().finishTransaction(transaction.transactionId);
                 break;
             }
             // Finished only once the goods are saved (completePurchase).
@@ -110,11 +107,11 @@ void IAPAppStore::onTransactionsUpdated(const std::vector<kitchen::StoreTransact
             announcePurchase(transaction.transactionId, transaction.productId);
             break;
         case StoreTransactionState::Failed:
-            m_store.finishTransaction(transaction.transactionId);
+            store().finishTransaction(transaction.transactionId);
             postLater("iap_transaction_failed", productId);
             break;
         case StoreTransactionState::Restored:
-            m_store.finishTransaction(transaction.transactionId);
+            store().finishTransaction(transaction.transactionId);
             postLater("iap_product_need_restore", productId);
             break;
         case StoreTransactionState::Deferred:
@@ -128,12 +125,12 @@ void IAPAppStore::completePurchase(const std::string& transactionId)
 {
     m_completed.insert(transactionId);
     m_journal.remove(transactionId);
-    m_store.finishTransaction(transactionId);
+    store().finishTransaction(transactionId);
 }
 
 void IAPAppStore::restoreProducts()
 {
-    if (m_store.canMakePayments()) m_store.restoreCompletedTransactions();
+    if (store().canMakePayments()) store().restoreCompletedTransactions();
 }
 
 void IAPAppStore::onRestoreFinished(bool succeeded)

@@ -18,7 +18,8 @@
 // bridge starts, and a transaction announced once is not announced again in the run.
 class IAPAppStore : public CVIAPManager::Bridge, public kitchen::StoreObserver {
 public:
-    IAPAppStore(kitchen::StoreService& store, std::string journalPath);
+    // Talks to the store of the run (kitchen::StoreService::shared), which may be replaced.
+    explicit IAPAppStore(std::string journalPath);
     ~IAPAppStore() override;
 
     // CVIAPManager::Bridge
@@ -42,7 +43,8 @@ private:
     void announcePurchase(const std::string& transactionId, const std::string& productId);
     void setReady();
 
-    kitchen::StoreService& m_store;
+    static kitchen::StoreService& store() { return kitchen::StoreService::shared(); }
+
     PKPurchaseJournal m_journal;
     std::vector<std::string> m_productIds;
     std::map<std::string, kitchen::StoreProduct> m_products;

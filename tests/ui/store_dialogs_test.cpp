@@ -4,10 +4,13 @@
 
 #include "../core/widgets_test_support.h"
 #include "../data/catalog_test_support.h"
+#include "app/AppController.h"
 #include "core/PKButtonImage.h"
 #include "core/PKButtonLayer.h"
 #include "core/PKDialogDelegate.h"
 #include "core/PKKeyHandler.h"
+#include "core/PKLocalization.h"
+#include "core/PKNotificationObserver.h"
 #include "data/PKCookingWareManager.h"
 #include "data/PKCookingWareRecord.h"
 #include "data/PKDataManager.h"
@@ -17,6 +20,8 @@
 #include "data/PKStoreManager.h"
 #include "events/CCNotificationCenter.h"
 #include "online/CVIAPManager.h"
+#include "platform/shell/ScriptedShell.h"
+#include "platform/store/DesktopStore.h"
 #include "ui/store/PKAddEnergyDialog.h"
 #include "ui/store/PKChargeItemTableCell.h"
 #include "ui/store/PKConfirmDialog.h"
@@ -592,6 +597,48 @@ TEST_F(StoreDialogsTest, PacksOfBoostersAndPremiumMaterials)
     data()->setCash(9);
     click(buttons, PKSingleGoodDialog::kTagGemButton);
     EXPECT_EQ(4, data()->getOrganicCount("Egg"));
+}
+
+TEST_F(StoreDialogsTest, ADesktopPurchaseFromTheShopCreditsTheGemsOnce)
+{
+    auto shellOwner = std::make_unique<kitchen::ScriptedShell>();
+    kitchen::ScriptedShell* shell = shellOwner.get();
+    kitchen::Shell::setShared(std::move(shellOwner));
+    kitchen::StoreService::setShared(std::make_unique<kitchen::DesktopStore>(
+        loop(), tempDir() + "/DesktopStore.txt", &AppController::desktopStoreProduct,
+        [](const char* key) { return std::string(getLocalizedString(key)); }, kitchen::DesktopStore::Options {}));
+    PKTransactionDialog::installAsStoreView();
+    CCArray* ids = CCArray::create();
+    for (const auto& pack : PKStoreManager::getInstance()->getGemPacks())
+        ids->addObject(CCString::create(pack->IAP_ID));
+    ASSERT_TRUE(CVIAPManager::initProducts(ids));
+    settle();
+    ASSERT_TRUE(CVIAPManager::getInstance()->isReady());
+
+    PKShopDialog* shop = PKShopDialog::create(&m_screen, 1);
+    scene->addChild(shop, 30);
+    settle();
+    shop->tableCellTouched(shop->getGemTable(), shop->getGemTable()->cellAtIndex(1));
+    ASSERT_EQ(1, shell->openAlertCount());
+    EXPECT_NE(std::string::npos, shell->openAlerts().back().request.message.find("$4.99"));
+    shell->pressButton(1);
+    settle();
+    // Away from the map the purchase waits in the journal; the map's arrival lets it through.
+    EXPECT_EQ(0, data()->getCash());
+    PKNotificationObserver::getInstance()->flushNotifications();
+    EXPECT_EQ(55, data()->getCash());
+    EXPECT_EQ(PKTransactionDialog::kStateSucceeded, PKTransactionDialog::getInstance()->getState());
+    settle();
+    screenshot("build/screens/store_desktop_purchase.png");
+    auto* price = dynamic_cast<CCLabelTTF*>(
+        shop->getGemTable()->cellAtIndex(1)->getChildByTag(PKChargeItemTableCell::kTagPrice));
+    ASSERT_NE(nullptr, price);
+    EXPECT_EQ(std::string("$4.99"), price->getString());
+
+    CVIAPManager::purge();
+    PKStoreManager::setTransactionView(nullptr);
+    kitchen::StoreService::setShared(nullptr);
+    kitchen::Shell::setShared(nullptr);
 }
 
 } // namespace
