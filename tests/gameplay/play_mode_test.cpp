@@ -437,8 +437,10 @@ TEST_F(PlayModeTest, EachModeEndsWhenItsLimitIsReachedAndNoSeatIsBusy)
         m->release();
         mode = nullptr;
         driver->mode = nullptr;
+        driver->retain(); // the stage holds its only reference
         stage()->removeAllChildrenWithCleanup(true);
         stage()->addChild(driver);
+        driver->release();
     }
     // Lost customers: one who leaves with a dish missing counts; the limit ends the level.
     {
