@@ -5,6 +5,7 @@
 #include "FuzzSupport.h"
 #include "label/CCFontCache.h"
 #include "label/CCFontRegistry.h"
+#include "label/CCGlyphAtlas.h"
 #include "label/CCTextLayout.h"
 #include "label/CCTextRasterizer.h"
 
@@ -30,10 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     raster.arrange(layout, cocos2d::CCSize(box[0], box[1]), box[0] > 0, box[1] > 0, cocos2d::kCCTextAlignmentCenter,
                    cocos2d::kCCVerticalTextAlignmentCenter, style);
     fuzz::check(raster.width() <= 4096 && raster.height() <= 4096);
-    // Painting a bitmap of the largest size takes long; smaller ones show the drawing is sound.
+    // Painting the glyphs of the largest texts takes long; smaller ones show the quads are sound.
     if ((long)raster.width() * raster.height() <= 512 * 512) {
-        std::vector<uint8_t> rgba;
-        raster.render(rgba);
+        std::vector<cocos2d::ccV3F_C4B_T2F_Quad> quads;
+        std::vector<int> pages;
+        raster.buildQuads(*cocos2d::CCGlyphAtlas::sharedGlyphAtlas(), cocos2d::CCSize(box[0], box[1]),
+                          cocos2d::CCTextRasterizer::Tint(), quads, pages);
     }
     return 0;
 }
