@@ -48,8 +48,9 @@ wait_for() {
   done
 }
 
-# A free display number of the server's own choosing, written to fd 3.
-Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# A free display number of the server's own choosing, written to fd 3. -noreset: the server
+# must not restart when its last client leaves (the GLX fallback reconnects at that moment).
+Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
 wait_for 20 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(cat "$work/display")"
