@@ -113,7 +113,7 @@ private:
 
     CCPoint seatPoint(int index) const
     {
-        const PKQuadArea& area = m_screen->getSeatAreas()[static_cast<size_t>(index)];
+        const PKQuadArea area = m_screen->getSeatAreas()[static_cast<size_t>(index)];
         return ccp((area.getMinX() + area.getMaxX()) / 2, (area.getMinY() + area.getMaxY()) / 2);
     }
 
