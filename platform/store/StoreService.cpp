@@ -18,17 +18,22 @@ public:
     void restoreCompletedTransactions() override {}
 };
 
-std::unique_ptr<StoreService> g_store;
+// Never destroyed at exit: bridges held by other files' statics still detach from it then.
+StoreService* g_store = nullptr;
 
 } // namespace
 
 StoreService& StoreService::shared()
 {
-    if (!g_store) g_store = std::make_unique<ClosedStore>();
+    if (!g_store) g_store = new ClosedStore();
     return *g_store;
 }
 
-void StoreService::setShared(std::unique_ptr<StoreService> store) { g_store = std::move(store); }
+void StoreService::setShared(std::unique_ptr<StoreService> store)
+{
+    delete g_store;
+    g_store = store.release();
+}
 
 std::string formatStorePrice(double price, const std::string& currencyCode)
 {

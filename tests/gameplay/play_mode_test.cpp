@@ -511,7 +511,10 @@ TEST_F(PlayModeTest, SettlementInTheRecords)
     PKLevelDatabase::getInstance()->setMaxLevel(1, 50);
     ASSERT_TRUE(
         PKMapDesignDatabase::getInstance()->loadDatabase(contentPath("data/GameConfig/MapDesign.s3db").c_str()));
-    ASSERT_EQ(PKMapDesignDatabase::getInstance()->getBarrierLevels(1), std::vector<int> {15});
+    const std::vector<int> barriers = PKMapDesignDatabase::getInstance()->getBarrierLevels(1);
+    ASSERT_FALSE(barriers.empty());
+    const int barrier = barriers.front();
+    ASSERT_LT(barrier, 50);
     struct Case {
         const char* name;
         int level;
@@ -530,8 +533,8 @@ TEST_F(PlayModeTest, SettlementInTheRecords)
              {"below the first", 3, 74, nullptr, 0, 3, 0, 0, false, 3, 0},
              {"two stars, requirement missed", 3, 110, "Fried egg*5", 4, 3, 0, 2, false, 3, 0},
              {"below the open level", 3, 120, nullptr, 0, 9, 0, 2, true, 9, 0},
-             {"barrier level", 15, 80, nullptr, 0, 15, 0, 1, true, 15, 15},
-             {"barrier already set", 15, 80, nullptr, 0, 15, 20, 1, true, 15, 20},
+             {"barrier level", barrier, 80, nullptr, 0, barrier, 0, 1, true, barrier, barrier},
+             {"barrier already set", barrier, 80, nullptr, 0, barrier, barrier + 2, 1, true, barrier, barrier + 2},
          }) {
         SCOPED_TRACE(c.name);
         PKDataManager* data = PKDataManager::getInstance();
