@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchResources.h"
 #include "app/AppController.h"
 #include "app/AppDelegate.h"
 #include "director/CCDirector.h"
@@ -38,14 +39,6 @@ using namespace cocos2d;
 using SteadyClock = std::chrono::steady_clock;
 
 namespace {
-
-std::string defaultResources(const char* argv0)
-{
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) exe = argv0;
-    return (exe.parent_path().parent_path() / "Resources").string();
-}
 
 // One launch; writes "first" after the first drawn frame and "hundred" at the 100 % report.
 int child(const std::string& resources, const std::string& documents)
@@ -143,7 +136,7 @@ int main(int argc, char** argv)
     if (argc == 4 && std::strcmp(argv[1], "--child") == 0) return child(argv[2], argv[3]);
 
     int runs = 7;
-    std::string resources = defaultResources(argv[0]);
+    std::string resources = bench::defaultResources(argv[0]);
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[i + 1]));
         if (std::strcmp(argv[i], "--resources") == 0) resources = argv[i + 1];

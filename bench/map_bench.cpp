@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "BenchResources.h"
 #include "app/AppController.h"
 #include "app/AppDelegate.h"
 #include "director/CCDirector.h"
@@ -30,13 +31,6 @@ using namespace cocos2d;
 using SteadyClock = std::chrono::steady_clock;
 
 namespace {
-
-std::string defaultResources()
-{
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return (exe.parent_path().parent_path() / "Resources").string();
-}
 
 double percentile(std::vector<double> v, double p)
 {
@@ -57,7 +51,7 @@ double mean(const std::vector<double>& v)
 int main(int argc, char** argv)
 {
     float step = 24.f;
-    std::string resources = defaultResources();
+    std::string resources = bench::defaultResources(argv[0]);
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--step")) step = std::max(1.f, (float)std::atof(argv[i + 1]));
         if (!std::strcmp(argv[i], "--resources")) resources = argv[i + 1];

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchResources.h"
 #include "app/AppController.h"
 #include "cocostudio/armature/utils/CCArmatureDataManager.h"
 #include "core/PKGameSound.h"
@@ -46,14 +47,6 @@ using namespace cocos2d;
 using SteadyClock = std::chrono::steady_clock;
 
 namespace {
-
-std::string defaultResources(const char* argv0)
-{
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) exe = argv0;
-    return (exe.parent_path().parent_path() / "Resources").string();
-}
 
 // The mode's update timed on its own.
 class TimedDriver : public CCNode {
@@ -107,7 +100,7 @@ double percentile(std::vector<double> values, double p)
 int main(int argc, char** argv)
 {
     int frames = 600;
-    std::string resources = defaultResources(argv[0]);
+    std::string resources = bench::defaultResources(argv[0]);
     std::string screenshotPath;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--frames") && i + 1 < argc)
