@@ -31,6 +31,7 @@
 #include "gameplay/PKGamingModeLostCustomer.h"
 #include "gameplay/PKGamingSceneLookup.h"
 #include "gameplay/PKReachableItem.h"
+#include "gameplay/PKTipBoard.h"
 #include "label/CCLabelBMFont.h"
 #include "label/CCLabelTTF.h"
 #include "nodes/CCScene.h"
@@ -216,8 +217,16 @@ bool PKGamingScene::readLayout()
         }
         node->removeFromParent();
     }
-    // The recipe tip board itself comes with the guide and recipe boards of a later step.
-    if (CCNode* node = placeholder(kTagTipBoard)) node->removeFromParent();
+    if (CCNode* node = placeholder(kTagTipBoard)) {
+        m_foodTipBoard = PKTipBoard::create(node);
+        if (m_foodTipBoard) {
+            m_foodTipBoard->setScaleX(node->getScaleX());
+            m_foodTipBoard->setScaleY(node->getScaleY());
+            m_foodTipBoard->setPosition(node->getPosition());
+            m_layoutRoot->addChild(m_foodTipBoard, node->getZOrder());
+        }
+        node->removeFromParent();
+    }
     if (CCNode* node = placeholder(kTagClock)) {
         m_clockLayout.readFromNode(node);
         takeOff(m_clockLayout, node);
@@ -418,8 +427,9 @@ CCRect PKGamingScene::getTipBarRect()
 
 void PKGamingScene::showFoodTip(const char* foodKey, const char* message)
 {
+    if (m_foodTipBoard) m_foodTipBoard->setDish(message ? message : foodKey);
     const PKFoodRecord* food = foodKey ? PKFoodManager::getInstance()->getFoodByKey(foodKey) : nullptr;
-    setStatusText(food ? food->name.c_str() : (foodKey ? nullptr : message));
+    setStatusText(food ? food->name.c_str() : nullptr);
 }
 
 PKNodeLayout* PKGamingScene::getRolePoint(const std::string& name)

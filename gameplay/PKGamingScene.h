@@ -16,6 +16,7 @@ class CCLabelBMFont;
 class CCLabelTTF;
 class CCScene;
 } // namespace cocos2d
+class PKTipBoard;
 
 // The play screen of one level. The game-loading layer builds it with the level record; it
 // reads the play-screen layout "GamingScene.json" and keeps every placeholder's place,
@@ -131,6 +132,7 @@ public:
     cocos2d::CCNode* getLayoutRoot() const { return m_layoutRoot; }
     PKGameHud* getGameControl() const { return m_hud; }
     cocos2d::CCLabelTTF* getStatusLabel() const { return m_statusLabel; }
+    PKTipBoard* getFoodTipBoard() const { return m_foodTipBoard; }
     cocos2d::CCLabelBMFont* getClockLabel() const { return m_clockLabel; }
     int getCountdownState() const { return m_countdownState; }
     int getMoneyBarRequests() const { return m_moneyBarRequests; }
@@ -165,6 +167,7 @@ private:
     float m_walkSlope = 0.f;
     float m_walkIntercept = 0.f;
     std::vector<PKQuadArea> m_seatAreas;
+    PKTipBoard* m_foodTipBoard = nullptr; // a child of the layout root
     cocos2d::CCNode* m_statusParent = nullptr;
     cocos2d::CCLabelTTF* m_statusLabel = nullptr;
     cocos2d::extension::CCArmature* m_clock = nullptr;

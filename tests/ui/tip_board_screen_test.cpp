@@ -1,0 +1,31 @@
+// The food tip on the play screen: the board shows the dish the screen asks for, with its
+// steps, below the score panel.
+
+#include "play_screen_support.h"
+
+#include "gameplay/PKTipBoard.h"
+
+using namespace cocos2d;
+
+namespace {
+
+TEST_F(PlayScreenTest, FoodTipShowsTheDishAndItsStepsOnTheBoard)
+{
+    PKGamingScene* screen = open(makeLevel());
+    ASSERT_NE(nullptr, screen);
+    PKTipBoard* board = screen->getFoodTipBoard();
+    ASSERT_NE(nullptr, board);
+    screen->showFoodTip("Burger", nullptr);
+    EXPECT_EQ("Burger", board->getCurrentDish());
+    EXPECT_STREQ("Burger", screen->getStatusLabel()->getString());
+    runFrames(40);
+    EXPECT_TRUE(screenshot(screenPath("tip_board_burger.png")));
+    // The text of a tip wins over its key; nothing clears both.
+    screen->showFoodTip("Burger", "Salad");
+    EXPECT_EQ("Salad", board->getCurrentDish());
+    screen->showFoodTip(nullptr, nullptr);
+    EXPECT_EQ("", board->getCurrentDish());
+    EXPECT_STREQ("", screen->getStatusLabel()->getString());
+}
+
+} // namespace
