@@ -11,10 +11,11 @@ function(kitchen_test name dir)
   kitchen_test_dirs(${name} DIRS ${dir} LIBS ${ARGN})
 endfunction()
 
-# kitchen_test_dirs(NAME DIRS d1 d2 ... LIBS l1 l2 ... [ENV VAR=value ...]): the same over
-# several folders, with extra environment for the tests.
+# kitchen_test_dirs(NAME DIRS d1 d2 ... LIBS l1 l2 ... [ENV VAR=value ...]
+#                   [PROPERTIES name value ...]): the same over several folders, with extra
+# environment and CTest properties for the tests.
 function(kitchen_test_dirs name)
-  cmake_parse_arguments(ARG "" "" "DIRS;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;LIBS;ENV;PROPERTIES" ${ARGN})
   set(sources "")
   foreach(dir ${ARG_DIRS})
     file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS "${dir}/*.cpp")
@@ -32,5 +33,9 @@ function(kitchen_test_dirs name)
   set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env
     KITCHEN_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data KITCHEN_RESOURCES=${CMAKE_BINARY_DIR}/Resources
     ${KITCHEN_TEST_ENV} ${ARG_ENV})
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  if(ARG_PROPERTIES)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${ARG_PROPERTIES})
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()

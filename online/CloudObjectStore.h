@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,8 +54,11 @@ public:
     virtual void findFirstByOwnerCacheThenNetwork(const std::string& className, const std::string& owner,
                                                   FirstCallback done)
         = 0;
-    // Creates (empty objectId) or replaces the object.
-    virtual void saveObject(const std::string& className, const Object& object, SaveCallback done) = 0;
+    // Creates the object (empty objectId: every field goes out) or updates it: only the
+    // keys in changedKeys go out, a changed key missing from the fields as its removal.
+    virtual void saveObject(const std::string& className, const Object& object,
+                            const std::set<std::string>& changedKeys, SaveCallback done)
+        = 0;
     virtual void deleteObject(const std::string& className, const std::string& objectId, DeleteCallback done) = 0;
 
     // The installed store; null when the game runs without a cloud.

@@ -1,9 +1,23 @@
 #include "online/RemoteObject.h"
 
+#include <memory>
+
 #include "director/CCDirector.h"
 #include "scheduler/CCScheduler.h"
 
 using namespace cocos2d;
+
+namespace {
+
+// Keeps the wrapper alive while a cloud answer may still come; an answer the store drops
+// (shutdown) releases it too.
+std::shared_ptr<CCObject> hold(CCObject* object)
+{
+    object->retain();
+    return std::shared_ptr<CCObject>(object, [](CCObject* o) { o->release(); });
+}
+
+} // namespace
 
 RemoteObject* RemoteObject::create(const char* className, const char* owner, CCObject* target,
                                    SEL_RemoteFindHandler onFind)
@@ -33,18 +47,18 @@ void RemoteObject::startFind()
         return;
     }
     // The answer keeps the wrapper alive: its holder may drop it before the cloud replies.
-    retain();
-    store->findByOwner(m_className, m_owner, [this](int error, const std::vector<CloudObjectStore::Object>& objects) {
-        onFindAnswer(error, objects);
-        release();
-    });
+    store->findByOwner(m_className, m_owner,
+                       [this, self = hold(this)](int error, const std::vector<CloudObjectStore::Object>& objects) {
+                           onFindAnswer(error, objects);
+                       });
 }
 
 void RemoteObject::onFindAnswer(int error, const std::vector<CloudObjectStore::Object>& objects)
 {
     CloudObjectStore* store = CloudObjectStore::shared();
-    if (error == kErrorRetryLater) {
+    if (error == kErrorRetryLater && m_retries < kMaxRetries) {
         if (m_target && !m_retryScheduled) {
+            ++m_retries;
             m_retryScheduled = true;
             retain();
             CCDirector::sharedDirector()->getScheduler()->scheduleSelector(schedule_selector(RemoteObject::retryFind),
@@ -57,6 +71,7 @@ void RemoteObject::onFindAnswer(int error, const std::vector<CloudObjectStore::O
         report(kError);
         return;
     }
+    m_retries = 0;
     std::string user = store->currentUserId();
     const CloudObjectStore::Object* found = nullptr;
     for (const CloudObjectStore::Object& o : objects) {
@@ -150,8 +165,7 @@ void RemoteObject::save()
     std::set<std::string> sent;
     sent.swap(m_changedKeys);
     m_saving = true;
-    retain();
-    store->saveObject(m_className, object, [this, sent](bool ok, const std::string& objectId) {
+    store->saveObject(m_className, object, sent, [this, self = hold(this), sent](bool ok, const std::string& objectId) {
         m_saving = false;
         if (ok) {
             if (!objectId.empty()) m_objectId = objectId;
@@ -159,7 +173,6 @@ void RemoteObject::save()
             CCLOG("RemoteObject: saving '%s' failed; it is sent again with the next save", m_className.c_str());
             m_changedKeys.insert(sent.begin(), sent.end());
         }
-        release();
     });
 }
 

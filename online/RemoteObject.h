@@ -19,10 +19,13 @@ typedef void (cocos2d::CCObject::*SEL_RemoteFindHandler)(int);
 //   2  none was found: a new object with "owner" set, readable by everyone and writable by
 //      the current user, is wrapped; it is not saved until save() is called;
 //  -1  the query failed. Error 155 (request limit) is asked again after 30 s instead,
-//      without a report.
+//      without a report, up to 10 times in a row; then it counts as failed. A wrapper
+//      whose target went away (a logout, a newer synchronisation) stops asking.
 //
 // Changes are collected in memory and written by save() in the background, one save at a
-// time; a change made while a save runs waits for the next save() call.
+// time; a change made while a save runs waits for the next save() call. A save sends only
+// the keys changed since the last one (a removed key as its removal); a failed save sends
+// them again with the next.
 class RemoteObject : public cocos2d::CCObject {
 public:
     static constexpr int kFound = 1;
@@ -30,6 +33,7 @@ public:
     static constexpr int kError = -1;
     static constexpr int kErrorRetryLater = 155;
     static constexpr float kRetryDelay = 30.f;
+    static constexpr int kMaxRetries = 10;
 
     // Null when the class name or the owner is missing or empty, or when the game has no
     // cloud store. Autoreleased; the target is not retained (see clearFindTarget).
@@ -86,4 +90,6 @@ private:
     std::set<std::string> m_changedKeys;
     bool m_saving = false;
     bool m_retryScheduled = false;
+    // Retries after error 155 since the last answer.
+    int m_retries = 0;
 };

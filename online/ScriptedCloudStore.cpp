@@ -70,10 +70,17 @@ void ScriptedCloudStore::findFirstByOwnerCacheThenNetwork(const std::string& cla
     });
 }
 
-void ScriptedCloudStore::saveObject(const std::string& className, const Object& object, SaveCallback done)
+void ScriptedCloudStore::saveObject(const std::string& className, const Object& object,
+                                    const std::set<std::string>& changedKeys, SaveCallback done)
 {
     ++m_saveCount;
-    m_pending.push_back([this, className, object, done = std::move(done)]() {
+    if (object.objectId.empty()) {
+        m_lastSavedKeys.clear();
+        for (const auto& [key, value] : object.fields.entries()) m_lastSavedKeys.insert(key);
+    } else {
+        m_lastSavedKeys = changedKeys;
+    }
+    m_pending.push_back([this, className, object, changedKeys, done = std::move(done)]() {
         if (m_failSaves > 0) {
             --m_failSaves;
             done(false, "");
@@ -88,9 +95,15 @@ void ScriptedCloudStore::saveObject(const std::string& className, const Object& 
                     done(false, "");
                     return;
                 }
-                o.fields = object.fields;
-                o.writerUserId = object.writerUserId;
-                o.publicRead = object.publicRead;
+                PKPlistValue::Dictionary& stored = o.fields.entries();
+                for (const std::string& key : changedKeys) {
+                    const PKPlistValue* value = object.fields.find(key);
+                    if (value) {
+                        stored[key] = *value;
+                    } else {
+                        stored.erase(key);
+                    }
+                }
                 done(true, o.objectId);
                 return;
             }

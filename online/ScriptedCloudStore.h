@@ -17,6 +17,9 @@
 // finds of that class answer with the code; failSaves(n) and failDeletes(n) make the next n
 // saves or deletions fail.
 //
+// Updates apply only the keys they carry, as the backend does; a key they carry without a
+// value is removed.
+//
 // A cache-then-network query answers from the local cache first (as it is at delivery;
 // kErrorCacheMiss when nothing is cached for the class and owner), then from the objects.
 // Like the backend client's cache, a network answer with an object caches it and one
@@ -32,7 +35,8 @@ public:
     void findByOwner(const std::string& className, const std::string& owner, FindCallback done) override;
     void findFirstByOwnerCacheThenNetwork(const std::string& className, const std::string& owner,
                                           FirstCallback done) override;
-    void saveObject(const std::string& className, const Object& object, SaveCallback done) override;
+    void saveObject(const std::string& className, const Object& object, const std::set<std::string>& changedKeys,
+                    SaveCallback done) override;
     void deleteObject(const std::string& className, const std::string& objectId, DeleteCallback done) override;
 
     void setCurrentUserId(const std::string& user) { m_user = user; }
@@ -64,6 +68,8 @@ public:
     // Requests of either find kind (a cache-then-network query counts once).
     int findCount() const { return m_findCount; }
     int saveCount() const { return m_saveCount; }
+    // The keys the last update sent (every field of a creation).
+    const std::set<std::string>& lastSavedKeys() const { return m_lastSavedKeys; }
     int deleteCount() const { return m_deleteCount; }
 
 private:
@@ -86,4 +92,5 @@ private:
     int m_findCount = 0;
     int m_saveCount = 0;
     int m_deleteCount = 0;
+    std::set<std::string> m_lastSavedKeys;
 };

@@ -1,10 +1,9 @@
 #include "network/CCHttpClient.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 
 #include "director/CCDirector.h"
+#include "network/CurlTransfer.h"
 #include "scheduler/CCScheduler.h"
 
 namespace cocos2d::extension {
@@ -13,57 +12,11 @@ namespace {
 
 CCHttpClient* s_instance = nullptr;
 
-// A reply larger than this is cut off and reported as a failure.
-constexpr size_t kMaxResponseBytes = 64u * 1024u * 1024u;
-
-struct Transfer {
-    std::vector<char>* body;
-    std::vector<char>* header;
-    const std::atomic<bool>* quit;
-    bool tooLarge = false;
-};
-
-size_t onBody(char* data, size_t size, size_t count, void* user)
-{
-    auto* t = static_cast<Transfer*>(user);
-    size_t n = size * count;
-    if (t->body->size() + n > kMaxResponseBytes) {
-        t->tooLarge = true;
-        return 0; // makes libcurl fail the transfer
-    }
-    t->body->insert(t->body->end(), data, data + n);
-    return n;
-}
-
-size_t onHeader(char* data, size_t size, size_t count, void* user)
-{
-    auto* t = static_cast<Transfer*>(user);
-    size_t n = size * count;
-    if (t->header->size() + n <= kMaxResponseBytes) t->header->insert(t->header->end(), data, data + n);
-    return n;
-}
-
-// Called by libcurl at least once a second, also while connecting: lets shutdown abort.
-int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
-{
-    auto* t = static_cast<Transfer*>(user);
-    return t->quit->load() ? 1 : 0;
-}
-
-void initCurlOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 } // namespace
 
 CCHttpClient* CCHttpClient::getInstance()
 {
-    if (!s_instance) {
-        initCurlOnce();
-        s_instance = new CCHttpClient();
-    }
+    if (!s_instance) s_instance = new CCHttpClient();
     return s_instance;
 }
 
@@ -219,80 +172,31 @@ CCHttpClient::Result CCHttpClient::perform(const Job& job)
     Result result;
     result.request = job.request;
 
-    const char* method = nullptr;
+    CurlTransfer::Request transfer;
     switch (job.type) {
-    case CCHttpRequest::kHttpGet: method = "GET"; break;
-    case CCHttpRequest::kHttpPost: method = "POST"; break;
-    case CCHttpRequest::kHttpPut: method = "PUT"; break;
-    case CCHttpRequest::kHttpDelete: method = "DELETE"; break;
-    default: break;
+    case CCHttpRequest::kHttpGet: transfer.method = "GET"; break;
+    case CCHttpRequest::kHttpPost: transfer.method = "POST"; break;
+    case CCHttpRequest::kHttpPut: transfer.method = "PUT"; break;
+    case CCHttpRequest::kHttpDelete: transfer.method = "DELETE"; break;
+    default: result.error = "unknown request type"; return result;
     }
-    if (!method) {
-        result.error = "unknown request type";
-        return result;
-    }
+    transfer.url = job.url;
+    transfer.headers = job.headers;
+    transfer.body = job.body;
+    transfer.connectTimeout = job.connectTimeout;
+    transfer.timeout = job.readTimeout;
 
-    CURL* curl = curl_easy_init();
-    if (!curl) {
-        result.error = "libcurl could not start a transfer";
-        return result;
-    }
-    char errorBuffer[CURL_ERROR_SIZE] = {0};
-    Transfer transfer {&result.body, &result.header, &m_quit};
-    curl_slist* headers = nullptr;
-    for (const std::string& line : job.headers) headers = curl_slist_append(headers, line.c_str());
-
-    curl_easy_setopt(curl, CURLOPT_URL, job.url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, (long)std::max(0, job.connectTimeout));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, (long)std::max(0, job.readTimeout));
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-    if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-
-    if (job.type == CCHttpRequest::kHttpGet) {
-        curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-    } else {
-        if (job.type == CCHttpRequest::kHttpPost) {
-            curl_easy_setopt(curl, CURLOPT_POST, 1L);
-        } else {
-            curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method);
-        }
-        if (job.type != CCHttpRequest::kHttpDelete || !job.body.empty()) {
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, (long)job.body.size());
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDS, job.body.empty() ? "" : job.body.data());
-        }
-    }
-
-    CURLcode code = curl_easy_perform(curl);
-    long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    result.code = (int)status;
-    if (code != CURLE_OK) {
-        if (transfer.tooLarge) {
-            result.error = "response too large";
-        } else if (errorBuffer[0]) {
-            result.error = errorBuffer;
-        } else {
-            result.error = curl_easy_strerror(code);
-        }
-    } else if (status < 200 || status > 299) {
-        result.error = "HTTP status " + std::to_string(status);
+    CurlTransfer::Result done = CurlTransfer::perform(transfer, &m_quit);
+    result.code = done.status;
+    result.body = std::move(done.body);
+    result.header = std::move(done.header);
+    if (!done.completed) {
+        result.error = done.error;
+    } else if (done.status < 200 || done.status > 299) {
+        result.error = "HTTP status " + std::to_string(done.status);
     } else {
         result.succeed = true;
     }
-
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
     return result;
 }
 

@@ -519,17 +519,18 @@ bool CCFileUtils::renameFile(const std::string& oldFullPath, const std::string& 
     return true;
 }
 
-bool CCFileUtils::writeFileAtomically(const std::string& path, const std::string& data)
+bool CCFileUtils::writeFileAtomically(const std::string& path, const std::string& data, unsigned int mode)
 {
-    return writeFileAtomically(path, data.data(), data.size());
+    return writeFileAtomically(path, data.data(), data.size(), mode);
 }
 
-bool CCFileUtils::writeFileAtomically(const std::string& path, const void* data, size_t size)
+bool CCFileUtils::writeFileAtomically(const std::string& path, const void* data, size_t size, unsigned int mode)
 {
     std::vector<CCFileWrite> one(1);
     one[0].path = path;
     one[0].data = data;
     one[0].size = size;
+    one[0].mode = mode;
     return writeFilesAtomically(one);
 }
 
@@ -587,7 +588,7 @@ bool CCFileUtils::writeFilesAtomically(std::vector<CCFileWrite>& files)
             continue;
         }
         // mkstemp makes the file private; documents are ordinary user files.
-        if (!writeAll(fds[i], f.data, f.size) || ::fchmod(fds[i], 0644) != 0) {
+        if (!writeAll(fds[i], f.data, f.size) || ::fchmod(fds[i], (mode_t)f.mode) != 0) {
             fail(i, errno);
             continue;
         }

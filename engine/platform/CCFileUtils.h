@@ -19,6 +19,7 @@ struct CCFileWrite {
     std::string path;
     const void* data = nullptr;
     size_t size = 0;
+    unsigned int mode = 0644; // permission bits of the new file
     bool written = false;
 };
 
@@ -105,9 +106,10 @@ public:
     bool renameFile(const std::string& path, const std::string& oldname, const std::string& name);
     bool renameFile(const std::string& oldFullPath, const std::string& newFullPath);
     // Writes to a temporary file next to path, syncs it and renames it over path, so a
-    // crash leaves either the old or the new content.
-    bool writeFileAtomically(const std::string& path, const std::string& data);
-    bool writeFileAtomically(const std::string& path, const void* data, size_t size);
+    // crash leaves either the old or the new content. Files are readable by everyone unless
+    // a mode is given (0600 for secrets).
+    bool writeFileAtomically(const std::string& path, const std::string& data, unsigned int mode = 0644);
+    bool writeFileAtomically(const std::string& path, const void* data, size_t size, unsigned int mode = 0644);
     // Replaces several files the same way, each on its own (a crash leaves each with its old
     // or its new content), waiting for the disk once for all of them rather than once per
     // file. Sets each file's `written`; true when every one was.

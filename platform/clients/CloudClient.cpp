@@ -16,6 +16,14 @@ public:
         return true;
     }
     void saveInstallationInBackground() override {}
+    void logInWithSocialIdentity(const std::string&, const std::string&, LoginCallback done) override
+    {
+        if (done) done(kErrorConnectionFailed, "");
+    }
+    void logOut() override {}
+    std::string currentUserId() const override { return ""; }
+    void setSessionEndedHandler(std::function<void()>) override {}
+    void shutdown(double) override {}
 
 private:
     CloudClientConfiguration m_configuration;

@@ -53,6 +53,15 @@ public:
         return changed;
     }
     void saveInstallationInBackground() override { m_journal.add("cloud save installation"); }
+    void logInWithSocialIdentity(const std::string& id, const std::string&, LoginCallback done) override
+    {
+        m_journal.add("cloud login " + id);
+        if (done) done(kErrorConnectionFailed, "");
+    }
+    void logOut() override { m_journal.add("cloud logout"); }
+    std::string currentUserId() const override { return ""; }
+    void setSessionEndedHandler(std::function<void()>) override {}
+    void shutdown(double) override { m_journal.add("cloud shutdown"); }
 
 private:
     ClientJournal& m_journal;

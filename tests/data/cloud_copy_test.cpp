@@ -154,6 +154,47 @@ TEST_F(CloudCopyTest, QueryErrorsReportOrRetry)
     EXPECT_EQ(m_log.calls[0].second, 2);
 }
 
+TEST_F(CloudCopyTest, RequestLimitRetriesStopAfterTenInARow)
+{
+    m_cloud.failFinds("ItemCount", 155, RemoteObject::kMaxRetries + 1);
+    ownedRecord("ItemCount")->syncWithRemote(&m_log);
+    for (int attempt = 0; attempt <= RemoteObject::kMaxRetries; ++attempt) {
+        m_cloud.deliverAll();
+        tickSeconds(31);
+    }
+    m_cloud.deliverAll();
+    EXPECT_EQ(m_cloud.findCount(), RemoteObject::kMaxRetries + 1);
+    ASSERT_EQ(m_log.calls.size(), 1u);
+    EXPECT_EQ(m_log.calls[0].second, -1) << "the pass hears the failure instead of waiting for ever";
+    tickSeconds(60);
+    EXPECT_EQ(m_cloud.findCount(), RemoteObject::kMaxRetries + 1);
+}
+
+TEST_F(CloudCopyTest, SavesSendOnlyWhatChanged)
+{
+    RemoteObject* o = RemoteObject::create("Achivement", "fbA", nullptr, nullptr);
+    o->retain();
+    m_cloud.deliverAll();
+    o->setValuesForKeysWithDictionary(
+        fields({{"MakeFood", PKPlistValue::boolean(true)}, {"Salad", PKPlistValue::integer(3)}}));
+    o->save();
+    m_cloud.deliverAll();
+    EXPECT_EQ(m_cloud.lastSavedKeys(), (std::set<std::string> {"MakeFood", "Salad", "owner"}))
+        << "a creation sends all";
+
+    o->setValuesForKeysWithDictionary(
+        fields({{"MakeFood", PKPlistValue::boolean(true)}, {"Salad", PKPlistValue::integer(4)}}));
+    o->removeObject("MakeFood");
+    o->save();
+    m_cloud.deliverAll();
+    EXPECT_EQ(m_cloud.lastSavedKeys(), (std::set<std::string> {"MakeFood", "Salad"}));
+    const CloudObjectStore::Object* stored = m_cloud.findObject("Achivement", "fbA");
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->fields.find("MakeFood"), nullptr) << "a removed key goes out as its removal";
+    EXPECT_EQ(stored->fields.find("Salad")->toInt64(), 4);
+    o->release();
+}
+
 TEST_F(CloudCopyTest, DroppedCloudCopyNeverReportsLater)
 {
     PKUserDBObject* r = ownedRecord("OrganicCount");

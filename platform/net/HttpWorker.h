@@ -1,0 +1,88 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace cocos2d {
+class MainLoop;
+}
+
+namespace kitchen {
+
+// Performs HTTP requests one after another, in the order they were sent, on a worker
+// thread of its own, and hands each outcome to its callback on the main loop (which runs
+// it even while the director is paused). Used by the online clients, whose requests must
+// reach the server in order (an object is created before it is updated).
+//
+// shutdown waits a bounded time for what is queued to finish, then aborts the rest; no
+// callback runs after it (nor after destruction). Main thread only, except that transfers
+// run on the worker.
+class HttpWorker {
+public:
+    struct Request {
+        std::string method = "GET";
+        std::string url;
+        std::vector<std::string> headers;
+        std::string body;
+    };
+    struct Response {
+        // A status arrived (any status); false for a transport failure.
+        bool completed = false;
+        int status = 0;
+        std::string body;
+        std::string error;
+    };
+    using Callback = std::function<void(const Response&)>;
+
+    // Seconds allowed to connect and for a whole transfer.
+    static constexpr int kConnectTimeout = 10;
+    static constexpr int kTransferTimeout = 30;
+
+    explicit HttpWorker(cocos2d::MainLoop& loop);
+    ~HttpWorker();
+    HttpWorker(const HttpWorker&) = delete;
+    HttpWorker& operator=(const HttpWorker&) = delete;
+
+    // Queued; ignored after shutdown.
+    void send(Request request, Callback done);
+    // Waits up to flushSeconds (wall time) for every queued request to be sent, then
+    // aborts the one in flight and drops the rest. Callbacks of requests not yet delivered
+    // are never called.
+    void shutdown(double flushSeconds);
+    // Requests queued or in flight.
+    size_t pendingCount() const;
+
+private:
+    struct Job {
+        Request request;
+        Callback done;
+    };
+    // What the worker and the posted deliveries share; outlives the worker.
+    struct Shared {
+        std::mutex mutex;
+        std::condition_variable wake;
+        std::condition_variable idle;
+        std::deque<Job> jobs;
+        bool busy = false;
+        bool stopping = false;
+        std::atomic<bool> abort {false};
+        std::atomic<bool> alive {true};
+    };
+
+    static void run(std::shared_ptr<Shared> shared, cocos2d::MainLoop* loop);
+
+    cocos2d::MainLoop& m_loop;
+    std::shared_ptr<Shared> m_shared;
+    std::thread m_thread;
+    bool m_shutDown = false;
+};
+
+} // namespace kitchen

@@ -1,0 +1,68 @@
+// Cloud Code: nobody writes another player's records.
+//
+// A record object's "owner" must be "fb" followed by the social id the caller signed in
+// with, on creation and on every update, and the server, not the client, decides who may
+// read it: the owner alone, or every signed-in player for the records friends look up.
+// "Restore" objects come from the maker's tools (master key); a player only ever finds or
+// deletes their own.
+const { recordClasses, friendReadableClasses, restoreClass } = require('../schema');
+
+function forbidden(message) {
+  return new Parse.Error(Parse.Error.OPERATION_FORBIDDEN, message);
+}
+
+// The owner id of the signed-in caller: "fb" + the social id linked to the user.
+async function ownerOf(user) {
+  if (!user) throw forbidden('Sign in first.');
+  let authData = user.get('authData');
+  if (!authData) {
+    const full = await new Parse.Query(Parse.User).get(user.id, { useMasterKey: true });
+    authData = full.get('authData');
+  }
+  const social = authData && authData.social;
+  if (!social || typeof social.id !== 'string') throw forbidden('This user has no social identity.');
+  return 'fb' + social.id;
+}
+
+for (const className of recordClasses) {
+  const publicRead = friendReadableClasses.includes(className);
+  Parse.Cloud.beforeSave(className, async request => {
+    const object = request.object;
+    const owner = object.get('owner');
+    if (typeof owner !== 'string' || owner.length === 0) throw forbidden('A record needs an owner.');
+    if (request.master) return;
+    const caller = await ownerOf(request.user);
+    if (owner !== caller) throw forbidden('A record can only be written by its owner.');
+    if (request.original && request.original.get('owner') !== caller) {
+      throw forbidden('A record can only be written by its owner.');
+    }
+    const acl = new Parse.ACL(request.user);
+    acl.setPublicReadAccess(publicRead);
+    object.setACL(acl);
+  });
+}
+
+Parse.Cloud.beforeSave(restoreClass, request => {
+  if (!request.master) throw forbidden('Restore records are written by the maker only.');
+  const owner = request.object.get('owner');
+  if (typeof owner !== 'string' || owner.length === 0) throw forbidden('A restore record needs an owner.');
+});
+
+Parse.Cloud.beforeFind(restoreClass, async request => {
+  if (request.master) return;
+  request.query.equalTo('owner', await ownerOf(request.user));
+});
+
+Parse.Cloud.beforeDelete(restoreClass, async request => {
+  if (request.master) return;
+  if (request.object.get('owner') !== (await ownerOf(request.user))) {
+    throw forbidden('A restore record can only be deleted by its owner.');
+  }
+});
+
+// Players exist only through a verified social identity.
+Parse.Cloud.beforeSave(Parse.User, request => {
+  if (request.master || !request.object.isNew()) return;
+  const authData = request.object.get('authData');
+  if (!authData || !authData.social) throw forbidden('Sign in with the social network.');
+});

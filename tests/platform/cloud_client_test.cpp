@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "loop/MainLoop.h"
+#include "loop/VirtualClock.h"
+#include "platform/cloud/ParseClient.h"
+#include "platform/net/HttpWorker.h"
+#include "platform/net/UrlEncoding.h"
+
+using namespace kitchen;
+using namespace std::chrono_literals;
+
+namespace {
+
+TEST(UrlEncodingTest, EveryByteButTheUnreservedIsEscaped)
+{
+    struct Case {
+        std::string in, out;
+    } cases[] = {
+        {"", ""},
+        {"abcXYZ019-._~", "abcXYZ019-._~"},
+        {"a b&c=d", "a%20b%26c%3Dd"},
+        {"{\"owner\":\"fb1\"}", "%7B%22owner%22%3A%22fb1%22%7D"},
+        {"../x?y#z/", "..%2Fx%3Fy%23z%2F"},
+        {"\xC3\xA9\n", "%C3%A9%0A"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(UrlEncoding::component(c.in), c.out) << c.in;
+}
+
+TEST(ParseClientTest, ServerAnswersMapToParseErrorCodes)
+{
+    struct Case {
+        bool completed;
+        int status;
+        std::string body;
+        int error;
+    } cases[] = {
+        {false, 0, "", 100}, // no connection
+        {true, 200, "{}", 0},
+        {true, 201, "{\"objectId\":\"a\"}", 0},
+        {true, 429, "{\"code\":100,\"error\":\"Too many\"}", 155}, // the rate limit wins over the body
+        {true, 400, "{\"code\":209,\"error\":\"Invalid session token\"}", 209},
+        {true, 404, "{\"code\":101,\"error\":\"Object not found.\"}", 101},
+        {true, 403, "{\"code\":119}", 119},
+        {true, 502, "<html>bad gateway</html>", 100},
+        {true, 503, "", 100},
+        {true, 500, "oops", 1},
+        {true, 400, "{\"code\":0}", 1},
+        {true, 400, "{\"code\":\"x\"}", 1},
+    };
+    for (const Case& c : cases) {
+        HttpWorker::Response r;
+        r.completed = c.completed;
+        r.status = c.status;
+        r.body = c.body;
+        EXPECT_EQ(ParseClient::errorOf(r), c.error) << c.status << " " << c.body;
+    }
+}
+
+// A loopback server that notes the order of the requests it receives; "/slow" holds its
+// answer until the server stops.
+class RecordingServer {
+public:
+    RecordingServer()
+    {
+        m_server.Post("/note", [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_bodies.push_back(req.body);
+            res.set_content("{}", "application/json");
+        });
+        m_server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_wake.wait_for(lock, 20s, [this] { return m_stopping; });
+            res.set_content("late", "text/plain");
+        });
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (!m_server.is_running() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+    }
+    ~RecordingServer()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stopping = true;
+        }
+        m_wake.notify_all();
+        m_server.stop();
+        m_thread.join();
+    }
+    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
+    std::vector<std::string> bodies()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_bodies;
+    }
+
+private:
+    httplib::Server m_server;
+    int m_port = 0;
+    std::thread m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stopping = false;
+    std::vector<std::string> m_bodies;
+};
+
+class HttpWorkerTest : public ::testing::Test {
+protected:
+    void SetUp() override { m_loop.setDirectorEnabled(false); }
+
+    HttpWorker::Request note(const std::string& body)
+    {
+        HttpWorker::Request r;
+        r.method = "POST";
+        r.url = m_server.url("/note");
+        r.body = body;
+        return r;
+    }
+    bool runUntil(const std::function<bool()>& done)
+    {
+        auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            m_loop.runFrame();
+            std::this_thread::sleep_for(1ms);
+        }
+        return done();
+    }
+
+    cocos2d::VirtualClock m_clock;
+    cocos2d::MainLoop m_loop {m_clock};
+    RecordingServer m_server;
+};
+
+TEST_F(HttpWorkerTest, RequestsGoOutInOrderAndAnswerOnTheMainLoop)
+{
+    HttpWorker worker(m_loop);
+    std::vector<int> answered;
+    for (int i = 0; i < 3; ++i) {
+        worker.send(note(std::to_string(i)), [&answered, i](const HttpWorker::Response& r) {
+            EXPECT_TRUE(r.completed);
+            EXPECT_EQ(r.status, 200);
+            answered.push_back(i);
+        });
+    }
+    EXPECT_TRUE(answered.empty()) << "never from inside the call";
+    ASSERT_TRUE(runUntil([&] { return answered.size() == 3; }));
+    EXPECT_EQ(answered, (std::vector<int> {0, 1, 2}));
+    EXPECT_EQ(m_server.bodies(), (std::vector<std::string> {"0", "1", "2"}));
+    EXPECT_EQ(worker.pendingCount(), 0u);
+}
+
+TEST_F(HttpWorkerTest, ShutdownSendsWhatIsQueuedButAnswersNothing)
+{
+    HttpWorker worker(m_loop);
+    int answers = 0;
+    for (int i = 0; i < 3; ++i)
+        worker.send(note("flush" + std::to_string(i)), [&](const HttpWorker::Response&) { ++answers; });
+    worker.shutdown(10);
+    EXPECT_EQ(m_server.bodies().size(), 3u);
+    for (int i = 0; i < 5; ++i) m_loop.runFrame();
+    EXPECT_EQ(answers, 0);
+    worker.send(note("late"), [&](const HttpWorker::Response&) { ++answers; });
+    EXPECT_EQ(worker.pendingCount(), 0u) << "nothing is taken after shutdown";
+}
+
+TEST_F(HttpWorkerTest, ShutdownNeverWaitsLongerThanItsLimit)
+{
+    HttpWorker worker(m_loop);
+    HttpWorker::Request slow;
+    slow.url = m_server.url("/slow");
+    worker.send(slow, [](const HttpWorker::Response&) {});
+    worker.send(note("behind"), [](const HttpWorker::Response&) {});
+    auto start = std::chrono::steady_clock::now();
+    worker.shutdown(0.2);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s) << "the transfer in flight is aborted";
+    EXPECT_TRUE(m_server.bodies().empty()) << "what waited behind it is dropped";
+}
+
+TEST_F(HttpWorkerTest, AnOfflineClientAnswersConnectionFailedLater)
+{
+    ParseClient client(m_loop, "");
+    client.initialize({});
+    EXPECT_FALSE(client.isConfigured());
+    int error = -1;
+    client.deleteObject("HighScore", "x", [&](int e) { error = e; });
+    EXPECT_EQ(error, -1);
+    m_loop.runFrame();
+    EXPECT_EQ(error, CloudClient::kErrorConnectionFailed);
+}
+
+} // namespace
