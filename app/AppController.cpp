@@ -27,6 +27,11 @@
 #include "data/PKStoreManager.h"
 #include "data/PKUserDBObject.h"
 #include "online/CVPlayRecorder.h"
+#include "online/CVSNSController.h"
+#include "online/CloudObjectStore.h"
+#include "online/ParseCloudStore.h"
+#include "platform/cloud/ParseClient.h"
+#include "platform/net/ServiceAddress.h"
 
 using namespace cocos2d;
 namespace fs = std::filesystem;
@@ -65,12 +70,40 @@ AppController::AppController(CCApplication& application, kitchen::LaunchOptions 
 {
 }
 
+AppController::~AppController() { shutdownOnlineClients(); }
+
 std::string AppController::cloudServerAddress(const std::string& endpoint)
 {
-    if (endpoint.empty()) return "";
-    std::string base = endpoint;
-    while (base.size() > 1 && base.back() == '/') base.pop_back();
+    std::string base = kitchen::ServiceAddress::normalise(endpoint);
+    if (base.empty()) {
+        if (!endpoint.empty())
+            CCLOG("launch: the cloud address '%s' is refused (https only, or this machine)", endpoint.c_str());
+        return "";
+    }
     return base + "/parse/";
+}
+
+void AppController::installOnlineClients(MainLoop& loop)
+{
+    kitchen::Settings& settings = kitchen::Settings::shared();
+    kitchen::CloudClientConfiguration cloud {settings.get(kitchen::setting::kCloudApplicationId),
+                                             settings.get(kitchen::setting::kCloudClientKey),
+                                             cloudServerAddress(settings.get(kitchen::setting::kCloudServer))};
+    if (!cloud.isComplete()) return;
+    auto client = std::make_unique<kitchen::ParseClient>(loop, documentsDir() + "/" + kCloudSessionFile);
+    client->setSessionEndedHandler([] { CVSNSController::getInstance()->onCloudSessionEnded(); });
+    m_cloudStore = std::make_unique<ParseCloudStore>(*client);
+    kitchen::CloudClient::setShared(std::move(client));
+    CloudObjectStore::setShared(m_cloudStore.get());
+}
+
+void AppController::shutdownOnlineClients()
+{
+    if (!m_cloudStore) return;
+    if (CloudObjectStore::shared() == m_cloudStore.get()) CloudObjectStore::setShared(nullptr);
+    kitchen::CloudClient::shared().shutdown(kUploadFlushSeconds);
+    kitchen::CloudClient::setShared(nullptr);
+    m_cloudStore.reset();
 }
 
 void AppController::attach(MainLoop& loop)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -11,6 +12,7 @@ namespace cocos2d {
 class CCApplication;
 class MainLoop;
 } // namespace cocos2d
+class ParseCloudStore;
 
 // The side-loaded resource root of this launch (Documents/"test"), or null. Seen only while
 // the application finishes launching.
@@ -35,11 +37,26 @@ public:
     static constexpr int kNotificationTypes = 7;
     static constexpr const char* kConversionValue = "15.00";
 
+    // Seconds that uploads still waiting at exit get before they are dropped.
+    static constexpr double kUploadFlushSeconds = 3.0;
+    // The cloud session of the player, in the documents folder (readable by the player only).
+    static constexpr const char* kCloudSessionFile = "cloud_session.json";
+
     explicit AppController(cocos2d::CCApplication& application, kitchen::LaunchOptions options = {});
+    ~AppController();
 
     // Hooks the life-cycle events of the loop (focus → resign/become active, minimise →
     // background/foreground, memory warning).
     void attach(cocos2d::MainLoop& loop);
+
+    // When the cloud is configured (cloud.* settings), puts the cloud client for the game's
+    // Parse server on this loop in place of the offline one, with its object store; a
+    // refused session signs the player out. Called before willRunApplication, which
+    // configures it.
+    void installOnlineClients(cocos2d::MainLoop& loop);
+    // Process exit, after the application's shutdown purge: uploads still waiting get
+    // kUploadFlushSeconds, then the online clients go.
+    void shutdownOnlineClients();
 
     // The launch steps before the engine application runs: leftovers of interrupted saves
     // removed, side-load, outside clients.
@@ -86,4 +103,5 @@ private:
     kitchen::LaunchOptions m_options;
     cocos2d::MainLoop* m_loop = nullptr;
     RootViewController m_viewController;
+    std::unique_ptr<ParseCloudStore> m_cloudStore;
 };

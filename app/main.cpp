@@ -206,10 +206,12 @@ int runHeadless(const Options& o)
     AppDelegate app;
     AppController controller(app);
     controller.attach(runner.loop());
+    controller.installOnlineClients(runner.loop());
     controller.willRunApplication();
     int code = runner.run(app, o.frames.value_or(kDefaultHeadlessFrames));
     // The shutdown purge runs while the engine session is still up.
     app.shutdown();
+    controller.shutdownOnlineClients();
     return code;
 }
 
@@ -246,10 +248,12 @@ int runWindowed(Options o)
         AppDelegate app;
         AppController controller(app);
         controller.attach(loop);
+        controller.installOnlineClients(loop);
         controller.willRunApplication();
         app.setMainLoop(&loop);
         code = app.run();
         app.shutdown();
+        controller.shutdownOnlineClients();
     }
     CCDirector::purgeSharedDirector();
     CCTouchInput::purgeTouchInput();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -716,7 +717,7 @@ int PKDataManager::syncWithCloud(PKDataManagerSyncDelegate* receiver)
     int64_t last = (int64_t)record(kPublicSetup)->getUInt("lastSyncTime", 0);
     if (allMarked() && (int64_t)getCurrentTime() - last < kSyncInterval) return 1;
     m_syncReceiver = receiver;
-    for (auto& [name, mark] : m_syncMarks) mark = 0;
+    clearSyncMarks();
     for (const std::string& name : m_syncedNames) record(name.c_str())->syncWithRemote(this);
     return 1;
 }
@@ -733,6 +734,7 @@ void PKDataManager::onRecordSynced(PKUserDBObject* synced, int status)
         return;
     }
     m_syncMarks[synced->getName()] = 1;
+    m_syncStatus[synced->getName()] = status;
     if (!allMarked() || !m_syncReceiver) return;
     PKDataManagerSyncDelegate* receiver = m_syncReceiver;
     m_syncReceiver = nullptr;
@@ -742,32 +744,55 @@ void PKDataManager::onRecordSynced(PKUserDBObject* synced, int status)
     setup->save();
 }
 
-bool PKDataManager::isRemoteAhead()
+std::vector<std::string> PKDataManager::recordsBehindTheCloud()
 {
-    for (const char* name : {kGameData, kChristmas, kFestora}) {
+    auto found = [&](const char* name) {
+        auto it = m_syncStatus.find(name);
+        return it != m_syncStatus.end() && it->second == kSyncFound;
+    };
+    auto ahead = [&](const char* name) {
         PKUserDBObject* r = record(name);
         auto* remote = dynamic_cast<CCInteger*>(r->getRemoteValue("openLevel"));
-        if (!remote) continue;
+        if (!remote) return false;
         int local = r->getInt("openLevel", 1);
         if (local == 0) local = 1;
-        if (remote->getValue() > local) return true;
+        return remote->getValue() > local;
+    };
+    std::set<std::string> behind;
+    // Each seasonal map stands alone: its cloud copy being ahead says nothing of the others.
+    for (const char* name : {kChristmas, kFestora}) {
+        if (found(name) && ahead(name)) behind.insert(name);
     }
     PKUserDBObject* game = record(kGameData);
-    CCObject* owner = game->getRemoteValue("owner");
-    if (!owner) return true;
-    auto* ownerText = dynamic_cast<CCString*>(owner);
-    return !ownerText || ownerText->m_sString != game->getOwner();
+    bool mainBehind = false;
+    if (found(kGameData)) {
+        auto* owner = dynamic_cast<CCString*>(game->getRemoteValue("owner"));
+        mainBehind = ahead(kGameData) || !owner || owner->m_sString != game->getOwner();
+    }
+    if (mainBehind) {
+        for (const std::string& name : m_syncedNames) {
+            if (name != kChristmas && name != kFestora && found(name.c_str())) behind.insert(name);
+        }
+    }
+    std::vector<std::string> ordered;
+    for (const std::string& name : m_syncedNames) {
+        if (behind.count(name)) ordered.push_back(name);
+    }
+    return ordered;
 }
+
+bool PKDataManager::isRemoteAhead() { return !recordsBehindTheCloud().empty(); }
 
 void PKDataManager::applyRemoteRecords()
 {
     if (!allMarked()) return;
-    for (const std::string& name : m_syncedNames) record(name.c_str())->applyRemote();
+    for (const std::string& name : recordsBehindTheCloud()) record(name.c_str())->applyRemote();
 }
 
 void PKDataManager::clearSyncMarks()
 {
     for (auto& [name, mark] : m_syncMarks) mark = 0;
+    m_syncStatus.clear();
 }
 
 // --- friends' records ------------------------------------------------------------------------

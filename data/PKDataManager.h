@@ -172,9 +172,15 @@ public:
     // it when one completed less than an hour ago and nobody logged out since) and returns 1.
     int syncWithCloud(PKDataManagerSyncDelegate* receiver);
     void onRecordSynced(PKUserDBObject* record, int status) override;
-    // Whether the cloud copies must replace the local records.
+    // The records whose cloud copies must replace them, in list order. A map record whose
+    // cloud "openLevel" is higher than the local one is ahead; the main map's record brings
+    // the main game's other records with it (scores, wares, materials, boosters,
+    // achievements), as does a cloud main record without "owner" or with another owner. A
+    // cloud copy made empty in this pass never replaces anything.
+    std::vector<std::string> recordsBehindTheCloud();
+    // Whether some cloud copy must replace its record.
     bool isRemoteAhead();
-    // Replaces every synchronised record by its cloud copy, only when all of them answered.
+    // Replaces the records behind the cloud by their cloud copies, only when all answered.
     void applyRemoteRecords();
     // Every record counts as not synchronised (after a logout).
     void clearSyncMarks();
@@ -202,6 +208,8 @@ private:
 
     std::vector<std::string> m_syncedNames;
     std::map<std::string, int> m_syncMarks;
+    // The find result of each record in the running or last pass (1 found, 2 created).
+    std::map<std::string, int> m_syncStatus;
     int m_mapType = kMapMain;
     int m_previousOpenLevel = 1;
     int m_knownBarrierLevel = 0;

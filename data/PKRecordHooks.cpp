@@ -1,6 +1,7 @@
 #include "data/PKRecordHooks.h"
 
 #include "data/PKDataManager.h"
+#include "data/PKRemoteDBObject.h"
 #include "data/PKUserDBObject.h"
 
 bool PKRecordHooks::SoundStateStore::getSoundState() { return PKDataManager::getInstance()->getSoundState(); }
@@ -13,7 +14,12 @@ void PKRecordHooks::SoundStateStore::setMusicState(bool on) { PKDataManager::get
 
 void PKRecordHooks::ObserverRecords::clearSyncMarks() { PKDataManager::getInstance()->clearSyncMarks(); }
 
-void PKRecordHooks::ObserverRecords::releaseAllRemoteObjects() { PKUserDBObject::releaseAllRemoteObjects(); }
+void PKRecordHooks::ObserverRecords::releaseAllRemoteObjects()
+{
+    PKUserDBObject::releaseAllRemoteObjects();
+    // The player's retries end with the login.
+    PKRemoteDBObject::stopDeleteRetries();
+}
 
 void PKRecordHooks::ObserverRecords::loadFriendHighScoreRecord(const std::string& friendId)
 {

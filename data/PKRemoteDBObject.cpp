@@ -79,6 +79,14 @@ void PKRemoteDBObject::onTime2Refresh()
 
 bool PKRemoteDBObject::isRefreshTimerRunning() { return g_refresher && g_refresher->isPending(); }
 
+void PKRemoteDBObject::stopDeleteRetries()
+{
+    for (auto& [key, object] : registry()) {
+        object->stopDeleteRetry();
+        object->m_deleteFailures = kMaxDeleteFailures;
+    }
+}
+
 PKRemoteDBObject::PKRemoteDBObject(const std::string& className, const std::string& owner) :
     m_className(className), m_owner(owner)
 {
@@ -108,6 +116,7 @@ void PKRemoteDBObject::onFetchAnswer(unsigned int generation, int error, const C
 {
     if (m_detached || generation != m_generation) return;
     if (object && object->fields.isDictionary()) {
+        m_deleteFailures = 0;
         m_object = object->fields;
         m_objectId = object->objectId;
         m_hasObject = true;
@@ -122,6 +131,9 @@ void PKRemoteDBObject::deleteRemote()
 {
     CloudObjectStore* store = CloudObjectStore::shared();
     if (m_detached || !store || !m_hasObject || m_deleting) return;
+    // The chain of retries gave up (or the player logged out) until the object is fetched
+    // again.
+    if (m_deleteFailures >= kMaxDeleteFailures) return;
     m_deleting = true;
     stopDeleteRetry();
     std::string objectId = m_objectId;
@@ -142,10 +154,16 @@ void PKRemoteDBObject::onDeleteAnswer(const std::string& objectId, bool ok)
             // Answers of a fetch that started before the deletion would bring it back.
             ++m_generation;
         }
+        m_deleteFailures = 0;
         post(kDeleteSuccessEvent);
         return;
     }
     stopDeleteRetry();
+    if (++m_deleteFailures >= kMaxDeleteFailures) {
+        CCLOG("PKRemoteDBObject: deleting '%s' failed %d times; given up for now", m_className.c_str(),
+              m_deleteFailures);
+        return;
+    }
     m_deleteRetry = AutoRefresher::create(kDeleteRetryDelay, false, [this] {
         stopDeleteRetry();
         post(kDeleteFailedEvent);

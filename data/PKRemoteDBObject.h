@@ -29,7 +29,9 @@ class AutoRefresher;
 //
 // deleteRemote deletes the kept object in the cloud (one deletion at a time): on success
 // "remoteDB_delete_success" is reported and the copy forgets the object; on failure
-// "remoteDB_delete_failed" is reported 5 s later. The creation of the first copy also
+// "remoteDB_delete_failed" is reported 5 s later (the listener asks again on that report).
+// After 12 failures in a row, or a logout (stopDeleteRetries), deleteRemote does nothing
+// until the object is fetched again. The creation of the first copy also
 // starts a timer that fetches every registered copy again every 1800 s.
 //
 // Main thread only.
@@ -37,6 +39,7 @@ class PKRemoteDBObject : public cocos2d::CCObject {
 public:
     static constexpr double kRefreshInterval = 1800.0;
     static constexpr double kDeleteRetryDelay = 5.0;
+    static constexpr int kMaxDeleteFailures = 12;
 
     static constexpr const char* kFetchedCacheEvent = "remoteDB_fetched_cache";
     static constexpr const char* kFetchedNetworkEvent = "remoteDB_fetched_network";
@@ -56,6 +59,8 @@ public:
     static void onTime2Refresh();
     // Whether the refresh timer runs (from the first copy until purgeAll).
     static bool isRefreshTimerRunning();
+    // After a logout: no failed deletion is reported (and so retried) any more.
+    static void stopDeleteRetries();
 
     void fetch();
     void refresh() { fetch(); }
@@ -98,6 +103,8 @@ private:
     // has not changed.
     unsigned int m_generation = 0;
     bool m_deleting = false;
+    // Deletions that failed in a row.
+    int m_deleteFailures = 0;
     // Purged: pending answers and timers have no effect any more.
     bool m_detached = false;
     AutoRefresher* m_deleteRetry = nullptr;

@@ -1,5 +1,6 @@
 #include "online/CVSNSController.h"
 
+#include "events/CCNotificationCenter.h"
 #include "platform/clients/SocialClient.h"
 #include "renderer/CCTexture2D.h"
 
@@ -70,4 +71,11 @@ void CVSNSController::clearSession()
     m_userId.clear();
     m_friends.clear();
     m_friendsReady = false;
+}
+
+void CVSNSController::onCloudSessionEnded()
+{
+    if (!m_loggedIn) return;
+    clearSession();
+    cocos2d::CCNotificationCenter::sharedNotificationCenter()->postNotification("cvsns_event_logout");
 }

@@ -62,6 +62,9 @@ public:
     void setSession(const std::string& userId);
     // The login ended: no user, no friends.
     void clearSession();
+    // The cloud refused the player's session (revoked or expired): a logged-in player is
+    // logged out, and "cvsns_event_logout" tells the game.
+    void onCloudSessionEnded();
 
 private:
     CVSNSController() = default;

@@ -200,8 +200,9 @@ void ParseClient::endSession()
 
 void ParseClient::loadSessionFile()
 {
-    if (m_sessionFile.empty()) return;
-    std::string text = cocos2d::CCFileUtils::sharedFileUtils()->getStringFromFile(m_sessionFile);
+    cocos2d::CCFileUtils* files = cocos2d::CCFileUtils::sharedFileUtils();
+    if (m_sessionFile.empty() || !files->isFileExist(m_sessionFile)) return;
+    std::string text = files->getStringFromFile(m_sessionFile);
     if (text.empty()) return;
     rapidjson::Document file;
     file.Parse(text.c_str(), text.size());

@@ -21,7 +21,8 @@ const std::vector<SettingKey>& knownSettings()
         // Outside clients: empty means the client stays offline.
         {setting::kCloudApplicationId, "", false, "cloud backend application id"},
         {setting::kCloudClientKey, "", true, "cloud backend client key"},
-        {setting::kCloudServer, "", false, "cloud-save server endpoint (\"/parse/\" is appended)"},
+        {setting::kCloudServer, "", false, "cloud-save server endpoint (\"/parse/\" is appended; https unless local)"},
+        {setting::kWebServiceBase, "", false, "the maker's web service base address (https unless local)"},
         {setting::kConversionId, "", false, "conversion tracking id"},
         {setting::kConversionLabel, "", false, "conversion tracking label"},
         {setting::kVideoClientId, "", false, "gameplay video client id"},

@@ -42,6 +42,9 @@ inline constexpr const char* kRecordScrambleTable = "records.scramble_table";
 inline constexpr const char* kCloudApplicationId = "cloud.application_id";
 inline constexpr const char* kCloudClientKey = "cloud.client_key";
 inline constexpr const char* kCloudServer = "cloud.server";
+// The maker's web service (server time, promotion feed): its base address, https unless it
+// is this machine; empty: no web service.
+inline constexpr const char* kWebServiceBase = "webservice.base";
 inline constexpr const char* kConversionId = "conversion.id";
 inline constexpr const char* kConversionLabel = "conversion.label";
 inline constexpr const char* kVideoClientId = "video.client_id";

@@ -66,6 +66,10 @@ TEST_F(LaunchClients, CloudServerAddressAddsTheServerPath)
     EXPECT_EQ(AppController::cloudServerAddress("https://a.example"), "https://a.example/parse/");
     EXPECT_EQ(AppController::cloudServerAddress("https://a.example//"), "https://a.example/parse/");
     EXPECT_EQ(AppController::cloudServerAddress(""), "");
+    EXPECT_EQ(AppController::cloudServerAddress("saves.example"), "https://saves.example/parse/");
+    EXPECT_EQ(AppController::cloudServerAddress("http://127.0.0.1:5000"), "http://127.0.0.1:5000/parse/");
+    EXPECT_EQ(AppController::cloudServerAddress("http://saves.example"), "")
+        << "a session token never travels in clear";
 }
 
 TEST_F(LaunchClients, LifeCycleAndAddressesReachTheSocialAndCloudClients)

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/core_test_support.h"
 #include "core/PKDeviceClock.h"
 #include "core/PKGameUtils.h"
+#include "core/core_test_support.h"
 #include "loop/VirtualClock.h"
 #include "online/TimeStamp.h"
 #include "platform/CCEGLView.h"
@@ -44,8 +44,8 @@ TEST_F(GameUtils, AspectClassOfFrameSizes)
     const Case cases[] = {
         {2436, 1125, 1.7778f}, // no class within 0.14: nearest by the side distances
         {1024, 1024, 1.3333f}, // square: nearest is 4:3
-        {1136, 640, 1.7778f},  {1280, 720, 1.7778f}, {1024, 768, 1.3333f}, {960, 640, 1.5f},
-        {1112, 834, 1.3333f},  {640, 960, 1.5f}, // portrait counts by its long side
+        {1136, 640, 1.7778f},  {1280, 720, 1.7778f}, {1024, 768, 1.3333f},
+        {960, 640, 1.5f},      {1112, 834, 1.3333f}, {640, 960, 1.5f}, // portrait counts by its long side
         {1400, 1000, 1.5f},    // 1.40 is in range of both 3:2 and 4:3; 3:2 is tested first
         {2000, 1000, 1.7778f}, // 2.0: nearest is 16:9
         {1200, 1000, 1.3333f}, // 1.2: 4:3 range
@@ -203,13 +203,12 @@ TEST_F(GameUtils, GameClockIsServerTimePlusUptime)
     clock.advance(30);
     EXPECT_EQ(getCurrentTime(), 1000030u);
 
-    TimeStamp::getInstance()->setServerTime(5000);
+    TimeStamp::getInstance()->setServerTime(1800000000);
     clock.advance(60);
     clock.setWallTime(1); // the player sets the device clock back
-    EXPECT_EQ(getCurrentTime(), 5060u);
-    TimeStamp::getInstance()->setServerTime(0); // not a time: ignored
-    TimeStamp::getInstance()->setServerTime(-4);
-    EXPECT_EQ(getCurrentTime(), 5060u);
+    EXPECT_EQ(getCurrentTime(), 1800000060u);
+    for (int64_t notATime : {0LL, -4LL, 5000LL, 9000000000LL}) TimeStamp::getInstance()->setServerTime(notATime);
+    EXPECT_EQ(getCurrentTime(), 1800000060u);
 }
 
 } // namespace

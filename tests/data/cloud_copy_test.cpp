@@ -490,6 +490,35 @@ TEST_F(FriendCopyTest, DeletionDropsTheObjectAndAFailureIsReportedFiveSecondsLat
     EXPECT_EQ(m_cloud.deleteCount(), 2);
 }
 
+TEST_F(FriendCopyTest, FailedDeletionsAreReportedAtMostTwelveTimesInARowAndNotAfterALogout)
+{
+    m_cloud.putObject("Restore", fields({{"owner", PKPlistValue::string("fb6")}}), "");
+    PKRemoteDBObject* copy = PKRemoteDBObject::getObject("Restore", "6");
+    answerAll();
+    m_events.events.clear();
+    // The listener asks again on every report, as the restore does.
+    m_cloud.failDeletes(100);
+    for (int i = 0; i < 20; ++i) {
+        copy->deleteRemote();
+        answerAll();
+        passSeconds(5);
+    }
+    EXPECT_EQ(m_cloud.deleteCount(), PKRemoteDBObject::kMaxDeleteFailures);
+    EXPECT_EQ(m_events.names().size(), (size_t)PKRemoteDBObject::kMaxDeleteFailures - 1);
+
+    // Fetched again, the object may be deleted again; a logout ends that chain too.
+    copy->refresh();
+    answerAll();
+    m_events.events.clear();
+    copy->deleteRemote();
+    answerAll();
+    PKRemoteDBObject::stopDeleteRetries();
+    passSeconds(10);
+    EXPECT_TRUE(m_events.events.empty());
+    copy->deleteRemote();
+    EXPECT_EQ(m_cloud.deleteCount(), PKRemoteDBObject::kMaxDeleteFailures + 1);
+}
+
 TEST_F(CloudCopyTest, WithoutAnApplicationLoopTheRefreshRunsOnTheDirectorsScheduler)
 {
     ASSERT_EQ(CCApplication::sharedApplication(), nullptr);

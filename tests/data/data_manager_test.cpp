@@ -447,48 +447,121 @@ TEST_F(DataManagerTest, SyncMarksCompleteOnlyWithEveryRecordAnswered)
     EXPECT_EQ(dm()->getSyncMark("HighScore"), 0);
 }
 
-TEST_F(DataManagerTest, CloudIsAheadWithAHigherOpenLevelOrAnotherOwner)
-{
-    ScriptedCloudStore cloud;
-    cloud.setCurrentUserId("u1");
-    CloudObjectStore::setShared(&cloud);
-    PKUserDBObject::setOwnerForAll("fbA");
-    auto put = [&](const char* cls, std::initializer_list<std::pair<const char*, PKPlistValue>> f) {
+namespace {
+
+// The synchronised records with a scripted cloud: the cloud objects given, found in one
+// pass (the others made empty in it).
+class CloudAheadTest : public DataManagerTest {
+protected:
+    void SetUp() override
+    {
+        DataManagerTest::SetUp();
+        m_cloud.setCurrentUserId("u1");
+        CloudObjectStore::setShared(&m_cloud);
+        PKUserDBObject::setOwnerForAll("fbA");
+    }
+    void TearDown() override
+    {
+        PKUserDBObject::purgeAll();
+        m_cloud.deliverAll();
+        CloudObjectStore::setShared(nullptr);
+        DataManagerTest::TearDown();
+    }
+    void put(const char* cls, std::initializer_list<std::pair<const char*, PKPlistValue>> f)
+    {
+        PKPlistValue d = PKPlistValue::dictionary({{"owner", PKPlistValue::string(m_owner)}});
+        for (const auto& [k, v] : f) d.entries()[k] = v;
+        m_cloud.putObject(cls, d, "u1");
+    }
+    // Changes the cloud copy as if another device had saved it.
+    void editCloud(const char* record, std::initializer_list<std::pair<const char*, PKPlistValue>> f)
+    {
         PKPlistValue d = PKPlistValue::dictionary();
         for (const auto& [k, v] : f) d.entries()[k] = v;
-        cloud.putObject(cls, d, "u1");
-    };
-    put("GameDataRecord", {{"owner", PKPlistValue::string("fbA")}, {"openLevel", PKPlistValue::integer(3)}});
-    put("ChristmasRecord", {{"owner", PKPlistValue::string("fbA")}, {"openLevel", PKPlistValue::string("9")}});
+        rec(record)->getRemoteObject()->setValuesForKeysWithDictionary(d);
+    }
+    void syncAll()
+    {
+        for (const std::string& name : dm()->getSyncedRecordNames()) rec(name.c_str())->syncWithRemote(dm());
+        m_cloud.deliverAll();
+    }
+    ScriptedCloudStore m_cloud;
+    std::string m_owner = "fbA";
+};
+
+} // namespace
+
+TEST_F(CloudAheadTest, AHigherCloudOpenLevelOrAnotherOwnerPutsTheCloudAhead)
+{
+    put("GameDataRecord", {{"openLevel", PKPlistValue::integer(3)}});
+    put("ChristmasRecord", {{"openLevel", PKPlistValue::string("9")}});
+    put("FestoraRecord", {});
     rec("GameDataRecord")->setInt(3, "openLevel");
-    for (const std::string& name : dm()->getSyncedRecordNames()) rec(name.c_str())->syncWithRemote(dm());
-    cloud.deliverAll();
+    syncAll();
     for (const std::string& name : dm()->getSyncedRecordNames()) EXPECT_EQ(dm()->getSyncMark(name), 1) << name;
     // Same open level, a text open level and the same owner: the device wins.
     EXPECT_FALSE(dm()->isRemoteAhead());
 
-    rec("FestoraRecord")
-        ->getRemoteObject()
-        ->setValuesForKeysWithDictionary(PKPlistValue::dictionary({{"openLevel", PKPlistValue::integer(2)}}));
-    EXPECT_TRUE(dm()->isRemoteAhead()) << "absent local open level reads as 1";
+    editCloud("FestoraRecord", {{"openLevel", PKPlistValue::integer(2)}});
+    EXPECT_EQ(dm()->recordsBehindTheCloud(), (std::vector<std::string> {"FestoraRecord"}))
+        << "absent local open level reads as 1";
 
-    rec("FestoraRecord")
-        ->getRemoteObject()
-        ->setValuesForKeysWithDictionary(PKPlistValue::dictionary({{"openLevel", PKPlistValue::integer(1)}}));
-    rec("GameDataRecord")
-        ->getRemoteObject()
-        ->setValuesForKeysWithDictionary(PKPlistValue::dictionary({{"owner", PKPlistValue::string("fbB")}}));
-    EXPECT_TRUE(dm()->isRemoteAhead());
+    editCloud("FestoraRecord", {{"openLevel", PKPlistValue::integer(1)}});
+    editCloud("GameDataRecord", {{"owner", PKPlistValue::string("fbB")}});
+    EXPECT_EQ(dm()->recordsBehindTheCloud(), (std::vector<std::string> {"GameDataRecord"}))
+        << "the other main records were made empty in this pass: they replace nothing";
+}
 
-    // All answered: the cloud copies replace every record, created ones included.
-    rec("ItemCount")->setInt(9, "item_neverBurn");
-    dm()->applyRemoteRecords();
-    EXPECT_FALSE(rec("ItemCount")->hasKey("item_neverBurn"));
-    EXPECT_EQ(rec("ItemCount")->getString("owner"), "fbA");
-    EXPECT_EQ(rec("FestoraRecord")->getInt("openLevel", 0), 1);
-    PKUserDBObject::purgeAll();
-    cloud.deliverAll();
-    CloudObjectStore::setShared(nullptr);
+TEST_F(CloudAheadTest, OnlyCloudCopiesAheadReplaceTheirRecords)
+{
+    struct Case {
+        const char* name;
+        int cloudMain, cloudChristmas, localMain, localChristmas;
+        std::vector<std::string> replaced;
+    } cases[] = {
+        {"seasonal ahead", 10, 9, 30, 2, {"ChristmasRecord"}},
+        {"main ahead",
+         30,
+         1,
+         10,
+         5,
+         {"GameDataRecord", "HighScore", "CookingwareLevel", "OrganicCount", "ItemCount", "Achivement"}},
+        {"both ahead",
+         30,
+         9,
+         10,
+         2,
+         {"GameDataRecord", "ChristmasRecord", "HighScore", "CookingwareLevel", "OrganicCount", "ItemCount",
+          "Achivement"}},
+        {"device ahead", 10, 1, 30, 5, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A fresh device and player for each case.
+        PKUserDBObject::purgeAll();
+        PKDataManager::purge();
+        m_cloud.deliverAll();
+        m_owner = std::string("fb-") + c.name;
+        for (const std::string& name : dm()->getSyncedRecordNames()) rec(name.c_str());
+        PKUserDBObject::setOwnerForAll(m_owner.c_str());
+        put("GameDataRecord", {{"openLevel", PKPlistValue::integer(c.cloudMain)}, {"Coin", PKPlistValue::integer(1)}});
+        put("ChristmasRecord", {{"openLevel", PKPlistValue::integer(c.cloudChristmas)}});
+        for (const char* other : {"HighScore", "CookingwareLevel", "OrganicCount", "ItemCount", "Achivement"})
+            put(other, {{"cloud", PKPlistValue::boolean(true)}});
+        // FestoraRecord has no cloud copy yet: made empty in the pass, it never replaces.
+        rec("GameDataRecord")->setInt(c.localMain, "openLevel");
+        rec("ChristmasRecord")->setInt(c.localChristmas, "openLevel");
+        rec("FestoraRecord")->setInt(4, "openLevel");
+        for (const std::string& name : dm()->getSyncedRecordNames()) rec(name.c_str())->setBool(true, "local");
+        syncAll();
+        EXPECT_EQ(dm()->recordsBehindTheCloud(), c.replaced);
+        dm()->applyRemoteRecords();
+        for (const std::string& name : dm()->getSyncedRecordNames()) {
+            bool replaced = std::find(c.replaced.begin(), c.replaced.end(), name) != c.replaced.end();
+            EXPECT_EQ(rec(name.c_str())->hasKey("local"), !replaced) << name;
+        }
+        EXPECT_EQ(rec("FestoraRecord")->getInt("openLevel", 0), 4);
+    }
 }
 
 TEST_F(DataManagerTest, FriendsScoresComeFromTheirCloudRecords)

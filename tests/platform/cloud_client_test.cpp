@@ -13,6 +13,7 @@
 #include "loop/VirtualClock.h"
 #include "platform/cloud/ParseClient.h"
 #include "platform/net/HttpWorker.h"
+#include "platform/net/ServiceAddress.h"
 #include "platform/net/UrlEncoding.h"
 
 using namespace kitchen;
@@ -33,6 +34,33 @@ TEST(UrlEncodingTest, EveryByteButTheUnreservedIsEscaped)
         {"\xC3\xA9\n", "%C3%A9%0A"},
     };
     for (const Case& c : cases) EXPECT_EQ(UrlEncoding::component(c.in), c.out) << c.in;
+}
+
+TEST(ServiceAddressTest, HttpsUnlessTheServiceRunsOnThisMachine)
+{
+    struct Case {
+        std::string in, out;
+    } cases[] = {
+        {"", ""},
+        {"  ", ""},
+        {"ws.example.com", "https://ws.example.com"},
+        {"https://ws.example.com/", "https://ws.example.com"},
+        {"HTTPS://ws.example.com:8443/base//", "https://ws.example.com:8443/base"},
+        {"http://127.0.0.1:5000", "http://127.0.0.1:5000"},
+        {"http://localhost:5000/", "http://localhost:5000"},
+        {"http://[::1]:80", "http://[::1]:80"},
+        // refused
+        {"http://ws.example.com", ""},
+        {"http://127.0.0.1.example.com", ""},
+        {"ftp://ws.example.com", ""},
+        {"https://user@ws.example.com", ""},
+        {"https://ws.example.com/?x=1", ""},
+        {"https://ws.example.com#f", ""},
+        {"https://", ""},
+        {"https://-oProxy=x", ""},
+        {"https://[::1", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ServiceAddress::normalise(c.in), c.out) << c.in;
 }
 
 TEST(ParseClientTest, ServerAnswersMapToParseErrorCodes)

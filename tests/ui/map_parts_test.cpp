@@ -265,17 +265,23 @@ TEST_F(MapParts, FriendsHeadsStandBesideTheLevelTheyReachedOnePerLevel)
 
 TEST_F(MapParts, PromotionButtonNeedsAnAppEntryAndTheLastPart)
 {
+    auto entry = [](const char* type, const char* appleId) {
+        AppPromotion::PromotionInfo info;
+        info.type = type;
+        info.appleId = appleId;
+        return info;
+    };
     struct Case {
-        std::vector<AppPromotion::Promotion> feed;
+        std::vector<AppPromotion::PromotionInfo> feed;
         int mapType;
         bool shown;
     };
     const Case cases[] = {
         {{}, PKDataManager::kMapMain, false},
-        {{{"web", "1"}, {"APP", "42"}}, PKDataManager::kMapMain, true},
-        {{{"app", ""}, {"app", "43"}}, PKDataManager::kMapMain, false},
-        {{{"App", "44"}}, PKDataManager::kMapFestora, true},
-        {{{"app", "45"}}, PKDataManager::kMapChristmas, false},
+        {{entry("web", "1"), entry("APP", "42")}, PKDataManager::kMapMain, true},
+        {{entry("app", ""), entry("app", "43")}, PKDataManager::kMapMain, false},
+        {{entry("App", "44")}, PKDataManager::kMapFestora, true},
+        {{entry("app", "45")}, PKDataManager::kMapChristmas, false},
     };
     for (const Case& c : cases) {
         AppPromotion::getInstance()->setPromotions(c.feed);

@@ -706,12 +706,8 @@ void PKMap::onBarrierButtonClicked(CCObject* sender)
 
 const char* PKMap::getPromotionAppleId()
 {
-    for (const AppPromotion::Promotion& promotion : AppPromotion::getInstance()->getPromotions()) {
-        if (strcasecmp(promotion.type.c_str(), "app") != 0) continue;
-        if (promotion.appleId.empty()) return nullptr;
-        return CCString::create(promotion.appleId)->getCString();
-    }
-    return nullptr;
+    std::string appleId = AppPromotion::getInstance()->getPromotedAppleId();
+    return appleId.empty() ? nullptr : CCString::create(appleId)->getCString();
 }
 
 void PKMap::showPromotionButton(CCObject* hasPromotion)

@@ -1,0 +1,150 @@
+#include "online/CVWebService.h"
+
+#include <rapidjson/error/en.h>
+
+#include <cstdint>
+
+#include "app/PKPlatformUtils.h"
+#include "base/CCArray.h"
+#include "base/CCDictionary.h"
+#include "base/CCString.h"
+#include "core/PKGameUtils.h"
+#include "events/CCNotificationCenter.h"
+#include "loop/MainLoop.h"
+#include "network/CCHttpClient.h"
+#include "platform/CCApplication.h"
+#include "platform/net/ServiceAddress.h"
+#include "platform/net/UrlEncoding.h"
+#include "platform/settings/SettingKeys.h"
+#include "platform/settings/Settings.h"
+
+using namespace cocos2d;
+using namespace cocos2d::extension;
+
+namespace Corvandel {
+namespace WebService {
+
+namespace {
+
+std::string pair(const std::string& key, const std::string& value)
+{
+    return kitchen::UrlEncoding::component(key) + "=" + kitchen::UrlEncoding::component(value);
+}
+
+} // namespace
+
+std::string CVWebService::defaultBaseUrl()
+{
+    std::string configured = kitchen::Settings::shared().get(kitchen::setting::kWebServiceBase);
+    std::string base = kitchen::ServiceAddress::normalise(configured);
+    if (base.empty() && !configured.empty()) {
+        CCLOG("web service: the address '%s' is refused (https only, or this machine)", configured.c_str());
+    }
+    return base;
+}
+
+std::string CVWebService::buildUrl(const char* path, const std::map<std::string, std::string>* params,
+                                   const char* baseUrl)
+{
+    std::string url = baseUrl ? baseUrl : defaultBaseUrl();
+    url += path ? path : "";
+    char separator = '?';
+    if (!baseUrl) {
+        PKPlatformUtils* utils = PKPlatformUtils::getInstance();
+        url += "?" + pair("os", utils->getPlatformName()) + "&" + pair("appid", utils->getAppStoreId()) + "&"
+            + pair("l", std::to_string(getGameLanguage()));
+        separator = '&';
+    }
+    if (params) {
+        for (const auto& [key, value] : *params) {
+            url += separator + pair(key, value);
+            separator = '&';
+        }
+    }
+    return url;
+}
+
+void CVWebService::request(const char* path, const std::map<std::string, std::string>* params, const char* baseUrl)
+{
+    if (!baseUrl && defaultBaseUrl().empty()) return; // no web service configured
+    auto* request = new CCHttpRequest();
+    request->setRequestType(CCHttpRequest::kHttpGet);
+    request->setUrl(buildUrl(path, params, baseUrl).c_str());
+    request->setHeaders(m_headers);
+    request->setResponseCallback(this, httpresponse_selector(CVWebService::onHttpRequestCompleted));
+    CCHttpClient::getInstance()->send(request);
+    request->release();
+}
+
+void CVWebService::onHttpRequestCompleted(CCHttpClient*, CCHttpResponse* response)
+{
+    if (!response || !response->isSucceed()) {
+        onResponse(false, 0, nullptr);
+        return;
+    }
+    int code = response->getResponseCode();
+    std::vector<char>* body = response->getResponseData();
+    if (body->empty()) {
+        onResponse(true, code, nullptr);
+        return;
+    }
+    m_lastResponse.assign(body->begin(), body->end());
+    onResponse(true, code, parseJson(m_lastResponse.c_str()));
+}
+
+CCObject* CVWebService::parseJson(const char* text)
+{
+    if (!text) return nullptr;
+    rapidjson::Document document;
+    document.Parse(text);
+    // Plain-text answers ("no_new") and bare values at the root arrive as the text itself.
+    if (document.HasParseError() || !(document.IsObject() || document.IsArray())) return CCString::create(text);
+    return jsonValueToObject(document);
+}
+
+void CVWebService::postNotificationOnMainThread(const std::string& name, CCObject* object)
+{
+    CCApplication* app = CCApplication::sharedApplication();
+    MainLoop* loop = app ? app->getMainLoop() : nullptr;
+    if (!loop) {
+        CCNotificationCenter::sharedNotificationCenter()->postNotification(name.c_str(), object);
+        return;
+    }
+    CC_SAFE_RETAIN(object);
+    loop->post([name, object] {
+        CCNotificationCenter::sharedNotificationCenter()->postNotification(name.c_str(), object);
+        CC_SAFE_RELEASE(object);
+    });
+}
+
+CCObject* jsonValueToObject(const rapidjson::Value& value)
+{
+    if (value.IsObject()) {
+        CCDictionary* dictionary = CCDictionary::create();
+        for (const auto& member : value.GetObject()) {
+            if (CCObject* converted = jsonValueToObject(member.value)) {
+                dictionary->setObject(converted, std::string(member.name.GetString(), member.name.GetStringLength()));
+            }
+        }
+        return dictionary;
+    }
+    if (value.IsArray()) {
+        if (value.Empty()) return nullptr;
+        CCArray* array = CCArray::createWithCapacity(value.Size());
+        for (const rapidjson::Value& item : value.GetArray()) {
+            if (CCObject* converted = jsonValueToObject(item)) array->addObject(converted);
+        }
+        return array;
+    }
+    if (value.IsString()) return CCString::create(std::string(value.GetString(), value.GetStringLength()));
+    if (value.IsBool()) return CCBool::create(value.GetBool());
+    if (value.IsInt()) return CCInteger::create(value.GetInt());
+    // The low 32 bits, as the signed value they make.
+    if (value.IsUint()) return CCInteger::create((int)(int32_t)value.GetUint());
+    if (value.IsInt64() || value.IsUint64()) return nullptr;
+    if (value.IsDouble()) return CCDouble::create(value.GetDouble());
+    return nullptr;
+}
+
+} // namespace WebService
+} // namespace Corvandel
