@@ -19,42 +19,29 @@ const restoreClass = 'Restore';
 const signedIn = { requiresAuthentication: true };
 const masterOnly = {};
 
-function recordDefinition(className) {
+// Permissions of a class: every signed-in player may do what `signedInMay` lists; the
+// rest is for the master key.
+function permissions(signedInMay) {
+  const clp = { protectedFields: {} };
+  for (const op of ['find', 'get', 'count', 'create', 'update', 'delete', 'addField']) {
+    clp[op] = signedInMay.includes(op) ? signedIn : masterOnly;
+  }
+  return clp;
+}
+
+function ownedClass(className, signedInMay) {
   return {
     className,
     fields: { owner: { type: 'String' } },
     indexes: { owner_1: { owner: 1 } },
-    classLevelPermissions: {
-      find: signedIn,
-      get: signedIn,
-      count: masterOnly,
-      create: signedIn,
-      update: signedIn,
-      delete: signedIn,
-      // Records grow a column for every new key (a level's score, a cooking ware).
-      addField: signedIn,
-      protectedFields: {},
-    },
+    classLevelPermissions: permissions(signedInMay),
   };
 }
 
 const definitions = [
-  ...recordClasses.map(recordDefinition),
-  {
-    className: restoreClass,
-    fields: { owner: { type: 'String' } },
-    indexes: { owner_1: { owner: 1 } },
-    classLevelPermissions: {
-      find: signedIn,
-      get: signedIn,
-      count: masterOnly,
-      create: masterOnly,
-      update: masterOnly,
-      delete: signedIn,
-      addField: masterOnly,
-      protectedFields: {},
-    },
-  },
+  // Records grow a column for every new key (a level's score, a cooking ware).
+  ...recordClasses.map(className => ownedClass(className, ['find', 'get', 'create', 'update', 'delete', 'addField'])),
+  ownedClass(restoreClass, ['find', 'get', 'delete']),
   {
     // Players sign in through their social identity only; nobody lists other players.
     className: '_User',

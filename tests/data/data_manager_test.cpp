@@ -5,9 +5,11 @@
 #include "base/CCArray.h"
 #include "base/CCString.h"
 #include "core/PKSoundStateStore.h"
+#include "data/PKDataSyncDelegate.h"
 #include "data/PKGamePlayData.h"
 #include "data/PKRecordHooks.h"
 #include "online/CVAnalytics.h"
+#include "online/CVSNSController.h"
 #include "online/RemoteObject.h"
 #include "online/ScriptedCloudStore.h"
 
@@ -562,6 +564,30 @@ TEST_F(CloudAheadTest, OnlyCloudCopiesAheadReplaceTheirRecords)
         }
         EXPECT_EQ(rec("FestoraRecord")->getInt("openLevel", 0), 4);
     }
+}
+
+TEST_F(CloudAheadTest, APassWithAFailedLookupReportsFailureOnce)
+{
+    struct Log : PKDataSyncDelegate {
+        void onDataSyncSuccess(bool) override { results.push_back("success"); }
+        void onDataSyncFailed() override { results.push_back("failed"); }
+        std::vector<std::string> results;
+    } log;
+    CVSNSController::getInstance()->setSession("A");
+    m_cloud.failFinds("ItemCount", 100);
+    m_cloud.failFinds("HighScore", 100);
+    EXPECT_EQ(PKDataSync::getInstance()->sync(&log), 1);
+    m_cloud.deliverAll();
+    EXPECT_EQ(log.results, (std::vector<std::string> {"failed"}));
+    EXPECT_FALSE(PKDataSync::isUploadEnabled());
+    EXPECT_FALSE(rec("PublicSetup")->hasKey("lastSyncTime"));
+
+    // The next call starts a fresh pass, which completes.
+    PKDataSync::getInstance()->sync(&log);
+    m_cloud.deliverAll();
+    EXPECT_EQ(log.results, (std::vector<std::string> {"failed", "success"}));
+    EXPECT_TRUE(PKDataSync::isUploadEnabled());
+    CVSNSController::purge();
 }
 
 TEST_F(DataManagerTest, FriendsScoresComeFromTheirCloudRecords)

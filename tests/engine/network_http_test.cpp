@@ -17,6 +17,7 @@
 #include "base/CCAutoreleasePool.h"
 #include "director/CCDirector.h"
 #include "network/CCHttpClient.h"
+#include "support/LoopbackHttpServer.h"
 
 using namespace cocos2d;
 using namespace cocos2d::extension;
@@ -29,69 +30,44 @@ class TestServer {
 public:
     TestServer()
     {
-        m_server.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
+        httplib::Server& routes = m_server.routes();
+        routes.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
             res.set_header("X-Test", "yes");
             res.set_content("hello world", "text/plain");
         });
-        m_server.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+        routes.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content("nope", "text/plain");
         });
-        m_server.Get("/broken", [](const httplib::Request&, httplib::Response& res) {
+        routes.Get("/broken", [](const httplib::Request&, httplib::Response& res) {
             res.status = 500;
             res.set_content("oops", "text/plain");
         });
-        m_server.Get("/empty", [](const httplib::Request&, httplib::Response& res) { res.status = 200; });
+        routes.Get("/empty", [](const httplib::Request&, httplib::Response& res) { res.status = 200; });
         auto echo = [](const httplib::Request& req, httplib::Response& res) {
             res.set_header("X-Echo", req.get_header_value("X-Custom"));
             res.set_header("X-Method", req.method);
             res.set_content(req.body, "application/octet-stream");
         };
-        m_server.Post("/echo", echo);
-        m_server.Put("/echo", echo);
-        m_server.Delete("/echo", echo);
-        m_server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
-            std::unique_lock<std::mutex> lock(m_mutex);
+        routes.Post("/echo", echo);
+        routes.Put("/echo", echo);
+        routes.Delete("/echo", echo);
+        routes.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
             m_slowStarted = true;
-            m_wake.wait_for(lock, 10s, [this] { return m_stopping; });
+            m_server.holdUntilStopped(10s);
             res.set_content("late", "text/plain");
         });
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        // A stop() that comes before the listen loop starts is lost and the join hangs.
-        auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (!m_server.is_running() && std::chrono::steady_clock::now() < deadline) {
-            std::this_thread::sleep_for(1ms);
-        }
+        m_server.start();
     }
 
-    ~TestServer()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_stopping = true;
-        }
-        m_wake.notify_all();
-        m_server.stop();
-        m_thread.join();
-    }
-
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
-    int port() const { return m_port; }
-    bool slowStarted()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_slowStarted;
-    }
+    std::string url(const std::string& path) const { return m_server.url(path); }
+    int port() const { return m_server.port(); }
+    bool slowStarted() const { return m_slowStarted; }
 
 private:
-    httplib::Server m_server;
-    int m_port = 0;
-    std::thread m_thread;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_stopping = false;
-    bool m_slowStarted = false;
+    std::atomic<bool> m_slowStarted {false};
+    // Last: its threads stop before the members its handlers use go.
+    kitchen_test::LoopbackHttpServer m_server;
 };
 
 // Accepts connections and closes them without a word.

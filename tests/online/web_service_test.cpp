@@ -31,6 +31,7 @@
 #include "platform/settings/ScriptedSettings.h"
 #include "platform/settings/SettingKeys.h"
 #include "scheduler/CCScheduler.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/ScratchDir.h"
 
 using namespace cocos2d;
@@ -44,7 +45,7 @@ class ScriptedService {
 public:
     ScriptedService()
     {
-        m_server.Get(R"(/api/.*)", [this](const httplib::Request& req, httplib::Response& res) {
+        m_server.routes().Get(R"(/api/.*)", [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_requests.push_back(req.path + "?" + queryOf(req));
             if (!m_replies.empty()) {
@@ -53,17 +54,9 @@ public:
                 m_replies.pop_front();
             }
         });
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (!m_server.is_running() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+        m_server.start();
     }
-    ~ScriptedService()
-    {
-        m_server.stop();
-        m_thread.join();
-    }
-    std::string base() const { return "http://127.0.0.1:" + std::to_string(m_port); }
+    std::string base() const { return m_server.url(""); }
     void reply(int status, const std::string& body)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -83,12 +76,11 @@ private:
         return q == std::string::npos ? "" : req.target.substr(q + 1);
     }
 
-    httplib::Server m_server;
-    int m_port = 0;
-    std::thread m_thread;
     std::mutex m_mutex;
     std::deque<std::pair<int, std::string>> m_replies;
     std::vector<std::string> m_requests;
+    // Last: its threads stop before the members its handlers use go.
+    kitchen_test::LoopbackHttpServer m_server;
 };
 
 std::string readText(const std::string& path)

@@ -15,6 +15,7 @@
 #include "platform/net/HttpWorker.h"
 #include "platform/net/ServiceAddress.h"
 #include "platform/net/UrlEncoding.h"
+#include "support/LoopbackHttpServer.h"
 
 using namespace kitchen;
 using namespace std::chrono_literals;
@@ -99,32 +100,18 @@ class RecordingServer {
 public:
     RecordingServer()
     {
-        m_server.Post("/note", [this](const httplib::Request& req, httplib::Response& res) {
+        m_server.routes().Post("/note", [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_bodies.push_back(req.body);
             res.set_content("{}", "application/json");
         });
-        m_server.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            m_wake.wait_for(lock, 20s, [this] { return m_stopping; });
+        m_server.routes().Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+            m_server.holdUntilStopped(20s);
             res.set_content("late", "text/plain");
         });
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        auto deadline = std::chrono::steady_clock::now() + 10s;
-        while (!m_server.is_running() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+        m_server.start();
     }
-    ~RecordingServer()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_stopping = true;
-        }
-        m_wake.notify_all();
-        m_server.stop();
-        m_thread.join();
-    }
-    std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
+    std::string url(const std::string& path) const { return m_server.url(path); }
     std::vector<std::string> bodies()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -132,13 +119,10 @@ public:
     }
 
 private:
-    httplib::Server m_server;
-    int m_port = 0;
-    std::thread m_thread;
     std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_stopping = false;
     std::vector<std::string> m_bodies;
+    // Last: its threads stop before the members its handlers use go.
+    kitchen_test::LoopbackHttpServer m_server;
 };
 
 class HttpWorkerTest : public ::testing::Test {
