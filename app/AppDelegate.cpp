@@ -52,9 +52,10 @@
 #include "online/TimeStamp.h"
 #include "platform/CCEGLView.h"
 #include "platform/CCFileUtils.h"
+#include "ui/PKLevelEndDialogs.h"
 #include "ui/PKLoadingAppScene.h"
-#include "ui/map/PKMapScene.h"
 #include "ui/PKPlayScreenServices.h"
+#include "ui/map/PKMapScene.h"
 #include "ui/store/PKTransactionDialog.h"
 
 using namespace cocos2d;
@@ -117,6 +118,7 @@ bool AppDelegate::applicationDidFinishLaunching()
     // The customer types, registered before any level can seat a customer.
     PKCustomerFactory::registerCustomerTypes();
     installPlayScreenServices();
+    installLevelEndDialogs();
 
     // Offline both ask nothing: the clock follows the device and the feed stays empty.
     TimeStamp::getInstance()->requestServerTime();

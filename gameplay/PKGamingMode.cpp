@@ -309,17 +309,23 @@ void PKGamingMode::placeLevelBackground()
     if (background) m_ui->placeBackground(background);
 }
 
+void PKGamingMode::addOrder(const char* foodKey, const char* customerKey, const char* secondFoodKey, int count,
+                            float weight)
+{
+    if (!foodKey || !customerKey) return;
+    if (m_orderGenerator) m_orderGenerator->addOrder(foodKey, customerKey, secondFoodKey, count, weight);
+    PKCustomer::preloadFigure(customerKey, getGameLayer());
+    prepareFood(foodKey);
+    prepareFood(secondFoodKey);
+}
+
 void PKGamingMode::prepareLevel(PKLevelData* level)
 {
     if (!level) return;
     PKAsyncLoadingLayer* loader = getGameLayer();
     for (const PKLevelOrder& order : level->orders) {
         const char* second = order.secondFood.empty() ? nullptr : order.secondFood.c_str();
-        if (m_orderGenerator)
-            m_orderGenerator->addOrder(order.food.c_str(), order.customer.c_str(), second, order.count, order.weight);
-        PKCustomer::preloadFigure(order.customer.c_str(), loader);
-        prepareFood(order.food.c_str());
-        prepareFood(second);
+        addOrder(order.food.c_str(), order.customer.c_str(), second, order.count, order.weight);
     }
     for (const PKLevelOrder& order : level->specialOrders) {
         const char* second = order.secondFood.empty() ? nullptr : order.secondFood.c_str();

@@ -123,6 +123,9 @@ public:
     // Level set-up; also run again by a replay.
     void prepareLevel(PKLevelData* level);
     void prepareFood(const char* foodKey);
+    // One order for the generator, with its customer's figure queued and its foods prepared
+    // (the tutorial and practice modes build their orders with it).
+    void addOrder(const char* foodKey, const char* customerKey, const char* secondFoodKey, int count, float weight);
     bool addSpecialWare(int wareId);
     bool isSecretCustomer(const std::string& customerKey) const;
     PKCustomerSeat* findSeatOfCustomer(PKCustomer* customer) const;
@@ -191,6 +194,8 @@ protected:
     virtual bool dispatchTouchToWares(const cocos2d::CCPoint& point);
 
     // Set-up steps the concrete constructors finish with.
+    // Loads the sound bank of every ware family in the kitchen once.
+    void registerWareSounds();
     void setOrderGenerator(std::unique_ptr<PKOrderGenerator> generator);
     void placeLevelBackground();
     // The seating shared by the modes: dirty-table draw, then the seat takes the order.
@@ -238,7 +243,6 @@ private:
     void addWare(PKCookingWare* ware, const std::string& slotName);
     // Looks up the slot's standing point; a slot without one makes the level unplayable.
     void assignStandingPoint(PKReachableItem* item, const std::string& slotName);
-    void registerWareSounds();
     void updateArrivals();
     void updateHeartMode();
     void showOrderTip(PKCustomer* customer);

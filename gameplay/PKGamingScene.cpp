@@ -26,9 +26,11 @@
 #include "events/CCTouchDispatcher.h"
 #include "gameplay/PKGameHud.h"
 #include "gameplay/PKGameResultInfo.h"
+#include "gameplay/PKGamingModeDemo.h"
 #include "gameplay/PKGamingModeFixedCustomer.h"
 #include "gameplay/PKGamingModeFixedTime.h"
 #include "gameplay/PKGamingModeLostCustomer.h"
+#include "gameplay/PKGamingModePractice.h"
 #include "gameplay/PKGamingSceneLookup.h"
 #include "gameplay/PKReachableItem.h"
 #include "gameplay/PKTipBoard.h"
@@ -279,6 +281,8 @@ void PKGamingScene::chooseMode()
     case PKLevelData::kTypeFixedTime: m_mode = new PKGamingModeFixedTime(this, m_level); break;
     case PKLevelData::kTypeFixedCustomer: m_mode = new PKGamingModeFixedCustomer(this, m_level); break;
     case PKLevelData::kTypeLostCustomer: m_mode = new PKGamingModeLostCustomer(this, m_level); break;
+    case PKLevelData::kTypePractice: m_mode = new PKGamingModePractice(this, m_level); break;
+    case PKLevelData::kTypeDemo: m_mode = new PKGamingModeDemo(this, m_level); break;
     default: CCLOG("play screen: no play mode for level type %d yet", m_level->type); break;
     }
 }

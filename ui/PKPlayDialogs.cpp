@@ -1,6 +1,8 @@
 #include "ui/PKPlayDialogs.h"
 
 #include "base/ccMacros.h"
+#include "ui/PKFailDialog.h"
+#include "ui/PKWinDialog.h"
 
 using namespace cocos2d;
 
@@ -25,11 +27,17 @@ const std::vector<std::string>& PKPlayDialogs::missingRequests() { return missin
 
 void PKPlayDialogs::clearMissing() { missingList().clear(); }
 
-CCNode* PKPlayDialogs::createWin(PKDialogDelegate*, PKGameResultInfo*) { return missing("PKWinDialog"); }
-
-CCNode* PKPlayDialogs::createFail(PKDialogDelegate*, PKGameResultInfo*, int, const std::string&)
+CCNode* PKPlayDialogs::createWin(PKDialogDelegate* delegate, PKGameResultInfo* result)
 {
-    return missing("PKFailDialog");
+    return PKWinDialog::create(delegate, result);
+}
+
+CCNode* PKPlayDialogs::createFail(PKDialogDelegate* delegate, PKGameResultInfo* result, int hintId,
+                                  const std::string& hintText)
+{
+    PKFailDialog* dialog = PKFailDialog::create(delegate, result);
+    if (dialog && (hintId != 0 || !hintText.empty())) dialog->setHint(hintId, hintText);
+    return dialog;
 }
 
 CCNode* PKPlayDialogs::createConfirm(PKDialogDelegate*, const std::string&, int, int, CCObject*, SEL_CallFunc)

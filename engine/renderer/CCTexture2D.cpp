@@ -167,6 +167,8 @@ bool CCTexture2D::upload(const void* data, CCTexture2DPixelFormat pixelFormat, u
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // An error some earlier call left behind must not be taken for this upload's.
+    while (glGetError() != GL_NO_ERROR) {}
     glTexImage2D(GL_TEXTURE_2D, 0, (GLint)glFormat, (GLsizei)pixelsWide, (GLsizei)pixelsHigh, 0, glFormat, glType,
                  data);
     GLenum err = glGetError();

@@ -369,7 +369,7 @@ TEST_F(PlayScreenTest, AWinThatIsNoFirstClearGrantsNothing)
     screen->showLevelEnd(result);
     EXPECT_TRUE(result->rewards.empty());
     EXPECT_EQ(coins, data->getCoin());
-    EXPECT_EQ((std::vector<std::string> {"PKWinDialog"}), PKPlayDialogs::missingRequests());
+    EXPECT_TRUE(PKPlayDialogs::missingRequests().empty()) << "the win dialog opens";
 }
 
 } // namespace

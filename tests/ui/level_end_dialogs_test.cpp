@@ -1,0 +1,646 @@
+// The level goal dialog, the win, fail and practice finish dialogs, and the practice and demo
+// modes, on the real play screen with the built content.
+
+#include "play_screen_support.h"
+
+#include "../core/core_test_support.h"
+
+#include "base/CCString.h"
+#include "cocostudio/armature/CCArmature.h"
+#include "cocostudio/armature/CCBone.h"
+#include "cocostudio/armature/animation/CCArmatureAnimation.h"
+#include "cocostudio/armature/display/CCDisplayManager.h"
+#include "core/PKGameSound.h"
+#include "core/PKKeyHandler.h"
+#include "core/PKLocalization.h"
+#include "data/PKLevelDatabase.h"
+#include "data/PKStoreManager.h"
+#include "data/PKUserDBObject.h"
+#include "events/CCNotificationCenter.h"
+#include "extensions/CCScale9Sprite.h"
+#include "gameplay/PKCustomer.h"
+#include "gameplay/PKCustomerSeat.h"
+#include "gameplay/PKGameResultInfo.h"
+#include "gameplay/PKGamingModeDemo.h"
+#include "gameplay/PKGamingModePractice.h"
+#include "label/CCLabelTTF.h"
+#include "online/CVAds.h"
+#include "ui/PKFailDialog.h"
+#include "ui/PKGameInfoDialog.h"
+#include "ui/PKLevelEndDialogs.h"
+#include "ui/PKLevelEndServices.h"
+#include "ui/PKLoadingMapScene.h"
+#include "ui/PKPracticeFinishDialog.h"
+#include "ui/PKWinDialog.h"
+
+using namespace cocos2d;
+using namespace cocos2d::extension;
+
+namespace {
+
+class LevelEndTest : public PlayScreenTest {
+protected:
+    void SetUp() override
+    {
+        PlayScreenTest::SetUp();
+        if (IsSkipped()) return;
+        PKStoreManager::getInstance()->loadDatabase(contentPath("data/Store/Store.s3db").c_str(), 1);
+        // The level database hands the store its table of ware unlocks.
+        ASSERT_TRUE(
+            PKLevelDatabase::getInstance()->openDatabase(contentPath("data/GameConfig/GameConfig.s3db").c_str()));
+        data = PKDataManager::getInstance();
+    }
+    void TearDown() override
+    {
+        PKLevelEndServices::shared() = PKLevelEndServices();
+        CVAds::getInstance()->setBridge(nullptr);
+        PKLevelDatabase::purge();
+        PKStoreManager::purge();
+        PlayScreenTest::TearDown();
+    }
+
+    PKGameResultInfo* result(int level, int score, int stars)
+    {
+        PKGameResultInfo* info = PKGameResultInfo::create();
+        info->level = level;
+        info->score = score;
+        info->stars = stars;
+        info->firstStarScore = 75;
+        return info;
+    }
+
+    // The map-loading layer the running scene (or the one a transition leads to) holds.
+    PKLoadingMapScene* mapLoadingAfter(int frames)
+    {
+        for (int i = 0; i < frames; ++i) {
+            runFrames(1);
+            CCScene* running = CCDirector::sharedDirector()->getRunningScene();
+            CCObject* child = nullptr;
+            if (running) CCARRAY_FOREACH(running->getChildren(), child)
+                {
+                    if (auto* layer = dynamic_cast<PKLoadingMapScene*>(child)) return layer;
+                }
+        }
+        return nullptr;
+    }
+
+    template <class Dialog>
+    static Dialog* childOf(CCNode* parent)
+    {
+        CCObject* child = nullptr;
+        CCARRAY_FOREACH(parent->getChildren(), child)
+        {
+            if (auto* dialog = dynamic_cast<Dialog*>(child)) return dialog;
+        }
+        return nullptr;
+    }
+
+    PKDataManager* data = nullptr;
+};
+
+// --- the level goal ---------------------------------------------------------------------
+
+TEST_F(LevelEndTest, GoalDialogLaysOutItsLinesAndBoard)
+{
+    // Lines are laid from y 0 down, then the block moves up by half its depth.
+    struct Case {
+        const char* name;
+        const char* requirement;
+        std::vector<std::string> materials;
+        float goalY;
+        bool requirementLine;
+        float requirementY, headingY, materialsY, boardHeight;
+        std::vector<float> materialXs;
+    };
+    const Case cases[] = {
+        {"goal only", "null", {}, 0, false, 0, 0, 0, 200, {}},
+        {"requirement and two materials", "Salad*3", {"Lettuce", "Tomato"}, 105, true, 35, -35, -105, 360, {-50, 50}},
+        {"one material", "null", {"Tomato"}, 70, false, 0, 0, -70, 290, {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PKLevelData* level = makeLevel("FIXED_TIME", 90);
+        level->parseRequirement(c.requirement);
+        for (const std::string& m : c.materials) level->addSelectedItem(m);
+        PKGameInfoDialog* dialog = PKGameInfoDialog::create(level);
+        ASSERT_NE(nullptr, dialog);
+        EXPECT_FLOAT_EQ(c.goalY, dialog->getGoalLine()->getPositionY());
+        ASSERT_EQ(c.requirementLine, dialog->getRequirementLine() != nullptr);
+        if (c.requirementLine) {
+            EXPECT_FLOAT_EQ(c.requirementY, dialog->getRequirementLine()->getPositionY());
+        }
+        if (!c.materials.empty()) {
+            EXPECT_FLOAT_EQ(c.headingY, dialog->getMaterialHeading()->getPositionY());
+        }
+        ASSERT_EQ(c.materialXs.size(), dialog->getMaterialIcons().size());
+        for (size_t i = 0; i < c.materialXs.size(); ++i) {
+            EXPECT_FLOAT_EQ(c.materialXs[i], dialog->getMaterialIcons()[i]->getPositionX());
+            EXPECT_FLOAT_EQ(c.materialsY, dialog->getMaterialIcons()[i]->getPositionY());
+        }
+        auto* board = dynamic_cast<CCScale9Sprite*>(dialog->getBoard());
+        ASSERT_NE(nullptr, board);
+        EXPECT_FLOAT_EQ(c.boardHeight, board->getPreferredSize().height);
+        EXPECT_FLOAT_EQ(PKGameInfoDialog::kBoardWidth, board->getPreferredSize().width);
+    }
+}
+
+TEST_F(LevelEndTest, GoalSentencesNameTheLimitAndLeaveRoomForTheirNumbers)
+{
+    EXPECT_EQ("1:30", PKGameInfoDialog::timeText(90));
+    EXPECT_EQ("0:05", PKGameInfoDialog::timeText(5));
+    EXPECT_EQ("10:00", PKGameInfoDialog::timeText(600));
+    for (const char* type : {"FIXED_TIME", "FIXED_CUSTOMER", "LOST_CUSTOMER"}) {
+        SCOPED_TRACE(type);
+        PKGameInfoDialog* dialog = PKGameInfoDialog::create(makeLevel(type, 90));
+        ASSERT_NE(nullptr, dialog);
+        // Bullet, sentence, then the numbers and icons, none of them on top of another.
+        CCLabelTTF* sentence = nullptr;
+        std::vector<CCRect> boxes;
+        CCObject* child = nullptr;
+        CCARRAY_FOREACH(dialog->getGoalLine()->getChildren(), child)
+        {
+            auto* node = static_cast<CCNode*>(child);
+            if (auto* label = dynamic_cast<CCLabelTTF*>(node)) {
+                sentence = label;
+            } else if (node->getPositionX() > 0) {
+                boxes.push_back(node->boundingBox());
+            }
+        }
+        ASSERT_NE(nullptr, sentence);
+        if (std::string(type) == "FIXED_TIME") {
+            EXPECT_NE(std::string::npos, std::string(sentence->getString()).find("1:30"));
+        }
+        ASSERT_GE(boxes.size(), 2u);
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j)
+                EXPECT_FALSE(boxes[i].intersectsRect(boxes[j])) << "elements " << i << " and " << j << " overlap";
+    }
+    EXPECT_TRUE(PKGameInfoDialog::secondGroupFirst(PKGameInfoDialog::LineKind::LostCustomer, kGameLanguageJapanese));
+    EXPECT_FALSE(PKGameInfoDialog::secondGroupFirst(PKGameInfoDialog::LineKind::LostCustomer, kGameLanguageEnglish));
+    EXPECT_TRUE(
+        PKGameInfoDialog::secondGroupFirst(PKGameInfoDialog::LineKind::FixedTime, kGameLanguageSimplifiedChinese));
+}
+
+struct Counter : CCObject {
+    int calls = 0;
+    void done() { ++calls; }
+};
+
+TEST_F(LevelEndTest, GoalDialogClosesOnATapOrTheBackKeyAndCallsBackOnce)
+{
+    for (bool byBackKey : {false, true}) {
+        SCOPED_TRACE(byBackKey ? "back key" : "tap");
+        Counter counter;
+        PKGameInfoDialog* dialog = PKGameInfoDialog::create(makeLevel());
+        dialog->setCallback(&counter, callfunc_selector(Counter::done));
+        CCDirector::sharedDirector()->getRunningScene()->addChild(dialog);
+        runFrames(40);
+        if (byBackKey)
+            back();
+        else
+            tap(100, 100);
+        tap(100, 100); // a second tap while it closes changes nothing
+        runFrames(40);
+        EXPECT_EQ(1, counter.calls);
+        EXPECT_EQ(nullptr, childOf<PKGameInfoDialog>(CCDirector::sharedDirector()->getRunningScene()));
+    }
+    // Without a callback the dialog just goes.
+    PKGameInfoDialog* dialog = PKGameInfoDialog::create(makeLevel());
+    CCDirector::sharedDirector()->getRunningScene()->addChild(dialog);
+    runFrames(40);
+    tap(100, 100);
+    runFrames(40);
+    EXPECT_EQ(nullptr, childOf<PKGameInfoDialog>(CCDirector::sharedDirector()->getRunningScene()));
+}
+
+TEST_F(LevelEndTest, TheLevelBeginsWhenTheGoalDialogCloses)
+{
+    installLevelEndDialogs();
+    PKGamingScene* screen = open(makeLevel());
+    ASSERT_NE(nullptr, screen);
+    runFrames(40);
+    ASSERT_NE(nullptr, childOf<PKGameInfoDialog>(screen->getLayoutRoot()));
+    EXPECT_TRUE(screen->getGamingMode()->isStopped());
+    tap(640, 360);
+    runFrames(40);
+    EXPECT_EQ(nullptr, childOf<PKGameInfoDialog>(screen->getLayoutRoot()));
+    EXPECT_FALSE(screen->getGamingMode()->isStopped());
+}
+
+// --- the win dialog ---------------------------------------------------------------------
+
+TEST_F(LevelEndTest, VideoBonusIsATenthOfTheScoreRounded)
+{
+    const std::pair<int, int> cases[] = {{15, 2}, {14, 1}, {0, 0}, {4, 0}, {5, 1}, {1234, 123}};
+    for (auto [score, bonus] : cases) EXPECT_EQ(bonus, PKWinDialog::videoBonusFor(score)) << score;
+}
+
+TEST_F(LevelEndTest, WinShowsTheStarsWonInOrderAndNextLeavesForTheMap)
+{
+    PKGamingScene* screen = open(makeLevel());
+    ASSERT_NE(nullptr, screen);
+    PKGameResultInfo* won = result(3, 120, 1);
+    screen->showLevelEnd(won);
+    auto* dialog = childOf<PKWinDialog>(screen->getLayoutRoot());
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_TRUE(PKPlayDialogs::missingRequests().empty());
+    runFrames(60);
+    ASSERT_EQ(3u, dialog->getStars().size());
+    auto lit = [](CCNode* star) {
+        return static_cast<CCArmature*>(star)->getBone("star")->getDisplayManager()->getCurrentDisplayIndex() == 1;
+    };
+    EXPECT_TRUE(lit(dialog->getStars()[0]));
+    EXPECT_FALSE(lit(dialog->getStars()[1]));
+    EXPECT_FALSE(lit(dialog->getStars()[2]));
+    // A replayed level has no rewards: next leaves at once, back to the map's progress.
+    dialog->onButton(dialog->getButton(PKWinDialog::kTagNext));
+    EXPECT_EQ(PKWinDialog::kChoiceNext, dialog->getPendingChoice());
+    PKLoadingMapScene* map = mapLoadingAfter(120);
+    ASSERT_NE(nullptr, map);
+    EXPECT_EQ(PKLoadingMapScene::kReturnWon, map->getReturnMode());
+}
+
+TEST_F(LevelEndTest, FirstClearRewardsShowOnceAfterTheOpening)
+{
+    struct Shown {
+        std::vector<std::vector<PKLevelReward>> lists;
+    } shown;
+    PKLevelEndServices::shared().createRewardsDialog
+        = [&shown](const std::vector<PKLevelReward>& rewards, CCObject*, SEL_CallFunc) -> CCNode* {
+        shown.lists.push_back(rewards);
+        return nullptr;
+    };
+    PKGamingScene* screen = open(makeLevel());
+    PKGameResultInfo* won = result(3, 120, 3);
+    won->rewards = {{PKLevelReward::kCoin, 100}, {2001, 2}};
+    PKWinDialog* dialog = PKWinDialog::create(screen, won);
+    screen->getLayoutRoot()->addChild(dialog, PKGamingScene::kZLevelEnd);
+    EXPECT_TRUE(shown.lists.empty()) << "not before the opening animation ends";
+    runFrames(60);
+    ASSERT_EQ(1u, shown.lists.size());
+    EXPECT_EQ(2u, shown.lists[0].size());
+    EXPECT_TRUE(won->rewards.empty());
+    EXPECT_TRUE(dialog->isOrganicGuidePending());
+    dialog->onButton(dialog->getButton(PKWinDialog::kTagNext));
+    EXPECT_EQ(1u, shown.lists.size());
+    EXPECT_EQ(PKWinDialog::kChoiceNext, dialog->getPendingChoice());
+}
+
+TEST_F(LevelEndTest, ShareBonusIsPaidOnceAcrossPlays)
+{
+    PKGamingScene* screen = open(makeLevel());
+    const int coins = data->getCoin();
+    auto post = [](bool success) {
+        CCNotificationCenter::sharedNotificationCenter()->postNotification("cvsns_event_share_image",
+                                                                           CCBool::create(success));
+    };
+    PKWinDialog* first = PKWinDialog::create(screen, result(3, 100, 2));
+    screen->getLayoutRoot()->addChild(first, PKGamingScene::kZLevelEnd);
+    runFrames(2);
+    EXPECT_NE(nullptr, first->getRightPage()->getChildByTag(PKWinDialog::kTagShareBonus));
+    post(false);
+    EXPECT_EQ(coins, data->getCoin());
+    post(true);
+    post(true);
+    EXPECT_EQ(coins + PKWinDialog::kShareBonus, data->getCoin());
+    EXPECT_EQ(nullptr, first->getRightPage()->getChildByTag(PKWinDialog::kTagShareBonus));
+    first->removeFromParent();
+
+    PKWinDialog* again = PKWinDialog::create(screen, result(3, 100, 2));
+    screen->getLayoutRoot()->addChild(again, PKGamingScene::kZLevelEnd);
+    runFrames(2);
+    EXPECT_TRUE(again->isShared());
+    EXPECT_EQ(nullptr, again->getRightPage()->getChildByTag(PKWinDialog::kTagShareBonus));
+    post(true);
+    EXPECT_EQ(coins + PKWinDialog::kShareBonus, data->getCoin());
+}
+
+class ScriptedAds : public CVAdsBridge {
+public:
+    bool ready = false;
+    int played = 0;
+    void showBanner() override {}
+    void hideBanner() override {}
+    void loadInterstitial(int) override {}
+    void showInterstitial() override {}
+    bool isInterstitialReady() override { return false; }
+    void playVideo() override { ++played; }
+    bool isVideoReady() override { return ready; }
+};
+
+TEST_F(LevelEndTest, VideoBonusOnlyForAVideoThatEndedWithItsReward)
+{
+    PKGamingScene* screen = open(makeLevel());
+    auto* ads = new ScriptedAds();
+    CVAds::getInstance()->setBridge(std::unique_ptr<CVAdsBridge>(ads));
+    CCNotificationCenter* center = CCNotificationCenter::sharedNotificationCenter();
+    const int coins = data->getCoin();
+
+    // No video ready: the offer waits for one.
+    PKWinDialog* dialog = PKWinDialog::create(screen, result(3, 155, 2));
+    screen->getLayoutRoot()->addChild(dialog, PKGamingScene::kZLevelEnd);
+    CCNode* button = dialog->getButton(PKWinDialog::kTagVideoBonus);
+    ASSERT_NE(nullptr, button);
+    EXPECT_FALSE(button->isVisible());
+    center->postNotification("cvads_video_dismissed", CCBool::create(true));
+    EXPECT_EQ(coins, data->getCoin()) << "no video of this dialog played";
+    center->postNotification("cvads_video_loaded", CCBool::create(true));
+    EXPECT_TRUE(button->isVisible());
+
+    ads->ready = true;
+    dialog->onButton(button);
+    EXPECT_EQ(1, ads->played);
+    EXPECT_FALSE(button->isVisible());
+    center->postNotification("cvads_video_dismissed", CCBool::create(true));
+    center->postNotification("cvads_video_dismissed", CCBool::create(true));
+    EXPECT_EQ(coins + 16, data->getCoin()) << "paid once";
+    center->postNotification("cvads_video_loaded", CCBool::create(true));
+    EXPECT_FALSE(button->isVisible()) << "used once, it stays hidden";
+
+    // A video closed before its end pays nothing.
+    PKWinDialog* other = PKWinDialog::create(screen, result(3, 155, 2));
+    screen->getLayoutRoot()->addChild(other, PKGamingScene::kZLevelEnd);
+    other->onButton(other->getButton(PKWinDialog::kTagVideoBonus));
+    center->postNotification("cvads_video_dismissed", CCBool::create(false));
+    EXPECT_EQ(coins + 16, data->getCoin());
+}
+
+// --- the fail dialog --------------------------------------------------------------------
+
+TEST_F(LevelEndTest, FailHintKindByIdRange)
+{
+    data->setCookingwareLevel("Frying pan", 1);
+    data->setOpenLevel(5);
+    struct Case {
+        const char* name;
+        int id;
+        PKFailDialog::HintKind kind;
+        int ware;
+    };
+    using K = PKFailDialog::HintKind;
+    const Case cases[] = {
+        {"customer", 1001, K::Customer, 0},
+        {"material", 2001, K::Material, 0},
+        {"other", 9999, K::TextOnly, 0},
+        {"no id", 0, K::TextOnly, 0},
+        {"next frying pan, unlocked", 4001, K::Ware, 4002},
+    };
+    for (const Case& c : cases) {
+        int ware = 0;
+        EXPECT_EQ(c.kind, PKFailDialog::hintKindFor(c.id, &ware)) << c.name;
+        EXPECT_EQ(c.ware, ware) << c.name;
+    }
+    // The upgrade not unlocked yet on the main map.
+    data->setOpenLevel(4);
+    EXPECT_EQ(K::Nothing, PKFailDialog::hintKindFor(4001));
+    // The last frying pan the store unlocks is owned.
+    data->setOpenLevel(30);
+    data->setCookingwareLevel("Frying pan", 3);
+    EXPECT_EQ(K::Nothing, PKFailDialog::hintKindFor(4002));
+    // With a juicer, no ice-cream hint at all.
+    data->setCookingwareLevel("Juicer", 1);
+    EXPECT_EQ(K::Nothing, PKFailDialog::hintKindFor(4121));
+}
+
+TEST_F(LevelEndTest, FailShowsTheHintTheMarketAndRetryReopensTheStartDialog)
+{
+    struct Case {
+        int id;
+        bool picture;
+        bool text;
+    };
+    data->setCookingwareLevel("Frying pan", 1);
+    data->setOpenLevel(5);
+    for (Case c : {Case {1001, true, true}, Case {9999, false, true}, Case {4001, true, true}}) {
+        SCOPED_TRACE(c.id);
+        PKGameResultInfo* lost = result(3, 40, 0);
+        PKFailDialog* dialog = PKFailDialog::create(nullptr, lost);
+        ASSERT_NE(nullptr, dialog);
+        dialog->setHint(c.id, "Serve faster.");
+        EXPECT_EQ(c.picture, dialog->getHintPicture() != nullptr);
+        EXPECT_EQ(c.text ? "Serve faster." : "", dialog->getHintText());
+        if (c.id == 4001) {
+            EXPECT_NE(nullptr, dialog->getButton(4002)) << "the upgrade is a button";
+        }
+    }
+    // A ware at its top level: neither picture nor text.
+    data->setCookingwareLevel("Frying pan", 3);
+    PKFailDialog* top = PKFailDialog::create(nullptr, result(3, 40, 0));
+    top->setHint(4001, "Upgrade.");
+    EXPECT_EQ(nullptr, top->getHintPicture());
+    EXPECT_EQ("", top->getHintText());
+
+    // From the play screen: the level's hint; market opens over it; retry.
+    PKLevelData* level = makeLevel();
+    level->parseHint("(1001|Serve the kid first.)");
+    PKGamingScene* screen = open(level);
+    PKGameResultInfo* lost = result(3, 40, 0);
+    lost->requirementKey = "Salad";
+    lost->requiredCount = 3;
+    lost->requiredProgress = 1;
+    screen->showLevelEnd(lost);
+    auto* dialog = childOf<PKFailDialog>(screen->getLayoutRoot());
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ("Serve the kid first.", dialog->getHintText());
+    auto* count = dynamic_cast<CCLabelTTF*>(dialog->getRightPage()->getChildByTag(PKFailDialog::kTagRequirement));
+    ASSERT_NE(nullptr, count);
+    EXPECT_STREQ("1/3", count->getString());
+    runFrames(40);
+    dialog->onButton(dialog->getButton(PKFailDialog::kTagMarket));
+    EXPECT_EQ((std::vector<std::string> {"PKMarketDialog"}), PKPlayDialogs::missingRequests());
+    EXPECT_EQ(dialog, childOf<PKFailDialog>(screen->getLayoutRoot())) << "the fail dialog stays";
+    dialog->onButton(dialog->getButton(PKFailDialog::kTagRetry));
+    PKLoadingMapScene* map = mapLoadingAfter(120);
+    ASSERT_NE(nullptr, map);
+    EXPECT_EQ(PKLoadingMapScene::kReturnLevelStart, map->getReturnMode());
+}
+
+// --- practice ---------------------------------------------------------------------------
+
+TEST_F(LevelEndTest, PracticeTitleIsScaledToSixtyPercentOfThePanel)
+{
+    EXPECT_FLOAT_EQ(1.f, PKPracticeFinishDialog::titleScale(200, 500));
+    EXPECT_FLOAT_EQ(1.f, PKPracticeFinishDialog::titleScale(300, 500));
+    EXPECT_FLOAT_EQ(0.5f, PKPracticeFinishDialog::titleScale(600, 500));
+}
+
+struct RetryCounter : CCObject {
+    int retries = 0;
+    void retry() { ++retries; }
+};
+
+TEST_F(LevelEndTest, PracticeFinishRetryDoneAndBackKey)
+{
+    PKGameSound* sound = PKGameSound::getInstance();
+    sound->registerMusic("music_background", 18400970, 358449616, 1102651711, 1914966984);
+    sound->playMusic("music_background");
+    CCScene* scene = CCDirector::sharedDirector()->getRunningScene();
+
+    // Retry: the music comes back and the callback runs once the dialog has gone.
+    RetryCounter counter;
+    PKPracticeFinishDialog* dialog = PKPracticeFinishDialog::create();
+    ASSERT_NE(nullptr, dialog);
+    dialog->setCallback(&counter, callfunc_selector(RetryCounter::retry));
+    scene->addChild(dialog);
+    runFrames(40);
+    dialog->onButton(dialog->getButton(PKPracticeFinishDialog::kTagRetry));
+    runFrames(40);
+    EXPECT_EQ(1, counter.retries);
+    EXPECT_EQ("music_background", sound->getRequestedMusic()) << "retry keeps the music";
+
+    // Without a target retry only closes.
+    PKPracticeFinishDialog* bare = PKPracticeFinishDialog::create();
+    scene->addChild(bare);
+    runFrames(40);
+    bare->onButton(bare->getButton(PKPracticeFinishDialog::kTagRetry));
+    runFrames(40);
+    EXPECT_EQ(nullptr, childOf<PKPracticeFinishDialog>(scene));
+
+    // The back key means done: back to the map's start dialog, the music stopped.
+    PKPracticeFinishDialog* last = PKPracticeFinishDialog::create();
+    last->setCallback(&counter, callfunc_selector(RetryCounter::retry));
+    scene->addChild(last);
+    runFrames(40);
+    back();
+    PKLoadingMapScene* map = mapLoadingAfter(120);
+    ASSERT_NE(nullptr, map);
+    EXPECT_EQ(PKLoadingMapScene::kReturnLevelStart, map->getReturnMode());
+    EXPECT_EQ(1, counter.retries);
+    EXPECT_EQ("", sound->getRequestedMusic());
+}
+
+TEST_F(LevelEndTest, PracticeCountsEachDishServedAndSeatsOneCustomerAtATime)
+{
+    PKLevelData* viewed = makeLevel();
+    PKLevelData* practice = PKLevelData::createPracticeRecord(*viewed, "Salad");
+    ASSERT_NE(nullptr, practice);
+    PKGamingScene* screen = open(practice);
+    ASSERT_NE(nullptr, screen);
+    auto* mode = dynamic_cast<PKGamingModePractice*>(screen->getGamingMode());
+    ASSERT_NE(nullptr, mode);
+    EXPECT_EQ(nullptr, screen->getGameControl()) << "practice has no HUD";
+    EXPECT_NE(nullptr, mode->getQuitButton());
+    screen->setVisible(false); // frames are drawn only when they are looked at
+    const int before = data->getAchievementInt("Salad");
+
+    auto seated = [mode] {
+        std::vector<PKCustomer*> customers;
+        for (PKCustomerSeat* seat : mode->getSeats())
+            if (seat->getCustomer()) customers.push_back(seat->getCustomer());
+        return customers;
+    };
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        runFrames(round == 0 ? 90 : 10); // the first arrives at 1 s
+        std::vector<PKCustomer*> customers = seated();
+        ASSERT_EQ(1u, customers.size());
+        mode->retry(); // a second customer is never seated while one is there
+        EXPECT_EQ(1u, seated().size());
+        if (round == 0) {
+            const float patience = customers[0]->getPatience();
+            runFrames(300);
+            EXPECT_FLOAT_EQ(patience, customers[0]->getPatience()) << "frozen";
+        }
+        mode->onCustomerPaid(customers[0]);
+        runFrames(120);
+        EXPECT_TRUE(seated().empty());
+        auto* dialog = childOf<PKPracticeFinishDialog>(screen->getLayoutRoot());
+        ASSERT_NE(nullptr, dialog);
+        EXPECT_EQ(before + round + 1, data->getAchievementInt("Salad"));
+        dialog->onButton(dialog->getButton(PKPracticeFinishDialog::kTagRetry));
+        runFrames(40);
+    }
+    EXPECT_EQ(1u, seated().size());
+}
+
+// --- demo -------------------------------------------------------------------------------
+
+TEST_F(LevelEndTest, DemoRecordHoldsItsValuesOnlyUnderTheDemoOwner)
+{
+    PKUserDBObject* record = PKUserDBObject::getObject(PKGamingModeDemo::kRecordName);
+    record->setOwner("fb12345");
+    record->setInt(7, "score");
+    PKGamingScene* screen = open(makeLevel("DEMO", 60));
+    ASSERT_NE(nullptr, dynamic_cast<PKGamingModeDemo*>(screen->getGamingMode()));
+    // The first run after another owner: the record was emptied for the demo owner.
+    EXPECT_STREQ(PKGamingModeDemo::kDemoOwner, record->getOwner());
+    EXPECT_EQ(-1, record->getInt("score", -1));
+
+    PKGamingScene* again = open(makeLevel("DEMO", 60));
+    ASSERT_NE(nullptr, again);
+    EXPECT_EQ(1500, record->getInt("score", -1));
+    EXPECT_EQ(60, record->getInt("game_time", -1));
+    EXPECT_EQ(3, record->getInt("stars", -1));
+}
+
+} // namespace
+
+namespace {
+
+// Every dialog of this file as the player sees it, in English and in French (longer texts),
+// plus the Japanese goal line whose gaps come in the other order: <build>/screens/level_end_*.png.
+TEST_F(LevelEndTest, ScreenshotsInTwoLanguages)
+{
+    struct Language {
+        const char* tag;
+        const char* code;
+    };
+    for (Language language : {Language {"en", "en"}, Language {"fr-FR", "fr"}, Language {"ja-JP", "jp"}}) {
+        SCOPED_TRACE(language.code);
+        setDeviceLanguages({language.tag});
+        resetGameUtilsCachesForTesting();
+        purgeLocalizedStrings();
+        auto name = [&](const char* what) {
+            return screenPath((std::string("level_end_") + what + "_" + language.code + ".png").c_str());
+        };
+
+        installLevelEndDialogs();
+        PKLevelData* level = makeLevel("FIXED_CUSTOMER", 12);
+        level->parseRequirement("Salad*3");
+        level->addSelectedItem("Tomato");
+        level->addSelectedItem("Lettuce");
+        data->addOrganicCount("Tomato", 2);
+        data->addOrganicCount("Lettuce", 2);
+        PKGamingScene* screen = open(level);
+        ASSERT_NE(nullptr, screen);
+        runFrames(100);
+        EXPECT_TRUE(screenshot(name("goal")));
+        if (std::string(language.code) == "jp") {
+            restoreDeviceLanguages();
+            continue;
+        }
+        tap(640, 360);
+        runFrames(40);
+
+        PKGameResultInfo* won = result(3, 240, 2);
+        won->requirementKey = "Salad";
+        won->requiredCount = 3;
+        won->requiredProgress = 3;
+        screen->showLevelEnd(won);
+        runFrames(120);
+        EXPECT_TRUE(screenshot(name("win")));
+        if (auto* win = childOf<PKWinDialog>(screen->getLayoutRoot())) win->removeFromParent();
+
+        data->setCookingwareLevel("Frying pan", 1);
+        data->setOpenLevel(5);
+        PKGameResultInfo* lost = result(3, 60, 0);
+        lost->requirementKey = "Kid";
+        lost->requiredCount = 4;
+        lost->requiredProgress = 1;
+        PKFailDialog* fail = PKFailDialog::create(screen, lost);
+        fail->setHint(4001, getLocalizedString("gEnd_Hint"));
+        screen->getLayoutRoot()->addChild(fail, PKGamingScene::kZLevelEnd);
+        runFrames(120);
+        EXPECT_TRUE(screenshot(name("fail")));
+        fail->removeFromParent();
+
+        screen->addHudNode(PKPracticeFinishDialog::create());
+        runFrames(60);
+        EXPECT_TRUE(screenshot(name("practice")));
+        restoreDeviceLanguages();
+    }
+    resetGameUtilsCachesForTesting();
+    purgeLocalizedStrings();
+}
+
+} // namespace

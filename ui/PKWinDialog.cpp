@@ -1,0 +1,443 @@
+#include "ui/PKWinDialog.h"
+
+#include <cmath>
+
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
+#include "base/CCString.h"
+#include "cocostudio/armature/CCArmature.h"
+#include "cocostudio/armature/utils/CCArmatureDataManager.h"
+#include "cocostudio/gui/UIHelper.h"
+#include "cocostudio/gui/Widget.h"
+#include "core/PKArmatureFileRegistry.h"
+#include "core/PKButtonImage.h"
+#include "core/PKButtonLayer.h"
+#include "core/PKDialogDelegate.h"
+#include "core/PKGameGraphics.h"
+#include "core/PKGameSound.h"
+#include "core/PKGameUtils.h"
+#include "core/PKLabelFactory.h"
+#include "core/PKLocalization.h"
+#include "data/PKDataManager.h"
+#include "director/CCDirector.h"
+#include "director/CCTransitionFade.h"
+#include "events/CCNotificationCenter.h"
+#include "gameplay/PKGameResultInfo.h"
+#include "label/CCLabelTTF.h"
+#include "online/CVAds.h"
+#include "online/CVSNSController.h"
+#include "platform/CCImage.h"
+#include "ui/PKLevelEndServices.h"
+#include "ui/PKLoadingMapScene.h"
+#include "ui/PKResultBook.h"
+#include "ui/PKWidgetLayout.h"
+
+using namespace cocos2d;
+using namespace cocos2d::extension;
+
+namespace {
+
+const char* const kVideoDismissed = "cvads_video_dismissed";
+const char* const kVideoLoaded = "cvads_video_loaded";
+const char* const kRankingComplete = "VelmoraCompleteEvent";
+const char* const kGuideComplete = "guideEvent_Complete";
+const char* const kImageShared = "cvsns_event_share_image";
+const char* const kOrganicGuide = "IntroOrganicMaterial";
+const char* const kReplayGuide = "WatchVideo";
+
+bool boxedTrue(CCObject* object)
+{
+    auto* value = dynamic_cast<CCBool*>(object);
+    return value && value->getValue();
+}
+
+CCArmature* armatureOf(const char* file)
+{
+    CCArmatureDataManager::sharedArmatureDataManager()->addArmatureFileInfo(file);
+    PKArmatureFileRegistry::addFile(file);
+    const std::string name = getFileBaseName(file);
+    if (!CCArmatureDataManager::sharedArmatureDataManager()->getArmatureData(name.c_str())) {
+        CCLOG("win dialog: no armature \"%s\" in %s", name.c_str(), file);
+        return nullptr;
+    }
+    return CCArmature::create(name.c_str());
+}
+
+// A label over the placeholder of that tag, centred both ways.
+CCLabelTTF* centredLabelAt(Widget* layout, int tag, const char* key, float scale, const CCSize& dimensions)
+{
+    Widget* place = UIHelper::seekWidgetByTag(layout, tag);
+    if (!place) return nullptr;
+    CCLabelTTF* label = PKLabelFactory::createButtonLabel(getLocalizedString(key), 34.f);
+    label->setDimensions(dimensions);
+    label->setHorizontalAlignment(kCCTextAlignmentCenter);
+    label->setVerticalAlignment(kCCVerticalTextAlignmentCenter);
+    label->setScale(scale);
+    label->setPosition(place->getPosition());
+    return label;
+}
+
+} // namespace
+
+PKWinDialog* PKWinDialog::create(PKDialogDelegate* delegate, PKGameResultInfo* result)
+{
+    auto* dialog = new PKWinDialog(delegate);
+    if (!dialog->init(result)) {
+        delete dialog;
+        return nullptr;
+    }
+    dialog->autorelease();
+    return dialog;
+}
+
+PKWinDialog::~PKWinDialog()
+{
+    CCNotificationCenter* center = CCNotificationCenter::sharedNotificationCenter();
+    center->removeObserver(this, kVideoLoaded);
+    center->removeObserver(this, kVideoDismissed);
+    if (m_result) m_result->release();
+    if (m_layout) m_layout->release();
+}
+
+int PKWinDialog::videoBonusFor(int score) { return static_cast<int>(score * 0.1 + 0.5); }
+
+bool PKWinDialog::init(PKGameResultInfo* result)
+{
+    if (!result || !initDialog(0)) return false;
+    setUseBackKey(false);
+    setScaleOnEnter(false);
+    m_result = result;
+    m_result->retain();
+    PKDataManager* data = PKDataManager::getInstance();
+    m_shared = data->isWinShared(result->level);
+    m_organicGuidePending = !result->rewards.empty() && !data->getAchievementFlag(kOrganicGuide);
+
+    CCNode* content = PKWidgetLayout::addCentredContent(this);
+    const int mapType = data->getMapType();
+    const int language = getGameLanguage();
+    PKResultBook::addCover(content, mapType, true);
+    m_rankPage = PKLevelEndServices::rankPage(result->level, result->bestScore);
+    PKResultBook::addLeftPage(content, m_rankPage, kTagRankPage);
+    m_rightPage = PKResultBook::addRightPage(content, kTagRightPage);
+    m_layout = PKWidgetLayout::read(kLayoutFile);
+    if (m_layout) m_layout->retain();
+    if (m_rightPage && m_layout) buildRightPage(mapType, language);
+    content->setScale(PKResultBook::contentScale());
+    return true;
+}
+
+void PKWinDialog::buildRightPage(int mapType, int language)
+{
+    PKResultBook::addTitle(m_rightPage, m_layout, kTagTitleBg, kTagTitle, mapType, m_result->level, 0.85f);
+    PKResultBook::moveWidget(m_layout, kTagDivider, m_rightPage);
+
+    const char* starFile = mapType == PKDataManager::kMapChristmas ? kChristmasStarFile : kStarFile;
+    for (int i = 0; i < 3; ++i) {
+        Widget* place = UIHelper::seekWidgetByTag(m_layout, kTagFirstStar + i);
+        CCArmature* star = place ? armatureOf(starFile) : nullptr;
+        if (!star) continue;
+        star->setPosition(place->getPosition());
+        star->setRotation(place->getRotation());
+        star->setScaleX(place->getScaleX());
+        star->setScaleY(place->getScaleY());
+        star->getAnimation()->playWithIndex(0);
+        m_rightPage->addChild(star, place->getZOrder(), kTagFirstStar + i);
+        m_stars.push_back(star);
+    }
+
+    PKResultBook::addScore(m_rightPage, m_layout, kTagScore,
+                           PKLabelFactory::createButtonLabel(getLocalizedString("gEnd_score"), 34.f), m_result->score);
+    PKResultBook::addRequirement(m_rightPage, m_layout, kTagPicture, kTagRequirement, *m_result);
+    buildButtons(language);
+
+    if (!m_shared) {
+        if (Widget* place = UIHelper::seekWidgetByTag(m_layout, kTagShareBonus)) {
+            CCLabelTTF* bonus = CCLabelTTF::create(getLocalizedString("share_bonus"), "Arial", 20);
+            bonus->setColor(ccc3(0, 0, 0));
+            bonus->setPosition(place->getPosition());
+            m_rightPage->addChild(bonus, place->getZOrder(), kTagShareBonus);
+        }
+    }
+}
+
+void PKWinDialog::buildButtons(int language)
+{
+    PKButtonLayer* buttons = PKButtonLayer::create(0, true);
+    CCNotificationCenter* center = CCNotificationCenter::sharedNotificationCenter();
+    auto placeAt = [&](PKButtonImage* button, int tag) -> Widget* {
+        Widget* place = button ? UIHelper::seekWidgetByTag(m_layout, tag) : nullptr;
+        if (!place) return nullptr;
+        button->setPosition(place->getPosition());
+        buttons->addChild(button, place->getZOrder(), tag);
+        return place;
+    };
+
+    // Video bonus.
+    if (CCArmature* bonus = armatureOf(kVideoBonusFile)) {
+        bonus->getAnimation()->playWithIndex(0);
+        PKButtonImage* button = PKButtonImage::createFromArmature(bonus, this, menu_selector(PKWinDialog::onButton));
+        if (placeAt(button, kTagVideoBonus)) {
+            button->pulse(1.0f, 1.2f);
+            float scale = 0.7f, width = 250.f;
+            if (language == kGameLanguageFrench) scale = 0.55f, width = 320.f;
+            if (language == kGameLanguageSpanish) scale = 0.6f, width = 300.f;
+            if (language == kGameLanguagePortuguese) scale = 0.55f, width = 300.f;
+            if (CCLabelTTF* label = centredLabelAt(m_layout, kTagVideoLabel, "WatchVideo", scale, CCSize(width, 0)))
+                m_rightPage->addChild(label, 1, kTagVideoLabel);
+        }
+    }
+    center->addObserver(this, callfuncO_selector(PKWinDialog::onVideoDismissed), kVideoDismissed, nullptr);
+
+    // Replay of the recorded play.
+    if (PKDataManager::getInstance()->isRecordingEnabled()) {
+        PKButtonImage* replay = PKButtonImage::create("videoBtn.png", this, menu_selector(PKWinDialog::onButton));
+        if (placeAt(replay, kTagReplay)) {
+            replay->pulse(1.0f, 1.2f);
+            if (CCLabelTTF* label = centredLabelAt(m_layout, kTagReplayLabel, "WatchReplay", 0.7f, CCSize(200, 150)))
+                m_rightPage->addChild(label, 1, kTagReplayLabel);
+            if (m_result->level == 1 && !PKLevelEndServices::guideRunning()
+                && !PKDataManager::getInstance()->getAchievementFlag(kReplayGuide)) {
+                PKDialogDelegate* delegate = getDelegate();
+                m_replayGuidePending
+                    = PKLevelEndServices::beginGuide(kReplayGuide, delegate ? delegate->getGuideDelegate() : nullptr);
+            }
+        }
+    }
+
+    // Share.
+    PKButtonImage* share = PKButtonImage::create("fbBtn1.png", this, menu_selector(PKWinDialog::onButton));
+    if (placeAt(share, kTagShare)) {
+        CCLabelTTF* label = PKLabelFactory::createButtonLabel(getLocalizedString("btn_share"), 34.f);
+        float scale = 1.f;
+        if (language == kGameLanguageFrench || language == kGameLanguageItalian || language == kGameLanguageSpanish)
+            scale = 0.7f;
+        if (language == kGameLanguagePortuguese) scale = 0.52f;
+        label->setScale(scale);
+        label->setPosition(ccp(10, 0));
+        share->addDisplayChild(label, 1, 1);
+        share->popInElastic();
+        share->pulse(1.0f, 1.05f);
+    }
+
+    // Next.
+    PKButtonImage* next = PKButtonImage::create("dialogBtn2.png", this, menu_selector(PKWinDialog::onButton));
+    if (placeAt(next, kTagNext)) {
+        CCLabelTTF* label = PKLabelFactory::createButtonLabel(getLocalizedString("gEnd_next"), 34.f);
+        label->setScale(language == kGameLanguageItalian || language == kGameLanguagePortuguese ? 0.75f : 0.85f);
+        next->addDisplayChild(label, 1, 1);
+        next->popInElastic();
+        next->pulse(1.0f, 1.05f);
+    }
+    m_rightPage->addChild(buttons, 0, kTagButtons);
+
+    if (!CVAds::getInstance()->isVideoReady()) {
+        setVideoButtonVisible(false);
+        center->addObserver(this, callfuncO_selector(PKWinDialog::onVideoLoaded), kVideoLoaded, nullptr);
+    }
+}
+
+CCNode* PKWinDialog::getButton(int tag) const
+{
+    CCNode* buttons = m_rightPage ? m_rightPage->getChildByTag(kTagButtons) : nullptr;
+    return buttons ? buttons->getChildByTag(tag) : nullptr;
+}
+
+void PKWinDialog::setVideoButtonVisible(bool visible)
+{
+    if (CCNode* button = getButton(kTagVideoBonus)) button->setVisible(visible);
+    if (CCNode* label = m_rightPage ? m_rightPage->getChildByTag(kTagVideoLabel) : nullptr) label->setVisible(visible);
+}
+
+void PKWinDialog::onEnter()
+{
+    PKBaseDialog::onEnter();
+    showFromTop();
+    PKLevelEndServices::pushBanner();
+    CCNotificationCenter* center = CCNotificationCenter::sharedNotificationCenter();
+    center->addObserver(this, callfuncO_selector(PKWinDialog::onRankingComplete), kRankingComplete, nullptr);
+    center->addObserver(this, callfuncO_selector(PKWinDialog::onGuideComplete), kGuideComplete, nullptr);
+    center->addObserver(this, callfuncO_selector(PKWinDialog::onImageShared), kImageShared, nullptr);
+}
+
+void PKWinDialog::onExit()
+{
+    PKBaseDialog::onExit();
+    PKLevelEndServices::popBanner();
+    CCNotificationCenter* center = CCNotificationCenter::sharedNotificationCenter();
+    center->removeObserver(this, kRankingComplete);
+    center->removeObserver(this, kGuideComplete);
+    center->removeObserver(this, kImageShared);
+}
+
+void PKWinDialog::lightStar(CCNode* node)
+{
+    if (auto* star = dynamic_cast<CCArmature*>(node)) star->getAnimation()->playWithIndex(1);
+}
+
+void PKWinDialog::onShowFinished()
+{
+    const int lit = std::min(m_result->stars, static_cast<int>(m_stars.size()));
+    for (int i = 0; i < lit; ++i) {
+        CCNode* star = m_stars[static_cast<size_t>(i)];
+        if (i == 0) {
+            lightStar(star);
+            continue;
+        }
+        star->runAction(CCSequence::create(
+            CCDelayTime::create(i * kStarDelay),
+            CCCallFunc::create([] { PKGameSound::getInstance()->postEvent(kEventStarLit, kSoundStar); }),
+            CCCallFuncN::create(this, callfuncN_selector(PKWinDialog::lightStar)), nullptr));
+    }
+    if (m_replayGuidePending) {
+        if (CCNode* replay = getButton(kTagReplay)) {
+            auto& show = PKLevelEndServices::shared().showGuideStepAt;
+            CCPoint centre = replay->convertToWorldSpace(CCPointZero);
+            CCSize size = replay->getContentSize();
+            if (show) show(CCRect(centre.x - size.width / 2, centre.y - size.height / 2, size.width, size.height));
+            m_replayGuideShown = true;
+        }
+    }
+    if (!m_replayGuideShown) showRewards();
+    PKLevelEndServices::startRank(m_rankPage);
+    if (PKDialogDelegate* delegate = getDelegate()) delegate->refreshMoney();
+}
+
+void PKWinDialog::showRewards()
+{
+    if (m_rewardsShown || m_result->rewards.empty()) return;
+    m_rewardsShown = true;
+    m_shownRewards = m_result->rewards;
+    m_result->rewards.clear();
+    auto& create = PKLevelEndServices::shared().createRewardsDialog;
+    if (CCNode* rewards = create ? create(m_shownRewards, nullptr, nullptr) : nullptr)
+        addChild(rewards, getZOrder() + 10);
+    if (!PKLevelEndServices::guideRunning() && !PKDataManager::getInstance()->getAchievementFlag(kOrganicGuide)) {
+        PKDialogDelegate* delegate = getDelegate();
+        if (PKLevelEndServices::beginGuide(kOrganicGuide, delegate ? delegate->getGuideDelegate() : nullptr)) {
+            if (auto& show = PKLevelEndServices::shared().showGuideStepAt) show(CCRectZero);
+        }
+    }
+}
+
+void PKWinDialog::onButton(CCObject* sender)
+{
+    auto* button = dynamic_cast<CCNode*>(sender);
+    if (!button || m_pendingChoice == kChoiceNext) return;
+    const int tag = button->getTag();
+    if (tag == kTagReplay) {
+        if (auto& play = PKLevelEndServices::shared().playReplay) play();
+        if (m_replayGuideShown) {
+            m_replayGuideShown = false;
+            if (auto& next = PKLevelEndServices::shared().nextGuideStep) next();
+        }
+        return;
+    }
+    // The replay tutorial points at its button; nothing else answers meanwhile.
+    if (m_replayGuideShown) return;
+    switch (tag) {
+    case kTagVideoBonus:
+        m_videoPlaying = CVAds::getInstance()->playVideoIfReady();
+        // No video played: nothing is paid, and the offer goes away.
+        m_videoBonusUsed = true;
+        setVideoButtonVisible(false);
+        break;
+    case kTagShare: {
+        m_pendingChoice = kChoiceShare;
+        auto& share = PKLevelEndServices::shared().shareImage;
+        if (!share) break;
+        if (CCRenderTexture* shot = createScreenshot(1280, 1280)) {
+            CCImage* image = shot->newCCImage();
+            if (image) {
+                share(image);
+                image->release();
+            }
+        }
+        break;
+    }
+    case kTagNext:
+        if (m_result->rewards.empty() || m_rewardsShown) {
+            m_pendingChoice = kChoiceNext;
+            hideToTop();
+        } else {
+            showRewards();
+        }
+        break;
+    default: break;
+    }
+}
+
+void PKWinDialog::onVideoDismissed(CCObject* rewarded)
+{
+    // Paid once, and only for a video this dialog started that ended with its reward.
+    if (!m_videoPlaying) return;
+    m_videoPlaying = false;
+    if (!boxedTrue(rewarded)) return;
+    grantVideoBonus();
+}
+
+void PKWinDialog::grantVideoBonus()
+{
+    const int amount = videoBonusFor(m_result->score);
+    PKDataManager::getInstance()->addCoin(amount);
+    showCoins(amount);
+}
+
+void PKWinDialog::showCoins(int amount)
+{
+    PKDialogDelegate* delegate = getDelegate();
+    auto& create = PKLevelEndServices::shared().createRewardsDialog;
+    CCNode* coins = create ? create({{PKLevelReward::kCoin, amount}}, nullptr, nullptr) : nullptr;
+    CCScene* running = CCDirector::sharedDirector()->getRunningScene();
+    if (coins && running) running->addChild(coins, 100);
+    if (delegate) delegate->refreshMoney();
+}
+
+void PKWinDialog::onVideoLoaded(CCObject* ready) { setVideoButtonVisible(boxedTrue(ready) && !m_videoBonusUsed); }
+
+void PKWinDialog::onImageShared(CCObject* success)
+{
+    if (!boxedTrue(success) || m_shared) return;
+    m_shared = true;
+    PKDataManager* data = PKDataManager::getInstance();
+    data->setWinShared(m_result->level, true);
+    data->addCoin(kShareBonus);
+    showCoins(kShareBonus);
+    if (m_rightPage) m_rightPage->removeChildByTag(kTagShareBonus);
+}
+
+void PKWinDialog::onRankingComplete(CCObject* passedFriends)
+{
+    if (CVSNSController::getInstance()->isLoggedIn() && !m_replayGuidePending && !m_organicGuidePending) {
+        PKLevelEndServices& services = PKLevelEndServices::shared();
+        auto* friends = dynamic_cast<CCArray*>(passedFriends);
+        CCNode* share = nullptr;
+        if (friends && friends->count() > 0) {
+            if (services.createPassedFriendsShare) share = services.createPassedFriendsShare(m_result->level, friends);
+        } else if (m_result->level > 18 && m_result->stars == 3) {
+            if (services.createThreeStarsShare)
+                share = services.createThreeStarsShare(m_result->level, m_result->score);
+        } else if (m_result->bestScore != 0 && m_result->bestScore < m_result->score) {
+            if (services.createNewRecordShare) share = services.createNewRecordShare(m_result->level, m_result->score);
+        }
+        if (share) addChild(share, getZOrder() + 20);
+    }
+    if (auto& rate = PKLevelEndServices::shared().showRateDialogIfDue) rate();
+}
+
+void PKWinDialog::onGuideComplete(CCObject*)
+{
+    if (m_replayGuidePending) {
+        m_replayGuidePending = false;
+        m_replayGuideShown = false;
+    }
+    m_organicGuidePending = false;
+}
+
+void PKWinDialog::onHideFinished()
+{
+    if (m_closed || m_pendingChoice != kChoiceNext) return;
+    m_closed = true;
+    CCScene* scene = CCScene::create();
+    PKLoadingMapScene::create(scene, PKLoadingMapScene::kReturnWon);
+    CCDirector::sharedDirector()->replaceScene(CCTransitionFade::create(0.3f, scene));
+}

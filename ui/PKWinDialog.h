@@ -1,0 +1,107 @@
+#pragma once
+
+#include <vector>
+
+#include "core/PKBaseDialog.h"
+#include "data/PKLevelReward.h"
+
+class PKButtonImage;
+namespace cocos2d::extension {
+class Widget;
+}
+class PKGameResultInfo;
+
+// The result of a won level, an open book: the friends' ranking on the left page; on the
+// right the level title, the stars lit one after another, the score, the requirement, a
+// video bonus, a one-time share bonus and "next" back to the map. On the way it shows the
+// first-clear rewards and may start the replay and premium-material tutorials.
+class PKWinDialog : public PKBaseDialog {
+public:
+    enum Tag {
+        kTagRankPage = 1200,
+        kTagRightPage = 1100,
+        kTagButtons = 10000,
+        kTagTitleBg = 1613,
+        kTagTitle = 1614,
+        kTagDivider = 1615,
+        kTagPicture = 1617,
+        kTagScore = 1618,
+        kTagRequirement = 1619,
+        kTagFirstStar = 1630,
+        kTagVideoBonus = 5036,
+        kTagVideoLabel = 5038,
+        kTagShareBonus = 5035,
+        kTagReplay = 3781,
+        kTagReplayLabel = 3782,
+        kTagShare = 1624,
+        kTagNext = 1621,
+    };
+    enum Choice { kChoiceNext = 2, kChoiceShare = 1624 };
+    static constexpr const char* kLayoutFile = "uiPanels/WinInfoPage.ExportJson";
+    static constexpr const char* kStarFile = "effects/levelStar/levelStar.ExportJson";
+    static constexpr const char* kChristmasStarFile = "effects/levelStar_chris/levelStar_chris.ExportJson";
+    static constexpr const char* kVideoBonusFile = "effects/ADBonus/ADBonus.ExportJson";
+    static constexpr unsigned int kEventStarLit = 2458424001u;
+    static constexpr int kSoundStar = 91005;
+    static constexpr int kShareBonus = 500;
+    static constexpr float kStarDelay = 0.3f;
+
+    static PKWinDialog* create(PKDialogDelegate* delegate, PKGameResultInfo* result);
+
+    // Coins a watched video gives for a score: a tenth, rounded.
+    static int videoBonusFor(int score);
+
+    void onButton(cocos2d::CCObject* sender);
+    void onVideoDismissed(cocos2d::CCObject* rewarded);
+    void onVideoLoaded(cocos2d::CCObject* ready);
+    void onRankingComplete(cocos2d::CCObject* passedFriends);
+    void onGuideComplete(cocos2d::CCObject*);
+    void onImageShared(cocos2d::CCObject* success);
+
+    void onEnter() override;
+    void onExit() override;
+    void onShowFinished() override;
+    void onHideFinished() override;
+
+    int getPendingChoice() const { return m_pendingChoice; }
+    bool isShared() const { return m_shared; }
+    bool isVideoBonusUsed() const { return m_videoBonusUsed; }
+    bool areRewardsShown() const { return m_rewardsShown; }
+    bool isOrganicGuidePending() const { return m_organicGuidePending; }
+    bool isReplayGuidePending() const { return m_replayGuidePending; }
+    // The rewards handed to the rewards dialog (empty until shown).
+    const std::vector<PKLevelReward>& getShownRewards() const { return m_shownRewards; }
+    cocos2d::CCNode* getRightPage() const { return m_rightPage; }
+    cocos2d::CCNode* getButton(int tag) const;
+    // The star armatures in order.
+    const std::vector<cocos2d::CCNode*>& getStars() const { return m_stars; }
+
+private:
+    explicit PKWinDialog(PKDialogDelegate* delegate) : PKBaseDialog(delegate) {}
+    ~PKWinDialog() override;
+    bool init(PKGameResultInfo* result);
+    void buildRightPage(int mapType, int language);
+    void buildButtons(int language);
+    void lightStar(cocos2d::CCNode* star);
+    void showRewards();
+    void grantVideoBonus();
+    void showCoins(int amount);
+    void setVideoButtonVisible(bool visible);
+
+    bool m_shared = false;
+    bool m_replayGuidePending = false;
+    bool m_replayGuideShown = false;
+    bool m_organicGuidePending = false;
+    bool m_rewardsShown = false;
+    PKGameResultInfo* m_result = nullptr;
+    bool m_videoBonusUsed = false;
+    // A video this dialog started is playing; its reward is paid once.
+    bool m_videoPlaying = false;
+    int m_pendingChoice = 0;
+    bool m_closed = false;
+    cocos2d::CCNode* m_rankPage = nullptr;
+    cocos2d::CCNode* m_rightPage = nullptr;
+    cocos2d::extension::Widget* m_layout = nullptr;
+    std::vector<cocos2d::CCNode*> m_stars;
+    std::vector<PKLevelReward> m_shownRewards;
+};
