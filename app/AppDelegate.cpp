@@ -40,6 +40,7 @@
 #include "events/CCNotificationCenter.h"
 #include "gameplay/PKCustomerFactory.h"
 #include "gameplay/PKCustomerManager.h"
+#include "gameplay/PKGuideManager.h"
 #include "online/AppPromotion.h"
 #include "online/CVAds.h"
 #include "online/CVAnalytics.h"
@@ -269,8 +270,9 @@ void AppDelegate::shutdown()
     PKBarrierManager::purge();
     PKDataSync::purge();
     PKNotificationObserver::purge();
-    // The guide manager and the ad pacing join the purchase-progress dialog here, in this
-    // order, once the play screen and the advertising front bring them.
+    // The ad pacing joins here, after the purchase-progress dialog, once the advertising
+    // front brings it.
+    PKGuideManager::purge();
     PKTransactionDialog::purge();
     PKKeyHandler::purge();
     PKRestoreManager::purge();

@@ -15,6 +15,7 @@
 #include "data/PKDataManager.h"
 #include "data/PKFoodManager.h"
 #include "data/PKGamePlayData.h"
+#include "data/PKGuideTarget.h"
 #include "data/PKItemsManager.h"
 #include "data/PKLevelData.h"
 #include "data/PKLevelDatabase.h"
@@ -31,8 +32,11 @@
 #include "gameplay/PKCustomerOrder.h"
 #include "gameplay/PKCustomerSeat.h"
 #include "gameplay/PKFood.h"
+#include "core/PKDialogDelegate.h"
+#include "gameplay/PKGuideDelegate.h"
 #include "gameplay/PKGameHud.h"
 #include "gameplay/PKGameResultInfo.h"
+#include "gameplay/PKGuideManager.h"
 #include "gameplay/PKGamingModeServices.h"
 #include "gameplay/PKGamingModeUIDelegate.h"
 #include "gameplay/PKIntervalCounter.h"
@@ -57,6 +61,7 @@ namespace {
 constexpr const char* kNotificationAppInactive = "app_event_become_deactive";
 constexpr const char* kNotificationInterstitialDismissed = "cvads_interstitial_dismissed";
 constexpr const char* kNotificationReset = "reset";
+constexpr const char* kCleanTableFile = "effects/teachCleanTable/teachCleanTable.ExportJson";
 constexpr const char* kItemPositionDatabase = "data/GamingScene/itempos.s3db";
 constexpr int kNewLabelTag = 19;
 constexpr int kMaxSeatArea = 4;
@@ -107,6 +112,7 @@ CCNodeRGBA* createAmountSign(const char* frameName, float pictureScale, int amou
 
 PKGamingMode::PKGamingMode(PKGamingModeUIDelegate* ui, PKLevelData* level, int seatCount) : m_ui(ui), m_level(level)
 {
+    m_guideManager = PKGuideManager::getInstance();
     m_playData = PKLevelPlayCounter::getInstance()->createPlayData(level ? level->level : 0);
     m_muckyCounter = std::make_unique<PKIntervalCounter>(level ? level->muckyMin : 0, level ? level->muckyMax : 0);
     m_wastageManager
@@ -176,6 +182,12 @@ PKGamingMode::~PKGamingMode()
     CCNotificationCenter* center = CCNotificationCenter::sharedNotificationCenter();
     center->removeObserver(this, kNotificationAppInactive);
     center->removeObserver(this, kNotificationInterstitialDismissed);
+    center->removeObserver(this, PKGuideManager::kNotificationComplete);
+    center->removeObserver(this, kNotificationTappedMucky);
+    if (m_cleanTableArmature) {
+        m_cleanTableArmature->removeFromParent();
+        m_cleanTableArmature->release();
+    }
     if (m_playData) m_playData->release();
     if (m_pendingResult) m_pendingResult->release();
     if (m_level) m_level->release();
@@ -244,6 +256,7 @@ void PKGamingMode::setUpRequirement()
             if (const PKFoodRecord* food = PKFoodManager::getInstance()->getFoodById(foodId)) icon = food->texturePath;
         } else {
             m_requiredCustomer = name;
+            m_returnedCustomerGuidePending = !PKDataManager::getInstance()->getAchievementFlag("ReturnedCustomer");
             const PKCustomerInfo* info = nullptr;
             if (PKCustomerManager::getInstance()->getCustomerInfoByKey(name.c_str(), info) && info)
                 icon = info->iconImage;
@@ -562,7 +575,123 @@ void PKGamingMode::begin()
         }
     }
     if (!m_newWareMarkers.empty()) popInNewWares();
-    resume();
+    CCNotificationCenter* center = CCNotificationCenter::sharedNotificationCenter();
+    center->removeObserver(this, PKGuideManager::kNotificationComplete);
+    center->addObserver(this, callfuncO_selector(PKGamingMode::onGuideComplete), PKGuideManager::kNotificationComplete,
+                        nullptr);
+
+    // The first-time guides of the level's start hold the play until they complete.
+    PKDataManager* data = PKDataManager::getInstance();
+    bool shown = false;
+    if (!m_guideManager->isGuideRunning() && getLevelType() == PKLevelData::kTypeLostCustomer
+        && !data->getAchievementFlag("LostCustomerMode")) {
+        lendGuideScreen();
+        if (m_guideManager->startGuide("LostCustomerMode", nullptr)) {
+            m_guideManager->showStep();
+            shown = true;
+        }
+    }
+    PKItemsManager* items = PKItemsManager::getInstance();
+    if (getLevelNumber() >= 9 && items->getItemCount(PKItemsManager::kNeverBurn) >= 1
+        && data->getItemUsedCount(items->getItemKey(PKItemsManager::kNeverBurn).c_str()) == 0
+        && !data->getAchievementFlag("Prop_neverBurn") && !m_guideManager->isGuideRunning()) {
+        lendGuideScreen();
+        if (m_guideManager->startGuide("Prop_neverBurn", nullptr)) {
+            m_guideManager->setCurrentTarget(propTarget(PKItemsManager::kNeverBurn));
+            m_guideManager->showStep();
+            shown = true;
+        }
+    }
+    if (m_guideManager->isGuideRunning()) {
+        if (!shown) resume();
+        return;
+    }
+    if (m_level && getLevelNumber() == data->getOpenLevel()) {
+        static const std::pair<int, const char*> kTrials[] = {
+            {4111, "TryHoldingPlate"}, {4121, "TryIceCreamMaker"}, {4131, "TryJuicer"}};
+        for (const auto& [wareId, name] : kTrials) {
+            if (m_level->unlockId != wareId || data->getAchievementFlag(name)) continue;
+            const PKCookingWareRecord* record = PKCookingWareManager::getInstance()->getCookingWareById(wareId);
+            if (!record || data->getCookingwareLevel(record->keyName.c_str()) != 0) continue;
+            lendGuideScreen();
+            if (!m_guideManager->startGuide(name, nullptr)) continue;
+            auto ware = m_cookingWares.find(wareId);
+            PKGuideStepList* steps = m_guideManager->getSteps();
+            if (ware != m_cookingWares.end() && steps->size() >= 2)
+                (*steps)[1]->target = std::make_unique<PKGuideTarget>(PKGuideManager::makeTarget(ware->second));
+            m_guideManager->showStep();
+            pause();
+            shown = true;
+            break;
+        }
+    }
+    if (!shown) resume();
+}
+
+void PKGamingMode::onGuideComplete(CCObject*)
+{
+    if (m_guideManager->getGuideName() == "IntroMucky" && m_cleanTableArmature) {
+        m_cleanTableArmature->removeFromParent();
+        m_cleanTableArmature->release();
+        m_cleanTableArmature = nullptr;
+    }
+    // A level that has ended (a guide of its result dialog) stays ended.
+    if (!m_stopped) resume();
+}
+
+std::unique_ptr<PKGuideStep> PKGamingMode::createGuideStep(const std::string& text, int kind,
+                                                          std::unique_ptr<PKGuideTarget> target)
+{
+    auto step = std::make_unique<PKGuideStep>();
+    step->kind = kind;
+    step->text = text;
+    step->target = std::move(target);
+    return step;
+}
+
+void PKGamingMode::lendGuideScreen()
+{
+    PKDialogDelegate* dialogs = m_ui->getDialogDelegate();
+    m_guideManager->setGuideDelegate(dialogs ? dialogs->getGuideDelegate() : nullptr);
+}
+
+bool PKGamingMode::startFirstTimeGuide(const char* name, const PKGuideTarget* target)
+{
+    if (m_guideManager->isGuideRunning() || PKDataManager::getInstance()->getAchievementFlag(name)) return false;
+    lendGuideScreen();
+    if (!m_guideManager->startGuide(name, nullptr)) return false;
+    if (target) m_guideManager->setCurrentTarget(*target);
+    m_guideManager->showStep();
+    pause();
+    return true;
+}
+
+PKGuideTarget PKGamingMode::customerTarget(PKCustomer* customer)
+{
+    PKGuideTarget target;
+    target.itemKind = PKReachableItem::kKindSeat;
+    target.keyName = "customer";
+    for (size_t i = 0; i < m_seats.size(); ++i)
+        if (m_seats[i]->isCustomer(customer)) target.touchRect = getSeatGuideRect(static_cast<int>(i) + 1);
+    if (customer) target.position = worldPositionOf(customer);
+    return target;
+}
+
+PKGuideTarget PKGamingMode::propTarget(int itemId)
+{
+    PKGuideTarget target;
+    target.itemKind = PKReachableItem::kKindSeat;
+    target.keyName = "prop";
+    if (m_hud) {
+        target.touchRect = m_hud->getItemButtonRect(itemId);
+        target.position = m_hud->getItemButtonPosition(itemId);
+    }
+    return target;
+}
+
+bool PKGamingMode::isMakeFoodGuideRunning()
+{
+    return m_guideManager->isGuideRunning() && m_guideManager->getGuideName() == "MakeFood";
 }
 
 void PKGamingMode::update(float dt)
@@ -655,6 +784,7 @@ void PKGamingMode::reset()
         ware->resetToIdle();
         ware->hideAcceptedMark();
     }
+    if (m_trash) m_trash->reset();
     if (m_hud) {
         m_hud->slideOut();
         if (m_requiredCount != 0) m_hud->setExtraProgress(0, static_cast<int>(m_requiredCount), true);
@@ -900,6 +1030,12 @@ bool PKGamingMode::onTap(const CCPoint& point)
         PKCustomerSeat* seat = m_seats[i];
         PKReachableItem* item = seat->getItem();
         if (item && item->getTouchRect().containsPoint(point)) {
+            const std::string& guide = m_guideManager->getGuideName();
+            if (m_guideManager->isGuideRunning()
+                && (guide == "IntroGiftBox" || guide == "IntroMagicHeart" || guide == "IntroExtendBox")) {
+                resume();
+                m_guideManager->nextStep();
+            }
             if (m_role) m_role->moveTo(item);
             return true;
         }
@@ -1086,12 +1222,72 @@ void PKGamingMode::seatOrder(PKCustomerSeat* seat, PKCustomerOrder* order)
     seat->seatCustomer(order, secret, mucky);
 }
 
-void PKGamingMode::onCustomerSeated(PKCustomer*) {}
+void PKGamingMode::onCustomerSeated(PKCustomer* customer)
+{
+    if (!customer || m_resetting) return;
+    const std::string& key = customer->getOrder() ? customer->getOrder()->customerKey : std::string();
+    if (m_returnedCustomerGuidePending && key == m_requiredCustomer) {
+        PKGuideTarget target = customerTarget(customer);
+        startFirstTimeGuide("ReturnedCustomer", &target);
+        m_returnedCustomerGuidePending = false;
+    }
+    if (m_guideManager->isGuideRunning()) return;
+    PKDataManager* data = PKDataManager::getInstance();
+    PKItemsManager* items = PKItemsManager::getInstance();
+    if (getLevelNumber() > 16 && items->getItemCount(PKItemsManager::kInstaCook) > 0
+        && data->getItemUsedCount(items->getItemKey(PKItemsManager::kInstaCook).c_str()) == 0
+        && !data->getAchievementFlag("Prop_InstaCook")) {
+        PKGuideTarget target = propTarget(PKItemsManager::kInstaCook);
+        startFirstTimeGuide("Prop_InstaCook", &target);
+        return;
+    }
+    const PKCustomerInfo* info = customer->getInfo();
+    const std::string type = info ? info->typeKey : std::string();
+    const char* guide = nullptr;
+    if (type == "friend") guide = "Customer_Friend";
+    if (type == "generous") guide = "Customer_Generous";
+    if (type == "irritable") guide = "Customer_Irritable";
+    if (type == "nation") {
+        const std::string flag = "nation_" + key + "_guide";
+        const int level = getLevelNumber();
+        bool inRange = std::any_of(info->levelRanges.begin(), info->levelRanges.end(),
+                                   [level](const PKLevelRange& r) { return level >= r.first && level <= r.last; });
+        if (!data->getAchievementFlag(flag.c_str()) && inRange) {
+            PKGuideTarget target = customerTarget(customer);
+            // The guide is shared by every nation; each customer's own flag says it was seen.
+            lendGuideScreen();
+            if (!m_guideManager->startGuide("Nation_Customer", nullptr)) return;
+            data->setAchievementFlag(flag.c_str(), true);
+            m_guideManager->setCurrentTarget(target);
+            m_guideManager->showStep();
+            pause();
+            return;
+        }
+    }
+    if (!guide) return;
+    PKGuideTarget target = customerTarget(customer);
+    startFirstTimeGuide(guide, &target);
+}
 
 void PKGamingMode::onOrderPlaced(PKCustomer* customer)
 {
     m_tipQueue.push_back(customer);
     if (m_tipQueue.size() == 1 && !customer->isSecret()) showOrderTip(customer);
+    if (m_guideManager->isGuideRunning() || m_resetting) return;
+    PKDataManager* data = PKDataManager::getInstance();
+    PKItemsManager* items = PKItemsManager::getInstance();
+    if (customer->isSecret()) {
+        PKGuideTarget target = customerTarget(customer);
+        startFirstTimeGuide("Customer_Secret", &target);
+    } else if (getLevelNumber() > 12 && items->getItemCount(PKItemsManager::kInstantDish) > 0
+               && data->getItemUsedCount(items->getItemKey(PKItemsManager::kInstantDish).c_str()) == 0
+               && !data->getAchievementFlag("Prop_InstantDish")) {
+        PKGuideTarget target = propTarget(PKItemsManager::kInstantDish);
+        startFirstTimeGuide("Prop_InstantDish", &target);
+    } else if (customer->getOrder() && customer->getOrder()->hasSecondFood()) {
+        PKGuideTarget target = customerTarget(customer);
+        startFirstTimeGuide("Intro2Orders", &target);
+    }
 }
 
 void PKGamingMode::onCustomerPaid(PKCustomer* customer)
@@ -1211,6 +1407,47 @@ void PKGamingMode::onCustomerDropItem(PKCustomer* customer, PKReachableItem* ite
     if (!seat || seat->getItem()) return;
     seat->setItem(item);
     m_ui->addNodeAtNode(item, seat, item->getKind() == PKReachableItem::kKindDirtyTable);
+    if (m_guideManager->isGuideRunning()) return;
+    const char* guide = nullptr;
+    switch (item->getKind()) {
+    case PKReachableItem::kKindGiftBox: guide = "IntroGiftBox"; break;
+    case PKReachableItem::kKindExtendBox: guide = "IntroExtendBox"; break;
+    case PKReachableItem::kKindMagicHeart: guide = "IntroMagicHeart"; break;
+    case PKReachableItem::kKindDirtyTable: guide = "IntroMucky"; break;
+    default: return;
+    }
+    PKGuideTarget target = PKGuideManager::makeTarget(item);
+    if (!startFirstTimeGuide(guide, &target) || item->getKind() != PKReachableItem::kKindDirtyTable) return;
+    CCNotificationCenter::sharedNotificationCenter()->addObserver(
+        this, callfuncO_selector(PKGamingMode::onMuckyTapped), kNotificationTappedMucky, nullptr);
+}
+
+void PKGamingMode::onMuckyTapped(CCObject*)
+{
+    CCNotificationCenter::sharedNotificationCenter()->removeObserver(this, kNotificationTappedMucky);
+    m_guideManager->nextStep();
+    CCArmatureDataManager::sharedArmatureDataManager()->addArmatureFileInfo(kCleanTableFile);
+    PKArmatureFileRegistry::addFile(kCleanTableFile);
+    CCArmature* hand = CCArmature::create(getFileBaseName(kCleanTableFile).c_str());
+    CCScene* running = CCDirector::sharedDirector()->getRunningScene();
+    if (!hand || !running) return;
+    CCSize window = CCDirector::sharedDirector()->getWinSize();
+    hand->setPosition(ccp(window.width / 2.f, window.height / 2.f));
+    hand->getAnimation()->playWithIndex(0);
+    running->addChild(hand, 100);
+    if (m_cleanTableArmature) {
+        m_cleanTableArmature->removeFromParent();
+        m_cleanTableArmature->release();
+    }
+    m_cleanTableArmature = hand;
+    hand->retain();
+}
+
+void PKGamingMode::onWareBroken(PKCookingWare* ware, bool breaksNow)
+{
+    if (!breaksNow || !ware || m_resetting) return;
+    PKGuideTarget target = PKGuideManager::makeTarget(ware);
+    startFirstTimeGuide("IntroBroken", &target);
 }
 
 void PKGamingMode::onCustomerLeftEffect(PKReachableItem* seat)

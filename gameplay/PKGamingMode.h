@@ -8,6 +8,7 @@
 
 #include "cocos2d.h"
 #include "cocostudio/armature/animation/CCArmatureAnimation.h"
+#include "data/PKGuideStep.h"
 #include "data/PKLevelReward.h"
 #include "gameplay/PKCookingWareDelegate.h"
 #include "gameplay/PKCustomerDelegate.h"
@@ -20,6 +21,7 @@ class PKCookingwareWastageManager;
 class PKCustomerSeat;
 class PKGameHud;
 class PKGamePlayData;
+class PKGuideManager;
 class PKGameResultInfo;
 class PKGamingModeUIDelegate;
 class PKIntervalCounter;
@@ -93,15 +95,14 @@ public:
     float getWalkLineY(float x) override { return m_walkSlope * x + m_walkIntercept; }
     cocos2d::CCSize getOrderItemSize() override { return cocos2d::CCSize(80, 80); }
     std::vector<PKCustomer*> getAllCustomers() override;
-    // Guides are not run by this mode yet, so the make-food tutorial never runs here.
-    bool isMakeFoodGuideRunning() override { return false; }
+    bool isMakeFoodGuideRunning() override;
     std::string popRandomFriendId() override;
     PKGamingModeUIDelegate* getUIDelegate() override { return m_ui; }
 
     // PKCookingWareDelegate
     void onFoodCooked(PKCookingWare* ware, PKFood* dish) override {}
     void onFoodBurnt(PKCookingWare* ware, PKFood* dish) override {}
-    void onWareBroken(PKCookingWare* ware, bool breaksNow) override {}
+    void onWareBroken(PKCookingWare* ware, bool breaksNow) override;
     PKCookingwareWastageManager* getWastageManager() override { return m_wastageManager.get(); }
 
     // PKOrderGeneratorDelegate
@@ -152,6 +153,10 @@ public:
     void settleLevel();
     void onInterstitialDismissed(cocos2d::CCObject* result);
     void onAppBecomeInactive(cocos2d::CCObject*);
+    // A guide ended: the play goes on (the dirty-table lesson's hand leaves).
+    void onGuideComplete(cocos2d::CCObject*);
+    // The player touched the dirty table during its guide: the hand shows how to rub.
+    void onMuckyTapped(cocos2d::CCObject*);
 
     int getScore() const { return m_score; }
     int getShownScore() const { return m_shownScore; }
@@ -208,8 +213,22 @@ protected:
     void scheduleArrivalsAfterContinue();
     PKGameResultInfo* buildResult(int stars) const;
 
+    // A new guide step (not done).
+    static std::unique_ptr<PKGuideStep> createGuideStep(const std::string& text, int kind,
+                                                        std::unique_ptr<PKGuideTarget> target);
+    // The guide's screen is the play screen.
+    void lendGuideScreen();
+    // Starts a first-time guide of the guide table on the play screen, its current step
+    // pointing at the target (when one is given), and holds the play. False when another
+    // guide runs, the guide was seen or the table lacks it.
+    bool startFirstTimeGuide(const char* name, const PKGuideTarget* target);
+    // A customer at its seat, and a booster button of the HUD, as guide targets.
+    PKGuideTarget customerTarget(PKCustomer* customer);
+    PKGuideTarget propTarget(int itemId);
+
     PKGamingModeUIDelegate* m_ui;
     PKLevelData* m_level;
+    PKGuideManager* m_guideManager = nullptr;
     bool m_running = false;
     bool m_stopped = true;
     bool m_resetting = false;
@@ -293,4 +312,7 @@ private:
     cocos2d::CCNode* m_tapEffect = nullptr;
     PKGameResultInfo* m_pendingResult = nullptr;
     std::vector<PKLevelReward> m_rewards;
+    bool m_returnedCustomerGuidePending = false;
+    // The dirty-table lesson's rubbing hand while "IntroMucky" runs.
+    cocos2d::extension::CCArmature* m_cleanTableArmature = nullptr;
 };

@@ -32,7 +32,10 @@
 #include "gameplay/PKGamingModeLostCustomer.h"
 #include "gameplay/PKGamingModePractice.h"
 #include "gameplay/PKGamingSceneLookup.h"
+#include "gameplay/PKGuideManager.h"
 #include "gameplay/PKReachableItem.h"
+#include "gameplay/PKTeachingMakeFood.h"
+#include "gameplay/PKTeachingTrash_CheckFood.h"
 #include "gameplay/PKTipBoard.h"
 #include "label/CCLabelBMFont.h"
 #include "label/CCLabelTTF.h"
@@ -96,6 +99,8 @@ PKGamingScene* PKGamingScene::create(CCScene* parent, PKLevelData* level, CCObje
 
 PKGamingScene::~PKGamingScene()
 {
+    // A guide shown here cannot go on without its screen.
+    PKGuideManager::getInstance()->forgetDelegate(this);
     if (m_mode) m_mode->release();
     m_mode = nullptr;
     CC_SAFE_RELEASE(m_hud);
@@ -272,10 +277,13 @@ void PKGamingScene::chooseMode()
     PKDataManager* data = PKDataManager::getInstance();
     if (data->getMapType() == PKDataManager::kMapMain) {
         const int open = data->getOpenLevel();
-        if ((m_level->level == 1 && open == 1 && !data->getAchievementFlag("MakeFood"))
-            || (m_level->level == 2 && open == 2 && !data->getAchievementFlag("TrashAndFoodTip"))) {
-            CCLOG("play screen: the tutorial of level %d is not built yet; the level's own mode plays", m_level->level);
-        }
+        const bool makeFood = m_level->level == 1 && open == 1 && !data->getAchievementFlag("MakeFood");
+        const bool trash = m_level->level == 2 && open == 2 && !data->getAchievementFlag("TrashAndFoodTip");
+        // The tutorials play a teaching copy of the level; replay brings the level back.
+        PKLevelData* teaching = makeFood || trash ? PKLevelData::createTeachingCopy(*m_level) : nullptr;
+        if (teaching && makeFood) m_mode = new PKTeachingMakeFood(this, teaching);
+        if (teaching && trash) m_mode = new PKTeachingTrash_CheckFood(this, teaching);
+        if (m_mode) return;
     }
     switch (m_level->type) {
     case PKLevelData::kTypeFixedTime: m_mode = new PKGamingModeFixedTime(this, m_level); break;
@@ -622,6 +630,13 @@ void PKGamingScene::setTapEffect(CCNode* node)
     node->retain();
     detach(node);
     m_layoutRoot->addChild(node, kZTapEffect);
+}
+
+void PKGamingScene::addGuideNode(CCNode* node, int zOrder)
+{
+    if (!node) return;
+    detach(node);
+    m_layoutRoot->addChild(node, kZGuide + zOrder);
 }
 
 void PKGamingScene::pauseScene() { pauseSchedulerAndActions(); }

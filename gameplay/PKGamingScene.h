@@ -9,6 +9,7 @@
 #include "core/PKNodeLayout.h"
 #include "core/PKQuadArea.h"
 #include "gameplay/PKGamingModeUIDelegate.h"
+#include "gameplay/PKGuideDelegate.h"
 #include "ui/PKAsyncLoadingLayer.h"
 
 namespace cocos2d {
@@ -23,8 +24,11 @@ class PKTipBoard;
 // chooses and owns the play mode of the level, queues the screen's sprite sheets on its
 // loader and, once shown, forwards every frame and touch to the mode. The mode and the HUD
 // reach the screen through PKGamingModeUIDelegate; dialogs through PKDialogDelegate. It also
-// opens the level-end dialogs with the rewards of a first clear.
-class PKGamingScene : public PKAsyncLoadingLayer, public PKGamingModeUIDelegate, public PKDialogDelegate {
+// opens the level-end dialogs with the rewards of a first clear and shows the guides.
+class PKGamingScene : public PKAsyncLoadingLayer,
+                      public PKGamingModeUIDelegate,
+                      public PKDialogDelegate,
+                      public PKGuideDelegate {
 public:
     // Layout placeholders.
     enum Tag {
@@ -124,7 +128,10 @@ public:
     void onDialogShown(bool showMoneyBar) override;
     void flyRewardIcon(int kind, const cocos2d::CCPoint& start, cocos2d::CCObject* target,
                        cocos2d::SEL_CallFuncO selector) override;
-    PKGuideDelegate* getGuideDelegate() override { return nullptr; }
+    PKGuideDelegate* getGuideDelegate() override { return this; }
+
+    // PKGuideDelegate: the guide's mask and bubble above everything else of the screen.
+    void addGuideNode(cocos2d::CCNode* node, int zOrder) override;
 
     // The first-clear rewards of a won level, granted in list order (level reward reasons).
     static void grantLevelRewards(const PKGameResultInfo* result);

@@ -71,6 +71,18 @@ void PKTrash::playTapEffect()
     addChild(m_checkMark, 2);
 }
 
+void PKTrash::reset()
+{
+    if (CCSprite* can = static_cast<CCSprite*>(getChildByTag(kCanTag))) {
+        can->stopAllActions();
+        can->setColor(ccWHITE);
+    }
+    if (m_checkMark) {
+        m_checkMark->stopAllActions();
+        m_checkMark->setVisible(false);
+    }
+}
+
 void PKTrash::hideCheckMark()
 {
     if (m_checkMark) m_checkMark->setVisible(false);

@@ -16,6 +16,8 @@ public:
     void playTapEffect();
     void hideCheckMark();
     void hideCheckMarkLater();
+    // Back to rest for a replayed level: no flash, no check mark.
+    void reset();
     cocos2d::CCSprite* getCheckMark() const { return m_checkMark; }
 
     void onEnter() override;

@@ -6,6 +6,8 @@
 #include "core/PKLocalization.h"
 #include "data/PKBarrierManager.h"
 #include "data/PKLevelData.h"
+#include "gameplay/PKCustomMask.h"
+#include "gameplay/PKGuideManager.h"
 #include "label/CCLabelTTF.h"
 #include "sprites/CCSprite.h"
 #include "ui/PKMapActiveFlag.h"
@@ -62,8 +64,8 @@ TEST_F(MapScene, EdgeButtonsFollowTheMainOpenLevelAndTheMap)
 
 TEST_F(MapScene, TipGuidesPointToTheNextSeasonalMap)
 {
-    const std::string christmas = "PKGuideManager (guide TipForChristmasMap)";
-    const std::string festora = "PKGuideManager (guide TipForFestora)";
+    const std::string christmas = "TipForChristmasMap";
+    const std::string festora = "TipForFestora";
     enum Moment { kTitlePanelLeft, kBarrierDialogHidden };
     struct Case {
         Moment moment;
@@ -104,9 +106,17 @@ TEST_F(MapScene, TipGuidesPointToTheNextSeasonalMap)
             scene->onBarrierDialogHidden(nullptr);
         }
         std::string what = std::to_string(c.mainOpen) + (c.moment == kTitlePanelLeft ? " title" : " barrier");
-        EXPECT_EQ(asked(christmas.c_str()), c.guide == &christmas) << what;
-        EXPECT_EQ(asked(festora.c_str()), c.guide == &festora) << what;
+        PKGuideManager* guides = PKGuideManager::getInstance();
+        EXPECT_EQ(guides->isGuideRunning() ? guides->getGuideName() : "", c.guide ? *c.guide : "") << what;
+        if (c.guide) {
+            // Its second step points at the map switch (Christmas) or the more-games button.
+            ASSERT_EQ(2u, guides->getSteps()->size());
+            EXPECT_TRUE((*guides->getSteps())[1]->target) << what;
+            EXPECT_EQ(guides->getMask()->getParent(), scene) << what;
+        }
+        guides->cancelGuide();
     }
+    PKGuideManager::purge();
 }
 
 TEST_F(MapScene, InboxBadgeShowsTheCountUpToNinetyNine)

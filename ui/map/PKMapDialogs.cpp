@@ -1,6 +1,7 @@
 #include "ui/map/PKMapDialogs.h"
 
 #include "data/PKGuideTarget.h"
+#include "gameplay/PKGuideManager.h"
 
 using namespace cocos2d;
 
@@ -62,9 +63,14 @@ CCNode* PKMapDialogs::createQuitQuestion(CCObject*, SEL_CallFunc) { return missi
 
 CCNode* PKMapDialogs::createChristmasGift(int, CCObject*, SEL_CallFunc) { return missing("PKRewardsDialog"); }
 
-bool PKMapDialogs::isGuideRunning() { return false; }
+bool PKMapDialogs::isGuideRunning() { return PKGuideManager::getInstance()->isGuideRunning(); }
 
-void PKMapDialogs::startTipGuide(const char* name, PKGuideDelegate*, const PKGuideTarget&)
+void PKMapDialogs::startTipGuide(const char* name, PKGuideDelegate* delegate, const PKGuideTarget& secondStepTarget)
 {
-    missing((std::string("PKGuideManager (guide ") + (name ? name : "") + ")").c_str());
+    PKGuideManager* guides = PKGuideManager::getInstance();
+    guides->setGuideDelegate(delegate);
+    if (!name || !guides->startGuide(name, nullptr)) return;
+    PKGuideStepList* steps = guides->getSteps();
+    if (steps->size() >= 2) (*steps)[1]->target = std::make_unique<PKGuideTarget>(secondStepTarget);
+    guides->showStep();
 }

@@ -20,6 +20,7 @@
 #include "data/PKCookingWareRecord.h"
 #include "data/PKDataManager.h"
 #include "data/PKGuideTarget.h"
+#include "gameplay/PKGuideManager.h"
 #include "data/PKLevelData.h"
 #include "data/PKLevelDatabase.h"
 #include "data/PKMapDesignDatabase.h"
@@ -124,6 +125,8 @@ PKMapScene::PKMapScene(CCObject* progressTarget, SEL_PKProgress progressSelector
 PKMapScene::~PKMapScene()
 {
     CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(this);
+    // A tip guide shown here cannot go on without its screen.
+    PKGuideManager::getInstance()->forgetDelegate(this);
     unloadResources();
     PKGameSound* sound = PKGameSound::getInstance();
     sound->unloadBank(kMapBank);

@@ -1,0 +1,128 @@
+#include "gameplay/PKGuideText.h"
+
+#include <algorithm>
+
+#include "actions/CCActionInterval.h"
+#include "core/PKGameUtils.h"
+#include "core/PKLabelFactory.h"
+#include "director/CCDirector.h"
+#include "events/CCNotificationCenter.h"
+#include "events/CCTouchDispatcher.h"
+#include "extensions/CCScale9Sprite.h"
+#include "label/CCLabelTTF.h"
+#include "sprites/CCSprite.h"
+#include "sprites/CCSpriteFrameCache.h"
+
+using namespace cocos2d;
+using namespace cocos2d::extension;
+
+PKGuideText* PKGuideText::create()
+{
+    auto* text = new PKGuideText();
+    if (!text->init()) {
+        delete text;
+        return nullptr;
+    }
+    text->autorelease();
+    return text;
+}
+
+bool PKGuideText::init()
+{
+    if (!CCNode::init()) return false;
+    m_side = kSideLeft;
+    m_uiScale = getScreenScaleFactor();
+    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("ui.plist");
+    m_character = CCSprite::createWithSpriteFrameName("guideFriend.png");
+    m_board = CCScale9Sprite::createWithSpriteFrameName("guideBoard.png");
+    m_innerBoard = CCScale9Sprite::createWithSpriteFrameName("boardIn1.png");
+    float fontSize = getGameLanguage() == kGameLanguageEnglish ? 30.f : 34.f;
+    m_text = PKLabelFactory::createButtonLabel("", fontSize);
+    if (!m_character || !m_board || !m_innerBoard || !m_text) return false;
+
+    m_character->setAnchorPoint(CCPointZero);
+    m_character->setScale(m_uiScale);
+    // Off screen until the first text.
+    m_character->setPositionX(-m_character->getContentSize().width * m_uiScale);
+    addChild(m_character, 2, kTagCharacter);
+
+    m_board->setPreferredSize(CCSize(210, 70));
+    m_board->setScale(m_uiScale);
+    m_board->setPositionY(-35.f);
+    addChild(m_board, 1, kTagBoard);
+    m_innerBoard->setPreferredSize(CCSize(160, 20));
+    m_innerBoard->setPosition(ccp(160, 20));
+    m_board->addChild(m_innerBoard, 1, kTagInnerBoard);
+
+    m_text->setDimensions(CCSize(400, 0));
+    m_text->setHorizontalAlignment(kCCTextAlignmentCenter);
+    m_board->addChild(m_text, 2, kTagText);
+    return true;
+}
+
+void PKGuideText::showText(const char* text)
+{
+    if (!text || !*text) return;
+    const CCSize window = CCDirector::sharedDirector()->getWinSize();
+    const float characterWidth = m_character->getContentSize().width;
+
+    m_character->stopAllActions();
+    float characterTarget;
+    if (m_side == kSideLeft) {
+        m_character->setScaleX(m_uiScale);
+        m_character->setPositionX(-characterWidth * m_uiScale);
+        characterTarget = 0.f;
+    } else {
+        m_character->setScaleX(-m_uiScale);
+        m_character->setPositionX(window.width + characterWidth * m_uiScale);
+        characterTarget = window.width;
+    }
+    m_character->runAction(CCMoveTo::create(kMoveSeconds, ccp(characterTarget, 0)));
+
+    m_board->stopAllActions();
+    m_board->setPositionY(-m_board->getContentSize().height / 2.f);
+    m_text->setString(text);
+    CCSize label = m_text->getContentSize();
+    label.height = std::max(label.height, kMinTextHeight);
+    const CCSize board(label.width + 210.f, label.height + 70.f);
+    m_board->setPreferredSize(board);
+    m_innerBoard->setPreferredSize(CCSize(label.width + 160.f, label.height + 20.f));
+    const float textOffset = m_side == kSideLeft ? 50.f : -50.f;
+    m_text->setPosition(ccp(board.width / 2.f + textOffset, board.height / 2.f));
+    m_innerBoard->setPosition(ccp(board.width / 2.f, board.height / 2.f));
+    float x = m_side == kSideLeft ? m_uiScale * (characterWidth / 3.f + board.width / 2.f)
+                                  : window.width - m_uiScale * (board.width / 2.f + characterWidth / 3.f);
+    m_board->setPosition(ccp(x, -board.height / 2.f * m_uiScale));
+    m_board->runAction(CCMoveTo::create(kMoveSeconds, ccp(x, board.height / 2.f * m_uiScale)));
+}
+
+void PKGuideText::hideText()
+{
+    const CCSize window = CCDirector::sharedDirector()->getWinSize();
+    const float characterWidth = m_character->getContentSize().width;
+    m_character->stopAllActions();
+    m_board->stopAllActions();
+    float away = m_side == kSideLeft ? -characterWidth : window.width + characterWidth;
+    m_character->runAction(CCMoveTo::create(kMoveSeconds, ccp(away, 0)));
+    m_board->runAction(
+        CCMoveTo::create(kMoveSeconds, ccp(m_board->getPositionX(), -m_board->getContentSize().height / 2.f)));
+}
+
+void PKGuideText::onEnter()
+{
+    CCNode::onEnter();
+    CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, 0, false);
+}
+
+void PKGuideText::onExit()
+{
+    CCDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(this);
+    CCNode::onExit();
+}
+
+bool PKGuideText::ccTouchBegan(CCTouch*, CCEvent*) { return true; }
+
+void PKGuideText::ccTouchEnded(CCTouch*, CCEvent*)
+{
+    CCNotificationCenter::sharedNotificationCenter()->postNotification(kNotificationTextPass);
+}
