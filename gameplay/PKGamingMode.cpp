@@ -689,6 +689,28 @@ PKGuideTarget PKGamingMode::propTarget(int itemId)
     return target;
 }
 
+bool PKGamingMode::walkToTakenSeat(const CCPoint& point)
+{
+    std::vector<PKQuadArea> areas = m_ui->getSeatAreas();
+    for (size_t i = 0; i < m_seats.size() && i < areas.size(); ++i) {
+        PKCustomerSeat* seat = m_seats[i];
+        if (seat->canSeat() || !areas[i].containsPoint(point)) continue;
+        if (m_role) m_role->moveTo(seat);
+        PKCustomer* customer = seat->getCustomer();
+        if (customer && customer->isWaiting() && !customer->isSecret())
+            m_ui->showFoodTip(customer->getMainFoodKey(), nullptr);
+        return true;
+    }
+    return false;
+}
+
+void PKGamingMode::observeGuideCompletion(SEL_CallFuncO handler)
+{
+    CCNotificationCenter* center = CCNotificationCenter::sharedNotificationCenter();
+    center->removeObserver(this, PKGuideManager::kNotificationComplete);
+    center->addObserver(this, handler, PKGuideManager::kNotificationComplete, nullptr);
+}
+
 bool PKGamingMode::isMakeFoodGuideRunning()
 {
     return m_guideManager->isGuideRunning() && m_guideManager->getGuideName() == "MakeFood";

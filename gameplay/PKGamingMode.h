@@ -222,6 +222,11 @@ protected:
     // pointing at the target (when one is given), and holds the play. False when another
     // guide runs, the guide was seen or the table lacks it.
     bool startFirstTimeGuide(const char* name, const PKGuideTarget* target);
+    // The tutorials' guided tap on a customer: the chef walks to the first taken seat whose
+    // area holds the point and the tip board shows its order; false when none does.
+    bool walkToTakenSeat(const cocos2d::CCPoint& point);
+    // The tutorials wait for the end of the guide's last step with this handler.
+    void observeGuideCompletion(cocos2d::SEL_CallFuncO handler);
     // A customer at its seat, and a booster button of the HUD, as guide targets.
     PKGuideTarget customerTarget(PKCustomer* customer);
     PKGuideTarget propTarget(int itemId);

@@ -187,19 +187,7 @@ bool PKTeachingMakeFood::onTap(const CCPoint& point)
             return true;
         }
         return false;
-    case PKReachableItem::kKindSeat: {
-        std::vector<PKQuadArea> areas = m_ui->getSeatAreas();
-        for (size_t i = 0; i < getSeats().size() && i < areas.size(); ++i) {
-            PKCustomerSeat* seat = getSeats()[i];
-            if (seat->canSeat() || !areas[i].containsPoint(point)) continue;
-            if (getRole()) getRole()->moveTo(seat);
-            PKCustomer* customer = seat->getCustomer();
-            if (customer && customer->isWaiting() && !customer->isSecret())
-                m_ui->showFoodTip(customer->getMainFoodKey(), nullptr);
-            return true;
-        }
-        return false;
-    }
+    case PKReachableItem::kKindSeat: return walkToTakenSeat(point);
     default: return false;
     }
 }
@@ -347,10 +335,7 @@ void PKTeachingMakeFood::onCustomerLeft(PKCustomer*)
         m_guideSteps.push_back(step("md_waitNextCus", PKGuideStep::kIntroNext));
     }
     m_guideManager->nextStep();
-    CCNotificationCenter* center = CCNotificationCenter::sharedNotificationCenter();
-    center->removeObserver(this, PKGuideManager::kNotificationComplete);
-    center->addObserver(this, callfuncO_selector(PKTeachingMakeFood::onGuideCompleted),
-                        PKGuideManager::kNotificationComplete, nullptr);
+    observeGuideCompletion(callfuncO_selector(PKTeachingMakeFood::onGuideCompleted));
 }
 
 void PKTeachingMakeFood::onGuideCompleted(CCObject*)

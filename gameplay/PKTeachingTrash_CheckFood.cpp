@@ -80,20 +80,11 @@ bool PKTeachingTrash_CheckFood::onTap(const CCPoint& point)
         if (getRole()) getRole()->moveTo(trash);
         return true;
     }
-    case PKReachableItem::kKindSeat: {
-        std::vector<PKQuadArea> areas = m_ui->getSeatAreas();
-        for (size_t i = 0; i < getSeats().size() && i < areas.size(); ++i) {
-            PKCustomerSeat* seat = getSeats()[i];
-            if (seat->canSeat() || !areas[i].containsPoint(point) || target.id == m_expectedTarget) continue;
-            m_expectedTarget = target.id;
-            if (getRole()) getRole()->moveTo(seat);
-            PKCustomer* customer = seat->getCustomer();
-            if (customer && customer->isWaiting() && !customer->isSecret())
-                m_ui->showFoodTip(customer->getMainFoodKey(), nullptr);
-            return true;
-        }
-        return false;
-    }
+    case PKReachableItem::kKindSeat:
+        // A second tap while the chef walks there does nothing.
+        if (target.id == m_expectedTarget || !walkToTakenSeat(point)) return false;
+        m_expectedTarget = target.id;
+        return true;
     case PKReachableItem::kKindMaterial:
         for (auto& [key, material] : getMaterials()) {
             if (!material->getTouchRect().containsPoint(point)) continue;
@@ -185,10 +176,7 @@ void PKTeachingTrash_CheckFood::advanceTrashGuide()
 
 void PKTeachingTrash_CheckFood::observeCompletion()
 {
-    CCNotificationCenter* center = CCNotificationCenter::sharedNotificationCenter();
-    center->removeObserver(this, PKGuideManager::kNotificationComplete);
-    center->addObserver(this, callfuncO_selector(PKTeachingTrash_CheckFood::onGuideCompleted),
-                        PKGuideManager::kNotificationComplete, nullptr);
+    observeGuideCompletion(callfuncO_selector(PKTeachingTrash_CheckFood::onGuideCompleted));
 }
 
 void PKTeachingTrash_CheckFood::onGuideCompleted(CCObject*)
