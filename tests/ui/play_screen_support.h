@@ -22,6 +22,7 @@
 #include "gameplay/PKGamingModeServices.h"
 #include "gameplay/PKGamingScene.h"
 #include "gameplay/PKGamingSceneLookup.h"
+#include "gameplay/PKGuideManager.h"
 #include "online/CVAnalytics.h"
 #include "ui/PKGameControl.h"
 #include "ui/PKPauseDialog.h"
@@ -57,6 +58,7 @@ protected:
         PKGameHud::setCreator(nullptr);
         PKGamingModeServices::shared() = PKGamingModeServices();
         PKGamingMode::clearItemPositions();
+        PKGuideManager::purge();
         PKKeyHandler::purge();
         PKItemsManager::purge();
         PKCustomerManager::purge();
