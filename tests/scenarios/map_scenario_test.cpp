@@ -19,6 +19,7 @@
 #include "renderer/CCTextureCache.h"
 #include "sprites/CCSpriteFrameCache.h"
 #include "ui/PKMapActiveFlag.h"
+#include "ui/level/PKStartDialog.h"
 #include "ui/map/PKHeadNode.h"
 #include "ui/map/PKLevelButton.h"
 #include "ui/map/PKMap.h"
@@ -123,8 +124,10 @@ TEST_F(MapScenario, ANewPlayerArrivesAtTheFirstLevel)
     CCPoint at = onScreen(first);
     tap(at.x, at.y);
     runFrames(3);
-    const std::vector<std::string>& asked = PKMapDialogs::missingRequests();
-    EXPECT_NE(std::find(asked.begin(), asked.end(), "PKStartDialog"), asked.end());
+    bool levelStart = false;
+    for (unsigned int i = 0; i < scene->getChildrenCount(); ++i)
+        levelStart = levelStart || dynamic_cast<PKStartDialog*>(scene->getChildren()->objectAtIndex(i));
+    EXPECT_TRUE(levelStart);
     EXPECT_EQ(PKMapScene::getCurrentLevelOfRun(), 1);
 }
 

@@ -15,6 +15,7 @@
 #include "ui/PKLoadingBar.h"
 #include "ui/PKLoadingGameScene.h"
 #include "ui/PKLoadingMapScene.h"
+#include "ui/level/PKStartDialog.h"
 #include "ui/map/PKMapDialogs.h"
 #include "ui/map/PKMapScene.h"
 
@@ -226,8 +227,9 @@ TEST_F(AsyncLoading, MapLoadingAppliesItsReturnModeAtHundred)
         CCScene* next = layer->getNextScene();
         next->retain();
         ASSERT_TRUE(runUntilRunning(next));
-        const std::vector<std::string>& asked = PKMapDialogs::missingRequests();
-        bool levelStart = std::find(asked.begin(), asked.end(), "PKStartDialog") != asked.end();
+        bool levelStart = false;
+        for (unsigned int i = 0; i < map->getChildrenCount(); ++i)
+            levelStart = levelStart || dynamic_cast<PKStartDialog*>(map->getChildren()->objectAtIndex(i));
         EXPECT_EQ(levelStart, c.opensLevelStart) << "mode " << c.mode;
         // The progress of a won level is played once the entry transition is over.
         EXPECT_FALSE(map->isProgressAnimationPending()) << "mode " << c.mode;

@@ -257,8 +257,7 @@ TEST_F(MapScene, LevelStartGetsTheBackgroundOfItsMapOrAsksForTheWare)
     PKMapDialogs::clearMissing();
     scene->onTapLevel(CCInteger::create(1));
     EXPECT_EQ(PKMapScene::getCurrentLevelOfRun(), 1);
-    EXPECT_TRUE(asked("PKStartDialog"));
-    PKMapDialogs::clearMissing();
+    EXPECT_TRUE(showsLevelStart(scene));
     scene->onTapLevel(CCInteger::create(9999));
     EXPECT_TRUE(PKMapDialogs::missingRequests().empty());
 }

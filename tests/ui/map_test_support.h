@@ -24,6 +24,7 @@
 #include "ui/map/PKMap.h"
 #include "ui/map/PKMapDialogs.h"
 #include "ui/map/PKMapScene.h"
+#include "ui/level/PKStartDialog.h"
 
 // The world map on the built content, headless at 1280x720: the content databases open, the
 // map's sheets loaded at once (no loading layer), a fresh documents folder per test. The
@@ -49,7 +50,7 @@ protected:
     static void loadSheets()
     {
         cocos2d::CCSpriteFrameCache* frames = cocos2d::CCSpriteFrameCache::sharedSpriteFrameCache();
-        for (const char* sheet : {"MapRes.plist", "PublicRes.plist", "ChrisRes.plist",
+        for (const char* sheet : {"MapRes.plist", "PublicRes.plist", "LevelRes.plist", "ChrisRes.plist",
                                   "maps/animations/mapDesignRes.plist", "uiPanels/MoneyBar.plist"})
             frames->addSpriteFramesWithFile(sheet);
     }
@@ -115,6 +116,16 @@ protected:
         cocos2d::CCDirector::sharedDirector()->replaceScene(scene);
         runFrames(2);
         return map;
+    }
+
+    // Whether the scene shows a level start dialog.
+    static bool showsLevelStart(cocos2d::CCNode* scene)
+    {
+        cocos2d::CCArray* children = scene ? scene->getChildren() : nullptr;
+        for (unsigned int i = 0; children && i < children->count(); ++i) {
+            if (dynamic_cast<PKStartDialog*>(children->objectAtIndex(i))) return true;
+        }
+        return false;
     }
 
     static bool asked(const char* dialog)

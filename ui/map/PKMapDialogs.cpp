@@ -2,6 +2,7 @@
 
 #include "data/PKGuideTarget.h"
 #include "gameplay/PKGuideManager.h"
+#include "ui/level/PKStartDialog.h"
 
 using namespace cocos2d;
 
@@ -48,7 +49,10 @@ CCNode* PKMapDialogs::createMarket(PKDialogDelegate*, int, bool) { return missin
 
 CCNode* PKMapDialogs::createAddEnergy(PKDialogDelegate*) { return missing("PKAddEnergyDialog"); }
 
-CCNode* PKMapDialogs::createLevelStart(PKDialogDelegate*, PKLevelData*) { return missing("PKStartDialog"); }
+CCNode* PKMapDialogs::createLevelStart(PKDialogDelegate* delegate, PKLevelData* level)
+{
+    return PKStartDialog::create(delegate, level);
+}
 
 CCNode* PKMapDialogs::createRequireCookingware(PKDialogDelegate*, int) { return missing("PKRequireCookingwareDialog"); }
 

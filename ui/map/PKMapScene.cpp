@@ -153,6 +153,8 @@ bool PKMapScene::init()
     center->addObserver(this, callfuncO_selector(PKMapScene::onMapEntered), kMapEntered, nullptr);
     addSpriteFrames("MapRes.png", "MapRes.plist");
     addSpriteFrames("PublicRes.png", "PublicRes.plist");
+    // The level book, the barrier and reward dialogs.
+    addSpriteFrames("LevelRes.png", "LevelRes.plist");
     if (type == PKDataManager::kMapChristmas) addSpriteFrames("ChrisRes.png", "ChrisRes.plist");
     addArmature("effects/rotateEffect/rotateEffect.ExportJson");
     addArmature("effects/starBomb/starBomb.ExportJson");
