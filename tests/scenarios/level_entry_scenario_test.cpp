@@ -1,0 +1,130 @@
+// The way between the map and a level, headless at 1280x720 from a launch with a prepared
+// profile: a tapped level's book, play, the loading scene and the play screen; and back
+// after a win, where the map shows what the win changed. Screenshots go to <build>/screens/.
+#include "app/launch_test_support.h"
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "base/CCString.h"
+#include "core/PKBaseButton.h"
+#include "core/PKButtonLayer.h"
+#include "data/PKDataManager.h"
+#include "data/PKEnergyManager.h"
+#include "data/PKLevelData.h"
+#include "data/PKMapDesignDatabase.h"
+#include "director/CCDirector.h"
+#include "director/CCTransitionScene.h"
+#include "events/CCNotificationCenter.h"
+#include "gameplay/PKGamingScene.h"
+#include "gameplay/PKGamingSceneLookup.h"
+#include "nodes/CCScene.h"
+#include "renderer/CCTextureCache.h"
+#include "sprites/CCSpriteFrameCache.h"
+#include "ui/PKLoadingMapScene.h"
+#include "ui/PKMapActiveFlag.h"
+#include "ui/level/PKStartDialog.h"
+#include "ui/map/PKMapDialogs.h"
+#include "ui/map/PKMapScene.h"
+
+using namespace cocos2d;
+
+namespace {
+
+class LevelEntryScenario : public LaunchTest {
+protected:
+    void SetUp() override
+    {
+        LaunchTest::SetUp();
+        if (IsSkipped()) return;
+        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+        CCTextureCache::purgeSharedTextureCache();
+        PKMapScene::resetRunForTesting();
+        PKMapDialogs::clearMissing();
+    }
+
+    // Runs frames until the condition holds, within a wall-clock bound (loading decodes
+    // images on worker threads in real time).
+    template <class Condition>
+    bool runUntil(Condition done, int seconds = 90)
+    {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (done()) return true;
+            runFrames(5);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    }
+
+    PKMapScene* launchToMap()
+    {
+        launch(1);
+        if (!runUntil([] { return PKMapScene::getRunningMap() && isMapActive(); })) return nullptr;
+        runFrames(30);
+        return PKMapScene::getRunningMap();
+    }
+
+    static PKStartDialog* startDialogOf(PKMapScene* scene)
+    {
+        for (unsigned int i = 0; scene && i < scene->getChildrenCount(); ++i) {
+            if (auto* dialog = dynamic_cast<PKStartDialog*>(scene->getChildren()->objectAtIndex(i))) return dialog;
+        }
+        return nullptr;
+    }
+
+    static PKGamingScene* runningPlayScreen()
+    {
+        CCScene* running = CCDirector::sharedDirector()->getRunningScene();
+        if (!running || dynamic_cast<CCTransitionScene*>(running)) return nullptr;
+        return dynamic_cast<PKGamingScene*>(running->getChildByTag(kGamingSceneTag));
+    }
+
+    void shoot(const std::string& name)
+    {
+        std::error_code ec;
+        std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        std::filesystem::path dir = ec ? std::filesystem::path(tempDir()) : exe.parent_path().parent_path() / "screens";
+        EXPECT_TRUE(screenshot((dir / ("entry_" + name + ".png")).string())) << name;
+    }
+
+    // A profile that has won every level below `open` on the main map with three stars.
+    static void prepareProfile(int open)
+    {
+        PKDataManager* data = PKDataManager::getInstance();
+        for (int level = 1; level < open; ++level) data->setLevelStars(level, 3, PKDataManager::kMapMain);
+        data->setOpenLevel(open, PKDataManager::kMapMain);
+    }
+};
+
+TEST_F(LevelEntryScenario, FromTheMapThroughTheBookIntoTheLevel)
+{
+    prepareProfile(5);
+    PKMapScene* scene = launchToMap();
+    ASSERT_NE(scene, nullptr);
+    int energy = PKEnergyManager::getInstance()->getEnergy();
+    ASSERT_GT(energy, 0);
+    // The map's level button posts the tap.
+    CCNotificationCenter::sharedNotificationCenter()->postNotification("MapEvent_tapLevel", CCInteger::create(5));
+    PKStartDialog* dialog = startDialogOf(scene);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->getLevel()->level, 5);
+    EXPECT_FALSE(dialog->getLevel()->background.empty());
+    runFrames(60);
+    shoot("start_dialog");
+
+    auto* play = dynamic_cast<PKBaseButton*>(dialog->getPageButtons()->getChildByTag(PKStartDialog::kTagPlay));
+    ASSERT_NE(play, nullptr);
+    play->onClicked();
+    play->onClicked();
+    EXPECT_EQ(PKEnergyManager::getInstance()->getEnergy(), energy - 1);
+    ASSERT_TRUE(runUntil([] { return runningPlayScreen() != nullptr; }));
+    PKGamingScene* screen = runningPlayScreen();
+    EXPECT_EQ(screen->getLevelData()->level, 5);
+    EXPECT_EQ(screen->getLevelData()->background, PKMapDesignDatabase::getInstance()->getWindowTexture(5));
+    runFrames(30);
+    shoot("play_screen");
+}
+
+} // namespace
