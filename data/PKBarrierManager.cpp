@@ -41,15 +41,15 @@ void PKBarrierManager::onExit()
 void PKBarrierManager::refresh()
 {
     if (dataManager()->getBarrierLevel(0) > 0) {
+        // A barrier reached this very second, or a clock behind the stamp, waits the whole time.
         int64_t elapsed = (int64_t)getCurrentTime() - (int64_t)dataManager()->getReachBarrierTimeStamp();
-        if (elapsed > 0) {
-            m_remaining = (int)std::max<int64_t>(kWaitSeconds - elapsed, 0);
-            if (m_remaining > 0)
-                start(1.0f);
-            else
-                stop();
-            return;
-        }
+        elapsed = std::max<int64_t>(elapsed, 0);
+        m_remaining = (int)std::max<int64_t>(kWaitSeconds - elapsed, 0);
+        if (m_remaining > 0)
+            start(1.0f);
+        else
+            stop();
+        return;
     }
     m_remaining = 0;
     stop();

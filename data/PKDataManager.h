@@ -82,6 +82,9 @@ public:
     // memory only): set from the records at construction, at a map switch and a barrier
     // repair, by the map once it has walked the head to a newly reached barrier, and cleared
     // when a barrier opens.
+    // The stars the last played level had before its result was settled (in memory).
+    int getPreviousLevelStars() const { return m_previousLevelStars; }
+    void setPreviousLevelStars(int stars) { m_previousLevelStars = stars; }
     int getKnownBarrierLevel() const { return m_knownBarrierLevel; }
     void setKnownBarrierLevel(int level) { m_knownBarrierLevel = level; }
 
@@ -212,6 +215,7 @@ private:
     std::map<std::string, int> m_syncStatus;
     int m_mapType = kMapMain;
     int m_previousOpenLevel = 1;
+    int m_previousLevelStars = 0;
     int m_knownBarrierLevel = 0;
     PKDataManagerSyncDelegate* m_syncReceiver = nullptr;
 };

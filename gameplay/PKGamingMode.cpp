@@ -1688,7 +1688,8 @@ void PKGamingMode::settleLevel()
     if (!won) {
         CVAnalytics::getInstance()->failLevel(level);
     } else {
-        // The records of the current map.
+        // The records of the current map; the map shows the stars that improved.
+        data->setPreviousLevelStars(data->getLevelStars(level));
         if (stars > data->getLevelStars(level)) data->setLevelStars(level, stars);
         if (m_score > m_bestScore) data->setLevelScore(level, m_score);
         if (level == data->getOpenLevel() && level < PKLevelDatabase::getInstance()->getMaxLevel()) {

@@ -14,8 +14,13 @@ public:
 
     // The number of unread requests in the inbox (the map's inbox badge).
     int getMessageCount() const { return 0; }
+    // Asks the player's friends to help open the barrier at the level (a game request
+    // "ask_for_barrier_help_level" + level). Offline nothing is sent; the count of asks is kept.
+    void askBarrierHelp(int level);
+    int getBarrierHelpAsks() const { return m_barrierHelpAsks; }
 
 private:
     PKNetWorkManager() = default;
     ~PKNetWorkManager() override = default;
+    int m_barrierHelpAsks = 0;
 };

@@ -247,6 +247,9 @@ TEST_F(CountDownTest, BarrierTexts)
         {"1:01:01 left", 172800 - 3661, 3661, "1:01:01", 1},
         {"one second left", 172799, 1, "0:01", 0},
         {"just reached", 1, 172799, "47:59:59", 47},
+        // Reached this very second, or a clock behind the stamp: the whole wait, never a free barrier.
+        {"stamp now", 0, 172800, "48:00:00", 48},
+        {"stamp in the future", -50, 172800, "48:00:00", 48},
     };
     PKBarrierManager* barrier = PKBarrierManager::getInstance();
     for (const Case& c : cases) {
@@ -260,7 +263,7 @@ TEST_F(CountDownTest, BarrierTexts)
     }
 }
 
-TEST_F(CountDownTest, BarrierWaitsOnlyForALiveBarrierInThePast)
+TEST_F(CountDownTest, BarrierWaitsOnlyForALiveBarrier)
 {
     struct Case {
         const char* name;
@@ -269,8 +272,9 @@ TEST_F(CountDownTest, BarrierWaitsOnlyForALiveBarrierInThePast)
         int64_t ago;
     };
     const Case cases[] = {
-        {"no barrier", 0, 10, 100},           {"stale barrier", 4, 10, 100}, {"wait over", 10, 10, 49 * 3600},
-        {"stamp in the future", 10, 10, -50}, {"stamp now", 10, 10, 0},
+        {"no barrier", 0, 10, 100},
+        {"stale barrier", 4, 10, 100},
+        {"wait over", 10, 10, 49 * 3600},
     };
     PKBarrierManager* barrier = PKBarrierManager::getInstance();
     for (const Case& c : cases) {

@@ -210,7 +210,8 @@ TEST_F(AsyncLoading, MapLoadingAppliesItsReturnModeAtHundred)
         int mode;
         bool opensLevelStart;
     };
-    for (Case c : {Case {PKLoadingMapScene::kReturnPlain, false}, Case {PKLoadingMapScene::kReturnWon, false},
+    // After a won level that opened nothing (level 1 again) the next level's book opens.
+    for (Case c : {Case {PKLoadingMapScene::kReturnPlain, false}, Case {PKLoadingMapScene::kReturnWon, true},
                    Case {PKLoadingMapScene::kReturnLevelStart, true}}) {
         ASSERT_TRUE(PKLevelDatabase::getInstance()->openDatabase("data/GameConfig/GameConfig.s3db"));
         PKMapScene::resetRunForTesting();

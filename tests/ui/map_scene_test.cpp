@@ -11,6 +11,7 @@
 #include "label/CCLabelTTF.h"
 #include "sprites/CCSprite.h"
 #include "ui/PKMapActiveFlag.h"
+#include "ui/dialogs/PKRewardsDialog.h"
 #include "ui/map/PKFadeCloudLayer.h"
 #include "ui/map/PKLevelButton.h"
 #include "ui/map/PKMap_Christmas.h"
@@ -217,10 +218,6 @@ TEST_F(MapScene, DialogServicesOpenTheRightDialogOrNothing)
         {[&] { scene->onButton(scene->getButton(PKMapScene::kSettingsButton)); }, "PKSettingDialog"},
         {[&] { scene->onButton(scene->getButton(PKMapScene::kMenuButton)); }, "PKMainDialog"},
         {[&] { scene->keyBackClicked(); }, "PKConfirmDialog"},
-        {[&] { scene->openBarrierDialog(PKMapDesignDatabase::getInstance()->getBarrier(8011)); },
-         "PKRequireStarDialog"},
-        {[&] { scene->openBarrierDialog(PKMapDesignDatabase::getInstance()->getBarrier(8012)); },
-         "PKRequireFriendHelpDialog"},
     };
     for (const Case& c : cases) {
         PKMapDialogs::clearMissing();
@@ -374,7 +371,10 @@ TEST_F(MapScene, ChristmasGiftIsGrantedOnceAndBeforeTheVisitCounts)
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(data->getCash(), PKMap_Christmas::kGiftGems);
     EXPECT_TRUE(data->isChristmasMapOpen());
-    EXPECT_TRUE(asked("PKRewardsDialog"));
+    bool gift = false;
+    for (unsigned int i = 0; i < scene->getMap()->getChildrenCount(); ++i)
+        gift = gift || dynamic_cast<PKRewardsDialog*>(scene->getMap()->getChildren()->objectAtIndex(i));
+    EXPECT_TRUE(gift);
     // Not again.
     showMap();
     EXPECT_EQ(data->getCash(), PKMap_Christmas::kGiftGems);

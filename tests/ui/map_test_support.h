@@ -21,10 +21,10 @@
 #include "online/CVSNSController.h"
 #include "renderer/CCTextureCache.h"
 #include "sprites/CCSpriteFrameCache.h"
+#include "ui/level/PKStartDialog.h"
 #include "ui/map/PKMap.h"
 #include "ui/map/PKMapDialogs.h"
 #include "ui/map/PKMapScene.h"
-#include "ui/level/PKStartDialog.h"
 
 // The world map on the built content, headless at 1280x720: the content databases open, the
 // map's sheets loaded at once (no loading layer), a fresh documents folder per test. The

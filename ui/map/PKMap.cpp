@@ -10,13 +10,20 @@
 #include "base/CCArray.h"
 #include "base/CCString.h"
 #include "cocostudio/armature/CCArmature.h"
+#include "cocostudio/armature/utils/CCArmatureDataManager.h"
 #include "cocostudio/gui/Widget.h"
 #include "cocostudio/reader/GUIReader.h"
+#include "core/PKArmatureFileRegistry.h"
 #include "core/PKButtonAnim.h"
 #include "core/PKButtonImage.h"
 #include "core/PKButtonLayer.h"
 #include "core/PKGameUtils.h"
+#include "data/PKBarrierInfo.h"
+#include "data/PKCookingWareManager.h"
+#include "data/PKCookingWareRecord.h"
 #include "data/PKDataManager.h"
+#include "data/PKLevelData.h"
+#include "data/PKLevelDatabase.h"
 #include "data/PKMapDesignDatabase.h"
 #include "director/CCDirector.h"
 #include "events/CCNotificationCenter.h"
@@ -26,6 +33,7 @@
 #include "renderer/CCTextureCache.h"
 #include "sprites/CCSprite.h"
 #include "ui/PKAsyncLoadingLayer.h"
+#include "ui/dialogs/PKUnlockItemDialog.h"
 #include "ui/map/PKBird.h"
 #include "ui/map/PKContinousClound.h"
 #include "ui/map/PKDuck.h"
@@ -49,6 +57,14 @@ const char* const kTransportStart = "TransportEvent_Start";
 const char* const kTransportReach = "TransportEvent_Reach";
 const char* const kTransportRemove = "TransportEvent_Remove";
 const char* const kPromotionsFetched = "evt_cvws_ap_fetched";
+const char* const kShareUpgradeComplete = "ShareEvent_upgradeComplete";
+constexpr int kUnlockDialogZ = 1000;
+constexpr int kShareDialogZ = 80;
+constexpr float kStarsPause = 1.0f;
+constexpr float kArrivalPause = 0.5f;
+constexpr float kWalkSpeed = 180.f;
+constexpr float kWalkLongest = 2.0f;
+constexpr float kScrollSpeed = 300.f;
 const char* const kSelectEffectFile = "effects/selectLevelEffect/selectLevelEffect.ExportJson";
 constexpr int kBarTag = 11;
 constexpr float kCloudSpeed = 0.6f;
@@ -760,29 +776,296 @@ void PKMap::onPromotionButtonClicked(CCObject* sender)
 }
 
 // --- progress -------------------------------------------------------------------------------
-// The animations after a won level and after a barrier opened (stars, unlocked item, the
-// head's walk, the barrier's opening) are not built yet: the map shows the new state and
-// takes touches again.
+// After a won level the map shows what the win changed: the stars pop in, an unlocked item is
+// presented, and the head walks to the next level (whose book opens) or to the barrier that
+// now blocks the way (whose dialog opens). After a barrier opened, it plays its opening, the
+// next level opens and the head crosses, by carrier where the part has one.
 
-void PKMap::prepareProgressAnimation() {}
+int PKMap::prepareUnlockItem(int level) const
+{
+    PKLevelData* record = PKLevelDatabase::getInstance()->getLevelData(level);
+    int item = record ? record->unlockId : 0;
+    if (item == 0) return 0;
+    if (item < 4001 || item > 4998) return item;
+    int family = item / 10 * 10;
+    const PKCookingWareRecord* first = PKCookingWareManager::getInstance()->getCookingWareById(family + 1);
+    if (!first) return 0;
+    return family + m_data->getCookingwareLevel(first->keyName.c_str()) < item ? item : 0;
+}
 
-void PKMap::playProgressAnimation() { setTouchEnabled(true); }
+void PKMap::prepareProgressAnimation()
+{
+    const int level = m_delegate ? m_delegate->getCurrentLevel() : 0;
+    m_progressing = false;
+    m_showUnlockedItem = false;
+    if (m_data->getBarrierLevel(0) != 0) {
+        m_progressing = m_data->getKnownBarrierLevel() == 0;
+    } else {
+        m_progressing = m_data->getOpenLevel(0) == level + 1 && m_data->getPreviousOpenLevel() == level;
+    }
+    if (m_progressing) {
+        m_unlockItemId = prepareUnlockItem(level);
+        m_showUnlockedItem = m_unlockItemId != 0;
+    }
+    if (m_data->getPreviousLevelStars() < m_data->getLevelStars(level)) {
+        m_starsLevel = level;
+        m_starsImproved = true;
+    }
+    m_barrierReached = false;
+    if (m_progressing) {
+        const auto& barriers = m_db->getBarrierLevels(m_data->getMapType());
+        if (std::find(barriers.begin(), barriers.end(), level) != barriers.end() && m_data->getKnownBarrierLevel() == 0)
+            m_barrierReached = true;
+        setTouchEnabled(false);
+    }
+}
+
+void PKMap::playProgressAnimation()
+{
+    const int level = m_delegate ? m_delegate->getCurrentLevel() : 0;
+    if (m_starsImproved) {
+        m_starsButton = getLevelButton(level);
+        if (m_starsButton) m_starsButton->setStars(m_data->getPreviousLevelStars());
+    }
+    if (m_showUnlockedItem && m_delegate && m_delegate->getScene()) {
+        if (PKUnlockItemDialog* dialog = PKUnlockItemDialog::create(m_unlockItemId)) {
+            dialog->setCallback(this, callfunc_selector(PKMap::continueProgress));
+            m_delegate->getScene()->addChild(dialog, kUnlockDialogZ);
+            return;
+        }
+    }
+    continueProgress();
+}
+
+void PKMap::continueProgress()
+{
+    const int level = m_delegate ? m_delegate->getCurrentLevel() : 0;
+    SEL_CallFunc next = nullptr;
+    if (m_progressing) {
+        next = m_barrierReached ? callfunc_selector(PKMap::moveHeadToBarrier)
+                                : callfunc_selector(PKMap::moveHeadToNextLevel);
+    } else if (level == m_data->getBarrierLevel(0)) {
+        setTouchEnabled(true);
+    } else if (level < PKLevelDatabase::getInstance()->getMaxLevel(0)) {
+        if (m_delegate) m_delegate->setCurrentLevel(level + 1);
+        next = callfunc_selector(PKMap::openNextLevelStart);
+    } else {
+        setTouchEnabled(true);
+    }
+    if (m_starsImproved) {
+        m_starsImproved = false;
+        if (m_starsButton) m_starsButton->popStars(m_data->getLevelStars(m_starsLevel));
+        m_starsLevel = 0;
+        m_starsButton = nullptr;
+        if (next)
+            runAction(CCSequence::create(CCDelayTime::create(kStarsPause), CCCallFunc::create(this, next), nullptr));
+        return;
+    }
+    if (next) (this->*next)();
+}
+
+float PKMap::walkDuration(const CCPoint& from, const CCPoint& to)
+{
+    return std::min(ccpDistance(from, to) / kWalkSpeed, kWalkLongest);
+}
+
+void PKMap::moveHead(int part, const CCPoint& target, SEL_CallFunc arrival)
+{
+    setTouchEnabled(false);
+    int w = part > 0 ? part - 1 : -1;
+    if (part > 0 && m_head) {
+        CCPoint destination = ccpAdd(target, ccp(kHeadOffset.x, partBottom(part)));
+        m_head->stopAllActions();
+        m_head->runAction(
+            CCSequence::create(CCMoveTo::create(walkDuration(m_head->getPosition(), destination), destination),
+                               CCDelayTime::create(kArrivalPause), CCCallFunc::create(this, arrival), nullptr));
+    } else if (arrival) {
+        // Nowhere to walk to: the step still ends, so touch comes back.
+        runAction(CCSequence::create(CCDelayTime::create(kArrivalPause), CCCallFunc::create(this, arrival), nullptr));
+    }
+    scrollToTarget(w);
+}
+
+void PKMap::scrollToTarget(int w)
+{
+    if (!m_scrollView) return;
+    float offset = std::min(m_targetOffset - (float)w * kPartSize - m_baseOffset, 0.f);
+    offset = std::max(offset, lowerLimit());
+    float current = m_scrollView->getContentOffset().y;
+    m_scrollView->setContentOffsetInDuration(ccp(0, offset), std::fabs(current - offset) / kScrollSpeed);
+}
+
+// The first part whose set (levels or barriers) holds the level, with the level's or its
+// barrier's position in it; the target offset follows a found position.
+int PKMap::findTarget(int level, bool barrier, CCPoint& position)
+{
+    position = CCPointZero;
+    for (unsigned int i = 1; i <= m_partCount; ++i) {
+        PKMapDesignInfo* info = m_db->getMapDesign((int)i);
+        if (!info || !(barrier ? info->barriers.count(level) : info->levels.count(level))) continue;
+        if (!info->layoutLoaded) loadPartLayout(info);
+        if (barrier) {
+            PKBarrierInfo* b = m_db->getBarrierByLevel(level);
+            auto it = b ? info->barrierLayouts.find(b->id) : info->barrierLayouts.end();
+            if (it != info->barrierLayouts.end()) {
+                position = it->second.position;
+                m_targetOffset = m_viewSize.height * 0.5f - position.y;
+            }
+        } else {
+            auto it = info->levelPositions.find(kLevelTagBase + m_data->getOpenLevel(0));
+            if (it != info->levelPositions.end()) {
+                position = it->second;
+                m_targetOffset = m_viewSize.height * 0.5f - position.y;
+            }
+        }
+        return (int)i;
+    }
+    return 0;
+}
+
+void PKMap::moveHeadToNextLevel()
+{
+    CCNotificationCenter::sharedNotificationCenter()->removeObserver(this, kShareUpgradeComplete);
+    setTouchEnabled(false);
+    if (!m_delegate) return;
+    m_delegate->setCurrentLevel(m_delegate->getCurrentLevel() + 1);
+    CCPoint target;
+    int part = findTarget(m_delegate->getCurrentLevel(), false, target);
+    moveHead(part, target, callfunc_selector(PKMap::onHeadArrived));
+}
+
+void PKMap::moveHeadToBarrier()
+{
+    if (!m_delegate) return;
+    CCPoint target;
+    int part = findTarget(m_delegate->getCurrentLevel(), true, target);
+    moveHead(part, target, callfunc_selector(PKMap::onHeadAtBarrier));
+}
+
+void PKMap::onHeadArrived()
+{
+    setTouchEnabled(true);
+    m_progressing = false;
+    if (m_selectEffect && m_head)
+        m_selectEffect->setPosition(ccpAdd(ccpSub(m_head->getPosition(), kHeadOffset), kEffectOffset));
+    if (m_delegate) m_delegate->openLevel();
+}
+
+void PKMap::onHeadAtBarrier()
+{
+    setTouchEnabled(true);
+    m_progressing = false;
+    if (!m_barrierReached) return;
+    m_barrierReached = false;
+    int barrier = m_data->getBarrierLevel(0);
+    m_data->setKnownBarrierLevel(barrier);
+    if (barrier != 0 && m_delegate) m_delegate->openBarrierDialog(m_db->getBarrierByLevel(barrier));
+}
+
+void PKMap::openNextLevelStart()
+{
+    setTouchEnabled(true);
+    if (m_delegate) m_delegate->openLevel();
+}
+
+const char* PKMap::barrierArmatureFile(const std::string& armatureName)
+{
+    return armatureName.find('1') != std::string::npos ? "effects/barrier1/barrier1.ExportJson"
+                                                       : "effects/barrier2/barrier2.ExportJson";
+}
 
 void PKMap::onBarrierOpened()
 {
+    m_data->setReachBarrierTimeStamp(getCurrentTime());
     m_data->setKnownBarrierLevel(0);
-    refresh();
+    const int open = m_data->getOpenLevel(0);
+    if (m_data->getBarrierLevel(0) != open) return;
+    PKBarrierInfo* barrier = m_db->getBarrierByLevel(open);
+    PKBaseButton* barrierButton = nullptr;
+    PKLevelButton* nextButton = nullptr;
+    CCArray* children = m_buttonLayer ? m_buttonLayer->getChildren() : nullptr;
+    for (int i = children ? (int)children->count() - 1 : -1; i >= 0 && !(barrierButton && nextButton); --i) {
+        auto* button = dynamic_cast<PKBaseButton*>(children->objectAtIndex(i));
+        if (!button) continue;
+        if (barrier && button->getTag() == barrier->id && !dynamic_cast<PKLevelButton*>(button)) barrierButton = button;
+        if (button->getTag() == open + 1) nextButton = dynamic_cast<PKLevelButton*>(button);
+    }
+    if (barrierButton && barrier) {
+        std::string file = barrierArmatureFile(barrier->unlockArmature);
+        CCArmatureDataManager::sharedArmatureDataManager()->addArmatureFileInfo(file.c_str());
+        PKArmatureFileRegistry::addFile(file);
+        if (CCArmatureDataManager::sharedArmatureDataManager()->getArmatureData(barrier->unlockArmature.c_str())) {
+            CCArmature* opening = CCArmature::create(barrier->unlockArmature.c_str());
+            opening->getAnimation()->playWithIndex(0, -1, -1, -1, 10000);
+            opening->setPosition(barrierButton->getPosition());
+            opening->setScaleX(barrierButton->getScaleX());
+            opening->setScaleY(barrierButton->getScaleY());
+            opening->getAnimation()->setMovementEventCallFunc(this,
+                                                              movementEvent_selector(PKMap::onBarrierAnimationEvent));
+            m_buttonLayer->addChild(opening, barrierButton->getZOrder(), barrier->id);
+        } else {
+            CCLOG("map: no barrier armature '%s' in '%s'", barrier->unlockArmature.c_str(), file.c_str());
+        }
+    }
+    m_data->setBarrierLevel(0, 0);
+    m_data->setOpenLevel(open + 1, 0);
+    CCNode* share = nullptr;
+    if (CVSNSController::getInstance()->isLoggedIn() && m_delegate)
+        share = PKMapDialogs::createUnlockEpisodeShare(m_delegate->getDialogDelegate(), open);
+    if (share && m_delegate->getScene()) {
+        CCNotificationCenter::sharedNotificationCenter()->addObserver(this, callfuncO_selector(PKMap::onShareClosed),
+                                                                      kShareUpgradeComplete, nullptr);
+        m_delegate->getScene()->addChild(share, kShareDialogZ);
+    } else {
+        afterBarrierOpened();
+    }
+    if (nextButton) nextButton->refresh();
+    if (barrierButton) barrierButton->removeFromParent();
 }
 
-void PKMap::onTransportStart(CCObject*) {}
+void PKMap::onBarrierAnimationEvent(CCArmature* armature, MovementEventType type, const char*)
+{
+    if (type != COMPLETE || !armature) return;
+    armature->getAnimation()->setMovementEventCallFunc(nullptr, nullptr);
+    armature->removeFromParent();
+}
+
+void PKMap::onShareClosed(CCObject*) { afterBarrierOpened(); }
+
+void PKMap::afterBarrierOpened()
+{
+    CCNotificationCenter::sharedNotificationCenter()->removeObserver(this, kShareUpgradeComplete);
+    const int open = m_data->getOpenLevel(0);
+    bool carried = false;
+    CCArray* children = m_container ? m_container->getChildren() : nullptr;
+    for (unsigned int i = 0; children && i < children->count(); ++i) {
+        auto* carrier = dynamic_cast<PKHeadCarrier*>(children->objectAtIndex(i));
+        if (!carrier || carrier->getLevel() + 1 != open) continue;
+        carrier->transport(m_head);
+        carried = true;
+    }
+    if (carried) {
+        setTouchEnabled(false);
+        return;
+    }
+    moveHeadToNextLevel();
+}
+
+void PKMap::onTransportStart(CCObject*) { scrollToNextLevel(); }
+
+void PKMap::scrollToNextLevel()
+{
+    if (!m_delegate) return;
+    CCPoint target;
+    int part = findTarget(m_delegate->getCurrentLevel() + 1, false, target);
+    scrollToTarget(part > 0 ? part - 1 : -1);
+}
 
 void PKMap::onTransportReach(CCObject*)
 {
     if (!m_delegate) return;
     m_delegate->setCurrentLevel(m_delegate->getCurrentLevel() + 1);
-    m_progressing = false;
-    setTouchEnabled(true);
-    m_delegate->openLevel();
+    onHeadArrived();
 }
 
 // A carrier that goes, also one cut off mid-way, never leaves the map without touch.

@@ -7,9 +7,7 @@
 #include "extensions/CCScrollView.h"
 #include "nodes/CCLayer.h"
 
-namespace cocos2d::extension {
-class CCArmature;
-}
+#include "cocostudio/armature/animation/CCArmatureAnimation.h"
 class PKButtonLayer;
 class PKContinousClound;
 class PKDataManager;
@@ -85,12 +83,38 @@ public:
     void onPromotionsFetched(cocos2d::CCObject* object);
     void onPromotionButtonClicked(cocos2d::CCObject* sender);
 
-    // After a won level and after a barrier opened.
+    // After a won level: prepare works out what the win changed (before the scene's entry
+    // transition ends; the map's touch goes off when the head has to move), play shows it.
     virtual void prepareProgressAnimation();
     virtual void playProgressAnimation();
+    // The barrier at the open level has just been opened.
     virtual void onBarrierOpened();
+    void continueProgress();
+    void moveHeadToBarrier();
+    void moveHeadToNextLevel();
+    void openNextLevelStart();
+    void onHeadArrived();
+    void onHeadAtBarrier();
+    void onBarrierAnimationEvent(cocos2d::extension::CCArmature* armature, cocos2d::extension::MovementEventType type,
+                                 const char* movementId);
+    void afterBarrierOpened();
+    void scrollToNextLevel();
+    void onShareClosed(cocos2d::CCObject* object);
     void onTransportStart(cocos2d::CCObject* object);
     void onTransportReach(cocos2d::CCObject* object);
+    // The unlocked item a won level shows: its unlock item unless it is a cooking ware the
+    // player already owns at that level or above; 0 none.
+    int prepareUnlockItem(int level) const;
+    // How long the head walks between two points: 180 points a second, at most 2 s.
+    static float walkDuration(const cocos2d::CCPoint& from, const cocos2d::CCPoint& to);
+    // The opening armature's file of a barrier's unlock armature name.
+    static const char* barrierArmatureFile(const std::string& armatureName);
+    bool isProgressing() const { return m_progressing; }
+    bool isBarrierReached() const { return m_barrierReached; }
+    bool isShowingUnlockedItem() const { return m_showUnlockedItem; }
+    int getUnlockItemId() const { return m_unlockItemId; }
+    int getStarsLevel() const { return m_starsLevel; }
+    bool areStarsImproved() const { return m_starsImproved; }
     void onTransportRemoved(cocos2d::CCObject* object);
 
     // The bottom of part i in the container.
@@ -185,6 +209,10 @@ protected:
     int m_promotionTag = 0;
 
 private:
+    // The head walks to the target of a part (none: it stays) and the view follows.
+    void moveHead(int part, const cocos2d::CCPoint& target, cocos2d::SEL_CallFunc arrival);
+    void scrollToTarget(int w);
+    int findTarget(int level, bool barrier, cocos2d::CCPoint& position);
     void buildPart(int part);
     void buildPartZero();
     void releasePart(int part);

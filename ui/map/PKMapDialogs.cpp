@@ -2,6 +2,10 @@
 
 #include "data/PKGuideTarget.h"
 #include "gameplay/PKGuideManager.h"
+#include "ui/dialogs/PKRewardsDialog.h"
+#include "ui/level/PKRequireCookingwareDialog.h"
+#include "ui/level/PKRequireFriendHelpDialog.h"
+#include "ui/level/PKRequireStarDialog.h"
 #include "ui/level/PKStartDialog.h"
 
 using namespace cocos2d;
@@ -54,18 +58,31 @@ CCNode* PKMapDialogs::createLevelStart(PKDialogDelegate* delegate, PKLevelData* 
     return PKStartDialog::create(delegate, level);
 }
 
-CCNode* PKMapDialogs::createRequireCookingware(PKDialogDelegate*, int) { return missing("PKRequireCookingwareDialog"); }
-
-CCNode* PKMapDialogs::createRequireStar(PKDialogDelegate*, PKBarrierInfo*) { return missing("PKRequireStarDialog"); }
-
-CCNode* PKMapDialogs::createRequireFriendHelp(PKDialogDelegate*, PKBarrierInfo*)
+CCNode* PKMapDialogs::createRequireCookingware(PKDialogDelegate* delegate, int wareId)
 {
-    return missing("PKRequireFriendHelpDialog");
+    return PKRequireCookingwareDialog::create(delegate, wareId);
 }
+
+CCNode* PKMapDialogs::createRequireStar(PKDialogDelegate* delegate, PKBarrierInfo* barrier)
+{
+    return PKRequireStarDialog::create(delegate, barrier);
+}
+
+CCNode* PKMapDialogs::createRequireFriendHelp(PKDialogDelegate* delegate, PKBarrierInfo* barrier)
+{
+    return PKRequireFriendHelpDialog::create(delegate, barrier);
+}
+
+CCNode* PKMapDialogs::createUnlockEpisodeShare(PKDialogDelegate*, int) { return missing("PKShareDialog"); }
 
 CCNode* PKMapDialogs::createQuitQuestion(CCObject*, SEL_CallFunc) { return missing("PKConfirmDialog"); }
 
-CCNode* PKMapDialogs::createChristmasGift(int, CCObject*, SEL_CallFunc) { return missing("PKRewardsDialog"); }
+CCNode* PKMapDialogs::createChristmasGift(int gems, CCObject* target, SEL_CallFunc onClosed)
+{
+    PKRewardsDialog* dialog = PKRewardsDialog::create(new PKRewardItem {6002, gems});
+    if (dialog) dialog->setCallback(target, onClosed);
+    return dialog;
+}
 
 bool PKMapDialogs::isGuideRunning() { return PKGuideManager::getInstance()->isGuideRunning(); }
 

@@ -51,6 +51,9 @@ public:
     // Barrier dialogs: stars (PKRequireStarDialog) and friends' help (PKRequireFriendHelpDialog).
     static cocos2d::CCNode* createRequireStar(PKDialogDelegate* delegate, PKBarrierInfo* barrier);
     static cocos2d::CCNode* createRequireFriendHelp(PKDialogDelegate* delegate, PKBarrierInfo* barrier);
+    // The offer to share a newly opened episode (PKShareDialog::createUnlockEpisode); it posts
+    // "ShareEvent_upgradeComplete" when it closes.
+    static cocos2d::CCNode* createUnlockEpisodeShare(PKDialogDelegate* delegate, int level);
     // The quit question of the back key (PKConfirmDialog); the selector runs on yes.
     static cocos2d::CCNode* createQuitQuestion(cocos2d::CCObject* target, cocos2d::SEL_CallFunc onConfirm);
     // The rewards list of the Christmas map's first visit (PKRewardsDialog): the gems, and

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/PKBaseDialog.h"
+
+// A cooking ware or booster that a newly reached level unlocks, inside an unlock animation
+// over a rotating light, with its name, on an invisible mask. The first tap anywhere (or the
+// back key) runs the callback and removes the dialog at once.
+class PKUnlockItemDialog : public PKBaseDialog {
+public:
+    // An id of 4001-4998 (cooking ware) or 5001-5018 (booster); null for anything else.
+    static PKUnlockItemDialog* create(int itemId);
+    void setCallback(cocos2d::CCObject* target, cocos2d::SEL_CallFunc selector);
+
+    void onShowFinished() override {}
+    void onHideFinished() override { close(); }
+    void onMaskTapped(cocos2d::CCObject* touch) { close(); }
+    void showStarBurst();
+
+    cocos2d::CCNode* getItemNode() const { return m_item; }
+    const std::string& getItemName() const { return m_name; }
+
+private:
+    PKUnlockItemDialog() : PKBaseDialog(nullptr) {}
+    bool initWithItem(int itemId);
+    void close();
+
+    cocos2d::CCObject* m_target = nullptr;
+    cocos2d::SEL_CallFunc m_selector = nullptr;
+    cocos2d::CCNode* m_item = nullptr;
+    std::string m_name;
+    bool m_closed = false;
+};
