@@ -508,7 +508,7 @@ void PKStartDialog::onButtonClicked(CCObject* sender)
     if (!button) return;
     switch (button->getTag()) {
     case kTagMarket:
-        if (m_pDelegate) m_pDelegate->openMarket(0);
+        if (getDelegate()) getDelegate()->openMarket(0);
         break;
     case kTagPlay: startPlay(button); break;
     case kTagClose:
@@ -524,15 +524,15 @@ void PKStartDialog::startPlay(PKButtonImage* button)
 {
     if (m_playPending || m_practiceStarted) return;
     if (!PKEnergyManager::getInstance()->useEnergy()) {
-        if (CCNode* addEnergy = PKAddEnergyDialog::create(m_pDelegate)) addChild(addEnergy, kAddEnergyZ);
+        if (CCNode* addEnergy = PKAddEnergyDialog::create(getDelegate())) addChild(addEnergy, kAddEnergyZ);
         return;
     }
     m_playPending = true;
     button->setTouchEnabled(false);
-    if (m_pDelegate) m_pDelegate->refreshEnergy();
+    if (getDelegate()) getDelegate()->refreshEnergy();
     CCPoint world = button->convertToWorldSpace(CCPointZero);
-    if (m_pDelegate) {
-        m_pDelegate->flyRewardIcon(3, world, this, callfuncO_selector(PKStartDialog::onEnergyFlown));
+    if (getDelegate()) {
+        getDelegate()->flyRewardIcon(3, world, this, callfuncO_selector(PKStartDialog::onEnergyFlown));
     } else {
         onEnergyFlown(nullptr);
     }
@@ -637,7 +637,7 @@ void PKStartDialog::startPremiumGuide()
     target.touchRect
         = CCRect(m_highlightPosition.x - m_highlightSize.width / 2, m_highlightPosition.y - m_highlightSize.height / 2,
                  m_highlightSize.width, m_highlightSize.height);
-    PKMapDialogs::startTipGuide(kPremiumGuide, m_pDelegate ? m_pDelegate->getGuideDelegate() : nullptr, target);
+    PKMapDialogs::startTipGuide(kPremiumGuide, getDelegate() ? getDelegate()->getGuideDelegate() : nullptr, target);
 }
 
 // --- premium materials -------------------------------------------------------------------
@@ -653,7 +653,8 @@ void PKStartDialog::onOrganicTapped(CCObject* sender)
     const PKPropInfo* prop = PKStoreManager::getInstance()->getPropByName(name);
     bool offerCoins = m_mapType == PKDataManager::kMapFestora
         || (m_mapType == PKDataManager::kMapMain && m_level->level > kGuideLevelAbove);
-    PKOrganicMaterialDialog* purchase = prop ? PKOrganicMaterialDialog::create(m_pDelegate, prop, offerCoins) : nullptr;
+    PKOrganicMaterialDialog* purchase
+        = prop ? PKOrganicMaterialDialog::create(getDelegate(), prop, offerCoins) : nullptr;
     if (!purchase) {
         CCLOG("PKStartDialog: no purchase of the material '%s'", name.c_str());
         return;

@@ -1,0 +1,100 @@
+#include "ui/level/PKRequireCookingwareDialog.h"
+
+#include "cocostudio/gui/Widget.h"
+#include "core/PKButtonImage.h"
+#include "core/PKButtonLayer.h"
+#include "core/PKDialogDelegate.h"
+#include "core/PKGameUtils.h"
+#include "core/PKLabelFactory.h"
+#include "core/PKLocalization.h"
+#include "data/PKCookingWareManager.h"
+#include "data/PKCookingWareRecord.h"
+#include "director/CCDirector.h"
+#include "ui/store/PKPanelLayout.h"
+#include "ui/store/PKWareDisplay.h"
+
+using namespace cocos2d;
+
+PKRequireCookingwareDialog* PKRequireCookingwareDialog::create(PKDialogDelegate* delegate, int wareId)
+{
+    const PKCookingWareRecord* ware = PKCookingWareManager::getInstance()->getCookingWareById(wareId);
+    if (!ware) {
+        CCLOG("PKRequireCookingwareDialog: no cooking ware %d", wareId);
+        return nullptr;
+    }
+    auto* dialog = new PKRequireCookingwareDialog(delegate);
+    dialog->m_ware = ware;
+    if (!dialog->init()) {
+        delete dialog;
+        return nullptr;
+    }
+    dialog->autorelease();
+    return dialog;
+}
+
+bool PKRequireCookingwareDialog::init()
+{
+    if (!initDialog(0)) return false;
+    CCSize window = CCDirector::sharedDirector()->getWinSize();
+    CCNodeRGBA* content = CCNodeRGBA::create();
+    content->setCascadeOpacityEnabled(true);
+    content->setPosition(ccp(window.width / 2, window.height / 2));
+    setContentNode(content);
+    addChild(content);
+    PKPanelLayout layout("uiPanels/RequireCookingware.ExportJson", this);
+    layout.move(kPlaceBoard, content);
+
+    CCLabelTTF* title = PKLabelFactory::createHeaderLabel(getLocalizedString("reqCW_title"), 52);
+    layout.place(title, kPlaceTitle, content, false);
+    CCLabelTTF* text = PKLabelFactory::createContentLabel(getLocalizedString("reqCW_connete"), 32);
+    text->setDimensions(CCSize(500, 260));
+    text->setHorizontalAlignment(kCCTextAlignmentCenter);
+    text->setVerticalAlignment(kCCVerticalTextAlignmentTop);
+    text->setAnchorPoint(ccp(0.5f, 1.0f));
+    layout.place(text, kPlaceText, content, false);
+    std::string nameLine
+        = getLocalizedStringWithValues("cwUp_cwNameLvl", {m_ware->name, std::to_string(m_ware->level)});
+    CCLabelTTF* name = PKLabelFactory::createHighlightLabel(nameLine.c_str(), 32);
+    name->setHorizontalAlignment(kCCTextAlignmentCenter);
+    if (layout.place(name, kPlaceText, content, false)) name->setPositionY(name->getPositionY() - 60);
+
+    // The ware fitted into its box, keeping its proportions.
+    CCSize box = layout.size(kPlaceWare);
+    m_wareNode = PKWareDisplay::create(m_ware->id, box.width, box.height, 10.f);
+    if (m_wareNode) layout.place(m_wareNode, kPlaceWare, content, false);
+
+    auto* buttons = PKButtonLayer::create(0, true);
+    m_buttons = buttons;
+    if (PKButtonImage* getIt
+        = PKButtonImage::create("dialogBtn5.png", this, menu_selector(PKRequireCookingwareDialog::onButtonClicked))) {
+        CCLabelTTF* caption = PKLabelFactory::createContentLabel(getLocalizedString("reqCW_getIt"), 30);
+        if (getGameLanguage() == kGameLanguageFrench) caption->setScale(0.75f);
+        getIt->addDisplayChild(caption, 1, -1);
+        getIt->setPosition(layout.position(kPlaceGetIt));
+        buttons->addChild(getIt, 0, kPlaceGetIt);
+    }
+    if (PKButtonImage* close
+        = PKButtonImage::create("closeBtn.png", this, menu_selector(PKRequireCookingwareDialog::onButtonClicked))) {
+        close->setPosition(layout.position(kPlaceClose));
+        buttons->addChild(close, 0, kPlaceClose);
+    }
+    content->addChild(buttons, layout.zOrder(kPlaceGetIt));
+    showFromTop();
+    return true;
+}
+
+void PKRequireCookingwareDialog::onButtonClicked(CCObject* sender)
+{
+    auto* button = dynamic_cast<CCNode*>(sender);
+    if (!button) return;
+    if (button->getTag() == kPlaceGetIt || button->getTag() == kPlaceClose) setDialogNumber(button->getTag());
+    hideToTop();
+}
+
+void PKRequireCookingwareDialog::onHideFinished()
+{
+    retain();
+    if (getDialogNumber() == kPlaceGetIt && getDelegate()) getDelegate()->openMarket(m_ware->id);
+    removeFromParent();
+    release();
+}
