@@ -10,11 +10,13 @@
 #include "base/CCString.h"
 #include "core/PKBaseButton.h"
 #include "core/PKButtonLayer.h"
+#include "core/PKGameUtils.h"
 #include "data/PKDataManager.h"
 #include "data/PKEnergyManager.h"
 #include "data/PKLevelData.h"
 #include "data/PKMapDesignDatabase.h"
 #include "director/CCDirector.h"
+#include "director/CCTransitionFade.h"
 #include "director/CCTransitionScene.h"
 #include "events/CCNotificationCenter.h"
 #include "gameplay/PKGamingScene.h"
@@ -24,7 +26,9 @@
 #include "sprites/CCSpriteFrameCache.h"
 #include "ui/PKLoadingMapScene.h"
 #include "ui/PKMapActiveFlag.h"
+#include "ui/level/PKRequireStarDialog.h"
 #include "ui/level/PKStartDialog.h"
+#include "ui/map/PKMap.h"
 #include "ui/map/PKMapDialogs.h"
 #include "ui/map/PKMapScene.h"
 
@@ -125,6 +129,78 @@ TEST_F(LevelEntryScenario, FromTheMapThroughTheBookIntoTheLevel)
     EXPECT_EQ(screen->getLevelData()->background, PKMapDesignDatabase::getInstance()->getWindowTexture(5));
     runFrames(30);
     shoot("play_screen");
+}
+
+// Back from a won level 5: the map loads with the won return mode, the stars of level 5 pop,
+// the head walks to level 6 and its book opens.
+TEST_F(LevelEntryScenario, AWinBringsTheMapProgressAndTheNextBook)
+{
+    prepareProfile(5);
+    ASSERT_NE(launchToMap(), nullptr);
+    // What the level's settlement wrote.
+    PKDataManager* data = PKDataManager::getInstance();
+    data->setPreviousOpenLevel(5);
+    data->setPreviousLevelStars(0);
+    data->setLevelStars(5, 2);
+    data->setOpenLevel(6);
+    PKMapScene::setCurrentLevelOfRun(5);
+    CCScene* loading = CCScene::create();
+    ASSERT_NE(PKLoadingMapScene::create(loading, PKLoadingMapScene::kReturnWon), nullptr);
+    CCDirector::sharedDirector()->replaceScene(CCTransitionFade::create(0.3f, loading));
+    ASSERT_TRUE(runUntil([] {
+        PKMapScene* map = PKMapScene::getRunningMap();
+        return map && map->getMap() && map->getMap()->isProgressing();
+    }));
+    runFrames(70);
+    shoot("progress_walk");
+    ASSERT_TRUE(runUntil([] { return startDialogOf(PKMapScene::getRunningMap()) != nullptr; }, 30));
+    PKStartDialog* dialog = startDialogOf(PKMapScene::getRunningMap());
+    EXPECT_EQ(dialog->getLevel()->level, 6);
+    EXPECT_EQ(PKMapScene::getCurrentLevelOfRun(), 6);
+    runFrames(60);
+    shoot("progress_next_book");
+}
+
+// Level 18 closes the first episode: back on the map the head walks to the barrier, whose
+// dialog opens; gems open it, and the head walks on to level 19, whose book opens.
+TEST_F(LevelEntryScenario, ABarrierReachedIsOpenedForGemsAndTheHeadWalksOn)
+{
+    PKDataManager* data = PKDataManager::getInstance();
+    for (int level = 1; level < 18; ++level) data->setLevelStars(level, 1, PKDataManager::kMapMain);
+    data->setOpenLevel(18, PKDataManager::kMapMain);
+    ASSERT_NE(launchToMap(), nullptr);
+    data->setPreviousOpenLevel(18);
+    data->setPreviousLevelStars(0);
+    data->setLevelStars(18, 1);
+    data->setBarrierLevel(18);
+    data->setReachBarrierTimeStamp(getCurrentTime());
+    data->setCash(25);
+    PKMapScene::setCurrentLevelOfRun(18);
+    CCScene* loading = CCScene::create();
+    ASSERT_NE(PKLoadingMapScene::create(loading, PKLoadingMapScene::kReturnWon), nullptr);
+    CCDirector::sharedDirector()->replaceScene(CCTransitionFade::create(0.3f, loading));
+    auto barrierDialog = []() -> PKRequireStarDialog* {
+        PKMapScene* map = PKMapScene::getRunningMap();
+        for (unsigned int i = 0; map && i < map->getChildrenCount(); ++i) {
+            if (auto* dialog = dynamic_cast<PKRequireStarDialog*>(map->getChildren()->objectAtIndex(i))) return dialog;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(runUntil([&] { return barrierDialog() != nullptr; }));
+    runFrames(40);
+    shoot("barrier_dialog");
+    PKRequireStarDialog* dialog = barrierDialog();
+    EXPECT_FALSE(dialog->isUnlocked());
+    auto* unlock = dynamic_cast<PKBaseButton*>(dialog->getButtons()->getChildByTag(PKRequireStarDialog::kPlaceUnlock));
+    ASSERT_NE(unlock, nullptr);
+    unlock->onClicked();
+    EXPECT_EQ(data->getCash(), 15);
+    ASSERT_TRUE(runUntil([] { return startDialogOf(PKMapScene::getRunningMap()) != nullptr; }, 30));
+    EXPECT_EQ(startDialogOf(PKMapScene::getRunningMap())->getLevel()->level, 19);
+    EXPECT_EQ(data->getOpenLevel(), 19);
+    EXPECT_EQ(data->getBarrierLevel(), 0);
+    runFrames(60);
+    shoot("barrier_opened_next_book");
 }
 
 } // namespace
