@@ -173,7 +173,7 @@ void PKGameControl::onGotoBuy(CCObject* object)
     if (!itemId || !mode) return;
     mode->pause();
     CCNode* dialog = PKPlayDialogs::createBoosterPurchase(m_ui->getDialogDelegate(), itemId->getValue(), this,
-                                                          callfunc_selector(PKGameControl::onBoosterBought),
+                                                          callfuncO_selector(PKGameControl::onBoosterBought),
                                                           callfunc_selector(PKGameControl::onBoosterDialogClosed));
     if (dialog)
         addChild(dialog, 10);
@@ -181,14 +181,14 @@ void PKGameControl::onGotoBuy(CCObject* object)
         onBoosterDialogClosed();
 }
 
-void PKGameControl::onBoosterBought()
+void PKGameControl::onBoosterBought(CCObject*)
 {
     if (PKItemBar* items = getItemBar()) items->refreshCounts();
 }
 
 void PKGameControl::onBoosterDialogClosed()
 {
-    onBoosterBought();
+    onBoosterBought(nullptr);
     if (PKGamingMode* mode = m_ui ? m_ui->getGamingMode() : nullptr) mode->resume();
 }
 

@@ -55,7 +55,7 @@ public:
     void onPauseTapped(cocos2d::CCObject* sender);
     void onBackKeyPause(float dt);
     // Booster purchase dialog callbacks.
-    void onBoosterBought();
+    void onBoosterBought(cocos2d::CCObject* item);
     void onBoosterDialogClosed();
 
     PKScoreBar* getScoreBar();

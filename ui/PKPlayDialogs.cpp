@@ -1,8 +1,14 @@
 #include "ui/PKPlayDialogs.h"
 
 #include "base/ccMacros.h"
+#include "data/PKStoreManager.h"
 #include "ui/PKFailDialog.h"
 #include "ui/PKWinDialog.h"
+#include "ui/store/PKAddEnergyDialog.h"
+#include "ui/store/PKConfirmDialog.h"
+#include "ui/store/PKMarketDialog.h"
+#include "ui/store/PKShopDialog.h"
+#include "ui/store/PKSingleGoodDialog.h"
 
 using namespace cocos2d;
 
@@ -40,18 +46,30 @@ CCNode* PKPlayDialogs::createFail(PKDialogDelegate* delegate, PKGameResultInfo* 
     return dialog;
 }
 
-CCNode* PKPlayDialogs::createConfirm(PKDialogDelegate*, const std::string&, int, int, CCObject*, SEL_CallFunc)
+CCNode* PKPlayDialogs::createConfirm(PKDialogDelegate* delegate, const std::string& message, int value, int kind,
+                                     CCObject* target, SEL_CallFunc onYes)
 {
-    return missing("PKConfirmDialog");
+    return PKConfirmDialog::create(delegate, new PKConfirmInfo {message, value, kind, target, onYes});
 }
 
-CCNode* PKPlayDialogs::createBoosterPurchase(PKDialogDelegate*, int, CCObject*, SEL_CallFunc, SEL_CallFunc)
+CCNode* PKPlayDialogs::createBoosterPurchase(PKDialogDelegate* delegate, int itemId, CCObject* target,
+                                             SEL_CallFuncO afterPurchase, SEL_CallFunc onClosed)
 {
-    return missing("PKPropDialog");
+    const PKPropInfo* item = PKStoreManager::getInstance()->getPropById(itemId);
+    if (!item) {
+        CCLOG("play screen: no booster pack %d in the store", itemId);
+        return nullptr;
+    }
+    PKPropDialog* dialog = PKPropDialog::create(delegate, item);
+    if (dialog) dialog->setCallbacks(target, afterPurchase, onClosed);
+    return dialog;
 }
 
-CCNode* PKPlayDialogs::createShop(PKDialogDelegate*, int) { return missing("PKShopDialog"); }
+CCNode* PKPlayDialogs::createShop(PKDialogDelegate* delegate, int page) { return PKShopDialog::create(delegate, page); }
 
-CCNode* PKPlayDialogs::createMarket(PKDialogDelegate*, int, bool) { return missing("PKMarketDialog"); }
+CCNode* PKPlayDialogs::createMarket(PKDialogDelegate* delegate, int wareId, bool fromMap)
+{
+    return PKMarketDialog::create(delegate, wareId, fromMap);
+}
 
-CCNode* PKPlayDialogs::createAddEnergy(PKDialogDelegate*) { return missing("PKAddEnergyDialog"); }
+CCNode* PKPlayDialogs::createAddEnergy(PKDialogDelegate* delegate) { return PKAddEnergyDialog::create(delegate); }

@@ -27,10 +27,10 @@ public:
     // energy point on yes); target->onYes when the player says yes.
     static cocos2d::CCNode* createConfirm(PKDialogDelegate* delegate, const std::string& message, int value, int kind,
                                           cocos2d::CCObject* target, cocos2d::SEL_CallFunc onYes);
-    // The booster purchase (PKPropDialog): target->afterPurchase after each purchase,
-    // target->onClosed once it has closed.
+    // The booster purchase (PKPropDialog; null for an item the store does not sell):
+    // target->afterPurchase after each purchase, target->onClosed once it has closed.
     static cocos2d::CCNode* createBoosterPurchase(PKDialogDelegate* delegate, int itemId, cocos2d::CCObject* target,
-                                                  cocos2d::SEL_CallFunc afterPurchase, cocos2d::SEL_CallFunc onClosed);
+                                                  cocos2d::SEL_CallFuncO afterPurchase, cocos2d::SEL_CallFunc onClosed);
     // Shop on a page, 1 gems or 2 coins (PKShopDialog; null while one is open), market
     // (PKMarketDialog) and add energy (PKAddEnergyDialog; null while one is open).
     static cocos2d::CCNode* createShop(PKDialogDelegate* delegate, int page);

@@ -11,11 +11,16 @@
 
 #include "base/CCString.h"
 #include "core/PKButtonLayer.h"
+#include "core/PKLocalization.h"
 #include "core/PKSprite.h"
 #include "data/PKDataManager.h"
+#include "data/PKEnergyManager.h"
+#include "data/PKStoreManager.h"
 #include "director/CCDirector.h"
 #include "extensions/CCScrollView.h"
+#include "label/CCLabelTTF.h"
 #include "nodes/CCScene.h"
+#include "online/CVIAPManager.h"
 #include "renderer/CCTextureCache.h"
 #include "sprites/CCSpriteFrameCache.h"
 #include "ui/PKMapActiveFlag.h"
@@ -28,9 +33,15 @@
 #include "ui/map/PKMap_Christmas.h"
 #include "ui/map/PKMap_Festora.h"
 #include "ui/map/PKMap_Normal.h"
+#include "ui/map/PKMoneyBar.h"
+#include "ui/store/PKAddEnergyDialog.h"
+#include "ui/store/PKCookingwareConfirmDialog.h"
+#include "ui/store/PKMarketDialog.h"
+#include "ui/store/PKShopDialog.h"
 
 using namespace cocos2d;
 using cocos2d::extension::CCScrollView;
+using cocos2d::extension::CCTableViewCell;
 
 namespace {
 
@@ -210,6 +221,136 @@ TEST_F(MapScenario, SwitchingToTheChristmasAndFestoraMaps)
     ASSERT_NE(dynamic_cast<PKMap_Normal*>(scene->getMap()), nullptr);
     EXPECT_EQ(PKMapScene::getCurrentLevelOfRun(), 170);
     shoot("back_main");
+}
+
+// The first node under root that is a Node, depth first.
+template <class Node>
+Node* findUnder(CCNode* root)
+{
+    CCArray* children = root ? root->getChildren() : nullptr;
+    if (!children) return nullptr;
+    for (CCObject* child : *children) {
+        if (auto* found = dynamic_cast<Node*>(child)) return found;
+        if (auto* found = findUnder<Node>(static_cast<CCNode*>(child))) return found;
+    }
+    return nullptr;
+}
+
+TEST_F(MapScenario, TheGemsPlusOpensTheShopAndADesktopPurchaseCreditsAndSavesTheGems)
+{
+    PKMapScene* scene = launchToMap();
+    ASSERT_NE(scene, nullptr);
+    PKDataManager* data = PKDataManager::getInstance();
+    const int gems = data->getCash();
+    ASSERT_TRUE(CVIAPManager::getInstance()->isReady()) << "the desktop store knows the packs after the launch";
+
+    CCNode* plus = scene->getMoneyBar()->getButtonLayer()->getChildByTag(PKMoneyBar::kAddCashButton);
+    ASSERT_NE(plus, nullptr);
+    CCPoint at = onScreen(plus);
+    tap(at.x, at.y);
+    runFrames(60);
+    auto* shop = findUnder<PKShopDialog>(scene);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->getCurrentPage(), 1);
+    ASSERT_NE(shop->getTitle(), nullptr);
+    EXPECT_STREQ(shop->getTitle()->getString(), getLocalizedString("store_shop_title"));
+    shoot("shop_gems");
+
+    // The second pack's card, tapped on screen, asks the desktop store, which asks the player.
+    CCTableViewCell* card = shop->getGemTable()->cellAtIndex(1);
+    ASSERT_NE(card, nullptr);
+    CCPoint centre = card->convertToWorldSpace(ccp(PKShopDialog::kCellWidth / 2, shop->getTableSize().height / 2));
+    tap(centre.x, CCDirector::sharedDirector()->getWinSize().height - centre.y);
+    runFrames(5);
+    ASSERT_EQ(m_shell->openAlertCount(), 1);
+    const PKShopGoodInfo* pack = PKStoreManager::getInstance()->getGemPacks().at(1).get();
+    ASSERT_TRUE(m_shell->pressButton(1)) << "buy";
+    runFrames(120);
+    EXPECT_EQ(data->getCash(), gems + pack->crtBuyNum);
+    shoot("shop_purchased");
+    // Saved with the purchase, not only in memory.
+    PKPlistValue saved = records_test::fileContent("GameDataRecord");
+    ASSERT_NE(saved.find("Cash"), nullptr);
+    EXPECT_EQ(saved.find("Cash")->toInt64(), gems + pack->crtBuyNum);
+    auto* label = dynamic_cast<CCLabelTTF*>(scene->getMoneyBar()->getChildByTag(PKMoneyBar::kCashLabel));
+    ASSERT_NE(label, nullptr);
+    EXPECT_NE(std::string(label->getString()).find(std::to_string(gems + pack->crtBuyNum)), std::string::npos);
+}
+
+TEST_F(MapScenario, TheMarketUpgradesAWareTappedOnScreen)
+{
+    PKMapScene* scene = launchToMap();
+    ASSERT_NE(scene, nullptr);
+    PKDataManager* data = PKDataManager::getInstance();
+    data->setCoin(7000);
+    scene->refreshMoney();
+    ASSERT_EQ(data->getCookingwareLevel("Oven"), 0);
+
+    CCPoint at = onScreen(scene->getButton(PKMapScene::kMarketButton));
+    tap(at.x, at.y);
+    runFrames(60);
+    auto* market = findUnder<PKMarketDialog>(scene);
+    ASSERT_NE(market, nullptr);
+    EXPECT_STREQ(market->getTitle()->getString(), getLocalizedString("store_market_title"));
+    int oven = -1;
+    for (size_t i = 0; i < market->getGroups().size(); ++i) {
+        if (market->getGroups()[i].front() == 4011) oven = static_cast<int>(i);
+    }
+    ASSERT_GE(oven, 0);
+    shoot("market");
+
+    CCTableViewCell* card = market->getTable()->cellAtIndex(oven);
+    ASSERT_NE(card, nullptr);
+    CCPoint centre = card->convertToWorldSpace(ccp(PKMarketDialog::kCellWidth / 2, market->getTableSize().height / 2));
+    tap(centre.x, CCDirector::sharedDirector()->getWinSize().height - centre.y);
+    runFrames(60);
+    auto* upgrade = findUnder<PKCookingwareConfirmDialog>(scene);
+    ASSERT_NE(upgrade, nullptr);
+    EXPECT_EQ(upgrade->getTarget().targetLevel, 1);
+    shoot("market_upgrade");
+    CCNode* buy = upgrade->getContentNode()
+                      ->getChildByTag(PKCookingwareConfirmDialog::kTagButtons)
+                      ->getChildByTag(PKCookingwareConfirmDialog::kTagBuy);
+    ASSERT_NE(buy, nullptr);
+    at = onScreen(buy);
+    tap(at.x, at.y);
+    runFrames(180);
+    EXPECT_EQ(data->getCookingwareLevel("Oven"), 1);
+    EXPECT_LT(data->getCoin(), 7000);
+    // The row now offers the next level.
+    EXPECT_EQ(findUnder<PKCookingwareConfirmDialog>(scene), nullptr);
+    shoot("market_upgraded");
+}
+
+TEST_F(MapScenario, TheEnergyPlusRefillsTheEnergyForGems)
+{
+    PKMapScene* scene = launchToMap();
+    ASSERT_NE(scene, nullptr);
+    PKDataManager* data = PKDataManager::getInstance();
+    PKEnergyManager* energy = PKEnergyManager::getInstance();
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(energy->useEnergy());
+    data->setCash(10);
+    scene->refreshMoney();
+    scene->refreshEnergy();
+    runFrames(2);
+
+    CCNode* plus = scene->getMoneyBar()->getButtonLayer()->getChildByTag(PKMoneyBar::kAddEnergyButton);
+    ASSERT_NE(plus, nullptr);
+    ASSERT_TRUE(plus->isVisible()) << "shown while the energy is not full";
+    CCPoint at = onScreen(plus);
+    tap(at.x, at.y);
+    runFrames(60);
+    auto* dialog = findUnder<PKAddEnergyDialog>(scene);
+    ASSERT_NE(dialog, nullptr);
+    shoot("add_energy");
+    CCNode* buy = dialog->getButtonLayer()->getChildByTag(PKAddEnergyDialog::kTagBuy);
+    ASSERT_NE(buy, nullptr);
+    at = onScreen(buy);
+    tap(at.x, at.y);
+    runFrames(180);
+    EXPECT_EQ(energy->getEnergy(), PKEnergyManager::kMaxEnergy);
+    EXPECT_EQ(data->getCash(), 10 - PKAddEnergyDialog::kRefillPrice);
+    EXPECT_FALSE(plus->isVisible()) << "full again";
 }
 
 } // namespace

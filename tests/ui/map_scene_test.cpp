@@ -18,6 +18,10 @@
 #include "ui/map/PKMap_Festora.h"
 #include "ui/map/PKMap_Normal.h"
 #include "ui/map/PKMoneyBar.h"
+#include "ui/store/PKAddEnergyDialog.h"
+#include "ui/store/PKConfirmDialog.h"
+#include "ui/store/PKMarketDialog.h"
+#include "ui/store/PKShopDialog.h"
 
 using namespace cocos2d;
 
@@ -200,34 +204,89 @@ TEST_F(MapScene, MoneyBarStarIconFollowsTheMap)
     EXPECT_TRUE(icon()->isFrameDisplayed(frames->spriteFrameByName("starIcon.png")));
 }
 
+template <class Dialog>
+bool isA(CCNode* node)
+{
+    return dynamic_cast<Dialog*>(node) != nullptr;
+}
+
 TEST_F(MapScene, DialogServicesOpenTheRightDialogOrNothing)
 {
     PKMapScene* scene = showMap();
+    ASSERT_NE(scene, nullptr);
     struct Case {
         std::function<void()> call;
-        const char* dialog; // null: nothing is asked for
+        bool (*opened)(CCNode*); // the dialog that must appear on the scene
+        const char* missing;     // or the dialog that is asked for and not built yet
     };
     const Case cases[] = {
-        {[&] { scene->openShop(CCInteger::create(2)); }, "PKShopDialog"},
-        {[&] { scene->openShop(CCInteger::create(3)); }, nullptr},
-        {[&] { scene->openShop(CCString::create("1")); }, nullptr},
-        {[&] { scene->onAddMoney(1); }, "PKShopDialog"},
-        {[&] { scene->onAddEnergy(); }, "PKAddEnergyDialog"},
-        {[&] { scene->openMarket(0); }, "PKMarketDialog"},
-        {[&] { scene->onButton(scene->getButton(PKMapScene::kInboxButton)); }, "PKMessageDialog"},
-        {[&] { scene->onButton(scene->getButton(PKMapScene::kSettingsButton)); }, "PKSettingDialog"},
-        {[&] { scene->onButton(scene->getButton(PKMapScene::kMenuButton)); }, "PKMainDialog"},
-        {[&] { scene->keyBackClicked(); }, "PKConfirmDialog"},
+        {[&] { scene->keyBackClicked(); }, &isA<PKConfirmDialog>, nullptr},
+        {[&] { scene->openShop(CCInteger::create(2)); }, &isA<PKShopDialog>, nullptr},
+        {[&] { scene->openShop(CCInteger::create(3)); }, nullptr, nullptr},
+        {[&] { scene->openShop(CCString::create("1")); }, nullptr, nullptr},
+        {[&] { scene->onAddMoney(1); }, &isA<PKShopDialog>, nullptr},
+        {[&] { scene->onAddEnergy(); }, &isA<PKAddEnergyDialog>, nullptr},
+        {[&] { scene->openMarket(0); }, &isA<PKMarketDialog>, nullptr},
+        {[&] { scene->onButton(scene->getButton(PKMapScene::kMarketButton)); }, &isA<PKMarketDialog>, nullptr},
+        {[&] { scene->onButton(scene->getButton(PKMapScene::kInboxButton)); }, nullptr, "PKMessageDialog"},
+        {[&] { scene->onButton(scene->getButton(PKMapScene::kSettingsButton)); }, nullptr, "PKSettingDialog"},
+        {[&] { scene->onButton(scene->getButton(PKMapScene::kMenuButton)); }, nullptr, "PKMainDialog"},
     };
+    int index = 0;
     for (const Case& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(index++));
         PKMapDialogs::clearMissing();
+        std::vector<CCNode*> before = childrenOf(scene);
         c.call();
-        if (c.dialog) {
-            EXPECT_TRUE(asked(c.dialog)) << c.dialog;
+        runFrames(2);
+        std::vector<CCNode*> added;
+        for (CCNode* node : childrenOf(scene)) {
+            if (std::find(before.begin(), before.end(), node) == before.end()) added.push_back(node);
+        }
+        if (c.opened) {
+            ASSERT_EQ(added.size(), 1u);
+            EXPECT_TRUE(c.opened(added.front()));
+        } else {
+            EXPECT_TRUE(added.empty());
+        }
+        if (c.missing) {
+            EXPECT_TRUE(asked(c.missing)) << c.missing;
         } else {
             EXPECT_TRUE(PKMapDialogs::missingRequests().empty());
         }
+        for (CCNode* node : added) node->removeFromParent();
+        runFrames(2);
     }
+}
+
+TEST_F(MapScene, TheBackKeyAsksWhetherToQuitOnce)
+{
+    PKMapScene* scene = showMap();
+    ASSERT_NE(scene, nullptr);
+    auto questions = [&] {
+        int count = 0;
+        for (CCNode* node : childrenOf(scene)) count += isA<PKConfirmDialog>(node);
+        return count;
+    };
+    scene->keyBackClicked();
+    runFrames(30);
+    auto* question = dynamic_cast<PKConfirmDialog*>(scene->getChildByTag(PKMapScene::kQuitQuestionTag));
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->getZOrder(), PKMapScene::kQuitZ);
+    auto* message = dynamic_cast<CCLabelTTF*>(findTagged(question, PKConfirmDialog::kTagMessage));
+    ASSERT_NE(message, nullptr);
+    EXPECT_STREQ(message->getString(), getLocalizedString("QuitGame"));
+    // The back key neither closes the question nor asks again.
+    scene->keyBackClicked();
+    runFrames(2);
+    EXPECT_EQ(questions(), 1);
+    // "No" puts it away; the next back key asks again.
+    question->onButtonClicked(findTagged(question, PKConfirmDialog::kTagNo));
+    runFrames(90);
+    EXPECT_EQ(questions(), 0);
+    scene->keyBackClicked();
+    runFrames(2);
+    EXPECT_EQ(questions(), 1);
 }
 
 TEST_F(MapScene, LevelStartGetsTheBackgroundOfItsMapOrAsksForTheWare)

@@ -128,6 +128,25 @@ protected:
         return false;
     }
 
+    static std::vector<cocos2d::CCNode*> childrenOf(cocos2d::CCNode* node)
+    {
+        std::vector<cocos2d::CCNode*> nodes;
+        if (cocos2d::CCArray* children = node ? node->getChildren() : nullptr) {
+            for (cocos2d::CCObject* child : *children) nodes.push_back(static_cast<cocos2d::CCNode*>(child));
+        }
+        return nodes;
+    }
+
+    // The first node of that tag under root, depth first.
+    static cocos2d::CCNode* findTagged(cocos2d::CCNode* root, int tag)
+    {
+        for (cocos2d::CCNode* node : childrenOf(root)) {
+            if (node->getTag() == tag) return node;
+            if (cocos2d::CCNode* found = findTagged(node, tag)) return found;
+        }
+        return nullptr;
+    }
+
     static bool asked(const char* dialog)
     {
         const std::vector<std::string>& missing = PKMapDialogs::missingRequests();

@@ -33,6 +33,7 @@
 #include "ui/PKPauseDialog.h"
 #include "ui/PKPlayDialogs.h"
 #include "ui/PKPlayScreenServices.h"
+#include "ui/store/PKShopDialog.h"
 
 using namespace cocos2d;
 using namespace cocos2d::extension;
@@ -322,12 +323,18 @@ TEST_F(PlayScreenTest, ContinueCostsSixGemsAndAnswersOnceTheGemHasFlown)
     auto tapContinue
         = [](PKContinueDialog* dialog) { dialog->onButton(findButton(dialog, PKContinueDialog::kTagContinue)); };
 
-    // Too few gems: the gem shop is asked for, nothing is spent or answered.
+    // Too few gems: the gem shop opens over the offer, nothing is spent or answered.
     data->setCash(5);
     PKContinueDialog* poor = offer();
     tapContinue(poor);
-    EXPECT_EQ((std::vector<std::string> {"PKShopDialog"}), PKPlayDialogs::missingRequests());
+    int shops = 0;
+    for (CCObject* child : *poor->getChildren()) shops += dynamic_cast<PKShopDialog*>(child) != nullptr;
+    EXPECT_EQ(1, shops);
     EXPECT_EQ(5, data->getCash());
+    EXPECT_TRUE(answers.answers.empty());
+    // The back key closes the shop first, then the offer.
+    back();
+    runFrames(60);
     EXPECT_TRUE(answers.answers.empty());
     back();
     runFrames(60);

@@ -1,5 +1,6 @@
 #include "ui/map/PKMapDialogs.h"
 
+#include "core/PKLocalization.h"
 #include "data/PKGuideTarget.h"
 #include "gameplay/PKGuideManager.h"
 #include "ui/dialogs/PKRewardsDialog.h"
@@ -7,6 +8,10 @@
 #include "ui/level/PKRequireFriendHelpDialog.h"
 #include "ui/level/PKRequireStarDialog.h"
 #include "ui/level/PKStartDialog.h"
+#include "ui/store/PKAddEnergyDialog.h"
+#include "ui/store/PKConfirmDialog.h"
+#include "ui/store/PKMarketDialog.h"
+#include "ui/store/PKShopDialog.h"
 
 using namespace cocos2d;
 
@@ -47,11 +52,14 @@ CCNode* PKMapDialogs::createChristmasMapOpen(CCObject*, SEL_CallFuncO, bool)
 
 CCNode* PKMapDialogs::createPromotionPoster() { return missing("PKLumbrelPosterDialog"); }
 
-CCNode* PKMapDialogs::createShop(PKDialogDelegate*, int) { return missing("PKShopDialog"); }
+CCNode* PKMapDialogs::createShop(PKDialogDelegate* delegate, int page) { return PKShopDialog::create(delegate, page); }
 
-CCNode* PKMapDialogs::createMarket(PKDialogDelegate*, int, bool) { return missing("PKMarketDialog"); }
+CCNode* PKMapDialogs::createMarket(PKDialogDelegate* delegate, int wareId, bool fromMap)
+{
+    return PKMarketDialog::create(delegate, wareId, fromMap);
+}
 
-CCNode* PKMapDialogs::createAddEnergy(PKDialogDelegate*) { return missing("PKAddEnergyDialog"); }
+CCNode* PKMapDialogs::createAddEnergy(PKDialogDelegate* delegate) { return PKAddEnergyDialog::create(delegate); }
 
 CCNode* PKMapDialogs::createLevelStart(PKDialogDelegate* delegate, PKLevelData* level)
 {
@@ -75,7 +83,11 @@ CCNode* PKMapDialogs::createRequireFriendHelp(PKDialogDelegate* delegate, PKBarr
 
 CCNode* PKMapDialogs::createUnlockEpisodeShare(PKDialogDelegate*, int) { return missing("PKShareDialog"); }
 
-CCNode* PKMapDialogs::createQuitQuestion(CCObject*, SEL_CallFunc) { return missing("PKConfirmDialog"); }
+CCNode* PKMapDialogs::createQuitQuestion(CCObject* target, SEL_CallFunc onConfirm)
+{
+    return PKConfirmDialog::create(
+        nullptr, new PKConfirmInfo {getLocalizedString("QuitGame"), 0, PKConfirmDialog::kKindPlain, target, onConfirm});
+}
 
 CCNode* PKMapDialogs::createChristmasGift(int gems, CCObject* target, SEL_CallFunc onClosed)
 {

@@ -5,7 +5,10 @@
 #include "base/CCArray.h"
 #include "core/PKButtonImage.h"
 #include "core/PKButtonLayer.h"
+#include "core/PKLabelFactory.h"
+#include "core/PKLocalization.h"
 #include "director/CCDirector.h"
+#include "label/CCLabelTTF.h"
 #include "nodes/CCNodeRGBA.h"
 #include "ui/store/PKPanelLayout.h"
 
@@ -63,6 +66,30 @@ void PKBaseStoreDialog::initLayout()
         close->setPosition(layout.position(kTagClosePlace));
         closeLayer->addChild(close, 0, kTagClosePlace);
     }
+}
+
+CCLabelTTF* PKBaseStoreDialog::getTitle() const
+{
+    return m_pContentNode ? dynamic_cast<CCLabelTTF*>(m_pContentNode->getChildByTag(kTagTitle)) : nullptr;
+}
+
+void PKBaseStoreDialog::setTitle(const char* textKey)
+{
+    CCNode* ribbon = m_pContentNode ? m_pContentNode->getChildByTag(kTagFrame2) : nullptr;
+    if (!ribbon) return;
+    const char* text = getLocalizedString(textKey);
+    if (CCLabelTTF* title = getTitle()) {
+        title->setString(text);
+        return;
+    }
+    CCLabelTTF* title = PKLabelFactory::createTitleLabel(text, 40);
+    if (!title) return;
+    // The band of the ribbon is its upper part; the tails hang below it.
+    title->setPosition(ccp(ribbon->getPositionX(), ribbon->getPositionY() + 8));
+    // Long translations shrink to the band's width.
+    float band = ribbon->getContentSize().width * ribbon->getScaleX() * 0.72f;
+    if (title->getContentSize().width > band) title->setScale(band / title->getContentSize().width);
+    m_pContentNode->addChild(title, ribbon->getZOrder() + 1, kTagTitle);
 }
 
 void PKBaseStoreDialog::onTabClicked(CCObject* sender)

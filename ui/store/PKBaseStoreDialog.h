@@ -2,6 +2,9 @@
 
 #include "core/PKBaseDialog.h"
 
+namespace cocos2d {
+class CCLabelTTF;
+}
 class PKButtonLayer;
 
 // The panel the shop and the market share ("uiPanels/ShopDialog.ExportJson"): a frame
@@ -18,6 +21,8 @@ public:
     static constexpr int kTagSecondTab = 1239;
     static constexpr int kTagTabLayer = 1300;
     static constexpr int kTagClosePlace = 1240;
+    // The title on the ribbon (frame piece 2).
+    static constexpr int kTagTitle = 1301;
     static constexpr const char* kLitTab = "typeButton.png";
     static constexpr const char* kDimTab = "unlightTypeButton.png";
 
@@ -34,9 +39,13 @@ public:
     const cocos2d::CCSize& getTableSize() const { return m_tableSize; }
     const cocos2d::CCPoint& getTablePosition() const { return m_tablePosition; }
     PKButtonLayer* getTabLayer() const;
+    // The title label on the ribbon, null without a ribbon.
+    cocos2d::CCLabelTTF* getTitle() const;
 
 protected:
     explicit PKBaseStoreDialog(PKDialogDelegate* delegate) : PKBaseDialog(delegate) {}
+    // Writes the localised text of the key on the ribbon.
+    void setTitle(const char* textKey);
 
     int m_currentPage = 1;
     cocos2d::CCSize m_tableSize;

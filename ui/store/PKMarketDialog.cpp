@@ -44,6 +44,7 @@ PKMarketDialog* PKMarketDialog::create(PKDialogDelegate* delegate, int focusWare
 bool PKMarketDialog::initMarket(int focusWareId, bool fromMap)
 {
     if (!PKBaseStoreDialog::init()) return false;
+    setTitle("store_market_title");
     m_focusWare = focusWareId;
     m_fromMap = fromMap;
     if (PKButtonLayer* tabs = getTabLayer()) {

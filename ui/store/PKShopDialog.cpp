@@ -45,6 +45,7 @@ PKShopDialog::~PKShopDialog()
 bool PKShopDialog::initWithPage(int page)
 {
     if (!PKBaseStoreDialog::init()) return false;
+    setTitle("store_shop_title");
     PKButtonLayer* tabs = getTabLayer();
     if (tabs) {
         for (auto [tag, frame] :
