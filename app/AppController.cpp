@@ -9,6 +9,7 @@
 #include "loop/MainLoop.h"
 #include "platform/CCApplication.h"
 #include "platform/CCFileUtils.h"
+#include "platform/ads/DesktopAds.h"
 #include "platform/clients/CloudClient.h"
 #include "platform/clients/ConversionTracker.h"
 #include "platform/clients/SocialClient.h"
@@ -26,6 +27,7 @@
 #include "data/PKShopGoodInfo.h"
 #include "data/PKStoreManager.h"
 #include "data/PKUserDBObject.h"
+#include "online/CVAds.h"
 #include "online/CVPlayRecorder.h"
 #include "online/CVSNSController.h"
 #include "online/CloudObjectStore.h"
@@ -161,6 +163,17 @@ void AppController::configureOutsideClients()
         kitchen::StoreService::setShared(std::make_unique<kitchen::DesktopStore>(
             *m_loop, documentsDir() + "/DesktopStore.txt", &AppController::desktopStoreProduct,
             [](const char* key) { return std::string(getLocalizedString(key)); }, storeOptions));
+    }
+
+    if (m_loop) {
+        kitchen::DesktopAds::Options adOptions;
+        adOptions.bannerUnit = settings.get(kitchen::setting::kAdsBannerUnit);
+        adOptions.interstitialUnit = settings.get(kitchen::setting::kAdsInterstitialUnit);
+        adOptions.videoUnit = settings.get(kitchen::setting::kAdsVideoUnit);
+        adOptions.onVideoCoverStart = [] { PKGameSound::getInstance()->suspend(); };
+        adOptions.onVideoCoverEnd = [] { PKGameSound::getInstance()->wakeUp(); };
+        CVAds::getInstance()->setService(std::make_unique<kitchen::DesktopAds>(
+            *m_loop, [](const char* key) { return std::string(getLocalizedString(key)); }, std::move(adOptions)));
     }
 
     std::string conversionId = settings.get(kitchen::setting::kConversionId);

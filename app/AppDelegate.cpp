@@ -48,6 +48,7 @@
 #include "online/CVIAPManager.h"
 #include "online/CVPlayRecorder.h"
 #include "online/CVSNSController.h"
+#include "online/PKInterfaceManager.h"
 #include "online/PKLevelPlayCounter.h"
 #include "online/PKNetWorkManager.h"
 #include "online/TimeStamp.h"
@@ -270,9 +271,8 @@ void AppDelegate::shutdown()
     PKBarrierManager::purge();
     PKDataSync::purge();
     PKNotificationObserver::purge();
-    // The ad pacing joins here, after the purchase-progress dialog, once the advertising
-    // front brings it.
     PKGuideManager::purge();
+    PKInterfaceManager::purge();
     PKTransactionDialog::purge();
     PKKeyHandler::purge();
     PKRestoreManager::purge();

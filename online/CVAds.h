@@ -2,34 +2,26 @@
 
 #include <memory>
 
-// The platform side of the advertising: banner, interstitial and rewarded video. The
-// offline build has none (nothing is ever ready); the local placeholder ads and the
-// scripted test bridge implement it.
-class CVAdsBridge {
-public:
-    virtual ~CVAdsBridge() = default;
-    virtual void showBanner() = 0;
-    virtual void hideBanner() = 0;
-    // Loads an interstitial now (seconds below 1) or after that many seconds.
-    virtual void loadInterstitial(int delaySeconds) = 0;
-    virtual void showInterstitial() = 0;
-    virtual bool isInterstitialReady() = 0;
-    virtual void playVideo() = 0;
-    virtual bool isVideoReady() = 0;
-};
+#include "platform/ads/AdService.h"
 
-// The game's advertising front, a singleton over the one bridge of the process.
-class CVAds {
+// The game's advertising front, a singleton over the one ad network of the process. It
+// reports the network's events as notifications: "cvads_banner_loaded",
+// "cvads_banner_failed", "cvads_interstitial_loaded", "cvads_interstitial_failed",
+// "cvads_interstitial_dismissed", "cvads_video_loaded", "cvads_video_failed",
+// "cvads_video_dismissed", "cvads_video_open" one main-loop turn after the event, and
+// "cvads_video_rewarded" (a CCInteger with the amount) at once.
+class CVAds : public kitchen::AdEvents {
 public:
     static CVAds* getInstance();
     static void purge();
 
     CVAds(const CVAds&) = delete;
     CVAds& operator=(const CVAds&) = delete;
+    ~CVAds() override;
 
-    // Replaces the bridge (null: the offline one that shows nothing).
-    void setBridge(std::unique_ptr<CVAdsBridge> bridge);
-    CVAdsBridge* getBridge() const { return m_bridge.get(); }
+    // Replaces the network (null: none, nothing is ever ready).
+    void setService(std::unique_ptr<kitchen::AdService> service);
+    kitchen::AdService* getService() const { return m_service.get(); }
 
     void showBanner();
     void hideBanner();
@@ -37,12 +29,25 @@ public:
     void loadInterstitial(int delaySeconds);
     void showInterstitial();
     bool isInterstitialReady();
-    // Plays the rewarded video when one is ready and says whether it did.
+    // Plays the rewarded video when one is ready and says whether it did (nothing is
+    // posted when it did not).
     bool playVideoIfReady();
     bool isVideoReady();
 
-private:
-    CVAds();
+    void onBannerLoaded() override;
+    void onBannerFailed() override;
+    void onInterstitialLoaded() override;
+    void onInterstitialFailed() override;
+    void onInterstitialDismissed() override;
+    void onVideoLoaded() override;
+    void onVideoFailed() override;
+    void onVideoDismissed() override;
+    void onVideoOpened() override;
+    void onVideoRewarded(int amount) override;
 
-    std::unique_ptr<CVAdsBridge> m_bridge;
+private:
+    CVAds() = default;
+    void postLater(const char* name);
+
+    std::unique_ptr<kitchen::AdService> m_service;
 };

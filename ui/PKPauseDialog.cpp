@@ -18,6 +18,7 @@
 #include "label/CCLabelTTF.h"
 #include "nodes/CCScene.h"
 #include "online/CVAnalytics.h"
+#include "online/PKInterfaceManager.h"
 #include "ui/PKLoadingMapScene.h"
 #include "ui/PKPlayDialogs.h"
 #include "ui/PKWidgetLayout.h"
@@ -102,12 +103,14 @@ void PKPauseDialog::onEnter()
 {
     PKBaseDialog::onEnter();
     showFromTop();
+    PKInterfaceManager::getInstance()->pushBannerShown();
 }
 
 void PKPauseDialog::onExit()
 {
     PKBaseDialog::onExit();
     removeAllChildren();
+    PKInterfaceManager::getInstance()->popBannerShown();
 }
 
 void PKPauseDialog::ask(const char* messageKey, int value, int kind, SEL_CallFunc onYes)

@@ -28,6 +28,10 @@ const std::vector<SettingKey>& knownSettings()
         {setting::kVideoClientId, "", false, "gameplay video client id"},
         {setting::kVideoClientSecret, "", true, "gameplay video client secret"},
         {setting::kVideoRedirectUrl, "", false, "gameplay video sign-in redirect address (https)"},
+        {setting::kAdsBannerUnit, "house-banner", false, "banner ad unit id (empty: no banner)"},
+        {setting::kAdsInterstitialUnit, "house-interstitial", false,
+         "interstitial ad unit id (empty: no interstitials)"},
+        {setting::kAdsVideoUnit, "house-video", false, "rewarded video ad unit id (empty: no rewarded videos)"},
     };
     return keys;
 }

@@ -50,6 +50,11 @@ inline constexpr const char* kConversionLabel = "conversion.label";
 inline constexpr const char* kVideoClientId = "video.client_id";
 inline constexpr const char* kVideoClientSecret = "video.client_secret";
 inline constexpr const char* kVideoRedirectUrl = "video.redirect_url";
+// Ad unit ids of the banner, the interstitial and the rewarded video; a kind without a
+// unit id is never served.
+inline constexpr const char* kAdsBannerUnit = "ads.banner_unit";
+inline constexpr const char* kAdsInterstitialUnit = "ads.interstitial_unit";
+inline constexpr const char* kAdsVideoUnit = "ads.video_unit";
 } // namespace setting
 
 const std::vector<SettingKey>& knownSettings();

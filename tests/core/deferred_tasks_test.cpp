@@ -16,6 +16,7 @@
 #include "nodes/CCScene.h"
 #include "online/CVAds.h"
 #include "online/CVSNSController.h"
+#include "platform/ads/ScriptedAds.h"
 #include "ui/PKMapActiveFlag.h"
 
 using namespace cocos2d;
@@ -74,21 +75,6 @@ public:
 private:
     explicit TrackedTask(bool* destroyed) : m_destroyed(destroyed) {}
     bool* m_destroyed;
-};
-
-class RecordingAdsBridge : public CVAdsBridge {
-public:
-    explicit RecordingAdsBridge(std::vector<int>* loads) : m_loads(loads) {}
-    void showBanner() override {}
-    void hideBanner() override {}
-    void loadInterstitial(int delaySeconds) override { m_loads->push_back(delaySeconds); }
-    void showInterstitial() override {}
-    bool isInterstitialReady() override { return false; }
-    void playVideo() override {}
-    bool isVideoReady() override { return false; }
-
-private:
-    std::vector<int>* m_loads;
 };
 
 class RecordingRecords : public PKNotificationObserver::Records {
@@ -365,8 +351,9 @@ TEST_F(DeferredTasks, NotificationsHeldDuringAFlushStayHeld)
 
 TEST_F(DeferredTasks, BridgeNotificationsReloadAdsAndReachTheRecords)
 {
-    std::vector<int> loads;
-    CVAds::getInstance()->setBridge(std::make_unique<RecordingAdsBridge>(&loads));
+    auto ads = std::make_unique<kitchen::ScriptedAds>();
+    const std::vector<std::string>& loads = ads->calls;
+    CVAds::getInstance()->setService(std::move(ads));
     RecordingRecords records;
     PKNotificationObserver::getInstance()->setRecords(&records);
     CVSNSController::getInstance()->setFriends({{"11", "Ann", "", ""}, {"22", "Bob", "", ""}});
@@ -374,7 +361,7 @@ TEST_F(DeferredTasks, BridgeNotificationsReloadAdsAndReachTheRecords)
 
     center->postNotification("cvads_interstitial_failed");
     center->postNotification("cvads_interstitial_dismissed");
-    EXPECT_EQ(loads, (std::vector<int> {10, 0}));
+    EXPECT_EQ(loads, (std::vector<std::string> {"loadInterstitial after 10", "loadInterstitial"}));
 
     center->postNotification("cvsns_event_logout");
     center->postNotification("cvsns_event_friends_ready");

@@ -16,6 +16,7 @@
 #include "label/CCLabelTTF.h"
 #include "online/CVEventTracker.h"
 #include "online/CVSNSController.h"
+#include "online/PKInterfaceManager.h"
 #include "sprites/CCSprite.h"
 #include "ui/store/PKPanelLayout.h"
 #include "ui/store/PKPriceFace.h"
@@ -145,9 +146,14 @@ void PKAddEnergyDialog::onEnter()
 {
     PKBaseDialog::onEnter();
     showFromTop();
+    PKInterfaceManager::getInstance()->pushBannerShown();
 }
 
-void PKAddEnergyDialog::onExit() { PKBaseDialog::onExit(); }
+void PKAddEnergyDialog::onExit()
+{
+    PKBaseDialog::onExit();
+    PKInterfaceManager::getInstance()->popBannerShown();
+}
 
 void PKAddEnergyDialog::onHideFinished()
 {

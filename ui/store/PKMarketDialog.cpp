@@ -10,6 +10,7 @@
 #include "data/PKCookingWareManager.h"
 #include "data/PKCookingWareRecord.h"
 #include "data/PKStoreManager.h"
+#include "online/PKInterfaceManager.h"
 #include "sprites/CCSprite.h"
 #include "ui/store/PKCookingwareConfirmDialog.h"
 #include "ui/store/PKCookingwareItemTableCell.h"
@@ -83,9 +84,14 @@ void PKMarketDialog::onEnter()
 {
     PKBaseDialog::onEnter();
     showFromTop();
+    PKInterfaceManager::getInstance()->pushBannerShown();
 }
 
-void PKMarketDialog::onExit() { PKBaseDialog::onExit(); }
+void PKMarketDialog::onExit()
+{
+    PKBaseDialog::onExit();
+    PKInterfaceManager::getInstance()->popBannerShown();
+}
 
 void PKMarketDialog::onShowFinished()
 {

@@ -6,6 +6,7 @@
 #include "data/PKStoreManager.h"
 #include "events/CCNotificationCenter.h"
 #include "online/CVIAPManager.h"
+#include "online/PKInterfaceManager.h"
 #include "sprites/CCSprite.h"
 #include "ui/store/PKChargeItemTableCell.h"
 #include "ui/store/PKTransactionDialog.h"
@@ -78,9 +79,14 @@ void PKShopDialog::onEnter()
         CCNotificationCenter::sharedNotificationCenter()->addObserver(
             this, callfuncO_selector(PKShopDialog::onStoreConnectBroken), "break_connecting_appStore", nullptr);
     }
+    PKInterfaceManager::getInstance()->pushBannerShown();
 }
 
-void PKShopDialog::onExit() { PKBaseDialog::onExit(); }
+void PKShopDialog::onExit()
+{
+    PKBaseDialog::onExit();
+    PKInterfaceManager::getInstance()->popBannerShown();
+}
 
 void PKShopDialog::onStoreConnectBroken(CCObject*) { hideToTop(); }
 

@@ -17,6 +17,7 @@
 #include "label/CCLabelTTF.h"
 #include "online/CVEventTracker.h"
 #include "online/CVSNSController.h"
+#include "online/PKInterfaceManager.h"
 #include "platform/CCFileUtils.h"
 #include "sprites/CCSprite.h"
 #include "sprites/CCSpriteFrameCache.h"
@@ -147,10 +148,14 @@ void PKSingleGoodDialog::addBuyButton(int tag, const char* face, float stretchX,
 void PKSingleGoodDialog::onEnter()
 {
     PKBaseDialog::onEnter();
-    // The banner wish is the advertising front's; premium materials would push it here.
+    if (m_item && isPremiumMaterial(m_item->id)) PKInterfaceManager::getInstance()->pushBannerShown();
 }
 
-void PKSingleGoodDialog::onExit() { PKBaseDialog::onExit(); }
+void PKSingleGoodDialog::onExit()
+{
+    PKBaseDialog::onExit();
+    if (m_item && isPremiumMaterial(m_item->id)) PKInterfaceManager::getInstance()->popBannerShown();
+}
 
 void PKSingleGoodDialog::onHideFinished()
 {

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/ads/AdService.h"
+
+namespace cocos2d {
+class CCLayerColor;
+class CCNode;
+class MainLoop;
+} // namespace cocos2d
+
+namespace kitchen {
+
+class HouseAdOverlay;
+
+// The ad network of the desktop game: it serves the game's own house ads and reports
+// loads, shows, rewards and dismissals like a network. A banner strip at the bottom centre,
+// interstitials as a full-screen poster with a close button, rewarded videos as a short
+// full-screen animation with a countdown; the reward is earned when the countdown ends,
+// and closing earlier earns nothing. Each kind is served only when its unit id is set
+// (settings "ads.banner_unit", "ads.interstitial_unit", "ads.video_unit"). While a
+// full-screen ad covers the game the director is paused (and the cover hooks run, which
+// silence the game around a video).
+class DesktopAds : public AdService {
+public:
+    // Texts by key: "house_ad_headline", "house_ad_body", "house_ad_banner",
+    // "house_ad_close", "house_ad_video_countdown" (with %d for the seconds left),
+    // "house_ad_video_done".
+    using TextLookup = std::function<std::string(const char* key)>;
+
+    struct Options {
+        std::string bannerUnit;
+        std::string interstitialUnit;
+        std::string videoUnit;
+        // Seconds from a request to the ad's arrival.
+        double loadDelay = 1.0;
+        // Seconds a rewarded video runs before its reward.
+        int videoSeconds = 5;
+        // Failed interstitial loads in a row after which the unit is not asked again this run
+        // (the game asks again after every failure).
+        int maxFailedLoads = 3;
+        // Around a rewarded video (sound off and back on).
+        std::function<void()> onVideoCoverStart;
+        std::function<void()> onVideoCoverEnd;
+    };
+
+    // Banner size in points: the tablet banner (the desktop window is tablet-sized).
+    static constexpr float kBannerWidth = 728.f;
+    static constexpr float kBannerHeight = 90.f;
+
+    DesktopAds(cocos2d::MainLoop& loop, TextLookup texts, Options options);
+    ~DesktopAds() override;
+
+    void setEvents(AdEvents* events) override { m_events = events; }
+    void showBanner() override;
+    void hideBanner() override;
+    bool isBannerShown() const override { return m_bannerShown; }
+    void loadInterstitial() override;
+    void loadInterstitialWithDelay(double seconds) override;
+    void showInterstitial() override;
+    bool isInterstitialReady() const override { return m_interstitialReady && !m_interstitialShown; }
+    void loadVideo() override;
+    void playVideo() override;
+    bool isVideoReady() const override { return m_videoReady; }
+
+    // The full-screen ad on screen, null when none (for tests and screenshots).
+    HouseAdOverlay* getOverlay() const { return m_overlay; }
+    cocos2d::CCNode* getBannerNode() const;
+    // Banner requests sent so far (the first at construction).
+    int getBannerRequests() const { return m_bannerRequests; }
+
+private:
+    void later(double seconds, std::function<void()> task);
+    cocos2d::CCNode* host();
+    void requestBanner();
+    void cover(HouseAdOverlay* overlay);
+    void uncover();
+    void closeInterstitial();
+    void finishVideoCountdown();
+    void closeVideo();
+
+    cocos2d::MainLoop& m_loop;
+    TextLookup m_texts;
+    Options m_options;
+    AdEvents* m_events = nullptr;
+    cocos2d::CCNode* m_host = nullptr;
+    cocos2d::CCLayerColor* m_banner = nullptr;
+    HouseAdOverlay* m_overlay = nullptr;
+    bool m_bannerShown = false;
+    int m_bannerRequests = 0;
+    bool m_interstitialLoading = false;
+    bool m_interstitialReady = false;
+    bool m_interstitialShown = false;
+    int m_interstitialFailures = 0;
+    bool m_videoLoading = false;
+    bool m_videoReady = false;
+    bool m_videoPlaying = false;
+    bool m_videoRewarded = false;
+    int m_videoGeneration = 0;
+    int m_secondsLeft = 0;
+    unsigned long long m_tickTimer = 0;
+    bool m_pausedDirector = false;
+    // Tasks of this network still queued on the loop see it through this flag.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+} // namespace kitchen

@@ -1,0 +1,143 @@
+#include "platform/ads/HouseAdOverlay.h"
+
+#include <cmath>
+
+#include "director/CCDirector.h"
+#include "events/CCTouch.h"
+#include "events/CCTouchDispatcher.h"
+#include "label/CCLabelTTF.h"
+#include "nodes/CCLayerColor.h"
+
+using namespace cocos2d;
+
+namespace kitchen {
+
+namespace {
+
+const char* const kFont = "Microsoft YaHei";
+const ccColor4B kBackdrop = {32, 22, 16, 240};
+const ccColor4B kPoster = {255, 244, 214, 255};
+const ccColor4B kBadge = {236, 98, 60, 255};
+const ccColor4B kClose = {200, 60, 50, 255};
+const ccColor3B kInk = {70, 40, 20};
+const ccColor3B kWhite = {255, 255, 255};
+const float kCloseSize = 72.f;
+
+CCLabelTTF* makeLabel(const std::string& text, float size, float width, const ccColor3B& color)
+{
+    if (text.empty()) return nullptr;
+    CCLabelTTF* label = CCLabelTTF::create(text.c_str(), kFont, size, CCSize(width, 0), kCCTextAlignmentCenter);
+    if (label) label->setColor(color);
+    return label;
+}
+
+} // namespace
+
+HouseAdOverlay* HouseAdOverlay::create(const Texts& texts, std::function<void()> onClose)
+{
+    auto* overlay = new HouseAdOverlay();
+    if (!overlay->initWithTexts(texts, std::move(onClose))) {
+        delete overlay;
+        return nullptr;
+    }
+    overlay->autorelease();
+    return overlay;
+}
+
+bool HouseAdOverlay::initWithTexts(const Texts& texts, std::function<void()> onClose)
+{
+    if (!CCNode::init()) return false;
+    m_onClose = std::move(onClose);
+    CCSize win = CCDirector::sharedDirector()->getWinSize();
+    setContentSize(win);
+    if (CCLayerColor* backdrop = CCLayerColor::create(kBackdrop, win.width, win.height)) addChild(backdrop, 0);
+
+    float posterW = win.width * 0.7f, posterH = win.height * 0.7f;
+    CCPoint posterOrigin((win.width - posterW) / 2, (win.height - posterH) / 2);
+    if (CCLayerColor* poster = CCLayerColor::create(kPoster, posterW, posterH)) {
+        poster->setPosition(posterOrigin);
+        addChild(poster, 1);
+    }
+    // The badge turns about its centre.
+    float badgeSize = posterH * 0.3f;
+    m_badge = CCLayerColor::create(kBadge, badgeSize, badgeSize);
+    if (m_badge) {
+        m_badge->ignoreAnchorPointForPosition(false);
+        m_badge->setAnchorPoint(ccp(0.5f, 0.5f));
+        m_badge->setPosition(ccp(win.width / 2, posterOrigin.y + posterH * 0.62f));
+        addChild(m_badge, 2);
+    }
+    if (CCLabelTTF* headline = makeLabel(texts.headline, 44.f, posterW - 40.f, kInk)) {
+        headline->setPosition(ccp(win.width / 2, posterOrigin.y + posterH * 0.9f));
+        addChild(headline, 3);
+    }
+    if (CCLabelTTF* body = makeLabel(texts.body, 28.f, posterW - 60.f, kInk)) {
+        body->setPosition(ccp(win.width / 2, posterOrigin.y + posterH * 0.3f));
+        addChild(body, 3);
+    }
+    m_countdownLabel = CCLabelTTF::create("", kFont, 30.f);
+    if (m_countdownLabel) {
+        m_countdownLabel->setColor(kInk);
+        m_countdownLabel->setPosition(ccp(win.width / 2, posterOrigin.y + posterH * 0.1f));
+        addChild(m_countdownLabel, 3);
+    }
+
+    m_closeRect = CCRect(win.width - kCloseSize - 16.f, win.height - kCloseSize - 16.f, kCloseSize, kCloseSize);
+    if (CCLayerColor* close = CCLayerColor::create(kClose, kCloseSize, kCloseSize)) {
+        close->setPosition(m_closeRect.origin);
+        addChild(close, 4);
+    }
+    if (CCLabelTTF* label = makeLabel(texts.close.empty() ? "X" : texts.close, 26.f, kCloseSize * 2, kWhite)) {
+        label->setPosition(ccp(m_closeRect.getMidX(), m_closeRect.getMidY()));
+        float fit = kCloseSize * 0.9f / std::max(1.f, label->getContentSize().width);
+        if (fit < 1.f) label->setScale(fit);
+        addChild(label, 5);
+    }
+    return true;
+}
+
+void HouseAdOverlay::tick(double dt)
+{
+    if (m_badge) m_badge->setRotation(std::fmod(m_badge->getRotation() + static_cast<float>(dt) * 75.f, 360.f));
+}
+
+void HouseAdOverlay::setCountdown(const std::string& text)
+{
+    m_countdown = text;
+    if (m_countdownLabel) m_countdownLabel->setString(text.c_str());
+}
+
+void HouseAdOverlay::attachTouch()
+{
+    if (m_touchAttached) return;
+    CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, kTouchPriority, true);
+    m_touchAttached = true;
+}
+
+void HouseAdOverlay::detachTouch()
+{
+    if (!m_touchAttached) return;
+    m_touchAttached = false;
+    CCDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(this);
+}
+
+bool HouseAdOverlay::ccTouchBegan(CCTouch* touch, CCEvent*)
+{
+    m_pressed = m_closeRect.containsPoint(touch->getLocation());
+    return true;
+}
+
+void HouseAdOverlay::ccTouchEnded(CCTouch* touch, CCEvent*)
+{
+    bool fire = m_pressed && m_closeRect.containsPoint(touch->getLocation());
+    m_pressed = false;
+    if (fire && m_onClose) {
+        // The handler removes this overlay; keep it alive until it returns.
+        retain();
+        auto handler = m_onClose;
+        handler();
+        release();
+    }
+}
+
+} // namespace kitchen

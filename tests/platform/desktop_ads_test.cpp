@@ -1,0 +1,177 @@
+// The desktop ad network's house ads: banner requests, the interstitial's life and the
+// rewarded video's countdown, reward and dismissal, over the headless loop.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "director/CCDirector.h"
+#include "engine/HeadlessFixture.h"
+#include "nodes/CCScene.h"
+#include "platform/ads/DesktopAds.h"
+#include "platform/ads/HouseAdOverlay.h"
+
+using namespace cocos2d;
+using kitchen::DesktopAds;
+
+namespace {
+
+class EventLog : public kitchen::AdEvents {
+public:
+    void onBannerLoaded() override { names.push_back("bannerLoaded"); }
+    void onBannerFailed() override { names.push_back("bannerFailed"); }
+    void onInterstitialLoaded() override { names.push_back("interstitialLoaded"); }
+    void onInterstitialFailed() override { names.push_back("interstitialFailed"); }
+    void onInterstitialDismissed() override { names.push_back("interstitialDismissed"); }
+    void onVideoLoaded() override { names.push_back("videoLoaded"); }
+    void onVideoFailed() override { names.push_back("videoFailed"); }
+    void onVideoDismissed() override { names.push_back("videoDismissed"); }
+    void onVideoOpened() override { names.push_back("videoOpened"); }
+    void onVideoRewarded(int amount) override { names.push_back("videoRewarded " + std::to_string(amount)); }
+    std::vector<std::string> names;
+};
+
+class DesktopAdsTest : public HeadlessFixture {
+protected:
+    void SetUp() override
+    {
+        HeadlessFixture::SetUp();
+        if (IsSkipped()) return;
+        CCDirector::sharedDirector()->runWithScene(CCScene::create());
+        runFrames(1);
+    }
+    void TearDown() override
+    {
+        m_ads.reset();
+        HeadlessFixture::TearDown();
+    }
+
+    DesktopAds& make(DesktopAds::Options options)
+    {
+        options.onVideoCoverStart = [this] { ++covers; };
+        options.onVideoCoverEnd = [this] { --covers; };
+        m_ads = std::make_unique<DesktopAds>(
+            loop(), [](const char* key) { return std::string(key) == "house_ad_video_countdown" ? "%d s" : key; },
+            std::move(options));
+        m_ads->setEvents(&log);
+        return *m_ads;
+    }
+    static DesktopAds::Options allUnits()
+    {
+        DesktopAds::Options options;
+        options.bannerUnit = "b";
+        options.interstitialUnit = "i";
+        options.videoUnit = "v";
+        return options;
+    }
+    void seconds(double s) { runFrames(static_cast<unsigned long>(s * 60) + 1); }
+    // Taps the close button of the ad on screen.
+    void tapClose()
+    {
+        ASSERT_NE(m_ads->getOverlay(), nullptr);
+        CCRect close = m_ads->getOverlay()->closeRect();
+        tap(close.getMidX(), CCDirector::sharedDirector()->getWinSize().height - close.getMidY());
+        runFrames(2);
+    }
+
+    EventLog log;
+    int covers = 0;
+    std::unique_ptr<DesktopAds> m_ads;
+};
+
+TEST_F(DesktopAdsTest, ABannerIsRequestedAtStartAndAfterEveryHideOfAShownOne)
+{
+    DesktopAds& ads = make(allUnits());
+    EXPECT_EQ(ads.getBannerRequests(), 1);
+    seconds(1.5);
+    EXPECT_FALSE(ads.isBannerShown());
+    ads.hideBanner();
+    EXPECT_EQ(ads.getBannerRequests(), 1) << "hiding a hidden banner asks for nothing";
+    ads.showBanner();
+    ASSERT_NE(ads.getBannerNode(), nullptr);
+    EXPECT_TRUE(ads.getBannerNode()->isVisible());
+    CCSize win = CCDirector::sharedDirector()->getWinSize();
+    EXPECT_FLOAT_EQ(ads.getBannerNode()->getPositionX(), (win.width - DesktopAds::kBannerWidth) / 2);
+    EXPECT_FLOAT_EQ(ads.getBannerNode()->getPositionY(), 0.f);
+    ads.hideBanner();
+    EXPECT_EQ(ads.getBannerRequests(), 2);
+    EXPECT_EQ(ads.getBannerNode(), nullptr);
+}
+
+TEST_F(DesktopAdsTest, AnInterstitialPausesTheGameUntilClosedAndIsNotReadyAgainUntilReloaded)
+{
+    DesktopAds& ads = make(allUnits());
+    EXPECT_FALSE(ads.isInterstitialReady());
+    ads.showInterstitial(); // not ready: nothing
+    EXPECT_EQ(ads.getOverlay(), nullptr);
+    seconds(1.5);
+    ASSERT_TRUE(ads.isInterstitialReady());
+    ads.loadInterstitial(); // a ready, unshown one stays
+    EXPECT_TRUE(ads.isInterstitialReady());
+
+    ads.showInterstitial();
+    ASSERT_NE(ads.getOverlay(), nullptr);
+    EXPECT_TRUE(CCDirector::sharedDirector()->isPaused());
+    EXPECT_FALSE(ads.isInterstitialReady());
+    screenshot("build/screens/ads_interstitial.png");
+    tapClose();
+    EXPECT_EQ(ads.getOverlay(), nullptr);
+    EXPECT_FALSE(CCDirector::sharedDirector()->isPaused());
+    EXPECT_EQ(log.names.back(), "interstitialDismissed");
+
+    ads.loadInterstitialWithDelay(10);
+    seconds(10.5);
+    EXPECT_FALSE(ads.isInterstitialReady()) << "the delayed load has just started";
+    seconds(1.0);
+    EXPECT_TRUE(ads.isInterstitialReady());
+}
+
+TEST_F(DesktopAdsTest, WithoutAnInterstitialUnitLoadsFailAFewTimesThenStop)
+{
+    DesktopAds::Options options = allUnits();
+    options.interstitialUnit.clear();
+    DesktopAds& ads = make(options);
+    for (int i = 0; i < 6; ++i) {
+        seconds(1.5);
+        ads.loadInterstitial(); // the game asks again after each failure
+    }
+    int failures = 0;
+    for (const std::string& name : log.names) failures += name == "interstitialFailed";
+    EXPECT_EQ(failures, 3);
+}
+
+TEST_F(DesktopAdsTest, ARewardedVideoPaysOnceWhenItsCountdownEndsAndNothingWhenClosedEarly)
+{
+    DesktopAds& ads = make(allUnits());
+    ads.playVideo(); // not ready yet
+    EXPECT_EQ(log.names.back(), "videoDismissed");
+    seconds(1.5);
+    ASSERT_TRUE(ads.isVideoReady());
+
+    ads.playVideo();
+    ASSERT_NE(ads.getOverlay(), nullptr);
+    EXPECT_EQ(log.names.back(), "videoOpened");
+    EXPECT_EQ(covers, 1) << "the game is silenced";
+    EXPECT_EQ(ads.getOverlay()->getCountdown(), "5 s");
+    seconds(2);
+    EXPECT_EQ(ads.getOverlay()->getCountdown(), "3 s");
+    screenshot("build/screens/ads_video.png");
+    tapClose();
+    EXPECT_EQ(log.names.back(), "videoDismissed");
+    EXPECT_EQ(covers, 0);
+    EXPECT_FALSE(CCDirector::sharedDirector()->isPaused());
+    for (const std::string& name : log.names) EXPECT_EQ(name.find("videoRewarded"), std::string::npos);
+
+    // The next video was asked for at the close; this one is watched to the end.
+    seconds(1.5);
+    ASSERT_TRUE(ads.isVideoReady());
+    log.names.clear();
+    ads.playVideo();
+    seconds(8);
+    EXPECT_EQ(log.names, (std::vector<std::string> {"videoOpened", "videoRewarded 1"}));
+    ASSERT_NE(ads.getOverlay(), nullptr) << "it waits for the player to close it";
+    tapClose();
+    EXPECT_EQ(log.names, (std::vector<std::string> {"videoOpened", "videoRewarded 1", "videoDismissed"}));
+}
+
+} // namespace
