@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "director/CCDirector.h"
+#include "loop/Clock.h"
 #include "loop/MainLoop.h"
 #include "platform/CCApplication.h"
 #include "platform/CCFileUtils.h"
@@ -28,6 +29,7 @@
 #include "data/PKStoreManager.h"
 #include "data/PKUserDBObject.h"
 #include "online/CVAds.h"
+#include "online/CVAnalyticsLogClient.h"
 #include "online/CVPlayRecorder.h"
 #include "online/CVSNSController.h"
 #include "online/CloudObjectStore.h"
@@ -175,6 +177,21 @@ void AppController::configureOutsideClients()
         CVAds::getInstance()->setService(std::make_unique<kitchen::DesktopAds>(
             *m_loop, [](const char* key) { return std::string(getLocalizedString(key)); }, std::move(adOptions)));
     }
+
+    kitchen::AnalyticsLog::Options analytics;
+    analytics.path = documentsDir() + "/Analytics.jsonl";
+    analytics.maxBytes = static_cast<size_t>(
+        std::max(4096L, std::strtol(settings.get(kitchen::setting::kAnalyticsMaxBytes).c_str(), nullptr, 10)));
+    analytics.now = [] {
+        CCApplication* app = CCApplication::sharedApplication();
+        cocos2d::Clock* clock = app ? app->getClock() : nullptr;
+        return clock ? clock->wallTime() : 0.0;
+    };
+    analytics.userId = [] {
+        const char* id = CVSNSController::getInstance()->getUserId();
+        return std::string(id ? id : "");
+    };
+    CVAnalytics::installClient(std::make_unique<CVAnalyticsLogClient>(std::move(analytics)));
 
     std::string conversionId = settings.get(kitchen::setting::kConversionId);
     kitchen::ConversionTracker& tracker = kitchen::ConversionTracker::shared();

@@ -1,9 +1,13 @@
 #include "online/CVAnalytics.h"
 
+#include "platform/settings/SettingKeys.h"
+#include "platform/settings/Settings.h"
+
 namespace {
 
 CVAnalytics* g_instance = nullptr;
 CVAnalytics::Client* g_client = nullptr;
+std::unique_ptr<CVAnalytics::Client> g_ownedClient;
 
 } // namespace
 
@@ -19,7 +23,18 @@ void CVAnalytics::purge()
     g_instance = nullptr;
 }
 
+CVAnalytics::CVAnalytics()
+{
+    if (g_client) g_client->start(kitchen::Settings::shared().get(kitchen::setting::kAnalyticsAppKey), 1, nullptr);
+}
+
 void CVAnalytics::setClient(Client* client) { g_client = client; }
+
+void CVAnalytics::installClient(std::unique_ptr<Client> client)
+{
+    g_ownedClient = std::move(client);
+    g_client = g_ownedClient.get();
+}
 
 void CVAnalytics::use(const char* item, int amount, double price)
 {
@@ -32,6 +47,13 @@ void CVAnalytics::pay(const char* item, int amount, double cash, double price)
     if (!g_client) return;
     std::string name = toEventName(item);
     g_client->payment(cash, 1, item ? name.c_str() : nullptr, amount, price);
+}
+
+void CVAnalytics::buy(const char* item, int amount, double price)
+{
+    if (!g_client) return;
+    std::string name = toEventName(item);
+    g_client->virtualPurchase(item ? name.c_str() : nullptr, amount, price);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 // The analytics front: level progress, item use and purchases reported to the analytics
@@ -10,7 +11,11 @@ public:
     class Client {
     public:
         virtual ~Client() = default;
+        // Started once, with the application key (a setting), a report policy and a channel.
+        virtual void start(const std::string& appKey, int reportPolicy, const char* channel) {}
         virtual void itemUse(const char* item, int amount, double price) {}
+        // A purchase paid with gems or coins: item, amount, price.
+        virtual void virtualPurchase(const char* item, int amount, double price) {}
         // A real-money payment: cash paid, payment source, item, amount, price.
         virtual void payment(double cash, int source, const char* item, int amount, double price) {}
         // A level started, won or failed ("level%d").
@@ -23,6 +28,8 @@ public:
     static void purge();
     // Not owned; null detaches.
     static void setClient(Client* client);
+    // The client of the run, owned from here on (null: none).
+    static void installClient(std::unique_ptr<Client> client);
 
     CVAnalytics(const CVAnalytics&) = delete;
     CVAnalytics& operator=(const CVAnalytics&) = delete;
@@ -32,6 +39,9 @@ public:
     // A completed store purchase: the cash paid (payment source 1), the item (converted by
     // toEventName), the amount and the price.
     void pay(const char* item, int amount, double cash, double price);
+    // A purchase with gems or coins (ware upgrades, energy): the item converted by
+    // toEventName, the amount and the price.
+    void buy(const char* item, int amount, double price);
 
     // A level's start, win and failure, reported as "level%d".
     void startLevel(int level);
@@ -42,5 +52,5 @@ public:
     static std::string toEventName(const char* text);
 
 private:
-    CVAnalytics() = default;
+    CVAnalytics();
 };

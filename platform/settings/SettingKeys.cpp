@@ -31,6 +31,8 @@ const std::vector<SettingKey>& knownSettings()
         {setting::kAdsBannerUnit, "house-banner", false, "banner ad unit id (empty: no banner)"},
         {setting::kAdsInterstitialUnit, "house-interstitial", false,
          "interstitial ad unit id (empty: no interstitials)"},
+        {setting::kAnalyticsAppKey, "", true, "analytics application key (keys the user-id hash in the log)"},
+        {setting::kAnalyticsMaxBytes, "1048576", false, "analytics log size in bytes before it is rotated"},
         {setting::kAdsVideoUnit, "house-video", false, "rewarded video ad unit id (empty: no rewarded videos)"},
     };
     return keys;

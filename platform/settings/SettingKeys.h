@@ -55,6 +55,10 @@ inline constexpr const char* kVideoRedirectUrl = "video.redirect_url";
 inline constexpr const char* kAdsBannerUnit = "ads.banner_unit";
 inline constexpr const char* kAdsInterstitialUnit = "ads.interstitial_unit";
 inline constexpr const char* kAdsVideoUnit = "ads.video_unit";
+// The analytics application key, written into each analytics line and keying the user-id hash.
+inline constexpr const char* kAnalyticsAppKey = "analytics.app_key";
+// The analytics log's size limit in bytes before it is rotated.
+inline constexpr const char* kAnalyticsMaxBytes = "analytics.max_bytes";
 } // namespace setting
 
 const std::vector<SettingKey>& knownSettings();

@@ -14,6 +14,7 @@
 #include "director/CCDirector.h"
 #include "events/CCNotificationCenter.h"
 #include "label/CCLabelTTF.h"
+#include "online/CVAnalytics.h"
 #include "online/CVEventTracker.h"
 #include "online/CVSNSController.h"
 #include "online/PKInterfaceManager.h"
@@ -243,6 +244,7 @@ void PKAddEnergyDialog::refill()
     if (!m_refillPending) return;
     m_refillPending = false;
     PKEnergyManager::getInstance()->refillEnergy("use gems");
+    CVAnalytics::getInstance()->buy(getLocalizedString("energy_name"), PKEnergyManager::kMaxEnergy, kRefillPrice);
 }
 
 void PKAddEnergyDialog::onGemsFlown(CCObject* flyingNode)

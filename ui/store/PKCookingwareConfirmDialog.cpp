@@ -18,6 +18,7 @@
 #include "director/CCDirector.h"
 #include "label/CCLabelTTF.h"
 #include "nodes/CCNodeRGBA.h"
+#include "online/CVAnalytics.h"
 #include "online/CVEventTracker.h"
 #include "online/CVSNSController.h"
 #include "sprites/CCSprite.h"
@@ -220,10 +221,13 @@ void PKCookingwareConfirmDialog::onButtonClicked(CCObject* sender)
         data->setCoin(money - price);
         CVEventTracker::getInstance()->trackCoinsSpent(CVSNSController::getInstance()->getUserId(),
                                                        "upate cooking ware", price, money - price, money - 2 * price);
+        // Coins reported at their gem worth (20000 coins for 10 gems).
+        CVAnalytics::getInstance()->buy(record->keyName.c_str(), 1, price * 10.0 / 20000);
     } else {
         data->setCash(money - price);
         CVEventTracker::getInstance()->trackCashSpent(CVSNSController::getInstance()->getUserId(),
                                                       "update cooking ware", price, money - price, money - 2 * price);
+        CVAnalytics::getInstance()->buy(record->keyName.c_str(), 1, price);
     }
     PKDialogDelegate* delegate = getDelegate();
     if (!delegate) {
