@@ -52,14 +52,14 @@ bool PKCustomMask::init()
     if (!CCNodeRGBA::init()) return false;
     CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(kShapeSheet);
     CCSize window = CCDirector::sharedDirector()->getWinSize();
-    m_veil = CCSprite::createWithSpriteFrameName("rect.png");
+    // The dialogs' dark veil image (the white "rect.png" frame of the shape sheet shares its
+    // name with it, and the first one loaded would win).
+    m_veil = CCSprite::create("rect.png");
     if (!m_veil) return false;
     m_veil->setAnchorPoint(CCPointZero);
     CCSize size = m_veil->getContentSize();
     m_veil->setScaleX(window.width / size.width);
     m_veil->setScaleY(window.height / size.height);
-    m_veil->setColor(ccBLACK);
-    m_veil->setOpacity(150);
     m_clipNode = CCClippingNode::create();
     m_clipNode->setInverted(true);
     m_clipNode->setAlphaThreshold(0.05f);
@@ -158,7 +158,7 @@ bool PKCustomMask::isInHole(const CCPoint& point) const
 void PKCustomMask::setOpacity(GLubyte opacity)
 {
     CCNodeRGBA::setOpacity(opacity);
-    if (m_veil) m_veil->setOpacity(static_cast<GLubyte>(opacity * 150 / 255));
+    if (m_veil) m_veil->setOpacity(opacity);
     if (m_arrow) m_arrow->setOpacity(opacity);
 }
 
