@@ -39,6 +39,7 @@ namespace {
 
 const char* const kVideoDismissed = "cvads_video_dismissed";
 const char* const kVideoLoaded = "cvads_video_loaded";
+const char* const kVideoRewarded = "cvads_video_rewarded";
 const char* const kRankingComplete = "VelmoraCompleteEvent";
 const char* const kGuideComplete = "guideEvent_Complete";
 const char* const kImageShared = "cvsns_event_share_image";
@@ -95,6 +96,7 @@ PKWinDialog::~PKWinDialog()
     CCNotificationCenter* center = CCNotificationCenter::sharedNotificationCenter();
     center->removeObserver(this, kVideoLoaded);
     center->removeObserver(this, kVideoDismissed);
+    center->removeObserver(this, kVideoRewarded);
     if (m_result) m_result->release();
     if (m_layout) m_layout->release();
 }
@@ -187,6 +189,7 @@ void PKWinDialog::buildButtons(int language)
         }
     }
     center->addObserver(this, callfuncO_selector(PKWinDialog::onVideoDismissed), kVideoDismissed, nullptr);
+    center->addObserver(this, callfuncO_selector(PKWinDialog::onVideoRewarded), kVideoRewarded, nullptr);
 
     // Replay of the recorded play.
     if (PKDataManager::getInstance()->isRecordingEnabled()) {
@@ -366,12 +369,19 @@ void PKWinDialog::onButton(CCObject* sender)
     }
 }
 
-void PKWinDialog::onVideoDismissed(CCObject* rewarded)
+// The ad front reports the reward inside the network's event, before the video closes.
+void PKWinDialog::onVideoRewarded(CCObject*)
+{
+    if (m_videoPlaying) m_videoRewarded = true;
+}
+
+void PKWinDialog::onVideoDismissed(CCObject*)
 {
     // Paid once, and only for a video this dialog started that ended with its reward.
     if (!m_videoPlaying) return;
     m_videoPlaying = false;
-    if (!boxedTrue(rewarded)) return;
+    if (!m_videoRewarded) return;
+    m_videoRewarded = false;
     grantVideoBonus();
 }
 
@@ -392,7 +402,11 @@ void PKWinDialog::showCoins(int amount)
     if (delegate) delegate->refreshMoney();
 }
 
-void PKWinDialog::onVideoLoaded(CCObject* ready) { setVideoButtonVisible(boxedTrue(ready) && !m_videoBonusUsed); }
+// The front posts the event without an object: ask it whether a video is ready now.
+void PKWinDialog::onVideoLoaded(CCObject*)
+{
+    setVideoButtonVisible(CVAds::getInstance()->isVideoReady() && !m_videoBonusUsed);
+}
 
 void PKWinDialog::onImageShared(CCObject* success)
 {

@@ -52,8 +52,9 @@ public:
     static int videoBonusFor(int score);
 
     void onButton(cocos2d::CCObject* sender);
-    void onVideoDismissed(cocos2d::CCObject* rewarded);
-    void onVideoLoaded(cocos2d::CCObject* ready);
+    void onVideoRewarded(cocos2d::CCObject* amount);
+    void onVideoDismissed(cocos2d::CCObject* object);
+    void onVideoLoaded(cocos2d::CCObject* object);
     void onRankingComplete(cocos2d::CCObject* passedFriends);
     void onGuideComplete(cocos2d::CCObject*);
     void onImageShared(cocos2d::CCObject* success);
@@ -97,6 +98,7 @@ private:
     bool m_videoBonusUsed = false;
     // A video this dialog started is playing; its reward is paid once.
     bool m_videoPlaying = false;
+    bool m_videoRewarded = false; // the video this dialog started earned its reward
     int m_pendingChoice = 0;
     bool m_closed = false;
     cocos2d::CCNode* m_rankPage = nullptr;

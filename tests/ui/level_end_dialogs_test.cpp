@@ -25,6 +25,7 @@
 #include "gameplay/PKGamingModePractice.h"
 #include "label/CCLabelTTF.h"
 #include "online/CVAds.h"
+#include "platform/ads/ScriptedAds.h"
 #include "ui/PKFailDialog.h"
 #include "ui/PKGameInfoDialog.h"
 #include "ui/PKLevelEndDialogs.h"
@@ -53,7 +54,7 @@ protected:
     void TearDown() override
     {
         PKLevelEndServices::shared() = PKLevelEndServices();
-        CVAds::getInstance()->setBridge(nullptr);
+        CVAds::getInstance()->setService(nullptr);
         PKLevelDatabase::purge();
         PKStoreManager::purge();
         PlayScreenTest::TearDown();
@@ -315,25 +316,12 @@ TEST_F(LevelEndTest, ShareBonusIsPaidOnceAcrossPlays)
     EXPECT_EQ(coins + PKWinDialog::kShareBonus, data->getCoin());
 }
 
-class ScriptedAds : public CVAdsBridge {
-public:
-    bool ready = false;
-    int played = 0;
-    void showBanner() override {}
-    void hideBanner() override {}
-    void loadInterstitial(int) override {}
-    void showInterstitial() override {}
-    bool isInterstitialReady() override { return false; }
-    void playVideo() override { ++played; }
-    bool isVideoReady() override { return ready; }
-};
-
 TEST_F(LevelEndTest, VideoBonusOnlyForAVideoThatEndedWithItsReward)
 {
     PKGamingScene* screen = open(makeLevel());
-    auto* ads = new ScriptedAds();
-    CVAds::getInstance()->setBridge(std::unique_ptr<CVAdsBridge>(ads));
-    CCNotificationCenter* center = CCNotificationCenter::sharedNotificationCenter();
+    auto owned = std::make_unique<kitchen::ScriptedAds>();
+    kitchen::ScriptedAds* ads = owned.get();
+    CVAds::getInstance()->setService(std::move(owned));
     const int coins = data->getCoin();
 
     // No video ready: the offer waits for one.
@@ -342,27 +330,34 @@ TEST_F(LevelEndTest, VideoBonusOnlyForAVideoThatEndedWithItsReward)
     CCNode* button = dialog->getButton(PKWinDialog::kTagVideoBonus);
     ASSERT_NE(nullptr, button);
     EXPECT_FALSE(button->isVisible());
-    center->postNotification("cvads_video_dismissed", CCBool::create(true));
+    ads->videoPlaying = true;
+    ads->videoCloses(true);
+    runFrames(2);
     EXPECT_EQ(coins, data->getCoin()) << "no video of this dialog played";
-    center->postNotification("cvads_video_loaded", CCBool::create(true));
+    ads->videoArrives();
+    runFrames(2);
     EXPECT_TRUE(button->isVisible());
 
-    ads->ready = true;
     dialog->onButton(button);
-    EXPECT_EQ(1, ads->played);
+    EXPECT_TRUE(ads->videoPlaying);
     EXPECT_FALSE(button->isVisible());
-    center->postNotification("cvads_video_dismissed", CCBool::create(true));
-    center->postNotification("cvads_video_dismissed", CCBool::create(true));
+    ads->videoCloses(true);
+    runFrames(2);
+    ads->videoCloses(true);
+    runFrames(2);
     EXPECT_EQ(coins + 16, data->getCoin()) << "paid once";
-    center->postNotification("cvads_video_loaded", CCBool::create(true));
+    ads->videoArrives();
+    runFrames(2);
     EXPECT_FALSE(button->isVisible()) << "used once, it stays hidden";
 
     // A video closed before its end pays nothing.
     PKWinDialog* other = PKWinDialog::create(screen, result(3, 155, 2));
     screen->getLayoutRoot()->addChild(other, PKGamingScene::kZLevelEnd);
     other->onButton(other->getButton(PKWinDialog::kTagVideoBonus));
-    center->postNotification("cvads_video_dismissed", CCBool::create(false));
+    ads->videoCloses(false);
+    runFrames(2);
     EXPECT_EQ(coins + 16, data->getCoin());
+    CVAds::getInstance()->setService(nullptr);
 }
 
 // --- the fail dialog --------------------------------------------------------------------
