@@ -14,6 +14,8 @@
 #include "ui/level/PKRequireFriendHelpDialog.h"
 #include "ui/level/PKRequireStarDialog.h"
 #include "ui/map/PKHeadNode.h"
+#include "ui/store/PKMarketDialog.h"
+#include "ui/store/PKShopDialog.h"
 
 using namespace cocos2d;
 
@@ -144,7 +146,10 @@ TEST_F(LevelDialogs, StarBarrierBoughtWithExactlyItsPriceSurvivesTheBackKey)
     ASSERT_NE(unlock, nullptr);
     PKMapDialogs::clearMissing();
     unlock->onClicked();
-    EXPECT_TRUE(asked("PKShopDialog"));
+    runFrames(2);
+    PKShopDialog* shop = childOf<PKShopDialog>(scene);
+    EXPECT_NE(shop, nullptr) << "the shop opens on its gem page";
+    if (shop) shop->removeFromParent();
     EXPECT_EQ(data->getCash(), 9);
     screenshot(screenPath("level_star_barrier_locked.png"));
     // Exactly the price: paid at the press; the back key waits for the icon.
@@ -239,9 +244,11 @@ TEST_F(LevelDialogs, RequiredWareOpensTheMarketOnlyAfterItHasClosed)
         if (tag == PKRequireCookingwareDialog::kPlaceGetIt) screenshot(screenPath("level_required_ware.png"));
         PKMapDialogs::clearMissing();
         button(dialog->getButtons(), tag)->onClicked();
-        EXPECT_FALSE(asked("PKMarketDialog"));
+        EXPECT_EQ(childOf<PKMarketDialog>(scene), nullptr);
         runFrames(40);
-        EXPECT_EQ(asked("PKMarketDialog"), tag == PKRequireCookingwareDialog::kPlaceGetIt);
+        PKMarketDialog* market = childOf<PKMarketDialog>(scene);
+        EXPECT_EQ(market != nullptr, tag == PKRequireCookingwareDialog::kPlaceGetIt);
+        if (market) market->removeFromParent();
         EXPECT_EQ(childOf<PKRequireCookingwareDialog>(scene), nullptr);
     }
 }

@@ -33,6 +33,7 @@
 #include "ui/PKLoadingMapScene.h"
 #include "ui/PKPracticeFinishDialog.h"
 #include "ui/PKWinDialog.h"
+#include "ui/store/PKMarketDialog.h"
 
 using namespace cocos2d;
 using namespace cocos2d::extension;
@@ -442,7 +443,10 @@ TEST_F(LevelEndTest, FailShowsTheHintTheMarketAndRetryReopensTheStartDialog)
     EXPECT_STREQ("1/3", count->getString());
     runFrames(40);
     dialog->onButton(dialog->getButton(PKFailDialog::kTagMarket));
-    EXPECT_EQ((std::vector<std::string> {"PKMarketDialog"}), PKPlayDialogs::missingRequests());
+    EXPECT_TRUE(PKPlayDialogs::missingRequests().empty());
+    PKMarketDialog* market = childOf<PKMarketDialog>(screen->getLayoutRoot());
+    ASSERT_NE(nullptr, market);
+    market->removeFromParent();
     EXPECT_EQ(dialog, childOf<PKFailDialog>(screen->getLayoutRoot())) << "the fail dialog stays";
     dialog->onButton(dialog->getButton(PKFailDialog::kTagRetry));
     PKLoadingMapScene* map = mapLoadingAfter(120);
