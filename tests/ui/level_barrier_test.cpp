@@ -120,9 +120,11 @@ TEST_F(LevelDialogs, StarsEqualToTheRequirementOpenTheBarrierWithoutCharging)
     EXPECT_TRUE(showsOk(unlock));
     EXPECT_STREQ(dialog->getStatusLabel()->getString(), getLocalizedString("barrier_reached"));
     screenshot(screenPath("level_star_barrier_open.png"));
+    dialog->retain();
     unlock->onClicked();
     runFrames(40);
     EXPECT_EQ(dialog->getDialogNumber(), PKBarrierDialog::kResultOpened);
+    dialog->release();
     EXPECT_EQ(data->getCash(), 50);
     EXPECT_EQ(data->getBarrierLevel(), 0);
     EXPECT_EQ(data->getOpenLevel(), 19);
