@@ -21,12 +21,13 @@
 #include <string>
 #include <vector>
 
+#include "BenchHeadlessGame.h"
+#include "BenchResources.h"
 #include "BenchTiming.h"
 #include "app/AppController.h"
 #include "app/AppDelegate.h"
 #include "loop/HeadlessRunner.h"
 #include "loop/MainLoop.h"
-#include "platform/CCFileUtils.h"
 #include "ui/map/PKMapScene.h"
 
 using namespace cocos2d;
@@ -64,37 +65,21 @@ int main(int argc, char** argv)
     setenv("SDL_AUDIODRIVER", "dummy", 0);
 
     unsigned long frames = 4000;
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    std::string resources = (exe.parent_path().parent_path() / "Resources").string();
+    std::string resources = bench::defaultResources(argv[0]);
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--frames") == 0) frames = (unsigned long)std::max(1, std::atoi(argv[i + 1]));
         if (std::strcmp(argv[i], "--resources") == 0) resources = argv[i + 1];
     }
-    std::string documents = std::filesystem::temp_directory_path().string() + "/kitchen-headless-bench-XXXXXX";
-    if (!::mkdtemp(documents.data())) return 1;
-
-    CCFileUtils* files = CCFileUtils::sharedFileUtils();
-    files->setDefaultResourceRootPath(resources);
-    files->setWritablePath(documents + "/");
-    setSoundBasePathFromResources(resources);
-
     std::vector<double> mapFrameMs;
     std::vector<std::pair<unsigned long, double>> rss;
     unsigned long firstMapFrame = 0;
     double mapCpuMs = 0;
     int code = 0;
     {
-        HeadlessRunner runner;
-        if (!runner.init()) {
-            std::fprintf(stderr, "headless_bench: %s\n", runner.error().c_str());
-            return 1;
-        }
-        AppController::installSoundKit(true);
-        AppDelegate app;
-        AppController controller(app);
-        controller.attach(runner.loop());
-        controller.willRunApplication();
+        bench::HeadlessGame game("headless-bench");
+        if (!game.start(resources)) return 1;
+        HeadlessRunner& runner = game.runner();
+        AppDelegate& app = game.app();
 
         SteadyClock::time_point last = SteadyClock::now();
         double mapCpuStart = 0;
@@ -114,7 +99,6 @@ int main(int argc, char** argv)
         code = runner.run(app, frames);
         app.shutdown();
     }
-    std::filesystem::remove_all(documents, ec);
 
     std::printf("headless run, 1280x720, %lu frames\n", frames);
     if (firstMapFrame) {

@@ -17,12 +17,12 @@
 #include <thread>
 #include <vector>
 
+#include "BenchHeadlessGame.h"
 #include "BenchResources.h"
 #include "app/AppController.h"
 #include "app/AppDelegate.h"
 #include "director/CCDirector.h"
 #include "loop/HeadlessRunner.h"
-#include "platform/CCFileUtils.h"
 #include "ui/PKMapActiveFlag.h"
 #include "ui/map/PKMap.h"
 #include "ui/map/PKMapScene.h"
@@ -56,23 +56,10 @@ int main(int argc, char** argv)
         if (!std::strcmp(argv[i], "--step")) step = std::max(1.f, (float)std::atof(argv[i + 1]));
         if (!std::strcmp(argv[i], "--resources")) resources = argv[i + 1];
     }
-    std::string documents = std::filesystem::temp_directory_path().string() + "/kitchen-map-bench-XXXXXX";
-    if (!::mkdtemp(documents.data())) return 1;
-    CCFileUtils* files = CCFileUtils::sharedFileUtils();
-    files->setDefaultResourceRootPath(resources);
-    files->setWritablePath(documents + "/");
-    setSoundBasePathFromResources(resources);
-
-    HeadlessRunner runner;
-    if (!runner.init()) {
-        std::fprintf(stderr, "map_bench: no GL: %s\n", runner.error().c_str());
-        return 1;
-    }
-    AppController::installSoundKit(true);
-    AppDelegate app;
-    AppController controller(app);
-    controller.attach(runner.loop());
-    controller.willRunApplication();
+    bench::HeadlessGame game("map-bench");
+    if (!game.start(resources)) return 1;
+    HeadlessRunner& runner = game.runner();
+    AppDelegate& app = game.app();
     runner.run(app, 1);
     // Loading decodes on worker threads in real time.
     auto deadline = SteadyClock::now() + std::chrono::seconds(120);
@@ -128,7 +115,5 @@ int main(int argc, char** argv)
                 building.size(), mean(plain), plain.size());
     std::printf("  peak memory     %.1f MB (max resident set)\n", usage.ru_maxrss / 1024.0);
     app.shutdown();
-    std::error_code ec;
-    std::filesystem::remove_all(documents, ec);
     return 0;
 }
