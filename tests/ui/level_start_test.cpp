@@ -3,6 +3,7 @@
 #include "level_test_support.h"
 
 using namespace cocos2d;
+using cocos2d::extension::CCTableView;
 
 namespace {
 
@@ -250,6 +251,174 @@ TEST_F(LevelStart, ScreenshotsInTwoLanguages)
         screenshot(screenPath((std::string("level_start_") + language + ".png").c_str()));
         closeAll();
     }
+}
+
+} // namespace
+
+namespace {
+
+class RecipeBook : public LevelFixture {
+protected:
+    // Level 5's book turned to the recipe spread.
+    PKStartDialog* openRecipes()
+    {
+        PKStartDialog* dialog = openStart(5);
+        if (!dialog) return nullptr;
+        auto* bookmark
+            = dynamic_cast<PKBaseButton*>(dialog->getDialogButtons()->getChildByTag(PKStartDialog::kTagRecipeBookmark));
+        if (!bookmark) return nullptr;
+        bookmark->onClicked();
+        runFrames(60);
+        return dialog;
+    }
+    static PKBaseButton* bookmark(PKStartDialog* dialog, int tag)
+    {
+        return dynamic_cast<PKBaseButton*>(dialog->getDialogButtons()->getChildByTag(tag));
+    }
+};
+
+TEST_F(RecipeBook, PageTurnFoldsTheRightPageThenUnfoldsTheLeft)
+{
+    struct Case {
+        float t;
+        bool forward;
+        float fold;
+    };
+    for (Case c : {Case {0, true, 1}, Case {0.25f, true, 0}, Case {0.5f, true, -1}, Case {0, false, -1},
+                   Case {0.25f, false, 0}, Case {0.5f, false, 1}})
+        EXPECT_NEAR(PKTurnPageAnimation::foldAt(c.t, 0.5f, c.forward), c.fold, 1e-5f) << c.t << " " << c.forward;
+}
+
+TEST_F(RecipeBook, FoldMovesOneEdgeAndLiftsItAtTheSpine)
+{
+    CCSprite* page = CCSprite::createWithSpriteFrameName("pageRight.png");
+    ASSERT_NE(page, nullptr);
+    CCEGLView* view = CCDirector::sharedDirector()->getOpenGLView();
+    float scaleX = view->getScaleX(), scaleY = view->getScaleY();
+    PKPageSprite* image = PKPageSprite::create(page, page->getContentSize());
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(view->getScaleX(), scaleX) << "the capture leaves the view's scale as it was";
+    EXPECT_EQ(view->getScaleY(), scaleY);
+    float w = page->getContentSize().width;
+    struct Case {
+        float k;
+        float dx;
+        float lift;
+        bool rightEdge;
+    };
+    for (Case c : {Case {1, w, 0, true}, Case {0, 0, w / 4, true}, Case {-0.6f, -0.6f * w, w / 4 * 0.8f, false},
+                   Case {2, w, 0, true}}) {
+        image->setFold(c.k);
+        ccV3F_C4B_T2F_Quad quad = image->getQuad();
+        if (c.rightEdge) {
+            EXPECT_NEAR(quad.br.vertices.x - quad.bl.vertices.x, c.dx, 0.01f) << c.k;
+            EXPECT_NEAR(quad.br.vertices.y - quad.bl.vertices.y, c.lift, 0.01f) << c.k;
+            EXPECT_NEAR(quad.tr.vertices.y - quad.tl.vertices.y, c.lift, 0.01f) << c.k;
+        } else {
+            EXPECT_NEAR(quad.bl.vertices.x - quad.br.vertices.x, c.dx, 0.01f) << c.k;
+            EXPECT_NEAR(quad.bl.vertices.y - quad.br.vertices.y, c.lift, 0.01f) << c.k;
+        }
+    }
+}
+
+TEST_F(RecipeBook, NeverCookedDishesComeFirstAndTheBookTurns)
+{
+    PKDataManager* data = PKDataManager::getInstance();
+    // Of level 5's burger, cola, salad and pancake only the salad was never cooked.
+    for (const char* dish : {"Burger", "Cola", "Pancake"}) data->setAchievementInt(dish, 2);
+    PKStartDialog* dialog = openStart(5);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->hasNewRecipe());
+    PKBaseButton* back = bookmark(dialog, PKStartDialog::kTagBackBookmark);
+    PKBaseButton* recipes = bookmark(dialog, PKStartDialog::kTagRecipeBookmark);
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(recipes, nullptr);
+    EXPECT_FALSE(back->isTouchEnabled());
+    recipes->onClicked();
+    runFrames(10);
+    // While the forward turn runs neither bookmark can be tapped.
+    EXPECT_FALSE(back->isTouchEnabled());
+    EXPECT_FALSE(recipes->isTouchEnabled());
+    screenshot(screenPath("level_recipe_turning.png"));
+    runFrames(50);
+    EXPECT_TRUE(back->isTouchEnabled());
+    EXPECT_EQ(dialog->getLevelPage()->getParent(), nullptr);
+    ASSERT_NE(dialog->getRecipeListPage(), nullptr);
+    EXPECT_NE(dialog->getRecipeListPage()->getParent(), nullptr);
+    EXPECT_EQ(dialog->getLevel()->foods.front(), "Salad");
+    EXPECT_EQ(dialog->numberOfCellsInTableView(dialog->getRecipeTable()), 4u);
+    EXPECT_EQ(dialog->numberOfCellsInTableView(nullptr), 0u);
+    screenshot(screenPath("level_recipes_en.png"));
+    // Back again: the level spread, and the recipe bookmark can be tapped once more.
+    back->onClicked();
+    runFrames(60);
+    EXPECT_NE(dialog->getLevelPage()->getParent(), nullptr);
+    EXPECT_EQ(dialog->getRecipeListPage()->getParent(), nullptr);
+    EXPECT_TRUE(recipes->isTouchEnabled());
+    EXPECT_FALSE(back->isTouchEnabled());
+}
+
+TEST_F(RecipeBook, SelectingARowMovesThePracticeButtonAndRebuildsTheRecipe)
+{
+    PKStartDialog* dialog = openRecipes();
+    ASSERT_NE(dialog, nullptr);
+    CCTableView* table = dialog->getRecipeTable();
+    auto* first = dynamic_cast<PKFoodItemTableCell*>(table->cellAtIndex(0));
+    auto* second = dynamic_cast<PKFoodItemTableCell*>(table->cellAtIndex(1));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first->getChildByTag(PKFoodItemTableCell::kTagSelectBoard), nullptr);
+    EXPECT_EQ(second->getChildByTag(PKFoodItemTableCell::kTagSelectBoard), nullptr);
+    dialog->tableCellTouched(table, first); // already selected: nothing changes
+    EXPECT_EQ(dialog->getSelectedRecipe(), 0u);
+    dialog->tableCellTouched(table, second);
+    EXPECT_EQ(dialog->getSelectedRecipe(), 1u);
+    EXPECT_EQ(first->getChildByTag(PKFoodItemTableCell::kTagSelectBoard), nullptr);
+    EXPECT_NE(second->getChildByTag(PKFoodItemTableCell::kTagSelectBoard), nullptr);
+    EXPECT_NE(second->getChildByTag(PKFoodItemTableCell::kTagPracticeLayer), nullptr);
+    // The recipe page shows the second dish: a board per step, the buttons above them.
+    const PKRecipeStepList* steps = PKFoodManager::getInstance()->getRecipeStepsByKey(second->getFoodKey());
+    ASSERT_NE(steps, nullptr);
+    int n = (int)steps->size();
+    CCSprite* page = dialog->getRecipePage();
+    float h = page->getContentSize().height;
+    for (int i = 0; i < n; ++i) {
+        CCNode* board = page->getChildByTag(10 + 3 * i);
+        ASSERT_NE(board, nullptr) << i;
+        EXPECT_NEAR(board->getPositionY(), h * 0.75f - h * 0.22f * (float)i, 0.01f);
+    }
+    EXPECT_NE(dynamic_cast<PKButtonLayer*>(page->getChildByTag(3 * n + 10)), nullptr);
+    runFrames(30);
+    screenshot(screenPath("level_recipe_page.png"));
+}
+
+TEST_F(RecipeBook, PracticeStartsOnceAndCostsNoEnergy)
+{
+    PKStartDialog* dialog = openRecipes();
+    ASSERT_NE(dialog, nullptr);
+    int energy = PKEnergyManager::getInstance()->getEnergy();
+    auto* row = dynamic_cast<PKFoodItemTableCell*>(dialog->getRecipeTable()->cellAtIndex(0));
+    ASSERT_NE(row, nullptr);
+    dialog->onPracticeClicked(row);
+    PKLevelData* practice = dialog->getPracticeLevel();
+    dialog->onPracticeClicked(row);
+    EXPECT_EQ(dialog->getPracticeLevel(), practice) << "a second tap starts nothing";
+    ASSERT_NE(practice, nullptr);
+    EXPECT_EQ(practice->type, PKLevelData::kTypePractice);
+    ASSERT_EQ(practice->orders.size(), 1u);
+    EXPECT_EQ(practice->orders[0].food, row->getFoodKey());
+    EXPECT_EQ(practice->background, dialog->getLevel()->background);
+    EXPECT_EQ(PKEnergyManager::getInstance()->getEnergy(), energy);
+    runFrames(30);
+    EXPECT_NE(childOf<PKLoadingGameScene>(CCDirector::sharedDirector()->getRunningScene()), nullptr);
+}
+
+TEST_F(RecipeBook, ScreenshotInJapanese)
+{
+    m_shell->languages = {"ja"};
+    resetLanguage();
+    ASSERT_NE(openRecipes(), nullptr);
+    screenshot(screenPath("level_recipes_ja.png"));
 }
 
 } // namespace

@@ -47,6 +47,7 @@ const char* const kPremiumGuide = "BuyOrganicMaterial";
 constexpr int kAddEnergyZ = 10;
 constexpr int kPurchaseZ = 4;
 constexpr float kBookmarkY = 150.f;
+constexpr float kRecipeButtonScale = 0.8f;
 
 PKStartDialog::FriendsPageMaker& friendsPageMaker()
 {
@@ -824,11 +825,14 @@ void PKStartDialog::buildRecipePage(const std::string& dish)
     }
     auto* buttons = PKButtonLayer::create(0, true);
     m_recipePage->addChild(buttons, 4, 3 * steps + 10);
+    // The page is narrower than the level page's button row: the buttons shrink to fit.
     if (PKButtonImage* market = createMarketButton()) {
+        market->setBaseScale(kRecipeButtonScale);
         market->setPosition(ccp(125, 55));
         buttons->addChild(market, 1, kTagMarket);
     }
     if (PKButtonImage* play = createPlayButton()) {
+        play->setBaseScale(kRecipeButtonScale);
         play->setPosition(ccp(300, 55));
         buttons->addChild(play, 1, kTagPlay);
     }
