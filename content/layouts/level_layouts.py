@@ -104,7 +104,7 @@ layout("RequireCookingware.ExportJson", 1280, 720, ["PublicRes", "LevelRes"], [
     image("board", 1325, 640, 360, "dialogBoard.png", z=0, w=640, h=480),
     label("title", 1327, 640, 548, z=2),
     label("text", 1328, 640, 500, z=2),
-    image("ware", 1329, 640, 318, "wareBox.png", z=1, w=170, h=150),
+    image("ware", 1329, 640, 300, "wareBox.png", z=1, w=170, h=130),
     image("getIt", 1330, 640, 172, "dialogBtn5.png", z=3),
     image("close", 1341, CLOSE[0], CLOSE[1] + 20, "closeBtn.png", z=3),
 ])

@@ -343,4 +343,28 @@ TEST_F(LevelDialogs, UnlockedItemShowsTheRightWareAndClosesAtOnce)
     }
 }
 
+TEST_F(LevelDialogs, ScreenshotsInFrench)
+{
+    m_shell->languages = {"fr"};
+    resetLanguage();
+    PKMapScene* scene = atBarrier(48, 3);
+    ASSERT_NE(scene, nullptr);
+    auto* help = openBarrier<PKRequireFriendHelpDialog>(scene, 48);
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->getStatusLabel()->getScale(), 0.45f) << "French day text";
+    screenshot(screenPath("level_friend_barrier_fr.png"));
+    help->removeFromParent();
+    scene->addChild(PKRequireCookingwareDialog::create(scene, 4121), PKMapScene::kDialogZ);
+    runFrames(40);
+    screenshot(screenPath("level_required_ware_fr.png"));
+    closeAll();
+    scene->addChild(PKRewardsDialog::create(new PKRewardItem {6001, 500}), PKMapScene::kDialogZ);
+    runFrames(40);
+    screenshot(screenPath("level_rewards_fr.png"));
+    closeAll();
+    scene->addChild(PKUnlockItemDialog::create(4121), 1000);
+    runFrames(100);
+    screenshot(screenPath("level_unlock_item_fr.png"));
+}
+
 } // namespace

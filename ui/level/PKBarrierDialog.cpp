@@ -199,6 +199,32 @@ void PKBarrierDialog::open(PKButtonImage* button)
     hideToTop();
 }
 
+PKButtonImage* PKBarrierDialog::addButton(CCNode* buttons, const char* frame, int place, SEL_MenuHandler handler)
+{
+    CCNode* at = getContentNode()->getChildByTag(place);
+    PKButtonImage* button = PKButtonImage::create(frame, this, handler);
+    if (!button || !at) return nullptr;
+    button->setScale(at->getScale());
+    button->setPosition(at->getPosition());
+    buttons->addChild(button, 0, place);
+    return button;
+}
+
+void PKBarrierDialog::finishButtons(CCNode* buttons, int closePlace, int layerTag, std::initializer_list<int> places)
+{
+    CCNode* content = getContentNode();
+    CCNode* close = content->getChildByTag(closePlace);
+    content->addChild(buttons, close ? close->getZOrder() : 3, layerTag);
+    for (int tag : places) {
+        if (CCNode* used = content->getChildByTag(tag); used && used != buttons) used->removeFromParent();
+    }
+    if (!m_unlocked) {
+        PKBarrierManager::getInstance()->addObserver(this, callfunc_selector(PKBarrierDialog::onCountdownTick));
+        m_observing = true;
+    }
+    showFromTop();
+}
+
 void PKBarrierDialog::hideToTop()
 {
     if (m_gemsPending) return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 #include "core/PKBaseDialog.h"
@@ -64,6 +65,12 @@ protected:
     void payWithGems(PKButtonImage* button, const char* reason);
     // Closes with the barrier opened.
     void open(PKButtonImage* button);
+    // A button of the frame at a place of the content node (its position and scale), into the
+    // button layer with the place's tag; null when either is missing.
+    PKButtonImage* addButton(cocos2d::CCNode* buttons, const char* frame, int place, cocos2d::SEL_MenuHandler handler);
+    // The button layer goes into the content node at the close place's z-order; the places of
+    // the buttons leave; while locked the dialog follows the countdown; then it shows.
+    void finishButtons(cocos2d::CCNode* buttons, int closePlace, int layerTag, std::initializer_list<int> places);
     bool isFriendHelp() const;
 
     PKBarrierInfo* m_barrier = nullptr;

@@ -1,5 +1,7 @@
 #include "ui/level/PKRequireCookingwareDialog.h"
 
+#include <algorithm>
+
 #include "cocostudio/gui/Widget.h"
 #include "core/PKButtonImage.h"
 #include "core/PKButtonLayer.h"
@@ -47,7 +49,7 @@ bool PKRequireCookingwareDialog::init()
     CCLabelTTF* title = PKLabelFactory::createHeaderLabel(getLocalizedString("reqCW_title"), 52);
     layout.place(title, kPlaceTitle, content, false);
     CCLabelTTF* text = PKLabelFactory::createContentLabel(getLocalizedString("reqCW_connete"), 32);
-    text->setDimensions(CCSize(500, 260));
+    text->setDimensions(CCSize(500, 0)); // as high as its lines, so the name line can follow it
     text->setHorizontalAlignment(kCCTextAlignmentCenter);
     text->setVerticalAlignment(kCCVerticalTextAlignmentTop);
     text->setAnchorPoint(ccp(0.5f, 1.0f));
@@ -56,7 +58,10 @@ bool PKRequireCookingwareDialog::init()
         = getLocalizedStringWithValues("cwUp_cwNameLvl", {m_ware->name, std::to_string(m_ware->level)});
     CCLabelTTF* name = PKLabelFactory::createHighlightLabel(nameLine.c_str(), 32);
     name->setHorizontalAlignment(kCCTextAlignmentCenter);
-    if (layout.place(name, kPlaceText, content, false)) name->setPositionY(name->getPositionY() - 60);
+    // 60 points below the place, or below the explanation when it runs longer (long languages).
+    float textHeight = text->getContentSize().height * text->getScaleY();
+    if (layout.place(name, kPlaceText, content, false))
+        name->setPositionY(name->getPositionY() - std::max(60.f, textHeight + 25.f));
 
     // The ware fitted into its box, keeping its proportions.
     CCSize box = layout.size(kPlaceWare);

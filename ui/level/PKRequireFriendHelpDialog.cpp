@@ -84,18 +84,9 @@ bool PKRequireFriendHelpDialog::init(PKBarrierInfo* barrier)
         now->setPositionY(now->getPositionY() + kUnlockedRaise);
 
     auto* buttons = PKButtonLayer::create(0, true);
-    auto addButton = [&](const char* frame, int tag) -> PKButtonImage* {
-        CCNode* at = content->getChildByTag(tag);
-        PKButtonImage* button
-            = PKButtonImage::create(frame, this, menu_selector(PKRequireFriendHelpDialog::onButtonClicked));
-        if (!button || !at) return nullptr;
-        button->setScale(at->getScale());
-        button->setPosition(at->getPosition());
-        buttons->addChild(button, 0, tag);
-        return button;
-    };
+    const SEL_MenuHandler handler = menu_selector(PKRequireFriendHelpDialog::onButtonClicked);
     if (!m_unlocked) {
-        if (PKButtonImage* ask = addButton("dialogBtn7.png", kPlaceAsk)) {
+        if (PKButtonImage* ask = addButton(buttons, "dialogBtn7.png", kPlaceAsk, handler)) {
             CCLabelTTF* label = PKLabelFactory::createButtonLabel(getLocalizedString("barrier_ask_friend"), 34);
             float scale = 0.9f;
             if (language == kGameLanguageGerman || language == kGameLanguageItalian) scale = 0.8f;
@@ -109,7 +100,7 @@ bool PKRequireFriendHelpDialog::init(PKBarrierInfo* barrier)
             ask->setLabelNode(label, scale);
         }
     }
-    if (PKButtonImage* unlock = addButton("dialogBtn3.png", kPlaceUnlock)) {
+    if (PKButtonImage* unlock = addButton(buttons, "dialogBtn3.png", kPlaceUnlock, handler)) {
         if (m_unlocked) {
             unlock->setPositionY(unlock->getPositionY() + kUnlockedRaise);
             showOk(unlock);
@@ -117,17 +108,8 @@ bool PKRequireFriendHelpDialog::init(PKBarrierInfo* barrier)
             showPrice(unlock, barrier->gemPrice);
         }
     }
-    addButton("closeBtn.png", kPlaceClose);
-    CCNode* closePlace = content->getChildByTag(kPlaceClose);
-    content->addChild(buttons, closePlace ? closePlace->getZOrder() : 3, kTagButtons);
-    for (int tag : {kPlaceAsk, kPlaceUnlock, kPlaceClose}) {
-        if (CCNode* used = content->getChildByTag(tag); used && used != buttons) used->removeFromParent();
-    }
-    if (!m_unlocked) {
-        PKBarrierManager::getInstance()->addObserver(this, callfunc_selector(PKBarrierDialog::onCountdownTick));
-        m_observing = true;
-    }
-    showFromTop();
+    addButton(buttons, "closeBtn.png", kPlaceClose, handler);
+    finishButtons(buttons, kPlaceClose, kTagButtons, {kPlaceAsk, kPlaceUnlock, kPlaceClose});
     return true;
 }
 

@@ -76,33 +76,16 @@ bool PKRequireStarDialog::init(PKBarrierInfo* barrier)
     PKPanelLayout::replaceChild(content, kPlaceUnlockNow, now, true);
 
     auto* buttons = PKButtonLayer::create(0, true);
-    auto addButton = [&](const char* frame, int tag) -> PKButtonImage* {
-        CCNode* at = content->getChildByTag(tag);
-        PKButtonImage* button = PKButtonImage::create(frame, this, menu_selector(PKRequireStarDialog::onButtonClicked));
-        if (!button || !at) return nullptr;
-        button->setScale(at->getScale());
-        button->setPosition(at->getPosition());
-        buttons->addChild(button, 0, tag);
-        return button;
-    };
-    if (PKButtonImage* unlock = addButton("dialogBtn3.png", kPlaceUnlock)) {
+    const SEL_MenuHandler handler = menu_selector(PKRequireStarDialog::onButtonClicked);
+    if (PKButtonImage* unlock = addButton(buttons, "dialogBtn3.png", kPlaceUnlock, handler)) {
         if (m_unlocked) {
             showOk(unlock);
         } else {
             showPrice(unlock, barrier->gemPrice);
         }
     }
-    addButton("closeBtn.png", kPlaceClose);
-    CCNode* closePlace = content->getChildByTag(kPlaceClose);
-    content->addChild(buttons, closePlace ? closePlace->getZOrder() : 3, kTagButtons);
-    for (int tag : {kPlaceUnlock, kPlaceClose}) {
-        if (CCNode* used = content->getChildByTag(tag); used && used != buttons) used->removeFromParent();
-    }
-    if (!m_unlocked) {
-        PKBarrierManager::getInstance()->addObserver(this, callfunc_selector(PKBarrierDialog::onCountdownTick));
-        m_observing = true;
-    }
-    showFromTop();
+    addButton(buttons, "closeBtn.png", kPlaceClose, handler);
+    finishButtons(buttons, kPlaceClose, kTagButtons, {kPlaceUnlock, kPlaceClose});
     return true;
 }
 
