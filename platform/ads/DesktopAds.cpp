@@ -28,7 +28,7 @@ std::string withNumber(std::string text, int number)
 } // namespace
 
 DesktopAds::DesktopAds(MainLoop& loop, TextLookup texts, Options options) :
-    m_loop(loop), m_texts(std::move(texts)), m_options(std::move(options))
+    m_loop(loop), m_texts(std::move(texts)), m_options(std::move(options)), m_host(kHostZOrder)
 {
     requestBanner();
     loadInterstitial();
@@ -38,27 +38,11 @@ DesktopAds::DesktopAds(MainLoop& loop, TextLookup texts, Options options) :
 DesktopAds::~DesktopAds()
 {
     *m_alive = false;
-    if (m_tickTimer) m_loop.cancel(m_tickTimer);
-    if (m_overlay) {
-        m_overlay->detachTouch();
-        m_overlay->removeFromParentAndCleanup(true);
-        m_overlay->release();
-        m_overlay = nullptr;
-    }
-    if (m_pausedDirector) CCDirector::sharedDirector()->resume();
+    uncover();
     if (m_banner) {
+        m_banner->removeFromParentAndCleanup(true);
         m_banner->release();
         m_banner = nullptr;
-    }
-    if (m_host) {
-        if (m_host->getParent()) {
-            m_host->removeFromParentAndCleanup(true);
-        } else if (m_host->retainCount() > 1) {
-            CCDirector* director = CCDirector::sharedDirector();
-            if (director->getNotificationNode() == m_host) director->setNotificationNode(nullptr);
-        }
-        m_host->release();
-        m_host = nullptr;
     }
 }
 
@@ -68,25 +52,6 @@ void DesktopAds::later(double seconds, std::function<void()> task)
     m_loop.postDelayed(seconds, [alive, task = std::move(task)] {
         if (auto flag = alive.lock(); flag && *flag) task();
     });
-}
-
-CCNode* DesktopAds::host()
-{
-    if (!m_host) {
-        m_host = CCNode::create();
-        m_host->retain();
-    }
-    CCDirector* director = CCDirector::sharedDirector();
-    CCNode* notificationNode = director->getNotificationNode();
-    bool attached = notificationNode == m_host || (notificationNode && m_host->getParent() == notificationNode);
-    if (!attached) {
-        m_host->removeFromParentAndCleanup(false);
-        if (notificationNode)
-            notificationNode->addChild(m_host, kHostZOrder);
-        else
-            director->setNotificationNode(m_host);
-    }
-    return m_host;
 }
 
 CCNode* DesktopAds::getBannerNode() const { return m_bannerShown ? m_banner : nullptr; }
@@ -124,7 +89,7 @@ void DesktopAds::showBanner()
     if (m_bannerShown) return;
     m_bannerShown = true;
     if (!m_banner) return; // shown when it arrives
-    if (!m_banner->getParent()) host()->addChild(m_banner, 0);
+    if (!m_banner->getParent()) m_host.node()->addChild(m_banner, 0);
     m_banner->setVisible(true);
 }
 
@@ -142,7 +107,7 @@ void DesktopAds::cover(HouseAdOverlay* overlay)
 {
     m_overlay = overlay;
     m_overlay->retain();
-    host()->addChild(m_overlay, 10);
+    m_host.node()->addChild(m_overlay, 10);
     m_overlay->attachTouch();
     CCDirector* director = CCDirector::sharedDirector();
     m_pausedDirector = !director->isPaused();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/ads/AdService.h"
+#include "platform/shell/OverlayHost.h"
 
 namespace cocos2d {
 class CCLayerColor;
@@ -74,7 +75,6 @@ public:
 
 private:
     void later(double seconds, std::function<void()> task);
-    cocos2d::CCNode* host();
     void requestBanner();
     void cover(HouseAdOverlay* overlay);
     void uncover();
@@ -86,7 +86,7 @@ private:
     TextLookup m_texts;
     Options m_options;
     AdEvents* m_events = nullptr;
-    cocos2d::CCNode* m_host = nullptr;
+    OverlayHost m_host;
     cocos2d::CCLayerColor* m_banner = nullptr;
     HouseAdOverlay* m_overlay = nullptr;
     bool m_bannerShown = false;

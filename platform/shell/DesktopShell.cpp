@@ -37,7 +37,7 @@ std::string trim(const std::string& s)
 
 DesktopShell::DesktopShell() : DesktopShell(Options()) {}
 
-DesktopShell::DesktopShell(Options options) : m_options(std::move(options)) {}
+DesktopShell::DesktopShell(Options options) : m_options(std::move(options)), m_host(kHostZOrder) {}
 
 DesktopShell::~DesktopShell()
 {
@@ -49,16 +49,6 @@ DesktopShell::~DesktopShell()
         overlay->release();
     }
     m_alerts.clear();
-    if (m_host) {
-        if (m_host->getParent()) {
-            m_host->removeFromParentAndCleanup(true);
-        } else if (m_host->retainCount() > 1) {
-            CCDirector* director = CCDirector::sharedDirector();
-            if (director->getNotificationNode() == m_host) director->setNotificationNode(nullptr);
-        }
-        m_host->release();
-        m_host = nullptr;
-    }
 }
 
 const Settings& DesktopShell::settings() const { return m_options.settings ? *m_options.settings : Settings::shared(); }
@@ -84,26 +74,6 @@ bool DesktopShell::isHeadless() const
 
 // ---- alerts ----
 
-CCNode* DesktopShell::alertHost()
-{
-    if (!m_host) {
-        m_host = CCNode::create();
-        m_host->retain();
-    }
-    CCDirector* director = CCDirector::sharedDirector();
-    CCNode* notificationNode = director->getNotificationNode();
-    bool attached = notificationNode == m_host || (notificationNode && m_host->getParent() == notificationNode);
-    if (!attached) {
-        m_host->removeFromParentAndCleanup(false);
-        // The game may have a notification node of its own: then the alerts go on top of it.
-        if (notificationNode)
-            notificationNode->addChild(m_host, kHostZOrder);
-        else
-            director->setNotificationNode(m_host);
-    }
-    return m_host;
-}
-
 void DesktopShell::showAlert(const AlertRequest& request, AlertCompletion completion)
 {
     CCLOG("shell: alert \"%s\" (%d button%s)", request.title.c_str(), request.buttonCount(),
@@ -119,7 +89,7 @@ void DesktopShell::showAlert(const AlertRequest& request, AlertCompletion comple
     }
     overlay->retain();
     m_alerts.push_back(overlay);
-    alertHost()->addChild(overlay, (int)m_alerts.size());
+    m_host.node()->addChild(overlay, (int)m_alerts.size());
     overlay->attachTouch();
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/shell/LocalNotificationStore.h"
+#include "platform/shell/OverlayHost.h"
 #include "platform/shell/Shell.h"
 #include "platform/shell/UrlOpener.h"
 
@@ -78,12 +79,11 @@ private:
     const Settings& settings() const;
     double now() const;
     LocalNotificationStore& store();
-    cocos2d::CCNode* alertHost();
     void closeAlert(AlertOverlay* overlay);
 
     Options m_options;
     std::unique_ptr<LocalNotificationStore> m_store;
-    cocos2d::CCNode* m_host = nullptr;   // retained
+    OverlayHost m_host;
     std::vector<AlertOverlay*> m_alerts; // retained
 };
 
