@@ -1,10 +1,61 @@
 #include "online/PKNetWorkManager.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <set>
+#include <vector>
+
+#include "app/PKPlatformUtils.h"
+#include "base/CCArray.h"
+#include "base/CCString.h"
 #include "base/ccMacros.h"
+#include "core/PKGameUtils.h"
+#include "core/PKLocalization.h"
+#include "data/PKDataManager.h"
+#include "events/CCNotificationCenter.h"
+#include "online/CVSNSRequestResult.h"
+#include "online/PKRankingInfo.h"
+
+using namespace cocos2d;
 
 namespace {
 
 PKNetWorkManager* g_instance = nullptr;
+std::function<void()> g_openConnectDialog;
+
+const char* const kAskEnergy = "ask_for_energy";
+const char* const kAskBarrierHelp = "ask_for_barrier_help_level";
+const char* const kGiftEnergy = "gift_energy";
+const char* const kBarrierHelp = "help_barrier_level";
+
+const int kMaps[] = {PKDataManager::kMapMain, PKDataManager::kMapChristmas, PKDataManager::kMapFestora};
+
+// The number after the text's leading run of letters and underscores; 0 when none.
+int numberAfterLeadingWord(const std::string& text)
+{
+    size_t i = 0;
+    while (i < text.size() && (std::isalpha((unsigned char)text[i]) || text[i] == '_')) ++i;
+    if (i == 0 || i == text.size()) return 0;
+    size_t j = i;
+    if (text[j] == '-' || text[j] == '+') ++j;
+    size_t digits = j;
+    while (digits < text.size() && std::isdigit((unsigned char)text[digits])) ++digits;
+    if (digits == j || digits - j > 9) return 0; // no number, or one too long to be a level
+    return std::atoi(text.substr(i, digits - i).c_str());
+}
+
+// The first map whose current barrier is that level; 0 when none.
+int mapOfBarrier(int level)
+{
+    for (int map : kMaps) {
+        if (PKDataManager::getInstance()->getBarrierLevel(map) == level) return map;
+    }
+    return 0;
+}
+
+std::string withLevel(const char* text, int level) { return std::string(text) + std::to_string(level); }
 
 } // namespace
 
@@ -20,8 +71,185 @@ void PKNetWorkManager::purge()
     g_instance = nullptr;
 }
 
-void PKNetWorkManager::askBarrierHelp(int level)
+PKNetWorkManager::PKNetWorkManager()
+{
+    auto* center = CCNotificationCenter::sharedNotificationCenter();
+    center->addObserver(this, callfuncO_selector(PKNetWorkManager::onLogout), "cvsns_event_logout", nullptr);
+    center->addObserver(this, callfuncO_selector(PKNetWorkManager::onRequestsReady), "cvsns_event_requests_ready",
+                        nullptr);
+    center->addObserver(this, callfuncO_selector(PKNetWorkManager::onRequestDeleted), "cvsns_event_request_delete",
+                        nullptr);
+    center->addObserver(this, callfuncO_selector(PKNetWorkManager::onRequestSent), "cvsns_event_request_sent", nullptr);
+}
+
+PKNetWorkManager::~PKNetWorkManager() { CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(this); }
+
+bool PKNetWorkManager::parseRequestMessage(const std::string& message, int* kind, int* value)
+{
+    int k = 0;
+    int v = 0;
+    bool ok = true;
+    if (message.find(kAskEnergy) != std::string::npos) {
+        k = REQUEST_ASK_ENERGY;
+    } else if (message.find(kAskBarrierHelp) != std::string::npos) {
+        k = REQUEST_ASK_BARRIER_HELP;
+        v = numberAfterLeadingWord(message);
+    } else if (message.find(kGiftEnergy) != std::string::npos) {
+        k = REQUEST_GIFT_ENERGY;
+    } else if (message.find(kBarrierHelp) != std::string::npos) {
+        k = REQUEST_BARRIER_HELP;
+        v = numberAfterLeadingWord(message);
+        ok = mapOfBarrier(v) != 0;
+    } else {
+        return false;
+    }
+    if (kind) *kind = k;
+    if (value) *value = v;
+    return ok;
+}
+
+bool PKNetWorkManager::isRequestValid(const CVSNSController::Request& request, int* kind, int* value) const
+{
+    int k = 0;
+    int v = 0;
+    if (!parseRequestMessage(request.message, &k, &v)) return false;
+    if (kind) *kind = k;
+    if (value) *value = v;
+    if (k != REQUEST_BARRIER_HELP) return true;
+    // One friend's help counts once per barrier.
+    CCArray* helpers = PKDataManager::getInstance()->getGotFriendHelp(mapOfBarrier(v));
+    for (unsigned i = 0; helpers && i < helpers->count(); ++i) {
+        auto* id = dynamic_cast<CCString*>(helpers->objectAtIndex(i));
+        if (id && request.senderId == id->getCString()) return false;
+    }
+    return true;
+}
+
+void PKNetWorkManager::onRequestsReady(CCObject*)
+{
+    double now = (double)getCurrentTime();
+    m_messages.clear();
+    std::set<std::string> seen;
+    std::vector<std::string> doomed;
+    CVSNSController* sns = CVSNSController::getInstance();
+    for (const auto& [id, request] : sns->getRequests()) {
+        if (std::fabs(now - request.createdTime) > kMaxRequestAge) {
+            doomed.push_back(id);
+            continue;
+        }
+        if (!seen.insert(request.senderId + request.message).second) {
+            doomed.push_back(id);
+            continue;
+        }
+        int kind = 0;
+        int value = 0;
+        if (isRequestValid(request, &kind, &value)) {
+            m_messages[id] = Message {id, request.senderId, request.senderName, kind, value};
+        } else {
+            doomed.push_back(id);
+        }
+    }
+    for (const std::string& id : doomed) sns->deleteRequest(id.c_str());
+    CCNotificationCenter::sharedNotificationCenter()->postNotification("nw_message_update");
+}
+
+void PKNetWorkManager::onRequestDeleted(CCObject* object)
+{
+    auto* result = dynamic_cast<CVSNSRequestResult*>(object);
+    if (!result) return;
+    auto* center = CCNotificationCenter::sharedNotificationCenter();
+    if (!result->ok) {
+        center->postNotification("nw_messsage_delete", result);
+        return;
+    }
+    auto it = m_messages.find(result->text);
+    if (it == m_messages.end()) return;
+    center->postNotification("nw_messsage_delete", result);
+    m_messages.erase(result->text);
+    center->postNotification("nw_message_update");
+}
+
+void PKNetWorkManager::onRequestSent(CCObject* result)
+{
+    CCNotificationCenter::sharedNotificationCenter()->postNotification("nw_message_sent", result);
+}
+
+void PKNetWorkManager::onLogout(CCObject*) { m_messages.clear(); }
+
+void PKNetWorkManager::sendGiftEnergy(CCArray* recipientIds)
+{
+    CVSNSController::getInstance()->sendRequest(kGiftEnergy, kEnergyObjectId, recipientIds);
+}
+
+void PKNetWorkManager::sendBarrierHelp(CCArray* recipientIds, int barrierLevel)
+{
+    CVSNSController::getInstance()->sendRequest(withLevel(kBarrierHelp, barrierLevel).c_str(), kBarrierObjectId,
+                                                recipientIds);
+}
+
+void PKNetWorkManager::askBarrierHelp(int barrierLevel)
 {
     ++m_barrierHelpAsks;
-    CCLOG("PKNetWorkManager: no social network, no help request for the barrier at level %d", level);
+    if (!CVSNSController::getInstance()->isLoggedIn()) {
+        CCLOG("PKNetWorkManager: not logged in, no help request for the barrier at level %d", barrierLevel);
+    }
+    CVSNSController::getInstance()->askForHelp(withLevel(kAskBarrierHelp, barrierLevel).c_str(), kBarrierObjectId);
+}
+
+void PKNetWorkManager::askEnergy()
+{
+    if (CVSNSController::getInstance()->isLoggedIn()) {
+        CVSNSController::getInstance()->askForHelp(kAskEnergy, kEnergyObjectId);
+        return;
+    }
+    PKPlatformUtils::getInstance()->showAlert(
+        getLocalizedString("network_loginFB"), getLocalizedString("network_ask_loginFB"), getLocalizedString("OK"),
+        getLocalizedString("Cancel"), this, callfuncO_selector(PKNetWorkManager::onLoginAlertClosed));
+}
+
+void PKNetWorkManager::onLoginAlertClosed(CCObject* firstButton)
+{
+    auto* yes = dynamic_cast<CCBool*>(firstButton);
+    if (!yes || !yes->getValue()) return;
+    if (g_openConnectDialog) g_openConnectDialog();
+}
+
+void PKNetWorkManager::setConnectDialogOpener(std::function<void()> opener) { g_openConnectDialog = std::move(opener); }
+
+void PKNetWorkManager::sortRanking(CCArray* ranking)
+{
+    std::vector<PKRankingInfo*> entries;
+    for (unsigned i = 0; i < ranking->count(); ++i) {
+        if (auto* info = dynamic_cast<PKRankingInfo*>(ranking->objectAtIndex(i))) entries.push_back(info);
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const PKRankingInfo* a, const PKRankingInfo* b) {
+        if (a->score != b->score) return a->score > b->score;
+        return a->isMe && !b->isMe;
+    });
+    for (auto* info : entries) info->retain();
+    ranking->removeAllObjects();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        entries[i]->index = (int)i;
+        ranking->addObject(entries[i]);
+        entries[i]->release();
+    }
+}
+
+CCArray* PKNetWorkManager::getFriendRanking(int level, bool withMe)
+{
+    CVSNSController* sns = CVSNSController::getInstance();
+    if (!sns->isLoggedIn() || sns->getFriends().empty()) return nullptr;
+    PKDataManager* data = PKDataManager::getInstance();
+    CCArray* ranking = CCArray::create();
+    if (withMe) {
+        int mine = data->getLevelScore(level);
+        const char* me = sns->getUserId();
+        if (mine > 0) ranking->addObject(PKRankingInfo::create(me ? me : "", getLocalizedString("Me"), mine, true));
+    }
+    for (const CVSNSController::Friend& f : sns->getFriends()) {
+        int score = data->getFriendScore(f.id.c_str(), level);
+        if (score > 0) ranking->addObject(PKRankingInfo::create(f.id, f.name, score, false));
+    }
+    sortRanking(ranking);
+    return ranking;
 }

@@ -11,6 +11,9 @@ const { createSocialAuth } = require('./auth/socialAuth');
 const { IdentityList } = require('./auth/identityList');
 const { webServiceRoutes } = require('./webservice/routes');
 const { testHookRoutes, rateLimitProbe } = require('./testHooks');
+const { SocialService } = require('./social/socialService');
+const { socialRoutes } = require('./social/routes');
+const { cast } = require('./social/cast');
 
 function setting(name, fallback) {
   const value = process.env[name];
@@ -25,8 +28,15 @@ const port = Number(setting('KITCHEN_BACKEND_PORT'));
 const appId = setting('KITCHEN_PARSE_APP_ID');
 const masterKey = setting('KITCHEN_PARSE_MASTER_KEY');
 const testHooks = setting('KITCHEN_TEST_HOOKS', '0') === '1';
-// Who vouches for a social identity: the identity list for now; a social service later.
+// Who vouches for a social identity: the local social network's tokens, and the
+// identity list the developer may keep in the private folder.
 const identities = new IdentityList(setting('KITCHEN_IDENTITY_FILE', ''));
+const social = new SocialService(cast);
+const verifier = {
+  async verify(id, token) {
+    return (await social.verify(id, token)) || identities.verify(id, token);
+  },
+};
 
 const parseServer = new ParseServer({
   databaseURI: setting('KITCHEN_DATABASE_URI'),
@@ -36,7 +46,7 @@ const parseServer = new ParseServer({
   masterKeyIps: ['127.0.0.1', '::1'],
   serverURL: `http://${host}:${port}/parse`,
   cloud: path.join(__dirname, 'cloud', 'main.js'),
-  auth: { social: createSocialAuth(identities) },
+  auth: { social: createSocialAuth(verifier) },
   enableAnonymousUsers: false,
   allowClientClassCreation: false,
   rateLimit: testHooks ? [rateLimitProbe] : [],
@@ -72,8 +82,9 @@ async function main() {
   app.disable('x-powered-by');
   app.get('/api/health', (req, res) => res.status(ready ? 200 : 503).json({ status: ready ? 'ok' : 'starting' }));
   app.use('/parse', parseServer.app);
+  app.use('/social', socialRoutes(social));
   app.use('/api', webServiceRoutes({ feedFile: setting('KITCHEN_PROMOTION_FEED', path.join(__dirname, 'webservice', 'promotions.json')) }));
-  if (testHooks) app.use('/api/test', testHookRoutes({ masterKey, identities }));
+  if (testHooks) app.use('/api/test', testHookRoutes({ masterKey, social }));
   const server = app.listen(port, host);
   await new Promise((resolve, reject) => {
     server.once('listening', resolve);

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/clients/LaunchOptions.h"
 
@@ -27,6 +28,18 @@ public:
     // Both asynchronous; the answers reach the social controller.
     virtual void fetchFriends() = 0;
     virtual void fetchRequests() = 0;
+    // Deletes one of the player's pending requests (an id of digits); the answer reaches
+    // CVSNSController::onRequestDeleted. Offline: nothing.
+    virtual void deleteRequest(const std::string& requestId) { (void)requestId; }
+    // Sends a game request to the given friends, or, with no recipients, asks friends the
+    // player picks; the answer reaches CVSNSController::onRequestSent. Offline: nothing.
+    virtual void sendRequest(const std::string& message, const std::string& objectId,
+                             const std::vector<std::string>& recipients)
+    {
+        (void)message;
+        (void)objectId;
+        (void)recipients;
+    }
 
     // The installed client: the offline one unless another was installed.
     static SocialClient& shared();

@@ -27,6 +27,7 @@ namespace backend_test {
 struct Backend {
     std::string server; // ".../parse/"
     std::string webService;
+    std::string social; // the local social network, ".../social"
     std::string applicationId;
     std::string clientKey;
     std::string masterKey;
@@ -61,6 +62,7 @@ inline std::unique_ptr<Backend> loadBackend(std::string& why)
     auto b = std::make_unique<Backend>();
     b->server = memberText(json, "server");
     b->webService = memberText(json, "webService");
+    b->social = memberText(json, "social");
     b->applicationId = memberText(json, "applicationId");
     b->clientKey = memberText(json, "clientKey");
     b->masterKey = memberText(json, "masterKey");

@@ -1,0 +1,128 @@
+// HTTP face of the local social network (mounted under /social). Calls about the player
+// carry "Authorization: Bearer <access token>"; every id in a path is checked for shape
+// before it is looked up.
+const express = require('express');
+const zlib = require('zlib');
+const { socialIdPattern } = require('../auth/socialAuth');
+
+const requestIdPattern = /^[0-9]{1,20}$/;
+const maxRecipients = 50;
+
+// A flat square picture in the identity's colour with a lighter head shape, as PNG.
+function picturePng(colour, size = 64) {
+  const rgb = [1, 3, 5].map(i => parseInt(colour.slice(i, i + 2), 16));
+  const light = rgb.map(c => Math.min(255, c + 90));
+  const rows = [];
+  for (let y = 0; y < size; y++) {
+    const row = Buffer.alloc(1 + size * 3);
+    for (let x = 0; x < size; x++) {
+      const dx = x - size / 2, dyHead = y - size * 0.38, dyBody = y - size * 1.0;
+      const head = dx * dx + dyHead * dyHead < (size * 0.2) ** 2;
+      const body = dx * dx + dyBody * dyBody < (size * 0.42) ** 2;
+      row.set(head || body ? light : rgb, 1 + x * 3);
+    }
+    rows.push(row);
+  }
+  const chunk = (type, data) => {
+    const length = Buffer.alloc(4);
+    length.writeUInt32BE(data.length);
+    const body = Buffer.concat([Buffer.from(type), data]);
+    const crc = Buffer.alloc(4);
+    crc.writeUInt32BE(zlib.crc32 ? zlib.crc32(body) : crc32(body));
+    return Buffer.concat([length, body, crc]);
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(size, 0);
+  header.writeUInt32BE(size, 4);
+  header[8] = 8; // bits per component
+  header[9] = 2; // RGB
+  return Buffer.concat([
+    Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+    chunk('IHDR', header),
+    chunk('IDAT', zlib.deflateSync(Buffer.concat(rows))),
+    chunk('IEND', Buffer.alloc(0)),
+  ]);
+}
+
+function crc32(buffer) {
+  let c = ~0;
+  for (const byte of buffer) {
+    c ^= byte;
+    for (let k = 0; k < 8; k++) c = (c >>> 1) ^ (0xedb88320 & -(c & 1));
+  }
+  return ~c >>> 0;
+}
+
+function socialRoutes(service) {
+  const router = express.Router();
+  const json = express.json({ limit: '8kb' });
+
+  const signedIn = (req, res, next) => {
+    const header = req.get('Authorization') || '';
+    const id = header.startsWith('Bearer ') ? service.userOfToken(header.slice(7)) : null;
+    if (!id) return res.status(401).json({ error: { message: 'invalid access token' } });
+    req.socialId = id;
+    next();
+  };
+
+  // The identity picker's list: who can log in here.
+  router.get('/identities', (req, res) => {
+    res.json({ data: [...service.users.values()].map(u => ({ id: u.id, name: u.name })) });
+  });
+
+  router.post('/login', json, (req, res) => {
+    const id = req.body && req.body.id;
+    if (typeof id !== 'string' || !socialIdPattern.test(id)) return res.status(400).json({ error: { message: 'id required' } });
+    const token = service.issueToken(id);
+    if (!token) return res.status(404).json({ error: { message: 'no such identity' } });
+    res.json({ id, access_token: token });
+  });
+
+  router.post('/logout', signedIn, (req, res) => {
+    service.revoke(req.get('Authorization').slice(7));
+    res.json({ ok: true });
+  });
+
+  router.get('/me', signedIn, (req, res) => res.json(service.profile(req.socialId)));
+  router.get('/me/friends', signedIn, (req, res) => res.json({ data: service.friendsOf(req.socialId) }));
+  router.get('/me/apprequests', signedIn, (req, res) => res.json({ data: service.requestsTo(req.socialId) }));
+
+  router.post('/me/apprequests', signedIn, json, (req, res) => {
+    const { message, object_id: objectId, to } = req.body || {};
+    if (typeof message !== 'string' || !Array.isArray(to) || to.length === 0 || to.length > maxRecipients) {
+      return res.status(400).json({ error: { message: 'message and recipients required' } });
+    }
+    const recipients = to.filter(t => typeof t === 'string' && socialIdPattern.test(t));
+    const made = service.sendRequest(req.socialId, message, objectId, recipients);
+    res.json({ request: made, to: recipients });
+  });
+
+  router.delete('/requests/:id', signedIn, (req, res) => {
+    const id = req.params.id;
+    if (!requestIdPattern.test(id)) return res.status(400).json({ error: { message: 'bad request id' } });
+    if (!service.deleteRequest(req.socialId, id)) return res.status(404).json({ error: { message: 'no such request' } });
+    res.json({ id, success: true });
+  });
+
+  router.post('/me/invitations', signedIn, (req, res) => {
+    service.recordInvitation(req.socialId);
+    res.json({ ok: true });
+  });
+
+  router.post('/me/shares', signedIn, json, (req, res) => {
+    const { kind, tags } = req.body || {};
+    if (kind !== 'photo' && kind !== 'link') return res.status(400).json({ error: { message: 'kind photo or link' } });
+    service.recordShare(req.socialId, kind, Array.isArray(tags) ? tags.filter(t => typeof t === 'string') : []);
+    res.json({ ok: true });
+  });
+
+  router.get('/users/:id/picture', (req, res) => {
+    const user = socialIdPattern.test(req.params.id) ? service.users.get(req.params.id) : undefined;
+    if (!user) return res.status(404).json({ error: { message: 'no such user' } });
+    res.type('png').send(picturePng(user.colour));
+  });
+
+  return router;
+}
+
+module.exports = { socialRoutes, picturePng };
