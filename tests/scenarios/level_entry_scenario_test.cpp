@@ -51,7 +51,7 @@ protected:
     // Runs frames until the condition holds, within a wall-clock bound (loading decodes
     // images on worker threads in real time).
     template <class Condition>
-    bool runUntil(Condition done, int seconds = 90)
+    bool runUntil(Condition done, int seconds = 240)
     {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
         while (std::chrono::steady_clock::now() < deadline) {
@@ -153,7 +153,7 @@ TEST_F(LevelEntryScenario, AWinBringsTheMapProgressAndTheNextBook)
     }));
     runFrames(70);
     shoot("progress_walk");
-    ASSERT_TRUE(runUntil([] { return startDialogOf(PKMapScene::getRunningMap()) != nullptr; }, 30));
+    ASSERT_TRUE(runUntil([] { return startDialogOf(PKMapScene::getRunningMap()) != nullptr; }));
     PKStartDialog* dialog = startDialogOf(PKMapScene::getRunningMap());
     EXPECT_EQ(dialog->getLevel()->level, 6);
     EXPECT_EQ(PKMapScene::getCurrentLevelOfRun(), 6);
@@ -195,7 +195,7 @@ TEST_F(LevelEntryScenario, ABarrierReachedIsOpenedForGemsAndTheHeadWalksOn)
     ASSERT_NE(unlock, nullptr);
     unlock->onClicked();
     EXPECT_EQ(data->getCash(), 15);
-    ASSERT_TRUE(runUntil([] { return startDialogOf(PKMapScene::getRunningMap()) != nullptr; }, 30));
+    ASSERT_TRUE(runUntil([] { return startDialogOf(PKMapScene::getRunningMap()) != nullptr; }));
     EXPECT_EQ(startDialogOf(PKMapScene::getRunningMap())->getLevel()->level, 19);
     EXPECT_EQ(data->getOpenLevel(), 19);
     EXPECT_EQ(data->getBarrierLevel(), 0);

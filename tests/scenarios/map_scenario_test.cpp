@@ -61,11 +61,12 @@ protected:
 
     // Launches and runs until the map scene is on screen with its entry transition over
     // (loading decodes images on worker threads in real time: frames are spaced a little,
-    // within a wall-clock bound).
+    // within a wall-clock bound that only guards against a hang: a sanitizer build on a busy
+    // machine needs well over a minute).
     PKMapScene* launchToMap()
     {
         launch(1);
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
         while (std::chrono::steady_clock::now() < deadline) {
             PKMapScene* map = PKMapScene::getRunningMap();
             if (map && isMapActive()) {
