@@ -83,6 +83,8 @@ TEST_F(ContentCheckTest, PresentNamesPass)
                   "sql data/Food/FoodInfo.s3db SELECT * FROM food WHERE ID = ? AND KeyName <> 'a b'\n"
                   "hasrows data/Food/FoodInfo.s3db SELECT 1 FROM food WHERE KeyName = 'Burger'\n"
                   "syntax data/Food/FoodInfo.s3db orders SELECT orders, ID FROM food\n"
+                  "attach data/Food/FoodInfo.s3db twin data/Food/FoodInfo.s3db\n"
+                  "norows data/Food/FoodInfo.s3db SELECT ID FROM food WHERE ID NOT IN (SELECT ID FROM twin.food)\n"
                   "frame ui.plist rect.png\n"
                   "image ui.png ui.plist Dialog.json\n"
                   "file sd/ui.plist\n"
@@ -114,6 +116,8 @@ TEST_F(ContentCheckTest, EachMissingNameIsNamed)
          "WHERE g.ID = f.ID - 1)",
          "rule broken by 1 row(s): (3004)"},
         {"hasrows data/Food/FoodInfo.s3db SELECT 1 FROM food WHERE ID = 1", "query returns no row"},
+        {"attach data/Food/FoodInfo.s3db other data/Nope.s3db", "database data/Nope.s3db does not exist"},
+        {"attach data/Food/FoodInfo.s3db \"a b\" data/Food/FoodInfo.s3db", "attach name \"a b\" is not a plain name"},
         {"syntax data/Food/FoodInfo.s3db star_score SELECT orders, ID FROM food",
          "star_score value \"(Burger,Kid,1.5)\" (row ID=3001): expected three integers"},
         {"syntax data/Food/FoodInfo.s3db recipe SELECT orders FROM food", "unknown syntax kind \"recipe\""},

@@ -1,6 +1,7 @@
 #include "ContentChecker.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <functional>
 
@@ -271,6 +272,28 @@ bool ContentChecker::checkLine(const RequiredList::Line& line, Diagnostics& diag
     } else if (d == "image") {
         std::vector<std::string> paths;
         for (const auto& name : a) resolveAll(line, name, paths, diag);
+    } else if (d == "attach") {
+        // Rules across databases: the second database joins the first's connection under a name.
+        std::string error;
+        sqlite3* db = database(a[0], error);
+        sqlite3* other = db ? database(a[2], error) : nullptr;
+        const std::string& alias = a[1];
+        bool name = !alias.empty() && !std::isdigit(static_cast<unsigned char>(alias[0]))
+            && std::all_of(alias.begin(), alias.end(),
+                           [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+        if (!db || !other) {
+            fail(error);
+        } else if (!name) {
+            fail("attach name \"" + alias + "\" is not a plain name");
+        } else if (m_attached.insert(a[0] + " " + alias).second) {
+            sqlite3_stmt* stmt = nullptr;
+            std::string sql = "ATTACH DATABASE ? AS " + alias;
+            bool done = sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK
+                && sqlite3_bind_text(stmt, 1, full(a[2]).c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK
+                && sqlite3_step(stmt) == SQLITE_DONE;
+            if (!done) fail("cannot attach " + a[2] + " to " + a[0] + ": " + sqlite3_errmsg(db));
+            sqlite3_finalize(stmt);
+        }
     } else if (d == "db" || d == "table" || d == "tableexact" || d == "sql" || d == "norows" || d == "hasrows"
                || d == "syntax") {
         std::string error;

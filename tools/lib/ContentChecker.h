@@ -66,6 +66,7 @@ private:
 
     std::string m_root;
     std::map<std::string, sqlite3*> m_databases;
+    std::set<std::string> m_attached; // "database alias"
     std::map<std::string, std::unique_ptr<SheetIndex>> m_sheets;
     std::map<std::string, std::string> m_sheetErrors;
     std::map<std::string, ArmatureFile> m_armatures;
