@@ -12,6 +12,9 @@ Composed here (edit the parts, then rerun):
 - cooking-ware thumbnails <ware>_thumb.svg (shadow, back and front parts stacked) and the level
   skins L<n>_<part>.svg (the parts recoloured);
 - foreground strips of backgrounds (the service counter, placed over the seated customers);
+- the seasonal kitchens gamingBg/kitchenChristmas.svg and gamingBg/kitchenFestora.svg: the first
+  kitchen redecorated (wall, window sky, curtains, seasonal decorations); the counters, floor and
+  work counter stay, so the shared counter strip and every standing point fit them;
 - customer armature parts <name>0/<name>_<part>.svg, cut from the whole figure <name>0/<name>.svg
   (ground shadow, legs, body, arms, head without its eyes, brows and mouth), and the four faces
   <name>_face<Expression>.svg drawn from the figure's own eyes and mouth; customer_parts.json in
@@ -430,6 +433,89 @@ def customer_parts(out):
     out[CUSTOMER_PIVOTS] = json.dumps(pivots, indent=1, sort_keys=True) + '\n'
 
 
+# Seasonal kitchens: (file, wallpaper stripes, window sky top and bottom, curtain colour,
+# decorations drawn on the wall).
+def _garland():
+    scallops = ''.join(f'Q{x + 40},{46} {x + 80},{22} ' for x in range(0, 1280, 80))
+    baubles = ''.join(
+        f'<circle cx="{x + 40}" cy="{38}" r="8" fill="{c}"/>'
+        for x, c in zip(range(0, 1280, 80), ['#E0442E', '#FFC93C'] * 8))
+    return (f'<g id="garland" stroke="#4A2C1A" stroke-width="3" stroke-linejoin="round">'
+            f'<path d="M0,22 {scallops}" fill="none" stroke="#3E8A2C" stroke-width="12" stroke-linecap="round"/>'
+            f'<path d="M0,22 {scallops}" fill="none" stroke="#6CC04A" stroke-width="6" stroke-linecap="round"/>'
+            f'{baubles}</g>')
+
+
+def _tree(x, base):
+    tiers = ''.join(
+        f'<path d="M{x},{base - 150 + 34 * i} L{x + 40 + 12 * i},{base - 86 + 34 * i} '
+        f'L{x - 40 - 12 * i},{base - 86 + 34 * i} Z" fill="#6CC04A"/>' for i in range(3))
+    shade = f'<path d="M{x},{base - 116} L{x + 64},{base - 18} L{x + 10},{base - 18} Z" fill="#3E8A2C" stroke="none"/>'
+    lights = ''.join(f'<circle cx="{x + dx}" cy="{base - dy}" r="6" fill="{c}"/>' for dx, dy, c in
+                     [(-18, 100, '#E0442E'), (20, 80, '#FFC93C'), (-30, 48, '#4DB6E8'), (28, 36, '#F06C9B'),
+                      (0, 60, '#FFC93C')])
+    return (f'<g id="christmasTree" stroke="#4A2C1A" stroke-width="4" stroke-linejoin="round">'
+            f'<rect x="{x - 12}" y="{base - 20}" width="24" height="20" fill="#7A4A2A"/>{tiers}{shade}{lights}'
+            f'<path d="M{x},{base - 172} L{x + 7},{base - 158} L{x + 22},{base - 156} L{x + 11},{base - 146} '
+            f'L{x + 14},{base - 131} L{x},{base - 139} L{x - 14},{base - 131} L{x - 11},{base - 146} '
+            f'L{x - 22},{base - 156} L{x - 7},{base - 158} Z" fill="#FFC93C"/></g>')
+
+
+def _snow():
+    flakes = [(404, 80), (452, 124), (470, 74), (620, 96), (668, 70), (642, 136), (828, 84), (880, 120), (850, 140)]
+    return ('<g id="snowflakes" fill="#FFFFFF" opacity="0.85">'
+            + ''.join(f'<circle cx="{x}" cy="{y}" r="4"/>' for x, y in flakes) + '</g>')
+
+
+def _bunting():
+    colours = ['#E0442E', '#FFC93C', '#6CC04A', '#4DB6E8', '#F06C9B', '#FF9A2E']
+    flags = []
+    for i, x in enumerate(range(10, 1280, 56)):
+        sag = 8 * (1 - ((x - 640) / 640.0) ** 2)
+        y = 26 + sag
+        flags.append(f'<path d="M{x},{y:.0f} L{x + 40},{y:.0f} L{x + 20},{y + 34:.0f} Z" fill="{colours[i % 6]}"/>')
+    return ('<g id="bunting" stroke="#4A2C1A" stroke-width="3" stroke-linejoin="round">'
+            '<path d="M0,26 Q640,42 1280,26" fill="none" stroke-width="3"/>' + ''.join(flags) + '</g>')
+
+
+def _pumpkins():
+    out = ['<g id="pumpkins" stroke="#4A2C1A" stroke-width="4" stroke-linejoin="round">']
+    for x, y, r in [(236, 226, 26), (296, 222, 32), (350, 230, 20)]:
+        out.append(f'<ellipse cx="{x}" cy="{y}" rx="{r + 8}" ry="{r}" fill="#FF9A2E"/>'
+                   f'<path d="M{x},{y - r} C{x - 10},{y - r / 2} {x - 10},{y + r / 2} {x},{y + r}" fill="none" '
+                   f'stroke="#D0701A" stroke-width="3"/>'
+                   f'<rect x="{x - 4}" y="{y - r - 12}" width="8" height="14" rx="3" fill="#3E8A2C"/>')
+    out.append('</g>')
+    return ''.join(out)
+
+
+SEASONAL_KITCHENS = {
+    'gamingBg/gamingBg/kitchenChristmas.svg': dict(
+        title='the Christmas map (a snowy lodge)', stripes=('#F2F6FA', '#E3E8EE'), sky=('#2E5A90', '#4A7FC0'),
+        curtain='#3E8A2C', decorations=lambda: _garland() + _tree(280, 244), window_extra=_snow),
+    'gamingBg/gamingBg/kitchenFestora.svg': dict(
+        title='the Festora map (a harvest festival)', stripes=('#FFF0DC', '#FAD6A8'), sky=('#FFB870', '#FFE3B0'),
+        curtain='#FF9A2E', decorations=lambda: _bunting() + _pumpkins(), window_extra=lambda: ''),
+}
+
+
+def seasonal_kitchens(out):
+    base = read(os.path.join(ART, 'gamingBg', 'gamingBg', 'kitchen1.svg'))
+    for path, k in SEASONAL_KITCHENS.items():
+        text = base.replace('Play-screen background of the first restaurant (a sunny diner)',
+                            'Play-screen background of ' + k['title'] + ', composed by compose.py from kitchen1.svg')
+        text = text.replace('<rect width="64" height="64" fill="#FFF4D6"/>',
+                            f'<rect width="64" height="64" fill="{k["stripes"][0]}"/>', 1)
+        text = text.replace('<rect x="0" y="0" width="26" height="64" fill="#F9E6BC"/>',
+                            f'<rect x="0" y="0" width="26" height="64" fill="{k["stripes"][1]}"/>', 1)
+        text = text.replace('<stop offset="0" stop-color="#8FD4F4"/>', f'<stop offset="0" stop-color="{k["sky"][0]}"/>')
+        text = text.replace('<stop offset="1" stop-color="#C4EAFA"/>', f'<stop offset="1" stop-color="{k["sky"][1]}"/>')
+        text = re.sub(r'(<path d="M\d+,52 C[^"]*Z" fill=")#E0442E(")', r'\g<1>' + k['curtain'] + r'\2', text)
+        extra = k['window_extra']() + k['decorations']()
+        text = text.replace('  <g id="kitchenFloor">', '  <g id="seasonal">' + extra + '</g>\n  <g id="kitchenFloor">', 1)
+        out[os.path.join(ART, path)] = text
+
+
 def main():
     check = '--check' in sys.argv[1:]
     out = {}
@@ -439,6 +525,7 @@ def main():
     customer_parts(out)
     wares(out)
     strips(out)
+    seasonal_kitchens(out)
     stale = []
     for path, text in sorted(out.items()):
         old = read(path) if os.path.exists(path) else None

@@ -18,6 +18,7 @@ sys.dont_write_bytecode = True  # keep the source tree free of caches
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import catalog as C  # noqa: E402
+import campaign as G  # noqa: E402
 import levels as L  # noqa: E402
 import mapdesign as M  # noqa: E402
 from i18n import COLUMN_LANGS, LANGS, sql_str, with_korean  # noqa: E402
@@ -528,8 +529,9 @@ def round5(x):
 def stars_of(cat, lvl):
     if "stars" in lvl:
         return lvl["stars"]
-    e = estimate_score(cat, lvl)
-    return (round5(0.45 * e), round5(0.65 * e), round5(0.85 * e))
+    if "_share" in lvl:
+        return G.star_thresholds(estimate_score(cat, lvl), lvl["_share"])
+    return G.star_thresholds(estimate_score(cat, lvl), G.AUTHORED_SHARE * G.TYPE_SHARE[lvl["type"]])
 
 
 def check_level(cat, table, lvl):
@@ -602,12 +604,39 @@ def check_kitchen(cat, table, lvl, episode_id, slots):
             for b, ib in recipes.items():
                 if a != b and ia < ib:
                     fail("%s: %r is a part of %r on the same cooking ware" % (where, a, b))
-    ware_slots = {}
+    ware_places = {}
+    places = layout_places()
     for family in by_family:
         fam = next(f for f in C.WARE_FAMILIES if f[0] == family)
-        if ware_slots.setdefault(fam[3], family) != family:
-            fail("%s: cooking-ware families %d and %d share the slot %s" % (where, ware_slots[fam[3]], family,
-                                                                             fam[3]))
+        place = places.get(fam[3], fam[3])
+        if ware_places.setdefault(place, family) != family:
+            fail("%s: cooking-ware families %d and %d stand at the same place of the play screen" % (
+                where, ware_places[place], family))
+
+
+_PLACES = {}
+
+
+def layout_places():
+    """Slot name -> its place on the play screen; slots at one place show one ware at a time."""
+    if not _PLACES:
+        import json
+        with open(os.path.join(ROOT, "..", "layouts", "sd", "GamingScene.json"), encoding="utf-8") as f:
+            doc = json.load(f)
+
+        def walk(node):
+            if isinstance(node, dict):
+                name = node.get("name", "")
+                if re.fullmatch(r"cw\d+", name):
+                    _PLACES[name] = (node.get("x"), node.get("y"))
+                    return
+                for v in node.values():
+                    walk(v)
+            elif isinstance(node, list):
+                for v in node:
+                    walk(v)
+        walk(doc)
+    return _PLACES
 
 
 def level_row(cat, table, lvl):
@@ -680,42 +709,48 @@ def guide_text(steps, lang):
     return s
 
 
-# Until the whole campaign is written, every level a map part lists beyond the authored ones
-# gets a plain row from its episode's menu, so that the maps and the fixed levels work.
-PLACEHOLDER_CUSTOMERS = ["Kid", "Lady", "Gentleman", "Student"]
-
-
-def placeholder_levels(authored, count, episodes):
-    out = list(authored)
-    for n in range(len(authored) + 1, count + 1):
-        ep = [e for e in episodes if e[2][0] <= n <= e[2][1]]
-        dishes = [d for d in (ep[-1][4] if ep else []) if "&" not in d][:4]
-        orders = [(d, PLACEHOLDER_CUSTOMERS[i % 4], 1.0) for i, d in enumerate(dishes)]
-        kind = (FT, FC, LC)[n % 3]
-        lvl = dict(level=n, type=kind, max_order=3, interval=(5, 9), arrivals=[1, 5, 10], orders=orders)
-        if kind == FT:
-            lvl["total"] = 150
-        elif kind == FC:
-            lvl["total"] = 12
-        else:
-            lvl.update(total=4, decay=(4, 0.9))
-        out.append(lvl)
-    return out
-
-
 FT, FC, LC = L.FT, L.FC, L.LC
 
 
-def campaign_levels():
-    return (("Level", placeholder_levels(L.MAIN_LEVELS, M.MAIN_LEVEL_COUNT, C.EPISODES)),
-            ("ChristmasLevel", placeholder_levels(L.CHRISTMAS_LEVELS, M.CHRISTMAS_LEVEL_COUNT,
-                                                  C.CHRISTMAS_EPISODES)),
-            ("FestoraLevel", placeholder_levels(L.FESTORA_LEVELS, M.FESTORA_LEVEL_COUNT, C.FESTORA_EPISODES)))
+_CAMPAIGN = {}
+
+
+def campaign_levels(cat):
+    """(level table, levels) of the three maps: the authored levels, then the generated ones."""
+    if not _CAMPAIGN:
+        _CAMPAIGN["levels"] = (
+            ("Level", G.fill(cat, "Level", L.MAIN_LEVELS, M.MAIN_LEVEL_COUNT, C.EPISODES, G.MAIN_CURVE)),
+            ("ChristmasLevel", G.fill(cat, "ChristmasLevel", L.CHRISTMAS_LEVELS, M.CHRISTMAS_LEVEL_COUNT,
+                                      C.CHRISTMAS_EPISODES, G.CHRISTMAS_CURVE)),
+            ("FestoraLevel", G.fill(cat, "FestoraLevel", L.FESTORA_LEVELS, M.FESTORA_LEVEL_COUNT,
+                                    C.FESTORA_EPISODES, G.FESTORA_CURVE)))
+    return _CAMPAIGN["levels"]
+
+
+def check_map_agreement():
+    """The episode, level, barrier and map-design tables agree on each map's levels: the
+    episodes cover the map's levels in order, and on the main map every barrier closes an
+    episode."""
+    for map_type, eps in ((1, C.EPISODES), (2, C.CHRISTMAS_EPISODES), (3, C.FESTORA_EPISODES)):
+        count = M.MAPS[map_type]["levels"]
+        start = 1
+        for ep in eps:
+            a, b = ep[2]
+            if a != start or b < a:
+                fail("map %d: episode %s covers %d-%d; the next level is %d" % (map_type, ep[1], a, b, start))
+            start = b + 1
+        if start != count + 1:
+            fail("map %d: the episodes end at level %d; the map has %d" % (map_type, start - 1, count))
+    ends = {ep[2][1] for ep in C.EPISODES}
+    for b in M.barriers_of(1):
+        if b[2] not in ends:
+            fail("the main map's barrier at level %d does not close an episode" % b[2])
 
 
 def gameconfig_db(cat):
     sql = [HEADER, "BEGIN TRANSACTION;\n"]
-    for table, lvls in campaign_levels():
+    check_map_agreement()
+    for table, lvls in campaign_levels(cat):
         nums = [lv["level"] for lv in lvls]
         if nums != list(range(1, len(nums) + 1)):
             fail("%s levels must run from 1 without gaps" % table)
@@ -757,7 +792,7 @@ def mapdesign_db(cat):
         M.check()
     except ValueError as e:
         fail("map design: %s" % e)
-    level_tables = dict(campaign_levels())
+    level_tables = dict(campaign_levels(cat))
     sql = [HEADER, "BEGIN TRANSACTION;\n"]
     for map_type, level_table in ((1, "Level"), (2, "ChristmasLevel"), (3, "FestoraLevel")):
         info = M.MAPS[map_type]
@@ -854,8 +889,44 @@ def role_db():
 
 # ---------------------------------------------------------------------------------------------
 
+def campaign_sample(cat):
+    """The levels CI plays with the automatic player: the first and last level of every map
+    part, every barrier level and every level that brings something new (a play type, a level
+    feature, a customer or a cooking-ware family first seen on its map)."""
+    picked = {}
+
+    def pick(map_type, level, why):
+        picked.setdefault((map_type, level), why)
+
+    for map_type, (table, lvls) in zip((1, 2, 3), campaign_levels(cat)):
+        for levels in M.part_levels(map_type):
+            pick(map_type, levels[0], "first of its part")
+            pick(map_type, levels[-1], "last of its part")
+        for b in M.barriers_of(map_type):
+            pick(map_type, b[2], "barrier")
+        seen = set()
+        for lv in lvls:
+            news = [lv["type"]] + [f for f in ("mucky", "broken", "special", "secret", "requirement", "decay")
+                                   if lv.get(f)]
+            for o in lv["orders"] + [(s[2], s[3]) for s in lv.get("special", [])]:
+                news.append(o[1])
+                if "&" in o[0]:
+                    news.append("two dishes")
+                for part in cat.combo_parts(o[0]) or (o[0],):
+                    news += ["ware %d" % cat.recipes[s]["family"] for s in cat.steps(part)]
+            fresh = [n for n in dict.fromkeys(news) if n not in seen]
+            seen.update(news)
+            if fresh:
+                pick(map_type, lv["level"], "new: " + ", ".join(fresh))
+    lines = ["// Generated by content/db/generator/build_sql.py: the levels CI plays with the automatic player.\n"]
+    for (map_type, level), why in sorted(picked.items()):
+        lines.append('{%d, %d, "%s"},\n' % (map_type, level, why.replace('"', "'")))
+    return "".join(lines)
+
+
 def outputs(cat):
     return {
+        "../../tests/scenarios/campaign_sample.inc": campaign_sample(cat),
         "data/GameConfig/GameConfig.s3db.sql": gameconfig_db(cat),
         "data/GameConfig/MapDesign.s3db.sql": mapdesign_db(cat),
         "data/Customer/customer.s3db.sql": customer_db(cat),

@@ -109,9 +109,9 @@ RECIPES = [
     ("Chicken soup", STOCKPOT, ["Chicken", "Carrot", "Onion"], 28, 8, 12),
     ("Chopped vegetables", BOARD, ["Carrot", "Potato"], 0, 3, 0),
     ("Beef stew", STOCKPOT, ["Chopped vegetables", "Beef"], 34, 8, 12),
-    ("Mashed potatoes", SAUCEPAN, ["Potato", "Butter", "Milk"], 20, 6, 10),
+    ("Mashed potatoes", BOWL, ["Potato", "Butter", "Milk"], 20, 4, 0),
     # Little Italy
-    ("Tomato sauce", SAUCEPAN, ["Tomato", "Onion"], 0, 5, 10),
+    ("Tomato sauce", PAN, ["Tomato", "Onion"], 0, 5, 10),
     ("Spaghetti", STOCKPOT, ["Pasta", "Tomato sauce"], 26, 6, 12),
     ("Lasagna", OVEN, ["Pasta", "Tomato sauce", "Cheese"], 34, 8, 10),
     ("Margherita pizza", OVEN, ["Dough", "Tomato", "Cheese"], 30, 7, 10),
@@ -174,9 +174,9 @@ RECIPES = [
     # Taco Stand
     ("Grilled chicken", GRILL, ["Chicken"], 0, 6, 10),
     ("Chicken taco", WORKBOARD, ["Tortilla", "Grilled chicken", "Tomato"], 26, 2, 0),
-    ("Beef burrito", WORKBOARD, ["Tortilla", "Patty", "Steamed rice"], 30, 2, 0),
+    ("Beef burrito", WORKBOARD, ["Tortilla", "Grilled steak", "Steamed rice"], 30, 2, 0),
     ("Guacamole", BOWL, ["Avocado", "Tomato", "Onion"], 18, 3, 0),
-    ("Quesadilla", PAN, ["Tortilla", "Cheese"], 18, 4, 9),
+    ("Quesadilla", GRILL, ["Tortilla", "Cheese"], 18, 4, 9),
     # City Deli
     ("Ham sandwich", WORKBOARD, ["Bread", "Ham", "Cheese"], 22, 2, 0),
     ("Ham and eggs", PAN, ["Fried egg", "Ham"], 22, 4, 9),
@@ -198,10 +198,10 @@ RECIPES = [
     ("Cranberry sauce", SAUCEPAN, ["Cranberry", "Sugar"], 12, 4, 10),
     # Harvest Square (Festora)
     ("Pumpkin pie", OVEN, ["Dough", "Pumpkin"], 28, 7, 10),
-    ("Pumpkin soup", STOCKPOT, ["Pumpkin", "Cream"], 22, 7, 12),
+    ("Pumpkin soup", SAUCEPAN, ["Pumpkin", "Cream"], 22, 7, 12),
     ("Candy apple", SAUCEPAN, ["Apple", "Sugar"], 14, 4, 10),
     ("Honey roast chicken", GRILL, ["Chicken", "Honey"], 32, 7, 10),
-    ("Corn bread", BREADMAKER, ["Flour", "Corn"], 18, 8, 12),
+    ("Corn bread", OVEN, ["Flour", "Corn"], 18, 8, 10),
 ]
 
 # The burnt dish and the four patience drinks (ids fixed by the game).
@@ -330,47 +330,48 @@ COMBO_JOINER = {"en": " & ", "cn": "＋", "tw": "＋", "fr": " & ", "it": " & ",
 # the dishes customers order there and the two-dish orders of the episode.
 # ---------------------------------------------------------------------------------------------
 EPISODES = [
-    (1, "Sunny Diner", (1, 15), 0,
+    (1, "Sunny Diner", (1, 18), 0,
      ["Fried egg", "Salad", "Pancake", "Burger", "Cheeseburger", "Bacon and eggs", "Hot dog", "Cola"],
      ["Burger&Cola", "Cheeseburger&Cola", "Hot dog&Cola", "Burger&Salad", "Fried egg&Pancake",
       "Bacon and eggs&Salad", "Pancake&Cola"]),
-    (2, "Corner Bakery", (16, 39), 0,
+    (2, "Corner Bakery", (19, 48), 0,
      ["Croissant", "Apple pie", "Chocolate cookies", "Blueberry muffin", "Strawberry milkshake",
       "Cheese toast"], None),
-    (3, "Soup Kitchen", (40, 63), 0,
+    (3, "Soup Kitchen", (49, 78), 0,
      ["Tomato soup", "Mushroom soup", "Chicken soup", "Beef stew", "Mashed potatoes", "Salad"], None),
-    (4, "Little Italy", (64, 87), 0,
+    (4, "Little Italy", (79, 108), 0,
      ["Spaghetti", "Lasagna", "Margherita pizza", "Mushroom pizza", "Bruschetta", "Cola"], None),
-    (5, "Waffle House", (88, 111), 0,
-     ["Plain waffle", "Strawberry waffle", "Chocolate waffle", "Banana smoothie", "Fruit salad"], None),
-    (6, "Fry Shack", (112, 135), 0,
+    (5, "Waffle House", (109, 138), 0,
+     ["Plain waffle", "Strawberry waffle", "Chocolate waffle", "Pancake", "Fruit salad"], None),
+    (6, "Fry Shack", (139, 168), 0,
      ["French fries", "Fried chicken", "Onion rings", "Fish and chips", "Chicken burger", "Cola"], None),
-    (7, "Juice Bar", (136, 159), 0,
-     ["Orange juice", "Carrot juice", "Berry juice", "Mango smoothie", "Lemonade", "Fruit salad"], None),
-    (8, "Bread Factory", (160, 183), 0,
-     ["White bread", "Raisin bread", "Honey bread", "Garlic bread", "Cinnamon roll"], None),
-    (9, "Coffee House", (184, 207), 0,
-     ["Espresso", "Latte", "Mocha", "Cheesecake", "Blueberry muffin", "Croissant"], None),
-    (10, "Rice Garden", (208, 231), 0,
+    (7, "Juice Bar", (169, 198), 0,
+     ["Orange juice", "Carrot juice", "Berry juice", "Mango smoothie", "Lemonade", "Fruit salad",
+      "Banana smoothie"], None),
+    (8, "Bread Factory", (199, 228), 0,
+     ["White bread", "Raisin bread", "Honey bread", "Garlic bread", "Cheese toast"], None),
+    (9, "Coffee House", (229, 258), 0,
+     ["Espresso", "Latte", "Mocha", "Cheesecake", "Blueberry muffin", "Croissant", "Cinnamon roll"], None),
+    (10, "Rice Garden", (259, 288), 0,
      ["Steamed rice", "Fried rice", "Omurice", "Curry rice", "Miso soup"], None),
-    (11, "Dim Sum Hall", (232, 255), 0,
+    (11, "Dim Sum Hall", (289, 318), 0,
      ["Pork dumplings", "Steamed buns", "Shrimp dumplings", "Spring rolls", "Fried rice"], None),
-    (12, "Sushi Bar", (256, 279), 0,
-     ["Salmon roll", "Cucumber roll", "Tuna nigiri", "Salmon sashimi", "Miso soup"], None),
-    (13, "Steak House", (280, 303), 0,
+    (12, "Sushi Bar", (319, 348), 0,
+     ["Salmon roll", "Cucumber roll", "Tuna nigiri", "Omurice", "Miso soup"], None),
+    (13, "Steak House", (349, 378), 0,
      ["Grilled steak", "Pepper steak", "Grilled corn", "Grilled fish", "Steak and fries", "French fries"],
      None),
-    (14, "Taco Stand", (304, 327), 0,
+    (14, "Taco Stand", (379, 408), 0,
      ["Chicken taco", "Beef burrito", "Guacamole", "Quesadilla", "Lemonade"], None),
-    (15, "City Deli", (328, 351), 0,
+    (15, "City Deli", (409, 438), 0,
      ["Ham sandwich", "Ham and eggs", "Veggie wrap", "Ham pizza", "Latte"], None),
-    (16, "Dessert Palace", (352, 375), YERBA,
-     ["Chocolate cake", "Strawberry shortcake", "Custard pudding", "Cheesecake", "Strawberry milkshake"],
+    # The last region of the map: the cakes first, the tea-room dishes join in its second half.
+    (16, "Dessert Palace", (439, 468), YERBA,
+     ["Chocolate cake", "Strawberry shortcake", "Custard pudding", "Cheesecake", "Strawberry milkshake",
+      "Egg tart", "Scones", "Matcha latte"],
      None),
-    # Runs to the end of the main map until the campaign's episodes are written.
-    (17, "Tea Garden", (376, 468), BLACKTEA,
-     ["Matcha latte", "Scones", "Egg tart", "Espresso", "Latte"], None),
 ]
+# Each seasonal map is one episode: its kitchen's shelf is one material column of the catalogue.
 CHRISTMAS_EPISODES = [
     (101, "Snowy Lodge", (1, 30), 0,
      ["Roast turkey", "Gingerbread man", "Hot chocolate", "Christmas pudding", "Cranberry sauce"],
@@ -383,7 +384,7 @@ FESTORA_EPISODES = [
 ]
 
 # Two-dish orders generated for an episode that lists none: pairs of its dishes, at most this many.
-AUTO_COMBOS_PER_EPISODE = 7
+AUTO_COMBOS_PER_EPISODE = 8
 
 # ---------------------------------------------------------------------------------------------
 # Cooking wares: one family per key name (the names the record store keeps levels under).
