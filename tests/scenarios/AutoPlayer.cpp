@@ -1,0 +1,367 @@
+#include "AutoPlayer.h"
+
+#include <algorithm>
+
+#include "data/PKFoodManager.h"
+#include "data/PKFoodRecord.h"
+#include "data/PKRecipeStep.h"
+#include "gameplay/PKCookingWare.h"
+#include "gameplay/PKCustomer.h"
+#include "gameplay/PKCustomerOrder.h"
+#include "gameplay/PKCustomerOrderNode.h"
+#include "gameplay/PKCustomerSeat.h"
+#include "gameplay/PKFood.h"
+#include "gameplay/PKGamingMode.h"
+#include "gameplay/PKGamingScene.h"
+#include "gameplay/PKMaterial.h"
+#include "gameplay/PKRole.h"
+#include "gameplay/PKRoleStateIdle.h"
+#include "gameplay/PKTrash.h"
+#include "ui/PKFailDialog.h"
+#include "ui/PKGameInfoDialog.h"
+#include "ui/PKPracticeFinishDialog.h"
+#include "ui/PKWinDialog.h"
+
+using namespace cocos2d;
+
+namespace {
+
+constexpr int kHoldingPlateFamily = 4110;
+
+std::string foodKeyOf(PKReachableItem* item)
+{
+    if (!item) return {};
+    if (auto* food = dynamic_cast<PKFood*>(item)) return food->getRecordKey();
+    return item->getKeyName();
+}
+
+bool isBurnt(PKReachableItem* item)
+{
+    auto* food = dynamic_cast<PKFood*>(item);
+    return food && food->isBurnFood();
+}
+
+std::string readyFoodOf(PKCookingWare* ware)
+{
+    if (ware->getStateCode() != kWareFoodReady) return {};
+    PKFood* dish = ware->getDish();
+    return dish && !dish->isBurnFood() ? dish->getRecordKey() : std::string();
+}
+
+std::string cookingFoodOf(PKCookingWare* ware)
+{
+    if (ware->getStateCode() != kWareWorking || !ware->getResult()) return {};
+    const PKFoodRecord* record = PKFoodManager::getInstance()->getFoodById(ware->getResult()->foodId);
+    return record ? record->keyName : std::string();
+}
+
+} // namespace
+
+AutoPlayer::AutoPlayer(PKGamingScene* screen, TapFn tap, uint32_t seed) :
+    m_screen(screen), m_tap(std::move(tap)), m_random(seed)
+{
+}
+
+AutoPlayer::LevelEnd AutoPlayer::levelEnd() const
+{
+    if (dialogOn<PKWinDialog>(m_screen)) return LevelEnd::Won;
+    if (dialogOn<PKFailDialog>(m_screen)) return LevelEnd::Lost;
+    if (dialogOn<PKPracticeFinishDialog>(m_screen)) return LevelEnd::PracticeDone;
+    return LevelEnd::None;
+}
+
+void AutoPlayer::step()
+{
+    // The goal dialog drops in for about half a second; a tap anywhere then closes it.
+    if (dialogOn<PKGameInfoDialog>(m_screen)) {
+        if (++m_goalSteps % 12 == 0) m_tap(ccp(640, 360));
+        return;
+    }
+    m_goalSteps = 0;
+    PKGamingMode* mode = m_screen->getGamingMode();
+    if (!mode || mode->isStopped() || !chefIdle(mode)) {
+        m_idleFrames = 0;
+        return;
+    }
+    // Let a dish that was just served or taken settle before looking again.
+    if (++m_idleFrames < 2) return;
+    m_idleFrames = 0;
+    if (handleCarried(mode)) return;
+    if (handleReadyWares(mode)) return;
+    if (handleBrokenWares(mode)) return;
+    if (handleSeatItems(mode)) return;
+    startCooking(mode);
+}
+
+bool AutoPlayer::chefIdle(PKGamingMode* mode) const
+{
+    PKRole* role = mode->getRole();
+    return role && !role->isEnded() && dynamic_cast<PKRoleStateIdle*>(role->getStateMachine().getCurrentState());
+}
+
+std::vector<AutoPlayer::Need> AutoPlayer::needs(PKGamingMode* mode) const
+{
+    std::vector<Need> out;
+    for (PKCustomerSeat* seat : mode->getSeats()) {
+        PKCustomer* customer = seat->getCustomer();
+        if (!customer || !customer->isWaiting() || customer->isFullyServed() || !customer->getOrderNode()
+            || !customer->getOrder())
+            continue;
+        // The level's goal comes first: a customer who counts for it is treated as more urgent.
+        float urgency = customer->getPatience();
+        bool required = mode->getRequiredProgress() < mode->getRequiredCount()
+            && (customer->getOrder()->customerKey == mode->getRequiredCustomer()
+                || customer->getOrder()->foodKey == mode->getRequiredFood()
+                || customer->getOrder()->secondFoodKey == mode->getRequiredFood());
+        if (required) urgency -= 0.35f;
+        for (const std::string& dish : customer->getOrderNode()->getDishKeys())
+            out.push_back({dish, customer, urgency});
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Need& a, const Need& b) { return a.patience < b.patience; });
+    return out;
+}
+
+std::map<std::string, int> AutoPlayer::supply(PKGamingMode* mode) const
+{
+    std::map<std::string, int> out;
+    for (PKReachableItem* item : mode->getRole()->getCarriedItems())
+        if (!isBurnt(item)) ++out[foodKeyOf(item)];
+    for (auto& [id, ware] : *mode->getCookingWares()) {
+        std::string key = readyFoodOf(ware);
+        if (key.empty()) key = cookingFoodOf(ware);
+        if (!key.empty()) out[key] += std::max(1, ware->getServingsLeft());
+    }
+    return out;
+}
+
+PKCustomer* AutoPlayer::customerWanting(PKGamingMode* mode, const std::string& food) const
+{
+    PKCustomer* secret = nullptr;
+    for (const Need& need : needs(mode)) {
+        if (need.dish == food) return need.customer;
+        if (!secret && need.customer->isSecret()) secret = need.customer;
+    }
+    return secret;
+}
+
+PKCookingWare* AutoPlayer::idleWareOf(PKGamingMode* mode, int family) const
+{
+    for (auto& [id, ware] : *mode->getCookingWares())
+        if (ware->getFamilyBaseId() == family && ware->getStateCode() == kWareIdle) return ware;
+    return nullptr;
+}
+
+PKCookingWare* AutoPlayer::wareWithReady(PKGamingMode* mode, const std::string& food) const
+{
+    for (auto& [id, ware] : *mode->getCookingWares())
+        if (readyFoodOf(ware) == food) return ware;
+    return nullptr;
+}
+
+void AutoPlayer::tapItem(PKReachableItem* item)
+{
+    const CCRect& r = item->getTouchRect();
+    m_tap(ccp(r.getMidX(), r.getMidY()));
+    ++m_taps;
+}
+
+void AutoPlayer::tapSeatOf(PKGamingMode* mode, PKCustomer* customer)
+{
+    const std::vector<PKCustomerSeat*>& seats = mode->getSeats();
+    const std::vector<PKQuadArea> areas = m_screen->getSeatAreas();
+    for (size_t i = 0; i < seats.size() && i < areas.size(); ++i) {
+        if (seats[i]->getCustomer() != customer) continue;
+        const PKQuadArea& area = areas[i];
+        m_tap(ccp((area.getMinX() + area.getMaxX()) / 2, (area.getMinY() + area.getMaxY()) / 2));
+        ++m_taps;
+        return;
+    }
+}
+
+// Whatever the chef holds goes where it is wanted: a dish to its customer, an intermediate
+// food or a material to the ware of its next step, the rest into the trash.
+bool AutoPlayer::handleCarried(PKGamingMode* mode)
+{
+    const std::vector<PKReachableItem*>& carried = mode->getRole()->getCarriedItems();
+    if (carried.empty()) return false;
+    for (PKReachableItem* item : carried) {
+        if (isBurnt(item)) continue;
+        if (PKCustomer* customer = customerWanting(mode, foodKeyOf(item))) {
+            tapSeatOf(mode, customer);
+            return true;
+        }
+    }
+    // An intermediate food or a material: the ware holding part of a recipe that takes it.
+    for (PKReachableItem* item : carried) {
+        if (isBurnt(item)) continue;
+        for (auto& [id, ware] : *mode->getCookingWares()) {
+            if (ware->getStateCode() != kWareHolding && ware->getStateCode() != kWareIdle) continue;
+            if (ware->getFamilyBaseId() == kHoldingPlateFamily) continue;
+            const PKFoodRecord* wanted = nullptr;
+            for (const Need& need : needs(mode)) {
+                const PKFoodRecord* record = PKFoodManager::getInstance()->getFoodByKey(need.dish);
+                if (!record) continue;
+                for (const PKRecipeStep& step : record->recipeSteps) {
+                    if (step.cookingWareType != ware->getFamilyBaseId()) continue;
+                    for (const PKReachableItem* input : step.getInputs())
+                        if (input->getKeyName() == foodKeyOf(item)) wanted = record;
+                }
+                if (wanted) break;
+            }
+            if (wanted && ware->getStateCode() == kWareHolding) {
+                tapItem(ware);
+                return true;
+            }
+        }
+    }
+    tapItem(mode->getTrash());
+    return true;
+}
+
+// Burnt dishes go to the trash; ready dishes someone wants are taken; ready dishes nobody
+// wants any more are taken and thrown away so the ware is free again.
+bool AutoPlayer::handleReadyWares(PKGamingMode* mode)
+{
+    std::map<std::string, int> wanted;
+    for (const Need& need : needs(mode)) ++wanted[need.dish];
+    bool anySecret = false;
+    for (const Need& need : needs(mode)) anySecret = anySecret || need.customer->isSecret();
+    // Intermediate foods count as wanted while a step that uses them is still to do.
+    std::map<std::string, int> partsWanted;
+    for (const Need& need : needs(mode)) {
+        const PKFoodRecord* record = PKFoodManager::getInstance()->getFoodByKey(need.dish);
+        if (!record) continue;
+        for (const PKRecipeStep& step : record->recipeSteps)
+            for (const PKReachableItem* input : step.getInputs())
+                if (input->getKind() == PKReachableItem::kKindDish) ++partsWanted[input->getKeyName()];
+    }
+    for (PKReachableItem* item : mode->getRole()->getCarriedItems()) --wanted[foodKeyOf(item)];
+    for (auto& [id, ware] : *mode->getCookingWares()) {
+        if (ware->getStateCode() != kWareFoodReady || ware->getFamilyBaseId() == kHoldingPlateFamily) continue;
+        PKFood* dish = ware->getDish();
+        if (!dish) continue;
+        if (dish->isBurnFood()) {
+            tapItem(ware);
+            tapItem(mode->getTrash());
+            return true;
+        }
+        std::string key = dish->getRecordKey();
+        if (wanted[key] > 0 || (anySecret && dish->getPrice() > 0)) {
+            tapItem(ware);
+            if (PKCustomer* customer = customerWanting(mode, key)) tapSeatOf(mode, customer);
+            return true;
+        }
+        if (partsWanted[key] > 0) continue; // the next step takes it from here
+        // Nobody waits for it: free the ware (wares that keep servings keep them).
+        if (ware->canBurn() || ware->getServingsLeft() <= 1) {
+            tapItem(ware);
+            tapItem(mode->getTrash());
+            return true;
+        }
+    }
+    return false;
+}
+
+bool AutoPlayer::handleBrokenWares(PKGamingMode* mode)
+{
+    for (auto& [id, ware] : *mode->getCookingWares()) {
+        if (ware->getStateCode() != kWareBroken) continue;
+        for (int i = 0; i < 6; ++i) tapItem(ware);
+        return true;
+    }
+    return false;
+}
+
+// Gift boxes, extension boxes and magic hearts left on the seats are collected, dirty tables
+// cleaned (the chef wipes a table he walks to).
+bool AutoPlayer::handleSeatItems(PKGamingMode* mode)
+{
+    for (PKCustomerSeat* seat : mode->getSeats()) {
+        PKReachableItem* item = seat->getItem();
+        if (!item) continue;
+        int kind = item->getKind();
+        if (kind == PKReachableItem::kKindGiftBox || kind == PKReachableItem::kKindExtendBox
+            || kind == PKReachableItem::kKindMagicHeart || kind == PKReachableItem::kKindDirtyTable) {
+            tapItem(item);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool AutoPlayer::planStep(PKGamingMode* mode, const PKRecipeStep& step, std::map<std::string, int>& ready)
+{
+    // A dish served as it is (a drink from the shelf): take it.
+    if (step.cookingWareType == 0) {
+        for (const PKReachableItem* input : step.getInputs()) {
+            auto found = mode->getMaterials().find(input->getKeyName());
+            if (found == mode->getMaterials().end()) return false;
+            tapItem(found->second);
+        }
+        return true;
+    }
+    PKCookingWare* ware = idleWareOf(mode, step.cookingWareType);
+    if (!ware) return false;
+    std::vector<PKReachableItem*> sources;
+    for (const PKReachableItem* input : step.getInputs()) {
+        if (input->getKind() == PKReachableItem::kKindDish) {
+            if (ready[input->getKeyName()] <= 0) return false;
+            PKCookingWare* from = wareWithReady(mode, input->getKeyName());
+            if (!from || from == ware) return false;
+            --ready[input->getKeyName()];
+            sources.push_back(from);
+        } else {
+            auto found = mode->getMaterials().find(input->getKeyName());
+            if (found == mode->getMaterials().end()) return false;
+            sources.push_back(found->second);
+        }
+    }
+    // Intermediate foods first (they may burn), two hands at a time.
+    std::stable_partition(sources.begin(), sources.end(),
+                          [](PKReachableItem* item) { return item->getKind() == PKReachableItem::kKindCookingWare; });
+    int capacity = std::max(1, mode->getRole()->getCapacity());
+    int held = 0;
+    for (PKReachableItem* source : sources) {
+        tapItem(source);
+        if (++held == capacity) {
+            tapItem(ware);
+            held = 0;
+        }
+    }
+    if (held) tapItem(ware);
+    return true;
+}
+
+// The most urgent dish nobody is making yet: its first step that can be done now.
+bool AutoPlayer::startCooking(PKGamingMode* mode)
+{
+    std::map<std::string, int> have = supply(mode);
+    std::map<std::string, int> ready;
+    for (auto& [id, ware] : *mode->getCookingWares()) {
+        std::string key = readyFoodOf(ware);
+        if (!key.empty()) ready[key] += std::max(1, ware->getServingsLeft());
+    }
+    std::vector<Need> open;
+    for (const Need& need : needs(mode)) {
+        if (have[need.dish] > 0) {
+            --have[need.dish];
+            continue;
+        }
+        open.push_back(need);
+    }
+    // Among equally urgent needs the seeded generator decides, so ties do not always go left.
+    if (open.size() > 1 && open[0].patience == open[1].patience && (m_random() & 1)) std::swap(open[0], open[1]);
+    for (const Need& need : open) {
+        const PKFoodRecord* record = PKFoodManager::getInstance()->getFoodByKey(need.dish);
+        if (!record) continue;
+        for (const PKRecipeStep& step : record->recipeSteps) {
+            if (step.keyName != need.dish && have[step.keyName] > 0) {
+                --have[step.keyName]; // an intermediate already made or cooking
+                continue;
+            }
+            if (planStep(mode, step, ready)) return true;
+            break; // this dish waits for a ware or an intermediate; try the next one
+        }
+    }
+    return false;
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+// A player that is not a person: it plays a level on the real play screen by tapping like a
+// player does. It reads the waiting customers' orders, works out which recipe step of which
+// dish to do next, carries materials and intermediate foods to the wares, takes ready dishes
+// to the customers who want them, throws burnt or unwanted food away, collects the boxes
+// customers leave and repairs broken wares. It uses no boosters. It closes the goal dialog the
+// level opens with and tells when the level has ended in its win, fail or practice dialog.
+//
+// Deterministic: it acts only when the chef stands idle, looks at the play mode's state in a
+// fixed order and breaks ties with its own seeded generator, so one seed and one level give
+// one game.
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "cocos2d.h"
+#include "gameplay/PKGamingScene.h"
+
+class PKCookingWare;
+class PKCustomer;
+class PKGamingMode;
+class PKReachableItem;
+class PKRecipeStep;
+
+class AutoPlayer {
+public:
+    // Taps at a point in world coordinates (origin bottom left) and lets the screen settle.
+    using TapFn = std::function<void(const cocos2d::CCPoint&)>;
+
+    enum class LevelEnd { None, Won, Lost, PracticeDone };
+
+    AutoPlayer(PKGamingScene* screen, TapFn tap, uint32_t seed);
+
+    // Closes the goal dialog once it has dropped in; looks at the kitchen and, when the chef is
+    // idle, taps the next few things to do. Call it every few frames.
+    void step();
+
+    // Which dialog the level has ended in, if any.
+    LevelEnd levelEnd() const;
+
+    // The dialog of that class open on the play screen, or null.
+    template <class Dialog>
+    static Dialog* dialogOn(PKGamingScene* screen)
+    {
+        cocos2d::CCObject* child = nullptr;
+        CCARRAY_FOREACH(screen->getLayoutRoot()->getChildren(), child)
+        {
+            if (auto* dialog = dynamic_cast<Dialog*>(child)) return dialog;
+        }
+        return nullptr;
+    }
+
+    int getTapCount() const { return m_taps; }
+
+private:
+    struct Need {
+        std::string dish;
+        PKCustomer* customer = nullptr;
+        float patience = 1.f;
+    };
+
+    bool chefIdle(PKGamingMode* mode) const;
+    bool handleCarried(PKGamingMode* mode);
+    bool handleReadyWares(PKGamingMode* mode);
+    bool handleSeatItems(PKGamingMode* mode);
+    bool handleBrokenWares(PKGamingMode* mode);
+    bool startCooking(PKGamingMode* mode);
+
+    // The dishes the waiting customers still want, most urgent first (secret customers take any).
+    std::vector<Need> needs(PKGamingMode* mode) const;
+    // How many of each food are carried, ready or cooking.
+    std::map<std::string, int> supply(PKGamingMode* mode) const;
+    // Plans the taps that make one recipe step on an idle ware; false when it cannot now.
+    bool planStep(PKGamingMode* mode, const PKRecipeStep& step, std::map<std::string, int>& ready);
+
+    PKCookingWare* idleWareOf(PKGamingMode* mode, int family) const;
+    PKCookingWare* wareWithReady(PKGamingMode* mode, const std::string& food) const;
+    PKCustomer* customerWanting(PKGamingMode* mode, const std::string& food) const;
+    void tapItem(PKReachableItem* item);
+    void tapSeatOf(PKGamingMode* mode, PKCustomer* customer);
+
+    PKGamingScene* m_screen;
+    TapFn m_tap;
+    std::mt19937 m_random;
+    int m_taps = 0;
+    int m_idleFrames = 0;
+    int m_goalSteps = 0;
+};

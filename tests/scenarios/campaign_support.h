@@ -1,0 +1,205 @@
+#pragma once
+
+// A level of any map played headless from the game-loading scene by the automatic player:
+// the shared harness of the level scenarios and of the campaign check. The level opens with its
+// goal dialog and ends in the win or fail dialog, as for a player. Drawing is hidden while the
+// level runs (a level is long and drawing is most of a frame); screenshots show it.
+
+#include "../ui/play_screen_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "AutoPlayer.h"
+#include "data/PKLevelDatabase.h"
+#include "director/CCTransitionScene.h"
+#include "gameplay/PKRandomSource.h"
+#include "ui/PKContinueDialog.h"
+#include "ui/PKFailDialog.h"
+#include "ui/PKLevelEndDialogs.h"
+#include "ui/PKLoadingGameScene.h"
+#include "ui/PKLoadingMapScene.h"
+#include "ui/PKWinDialog.h"
+
+// What a played level came to.
+struct LevelOutcome {
+    bool played = false; // the play screen ran and the level ended in its win or fail dialog
+    int score = 0;
+    int stars = 0;
+    std::array<int, 3> thresholds {0, 0, 0};
+    float seconds = 0;      // play time on the level's clock
+    std::string lossReason; // empty when won
+
+    // The score over the first star's threshold, as a share of it.
+    float margin() const { return thresholds[0] > 0 ? float(score - thresholds[0]) / float(thresholds[0]) : 0.f; }
+};
+
+class CampaignLevelTest : public PlayScreenTest {
+protected:
+    struct SharedRandom {
+        explicit SharedRandom(PKRandomSource* source) { PKRandomSource::setShared(source); }
+        ~SharedRandom() { PKRandomSource::setShared(nullptr); }
+    };
+
+    void SetUp() override
+    {
+        PlayScreenTest::SetUp();
+        if (IsSkipped()) return;
+        ASSERT_TRUE(
+            PKLevelDatabase::getInstance()->openDatabase(contentPath("data/GameConfig/GameConfig.s3db").c_str()));
+        installLevelEndDialogs();
+    }
+    void TearDown() override
+    {
+        PKLevelDatabase::purge();
+        PlayScreenTest::TearDown();
+    }
+
+    static const char* backgroundOf(int mapType)
+    {
+        return mapType == PKDataManager::kMapChristmas
+            ? "gamingBg/kitchenChristmas.png"
+            : (mapType == PKDataManager::kMapFestora ? "gamingBg/kitchenFestora.png" : "gamingBg/kitchen1.png");
+    }
+
+    // The level (or a record made from it) through the game-loading scene, until its play screen
+    // runs; null when it does not.
+    PKGamingScene* enterLevel(int mapType, int level, PKLevelData* record = nullptr)
+    {
+        PKDataManager* data = PKDataManager::getInstance();
+        data->setMapType(mapType);
+        data->setOpenLevel(level, mapType);
+        if (!record) record = PKLevelDatabase::getInstance()->getLevelData(level, mapType);
+        if (!record) return nullptr;
+        record->background = backgroundOf(mapType); // the map's start dialog picks it
+        cocos2d::CCDirector::sharedDirector()->replaceScene(PKLoadingGameScene::scene(record));
+        PKGamingScene* screen = nullptr;
+        for (int i = 0; i < 900 && !screen; ++i) {
+            runFrames(1);
+            screen = runningPlayScreen();
+        }
+        return screen;
+    }
+
+    void tapAt(const cocos2d::CCPoint& world) { tap(world.x, 720.f - world.y); }
+
+    // Taps the middle of a button as a finger would.
+    void tapButton(cocos2d::CCNode* button)
+    {
+        ASSERT_NE(nullptr, button);
+        cocos2d::CCRect box = button->boundingBox();
+        tapAt(button->getParent()->convertToWorldSpace(ccp(box.getMidX(), box.getMidY())));
+        runFrames(2);
+    }
+
+    // An automatic player on the screen whose taps land as a finger's.
+    AutoPlayer playerFor(PKGamingScene* screen, uint32_t seed)
+    {
+        return AutoPlayer(
+            screen,
+            [this](const cocos2d::CCPoint& p) {
+                tapAt(p);
+                runFrames(2);
+            },
+            seed);
+    }
+
+    // The return mode of the map-loading scene the play screen leaves for; -1 when none comes.
+    int mapReturnMode()
+    {
+        for (int i = 0; i < 600; ++i) {
+            runFrames(1);
+            cocos2d::CCScene* running = cocos2d::CCDirector::sharedDirector()->getRunningScene();
+            if (!running || dynamic_cast<cocos2d::CCTransitionScene*>(running)) continue;
+            cocos2d::CCObject* child = nullptr;
+            CCARRAY_FOREACH(running->getChildren(), child)
+            {
+                if (auto* loading = dynamic_cast<PKLoadingMapScene*>(child)) return loading->getReturnMode();
+            }
+        }
+        return -1;
+    }
+
+    // Whether the level has ended and left for the map (its loading scene, or the map).
+    static bool leftForTheMap()
+    {
+        cocos2d::CCScene* running = cocos2d::CCDirector::sharedDirector()->getRunningScene();
+        return running && !runningPlayScreen() && !dynamic_cast<cocos2d::CCTransitionScene*>(running);
+    }
+
+    void shot(PKGamingScene* screen, const std::string& name)
+    {
+        screen->setVisible(true);
+        runFrames(1);
+        EXPECT_TRUE(screenshot(screenPath(name.c_str())));
+        screen->setVisible(false);
+    }
+
+    static PKContinueDialog* continueOffer(PKGamingScene* screen) { return AutoPlayer::dialogOn<PKContinueDialog>(screen); }
+
+    // Plays the level with the automatic player from its goal dialog to its win or fail dialog,
+    // which stays open (a continue offer is refused); shotAt > 0 takes a screenshot named
+    // shotName after that many seconds of play.
+    LevelOutcome playLevel(int mapType, int level, uint32_t seed, float shotAt = 0, const std::string& shotName = "")
+    {
+        LevelOutcome out;
+        // The level's own draws (orders, dirty tables, tips) come from the seed, whatever ran before.
+        PKSeededRandomSource random(seed);
+        SharedRandom scope(&random);
+        std::srand(seed);
+        PKGamingScene* screen = enterLevel(mapType, level);
+        if (!screen || !screen->getGamingMode()) {
+            out.lossReason = "the play screen did not open";
+            return out;
+        }
+        PKGamingMode* mode = screen->getGamingMode();
+        PKLevelData* record = mode->getLevelData();
+        out.thresholds = record->starScores;
+        const std::string requirement = record->requirementName;
+        const int requirementCount = record->requirementCount;
+        AutoPlayer player = playerFor(screen, seed);
+        screen->setVisible(false);
+        bool shotTaken = shotAt <= 0;
+        // A lost-customer level runs until the waiting times have shrunk; an hour bounds any level.
+        const int maxFrames = 60 * 3600;
+        bool offerRefused = false;
+        for (int frame = 0; frame < maxFrames && runningPlayScreen() == screen; frame += 4) {
+            runFrames(4);
+            if (runningPlayScreen() != screen || player.levelEnd() != AutoPlayer::LevelEnd::None) break;
+            player.step();
+            if (!shotTaken && mode->getElapsedTime() >= shotAt) {
+                shot(screen, shotName);
+                shotTaken = true;
+            }
+            if (!offerRefused && continueOffer(screen)) {
+                runFrames(40);
+                back();
+                offerRefused = true;
+            }
+        }
+        unsigned int requirementProgress = 0;
+        if (runningPlayScreen() == screen) {
+            out.played = player.levelEnd() != AutoPlayer::LevelEnd::None;
+            out.score = mode->getScore();
+            out.seconds = mode->getElapsedTime();
+            requirementProgress = mode->getRequiredProgress();
+        }
+        PKDataManager* data = PKDataManager::getInstance();
+        out.stars = data->getLevelStars(level, mapType);
+        int best = data->getLevelScore(level, mapType);
+        if (best > out.score) out.score = best;
+        if (!out.played) {
+            out.lossReason = "the level did not end";
+        } else if (out.stars < 1) {
+            char reason[160];
+            if (out.score < out.thresholds[0])
+                std::snprintf(reason, sizeof reason, "score %d below the first star %d", out.score, out.thresholds[0]);
+            else
+                std::snprintf(reason, sizeof reason, "requirement %s: %u of %d", requirement.c_str(),
+                              requirementProgress, requirementCount);
+            out.lossReason = reason;
+        }
+        return out;
+    }
+};
