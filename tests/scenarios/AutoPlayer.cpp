@@ -41,17 +41,30 @@ bool isBurnt(PKReachableItem* item)
     return food && food->isBurnFood();
 }
 
+// The food the ware's cook makes (a ware that keeps servings shows no dish until one is taken).
+const PKFoodRecord* resultOf(PKCookingWare* ware)
+{
+    return ware->getResult() ? PKFoodManager::getInstance()->getFoodById(ware->getResult()->foodId) : nullptr;
+}
+
+bool readyIsBurnt(PKCookingWare* ware)
+{
+    PKFood* dish = ware->getDish();
+    return ware->getStateCode() == kWareFoodReady && dish && dish->isBurnFood();
+}
+
 std::string readyFoodOf(PKCookingWare* ware)
 {
-    if (ware->getStateCode() != kWareFoodReady) return {};
-    PKFood* dish = ware->getDish();
-    return dish && !dish->isBurnFood() ? dish->getRecordKey() : std::string();
+    if (ware->getStateCode() != kWareFoodReady || readyIsBurnt(ware)) return {};
+    if (PKFood* dish = ware->getDish()) return dish->getRecordKey();
+    const PKFoodRecord* record = resultOf(ware);
+    return record ? record->keyName : std::string();
 }
 
 std::string cookingFoodOf(PKCookingWare* ware)
 {
-    if (ware->getStateCode() != kWareWorking || !ware->getResult()) return {};
-    const PKFoodRecord* record = PKFoodManager::getInstance()->getFoodById(ware->getResult()->foodId);
+    if (ware->getStateCode() != kWareWorking) return {};
+    const PKFoodRecord* record = resultOf(ware);
     return record ? record->keyName : std::string();
 }
 
@@ -238,15 +251,15 @@ bool AutoPlayer::handleReadyWares(PKGamingMode* mode)
     for (PKReachableItem* item : mode->getRole()->getCarriedItems()) --wanted[foodKeyOf(item)];
     for (auto& [id, ware] : *mode->getCookingWares()) {
         if (ware->getStateCode() != kWareFoodReady || ware->getFamilyBaseId() == kHoldingPlateFamily) continue;
-        PKFood* dish = ware->getDish();
-        if (!dish) continue;
-        if (dish->isBurnFood()) {
+        if (readyIsBurnt(ware)) {
             tapItem(ware);
             tapItem(mode->getTrash());
             return true;
         }
-        std::string key = dish->getRecordKey();
-        if (wanted[key] > 0 || (anySecret && dish->getPrice() > 0)) {
+        std::string key = readyFoodOf(ware);
+        const PKFoodRecord* record = PKFoodManager::getInstance()->getFoodByKey(key);
+        if (!record) continue;
+        if (wanted[key] > 0 || (anySecret && record->price > 0)) {
             tapItem(ware);
             if (PKCustomer* customer = customerWanting(mode, key)) tapSeatOf(mode, customer);
             return true;
@@ -301,13 +314,20 @@ bool AutoPlayer::planStep(PKGamingMode* mode, const PKRecipeStep& step, std::map
         return true;
     }
     PKCookingWare* ware = idleWareOf(mode, step.cookingWareType);
+    // A step may go on the ware that made its intermediate food (bacon and eggs on the pan
+    // of the fried egg): taking the food first frees it.
+    for (const PKReachableItem* input : step.getInputs()) {
+        if (ware || input->getKind() != PKReachableItem::kKindDish) continue;
+        PKCookingWare* from = wareWithReady(mode, input->getKeyName());
+        if (from && from->getFamilyBaseId() == step.cookingWareType && from->getServingsLeft() <= 1) ware = from;
+    }
     if (!ware) return false;
     std::vector<PKReachableItem*> sources;
     for (const PKReachableItem* input : step.getInputs()) {
         if (input->getKind() == PKReachableItem::kKindDish) {
             if (ready[input->getKeyName()] <= 0) return false;
             PKCookingWare* from = wareWithReady(mode, input->getKeyName());
-            if (!from || from == ware) return false;
+            if (!from) return false;
             --ready[input->getKeyName()];
             sources.push_back(from);
         } else {

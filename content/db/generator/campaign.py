@@ -37,10 +37,22 @@ FESTORA_CURVE = [
 
 # The first star of a play type relative to the curve's share (the score estimate is rougher
 # for some types than for others), and the second and third star above the first.
-TYPE_SHARE = {FT: 1.0, FC: 1.0, LC: 0.45}
+TYPE_SHARE = {FT: 1.0, FC: 1.0, LC: 0.55}
 SECOND_STAR, THIRD_STAR = 1.45, 1.9
 # The first-star share of the hand-written levels that give no thresholds of their own.
 AUTHORED_SHARE = 0.45
+# First-star share of each episode's kitchen relative to the curve, (level table, episode id) ->
+# factor. The score estimate does not see every bottleneck of a kitchen (one fryer for a whole
+# menu, intermediate steps on one ware); these factors come from the balance report
+# (scripts/balance-report): the automatic player's median score sits near 1.6 times the first
+# star and its least score above it.
+EPISODE_FACTOR = {
+    ("Level", 1): 1.7, ("Level", 2): 1.65, ("Level", 3): 1.57, ("Level", 4): 1.24, ("Level", 5): 1.7,
+    ("Level", 6): 0.8, ("Level", 7): 1.64, ("Level", 8): 1.21, ("Level", 9): 1.0,
+}
+# Episodes the report has not measured yet.
+DEFAULT_EPISODE_FACTOR = 1.2
+
 # Within an episode the first levels are a little easier: a new kitchen is learnt there.
 EPISODE_EASE = 0.10
 
@@ -71,7 +83,7 @@ SEASON_CUSTOMERS = {
     "FestoraLevel": (["Farmer", "Kid", "Lady", "Gentleman", "Granny"], ["Twins", "Grumpy", "Dancer", "Triplets"]),
 }
 GENEROUS = {"Level": "Tycoon", "ChristmasLevel": "Santa", "FestoraLevel": "Tycoon"}
-TRIPLE = "Triplets"
+MANY_DISHES = {"Twins", "Triplets"}
 
 HINTS = {FT: "fast", FC: "parallel", LC: "lost"}
 
@@ -162,8 +174,12 @@ class LevelMaker:
             who = plain[(level + i) % len(plain)]
             if specials and i % 2 == 1:
                 candidate = specials.pop()
-                if not (candidate == TRIPLE and "&" in dish):
+                # Twins and triplets want their dish two or three times: only dishes of one step.
+                many = candidate in MANY_DISHES
+                if not (many and len(self.cat.steps(dish)) > 1):
                     who = candidate
+                else:
+                    specials.insert(0, candidate)
             weight = 1.0 if dish == newest else round(0.5 + 0.1 * rnd.randint(0, 3), 1)
             orders.append((dish, who, weight, 1) if dish == newest else (dish, who, weight))
         if has_feature("combo", level, k, map_level):
@@ -199,7 +215,8 @@ class LevelMaker:
             lvl["organic"] = mats[:1 + min(3, level // 60)]
         coins = 50 + 10 * (level // 10)
         lvl["rewards"] = [("coin", coins)] if level % 5 else [("diamond", 1 + level // 150)]
-        lvl["_share"] = share * TYPE_SHARE[kind] * (1.0 - EPISODE_EASE * (1.0 - k / float(max(1, n - 1))))
+        factor = EPISODE_FACTOR.get((self.table, ep[0]), DEFAULT_EPISODE_FACTOR)
+        lvl["_share"] = share * factor * TYPE_SHARE[kind] * (1.0 - EPISODE_EASE * (1.0 - k / float(max(1, n - 1))))
         return lvl
 
 
