@@ -11,7 +11,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <vector>
 
 namespace {
 
@@ -44,7 +46,20 @@ std::string sampleName(const ::testing::TestParamInfo<SampleLevel>& info)
     return std::string(maps[info.param.mapType]) + std::to_string(info.param.level);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, CampaignSample, ::testing::ValuesIn(kSample), sampleName);
+// The sanitizer build checks memory, not balance, and runs several times slower: a tenth of the
+// sample keeps it short.
+std::vector<SampleLevel> sampleLevels()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    std::vector<SampleLevel> out;
+    for (size_t i = 0; i < std::size(kSample); i += 10) out.push_back(kSample[i]);
+    return out;
+#else
+    return {std::begin(kSample), std::end(kSample)};
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, CampaignSample, ::testing::ValuesIn(sampleLevels()), sampleName);
 
 // "map:first-last,..." -> (map, level) pairs.
 std::vector<std::pair<int, int>> parseLevels(const std::string& text)
