@@ -48,7 +48,7 @@ AUTHORED_SHARE = 0.45
 # star and its least score above it.
 EPISODE_FACTOR = {
     ("Level", 1): 1.7, ("Level", 2): 1.65, ("Level", 3): 1.57, ("Level", 4): 1.24, ("Level", 5): 1.7,
-    ("Level", 6): 0.8, ("Level", 7): 1.64, ("Level", 8): 1.21, ("Level", 9): 1.0,
+    ("Level", 6): 0.45, ("Level", 7): 1.64, ("Level", 8): 1.21, ("Level", 9): 1.0,
 }
 # Episodes the report has not measured yet.
 DEFAULT_EPISODE_FACTOR = 1.2
@@ -205,7 +205,9 @@ class LevelMaker:
             # Half the orders of the newest dish the level can expect, at least two.
             expected = total if kind == FC else total / (sum(interval) / 2.0 + 6.0) * min(3, seats)
             share_of_orders = 1.0 / sum(o[2] for o in orders)
-            lvl["requirement"] = (newest, max(2, min(5, int(0.5 * expected * share_of_orders))))
+            count = min(5, int(0.5 * expected * share_of_orders))
+            if count >= 2:
+                lvl["requirement"] = (newest, count)
         if has_feature("organic", level, k, map_level):
             mats = []
             for dish in menu:
