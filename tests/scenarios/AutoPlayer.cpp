@@ -11,7 +11,9 @@
 #include "gameplay/PKCustomerOrderNode.h"
 #include "gameplay/PKCustomerSeat.h"
 #include "gameplay/PKFood.h"
+#include "gameplay/PKCustomMask.h"
 #include "gameplay/PKGamingMode.h"
+#include "gameplay/PKGuideManager.h"
 #include "gameplay/PKGamingScene.h"
 #include "gameplay/PKMaterial.h"
 #include "gameplay/PKRole.h"
@@ -91,6 +93,7 @@ void AutoPlayer::step()
         return;
     }
     m_goalSteps = 0;
+    if (followGuide()) return;
     PKGamingMode* mode = m_screen->getGamingMode();
     if (!mode || mode->isStopped() || !chefIdle(mode)) {
         m_idleFrames = 0;
@@ -104,6 +107,27 @@ void AutoPlayer::step()
     if (handleBrokenWares(mode)) return;
     if (handleSeatItems(mode)) return;
     startCooking(mode);
+}
+
+bool AutoPlayer::followGuide()
+{
+    // A first-time guide darkens the screen until its steps are followed: tap what the step
+    // points at, or anywhere. While its mask is away (the chef walks, a dish cooks) play goes on.
+    PKGuideManager* guides = PKGuideManager::getInstance();
+    PKGuideStep* step = guides->isGuideRunning() ? guides->getCurrentStep() : nullptr;
+    if (!step || !guides->getMask() || !guides->getMask()->getParent()) {
+        m_guideSteps = 0;
+        return false;
+    }
+    // Let the bubble slide in first.
+    if (++m_guideSteps % 6 != 0) return true;
+    if (step->target) {
+        const CCRect& r = step->target->touchRect;
+        m_tap(ccp(r.getMidX(), r.getMidY()));
+    } else {
+        m_tap(ccp(640, 300));
+    }
+    return true;
 }
 
 bool AutoPlayer::chefIdle(PKGamingMode* mode) const

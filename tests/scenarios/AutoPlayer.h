@@ -5,7 +5,8 @@
 // dish to do next, carries materials and intermediate foods to the wares, takes ready dishes
 // to the customers who want them, throws burnt or unwanted food away, collects the boxes
 // customers leave and repairs broken wares. It uses no boosters. It closes the goal dialog the
-// level opens with and tells when the level has ended in its win, fail or practice dialog.
+// level opens with, follows the first-time guides (tapping what they point at) and tells when
+// the level has ended in its win, fail or practice dialog.
 //
 // Deterministic: it acts only when the chef stands idle, looks at the play mode's state in a
 // fixed order and breaks ties with its own seeded generator, so one seed and one level give
@@ -64,6 +65,7 @@ private:
         float patience = 1.f;
     };
 
+    bool followGuide();
     bool chefIdle(PKGamingMode* mode) const;
     bool handleCarried(PKGamingMode* mode);
     bool handleReadyWares(PKGamingMode* mode);
@@ -90,4 +92,5 @@ private:
     int m_taps = 0;
     int m_idleFrames = 0;
     int m_goalSteps = 0;
+    int m_guideSteps = 0;
 };

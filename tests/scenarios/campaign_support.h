@@ -70,6 +70,9 @@ protected:
         PKDataManager* data = PKDataManager::getInstance();
         data->setMapType(mapType);
         data->setOpenLevel(level, mapType);
+        // A player past the first levels has done both tutorials; the tutorials have their own test.
+        data->setAchievementFlag("MakeFood", true);
+        data->setAchievementFlag("TrashAndFoodTip", true);
         if (!record) record = PKLevelDatabase::getInstance()->getLevelData(level, mapType);
         if (!record) return nullptr;
         record->background = backgroundOf(mapType); // the map's start dialog picks it
