@@ -86,35 +86,17 @@ CCSize CCDirector::getWinSize()
     return m_obWinSizeInPoints;
 }
 
-CCSize CCDirector::getWinSizeInPixels()
-{
-    return getWinSize() * m_fContentScaleFactor;
-}
+CCSize CCDirector::getWinSizeInPixels() { return getWinSize() * m_fContentScaleFactor; }
 
-CCSize CCDirector::getVisibleSize()
-{
-    return m_pobOpenGLView ? m_pobOpenGLView->getVisibleSize() : getWinSize();
-}
+CCSize CCDirector::getVisibleSize() { return m_pobOpenGLView ? m_pobOpenGLView->getVisibleSize() : getWinSize(); }
 
-CCPoint CCDirector::getVisibleOrigin()
-{
-    return m_pobOpenGLView ? m_pobOpenGLView->getVisibleOrigin() : CCPointZero;
-}
+CCPoint CCDirector::getVisibleOrigin() { return m_pobOpenGLView ? m_pobOpenGLView->getVisibleOrigin() : CCPointZero; }
 
-CCPoint CCDirector::convertToGL(const CCPoint& point)
-{
-    return CCPoint(point.x, getWinSize().height - point.y);
-}
+CCPoint CCDirector::convertToGL(const CCPoint& point) { return CCPoint(point.x, getWinSize().height - point.y); }
 
-CCPoint CCDirector::convertToUI(const CCPoint& point)
-{
-    return CCPoint(point.x, getWinSize().height - point.y);
-}
+CCPoint CCDirector::convertToUI(const CCPoint& point) { return CCPoint(point.x, getWinSize().height - point.y); }
 
-float CCDirector::getZEye()
-{
-    return getWinSize().height / 1.1566f;
-}
+float CCDirector::getZEye() { return getWinSize().height / 1.1566f; }
 
 void CCDirector::setNotificationNode(CCNode* node)
 {
@@ -219,10 +201,7 @@ void CCDirector::popScene()
     m_pNextScene = next;
 }
 
-void CCDirector::popToRootScene()
-{
-    popToSceneStackLevel(1);
-}
+void CCDirector::popToRootScene() { popToSceneStackLevel(1); }
 
 void CCDirector::popToSceneStackLevel(int level)
 {
@@ -276,10 +255,7 @@ void CCDirector::setNextScene()
 
 // ---- frame ----
 
-void CCDirector::end()
-{
-    m_bPurgeDirectorInNextLoop = true;
-}
+void CCDirector::end() { m_bPurgeDirectorInNextLoop = true; }
 
 void CCDirector::pause()
 {
@@ -343,7 +319,7 @@ void CCDirector::drawScene()
     }
 
     // Without a GL view (logic-only tests) scenes still switch, but nothing is drawn.
-    bool render = m_pobOpenGLView != nullptr;
+    bool render = m_pobOpenGLView != nullptr && !CCDirectorRenderer::isDrawingSkipped();
     if (render) CCDirectorRenderer::beginFrame();
     if (m_pNextScene) setNextScene();
     if (render) {
@@ -377,6 +353,7 @@ void CCDirector::updateFrameRate(float dt)
 
 void CCDirector::purgeDirector()
 {
+    CCDirectorRenderer::setDrawingSkipped(false);
     m_pTouchDispatcher->removeAllDelegates();
     if (m_pRunningScene) {
         if (m_pRunningScene->isRunning()) {
@@ -398,10 +375,7 @@ void CCDirector::purgeDirector()
     CCPoolManager::sharedPoolManager()->pop();
 }
 
-void CCDirector::purgeCachedData()
-{
-    CCDirectorRenderer::purgeUnusedResources();
-}
+void CCDirector::purgeCachedData() { CCDirectorRenderer::purgeUnusedResources(); }
 
 void CCDirector::setProjection(ccDirectorProjection projection)
 {
@@ -425,14 +399,8 @@ void CCDirector::setGLDefaultValues()
     CCDirectorRenderer::setClearColor(0, 0, 0, 1);
 }
 
-void CCDirector::setAlphaBlending(bool on)
-{
-    CCDirectorRenderer::setAlphaBlending(on);
-}
+void CCDirector::setAlphaBlending(bool on) { CCDirectorRenderer::setAlphaBlending(on); }
 
-void CCDirector::setDepthTest(bool on)
-{
-    CCDirectorRenderer::setDepthTest(on);
-}
+void CCDirector::setDepthTest(bool on) { CCDirectorRenderer::setDepthTest(on); }
 
 } // namespace cocos2d

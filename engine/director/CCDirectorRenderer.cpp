@@ -12,6 +12,7 @@ namespace cocos2d {
 
 static unsigned int s_drawCallsLastFrame = 0;
 static bool s_depthTest = false;
+static bool s_drawingSkipped = false;
 
 void CCDirectorRenderer::beginFrame()
 {
@@ -35,15 +36,9 @@ void CCDirectorRenderer::endFrame()
     s_drawCallsLastFrame = ccGetNumberOfDraws();
 }
 
-void CCDirectorRenderer::pushMatrix()
-{
-    kmGLPushMatrix();
-}
+void CCDirectorRenderer::pushMatrix() { kmGLPushMatrix(); }
 
-void CCDirectorRenderer::popMatrix()
-{
-    kmGLPopMatrix();
-}
+void CCDirectorRenderer::popMatrix() { kmGLPopMatrix(); }
 
 void CCDirectorRenderer::multiplyMatrix(const CCAffineTransform& t, float vertexZ)
 {
@@ -65,10 +60,7 @@ void CCDirectorRenderer::setOrthographicProjection(const CCSize& size)
     ccSetProjectionMatrixDirty();
 }
 
-void CCDirectorRenderer::setClearColor(float r, float g, float b, float a)
-{
-    glClearColor(r, g, b, a);
-}
+void CCDirectorRenderer::setClearColor(float r, float g, float b, float a) { glClearColor(r, g, b, a); }
 
 void CCDirectorRenderer::setAlphaBlending(bool on)
 {
@@ -94,13 +86,12 @@ void CCDirectorRenderer::setDepthTest(bool on)
     }
 }
 
-unsigned int CCDirectorRenderer::drawCallsLastFrame()
-{
-    return s_drawCallsLastFrame;
-}
+void CCDirectorRenderer::setDrawingSkipped(bool skipped) { s_drawingSkipped = skipped; }
 
-void CCDirectorRenderer::purgeUnusedResources()
-{
-}
+bool CCDirectorRenderer::isDrawingSkipped() { return s_drawingSkipped; }
+
+unsigned int CCDirectorRenderer::drawCallsLastFrame() { return s_drawCallsLastFrame; }
+
+void CCDirectorRenderer::purgeUnusedResources() {}
 
 } // namespace cocos2d

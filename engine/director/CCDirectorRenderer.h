@@ -21,6 +21,10 @@ public:
     static void setAlphaBlending(bool on);
     static void setDepthTest(bool on);
     static unsigned int drawCallsLastFrame();
+    // Frames that skip drawing and swapping still update and switch scenes: headless runs
+    // that need only the logic (a long level played by a script) are far cheaper so.
+    static void setDrawingSkipped(bool skipped);
+    static bool isDrawingSkipped();
     static void purgeUnusedResources();
 };
 

@@ -7,6 +7,7 @@
 
 #include "HeadlessFixture.h"
 #include "director/CCDirector.h"
+#include "director/CCDirectorRenderer.h"
 #include "events/CCKeypadDispatcher.h"
 #include "events/CCTouch.h"
 #include "events/CCTouchDispatcher.h"
@@ -137,6 +138,31 @@ TEST_F(LoopHeadless, ScreenshotWritesAPngOfTheFrame)
     expectPixel(*image, 640, 360, 200, 40, 30);
     expectPixel(*image, 1279, 719, 200, 40, 30);
     image->release();
+}
+
+TEST_F(LoopHeadless, FramesThatSkipDrawingStillUpdateAndSwitchScenes)
+{
+    showColour(ccc4(200, 40, 30, 255));
+    runFrames(2);
+    CCDirector* director = CCDirector::sharedDirector();
+    CCDirectorRenderer::setDrawingSkipped(true);
+    CCScene* blue = CCScene::create();
+    blue->addChild(CCLayerColor::create(ccc4(30, 90, 200, 255)));
+    director->replaceScene(blue);
+    const unsigned int framesBefore = director->getTotalFrames();
+    runFrames(3);
+    EXPECT_EQ(blue, director->getRunningScene());
+    EXPECT_EQ(framesBefore + 3, director->getTotalFrames());
+    std::vector<unsigned char> rgba;
+    int width = 0, height = 0;
+    ASSERT_TRUE(runner().readFrame(rgba, width, height));
+    EXPECT_NEAR(rgba[0], 200, 2) << "the last drawn frame stays";
+
+    CCDirectorRenderer::setDrawingSkipped(false);
+    runFrames(1);
+    ASSERT_TRUE(runner().readFrame(rgba, width, height));
+    EXPECT_NEAR(rgba[0], 30, 2);
+    EXPECT_NEAR(rgba[2], 200, 2);
 }
 
 namespace {

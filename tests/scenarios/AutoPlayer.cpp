@@ -6,15 +6,15 @@
 #include "data/PKFoodRecord.h"
 #include "data/PKRecipeStep.h"
 #include "gameplay/PKCookingWare.h"
+#include "gameplay/PKCustomMask.h"
 #include "gameplay/PKCustomer.h"
 #include "gameplay/PKCustomerOrder.h"
 #include "gameplay/PKCustomerOrderNode.h"
 #include "gameplay/PKCustomerSeat.h"
 #include "gameplay/PKFood.h"
-#include "gameplay/PKCustomMask.h"
 #include "gameplay/PKGamingMode.h"
-#include "gameplay/PKGuideManager.h"
 #include "gameplay/PKGamingScene.h"
+#include "gameplay/PKGuideManager.h"
 #include "gameplay/PKMaterial.h"
 #include "gameplay/PKRole.h"
 #include "gameplay/PKRoleStateIdle.h"
@@ -119,9 +119,21 @@ bool AutoPlayer::followGuide()
         m_guideSteps = 0;
         return false;
     }
+    if (step != m_guideStep) {
+        m_guideStep = step;
+        m_guideSteps = 0;
+    }
     // Let the bubble slide in first.
     if (++m_guideSteps % 6 != 0) return true;
-    if (step->target) {
+    const int taps = m_guideSteps / 6;
+    if (taps > 40) {
+        // A step that forty taps did not move on would hold the level for ever: note it, end it.
+        m_stuckGuides.push_back(guides->getGuideName() + " step " + std::to_string(guides->getStepIndex()));
+        guides->finishGuide();
+        m_guideStep = nullptr;
+        return true;
+    }
+    if (step->target && taps % 2 == 1) {
         const CCRect& r = step->target->touchRect;
         m_tap(ccp(r.getMidX(), r.getMidY()));
     } else {

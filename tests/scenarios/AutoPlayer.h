@@ -57,6 +57,8 @@ public:
     }
 
     int getTapCount() const { return m_taps; }
+    // Guide steps that taps did not move on (the player ended them to go on playing).
+    const std::vector<std::string>& getStuckGuides() const { return m_stuckGuides; }
 
 private:
     struct Need {
@@ -93,4 +95,6 @@ private:
     int m_idleFrames = 0;
     int m_goalSteps = 0;
     int m_guideSteps = 0;
+    const void* m_guideStep = nullptr;
+    std::vector<std::string> m_stuckGuides;
 };

@@ -2,17 +2,20 @@
 
 // A level of any map played headless from the game-loading scene by the automatic player:
 // the shared harness of the level scenarios and of the campaign check. The level opens with its
-// goal dialog and ends in the win or fail dialog, as for a player. Drawing is hidden while the
-// level runs (a level is long and drawing is most of a frame); screenshots show it.
+// goal dialog and ends in the win or fail dialog, as for a player. Nothing is drawn while the
+// level runs (a level is long and drawing is most of a frame); screenshots draw one frame.
 
 #include "../ui/play_screen_support.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "AutoPlayer.h"
 #include "data/PKLevelDatabase.h"
+#include "director/CCDirectorRenderer.h"
 #include "director/CCTransitionScene.h"
 #include "gameplay/PKRandomSource.h"
 #include "ui/PKContinueDialog.h"
@@ -28,8 +31,9 @@ struct LevelOutcome {
     int score = 0;
     int stars = 0;
     std::array<int, 3> thresholds {0, 0, 0};
-    float seconds = 0;      // play time on the level's clock
-    std::string lossReason; // empty when won
+    float seconds = 0;                    // play time on the level's clock
+    std::string lossReason;               // empty when won
+    std::vector<std::string> stuckGuides; // guide steps the player could not follow
 
     // The score over the first star's threshold, as a share of it.
     float margin() const { return thresholds[0] > 0 ? float(score - thresholds[0]) / float(thresholds[0]) : 0.f; }
@@ -76,13 +80,15 @@ protected:
         if (!record) record = PKLevelDatabase::getInstance()->getLevelData(level, mapType);
         if (!record) return nullptr;
         record->background = backgroundOf(mapType); // the map's start dialog picks it
+        // The last level's play screen stays under its result dialog until the new one replaces it.
+        PKGamingScene* previous = runningPlayScreen();
         cocos2d::CCDirector::sharedDirector()->replaceScene(PKLoadingGameScene::scene(record));
-        PKGamingScene* screen = nullptr;
-        for (int i = 0; i < 900 && !screen; ++i) {
+        for (int i = 0; i < 900; ++i) {
             runFrames(1);
-            screen = runningPlayScreen();
+            PKGamingScene* screen = runningPlayScreen();
+            if (screen && screen != previous) return screen;
         }
-        return screen;
+        return nullptr;
     }
 
     void tapAt(const cocos2d::CCPoint& world) { tap(world.x, 720.f - world.y); }
@@ -133,13 +139,25 @@ protected:
 
     void shot(PKGamingScene* screen, const std::string& name)
     {
+        const bool skipped = cocos2d::CCDirectorRenderer::isDrawingSkipped();
+        cocos2d::CCDirectorRenderer::setDrawingSkipped(false);
         screen->setVisible(true);
         runFrames(1);
         EXPECT_TRUE(screenshot(screenPath(name.c_str())));
         screen->setVisible(false);
+        cocos2d::CCDirectorRenderer::setDrawingSkipped(skipped);
     }
 
-    static PKContinueDialog* continueOffer(PKGamingScene* screen) { return AutoPlayer::dialogOn<PKContinueDialog>(screen); }
+    // Frames skip drawing while it lives: a level played to its end needs only the logic.
+    struct DrawingSkipped {
+        DrawingSkipped() { cocos2d::CCDirectorRenderer::setDrawingSkipped(true); }
+        ~DrawingSkipped() { cocos2d::CCDirectorRenderer::setDrawingSkipped(false); }
+    };
+
+    static PKContinueDialog* continueOffer(PKGamingScene* screen)
+    {
+        return AutoPlayer::dialogOn<PKContinueDialog>(screen);
+    }
 
     // Plays the level with the automatic player from its goal dialog to its win or fail dialog,
     // which stays open (a continue offer is refused); shotAt > 0 takes a screenshot named
@@ -163,6 +181,7 @@ protected:
         const int requirementCount = record->requirementCount;
         AutoPlayer player = playerFor(screen, seed);
         screen->setVisible(false);
+        DrawingSkipped drawingSkipped;
         bool shotTaken = shotAt <= 0;
         // A lost-customer level runs until the waiting times have shrunk; an hour bounds any level.
         const int maxFrames = 60 * 3600;
@@ -181,6 +200,7 @@ protected:
                 offerRefused = true;
             }
         }
+        out.stuckGuides = player.getStuckGuides();
         unsigned int requirementProgress = 0;
         if (runningPlayScreen() == screen) {
             out.played = player.levelEnd() != AutoPlayer::LevelEnd::None;

@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iostream>
 #include <iterator>
 #include <sstream>
 #include <vector>
@@ -36,6 +37,7 @@ TEST_P(CampaignSample, TheAutomaticPlayerEarnsAStar)
     const SampleLevel& s = GetParam();
     LevelOutcome outcome = playLevel(s.mapType, s.level, kSeed + static_cast<uint32_t>(s.level));
     EXPECT_TRUE(outcome.played) << outcome.lossReason;
+    for (const std::string& guide : outcome.stuckGuides) std::cerr << "guide not followed: " << guide << '\n';
     EXPECT_GE(outcome.stars, 1) << "map " << s.mapType << " level " << s.level << " (" << s.why
                                 << "): " << outcome.lossReason << ", score " << outcome.score;
 }
@@ -89,6 +91,8 @@ TEST_F(CampaignReport, Levels)
     ASSERT_TRUE(report.good()) << reportPath;
     for (auto [map, level] : parseLevels(levels)) {
         LevelOutcome o = playLevel(map, level, kSeed + static_cast<uint32_t>(level));
+        for (const std::string& guide : o.stuckGuides)
+            std::cerr << "map " << map << " level " << level << ": guide not followed: " << guide << '\n';
         report << map << '\t' << level << '\t' << o.stars << '\t' << o.score << '\t' << o.thresholds[0] << '\t'
                << o.thresholds[1] << '\t' << o.thresholds[2] << '\t' << o.seconds << '\t'
                << (o.lossReason.empty() ? "-" : o.lossReason) << '\n';

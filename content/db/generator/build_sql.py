@@ -486,10 +486,6 @@ PROP_KEYS = {p[1] for p in C.PROPS[:3]}
 SEASON_OFFSET = {"Level": 0, "ChristmasLevel": 10000, "FestoraLevel": 20000}
 
 
-# Dishes a customer of the type wants of its order.
-SERVINGS = {"double": 2, "triple": 3}
-
-
 def order_value(cat, food, customer):
     c = CUSTOMER_BY_KEY[customer]
     ctype, tip_f = c[3], c[7]
@@ -504,26 +500,11 @@ def order_value(cat, food, customer):
     return price + 0.75 * tips
 
 
-def order_service(cat, food):
-    parts = cat.combo_parts(food) or (food,)
-    return sum(sum(cat.recipes[s]["make"] + 4 for s in cat.steps(p)) for p in parts) + 3
-
-
 def estimate_score(cat, lvl):
     entries = [(o[0], o[1], o[2]) for o in lvl["orders"]]
     wsum = sum(w for _, _, w in entries)
     value = sum(order_value(cat, f, c) * w for f, c, w in entries) / wsum
-    service = sum(order_service(cat, f) * SERVINGS.get(CUSTOMER_BY_KEY[c][3], 1) * w for f, c, w in entries) / wsum
-    if lvl["type"] == "FIXED_CUSTOMER":
-        n = lvl["total"]
-    elif lvl["type"] == "FIXED_TIME":
-        lo, hi = lvl["interval"]
-        streams = min(len(lvl["arrivals"]), lvl["max_order"])
-        cycle = service + (lo + hi) / 2.0 + 2
-        n = min(streams * lvl["total"] / cycle, lvl["total"] / (0.55 * service))
-    else:
-        n = 12 + 4 * lvl["total"]
-    return n * value
+    return G.served_customers(cat, lvl) * value
 
 
 def round5(x):

@@ -11,6 +11,8 @@ Everything is deterministic: a level's random choices are seeded with its map an
 
 import random
 
+from catalog import CUSTOMERS
+
 FC, FT, LC = "FIXED_CUSTOMER", "FIXED_TIME", "LOST_CUSTOMER"
 
 # ---------------------------------------------------------------------------------------------
@@ -50,6 +52,13 @@ EPISODE_FACTOR = {
     ("Level", 1): 1.7, ("Level", 2): 1.65, ("Level", 3): 1.57, ("Level", 4): 1.24, ("Level", 5): 1.7,
     ("Level", 6): 0.45, ("Level", 7): 1.64, ("Level", 8): 1.21, ("Level", 9): 1.0,
 }
+# Order intervals of an episode's kitchen relative to the curve, (level table, episode id) -> factor:
+# where one cooking ware makes the whole menu (the Fry Shack's fryer) customers come slower, or
+# a lost-customer level is lost before the first dishes are fried.
+EPISODE_PACE = {("Level", 6): 1.5}
+# Customers more that a lost-customer level of the episode's kitchen may lose: with one fryer for
+# the menu, the customers who sit down together cannot all be served before some leave.
+EPISODE_EXTRA_LOSSES = {("Level", 6): 3}
 # Episodes the report has not measured yet.
 DEFAULT_EPISODE_FACTOR = 1.2
 
@@ -83,6 +92,11 @@ SEASON_CUSTOMERS = {
     "FestoraLevel": (["Farmer", "Kid", "Lady", "Gentleman", "Granny"], ["Twins", "Grumpy", "Dancer", "Triplets"]),
 }
 GENEROUS = {"Level": "Tycoon", "ChristmasLevel": "Santa", "FestoraLevel": "Tycoon"}
+# The most of a level's orders tourists may take. A tourist served in time leaves an extension box
+# (30 more seconds, 3 more customers, one more loss allowed): with a larger share a good player
+# earns more play than the play takes, and the level never ends.
+TOURIST = "Tourist"
+TOURIST_SHARE = {FT: 0.06, FC: 0.15, LC: 0.25}
 MANY_DISHES = {"Twins", "Triplets"}
 
 HINTS = {FT: "fast", FC: "parallel", LC: "lost"}
@@ -110,6 +124,33 @@ def curve_at(curve, level):
 
 def arrivals_for(seats):
     return [1, 5, 10] if seats == 3 else [1, 4, 9, 14]
+
+
+# Dishes a customer of the type wants of its order.
+SERVINGS = {"double": 2, "triple": 3}
+CUSTOMER_TYPE = {c[1]: c[3] for c in CUSTOMERS}
+
+
+def order_service(cat, food):
+    """Seconds a player needs for one order: every recipe step made and carried, then served."""
+    parts = cat.combo_parts(food) or (food,)
+    return sum(sum(cat.recipes[s]["make"] + 4 for s in cat.steps(p)) for p in parts) + 3
+
+
+def served_customers(cat, lvl):
+    """How many customers a good player serves in the level."""
+    entries = [(o[0], o[1], o[2]) for o in lvl["orders"]]
+    wsum = sum(w for _, _, w in entries)
+    service = sum(order_service(cat, f) * SERVINGS.get(CUSTOMER_TYPE[c], 1) * w for f, c, w in entries) / wsum
+    if lvl["type"] == FC:
+        return lvl["total"]
+    if lvl["type"] == FT:
+        lo, hi = lvl["interval"]
+        streams = min(len(lvl["arrivals"]), lvl["max_order"])
+        cycle = service + (lo + hi) / 2.0 + 2
+        return min(streams * lvl["total"] / cycle, lvl["total"] / (0.55 * service))
+    # The losses a kitchen's ease adds (EPISODE_EXTRA_LOSSES) do not raise the score expected.
+    return 12 + 4 * lvl.get("_curve_losses", lvl["total"])
 
 
 def has_feature(name, level, k, map_level):
@@ -151,6 +192,23 @@ class LevelMaker:
                 out.append(key)
         return sorted(out, key=lambda k: self.cat.foods[k]["id"])
 
+    @staticmethod
+    def limit_tourists(orders, kind, plain, level):
+        """Orders whose tourists take at most their share (TOURIST_SHARE) of the level's orders."""
+        others = sum(o[2] for o in orders if o[1] != TOURIST)
+        cap = TOURIST_SHARE[kind] * others / (1.0 - TOURIST_SHARE[kind])
+        out = []
+        for order in orders:
+            if order[1] == TOURIST and order[2] > cap:
+                weight = int(cap * 10) / 10.0
+                if len(order) > 3 or weight < 0.1:
+                    # The newest dish keeps its weight (its requirement counts on it): a plain customer orders it.
+                    order = (order[0], plain[level % len(plain)]) + order[2:]
+                else:
+                    order = (order[0], order[1], weight)
+            out.append(order)
+        return out
+
     def make(self, level):
         ep = self.episode_of(level)
         first, last = ep[2]
@@ -162,8 +220,10 @@ class LevelMaker:
         menu = menu_all[:known]
         newest = menu[-1]
         seats, interval, seconds, customers, losses, decay, share = curve_at(self.curve, level)
+        pace = EPISODE_PACE.get((self.table, ep[0]), 1.0)
+        interval = (round(interval[0] * pace, 1), round(interval[1] * pace, 1))
         kind = TYPE_CYCLE[level % len(TYPE_CYCLE)]
-        total = {FT: seconds, FC: customers, LC: losses}[kind]
+        total = {FT: seconds, FC: customers, LC: losses + EPISODE_EXTRA_LOSSES.get((self.table, ep[0]), 0)}[kind]
         map_level = level if self.table == "Level" else 20 + level * 10
         plain, special = self.customers(map_level)
 
@@ -182,6 +242,7 @@ class LevelMaker:
                     specials.insert(0, candidate)
             weight = 1.0 if dish == newest else round(0.5 + 0.1 * rnd.randint(0, 3), 1)
             orders.append((dish, who, weight, 1) if dish == newest else (dish, who, weight))
+        orders = self.limit_tourists(orders, kind, plain, level)
         if has_feature("combo", level, k, map_level):
             combos = self.combos_of(menu)
             rnd.shuffle(combos)
@@ -192,6 +253,7 @@ class LevelMaker:
                    arrivals=arrivals_for(seats), orders=orders, hint=HINTS[kind])
         if kind == LC:
             lvl["decay"] = (DECAY_EVERY, decay)
+            lvl["_curve_losses"] = losses
         if has_feature("special", level, k, map_level):
             dish = menu[rnd.randrange(len(menu))]
             lvl["special"] = [(4, 7, dish, GENEROUS[self.table])]
@@ -202,10 +264,9 @@ class LevelMaker:
         if has_feature("broken", level, k, map_level):
             lvl["broken"] = (10, 14)
         if kind != LC and has_feature("requirement", level, k, map_level):
-            # Half the orders of the newest dish the level can expect, at least two.
-            expected = total if kind == FC else total / (sum(interval) / 2.0 + 6.0) * min(3, seats)
+            # Half the orders of the newest dish a good player sees, at least two.
             share_of_orders = 1.0 / sum(o[2] for o in orders)
-            count = min(5, int(0.5 * expected * share_of_orders))
+            count = min(5, int(0.5 * served_customers(self.cat, lvl) * share_of_orders))
             if count >= 2:
                 lvl["requirement"] = (newest, count)
         if has_feature("organic", level, k, map_level):
