@@ -875,18 +875,18 @@ def role_db():
 # ---------------------------------------------------------------------------------------------
 
 def campaign_sample(cat):
-    """The levels CI plays with the automatic player: the first and last level of every map
-    part, every barrier level and every level that brings something new (a play type, a level
-    feature, a customer or a cooking-ware family first seen on its map)."""
+    """The levels CI plays with the automatic player: the first and last level of every map,
+    every barrier level and every level that brings something new (a play type, a level feature,
+    a customer or a cooking-ware family first seen on its map). scripts/balance-report plays the
+    others; every level of a map part is not worth its CI time."""
     picked = {}
 
     def pick(map_type, level, why):
         picked.setdefault((map_type, level), why)
 
     for map_type, (table, lvls) in zip((1, 2, 3), campaign_levels(cat)):
-        for levels in M.part_levels(map_type):
-            pick(map_type, levels[0], "first of its part")
-            pick(map_type, levels[-1], "last of its part")
+        pick(map_type, lvls[0]["level"], "first of its map")
+        pick(map_type, lvls[-1]["level"], "last of its map")
         for b in M.barriers_of(map_type):
             pick(map_type, b[2], "barrier")
         seen = set()
