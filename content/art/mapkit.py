@@ -207,7 +207,7 @@ def money_bar_res():
                          ("moneyBarStar", "starIcon")):
         out[name] = open(os.path.join(ART, "PublicRes", source + ".svg"), encoding="utf-8").read()
     body = '<rect x="3" y="3" width="894" height="58" rx="29" fill="#FFF4D6"%s/>' % st(5)
-    for x in (250, 470, 690):
+    for x in (262, 482, 702):
         body += '<path d="M%d,14 V50" stroke="#E9C98F" stroke-width="4" stroke-linecap="round"/>' % x
     out["moneyBarBg"] = svg(900, 64, body)
     out["moneyBarStarBg"] = svg(150, 52, '<rect x="3" y="3" width="144" height="46" rx="23" fill="#FFF8EC"%s/>' % st(3))
@@ -515,20 +515,22 @@ def moneybar_layout():
 
     children = [
         image(1873, "background", 450, 32, "moneyBarBg.png", z=0),
-        image(2301, "energyIcon", 34, 32, "moneyBarEnergy.png"),
-        place(2304, "energyCount", 74, 32),
+        # The energy part is the widest: a five-character countdown at size 34 stands between the
+        # count and the add button, with a clear gap on both sides in every language.
+        image(2301, "energyIcon", 30, 32, "moneyBarEnergy.png"),
+        place(2304, "energyCount", 66, 32),
         place(2641, "energyStatus", 150, 39),
-        place(2303, "energyAdd", 222, 32, z=3),
-        image(1876, "coinIcon", 284, 32, "moneyBarCoin.png"),
-        place(1880, "coinCount", 360, 32),
-        place(1878, "coinAdd", 442, 32, z=3),
-        image(1877, "cashIcon", 504, 32, "moneyBarGem.png"),
-        place(1881, "cashCount", 580, 32),
-        place(1879, "cashAdd", 662, 32, z=3),
-        image(2310, "starBack", 796, 32, "moneyBarStarBg.png"),
-        image(2311, "starIcon", 740, 33, "moneyBarStar.png", z=2),
-        image(2312, "starShine", 718, 46, "moneyBarSpark.png", z=3),
-        place(2313, "starCount", 810, 32),
+        place(2303, "energyAdd", 236, 32, z=3),
+        image(1876, "coinIcon", 296, 32, "moneyBarCoin.png"),
+        place(1880, "coinCount", 372, 32),
+        place(1878, "coinAdd", 454, 32, z=3),
+        image(1877, "cashIcon", 516, 32, "moneyBarGem.png"),
+        place(1881, "cashCount", 592, 32),
+        place(1879, "cashAdd", 674, 32, z=3),
+        image(2310, "starBack", 808, 32, "moneyBarStarBg.png"),
+        image(2311, "starIcon", 752, 33, "moneyBarStar.png", z=2),
+        image(2312, "starShine", 730, 46, "moneyBarSpark.png", z=3),
+        place(2313, "starCount", 822, 32),
     ]
     doc = {"version": "1.2.0.1", "designWidth": 900, "designHeight": 64, "textures": ["MoneyBar.plist"],
            "texturesPng": ["MoneyBar.png"],
