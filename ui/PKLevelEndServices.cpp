@@ -42,18 +42,6 @@ CCNode* PKLevelEndServices::friendListPage(int level)
     return page ? page : plainLeftPage();
 }
 
-bool PKLevelEndServices::guideRunning()
-{
-    auto& running = shared().isGuideRunning;
-    return running && running();
-}
-
-bool PKLevelEndServices::beginGuide(const char* name, PKGuideDelegate* screen)
-{
-    auto& start = shared().startGuide;
-    return start && start(name, screen);
-}
-
 void PKLevelEndServices::pushBanner()
 {
     if (shared().pushBannerShown) shared().pushBannerShown();

@@ -6,11 +6,9 @@
 #include "cocos2d.h"
 #include "data/PKLevelReward.h"
 
-class PKGuideDelegate;
-
 // What the level-end dialogs reach in parts of the game that stand apart from them: the
 // friends' pages of the result book, the rewards and share dialogs, the rate prompt, the
-// banner, sharing a picture, the replay video and the tutorial guides. The application
+// banner, sharing a picture and the replay video. The application
 // installs what exists; every slot left empty behaves as the offline game does.
 struct PKLevelEndServices {
     // The left page of the win dialog: the friends' ranking of the level. Empty or null: a
@@ -42,13 +40,6 @@ struct PKLevelEndServices {
     std::function<void(cocos2d::CCImage* picture)> shareImage;
     // Plays the recorded replay of the level. Empty: nothing.
     std::function<void()> playReplay;
-    // Tutorial guides: whether one runs; start one by name on a screen (false when it did
-    // not start); show the running guide's current step with its hole at a rectangle (world
-    // space); mark it done and go on. Empty: no guide runs or starts.
-    std::function<bool()> isGuideRunning;
-    std::function<bool(const char* name, PKGuideDelegate* screen)> startGuide;
-    std::function<void(const cocos2d::CCRect& target)> showGuideStepAt;
-    std::function<void()> nextGuideStep;
 
     static PKLevelEndServices& shared();
 
@@ -56,8 +47,6 @@ struct PKLevelEndServices {
     static cocos2d::CCNode* rankPage(int level, int bestScore);
     static void startRank(cocos2d::CCNode* page);
     static cocos2d::CCNode* friendListPage(int level);
-    static bool guideRunning();
-    static bool beginGuide(const char* name, PKGuideDelegate* screen);
     static void pushBanner();
     static void popBanner();
 };

@@ -23,6 +23,7 @@
 #include "director/CCTransitionFade.h"
 #include "events/CCNotificationCenter.h"
 #include "gameplay/PKGameResultInfo.h"
+#include "gameplay/PKGuideManager.h"
 #include "label/CCLabelTTF.h"
 #include "online/CVAds.h"
 #include "online/CVSNSController.h"
@@ -198,12 +199,9 @@ void PKWinDialog::buildButtons(int language)
             replay->pulse(1.0f, 1.2f);
             if (CCLabelTTF* label = centredLabelAt(m_layout, kTagReplayLabel, "WatchReplay", 0.7f, CCSize(200, 150)))
                 m_rightPage->addChild(label, 1, kTagReplayLabel);
-            if (m_result->level == 1 && !PKLevelEndServices::guideRunning()
-                && !PKDataManager::getInstance()->getAchievementFlag(kReplayGuide)) {
-                PKDialogDelegate* delegate = getDelegate();
-                m_replayGuidePending
-                    = PKLevelEndServices::beginGuide(kReplayGuide, delegate ? delegate->getGuideDelegate() : nullptr);
-            }
+            if (m_result->level == 1 && !PKGuideManager::getInstance()->isGuideRunning()
+                && !PKDataManager::getInstance()->getAchievementFlag(kReplayGuide))
+                m_replayGuidePending = beginGuide(kReplayGuide);
         }
     }
 
@@ -293,16 +291,33 @@ void PKWinDialog::onShowFinished()
     }
     if (m_replayGuidePending) {
         if (CCNode* replay = getButton(kTagReplay)) {
-            auto& show = PKLevelEndServices::shared().showGuideStepAt;
-            CCPoint centre = replay->convertToWorldSpace(CCPointZero);
+            PKGuideTarget target;
+            target.itemKind = 2;
+            target.keyName = "prop";
             CCSize size = replay->getContentSize();
-            if (show) show(CCRect(centre.x - size.width / 2, centre.y - size.height / 2, size.width, size.height));
+            target.position = replay->convertToWorldSpace(ccp(size.width / 2, size.height / 2));
+            target.touchRect
+                = CCRectApplyAffineTransform(CCRect(0, 0, size.width, size.height), replay->nodeToWorldTransform());
+            PKGuideManager* guides = PKGuideManager::getInstance();
+            guides->setCurrentTarget(target);
+            guides->showStep();
             m_replayGuideShown = true;
         }
     }
     if (!m_replayGuideShown) showRewards();
     PKLevelEndServices::startRank(m_rankPage);
     if (PKDialogDelegate* delegate = getDelegate()) delegate->refreshMoney();
+}
+
+bool PKWinDialog::beginGuide(const char* name)
+{
+    PKDialogDelegate* delegate = getDelegate();
+    PKGuideDelegate* screen = delegate ? delegate->getGuideDelegate() : nullptr;
+    // Without a screen to show it on, a started guide would stay running and block every later one.
+    if (!screen) return false;
+    PKGuideManager* guides = PKGuideManager::getInstance();
+    guides->setGuideDelegate(screen);
+    return guides->startGuide(name, nullptr);
 }
 
 void PKWinDialog::showRewards()
@@ -314,12 +329,9 @@ void PKWinDialog::showRewards()
     auto& create = PKLevelEndServices::shared().createRewardsDialog;
     if (CCNode* rewards = create ? create(m_shownRewards, nullptr, nullptr) : nullptr)
         addChild(rewards, getZOrder() + 10);
-    if (!PKLevelEndServices::guideRunning() && !PKDataManager::getInstance()->getAchievementFlag(kOrganicGuide)) {
-        PKDialogDelegate* delegate = getDelegate();
-        if (PKLevelEndServices::beginGuide(kOrganicGuide, delegate ? delegate->getGuideDelegate() : nullptr)) {
-            if (auto& show = PKLevelEndServices::shared().showGuideStepAt) show(CCRectZero);
-        }
-    }
+    if (!PKGuideManager::getInstance()->isGuideRunning()
+        && !PKDataManager::getInstance()->getAchievementFlag(kOrganicGuide) && beginGuide(kOrganicGuide))
+        PKGuideManager::getInstance()->showStep();
 }
 
 void PKWinDialog::onButton(CCObject* sender)
@@ -331,7 +343,7 @@ void PKWinDialog::onButton(CCObject* sender)
         if (auto& play = PKLevelEndServices::shared().playReplay) play();
         if (m_replayGuideShown) {
             m_replayGuideShown = false;
-            if (auto& next = PKLevelEndServices::shared().nextGuideStep) next();
+            PKGuideManager::getInstance()->nextStep();
         }
         return;
     }

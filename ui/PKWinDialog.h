@@ -85,6 +85,8 @@ private:
     void buildButtons(int language);
     void lightStar(cocos2d::CCNode* star);
     void showRewards();
+    // Starts a table guide on the screen under the dialog; false when it did not start.
+    bool beginGuide(const char* name);
     void grantVideoBonus();
     void showCoins(int amount);
     void setVideoButtonVisible(bool visible);

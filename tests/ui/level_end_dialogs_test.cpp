@@ -18,11 +18,13 @@
 #include "data/PKUserDBObject.h"
 #include "events/CCNotificationCenter.h"
 #include "extensions/CCScale9Sprite.h"
+#include "gameplay/PKCustomMask.h"
 #include "gameplay/PKCustomer.h"
 #include "gameplay/PKCustomerSeat.h"
 #include "gameplay/PKGameResultInfo.h"
 #include "gameplay/PKGamingModeDemo.h"
 #include "gameplay/PKGamingModePractice.h"
+#include "gameplay/PKGuideManager.h"
 #include "label/CCLabelTTF.h"
 #include "online/CVAds.h"
 #include "platform/ads/ScriptedAds.h"
@@ -33,6 +35,7 @@
 #include "ui/PKLoadingMapScene.h"
 #include "ui/PKPracticeFinishDialog.h"
 #include "ui/PKWinDialog.h"
+#include "ui/dialogs/PKRewardsDialog.h"
 #include "ui/store/PKMarketDialog.h"
 
 using namespace cocos2d;
@@ -282,10 +285,38 @@ TEST_F(LevelEndTest, FirstClearRewardsShowOnceAfterTheOpening)
     ASSERT_EQ(1u, shown.lists.size());
     EXPECT_EQ(2u, shown.lists[0].size());
     EXPECT_TRUE(won->rewards.empty());
+    // The premium-material guide explains the rewards on the play screen, over the dialog; a
+    // tap passes each of its two steps (no hole), and it is recorded as done.
+    PKGuideManager* guides = PKGuideManager::getInstance();
+    ASSERT_TRUE(guides->isGuideRunning());
+    EXPECT_EQ("IntroOrganicMaterial", guides->getGuideName());
+    ASSERT_NE(nullptr, guides->getMask()->getParent());
+    EXPECT_GT(guides->getMask()->getZOrder(), dialog->getZOrder());
     EXPECT_TRUE(dialog->isOrganicGuidePending());
+    for (int step = 0; step < 2; ++step) {
+        tap(640, 360);
+        runFrames(2);
+    }
+    EXPECT_FALSE(guides->isGuideRunning());
+    EXPECT_TRUE(data->getAchievementFlag("IntroOrganicMaterial"));
+    EXPECT_FALSE(dialog->isOrganicGuidePending());
     dialog->onButton(dialog->getButton(PKWinDialog::kTagNext));
     EXPECT_EQ(1u, shown.lists.size());
     EXPECT_EQ(PKWinDialog::kChoiceNext, dialog->getPendingChoice());
+}
+
+TEST_F(LevelEndTest, PremiumMaterialGuideIsShownOnlyOnce)
+{
+    data->setAchievementFlag("IntroOrganicMaterial", true);
+    PKGamingScene* screen = open(makeLevel());
+    PKGameResultInfo* won = result(3, 120, 3);
+    won->rewards = {{2001, 2}};
+    PKWinDialog* dialog = PKWinDialog::create(screen, won);
+    EXPECT_FALSE(dialog->isOrganicGuidePending());
+    screen->getLayoutRoot()->addChild(dialog, PKGamingScene::kZLevelEnd);
+    runFrames(60);
+    EXPECT_TRUE(dialog->areRewardsShown());
+    EXPECT_FALSE(PKGuideManager::getInstance()->isGuideRunning());
 }
 
 TEST_F(LevelEndTest, ShareBonusIsPaidOnceAcrossPlays)
@@ -640,6 +671,46 @@ TEST_F(LevelEndTest, ScreenshotsInTwoLanguages)
     }
     resetGameUtilsCachesForTesting();
     purgeLocalizedStrings();
+}
+
+TEST_F(LevelEndTest, ChristmasBookAndTheFirstClearGuideInScreenshots)
+{
+    installLevelEndDialogs();
+    data->setMapType(PKDataManager::kMapChristmas);
+    PKGamingScene* screen = open(makeLevel("FIXED_CUSTOMER", 12));
+    ASSERT_NE(nullptr, screen);
+    runFrames(100);
+    tap(640, 360); // the goal dialog
+    runFrames(40);
+
+    PKGameResultInfo* won = result(3, 240, 3);
+    won->rewards = {{PKLevelReward::kCoin, 100}, {2001, 2}};
+    PKWinDialog* win = PKWinDialog::create(screen, won);
+    ASSERT_NE(nullptr, win);
+    screen->getLayoutRoot()->addChild(win, PKGamingScene::kZLevelEnd);
+    runFrames(120);
+    ASSERT_EQ(3u, win->getStars().size());
+    EXPECT_EQ("levelStar_chris", static_cast<CCArmature*>(win->getStars()[0])->getName());
+    EXPECT_NE(nullptr, childOf<PKRewardsDialog>(win)) << "the first clear's rewards";
+    EXPECT_EQ("IntroOrganicMaterial", PKGuideManager::getInstance()->getGuideName());
+    EXPECT_TRUE(screenshot(screenPath("level_end_win_guide_chris.png")));
+    for (int step = 0; step < 2; ++step) {
+        tap(640, 360);
+        runFrames(2);
+    }
+    EXPECT_FALSE(PKGuideManager::getInstance()->isGuideRunning());
+    tap(640, 360); // the rewards dialog
+    runFrames(60);
+    EXPECT_EQ(nullptr, childOf<PKRewardsDialog>(win));
+    EXPECT_TRUE(screenshot(screenPath("level_end_win_chris.png")));
+    win->removeFromParent();
+
+    PKGameResultInfo* lost = result(3, 60, 0);
+    PKFailDialog* fail = PKFailDialog::create(screen, lost);
+    fail->setHint(1001, getLocalizedString("gEnd_Hint"));
+    screen->getLayoutRoot()->addChild(fail, PKGamingScene::kZLevelEnd);
+    runFrames(120);
+    EXPECT_TRUE(screenshot(screenPath("level_end_fail_chris.png")));
 }
 
 } // namespace
