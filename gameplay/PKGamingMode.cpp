@@ -6,6 +6,7 @@
 #include "cocostudio/armature/CCArmature.h"
 #include "cocostudio/armature/utils/CCArmatureDataManager.h"
 #include "core/PKArmatureFileRegistry.h"
+#include "core/PKDialogDelegate.h"
 #include "core/PKGameSound.h"
 #include "core/PKGameUtils.h"
 #include "core/PKLabelFactory.h"
@@ -32,13 +33,12 @@
 #include "gameplay/PKCustomerOrder.h"
 #include "gameplay/PKCustomerSeat.h"
 #include "gameplay/PKFood.h"
-#include "core/PKDialogDelegate.h"
-#include "gameplay/PKGuideDelegate.h"
 #include "gameplay/PKGameHud.h"
 #include "gameplay/PKGameResultInfo.h"
-#include "gameplay/PKGuideManager.h"
 #include "gameplay/PKGamingModeServices.h"
 #include "gameplay/PKGamingModeUIDelegate.h"
+#include "gameplay/PKGuideDelegate.h"
+#include "gameplay/PKGuideManager.h"
 #include "gameplay/PKIntervalCounter.h"
 #include "gameplay/PKMaterial.h"
 #include "gameplay/PKOrderGenerator.h"
@@ -391,6 +391,13 @@ void PKGamingMode::prepareLevel(PKLevelData* level)
     registerWareSounds();
 }
 
+void PKGamingMode::addGuideOrders(const PKLevelData& level)
+{
+    for (const PKLevelOrder& order : level.guideOrders)
+        addOrder(order.food.c_str(), order.customer.c_str(), nullptr, 0, 1.0f);
+    registerWareSounds();
+}
+
 // Each family's bank and sound object once for the mode's life (a replay prepares the level
 // again and must not load them a second time).
 void PKGamingMode::registerWareSounds()
@@ -607,8 +614,8 @@ void PKGamingMode::begin()
         return;
     }
     if (m_level && getLevelNumber() == data->getOpenLevel()) {
-        static const std::pair<int, const char*> kTrials[] = {
-            {4111, "TryHoldingPlate"}, {4121, "TryIceCreamMaker"}, {4131, "TryJuicer"}};
+        static const std::pair<int, const char*> kTrials[]
+            = {{4111, "TryHoldingPlate"}, {4121, "TryIceCreamMaker"}, {4131, "TryJuicer"}};
         for (const auto& [wareId, name] : kTrials) {
             if (m_level->unlockId != wareId || data->getAchievementFlag(name)) continue;
             const PKCookingWareRecord* record = PKCookingWareManager::getInstance()->getCookingWareById(wareId);
@@ -640,7 +647,7 @@ void PKGamingMode::onGuideComplete(CCObject*)
 }
 
 std::unique_ptr<PKGuideStep> PKGamingMode::createGuideStep(const std::string& text, int kind,
-                                                          std::unique_ptr<PKGuideTarget> target)
+                                                           std::unique_ptr<PKGuideTarget> target)
 {
     auto step = std::make_unique<PKGuideStep>();
     step->kind = kind;
@@ -1440,8 +1447,8 @@ void PKGamingMode::onCustomerDropItem(PKCustomer* customer, PKReachableItem* ite
     }
     PKGuideTarget target = PKGuideManager::makeTarget(item);
     if (!startFirstTimeGuide(guide, &target) || item->getKind() != PKReachableItem::kKindDirtyTable) return;
-    CCNotificationCenter::sharedNotificationCenter()->addObserver(
-        this, callfuncO_selector(PKGamingMode::onMuckyTapped), kNotificationTappedMucky, nullptr);
+    CCNotificationCenter::sharedNotificationCenter()->addObserver(this, callfuncO_selector(PKGamingMode::onMuckyTapped),
+                                                                  kNotificationTappedMucky, nullptr);
 }
 
 void PKGamingMode::onMuckyTapped(CCObject*)

@@ -201,6 +201,9 @@ protected:
     // Set-up steps the concrete constructors finish with.
     // Loads the sound bank of every ware family in the kitchen once.
     void registerWareSounds();
+    // The tutorials' orders: the record's guide orders (no second food, weight 1), then the
+    // sound banks of the wares they need.
+    void addGuideOrders(const PKLevelData& level);
     void setOrderGenerator(std::unique_ptr<PKOrderGenerator> generator);
     void placeLevelBackground();
     // The seating shared by the modes: dirty-table draw, then the seat takes the order.

@@ -2,11 +2,11 @@
 
 #include "core/PKLocalization.h"
 #include "data/PKCookingWareRecord.h"
+#include "data/PKDataManager.h"
 #include "data/PKFoodManager.h"
 #include "data/PKLevelData.h"
 #include "data/PKMaterialManager.h"
 #include "data/PKMaterialRecord.h"
-#include "data/PKDataManager.h"
 #include "events/CCNotificationCenter.h"
 #include "gameplay/PKCookingWare.h"
 #include "gameplay/PKCustomer.h"
@@ -22,23 +22,13 @@
 
 using namespace cocos2d;
 
-void addGuideOrders(PKGamingMode& mode, const PKLevelData& level)
-{
-    for (const PKLevelOrder& order : level.guideOrders) {
-        if (PKOrderGenerator* generator = mode.getOrderGenerator())
-            generator->addOrder(order.food.c_str(), order.customer.c_str(), nullptr, 0, 1.0f);
-        PKCustomer::preloadFigure(order.customer.c_str(), mode.getGameLayer());
-        mode.prepareFood(order.food.c_str());
-    }
-}
-
 PKTeachingMakeFood::PKTeachingMakeFood(PKGamingModeUIDelegate* ui, PKLevelData* level) : PKGamingMode(ui, level, 4)
 {
     auto generator = std::make_unique<PKOrderGenerator_MaxCustomer>(this, 2, 1);
     generator->setRepeatLimit(1);
     setOrderGenerator(std::move(generator));
     placeLevelBackground();
-    if (level) addGuideOrders(*this, *level);
+    if (level) addGuideOrders(*level);
     m_guideOrderCount = level ? static_cast<int>(level->guideOrders.size()) : 0;
     m_guideSteps.push_back(step("md_welcome", PKGuideStep::kIntroNext));
     m_guideSteps.push_back(step("md_tell_make_food", PKGuideStep::kIntroNext));
@@ -109,8 +99,8 @@ void PKTeachingMakeFood::spawnCustomer(PKCustomerSeat* seat)
     m_guideSteps.push_back(step("md_followGuide", PKGuideStep::kIntroNext));
     appendRecipeSteps(entry.food);
     auto target = std::make_unique<PKGuideTarget>(customerTarget(customer));
-    m_guideSteps.push_back(createGuideStep(getLocalizedString("md_take_to_Cus"), PKGuideStep::kIntroStep,
-                                           std::move(target)));
+    m_guideSteps.push_back(
+        createGuideStep(getLocalizedString("md_take_to_Cus"), PKGuideStep::kIntroStep, std::move(target)));
     PKGuideStep* current = m_guideManager->getCurrentStep();
     if (current && current->done) refreshGuide();
 }
@@ -217,7 +207,8 @@ void PKTeachingMakeFood::onRoleReachItem(PKReachableItem* item)
         const int after = ware->getStateCode();
         ware->release();
         if (current) current->done = true;
-        auto waitStep = [this, i] { insertStep(static_cast<size_t>(i) + 1, step("md_wait_cook", PKGuideStep::kIntro)); };
+        auto waitStep
+            = [this, i] { insertStep(static_cast<size_t>(i) + 1, step("md_wait_cook", PKGuideStep::kIntro)); };
         if (before == kWareFoodReady) {
             refreshGuide();
         } else if (before == kWareHolding && after == kWareWorking) {
@@ -291,8 +282,8 @@ void PKTeachingMakeFood::onFoodCooked(PKCookingWare* ware, PKFood* dish)
 void PKTeachingMakeFood::refreshGuide()
 {
     const int i = m_guideManager->getStepIndex();
-    const std::vector<PKReachableItem*>& carried = getRole() ? getRole()->getCarriedItems()
-                                                             : std::vector<PKReachableItem*>();
+    const std::vector<PKReachableItem*>& carried
+        = getRole() ? getRole()->getCarriedItems() : std::vector<PKReachableItem*>();
     const std::vector<PKRecipeStep>* recipe = currentRecipe();
     if (carried.size() == 2 && recipe) {
         for (const PKRecipeStep& recipeStep : *recipe) {

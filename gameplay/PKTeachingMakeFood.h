@@ -51,6 +51,3 @@ private:
     PKGuideStepList m_guideSteps;
     int m_expectedItemId = 0;
 };
-
-// Gives the mode the record's guide orders (each with its customer and foods ready).
-void addGuideOrders(PKGamingMode& mode, const PKLevelData& level);

@@ -12,7 +12,6 @@
 #include "gameplay/PKMaterial.h"
 #include "gameplay/PKOrderGenerator_MaxCustomer.h"
 #include "gameplay/PKRole.h"
-#include "gameplay/PKTeachingMakeFood.h"
 #include "gameplay/PKTrash.h"
 
 using namespace cocos2d;
@@ -35,7 +34,7 @@ PKTeachingTrash_CheckFood::PKTeachingTrash_CheckFood(PKGamingModeUIDelegate* ui,
         this, m_customerCount, static_cast<unsigned int>(level ? level->maxOrder : 0));
     generator->setRepeatLimit(1);
     setOrderGenerator(std::move(generator));
-    if (level) addGuideOrders(*this, *level);
+    if (level) addGuideOrders(*level);
     // The chef holds the burnt dish from the start; he shows it once his figure is built.
     if (getRole()) {
         PKFood* burnt = PKFood::create("Burn food");

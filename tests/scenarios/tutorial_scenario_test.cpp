@@ -7,8 +7,10 @@
 
 #include <cstdio>
 
+#include "data/PKCookingWareRecord.h"
 #include "data/PKLevelDatabase.h"
 #include "director/CCTransitionScene.h"
+#include "gameplay/PKCookingWare.h"
 #include "gameplay/PKCustomMask.h"
 #include "gameplay/PKGamingModeFixedCustomer.h"
 #include "gameplay/PKGuideManager.h"
@@ -17,6 +19,7 @@
 #include "gameplay/PKTeachingMakeFood.h"
 #include "gameplay/PKTeachingTrash_CheckFood.h"
 #include "label/CCLabelTTF.h"
+#include "platform/sound/SoundKit.h"
 #include "ui/PKLoadingGameScene.h"
 
 using namespace cocos2d;
@@ -60,6 +63,18 @@ protected:
         return nullptr;
     }
     void tapAt(const CCPoint& world) { tap(world.x, 720.f - world.y); }
+
+    // Every ware the tutorial puts in the kitchen sounds: its family's bank is loaded.
+    static void expectWareBanksLoaded(PKGamingMode* mode)
+    {
+        ASSERT_FALSE(mode->getCookingWares()->empty());
+        for (auto& [id, ware] : *mode->getCookingWares()) {
+            const PKCookingWareRecord* record = ware->getRecord();
+            if (record && !record->soundBank.empty()) {
+                EXPECT_TRUE(kitchen::sound::SoundKit::shared().isBankLoaded(record->soundBank)) << record->soundBank;
+            }
+        }
+    }
 
     // Plays the running guide the way a player follows it: tap what the shown step points
     // at, or anywhere when it points at nothing, and wait while the chef walks or a dish
@@ -113,6 +128,7 @@ TEST_F(TutorialScenario, LevelOneIsTheMakeFoodTutorialUntilItIsDone)
     auto* tutorial = dynamic_cast<PKTeachingMakeFood*>(screen->getGamingMode());
     ASSERT_NE(nullptr, tutorial);
     EXPECT_EQ(nullptr, screen->getGameControl()) << "a tutorial has no HUD";
+    expectWareBanksLoaded(tutorial);
     ASSERT_TRUE(PKGuideManager::getInstance()->isGuideRunning());
     EXPECT_EQ("MakeFood", PKGuideManager::getInstance()->getGuideName());
 
@@ -146,6 +162,7 @@ TEST_F(TutorialScenario, LevelTwoIsTheTrashAndTipBoardTutorialUntilItIsDone)
     ASSERT_NE(nullptr, tutorial->getRole());
     ASSERT_EQ(1u, tutorial->getRole()->getCarriedItems().size()) << "the chef holds the burnt dish";
     EXPECT_EQ(3, tutorial->getCustomerCount());
+    expectWareBanksLoaded(tutorial);
 
     int steps = followGuide(screen, "tutorial_trash");
     EXPECT_TRUE(tutorial->getRole()->getCarriedItems().empty());
