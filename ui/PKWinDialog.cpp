@@ -19,6 +19,7 @@
 #include "core/PKLabelFactory.h"
 #include "core/PKLocalization.h"
 #include "data/PKDataManager.h"
+#include "data/PKGuideTarget.h"
 #include "director/CCDirector.h"
 #include "director/CCTransitionFade.h"
 #include "events/CCNotificationCenter.h"
@@ -291,15 +292,8 @@ void PKWinDialog::onShowFinished()
     }
     if (m_replayGuidePending) {
         if (CCNode* replay = getButton(kTagReplay)) {
-            PKGuideTarget target;
-            target.itemKind = 2;
-            target.keyName = "prop";
-            CCSize size = replay->getContentSize();
-            target.position = replay->convertToWorldSpace(ccp(size.width / 2, size.height / 2));
-            target.touchRect
-                = CCRectApplyAffineTransform(CCRect(0, 0, size.width, size.height), replay->nodeToWorldTransform());
             PKGuideManager* guides = PKGuideManager::getInstance();
-            guides->setCurrentTarget(target);
+            guides->setCurrentTarget(PKGuideTarget::overNode(replay));
             guides->showStep();
             m_replayGuideShown = true;
         }

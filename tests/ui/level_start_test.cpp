@@ -2,6 +2,10 @@
 // its energy, and closing.
 #include "level_test_support.h"
 
+#include "data/PKGuideTarget.h"
+#include "gameplay/PKCustomMask.h"
+#include "gameplay/PKGuideManager.h"
+
 using namespace cocos2d;
 using cocos2d::extension::CCTableView;
 
@@ -159,6 +163,72 @@ TEST_F(LevelStart, PremiumMaterialButtonsSelectOnlyWhatIsInStockAndBuyTheRest)
     EXPECT_STREQ(static_cast<CCLabelTTF*>(beef->getLabelNode())->getString(), "3");
     runFrames(30);
     screenshot(screenPath("level_start_materials.png"));
+}
+
+// Above level 348 the premium-material guide points at the first material out of stock, then,
+// in the purchase dialog it opens, at the coin price; buying ends it. Closing the purchase
+// dialog while the guide points into it drops the guide (it comes again) and leaves no mask.
+TEST_F(LevelStart, PremiumMaterialGuideLeadsFromTheEmptyMaterialToItsCoinPrice)
+{
+    PKDataManager* data = PKDataManager::getInstance();
+    data->setCoin(5000);
+    PKMapScene* scene = showMap();
+    ASSERT_NE(scene, nullptr);
+    PKGuideManager* guides = PKGuideManager::getInstance();
+    auto centre = [](CCNode* node) { return PKGuideTarget::overNode(node).position; };
+    auto tapWorld = [&](const CCPoint& p) {
+        tap(p.x, 720.f - p.y);
+        runFrames(2);
+    };
+    for (bool closeMidway : {true, false}) {
+        SCOPED_TRACE(closeMidway ? "closed midway" : "bought");
+        PKLevelData* level = PKLevelDatabase::getInstance()->getLevelData(360, 0);
+        ASSERT_NE(level, nullptr);
+        level->parseOrganicMaterials("Egg;Beef");
+        PKStartDialog* dialog = PKStartDialog::create(scene, level);
+        ASSERT_NE(dialog, nullptr);
+        scene->addChild(dialog, PKMapScene::kDialogZ);
+        runFrames(60);
+        ASSERT_TRUE(guides->isGuideRunning());
+        ASSERT_EQ("BuyOrganicMaterial", guides->getGuideName());
+        tapWorld(ccp(640, 360)); // the first words
+        ASSERT_EQ(1, guides->getStepIndex());
+        PKOrganicButton* egg = organicButton(dialog, "Egg");
+        ASSERT_NE(egg, nullptr);
+        PKCustomMask* mask = guides->getMask();
+        EXPECT_TRUE(mask->isInHole(centre(egg)));
+        if (!closeMidway) screenshot(screenPath("level_start_premium_guide.png"));
+
+        tapWorld(centre(egg));
+        runFrames(60);
+        PKOrganicMaterialDialog* purchase = childOf<PKOrganicMaterialDialog>(dialog);
+        ASSERT_NE(purchase, nullptr);
+        EXPECT_EQ(2, guides->getStepIndex());
+        ASSERT_EQ(PKSingleGoodDialog::kTagCoinButton, purchase->getGuidedButton());
+        CCNode* coinButton = purchase->getContentNode()
+                                 ->getChildByTag(PKSingleGoodDialog::kTagButtons)
+                                 ->getChildByTag(PKSingleGoodDialog::kTagCoinButton);
+        ASSERT_NE(coinButton, nullptr);
+        ASSERT_NE(mask->getParent(), nullptr);
+        EXPECT_TRUE(mask->isInHole(centre(coinButton)));
+        if (closeMidway) {
+            PKKeyHandler::getInstance()->keyBackClicked();
+            runFrames(60);
+            EXPECT_EQ(childOf<PKOrganicMaterialDialog>(dialog), nullptr);
+            EXPECT_FALSE(guides->isGuideRunning());
+            EXPECT_EQ(mask->getParent(), nullptr);
+            EXPECT_FALSE(data->getAchievementFlag("BuyOrganicMaterial"));
+        } else {
+            screenshot(screenPath("level_start_premium_guide_price.png"));
+            const int coins = data->getCoin();
+            tapWorld(centre(coinButton));
+            EXPECT_FALSE(guides->isGuideRunning());
+            EXPECT_TRUE(data->getAchievementFlag("BuyOrganicMaterial"));
+            EXPECT_LT(data->getCoin(), coins);
+            EXPECT_EQ(1, data->getOrganicCount("Egg"));
+        }
+        closeAll();
+    }
 }
 
 TEST_F(LevelStart, PlaySpendsOneEnergyPointOnceAndTakesTheSelectedMaterials)

@@ -16,6 +16,7 @@
 #include "data/PKUserDBObject.h"
 #include "director/CCDirector.h"
 #include "events/CCNotificationCenter.h"
+#include "gameplay/PKGuideManager.h"
 #include "nodes/CCScene.h"
 #include "online/AppPromotion.h"
 #include "online/CVSNSController.h"
@@ -80,6 +81,7 @@ protected:
         CVSNSController::purge();
         AppPromotion::purge();
         PKKeyHandler::purge();
+        PKGuideManager::purge();
         PKArmatureFileRegistry::unloadAll();
         cocos2d::extension::GUIReader::purge();
     }

@@ -15,10 +15,12 @@
 #include "data/PKCookingWareRecord.h"
 #include "data/PKDataManager.h"
 #include "data/PKEnergyManager.h"
+#include "data/PKGuideTarget.h"
 #include "data/PKItemsManager.h"
 #include "data/PKMaterialManager.h"
 #include "data/PKStoreManager.h"
 #include "events/CCNotificationCenter.h"
+#include "gameplay/PKCustomMask.h"
 #include "online/CVIAPManager.h"
 #include "platform/shell/ScriptedShell.h"
 #include "platform/store/DesktopStore.h"
@@ -26,6 +28,7 @@
 #include "ui/store/PKChargeItemTableCell.h"
 #include "ui/store/PKConfirmDialog.h"
 #include "ui/store/PKCookingwareConfirmDialog.h"
+#include "ui/store/PKCookingwareItemTableCell.h"
 #include "ui/store/PKMarketDialog.h"
 #include "ui/store/PKMarketRules.h"
 #include "ui/store/PKShopDialog.h"
@@ -462,6 +465,63 @@ TEST_F(StoreDialogsTest, MarketDropsAFinishedGroupAndAsksForTheShopWhenShort)
     EXPECT_EQ(-1, ovenAt());
     EXPECT_EQ(groups.size(), market->numberOfCellsInTableView(market->getTable()));
     EXPECT_EQ(1, m_screen.moneyRefreshes);
+}
+
+// Sent from the map for a ware a level needs, the market's guide mask leaves only that offer
+// open; the upgrade dialog it leads to leaves only its buy button open.
+TEST_F(StoreDialogsTest, MarketFromTheMapGuidesToTheFocusedOfferAndItsBuyButton)
+{
+    auto tapWorld = [&](const CCPoint& p) {
+        tap(p.x, 720.f - p.y);
+        runFrames(2);
+    };
+    PKMarketDialog* plain = PKMarketDialog::create(&m_screen, 4011, false);
+    scene->addChild(plain, 30);
+    settle();
+    EXPECT_EQ(nullptr, plain->getChildByTag(PKMarketDialog::kTagGuideMask)) << "only from the map";
+    plain->removeFromParent();
+
+    data()->setCoin(2000);
+    PKMarketDialog* market = keep(PKMarketDialog::create(&m_screen, 4011, true));
+    scene->addChild(market, 30);
+    settle();
+    auto* mask = dynamic_cast<PKCustomMask*>(market->getChildByTag(PKMarketDialog::kTagGuideMask));
+    ASSERT_NE(nullptr, mask);
+    auto* row = dynamic_cast<PKCookingwareItemTableCell*>(market->getTable()->cellAtIndex(market->getFocusIndex()));
+    ASSERT_NE(nullptr, row);
+    CCPoint card
+        = PKGuideTarget::overNode(row->getContainer()->getChildByTag(PKCookingwareItemTableCell::kTagBoard)).position;
+    EXPECT_TRUE(mask->isInHole(card));
+    screenshot("build/screens/store_market_guide.png");
+
+    // Outside the hole nothing happens; inside, the offer opens in guide mode.
+    tapWorld(ccp(60, 60));
+    EXPECT_EQ(mask, market->getChildByTag(PKMarketDialog::kTagGuideMask));
+    tapWorld(card);
+    EXPECT_EQ(nullptr, market->getChildByTag(PKMarketDialog::kTagGuideMask));
+    PKCookingwareConfirmDialog* upgrade = nullptr;
+    for (unsigned i = 0; market->getChildren() && i < market->getChildren()->count(); ++i) {
+        if (auto* found = dynamic_cast<PKCookingwareConfirmDialog*>(market->getChildren()->objectAtIndex(i)))
+            upgrade = found;
+    }
+    ASSERT_NE(nullptr, upgrade);
+    EXPECT_TRUE(upgrade->isGuideMode());
+    settle();
+    auto* buyMask = dynamic_cast<PKCustomMask*>(upgrade->getChildByTag(PKCookingwareConfirmDialog::kTagGuideMask));
+    ASSERT_NE(nullptr, buyMask);
+    CCNode* buy = upgrade->getContentNode()
+                      ->getChildByTag(PKCookingwareConfirmDialog::kTagButtons)
+                      ->getChildByTag(PKCookingwareConfirmDialog::kTagBuy);
+    ASSERT_NE(nullptr, buy);
+    CCRect hole = PKGuideTarget::overNode(buy).touchRect;
+    CCRect stencil = buyMask->getStencil()->boundingBox();
+    EXPECT_NEAR(hole.getMinX(), stencil.getMinX(), 1.f);
+    EXPECT_NEAR(hole.getMaxY(), stencil.getMaxY(), 1.f);
+    EXPECT_NEAR(hole.size.width, stencil.size.width, 1.f);
+    EXPECT_NEAR(hole.size.height, stencil.size.height, 1.f);
+    screenshot("build/screens/store_upgrade_guide.png");
+    tapWorld(ccp(hole.getMidX(), hole.getMidY()));
+    EXPECT_LT(data()->getCoin(), 2000) << "the guided purchase went through";
 }
 
 TEST_F(StoreDialogsTest, EnergyRefillCostsSixGemsAndSurvivesTheBackKey)

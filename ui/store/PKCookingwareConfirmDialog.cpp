@@ -14,8 +14,10 @@
 #include "data/PKCookingWareManager.h"
 #include "data/PKCookingWareRecord.h"
 #include "data/PKDataManager.h"
+#include "data/PKGuideTarget.h"
 #include "data/PKStoreManager.h"
 #include "director/CCDirector.h"
+#include "gameplay/PKCustomMask.h"
 #include "label/CCLabelTTF.h"
 #include "nodes/CCNodeRGBA.h"
 #include "online/CVAnalytics.h"
@@ -180,8 +182,14 @@ void PKCookingwareConfirmDialog::onExit() { PKBaseDialog::onExit(); }
 
 void PKCookingwareConfirmDialog::onShowFinished()
 {
-    // The guide's mask over the buy button comes with the guide system of the level start.
-    if (isGuideMode()) CCLOG("PKCookingwareConfirmDialog: guided purchase shown without its mask");
+    // The guided first purchase: only the buy button stays open (a locked ware has none).
+    if (!isGuideMode()) return;
+    CCNode* buttons = m_pContentNode ? m_pContentNode->getChildByTag(kTagButtons) : nullptr;
+    CCNode* buy = buttons ? buttons->getChildByTag(kTagBuy) : nullptr;
+    if (!buy) return;
+    CCRect hole = PKGuideTarget::overNode(buy).touchRect;
+    if (PKCustomMask* mask = PKCustomMask::create(hole.origin, ccp(hole.getMaxX(), hole.getMaxY())))
+        addChild(mask, kZGuideMask, kTagGuideMask);
 }
 
 void PKCookingwareConfirmDialog::onHideFinished()

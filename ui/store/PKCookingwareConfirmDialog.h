@@ -27,6 +27,9 @@ public:
     static constexpr int kTagBuy = 1256;
     static constexpr int kTagUnlock = 1272;
     static constexpr int kTagButtons = 1000;
+    // The guide mask of the guided purchase.
+    static constexpr int kZGuideMask = 10;
+    static constexpr int kTagGuideMask = 1290;
 
     using Callback = std::function<void(bool bought, int shopPage)>;
 

@@ -9,7 +9,9 @@
 #include "core/PKGameSound.h"
 #include "data/PKCookingWareManager.h"
 #include "data/PKCookingWareRecord.h"
+#include "data/PKGuideTarget.h"
 #include "data/PKStoreManager.h"
+#include "gameplay/PKCustomMask.h"
 #include "online/PKInterfaceManager.h"
 #include "sprites/CCSprite.h"
 #include "ui/store/PKCookingwareConfirmDialog.h"
@@ -95,10 +97,16 @@ void PKMarketDialog::onExit()
 
 void PKMarketDialog::onShowFinished()
 {
-    // The guide mask over the focused row needs the guide system of the level start.
-    if (m_focusWare != 0 && m_fromMap && m_table->cellAtIndex(m_focusIndex)) {
-        CCLOG("PKMarketDialog: focused offer %d shown without a guide mask", m_focusIndex);
-    }
+    // Sent from the map for a ware a level needs: the guide mask leaves only its offer open.
+    if (m_focusWare == 0 || !m_fromMap) return;
+    auto* row = dynamic_cast<PKCookingwareItemTableCell*>(m_table->cellAtIndex(m_focusIndex));
+    if (!row) return;
+    CCNode* board = row->getContainer()->getChildByTag(PKCookingwareItemTableCell::kTagBoard);
+    CCRect card = board
+        ? PKGuideTarget::overNode(board).touchRect
+        : CCRectApplyAffineTransform(CCRect(0, 0, kGuideCardWidth, kGuideCardHeight), row->nodeToWorldTransform());
+    if (PKCustomMask* mask = PKCustomMask::create(card.origin, ccp(card.getMaxX(), card.getMaxY())))
+        addChild(mask, kZGuideMask, kTagGuideMask);
 }
 
 void PKMarketDialog::onHideFinished()

@@ -15,6 +15,12 @@ class PKMarketDialog : public PKBaseStoreDialog,
                        public cocos2d::extension::CCTableViewDataSource {
 public:
     static constexpr float kCellWidth = 200;
+    // The focused offer's card (when its board is missing), which the guide mask leaves open,
+    // and the mask's place.
+    static constexpr float kGuideCardWidth = 184;
+    static constexpr float kGuideCardHeight = 276;
+    static constexpr int kZGuideMask = 10;
+    static constexpr int kTagGuideMask = 1290;
 
     static PKMarketDialog* create(PKDialogDelegate* delegate, int focusWareId, bool fromMap);
     // Where the last market's row was left (shared by every market of the run).

@@ -11,9 +11,12 @@
 #include "core/PKLabelFactory.h"
 #include "core/PKLocalization.h"
 #include "data/PKDataManager.h"
+#include "data/PKGuideStep.h"
+#include "data/PKGuideTarget.h"
 #include "data/PKItemsManager.h"
 #include "data/PKPropInfo.h"
 #include "director/CCDirector.h"
+#include "gameplay/PKGuideManager.h"
 #include "label/CCLabelTTF.h"
 #include "online/CVEventTracker.h"
 #include "online/CVSNSController.h"
@@ -286,9 +289,44 @@ bool PKOrganicMaterialDialog::initOrganic(const PKPropInfo* item, bool offerCoin
     return true;
 }
 
+bool PKOrganicMaterialDialog::purchaseGuideWaiting()
+{
+    PKGuideManager* guides = PKGuideManager::getInstance();
+    return guides->isGuideRunning() && guides->getGuideName() == kPurchaseGuide && guides->getSteps()
+        && guides->getSteps()->size() >= 3 && guides->getStepIndex() == 1;
+}
+
+void PKOrganicMaterialDialog::onShowFinished()
+{
+    if (!purchaseGuideWaiting()) return;
+    CCNode* button = m_buttons->getChildByTag(kTagCoinButton);
+    if (!button) button = m_buttons->getChildByTag(kTagGemButton);
+    if (!button) return;
+    m_guidedButton = button->getTag();
+    PKGuideManager* guides = PKGuideManager::getInstance();
+    (*guides->getSteps())[2]->target = std::make_unique<PKGuideTarget>(PKGuideTarget::overNode(button));
+    guides->nextStep();
+}
+
+void PKOrganicMaterialDialog::onExit()
+{
+    // Closed while the guide still points at a button of ours: the guide goes too (untold, so
+    // it comes again), or its mask would hold the screen with nothing left to touch.
+    PKGuideManager* guides = PKGuideManager::getInstance();
+    if (m_guidedButton != 0 && guides->isGuideRunning() && guides->getGuideName() == kPurchaseGuide)
+        guides->cancelGuide();
+    m_guidedButton = 0;
+    PKSingleGoodDialog::onExit();
+}
+
 void PKOrganicMaterialDialog::onButtonClicked(CCObject* sender)
 {
     auto* button = dynamic_cast<PKButtonImage*>(sender);
+    if (button && m_guidedButton != 0 && button->getTag() == m_guidedButton) {
+        m_guidedButton = 0;
+        PKGuideManager* guides = PKGuideManager::getInstance();
+        if (guides->isGuideRunning() && guides->getGuideName() == kPurchaseGuide) guides->nextStep();
+    }
     if (!button || button->getTag() != kTagCoinButton) {
         PKSingleGoodDialog::onButtonClicked(sender);
         return;

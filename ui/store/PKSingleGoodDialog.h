@@ -64,13 +64,25 @@ private:
 };
 
 // Premium materials, from the level start: a pack for gems and, when offered, one for coins.
+// Opened from the premium-material guide of the level start, it takes the guide on: the guide's
+// last step points at the coin button (the gem button when coins are not offered).
 class PKOrganicMaterialDialog : public PKSingleGoodDialog {
 public:
+    static constexpr const char* kPurchaseGuide = "BuyOrganicMaterial";
+
     static PKOrganicMaterialDialog* create(PKDialogDelegate* delegate, const PKPropInfo* item, bool offerCoins);
     void onButtonClicked(cocos2d::CCObject* sender) override;
+    void onShowFinished() override;
+    void onExit() override;
+
+    // The buy button the guide points at, 0 when the guide does not run through this dialog.
+    int getGuidedButton() const { return m_guidedButton; }
 
 private:
     explicit PKOrganicMaterialDialog(PKDialogDelegate* delegate) : PKSingleGoodDialog(delegate) {}
     bool initOrganic(const PKPropInfo* item, bool offerCoins);
+    // The purchase guide waits at the step that opened this dialog.
+    static bool purchaseGuideWaiting();
     bool m_offerCoins = false;
+    int m_guidedButton = 0;
 };
