@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 
+#include "base/ccMacros.h"
 #include "data/PKRecipeStep.h"
 #include "gameplay/PKReachableItem.h"
 #include "gameplay/PKRecipeIcon.h"
-#include "base/ccMacros.h"
 #include "sprites/CCSprite.h"
 
 using namespace cocos2d;
@@ -240,7 +240,16 @@ bool PKFoodStepGroup::init(const PKRecipeStep& step, const CCSize& size, bool wi
     setContentSize(size);
     const StepBox box(size);
     const CCPoint resultAt = ccp(box.columnX(2.5f), box.middleY);
-    if (withBoard) addFrame(this, "tip_board.png", resultAt);
+    if (withBoard) {
+        // The board picture is the play screen's; on a smaller step it shrinks to the box.
+        if (CCSprite* board = CCSprite::createWithSpriteFrameName("tip_board.png")) {
+            const CCSize& own = board->getContentSize();
+            if (own.width > 0.f && own.height > 0.f)
+                board->setScale(std::min({1.f, box.column / own.width, box.height / own.height}));
+            board->setPosition(resultAt);
+            addChild(board);
+        }
+    }
     addFitted(this, createItemIcon(step.foodId), box.iconLimit, box.inner, resultAt);
     if (step.cookingWareType == 0) return true;
 
@@ -252,7 +261,8 @@ bool PKFoodStepGroup::init(const PKRecipeStep& step, const CCSize& size, bool wi
         inputs.push_back(icon);
         sizes.push_back(icon->getContentSize());
     }
-    bool measurable = std::all_of(sizes.begin(), sizes.end(), [](const CCSize& s) { return s.width > 0 && s.height > 0; });
+    bool measurable
+        = std::all_of(sizes.begin(), sizes.end(), [](const CCSize& s) { return s.width > 0 && s.height > 0; });
     if (measurable) {
         std::vector<Placement> placements = arrangeInputs(sizes, size);
         for (size_t i = 0; i < placements.size(); ++i) {

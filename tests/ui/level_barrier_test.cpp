@@ -331,7 +331,25 @@ TEST_F(LevelDialogs, UnlockedItemShowsTheRightWareAndClosesAtOnce)
         scene->addChild(dialog, 1000);
         EXPECT_EQ(dialog->getMask()->getOpacity(), 0);
         runFrames(100);
-        if (!backKey) screenshot(screenPath("level_unlock_item.png"));
+        if (!backKey) {
+            // The ribbon of the unlock animation lies under the item's name, on the screen.
+            cocos2d::extension::CCArmature* unlock = nullptr;
+            CCArray* parts = dialog->getContentNode()->getChildren();
+            for (unsigned i = 0; parts && i < parts->count(); ++i) {
+                auto* armature = dynamic_cast<cocos2d::extension::CCArmature*>(parts->objectAtIndex(i));
+                if (armature && armature->getName() == "unlockItemEffect") unlock = armature;
+            }
+            ASSERT_NE(unlock, nullptr);
+            CCNode* ribbon = unlock->getBone("ribbon")->getDisplayRenderNode();
+            ASSERT_NE(ribbon, nullptr);
+            CCRect onScreen = CCRectApplyAffineTransform(
+                CCRect(0, 0, ribbon->getContentSize().width, ribbon->getContentSize().height),
+                ribbon->nodeToWorldTransform());
+            CCPoint name = dialog->getContentNode()->convertToWorldSpace(ccp(0, PKUnlockItemDialog::kNameY));
+            EXPECT_TRUE(onScreen.containsPoint(name));
+            EXPECT_LE(onScreen.getMaxY(), 720.f);
+            screenshot(screenPath("level_unlock_item.png"));
+        }
         if (backKey) {
             PKKeyHandler::getInstance()->keyBackClicked();
             runFrames(30);

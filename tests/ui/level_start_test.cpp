@@ -4,6 +4,7 @@
 
 #include "data/PKGuideTarget.h"
 #include "gameplay/PKCustomMask.h"
+#include "gameplay/PKFoodStepGroup.h"
 #include "gameplay/PKGuideManager.h"
 
 using namespace cocos2d;
@@ -456,10 +457,22 @@ TEST_F(RecipeBook, SelectingARowMovesThePracticeButtonAndRebuildsTheRecipe)
         CCNode* board = page->getChildByTag(10 + 3 * i);
         ASSERT_NE(board, nullptr) << i;
         EXPECT_NEAR(board->getPositionY(), h * 0.75f - h * 0.22f * (float)i, 0.01f);
+        EXPECT_NE(dynamic_cast<PKFoodStepGroup*>(page->getChildByTag(11 + 3 * i)), nullptr) << i;
     }
     EXPECT_NE(dynamic_cast<PKButtonLayer*>(page->getChildByTag(3 * n + 10)), nullptr);
     runFrames(30);
     screenshot(screenPath("level_recipe_page.png"));
+    // A dish of several steps: each drawn as an equation on its board.
+    for (unsigned row = 0; row < dialog->numberOfCellsInTableView(table); ++row) {
+        auto* cell = dynamic_cast<PKFoodItemTableCell*>(table->cellAtIndex(row));
+        const PKRecipeStepList* list
+            = cell ? PKFoodManager::getInstance()->getRecipeStepsByKey(cell->getFoodKey()) : nullptr;
+        if (!list || list->size() < 2) continue;
+        dialog->tableCellTouched(table, cell);
+        runFrames(30);
+        screenshot(screenPath("level_recipe_page_steps.png"));
+        break;
+    }
 }
 
 TEST_F(RecipeBook, PracticeStartsOnceAndCostsNoEnergy)

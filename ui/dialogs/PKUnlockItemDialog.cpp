@@ -27,7 +27,6 @@ const char* const kRotateEffect = "effects/rotateEffect/rotateEffect.ExportJson"
 const char* const kUnlockEffect = "effects/unlockItemEffect/unlockItemEffect.ExportJson";
 const char* const kStarBomb = "effects/starBomb/starBomb.ExportJson";
 constexpr float kItemBox = 300.f;
-constexpr float kNameY = 200.f;
 
 } // namespace
 
@@ -91,7 +90,7 @@ bool PKUnlockItemDialog::initWithItem(int itemId)
     m_item->runAction(CCEaseElasticOut::create(CCScaleTo::create(0.6f, scale)));
     content->addChild(m_item, 2);
     CCLabelTTF* name = PKLabelFactory::createButtonLabel(m_name.c_str(), 54);
-    name->setPosition(ccp(0, kNameY));
+    name->setPosition(ccp(0, PKUnlockItemDialog::kNameY));
     content->addChild(name, 3);
     runAction(CCSequence::create(CCDelayTime::create(0.5f),
                                  CCCallFunc::create(this, callfunc_selector(PKUnlockItemDialog::showStarBurst)),

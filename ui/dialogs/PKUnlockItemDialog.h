@@ -7,6 +7,9 @@
 // back key) runs the callback and removes the dialog at once.
 class PKUnlockItemDialog : public PKBaseDialog {
 public:
+    // The item's name, over the unlock animation's ribbon (its bind pose).
+    static constexpr float kNameY = 200.f;
+
     // An id of 4001-4998 (cooking ware) or 5001-5018 (booster); null for anything else.
     static PKUnlockItemDialog* create(int itemId);
     void setCallback(cocos2d::CCObject* target, cocos2d::SEL_CallFunc selector);

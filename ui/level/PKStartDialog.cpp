@@ -27,7 +27,7 @@
 #include "extensions/CCScale9Sprite.h"
 #include "gameplay/PKCustomerInfo.h"
 #include "gameplay/PKCustomerManager.h"
-#include "gameplay/PKReachableItem.h"
+#include "gameplay/PKFoodStepGroup.h"
 #include "ui/PKLoadingGameScene.h"
 #include "ui/level/PKFoodItemTableCell.h"
 #include "ui/level/PKOrganicButton.h"
@@ -55,59 +55,6 @@ PKStartDialog::FriendsPageMaker& friendsPageMaker()
     return maker;
 }
 
-PKStartDialog::StepGroupMaker& stepGroupMaker()
-{
-    static PKStartDialog::StepGroupMaker maker;
-    return maker;
-}
-
-// The picture of an item of a recipe: a material's or a dish's image file.
-CCSprite* itemPicture(const PKReachableItem* item)
-{
-    std::string path;
-    if (item->getKind() == 1) {
-        path = PKMaterialManager::getInstance()->getTexturePath(item->getItemId());
-    } else if (const PKFoodRecord* food = PKFoodManager::getInstance()->getFoodById(item->getItemId())) {
-        path = food->texturePath;
-    }
-    return path.empty() ? nullptr : CCSprite::create(path.c_str());
-}
-
-// A recipe step drawn plainly: what goes in, an arrow, the dish it makes, inside the box
-// (origin at its lower left corner).
-CCNode* createStepPicture(const PKRecipeStep& step, const CCSize& box)
-{
-    CCNode* group = CCNode::create();
-    group->setContentSize(box);
-    const float cell = box.height - 30;
-    std::vector<CCSprite*> pictures;
-    for (const PKReachableItem* input : step.getInputs()) {
-        if (CCSprite* picture = input ? itemPicture(input) : nullptr) pictures.push_back(picture);
-    }
-    CCSprite* arrow = CCSprite::createWithSpriteFrameName("turnPageArrow.png");
-    const PKFoodRecord* food = PKFoodManager::getInstance()->getFoodById(step.foodId);
-    CCSprite* result = food ? CCSprite::create(food->texturePath.c_str()) : nullptr;
-    float x = 24;
-    auto place = [&](CCSprite* sprite, float size) {
-        const CCSize& own = sprite->getContentSize();
-        if (own.width > 0 && own.height > 0) sprite->setScale(std::min(size / own.width, size / own.height));
-        sprite->setPosition(ccp(x + size / 2, box.height / 2));
-        group->addChild(sprite);
-        x += size + 6;
-    };
-    float inputSize = std::min(cell, (box.width - 60 - cell * 1.2f - 40) / (float)std::max<size_t>(pictures.size(), 1));
-    for (CCSprite* picture : pictures) place(picture, inputSize);
-    if (arrow) {
-        arrow->setScaleX(-0.6f);
-        arrow->setScaleY(0.6f);
-        arrow->setPosition(ccp(x + 18, box.height / 2));
-        group->addChild(arrow);
-        x += 42;
-    }
-    if (result) place(result, cell * 1.2f);
-    return group;
-}
-
 CCSize windowSize() { return CCDirector::sharedDirector()->getWinSize(); }
 
 // The icon fitted into its placeholder (its size times its scale).
@@ -123,8 +70,6 @@ float scaledWidth(CCNode* node) { return node->getContentSize().width * node->ge
 } // namespace
 
 void PKStartDialog::setFriendsPageMaker(FriendsPageMaker maker) { friendsPageMaker() = std::move(maker); }
-
-void PKStartDialog::setStepGroupMaker(StepGroupMaker maker) { stepGroupMaker() = std::move(maker); }
 
 PKStartDialog* PKStartDialog::create(PKDialogDelegate* delegate, PKLevelData* level)
 {
@@ -814,7 +759,7 @@ void PKStartDialog::buildRecipePage(const std::string& dish)
         CCSize box = board->getContentSize();
         CCPoint corner = ccp(board->getPositionX() - box.width / 2, board->getPositionY() - box.height / 2);
         const bool last = i == steps - 1;
-        CCNode* group = stepGroupMaker() ? stepGroupMaker()((*list)[i], box, last) : createStepPicture((*list)[i], box);
+        CCNode* group = PKFoodStepGroup::create((*list)[i], box, last);
         if (group) {
             group->setPosition(corner);
             m_recipePage->addChild(group, 2, 11 + 3 * i);

@@ -12,7 +12,6 @@ class CCSprite;
 class PKButtonImage;
 class PKButtonLayer;
 class PKLevelData;
-class PKRecipeStep;
 
 // The open book the map shows for a tapped level. The level spread: the friends page on the
 // left, and on the right the level page with the level number, the stars earned, the next
@@ -63,12 +62,6 @@ public:
     // dialog shows a plain page.
     using FriendsPageMaker = std::function<cocos2d::CCNode*(const char* background, int level)>;
     static void setFriendsPageMaker(FriendsPageMaker maker);
-    // One recipe step of the recipe page inside a box (the guide's step group); without one
-    // the page draws the step's items and dish plainly.
-    using StepGroupMaker
-        = std::function<cocos2d::CCNode*(const PKRecipeStep& step, const cocos2d::CCSize& box, bool last)>;
-    static void setStepGroupMaker(StepGroupMaker maker);
-
     static PKStartDialog* create(PKDialogDelegate* delegate, PKLevelData* level);
 
     void onEnter() override;
