@@ -13,6 +13,7 @@
 #include "platform/ads/DesktopAds.h"
 #include "platform/clients/CloudClient.h"
 #include "platform/clients/ConversionTracker.h"
+#include "platform/clients/HttpSocialClient.h"
 #include "platform/clients/SocialClient.h"
 #include "platform/settings/SettingKeys.h"
 #include "platform/settings/Settings.h"
@@ -90,6 +91,7 @@ std::string AppController::cloudServerAddress(const std::string& endpoint)
 void AppController::installOnlineClients(MainLoop& loop)
 {
     kitchen::Settings& settings = kitchen::Settings::shared();
+    installSocialClient(loop);
     kitchen::CloudClientConfiguration cloud {settings.get(kitchen::setting::kCloudApplicationId),
                                              settings.get(kitchen::setting::kCloudClientKey),
                                              cloudServerAddress(settings.get(kitchen::setting::kCloudServer))};
@@ -101,8 +103,26 @@ void AppController::installOnlineClients(MainLoop& loop)
     CloudObjectStore::setShared(m_cloudStore.get());
 }
 
+void AppController::installSocialClient(MainLoop& loop)
+{
+    kitchen::Settings& settings = kitchen::Settings::shared();
+    std::string address = settings.get(kitchen::setting::kSocialService);
+    if (address.empty()) return;
+    auto client = std::make_unique<kitchen::HttpSocialClient>(loop, address, documentsDir() + "/" + kSocialLoginFile);
+    if (!client->isConfigured()) return;
+    std::string identity = settings.get(kitchen::setting::kSocialLoginId);
+    if (!identity.empty() && !client->setLoginIdentity(identity))
+        CCLOG("launch: the social identity '%s' is malformed and is ignored", identity.c_str());
+    kitchen::SocialClient::setShared(std::move(client));
+    m_socialInstalled = true;
+}
+
 void AppController::shutdownOnlineClients()
 {
+    if (m_socialInstalled) {
+        kitchen::SocialClient::setShared(nullptr);
+        m_socialInstalled = false;
+    }
     if (!m_cloudStore) return;
     if (CloudObjectStore::shared() == m_cloudStore.get()) CloudObjectStore::setShared(nullptr);
     kitchen::CloudClient::shared().shutdown(kUploadFlushSeconds);

@@ -41,6 +41,8 @@ public:
     static constexpr double kUploadFlushSeconds = 3.0;
     // The cloud session of the player, in the documents folder (readable by the player only).
     static constexpr const char* kCloudSessionFile = "cloud_session.json";
+    // The social network's login kept between launches (readable by the player only).
+    static constexpr const char* kSocialLoginFile = "social_login.json";
 
     explicit AppController(cocos2d::CCApplication& application, kitchen::LaunchOptions options = {});
     ~AppController();
@@ -54,6 +56,8 @@ public:
     // refused session signs the player out. Called before willRunApplication, which
     // configures it.
     void installOnlineClients(cocos2d::MainLoop& loop);
+    // The social network's client when a social service is set.
+    void installSocialClient(cocos2d::MainLoop& loop);
     // Process exit, after the application's shutdown purge: uploads still waiting get
     // kUploadFlushSeconds, then the online clients go.
     void shutdownOnlineClients();
@@ -104,4 +108,5 @@ private:
     cocos2d::MainLoop* m_loop = nullptr;
     RootViewController m_viewController;
     std::unique_ptr<ParseCloudStore> m_cloudStore;
+    bool m_socialInstalled = false;
 };

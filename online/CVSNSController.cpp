@@ -1,38 +1,133 @@
 #include "online/CVSNSController.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <memory>
 
 #include "base/CCArray.h"
 #include "base/CCString.h"
+#include "base/ccMacros.h"
+#include "core/PKDeviceClock.h"
+#include "data/PKUserDBObject.h"
 #include "events/CCNotificationCenter.h"
+#include "loop/Clock.h"
+#include "loop/MainLoop.h"
+#include "online/CVEventTracker.h"
 #include "online/CVSNSRequestResult.h"
+#include "platform/CCApplication.h"
+#include "platform/CCFileUtils.h"
+#include "platform/CCImage.h"
+#include "platform/clients/CloudClient.h"
 #include "platform/clients/SocialClient.h"
 #include "renderer/CCTexture2D.h"
+
+using namespace cocos2d;
+namespace fs = std::filesystem;
 
 namespace {
 
 CVSNSController* g_instance = nullptr;
+// Tells delayed tasks whether the controller they were made for still lives.
+std::shared_ptr<bool> g_alive;
+
+constexpr double kPictureCacheMaxAge = 259200; // three days
+
+MainLoop* mainLoop()
+{
+    CCApplication* app = CCApplication::sharedApplication();
+    return app ? app->getMainLoop() : nullptr;
+}
+
+// Posts the notification on the main loop's next turn (at once without a loop).
+void postLater(const char* name, CCObject* object = nullptr)
+{
+    std::string event = name;
+    if (object) object->retain();
+    auto post = [event, object] {
+        CCNotificationCenter::sharedNotificationCenter()->postNotification(event.c_str(), object);
+        if (object) object->release();
+    };
+    if (MainLoop* loop = mainLoop())
+        loop->post(post);
+    else
+        post();
+}
+
+std::string imageDirectory() { return CCFileUtils::sharedFileUtils()->getWritablePath() + "UserImage"; }
+
+kitchen::SocialClient& client() { return kitchen::SocialClient::shared(); }
+
+bool digitsAt(const std::string& s, size_t at, size_t count, int* value)
+{
+    if (at + count > s.size()) return false;
+    int v = 0;
+    for (size_t i = at; i < at + count; ++i) {
+        if (!std::isdigit((unsigned char)s[i])) return false;
+        v = v * 10 + (s[i] - '0');
+    }
+    *value = v;
+    return true;
+}
+
+// Days from 1970-01-01 to the civil date (proleptic Gregorian).
+long daysFromCivil(int y, int m, int d)
+{
+    y -= m <= 2;
+    const long era = (y >= 0 ? y : y - 399) / 400;
+    const long yoe = y - era * 400;
+    const long doy = (153L * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
 
 } // namespace
 
 CVSNSController* CVSNSController::getInstance()
 {
-    if (!g_instance) g_instance = new CVSNSController();
+    if (!g_instance) {
+        g_alive = std::make_shared<bool>(true);
+        g_instance = new CVSNSController();
+    }
     return g_instance;
 }
 
 void CVSNSController::purge()
 {
+    if (g_alive) *g_alive = false;
+    g_alive.reset();
     delete g_instance;
     g_instance = nullptr;
 }
 
-void CVSNSController::refresh()
+CVSNSController::CVSNSController()
 {
-    if (!isLoggedIn()) return;
-    kitchen::SocialClient& client = kitchen::SocialClient::shared();
-    client.fetchFriends();
-    client.fetchRequests();
+    kitchen::SocialClient::setListener(this);
+    createImageDirectory();
+    m_snsData = PKUserDBObject::getObject("SNSData");
+    double now = deviceClock().wallTime();
+    if (std::fabs(now - m_snsData->getDouble("lastUpdateTime", 0)) > kPictureCacheMaxAge) {
+        m_snsData->setDouble(now, "lastUpdateTime");
+        m_snsData->save();
+    }
+    // A login kept from an earlier launch: both the network's token and the cloud user.
+    if (!client().hasAccessToken() || kitchen::CloudClient::shared().currentUserId().empty()) return;
+    std::string id = client().userId();
+    if (!isValidUserId(id)) {
+        logout();
+        return;
+    }
+    setSession(id);
+    PKUserDBObject::setOwnerForAll(("fb" + id).c_str());
+    fetchProfile();
+}
+
+CVSNSController::~CVSNSController()
+{
+    if (kitchen::SocialClient::listener() == this) kitchen::SocialClient::setListener(nullptr);
+    for (auto& [id, picture] : m_pictures) picture->release();
 }
 
 bool CVSNSController::isValidUserId(const std::string& id)
@@ -46,6 +141,330 @@ bool CVSNSController::isValidRequestId(const std::string& id)
 {
     return !id.empty() && id.size() <= 20
         && std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+double CVSNSController::parseRequestTime(const std::string& text)
+{
+    int year, month, day, hour, minute, second;
+    if (text.size() < 20 || !digitsAt(text, 0, 4, &year) || text[4] != '-' || !digitsAt(text, 5, 2, &month)
+        || text[7] != '-' || !digitsAt(text, 8, 2, &day) || text[10] != 'T' || !digitsAt(text, 11, 2, &hour)
+        || text[13] != ':' || !digitsAt(text, 14, 2, &minute) || text[16] != ':' || !digitsAt(text, 17, 2, &second)) {
+        return 0;
+    }
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60) return 0;
+    std::string zone = text.substr(19);
+    int offset = 0;
+    if (zone != "Z") {
+        int zh = 0;
+        int zm = 0;
+        bool colon = zone.size() == 6 && zone[3] == ':';
+        if ((zone.size() != 5 && !colon) || (zone[0] != '+' && zone[0] != '-') || !digitsAt(zone, 1, 2, &zh)
+            || !digitsAt(zone, colon ? 4 : 3, 2, &zm) || zh > 23 || zm > 59) {
+            return 0;
+        }
+        offset = (zh * 3600 + zm * 60) * (zone[0] == '-' ? -1 : 1);
+    }
+    double t = (double)daysFromCivil(year, month, day) * 86400.0 + hour * 3600 + minute * 60 + second - offset;
+    return t > 0 ? t : 0;
+}
+
+void CVSNSController::retryLater(double seconds, std::function<void()> fn)
+{
+    MainLoop* loop = mainLoop();
+    if (!loop) return;
+    std::weak_ptr<bool> alive = g_alive;
+    unsigned generation = m_loginGeneration;
+    loop->postDelayed(seconds, [alive, generation, fn = std::move(fn)] {
+        auto live = alive.lock();
+        if (!live || !*live || !g_instance || g_instance->m_loginGeneration != generation || !g_instance->isLoggedIn())
+            return;
+        fn();
+    });
+}
+
+// --- login and profile -------------------------------------------------------------------
+
+void CVSNSController::login()
+{
+    if (isLoggedIn()) {
+        fetchProfile();
+        return;
+    }
+    if (m_loggingIn) return;
+    m_loggingIn = true;
+    // A stale login of the network is ended before a new one.
+    client().logOut();
+    client().logIn();
+}
+
+void CVSNSController::failLogin(const char* why)
+{
+    m_loggingIn = false;
+    CCLOG("Uh oh. The user cancelled the Facebook login.");
+    if (why) CCLOG("Facebook login error: %s", why);
+    postLater("cvsns_event_login", CCBool::create(false));
+}
+
+void CVSNSController::onSocialLogin(bool ok, const std::string& userId, const std::string& accessToken)
+{
+    if (!ok || !isValidUserId(userId)) return failLogin(ok ? "malformed user id" : nullptr);
+    kitchen::CloudClient::shared().logInWithSocialIdentity(userId, accessToken, [](int error, const std::string&) {
+        if (g_instance) g_instance->onCloudLogin(error);
+    });
+}
+
+void CVSNSController::onCloudLogin(int error)
+{
+    if (error != 0) {
+        client().logOut();
+        return failLogin("the cloud refused the social login");
+    }
+    m_loggingIn = false;
+    m_loggedIn = true;
+    fetchProfile();
+}
+
+void CVSNSController::fetchProfile()
+{
+    if (m_profileFetching) return;
+    m_profileFetching = true;
+    client().fetchProfile();
+}
+
+void CVSNSController::onProfileFetched(bool ok, const kitchen::SocialProfile& profile)
+{
+    if (!ok || !isValidUserId(profile.id)) {
+        CCLOG("Failed to fetch facebook profile!");
+        postLater("cvsns_event_login", CCBool::create(false));
+    } else {
+        m_userName = profile.name;
+        m_userId = profile.id;
+        m_email = profile.email;
+        if (!profile.firstName.empty()) m_firstName = profile.firstName;
+        if (!profile.lastName.empty()) m_lastName = profile.lastName;
+        m_loggedIn = client().hasAccessToken() && !kitchen::CloudClient::shared().currentUserId().empty();
+        PKUserDBObject::setOwnerForAll(("fb" + m_userId).c_str());
+        downloadPicture(m_userId.c_str());
+        fetchFriends();
+        fetchRequests();
+        postLater("cvsns_event_login", CCBool::create(true));
+    }
+    CVEventTracker::getInstance()->trackLogin(getUserId());
+    m_profileFetching = false;
+}
+
+// --- friends and pictures ----------------------------------------------------------------
+
+void CVSNSController::fetchFriends()
+{
+    if (!isLoggedIn() || m_friendsFetching) return;
+    m_friendsFetching = true;
+    client().fetchFriends();
+}
+
+void CVSNSController::onFriendsFetched(bool ok, const std::vector<kitchen::SocialFriend>& friends)
+{
+    m_friendsFetching = false;
+    if (!ok) {
+        if (++m_friendRetries > kMaxFetchRetries) {
+            CCLOG("social: the friend list could not be fetched; giving up until the next refresh");
+            m_friendRetries = 0;
+            return;
+        }
+        retryLater(kFetchRetryDelay, [] { g_instance->fetchFriends(); });
+        return;
+    }
+    m_friendRetries = 0;
+    m_friends.clear();
+    for (const kitchen::SocialFriend& f : friends) {
+        // An id goes into a file name and a path: only well-formed ones are kept.
+        if (f.name.empty() || !isValidUserId(f.id)) continue;
+        downloadPicture(f.id.c_str());
+        m_friends.push_back({f.id, f.name, "", ""});
+    }
+    m_friendsReady = true;
+    postLater("cvsns_event_friends_ready");
+}
+
+std::string CVSNSController::picturePath(const std::string& userId)
+{
+    if (!isValidUserId(userId)) return "";
+    return imageDirectory() + "/pic_fb" + userId + ".jpg";
+}
+
+void CVSNSController::downloadPicture(const char* userId)
+{
+    if (!userId || !isValidUserId(userId)) return;
+    client().fetchPicture(userId);
+}
+
+void CVSNSController::onPictureFetched(const std::string& userId, bool ok, const std::string& bytes)
+{
+    if (!isValidUserId(userId)) return;
+    if (!ok) {
+        int tries = ++m_pictureRetries[userId];
+        if (tries > kMaxFetchRetries) {
+            m_pictureRetries.erase(userId);
+            return;
+        }
+        retryLater(kFetchRetryDelay, [userId] { g_instance->downloadPicture(userId.c_str()); });
+        return;
+    }
+    m_pictureRetries.erase(userId);
+    if (bytes.empty()) return;
+    createImageDirectory();
+    if (!CCFileUtils::sharedFileUtils()->writeFileAtomically(picturePath(userId), bytes)) {
+        CCLOG("Write image to file error: %s", picturePath(userId).c_str());
+    }
+    forgetPicture(userId);
+    CCNotificationCenter::sharedNotificationCenter()->postNotification("cvsns_event_profile_ready",
+                                                                       CCString::create(userId));
+}
+
+CCTexture2D* CVSNSController::getPicture(const char* userId)
+{
+    if (!userId) return nullptr;
+    auto it = m_pictures.find(userId);
+    if (it != m_pictures.end()) return it->second;
+    std::string path = picturePath(userId);
+    if (path.empty() || !CCFileUtils::sharedFileUtils()->isFileExist(path)) return nullptr;
+    std::string bytes = CCFileUtils::sharedFileUtils()->getStringFromFile(path);
+    if (bytes.empty()) return nullptr;
+    auto* image = new CCImage();
+    CCTexture2D* texture = nullptr;
+    if (image->initWithImageData(bytes.data(), (int)bytes.size())) {
+        texture = new CCTexture2D();
+        if (texture->initWithImage(image)) {
+            // Kept until the next download of this user's picture.
+            m_pictures[userId] = texture;
+        } else {
+            texture->release();
+            texture = nullptr;
+        }
+    }
+    image->release();
+    return texture;
+}
+
+void CVSNSController::setPicture(const std::string& userId, CCTexture2D* picture)
+{
+    if (picture) picture->retain();
+    forgetPicture(userId);
+    if (picture) m_pictures[userId] = picture;
+}
+
+void CVSNSController::forgetPicture(const std::string& userId)
+{
+    auto it = m_pictures.find(userId);
+    if (it == m_pictures.end()) return;
+    it->second->release();
+    m_pictures.erase(it);
+}
+
+void CVSNSController::createImageDirectory()
+{
+    std::error_code error;
+    fs::create_directories(imageDirectory(), error);
+}
+
+void CVSNSController::clearCache()
+{
+    std::error_code error;
+    fs::remove_all(imageDirectory(), error);
+    if (error)
+        CCLOG("Failed to remove sns cache, error:%s", error.message().c_str());
+    else
+        createImageDirectory();
+    for (auto& [id, picture] : m_pictures) picture->release();
+    m_pictures.clear();
+    m_userId.clear();
+    m_userName.clear();
+    m_friends.clear();
+    m_snsData->setDouble(0, "lastUpdateTime");
+}
+
+// --- logout ----------------------------------------------------------------------------
+
+void CVSNSController::logout()
+{
+    bool hadCloudUser = !kitchen::CloudClient::shared().currentUserId().empty();
+    m_loggedIn = false;
+    m_loggingIn = false;
+    ++m_loginGeneration;
+    m_deleteRetries.clear();
+    m_pictureRetries.clear();
+    m_friendRetries = 0;
+    if (hadCloudUser) {
+        kitchen::CloudClient::shared().logOut();
+        client().logOut();
+        postLater("cvsns_event_logout", CCBool::create(true));
+    } else {
+        client().logOut();
+    }
+    clearCache();
+}
+
+void CVSNSController::setSession(const std::string& userId)
+{
+    m_userId = userId;
+    m_loggedIn = !userId.empty();
+}
+
+void CVSNSController::clearSession()
+{
+    m_loggedIn = false;
+    ++m_loginGeneration;
+    m_deleteRetries.clear();
+    m_pictureRetries.clear();
+    m_userId.clear();
+    m_friends.clear();
+    m_friendsReady = false;
+}
+
+void CVSNSController::onCloudSessionEnded()
+{
+    if (!m_loggedIn) return;
+    client().logOut();
+    clearSession();
+    CCNotificationCenter::sharedNotificationCenter()->postNotification("cvsns_event_logout");
+}
+
+void CVSNSController::refresh()
+{
+    if (!isLoggedIn()) return;
+    fetchFriends();
+    fetchRequests();
+}
+
+// --- requests ----------------------------------------------------------------------------
+
+void CVSNSController::fetchRequests()
+{
+    if (!isLoggedIn() || m_requestsFetching) return;
+    m_requestsFetching = true;
+    client().fetchRequests();
+}
+
+void CVSNSController::onRequestsFetched(bool ok, const std::vector<kitchen::SocialRequest>& requests)
+{
+    m_requestsFetching = false;
+    if (!ok) return;
+    std::vector<Request> found;
+    std::vector<std::string> incomplete;
+    for (const kitchen::SocialRequest& r : requests) {
+        if (r.id.empty()) continue;
+        if (!r.hasCreatedTime || !r.hasMessage || !r.hasSender) {
+            incomplete.push_back(r.id);
+            continue;
+        }
+        found.push_back({r.id, r.senderId, r.senderName, r.message, parseRequestTime(r.createdTime)});
+    }
+    m_requests.clear();
+    for (const Request& r : found) m_requests[r.id] = r;
+    for (const std::string& id : incomplete) deleteRequest(id.c_str());
+    postLater("cvsns_event_requests_ready");
+    m_snsData->save();
+    m_requestsReady = true;
 }
 
 void CVSNSController::setRequests(const std::vector<Request>& requests)
@@ -62,29 +481,35 @@ void CVSNSController::setRequests(const std::vector<Request>& requests)
     }
     for (const std::string& id : incomplete) deleteRequest(id.c_str());
     m_requestsReady = true;
-    cocos2d::CCNotificationCenter::sharedNotificationCenter()->postNotification("cvsns_event_requests_ready");
+    CCNotificationCenter::sharedNotificationCenter()->postNotification("cvsns_event_requests_ready");
 }
 
 void CVSNSController::deleteRequest(const char* requestId)
 {
     if (!isLoggedIn() || !requestId || !isValidRequestId(requestId)) return;
     m_deleteRetries.erase(requestId);
-    kitchen::SocialClient::shared().deleteRequest(requestId);
+    client().deleteRequest(requestId);
 }
 
 void CVSNSController::onRequestDeleted(const std::string& requestId, bool ok)
 {
-    auto* center = cocos2d::CCNotificationCenter::sharedNotificationCenter();
+    auto* center = CCNotificationCenter::sharedNotificationCenter();
     if (!ok) {
+        CCLOG("Delete request Error: %s", requestId.c_str());
         center->postNotification("cvsns_event_request_delete", CVSNSRequestResult::create(false, requestId, ""));
         int tries = ++m_deleteRetries[requestId];
         if (tries > kMaxDeleteRetries || !isLoggedIn() || !isValidRequestId(requestId)) {
             m_deleteRetries.erase(requestId);
             return;
         }
-        kitchen::SocialClient::shared().deleteRequest(requestId);
+        if (mainLoop()) {
+            retryLater(kDeleteRetryDelay, [requestId] { kitchen::SocialClient::shared().deleteRequest(requestId); });
+        } else {
+            client().deleteRequest(requestId);
+        }
         return;
     }
+    CCLOG("Facebook game request %s deleted", requestId.c_str());
     m_deleteRetries.erase(requestId);
     std::string sender;
     auto it = m_requests.find(requestId);
@@ -95,77 +520,85 @@ void CVSNSController::onRequestDeleted(const std::string& requestId, bool ok)
     center->postNotification("cvsns_event_request_delete", CVSNSRequestResult::create(true, requestId, sender));
 }
 
-void CVSNSController::sendRequest(const char* message, const char* objectId, cocos2d::CCArray* recipientIds)
+void CVSNSController::sendRequest(const char* message, const char* objectId, CCArray* recipientIds)
 {
     if (!recipientIds || !objectId || !isLoggedIn() || recipientIds->count() == 0) return;
     std::vector<std::string> recipients;
     for (unsigned i = 0; i < recipientIds->count(); ++i) {
-        auto* id = dynamic_cast<cocos2d::CCString*>(recipientIds->objectAtIndex(i));
+        auto* id = dynamic_cast<CCString*>(recipientIds->objectAtIndex(i));
         if (id && isValidUserId(id->getCString())) recipients.emplace_back(id->getCString());
     }
     if (recipients.empty()) return;
-    kitchen::SocialClient::shared().sendRequest(message ? message : "", objectId, recipients);
+    client().sendRequest(message ? message : "", objectId, recipients);
 }
 
 void CVSNSController::askForHelp(const char* message, const char* objectId)
 {
-    if (!isLoggedIn() || !objectId) return;
-    kitchen::SocialClient::shared().sendRequest(message ? message : "", objectId, {});
+    if (!isLoggedIn()) {
+        login();
+        return;
+    }
+    if (!objectId) return;
+    client().sendRequest(message ? message : "", objectId, {});
 }
 
 void CVSNSController::onRequestSent(bool ok, const std::string& message, const std::vector<std::string>& recipients)
 {
-    cocos2d::CCNotificationCenter::sharedNotificationCenter()->postNotification(
+    if (ok)
+        CCLOG("Facebook game request sent successfully!");
+    else
+        CCLOG("Facebook game request sent failed: %s", message.c_str());
+    CCNotificationCenter::sharedNotificationCenter()->postNotification(
         "cvsns_event_request_sent", CVSNSRequestResult::create(ok, message, m_userId, recipients));
 }
 
-void CVSNSController::fetchRequests()
-{
-    if (!isLoggedIn()) return;
-    kitchen::SocialClient::shared().fetchRequests();
-}
+// --- invitations and shares --------------------------------------------------------------
 
-CVSNSController::~CVSNSController()
-{
-    for (auto& [id, picture] : m_pictures) picture->release();
-}
+void CVSNSController::inviteFriends() { client().inviteFriends(); }
 
-cocos2d::CCTexture2D* CVSNSController::getPicture(const char* userId) const
+void CVSNSController::onInvitationSent(bool ok)
 {
-    if (!userId) return nullptr;
-    auto it = m_pictures.find(userId);
-    return it == m_pictures.end() ? nullptr : it->second;
-}
-
-void CVSNSController::setPicture(const std::string& userId, cocos2d::CCTexture2D* picture)
-{
-    if (picture) picture->retain();
-    auto it = m_pictures.find(userId);
-    if (it != m_pictures.end()) {
-        it->second->release();
-        m_pictures.erase(it);
+    if (ok) {
+        CCLOG("Request Sent.");
+        CVEventTracker::getInstance()->trackInvitationSent(getUserId());
     }
-    if (picture) m_pictures[userId] = picture;
+    postLater("cvsns_event_invitation_sent", CCBool::create(ok));
 }
 
-void CVSNSController::setSession(const std::string& userId)
+void CVSNSController::shareImage(CCImage* image)
 {
-    m_userId = userId;
-    m_loggedIn = !userId.empty();
+    if (!image || image->getWidth() == 0 || image->getHeight() == 0 || m_sharing) return;
+    m_sharing = true;
+    client().share(true, {});
 }
 
-void CVSNSController::clearSession()
+void CVSNSController::shareImageFile(const char* path)
 {
-    m_loggedIn = false;
-    m_deleteRetries.clear();
-    m_userId.clear();
-    m_friends.clear();
-    m_friendsReady = false;
+    if (!path || m_sharing) return;
+    auto* image = new CCImage();
+    bool loaded = image->initWithImageFile(path, CCImage::kFmtUnKnown);
+    image->release();
+    if (!loaded) return;
+    m_sharing = true;
+    client().share(true, {});
 }
 
-void CVSNSController::onCloudSessionEnded()
+void CVSNSController::shareLink(const char*, const char*, const char*, CCArray* friendIds)
 {
-    if (!m_loggedIn) return;
-    clearSession();
-    cocos2d::CCNotificationCenter::sharedNotificationCenter()->postNotification("cvsns_event_logout");
+    if (m_sharing) return;
+    std::vector<std::string> tags;
+    for (unsigned i = 0; friendIds && i < friendIds->count(); ++i) {
+        auto* id = dynamic_cast<CCString*>(friendIds->objectAtIndex(i));
+        if (id && isValidUserId(id->getCString())) tags.emplace_back(id->getCString());
+    }
+    m_sharing = true;
+    client().share(false, tags);
+}
+
+void CVSNSController::onShared(bool photo, bool ok)
+{
+    m_sharing = false;
+    if (!ok) CCLOG("Share failed");
+    postLater(photo ? "cvsns_event_share_image" : "cvsns_event_publish_story", CCBool::create(ok));
+    if (ok) CVEventTracker::getInstance()->trackShare(getUserId());
 }

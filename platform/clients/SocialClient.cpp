@@ -14,6 +14,7 @@ public:
 };
 
 std::unique_ptr<SocialClient> g_client;
+SocialClientListener* g_listener = nullptr;
 
 } // namespace
 
@@ -22,6 +23,10 @@ SocialClient& SocialClient::shared()
     if (!g_client) g_client = std::make_unique<OfflineSocialClient>();
     return *g_client;
 }
+
+void SocialClient::setListener(SocialClientListener* listener) { g_listener = listener; }
+
+SocialClientListener* SocialClient::listener() { return g_listener; }
 
 void SocialClient::setShared(std::unique_ptr<SocialClient> client) { g_client = std::move(client); }
 

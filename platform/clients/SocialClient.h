@@ -8,6 +8,55 @@
 
 namespace kitchen {
 
+// The player's profile as the network gives it (absent values are empty).
+struct SocialProfile {
+    std::string id;
+    std::string name;
+    std::string email;
+    std::string firstName;
+    std::string lastName;
+};
+
+// One friend entry of the network's answer (absent values are empty).
+struct SocialFriend {
+    std::string id;
+    std::string name;
+};
+
+// One pending game request as the network gives it; the has* flags tell an absent value
+// from an empty one.
+struct SocialRequest {
+    std::string id;
+    std::string senderId;
+    std::string senderName;
+    std::string message;
+    std::string createdTime; // "yyyy-MM-ddTHH:mm:ss+zzzz"
+    bool hasCreatedTime = false;
+    bool hasMessage = false;
+    bool hasSender = false;
+};
+
+// Where the client's answers go (the social controller). Every answer arrives on the main
+// thread, later than the call that asked for it.
+class SocialClientListener {
+public:
+    // A login ended: the user id and the access token for the cloud's social login.
+    virtual void onSocialLogin(bool ok, const std::string& userId, const std::string& accessToken) = 0;
+    virtual void onProfileFetched(bool ok, const SocialProfile& profile) = 0;
+    virtual void onFriendsFetched(bool ok, const std::vector<SocialFriend>& friends) = 0;
+    // bytes: the picture as downloaded (empty when the network had none).
+    virtual void onPictureFetched(const std::string& userId, bool ok, const std::string& bytes) = 0;
+    virtual void onRequestsFetched(bool ok, const std::vector<SocialRequest>& requests) = 0;
+    virtual void onRequestDeleted(const std::string& requestId, bool ok) = 0;
+    virtual void onRequestSent(bool ok, const std::string& message, const std::vector<std::string>& recipients) = 0;
+    virtual void onInvitationSent(bool ok) = 0;
+    // photo: a photo share, else a link share.
+    virtual void onShared(bool photo, bool ok) = 0;
+
+protected:
+    ~SocialClientListener() = default;
+};
+
 // The social-network client as the game's shell and social controller use it: it hears
 // the launch and each activation of the application, may claim addresses opened into the
 // game, and fetches the player's friends and pending game requests.
@@ -25,14 +74,48 @@ public:
     virtual bool handleOpenURL(const std::string& url, const std::string& sourceApplication,
                                const std::string& annotation)
         = 0;
-    // Both asynchronous; the answers reach the social controller.
+    // The listener of every client's answers (not owned; null: answers are dropped).
+    static void setListener(SocialClientListener* listener);
+    static SocialClientListener* listener();
+
+    // An access token is held (a login happened and was not ended).
+    virtual bool hasAccessToken() const { return false; }
+    // The user id of the held login ("" without one).
+    virtual std::string userId() const { return ""; }
+    // Logs in with the identity the client is set up for; answers onSocialLogin.
+    // Offline every answer below is a failure, given at once.
+    virtual void logIn()
+    {
+        if (listener()) listener()->onSocialLogin(false, "", "");
+    }
+    // Ends the login (the token is revoked on the network in the background).
+    virtual void logOut() {}
+    virtual void fetchProfile()
+    {
+        if (listener()) listener()->onProfileFetched(false, {});
+    }
+    // A picture of a user (a well-formed id); answers onPictureFetched.
+    virtual void fetchPicture(const std::string& userId) { (void)userId; }
+    // Records an invitation of friends to the game; answers onInvitationSent.
+    virtual void inviteFriends()
+    {
+        if (listener()) listener()->onInvitationSent(false);
+    }
+    // Shares a photo or a link (tags: friends' ids); answers onShared.
+    virtual void share(bool photo, const std::vector<std::string>& tags)
+    {
+        (void)tags;
+        if (listener()) listener()->onShared(photo, false);
+    }
+
+    // Both asynchronous; the answers reach the listener.
     virtual void fetchFriends() = 0;
     virtual void fetchRequests() = 0;
-    // Deletes one of the player's pending requests (an id of digits); the answer reaches
-    // CVSNSController::onRequestDeleted. Offline: nothing.
+    // Deletes one of the player's pending requests (an id of digits); answers
+    // onRequestDeleted. Offline: nothing.
     virtual void deleteRequest(const std::string& requestId) { (void)requestId; }
     // Sends a game request to the given friends, or, with no recipients, asks friends the
-    // player picks; the answer reaches CVSNSController::onRequestSent. Offline: nothing.
+    // player picks; answers onRequestSent. Offline: nothing.
     virtual void sendRequest(const std::string& message, const std::string& objectId,
                              const std::vector<std::string>& recipients)
     {

@@ -23,6 +23,8 @@ const std::vector<SettingKey>& knownSettings()
         {setting::kCloudClientKey, "", true, "cloud backend client key"},
         {setting::kCloudServer, "", false, "cloud-save server endpoint (\"/parse/\" is appended; https unless local)"},
         {setting::kWebServiceBase, "", false, "the maker's web service base address (https unless local)"},
+        {setting::kSocialService, "", false, "the social network's base address (https unless local)"},
+        {setting::kSocialLoginId, "", false, "the social identity a login uses (empty: picked in the window)"},
         {setting::kConversionId, "", false, "conversion tracking id"},
         {setting::kConversionLabel, "", false, "conversion tracking label"},
         {setting::kVideoClientId, "", false, "gameplay video client id"},

@@ -45,6 +45,12 @@ inline constexpr const char* kCloudServer = "cloud.server";
 // The maker's web service (server time, promotion feed): its base address, https unless it
 // is this machine; empty: no web service.
 inline constexpr const char* kWebServiceBase = "webservice.base";
+// The local social network's base address (".../social"), https unless it is this machine;
+// empty: no social network.
+inline constexpr const char* kSocialService = "social.service";
+// The identity a login uses without asking (headless runs, tests); empty: the player picks
+// one in the window.
+inline constexpr const char* kSocialLoginId = "social.login_id";
 inline constexpr const char* kConversionId = "conversion.id";
 inline constexpr const char* kConversionLabel = "conversion.label";
 inline constexpr const char* kVideoClientId = "video.client_id";

@@ -1,0 +1,385 @@
+#include "platform/clients/HttpSocialClient.h"
+
+#include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <algorithm>
+
+#include "base/ccMacros.h"
+#include "loop/MainLoop.h"
+#include "platform/CCFileUtils.h"
+#include "platform/net/ServiceAddress.h"
+
+namespace kitchen {
+
+namespace {
+
+// Social ids: letters, digits, '_' and '-', at most 64 (the backend's rule).
+bool isUserId(const std::string& id)
+{
+    return !id.empty() && id.size() <= 64 && std::all_of(id.begin(), id.end(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '-';
+    });
+}
+
+bool isRequestId(const std::string& id)
+{
+    return !id.empty() && id.size() <= 20
+        && std::all_of(id.begin(), id.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+const rapidjson::Value* member(const rapidjson::Value& object, const char* name)
+{
+    if (!object.IsObject()) return nullptr;
+    auto it = object.FindMember(name);
+    return it == object.MemberEnd() ? nullptr : &it->value;
+}
+
+std::string text(const rapidjson::Value& object, const char* name, bool* present = nullptr)
+{
+    const rapidjson::Value* v = member(object, name);
+    if (present) *present = v && v->IsString();
+    return v && v->IsString() ? std::string(v->GetString(), v->GetStringLength()) : std::string();
+}
+
+// The answer's "data" array, or null.
+const rapidjson::Value* dataOf(const rapidjson::Document& json)
+{
+    const rapidjson::Value* data = json.HasParseError() ? nullptr : member(json, "data");
+    return data && data->IsArray() ? data : nullptr;
+}
+
+std::string toJson(const rapidjson::Value& value)
+{
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    value.Accept(writer);
+    return buffer.GetString();
+}
+
+rapidjson::Value idArray(const std::vector<std::string>& ids, rapidjson::Document::AllocatorType& a)
+{
+    rapidjson::Value array(rapidjson::kArrayType);
+    for (const std::string& id : ids) array.PushBack(rapidjson::Value(id.c_str(), a), a);
+    return array;
+}
+
+} // namespace
+
+HttpSocialClient::HttpSocialClient(cocos2d::MainLoop& loop, const std::string& serviceAddress, std::string tokenFile) :
+    m_loop(loop), m_worker(loop), m_base(ServiceAddress::normalise(serviceAddress)), m_tokenFile(std::move(tokenFile))
+{
+    if (m_base.empty() && !serviceAddress.empty())
+        CCLOG("social: the address '%s' is refused (https only, or this machine)", serviceAddress.c_str());
+    loadToken();
+}
+
+HttpSocialClient::~HttpSocialClient() { shutdown(); }
+
+void HttpSocialClient::shutdown()
+{
+    *m_alive = false;
+    m_worker.shutdown(0);
+}
+
+bool HttpSocialClient::setLoginIdentity(const std::string& userId)
+{
+    if (!isUserId(userId)) return false;
+    m_loginId = userId;
+    return true;
+}
+
+void HttpSocialClient::send(const std::string& method, const std::string& path, const std::string& body, bool signedIn,
+                            Answer done)
+{
+    HttpWorker::Request request;
+    request.method = method;
+    request.url = m_base + path;
+    if (!body.empty()) {
+        request.headers.emplace_back("Content-Type: application/json");
+        request.body = body;
+    }
+    if (signedIn) request.headers.push_back("Authorization: Bearer " + m_token);
+    std::weak_ptr<bool> alive = m_alive;
+    m_worker.send(std::move(request), [this, alive, signedIn, done = std::move(done)](const HttpWorker::Response& r) {
+        auto live = alive.lock();
+        if (!live || !*live) return;
+        bool ok = r.completed && r.status >= 200 && r.status < 300;
+        if (signedIn && r.completed && r.status == 401 && !m_token.empty()) {
+            // The network forgot the login (revoked or restarted): it has to be made again.
+            CCLOG("social: the access token was refused; logged out");
+            m_token.clear();
+            m_userId.clear();
+            saveToken();
+        }
+        done(ok, r.status, r.body);
+    });
+}
+
+void HttpSocialClient::fetchIdentities(IdentitiesCallback done)
+{
+    if (!isConfigured()) {
+        m_loop.post([done] { done(false, {}); });
+        return;
+    }
+    send("GET", "/identities", "", false, [done](bool ok, int, const std::string& body) {
+        std::vector<Identity> identities;
+        rapidjson::Document json;
+        json.Parse(body.c_str(), body.size());
+        const rapidjson::Value* data = ok ? dataOf(json) : nullptr;
+        for (unsigned i = 0; data && i < data->Size(); ++i) {
+            Identity identity {text((*data)[i], "id"), text((*data)[i], "name")};
+            if (isUserId(identity.id)) identities.push_back(std::move(identity));
+        }
+        done(data != nullptr, identities);
+    });
+}
+
+void HttpSocialClient::logIn()
+{
+    auto fail = [this](const char* why) {
+        CCLOG("social: login failed: %s", why);
+        m_loop.post([] {
+            if (SocialClientListener* l = listener()) l->onSocialLogin(false, "", "");
+        });
+    };
+    if (!isConfigured()) return fail("no social service configured");
+    if (m_loginId.empty()) return fail("no identity chosen");
+    rapidjson::Document body(rapidjson::kObjectType);
+    body.AddMember("id", rapidjson::Value(m_loginId.c_str(), body.GetAllocator()), body.GetAllocator());
+    send("POST", "/login", toJson(body), false, [this](bool ok, int status, const std::string& answer) {
+        rapidjson::Document json;
+        json.Parse(answer.c_str(), answer.size());
+        std::string id = json.HasParseError() ? "" : text(json, "id");
+        std::string token = json.HasParseError() ? "" : text(json, "access_token");
+        ok = ok && isUserId(id) && !token.empty();
+        if (ok) {
+            m_userId = id;
+            m_token = token;
+            saveToken();
+        } else {
+            CCLOG("social: login refused (HTTP %d)", status);
+        }
+        if (SocialClientListener* l = listener()) l->onSocialLogin(ok, ok ? id : "", ok ? token : "");
+    });
+}
+
+void HttpSocialClient::logOut()
+{
+    if (m_token.empty()) return;
+    send("POST", "/logout", "", true, [](bool, int, const std::string&) {});
+    m_token.clear();
+    m_userId.clear();
+    saveToken();
+}
+
+void HttpSocialClient::fetchProfile()
+{
+    if (m_token.empty()) {
+        m_loop.post([] {
+            if (SocialClientListener* l = listener()) l->onProfileFetched(false, {});
+        });
+        return;
+    }
+    send("GET", "/me", "", true, [](bool ok, int, const std::string& body) {
+        rapidjson::Document json;
+        json.Parse(body.c_str(), body.size());
+        SocialProfile profile;
+        if (ok && !json.HasParseError() && json.IsObject()) {
+            profile = {text(json, "id"), text(json, "name"), text(json, "email"), text(json, "first_name"),
+                       text(json, "last_name")};
+        }
+        ok = ok && isUserId(profile.id);
+        if (SocialClientListener* l = listener()) l->onProfileFetched(ok, ok ? profile : SocialProfile {});
+    });
+}
+
+void HttpSocialClient::fetchFriends()
+{
+    if (m_token.empty()) return;
+    send("GET", "/me/friends", "", true, [](bool ok, int, const std::string& body) {
+        rapidjson::Document json;
+        json.Parse(body.c_str(), body.size());
+        const rapidjson::Value* data = ok ? dataOf(json) : nullptr;
+        std::vector<SocialFriend> friends;
+        for (unsigned i = 0; data && i < data->Size(); ++i) {
+            friends.push_back({text((*data)[i], "id"), text((*data)[i], "name")});
+        }
+        if (SocialClientListener* l = listener()) l->onFriendsFetched(data != nullptr, friends);
+    });
+}
+
+void HttpSocialClient::fetchPicture(const std::string& userId)
+{
+    if (!isUserId(userId)) return;
+    send("GET", "/users/" + userId + "/picture", "", false, [userId](bool ok, int, const std::string& body) {
+        if (SocialClientListener* l = listener()) l->onPictureFetched(userId, ok, ok ? body : "");
+    });
+}
+
+void HttpSocialClient::fetchRequests()
+{
+    if (m_token.empty()) return;
+    send("GET", "/me/apprequests", "", true, [](bool ok, int, const std::string& body) {
+        rapidjson::Document json;
+        json.Parse(body.c_str(), body.size());
+        const rapidjson::Value* data = ok ? dataOf(json) : nullptr;
+        std::vector<SocialRequest> requests;
+        for (unsigned i = 0; data && i < data->Size(); ++i) {
+            const rapidjson::Value& entry = (*data)[i];
+            SocialRequest r;
+            r.id = text(entry, "id");
+            r.createdTime = text(entry, "created_time", &r.hasCreatedTime);
+            r.message = text(entry, "message", &r.hasMessage);
+            const rapidjson::Value* from = member(entry, "from");
+            r.hasSender = from && from->IsObject();
+            if (r.hasSender) {
+                r.senderId = text(*from, "id");
+                r.senderName = text(*from, "name");
+            }
+            requests.push_back(std::move(r));
+        }
+        if (SocialClientListener* l = listener()) l->onRequestsFetched(data != nullptr, requests);
+    });
+}
+
+void HttpSocialClient::deleteRequest(const std::string& requestId)
+{
+    if (!isRequestId(requestId)) return;
+    if (m_token.empty()) {
+        m_loop.post([requestId] {
+            if (SocialClientListener* l = listener()) l->onRequestDeleted(requestId, false);
+        });
+        return;
+    }
+    send("DELETE", "/requests/" + requestId, "", true, [requestId](bool ok, int status, const std::string&) {
+        // Already gone counts as deleted: the request is not there any more.
+        if (SocialClientListener* l = listener()) l->onRequestDeleted(requestId, ok || status == 404);
+    });
+}
+
+void HttpSocialClient::sendRequest(const std::string& message, const std::string& objectId,
+                                   const std::vector<std::string>& recipients)
+{
+    std::vector<std::string> to;
+    for (const std::string& id : recipients) {
+        if (isUserId(id)) to.push_back(id);
+    }
+    auto answer = [message, to](bool ok) {
+        if (SocialClientListener* l = listener()) l->onRequestSent(ok, message, to);
+    };
+    if (m_token.empty() || to.empty()) {
+        // Asking without chosen friends needs the network's friend picker, which this
+        // network does not have: the ask goes to every friend.
+        if (!m_token.empty() && recipients.empty()) {
+            send("GET", "/me/friends", "", true,
+                 [this, message, objectId, answer](bool ok, int, const std::string& body) {
+                     rapidjson::Document json;
+                     json.Parse(body.c_str(), body.size());
+                     const rapidjson::Value* data = ok ? dataOf(json) : nullptr;
+                     std::vector<std::string> friends;
+                     for (unsigned i = 0; data && i < data->Size(); ++i) {
+                         std::string id = text((*data)[i], "id");
+                         if (isUserId(id)) friends.push_back(id);
+                     }
+                     if (friends.empty()) {
+                         if (SocialClientListener* l = listener()) l->onRequestSent(false, message, {});
+                         return;
+                     }
+                     rapidjson::Document request(rapidjson::kObjectType);
+                     auto& a = request.GetAllocator();
+                     request.AddMember("message", rapidjson::Value(message.c_str(), a), a);
+                     request.AddMember("object_id", rapidjson::Value(objectId.c_str(), a), a);
+                     request.AddMember("to", idArray(friends, a), a);
+                     send("POST", "/me/apprequests", toJson(request), true,
+                          [message](bool sent, int, const std::string&) {
+                              // Picked in the dialog: the caller gave no recipients.
+                              if (SocialClientListener* l = listener()) l->onRequestSent(sent, message, {});
+                          });
+                 });
+            return;
+        }
+        m_loop.post([answer] { answer(false); });
+        return;
+    }
+    rapidjson::Document request(rapidjson::kObjectType);
+    auto& a = request.GetAllocator();
+    request.AddMember("message", rapidjson::Value(message.c_str(), a), a);
+    request.AddMember("object_id", rapidjson::Value(objectId.c_str(), a), a);
+    request.AddMember("to", idArray(to, a), a);
+    send("POST", "/me/apprequests", toJson(request), true, [answer](bool ok, int, const std::string&) { answer(ok); });
+}
+
+void HttpSocialClient::inviteFriends()
+{
+    if (m_token.empty()) {
+        m_loop.post([] {
+            if (SocialClientListener* l = listener()) l->onInvitationSent(false);
+        });
+        return;
+    }
+    send("POST", "/me/invitations", "", true, [](bool ok, int, const std::string&) {
+        if (SocialClientListener* l = listener()) l->onInvitationSent(ok);
+    });
+}
+
+void HttpSocialClient::share(bool photo, const std::vector<std::string>& tags)
+{
+    if (m_token.empty()) {
+        m_loop.post([photo] {
+            if (SocialClientListener* l = listener()) l->onShared(photo, false);
+        });
+        return;
+    }
+    std::vector<std::string> tagged;
+    for (const std::string& id : tags) {
+        if (isUserId(id)) tagged.push_back(id);
+    }
+    rapidjson::Document body(rapidjson::kObjectType);
+    auto& a = body.GetAllocator();
+    body.AddMember("kind", rapidjson::StringRef(photo ? "photo" : "link"), a);
+    body.AddMember("tags", idArray(tagged, a), a);
+    send("POST", "/me/shares", toJson(body), true, [photo](bool ok, int, const std::string&) {
+        if (SocialClientListener* l = listener()) l->onShared(photo, ok);
+    });
+}
+
+void HttpSocialClient::loadToken()
+{
+    cocos2d::CCFileUtils* files = cocos2d::CCFileUtils::sharedFileUtils();
+    if (m_tokenFile.empty() || !isConfigured() || !files->isFileExist(m_tokenFile)) return;
+    std::string saved = files->getStringFromFile(m_tokenFile);
+    rapidjson::Document json;
+    json.Parse(saved.c_str(), saved.size());
+    if (json.HasParseError() || !json.IsObject()) {
+        CCLOG("social: the saved login is damaged and is ignored");
+        return;
+    }
+    // A token belongs to one network; never send it anywhere else.
+    if (text(json, "service") != m_base) return;
+    std::string id = text(json, "userId");
+    std::string token = text(json, "accessToken");
+    if (!isUserId(id) || token.empty()) return;
+    m_userId = id;
+    m_token = token;
+    if (m_loginId.empty()) m_loginId = id;
+}
+
+void HttpSocialClient::saveToken() const
+{
+    if (m_tokenFile.empty()) return;
+    rapidjson::Document json(rapidjson::kObjectType);
+    auto& a = json.GetAllocator();
+    if (!m_token.empty()) {
+        json.AddMember("service", rapidjson::Value(m_base.c_str(), a), a);
+        json.AddMember("userId", rapidjson::Value(m_userId.c_str(), a), a);
+        json.AddMember("accessToken", rapidjson::Value(m_token.c_str(), a), a);
+    }
+    // The token is a password: only the player may read the file.
+    if (!cocos2d::CCFileUtils::sharedFileUtils()->writeFileAtomically(m_tokenFile, toJson(json), 0600)) {
+        CCLOG("social: the login could not be saved");
+    }
+}
+
+} // namespace kitchen

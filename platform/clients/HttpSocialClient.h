@@ -1,0 +1,83 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/clients/SocialClient.h"
+#include "platform/net/HttpWorker.h"
+
+namespace cocos2d {
+class MainLoop;
+}
+
+namespace kitchen {
+
+// The social client for the local social network (server/social) over HTTP: a login as
+// one of the network's identities gives an access token, which every call about the
+// player carries. The identity is a setting (tests, headless runs) or the one a player
+// picked in the window. Ids are checked for shape before they go into a path.
+//
+// The token is kept in a file only the player may read and is used again at the next
+// launch when it names the same service; it is never logged. Main thread only; answers
+// arrive on the main loop, never from inside the call.
+class HttpSocialClient : public SocialClient {
+public:
+    // One identity of the network, as the picker lists them.
+    struct Identity {
+        std::string id;
+        std::string name;
+    };
+    using IdentitiesCallback = std::function<void(bool ok, const std::vector<Identity>& identities)>;
+
+    // serviceAddress: the network's base (".../social"), https unless this machine;
+    // tokenFile: where the login is kept between launches ("" keeps it in memory only).
+    HttpSocialClient(cocos2d::MainLoop& loop, const std::string& serviceAddress, std::string tokenFile);
+    ~HttpSocialClient() override;
+
+    bool isConfigured() const { return !m_base.empty(); }
+    // The identity logIn uses; a malformed id is refused (false).
+    bool setLoginIdentity(const std::string& userId);
+    const std::string& loginIdentity() const { return m_loginId; }
+    // Who can log in here (for the picker).
+    void fetchIdentities(IdentitiesCallback done);
+
+    // --- SocialClient ---
+    void didFinishLaunching(const LaunchOptions&) override {}
+    void activateApp() override {}
+    bool handleOpenURL(const std::string&, const std::string&, const std::string&) override { return false; }
+    bool hasAccessToken() const override { return !m_token.empty(); }
+    std::string userId() const override { return m_token.empty() ? "" : m_userId; }
+    void logIn() override;
+    void logOut() override;
+    void fetchProfile() override;
+    void fetchFriends() override;
+    void fetchPicture(const std::string& userId) override;
+    void fetchRequests() override;
+    void deleteRequest(const std::string& requestId) override;
+    void sendRequest(const std::string& message, const std::string& objectId,
+                     const std::vector<std::string>& recipients) override;
+    void inviteFriends() override;
+    void share(bool photo, const std::vector<std::string>& tags) override;
+
+    // Process exit: nothing is answered any more.
+    void shutdown();
+    size_t pendingCount() const { return m_worker.pendingCount(); }
+
+private:
+    using Answer = std::function<void(bool ok, int status, const std::string& body)>;
+    void send(const std::string& method, const std::string& path, const std::string& body, bool signedIn, Answer done);
+    void loadToken();
+    void saveToken() const;
+
+    cocos2d::MainLoop& m_loop;
+    HttpWorker m_worker;
+    std::string m_base;
+    std::string m_tokenFile;
+    std::string m_loginId;
+    std::string m_userId;
+    std::string m_token; // secret: never logged
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+} // namespace kitchen
