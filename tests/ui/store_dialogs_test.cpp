@@ -571,6 +571,25 @@ TEST_F(StoreDialogsTest, EnergyRefillCostsSixGemsAndSurvivesTheBackKey)
     EXPECT_EQ(nullptr, dialog->getParent());
 }
 
+TEST_F(StoreDialogsTest, AskingFriendsForEnergyLoggedOutAsksForTheLoginFirst)
+{
+    auto shellOwner = std::make_unique<kitchen::ScriptedShell>();
+    kitchen::ScriptedShell* shell = shellOwner.get();
+    kitchen::Shell::setShared(std::move(shellOwner));
+    PKEnergyManager::getInstance()->useEnergy();
+    PKAddEnergyDialog* dialog = keep(PKAddEnergyDialog::create(&m_screen));
+    ASSERT_NE(nullptr, dialog);
+    scene->addChild(dialog, 30);
+    settle();
+    click(dialog->getButtonLayer(), PKAddEnergyDialog::kTagAskFriends);
+    ASSERT_EQ(1, shell->openAlertCount());
+    EXPECT_EQ(std::string(getLocalizedString("network_loginFB")), shell->openAlerts().back().request.title);
+    shell->pressButton(0);
+    settle();
+    EXPECT_EQ(0, shell->openAlertCount());
+    kitchen::Shell::setShared(nullptr);
+}
+
 TEST_F(StoreDialogsTest, EnergyQuestionSpendsOnePointAndAnswersOnce)
 {
     PKEnergyManager* energy = PKEnergyManager::getInstance();

@@ -18,6 +18,7 @@
 #include "online/CVEventTracker.h"
 #include "online/CVSNSController.h"
 #include "online/PKInterfaceManager.h"
+#include "online/PKNetWorkManager.h"
 #include "sprites/CCSprite.h"
 #include "ui/store/PKPanelLayout.h"
 #include "ui/store/PKPriceFace.h"
@@ -231,10 +232,7 @@ void PKAddEnergyDialog::onButtonClicked(CCObject* sender)
     case kTagClose:
         if (!m_refillPending) hideToTop();
         break;
-    case kTagAskFriends:
-        // Asking friends needs the social network's game requests; offline there is no one to ask.
-        CCLOG("PKAddEnergyDialog: no friends to ask offline");
-        break;
+    case kTagAskFriends: PKNetWorkManager::getInstance()->askEnergy(); break;
     default: break;
     }
 }
