@@ -50,6 +50,17 @@ const rapidjson::Value* dataOf(const rapidjson::Document& json)
     return data && data->IsArray() ? data : nullptr;
 }
 
+// The well-formed ids of a friend list answer.
+std::vector<std::string> friendIdsOf(const rapidjson::Value* data)
+{
+    std::vector<std::string> ids;
+    for (unsigned i = 0; data && i < data->Size(); ++i) {
+        std::string id = text((*data)[i], "id");
+        if (isUserId(id)) ids.push_back(id);
+    }
+    return ids;
+}
+
 std::string toJson(const rapidjson::Value& value)
 {
     rapidjson::StringBuffer buffer;
@@ -277,12 +288,7 @@ void HttpSocialClient::sendRequest(const std::string& message, const std::string
                  [this, message, objectId, answer](bool ok, int, const std::string& body) {
                      rapidjson::Document json;
                      json.Parse(body.c_str(), body.size());
-                     const rapidjson::Value* data = ok ? dataOf(json) : nullptr;
-                     std::vector<std::string> friends;
-                     for (unsigned i = 0; data && i < data->Size(); ++i) {
-                         std::string id = text((*data)[i], "id");
-                         if (isUserId(id)) friends.push_back(id);
-                     }
+                     std::vector<std::string> friends = friendIdsOf(ok ? dataOf(json) : nullptr);
                      if (friends.empty()) {
                          if (SocialClientListener* l = listener()) l->onRequestSent(false, message, {});
                          return;

@@ -12,6 +12,7 @@
 #include "online/CVSNSController.h"
 #include "online/CVSNSRequestResult.h"
 #include "online/PKNetWorkManager.h"
+#include "online/heard_notifications.h"
 #include "platform/clients/HttpSocialClient.h"
 #include "platform/clients/SocialClient.h"
 
@@ -20,24 +21,6 @@ using namespace cocos2d;
 namespace {
 
 using backend_test::BackendTest;
-
-class Heard : public CCObject {
-public:
-    explicit Heard(const char* name)
-    {
-        CCNotificationCenter::sharedNotificationCenter()->addObserver(this, callfuncO_selector(Heard::on), name,
-                                                                      nullptr);
-    }
-    ~Heard() override { CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(this); }
-    void on(CCObject* object)
-    {
-        ++count;
-        if (auto* r = dynamic_cast<CVSNSRequestResult*>(object)) ok = r->ok;
-        if (auto* b = dynamic_cast<CCBool*>(object)) ok = b->getValue();
-    }
-    int count = 0;
-    bool ok = false;
-};
 
 class SocialLoop : public BackendTest {
 protected:
@@ -97,7 +80,7 @@ protected:
         CVSNSController* sns = CVSNSController::getInstance();
         sns->login();
         ASSERT_TRUE(waitFor([&] { return login.count > 0; }, 30));
-        ASSERT_TRUE(login.ok);
+        ASSERT_EQ(login.values, (std::vector<bool> {true}));
         ASSERT_TRUE(sns->isLoggedIn());
         ASSERT_TRUE(waitFor([&] { return sns->isFriendsReady() && m_social->pendingCount() == 0; }, 30));
         frames(3); // the last answers reach the game on the next frames
@@ -127,7 +110,7 @@ TEST_F(SocialLoop, LoginFriendsAndAnEnergyGiftReachTheFriendsInbox)
     Heard sent("nw_message_sent");
     manager->sendGiftEnergy(CCArray::create(CCString::create(ben), nullptr));
     ASSERT_TRUE(waitFor([&] { return sent.count > 0; }));
-    EXPECT_TRUE(sent.ok);
+    EXPECT_TRUE(sent.last.ok);
 
     Heard logout("cvsns_event_logout");
     sns->logout();
@@ -147,7 +130,7 @@ TEST_F(SocialLoop, LoginFriendsAndAnEnergyGiftReachTheFriendsInbox)
     Heard deleted("nw_messsage_delete");
     sns->deleteRequest(gift.requestId.c_str());
     ASSERT_TRUE(waitFor([&] { return deleted.count > 0; }));
-    EXPECT_TRUE(deleted.ok);
+    EXPECT_TRUE(deleted.last.ok);
     EXPECT_EQ(manager->getMessageCount(), 0);
     sns->fetchRequests();
     ASSERT_TRUE(waitFor([&] { return m_social->pendingCount() == 0; }));
@@ -163,7 +146,7 @@ TEST_F(SocialLoop, TheNetworkRefusesUnknownIdentitiesAndTheLoginStaysOff)
     CVSNSController* sns = CVSNSController::getInstance();
     sns->login();
     ASSERT_TRUE(waitFor([&] { return login.count > 0; }));
-    EXPECT_FALSE(login.ok);
+    EXPECT_EQ(login.values, (std::vector<bool> {false}));
     EXPECT_FALSE(sns->isLoggedIn());
     EXPECT_EQ(PKUserDBObject::getDefaultOwner(), "");
 }

@@ -8,6 +8,7 @@
 #include "online/CVSNSRequestResult.h"
 #include "online/PKNetWorkManager.h"
 #include "online/PKRankingInfo.h"
+#include "online/heard_notifications.h"
 #include "platform/clients/SocialClient.h"
 
 using namespace cocos2d;
@@ -36,29 +37,6 @@ public:
 
 private:
     SocialJournal& m_journal;
-};
-
-// Counts the notifications of one name and keeps the last object.
-class Heard : public CCObject {
-public:
-    explicit Heard(const char* name)
-    {
-        CCNotificationCenter::sharedNotificationCenter()->addObserver(this, callfuncO_selector(Heard::on), name,
-                                                                      nullptr);
-    }
-    ~Heard() override { CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(this); }
-    void on(CCObject* object)
-    {
-        ++count;
-        if (auto* r = dynamic_cast<CVSNSRequestResult*>(object)) last = {r->ok, r->text, r->userId, r->recipients};
-    }
-    struct Result {
-        bool ok = false;
-        std::string text, userId;
-        std::vector<std::string> recipients;
-    };
-    int count = 0;
-    Result last;
 };
 
 class GameRequests : public records_test::RecordsTest {

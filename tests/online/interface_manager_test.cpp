@@ -46,8 +46,8 @@ TEST_F(InterfaceManagerTest, TheTopOfTheBannerStackDecidesFromLevelElevenOn)
         bool shownAtLevel11;
     };
     const Step steps[] = {
-        {'s', false, true}, {'h', false, false}, {'p', false, true}, {'p', false, false},
-        {'p', false, false}, // a pop on an empty stack stays hidden
+        {'s', false, true},  {'h', false, false}, {'p', false, true},
+        {'p', false, false}, {'p', false, false}, // a pop on an empty stack stays hidden
         {'h', false, false}, {'s', false, true},
     };
     for (int level : {10, 11}) {

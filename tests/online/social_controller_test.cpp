@@ -11,6 +11,7 @@
 #include "base/CCString.h"
 #include "data/PKUserDBObject.h"
 #include "online/CVSNSController.h"
+#include "online/heard_notifications.h"
 #include "platform/CCImage.h"
 #include "platform/clients/CloudClient.h"
 #include "platform/clients/SocialClient.h"
@@ -78,25 +79,6 @@ public:
 
 private:
     bool m_accept;
-};
-
-class Heard : public CCObject {
-public:
-    explicit Heard(const char* name)
-    {
-        CCNotificationCenter::sharedNotificationCenter()->addObserver(this, callfuncO_selector(Heard::on), name,
-                                                                      nullptr);
-    }
-    ~Heard() override { CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(this); }
-    void on(CCObject* object)
-    {
-        ++count;
-        if (auto* b = dynamic_cast<CCBool*>(object)) values.push_back(b->getValue());
-        if (auto* s = dynamic_cast<CCString*>(object)) texts.emplace_back(s->getCString());
-    }
-    int count = 0;
-    std::vector<bool> values;
-    std::vector<std::string> texts;
 };
 
 // A 2 x 2 PNG.
