@@ -40,6 +40,8 @@ CCNode* PKMapDialogs::createTitlePanel(PKDialogDelegate*) { return missing("PKMa
 
 CCNode* PKMapDialogs::createSettings(PKDialogDelegate*) { return missing("PKSettingDialog"); }
 
+CCNode* PKMapDialogs::createSocialConnect(PKSNSConnectDelegate*) { return missing("PKSNSConnectDlg"); }
+
 CCNode* PKMapDialogs::createRewardedVideo(PKDialogDelegate*) { return missing("PKMovieDialog"); }
 
 // Without the video dialog's daily count no video is offered.

@@ -13,6 +13,7 @@ class PKGuideDelegate;
 class PKLevelData;
 struct PKBarrierInfo;
 struct PKGuideTarget;
+class PKSNSConnectDelegate;
 
 // Where the world map opens what other parts of the game build: its dialogs and tip guides.
 // Each create function returns the dialog, autoreleased and not yet added, or null. The
@@ -29,6 +30,8 @@ public:
     static cocos2d::CCNode* createTitlePanel(PKDialogDelegate* delegate);
     // Settings (PKSettingDialog).
     static cocos2d::CCNode* createSettings(PKDialogDelegate* delegate);
+    // The social connect dialog (PKSNSConnectDlg), which tells the delegate how the login went.
+    static cocos2d::CCNode* createSocialConnect(PKSNSConnectDelegate* delegate);
     // Rewarded video (PKMovieDialog) and whether today's videos allow another one.
     static cocos2d::CCNode* createRewardedVideo(PKDialogDelegate* delegate);
     static bool canWatchVideo();
