@@ -48,6 +48,7 @@
 #include "online/CVIAPManager.h"
 #include "online/CVPlayRecorder.h"
 #include "online/CVSNSController.h"
+#include "online/PKFriendPages.h"
 #include "online/PKInterfaceManager.h"
 #include "online/PKLevelPlayCounter.h"
 #include "online/PKNetWorkManager.h"
@@ -121,6 +122,7 @@ bool AppDelegate::applicationDidFinishLaunching()
     PKCustomerFactory::registerCustomerTypes();
     installPlayScreenServices();
     installLevelEndDialogs();
+    installFriendPages();
 
     // Offline both ask nothing: the clock follows the device and the feed stays empty.
     TimeStamp::getInstance()->requestServerTime();

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "extensions/CCTableView.h"
+#include "online/PKSNSConnectDelegate.h"
+#include "sprites/CCSprite.h"
+
+namespace cocos2d {
+class CCArray;
+}
+class PKButtonLayer;
+
+// The friends page of a level, the left page of the level start and fail dialogs: a title,
+// a board with the scrolling ranking of the friends (and the player) who scored on the
+// level, and below it a login button (logged out) or an invite button. The first successful
+// invitation while a page of a level is open pays that level's invite bonus of 500 coins,
+// announced under the invite button until claimed.
+class PKFriendListPage : public cocos2d::CCSprite,
+                         public cocos2d::extension::CCTableViewDataSource,
+                         public cocos2d::extension::CCTableViewDelegate,
+                         public PKSNSConnectDelegate {
+public:
+    enum Tag {
+        kTagBoard = 50,
+        kTagButtonLayer = 60,
+        kTagLogin = 61,
+        kTagInvite = 62,
+        kTagInviteBonus = 63,
+    };
+    static constexpr int kInviteBonus = 500;
+
+    // backgroundFile: the page's sprite frame.
+    static PKFriendListPage* create(const char* backgroundFile, int level);
+    bool init(const char* backgroundFile, int level);
+    ~PKFriendListPage() override;
+
+    void onEnter() override;
+    void onExit() override;
+
+    void tableCellTouched(cocos2d::extension::CCTableView* table, cocos2d::extension::CCTableViewCell* cell) override;
+    cocos2d::CCSize cellSizeForTable(cocos2d::extension::CCTableView* table) override;
+    cocos2d::extension::CCTableViewCell* tableCellAtIndex(cocos2d::extension::CCTableView* table,
+                                                          unsigned int index) override;
+    unsigned int numberOfCellsInTableView(cocos2d::extension::CCTableView* table) override;
+    void scrollViewDidScroll(cocos2d::extension::CCScrollView*) override {}
+    void scrollViewDidZoom(cocos2d::extension::CCScrollView*) override {}
+
+    void onConnectSucceeded() override;
+    void onConnectClosed() override {}
+    void onLogin(bool ok) override;
+    void onLogout(bool) override {}
+
+    // Reads the level's ranking again and refills the table.
+    void reloadRanking();
+    void showInviteButton(bool show);
+    void showLoginButton(bool show);
+    void onButton(cocos2d::CCObject* button);
+    // "cvsns_event_invitation_sent" with a CCBool.
+    void onInvitationSent(cocos2d::CCObject* sent);
+    void onRewardsClosed();
+
+    int getLevel() const { return m_level; }
+    cocos2d::CCArray* getRanking() const { return m_ranking; }
+    cocos2d::extension::CCTableView* getTable() const { return m_table; }
+    PKButtonLayer* getButtonLayer();
+    // The row size every page of the run uses, zero until the first row was built.
+    static cocos2d::CCSize getCellSize();
+    static void resetCellSize();
+
+private:
+    cocos2d::CCNode* getBoard() { return getChildByTag(kTagBoard); }
+
+    int m_level = 0;
+    cocos2d::CCArray* m_ranking = nullptr;
+    unsigned int m_rowCount = 0;
+    cocos2d::extension::CCTableView* m_table = nullptr;
+};

@@ -1,0 +1,128 @@
+#include "online/PKRankingItem.h"
+
+#include <cmath>
+#include <string>
+
+#include "cocostudio/gui/Widget.h"
+#include "core/PKButtonImage.h"
+#include "core/PKButtonLayer.h"
+#include "core/PKGameGraphics.h"
+#include "core/PKLabelFactory.h"
+#include "label/CCLabelTTF.h"
+#include "online/CVSNSController.h"
+#include "online/PKRankingInfo.h"
+#include "sprites/CCSpriteFrameCache.h"
+#include "ui/PKWidgetLayout.h"
+#include "ui/map/PKHeadNode.h"
+
+using namespace cocos2d;
+using namespace cocos2d::extension;
+
+const ccColor3B PKRankingItem::kFirstScoreColour = {255, 255, 0};
+
+namespace {
+
+const char* const kLabelFont = "Arial";
+const char* const kButtonFrame = "videoBtn.png";
+
+// A layout widget's own size (its box before scaling); other nodes' content size.
+CCSize placeholderSize(CCNode* node)
+{
+    if (auto* widget = dynamic_cast<Widget*>(node)) return widget->getSize();
+    return node->getContentSize();
+}
+
+// Node takes the placeholder's anchor, position, z-order and tag; the placeholder goes.
+void takePlace(CCNode* row, int tag, CCNode* node)
+{
+    CCNode* place = row->getChildByTag(tag);
+    if (!place || !node) return;
+    node->setAnchorPoint(place->getAnchorPoint());
+    PKWidgetLayout::replace(row, tag, node);
+}
+
+} // namespace
+
+PKRankingItem* PKRankingItem::create(PKRankingInfo* info, float width)
+{
+    auto* row = new PKRankingItem();
+    if (!row->init(info, width)) {
+        delete row;
+        return nullptr;
+    }
+    row->autorelease();
+    return row;
+}
+
+bool PKRankingItem::init(PKRankingInfo* info, float width)
+{
+    if (!info || !CCTableViewCell::init() || !PKWidgetLayout::adoptChildren(this, kLayout)) return false;
+    CCNode* background = getChildByTag(kTagBackground);
+    if (!background) return false;
+    m_index = info->index;
+
+    const CCSize box = placeholderSize(background);
+    const float boxWidth = background->getScaleX() * box.width;
+    if (width > 0 && boxWidth > 0) setScale(width / boxWidth);
+    // Whole multiples of 3 points: the long climb moves rows 3 points a frame.
+    const float height = std::floor(background->getScaleY() * box.height / 3) * 3;
+    setContentSize(CCSize(boxWidth, height));
+
+    showHead(info, false);
+    CCLabelTTF* rank = PKLabelFactory::createButtonLabel(std::to_string(info->index + 1).c_str(), 34);
+    PKWidgetLayout::replace(this, kTagRank, rank);
+    CCLabelTTF* name = CCLabelTTF::create(info->name.c_str(), kLabelFont, 24);
+    name->setColor(ccBLACK);
+    takePlace(this, kTagName, name);
+    showScore(info->score, info->index);
+
+    // The row's own button stays hidden: nothing in the game offers it. Its frame comes with
+    // the result book's sheet, which the map does not load for a hidden button.
+    if (CCNode* place = getChildByTag(kTagButton)) {
+        PKButtonLayer* buttons = PKButtonLayer::create(0, true);
+        addChild(buttons, place->getZOrder(), kTagButtonLayer);
+        const bool haveFrame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(kButtonFrame);
+        if (PKButtonImage* button = haveFrame ? PKButtonImage::create(kButtonFrame, nullptr, nullptr) : nullptr) {
+            button->setPosition(place->getPosition());
+            button->setScaleX(place->getScaleX());
+            button->setScaleY(place->getScaleY());
+            button->setVisible(false);
+            buttons->addChild(button, 0, kTagButton);
+        }
+        place->removeFromParent();
+    }
+    PKWidgetLayout::remove(this, kTagUnused);
+    return true;
+}
+
+void PKRankingItem::showHead(PKRankingInfo* info, bool ownBoardDefault)
+{
+    CCNode* place = getChildByTag(kTagHead);
+    if (!place) return;
+    CCTexture2D* picture = CVSNSController::getInstance()->getPicture(info->userId.c_str());
+    PKHeadNode* head
+        = picture ? PKHeadNode::create(picture, info->isMe) : PKHeadNode::createFriendDefault(ownBoardDefault);
+    if (!head) return;
+    head->setBaseScale(place->getScale());
+    head->setUserId(info->userId.c_str());
+    PKWidgetLayout::replace(this, kTagHead, head);
+}
+
+void PKRankingItem::showScore(int score, int index)
+{
+    CCLabelTTF* label = createOutlinedLabel(std::to_string(score).c_str(), kLabelFont,
+                                            index == 0 ? kFirstScoreColour : ccWHITE, 28, 1);
+    takePlace(this, kTagScore, label);
+}
+
+void PKRankingItem::setInfo(PKRankingInfo* info)
+{
+    if (!info) return;
+    m_index = info->index;
+    if (auto* rank = dynamic_cast<CCLabelTTF*>(getChildByTag(kTagRank)))
+        rank->setString(std::to_string(info->index + 1).c_str());
+    // A reused row gives the player's default picture the player's own board.
+    showHead(info, info->isMe);
+    if (auto* name = dynamic_cast<CCLabelTTF*>(getChildByTag(kTagName))) name->setString(info->name.c_str());
+    showScore(info->score, info->index);
+}

@@ -1,0 +1,483 @@
+// The friends' ranking: rows, the rank page's climb after a win and the friends page, on the
+// built content with friends' scores from their cloud records.
+
+#include "../ui/map_test_support.h"
+#include "friends_test_support.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/CCArray.h"
+#include "base/CCString.h"
+#include "core/PKButtonLayer.h"
+#include "core/PKGameUtils.h"
+#include "core/PKLabelFactory.h"
+#include "core/PKLocalization.h"
+#include "core/PKSprite.h"
+#include "extensions/CCTableView.h"
+#include "label/CCLabelTTF.h"
+#include "online/PKFriendListPage.h"
+#include "online/PKRankingInfo.h"
+#include "online/PKRankingItem.h"
+#include "online/PKRankingList.h"
+#include "online/PKVelmoraRankPage.h"
+#include "ui/dialogs/PKRewardsDialog.h"
+#include "ui/map/PKHeadNode.h"
+
+using namespace cocos2d;
+using namespace cocos2d::extension;
+
+namespace {
+
+constexpr int kLevel = 4;
+
+using Friend = FriendScores::Friend;
+
+bool sameColour(const ccColor3B& a, const ccColor3B& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+
+std::vector<std::string> namesOf(CCArray* entries)
+{
+    std::vector<std::string> names;
+    for (unsigned i = 0; entries && i < entries->count(); ++i)
+        names.push_back(static_cast<PKRankingInfo*>(entries->objectAtIndex(i))->name);
+    return names;
+}
+
+class FriendRanking : public MapFixture {
+protected:
+    void SetUp() override
+    {
+        MapFixture::SetUp();
+        if (IsSkipped()) return;
+        PKFriendListPage::resetCellSize();
+        m_me = getLocalizedString("Me");
+    }
+    void TearDown() override
+    {
+        if (!IsSkipped()) {
+            CCDirector::sharedDirector()->getRunningScene()->removeAllChildren();
+            runFrames(1);
+        }
+        MapFixture::TearDown();
+    }
+
+    void loginWith(const std::vector<Friend>& friends)
+    {
+        m_friends.loginWith(friends, kLevel);
+        runFrames(2);
+    }
+    static std::vector<Friend> descending(int count) { return FriendScores::descending(count); }
+
+    PKRankingList* showList(int previousBest, int newBest)
+    {
+        PKDataManager::getInstance()->setLevelScore(kLevel, newBest);
+        PKRankingList* list = PKRankingList::create(kLevel, previousBest, 340);
+        if (list) CCDirector::sharedDirector()->getRunningScene()->addChild(list);
+        return list;
+    }
+
+    // Names in the five slots, top first; "" for an empty slot. Every row must rest in a slot.
+    std::vector<std::string> window(PKRankingList* list)
+    {
+        std::vector<std::string> slots(PKRankingList::kSlots);
+        CCObject* child = nullptr;
+        CCARRAY_FOREACH(list->getChildren(), child)
+        {
+            auto* row = dynamic_cast<PKRankingItem*>(child);
+            if (!row) continue;
+            bool placed = false;
+            for (int k = 0; k < PKRankingList::kSlots; ++k) {
+                if (row->getPositionY() != list->slotPoint(k).y) continue;
+                auto* name = dynamic_cast<CCLabelTTF*>(row->getChildByTag(PKRankingItem::kTagName));
+                EXPECT_TRUE(slots[k].empty()) << "two rows in slot " << k;
+                slots[k] = name ? name->getString() : "?";
+                placed = true;
+            }
+            if (!placed && row->getPositionY() != list->slotPoint(PKRankingList::kSlots).y)
+                ADD_FAILURE() << "a row rests between slots at y " << row->getPositionY();
+        }
+        return slots;
+    }
+
+    // Frames until the climb ends (at most ten seconds).
+    int climb(PKRankingList* list, LastPost& done)
+    {
+        list->start();
+        int frames = 0;
+        while (done.count == 0 && frames < 600) frames += (int)runFrames(1);
+        runFrames(2);
+        return frames;
+    }
+
+    FriendScores m_friends;
+    std::string m_me;
+};
+
+TEST_F(FriendRanking, ClimbPlansPlaceThePlayerAndTheFriendsPassed)
+{
+    struct Case {
+        const char* name;
+        int previousBest, newBest;
+        int oldPosition, newPosition;
+        std::vector<std::string> beaten;
+    };
+    // Ann 500, Bob 300, Cid 100.
+    const Case cases[] = {
+        {"one friend passed", 200, 400, 2, 1, {"Bob"}},
+        {"an equal score counts as passed", 200, 300, 2, 1, {"Bob"}},
+        {"two passed from last", 50, 600, 3, 0, {"Ann", "Bob", "Cid"}},
+        {"already first", 800, 900, 0, 0, {}},
+        {"no better than before", 200, 200, 2, 2, {}},
+    };
+    loginWith({{"Bob", 300}, {"Ann", 500}, {"Cid", 100}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PKRankingList* list = showList(c.previousBest, c.newBest);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->getOldPosition(), c.oldPosition);
+        EXPECT_EQ(list->getNewPosition(), c.newPosition);
+        EXPECT_EQ(namesOf(list->getBeaten()), c.beaten);
+        // The array keeps the order of the previous best; the indices are the new places.
+        PKRankingInfo* me = nullptr;
+        for (unsigned i = 0; i < list->getRanking()->count(); ++i) {
+            auto* entry = static_cast<PKRankingInfo*>(list->getRanking()->objectAtIndex(i));
+            if (entry->isMe) me = entry;
+        }
+        ASSERT_NE(me, nullptr);
+        EXPECT_EQ(me->score, c.newBest);
+        EXPECT_EQ(me->index, c.newPosition);
+        EXPECT_EQ(me->name, m_me);
+        list->removeFromParent();
+    }
+}
+
+TEST_F(FriendRanking, NoListWithoutLoginOrFriendsScores)
+{
+    EXPECT_EQ(PKRankingList::create(kLevel, 0, 340), nullptr);
+    loginWith({{"Ann", 0}});
+    EXPECT_EQ(PKRankingList::create(kLevel, 0, 340), nullptr) << "a friend without a score of the level";
+}
+
+TEST_F(FriendRanking, RowsShowRankHeadNameAndAYellowBestScore)
+{
+    PKRankingInfo* first = PKRankingInfo::create("f0", "Ann", 500, false);
+    PKRankingItem* row = PKRankingItem::create(first, 230);
+    ASSERT_NE(row, nullptr);
+    // Scaled to the width; the height is a whole multiple of 3 points.
+    EXPECT_FLOAT_EQ(row->getContentSize().width * row->getScale(), 230);
+    EXPECT_EQ((int)row->getContentSize().height % 3, 0);
+    auto text = [&](int tag) {
+        auto* label = dynamic_cast<CCLabelTTF*>(row->getChildByTag(tag));
+        return label ? std::string(label->getString()) : std::string("-");
+    };
+    auto colour = [&]() { return static_cast<CCLabelTTF*>(row->getChildByTag(PKRankingItem::kTagScore))->getColor(); };
+    EXPECT_EQ(text(PKRankingItem::kTagRank), "1");
+    EXPECT_EQ(text(PKRankingItem::kTagName), "Ann");
+    EXPECT_EQ(text(PKRankingItem::kTagScore), "500");
+    EXPECT_TRUE(sameColour(colour(), PKRankingItem::kFirstScoreColour));
+    auto* head = dynamic_cast<PKHeadNode*>(row->getChildByTag(PKRankingItem::kTagHead));
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->getUserId(), "f0");
+    EXPECT_EQ(head->getPictureFrame(), "snsHeadDefault.png");
+    // The row's own button stays hidden (on the map its frame is not even loaded); the spare
+    // placeholder is gone.
+    EXPECT_EQ(row->getChildByTag(PKRankingItem::kTagUnused), nullptr);
+    CCNode* buttons = row->getChildByTag(PKRankingItem::kTagButtonLayer);
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_EQ(buttons->getChildByTag(PKRankingItem::kTagButton), nullptr);
+    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("ResultRes.plist");
+    PKRankingItem* played = PKRankingItem::create(first, 230);
+    CCNode* hidden = played->getChildByTag(PKRankingItem::kTagButtonLayer)->getChildByTag(PKRankingItem::kTagButton);
+    ASSERT_NE(hidden, nullptr);
+    EXPECT_FALSE(hidden->isVisible());
+
+    // Reused for the player's entry in third place: white score, own board.
+    PKRankingInfo* mine = PKRankingInfo::create("me", m_me, 120, true);
+    mine->index = 2;
+    row->setInfo(mine);
+    EXPECT_EQ(row->getIndex(), 2);
+    EXPECT_EQ(text(PKRankingItem::kTagRank), "3");
+    EXPECT_EQ(text(PKRankingItem::kTagName), m_me);
+    EXPECT_EQ(text(PKRankingItem::kTagScore), "120");
+    EXPECT_TRUE(sameColour(colour(), ccWHITE));
+    head = dynamic_cast<PKHeadNode*>(row->getChildByTag(PKRankingItem::kTagHead));
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->getUserId(), "me");
+    EXPECT_EQ(head->getBoardFrame(), "selfHeadBoardBg.png");
+}
+
+TEST_F(FriendRanking, WindowShowsTheTopTwoAndThePlayersNeighbourhood)
+{
+    struct Case {
+        const char* name;
+        int friends;
+        int previousBest;
+        std::vector<std::string> slots;
+    };
+    const Case cases[] = {
+        {"all fit", 3, 650, {"F0", "F1", "F2", "Me", ""}},
+        {"player among the first five", 8, 750, {"F0", "F1", "F2", "Me", "F3"}},
+        {"player further down", 9, 350, {"F0", "F1", "F6", "Me", "F7"}},
+        {"player last", 7, 50, {"F0", "F1", "F5", "F6", "Me"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        loginWith(descending(c.friends));
+        PKRankingList* list = showList(c.previousBest, c.previousBest);
+        ASSERT_NE(list, nullptr);
+        std::vector<std::string> expected = c.slots;
+        for (auto& name : expected) {
+            if (name == "Me") name = m_me;
+        }
+        EXPECT_EQ(window(list), expected);
+        list->removeFromParent();
+    }
+}
+
+TEST_F(FriendRanking, TheClimbEndsWithTheFriendAboveThePlayerAndTheNearestPassedBelow)
+{
+    struct Case {
+        const char* name;
+        int friends;
+        int previousBest, newBest;
+        std::vector<std::string> before, after;
+    };
+    const Case cases[] = {
+        {"in the window", 3, 150, 950, {"F0", "F1", "F2", "Me", ""}, {"F0", "Me", "F1", "F2", ""}},
+        {"one place, last", 6, 100, 550, {"F0", "F1", "F4", "F5", "Me"}, {"F0", "F1", "F4", "Me", "F5"}},
+        {"one place", 7, 450, 550, {"F0", "F1", "F5", "Me", "F6"}, {"F0", "F1", "F4", "Me", "F5"}},
+        {"two places, last", 7, 100, 550, {"F0", "F1", "F5", "F6", "Me"}, {"F0", "F1", "F4", "Me", "F5"}},
+        {"two places", 8, 350, 550, {"F0", "F1", "F6", "Me", "F7"}, {"F0", "F1", "F4", "Me", "F5"}},
+        {"far", 10, 150, 750, {"F0", "F1", "F8", "Me", "F9"}, {"F0", "F1", "F2", "Me", "F3"}},
+        {"far, last", 9, 100, 750, {"F0", "F1", "F7", "F8", "Me"}, {"F0", "F1", "F2", "Me", "F3"}},
+        {"far, to third", 10, 150, 850, {"F0", "F1", "F8", "Me", "F9"}, {"F0", "F1", "Me", "F2", "F3"}},
+        {"far, to second", 10, 150, 950, {"F0", "F1", "F8", "Me", "F9"}, {"F0", "Me", "F1", "F2", "F3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        loginWith(descending(c.friends));
+        PKRankingList* list = showList(c.previousBest, c.newBest);
+        ASSERT_NE(list, nullptr);
+        auto withMe = [&](std::vector<std::string> names) {
+            for (auto& name : names) {
+                if (name == "Me") name = m_me;
+            }
+            return names;
+        };
+        EXPECT_EQ(window(list), withMe(c.before));
+        LastPost done(PKRankingList::kCompleteEvent);
+        climb(list, done);
+        EXPECT_EQ(done.count, 1);
+        EXPECT_EQ(window(list), withMe(c.after));
+        EXPECT_FLOAT_EQ(list->getPlayerRow()->getScale(), list->getRowScale());
+        list->removeFromParent();
+    }
+}
+
+TEST_F(FriendRanking, NoClimbCompletesAtOnce)
+{
+    loginWith({{"Ann", 500}});
+    PKRankingList* list = showList(800, 900);
+    ASSERT_NE(list, nullptr);
+    LastPost done(PKRankingList::kCompleteEvent);
+    list->start();
+    EXPECT_EQ(done.count, 1);
+    EXPECT_EQ(list->getBeaten()->count(), 0u);
+}
+
+TEST_F(FriendRanking, BeatTextNamesOneTwoOrTheFirstAndTheRest)
+{
+    auto entries = [](std::vector<std::string> names) {
+        CCArray* array = CCArray::create();
+        for (const auto& name : names) array->addObject(PKRankingInfo::create("x", name, 1, false));
+        return array;
+    };
+    EXPECT_EQ(PKVelmoraRankPage::beatText(entries({})), "");
+    EXPECT_EQ(PKVelmoraRankPage::beatText(entries({"Ann"})), getLocalizedStringWithValues("gInfo_beat_1", {"Ann"}));
+    EXPECT_EQ(PKVelmoraRankPage::beatText(entries({"Ann", "Bob"})),
+              getLocalizedStringWithValues("gInfo_beat_2", {"Ann", "Bob"}));
+    EXPECT_EQ(PKVelmoraRankPage::beatText(entries({"Ann", "Bob", "Cid", "Dan"})),
+              getLocalizedStringWithValues("gInfo_beat_more_than_2", {"Ann", "3"}));
+    EXPECT_NE(PKVelmoraRankPage::beatText(entries({"Ann"})).find("Ann"), std::string::npos);
+}
+
+TEST_F(FriendRanking, RankPageAnswersTheClimbWithTheFriendsBeaten)
+{
+    // Logged out: no list, the win dialog hears at once with no object.
+    PKVelmoraRankPage* alone = PKVelmoraRankPage::create(kLevel, 100);
+    ASSERT_NE(alone, nullptr);
+    EXPECT_EQ(alone->getList(), nullptr);
+    EXPECT_GT(alone->getContentSize().width, 0);
+    LastPost answered(PKVelmoraRankPage::kCompleteEvent);
+    alone->start();
+    EXPECT_EQ(answered.count, 1);
+    EXPECT_EQ(answered.last, nullptr);
+
+    loginWith({{"Ann", 500}, {"Bob", 300}, {"Cid", 100}});
+    PKDataManager::getInstance()->setLevelScore(kLevel, 400);
+    PKVelmoraRankPage* page = PKVelmoraRankPage::create(kLevel, 200);
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->getList(), nullptr);
+    CCDirector::sharedDirector()->getRunningScene()->addChild(page);
+    EXPECT_FALSE(page->getChildByTag(PKVelmoraRankPage::kTagBeatImage)->isVisible());
+    page->start();
+    for (int i = 0; i < 120 && answered.count < 2; ++i) runFrames(1);
+    ASSERT_EQ(answered.count, 2);
+    EXPECT_EQ(namesOf(dynamic_cast<CCArray*>(answered.last)), std::vector<std::string>({"Bob"}));
+    EXPECT_NE(dynamic_cast<PKSprite*>(page->getChildByTag(PKVelmoraRankPage::kTagBeatImage)), nullptr);
+    auto* text = dynamic_cast<CCLabelTTF*>(page->getChildByTag(PKVelmoraRankPage::kTagBeatText));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::string(text->getString()), getLocalizedStringWithValues("gInfo_beat_1", {"Bob"}));
+    runFrames(90);
+    EXPECT_EQ(text->getOpacity(), 255);
+}
+
+// --- the friends page ------------------------------------------------------------------
+
+class FriendsPage : public FriendRanking {
+protected:
+    PKFriendListPage* showPage()
+    {
+        PKFriendListPage* page = PKFriendListPage::create("pageLeft.png", kLevel);
+        if (page) CCDirector::sharedDirector()->getRunningScene()->addChild(page);
+        return page;
+    }
+    static CCNode* button(PKFriendListPage* page, int tag) { return page->getButtonLayer()->getChildByTag(tag); }
+};
+
+TEST_F(FriendsPage, StatesLoggedOutWithoutFriendsAndWithMany)
+{
+    PKFriendListPage* out = showPage();
+    ASSERT_NE(out, nullptr);
+    EXPECT_NE(button(out, PKFriendListPage::kTagLogin), nullptr);
+    EXPECT_EQ(button(out, PKFriendListPage::kTagInvite), nullptr);
+    EXPECT_EQ(out->getTable(), nullptr);
+    EXPECT_EQ(out->getRanking(), nullptr);
+
+    loginWith({{"Ann", 0}});
+    PKFriendListPage* empty = showPage();
+    EXPECT_EQ(button(empty, PKFriendListPage::kTagLogin), nullptr);
+    EXPECT_NE(button(empty, PKFriendListPage::kTagInvite), nullptr);
+    EXPECT_NE(button(empty, PKFriendListPage::kTagInviteBonus), nullptr);
+    EXPECT_EQ(empty->getTable(), nullptr) << "the board stays empty";
+
+    loginWith(descending(9));
+    PKDataManager::getInstance()->setLevelScore(kLevel, 450);
+    PKFriendListPage* many = showPage();
+    ASSERT_NE(many->getTable(), nullptr);
+    EXPECT_EQ(many->numberOfCellsInTableView(many->getTable()), 10u);
+    const CCSize cell = PKFriendListPage::getCellSize();
+    EXPECT_FLOAT_EQ(cell.width, many->getTable()->getViewSize().width);
+    auto* mine = static_cast<PKRankingInfo*>(many->getRanking()->objectAtIndex(6));
+    EXPECT_TRUE(mine->isMe);
+    EXPECT_EQ(mine->score, 450);
+    // The cell size is the first row's for the whole run.
+    loginWith({{"Ann", 5}});
+    PKFriendListPage* later = showPage();
+    ASSERT_NE(later->getTable(), nullptr);
+    EXPECT_EQ(PKFriendListPage::getCellSize(), cell);
+}
+
+TEST_F(FriendsPage, InviteBonusIsPaidOncePerLevel)
+{
+    loginWith({{"Ann", 300}});
+    PKDataManager* data = PKDataManager::getInstance();
+    const int coins = data->getCoin();
+    PKFriendListPage* page = showPage();
+    CCNode* invite = button(page, PKFriendListPage::kTagInvite);
+    ASSERT_NE(invite, nullptr);
+    const float raised = invite->getPositionY();
+    CCNotificationCenter* center = CCNotificationCenter::sharedNotificationCenter();
+    LastPost refreshed("event_refreshMoney");
+
+    center->postNotification("cvsns_event_invitation_sent", CCBool::create(false));
+    center->postNotification("cvsns_event_invitation_sent", nullptr);
+    EXPECT_EQ(data->getCoin(), coins);
+    center->postNotification("cvsns_event_invitation_sent", CCBool::create(true));
+    center->postNotification("cvsns_event_invitation_sent", CCBool::create(true));
+    EXPECT_EQ(data->getCoin(), coins + PKFriendListPage::kInviteBonus);
+    EXPECT_TRUE(data->hasInvitedFriends(kLevel));
+    EXPECT_EQ(button(page, PKFriendListPage::kTagInviteBonus), nullptr);
+    EXPECT_FLOAT_EQ(invite->getPositionY(), raised - 10);
+    // The rewards dialog shows the coins; its closing refreshes the money bar.
+    PKRewardsDialog* rewards = nullptr;
+    CCObject* child = nullptr;
+    CCARRAY_FOREACH(CCDirector::sharedDirector()->getRunningScene()->getChildren(), child)
+    {
+        if (auto* dialog = dynamic_cast<PKRewardsDialog*>(child)) rewards = dialog;
+    }
+    ASSERT_NE(rewards, nullptr);
+    page->onRewardsClosed();
+    EXPECT_EQ(refreshed.count, 1);
+
+    // A later page of the claimed level: no bonus line, the button not raised.
+    PKFriendListPage* again = showPage();
+    EXPECT_EQ(button(again, PKFriendListPage::kTagInviteBonus), nullptr);
+    EXPECT_FLOAT_EQ(button(again, PKFriendListPage::kTagInvite)->getPositionY(), raised - 10);
+}
+
+TEST_F(FriendsPage, InviteNeedsALoginAndALoginSwapsTheButtons)
+{
+    PKFriendListPage* page = showPage();
+    ASSERT_NE(page, nullptr);
+    page->showInviteButton(true);
+    page->onButton(button(page, PKFriendListPage::kTagInvite));
+    ASSERT_EQ(m_shell->shownAlerts().size(), 1u);
+    EXPECT_EQ(m_shell->shownAlerts()[0].title, getLocalizedString("setup_cantInvite_title"));
+    EXPECT_EQ(m_shell->shownAlerts()[0].buttonCount(), 1);
+    m_shell->pressButton(0);
+    page->showInviteButton(false);
+
+    loginWith({{"Ann", 300}});
+    page->onLogin(false);
+    EXPECT_NE(button(page, PKFriendListPage::kTagLogin), nullptr);
+    page->onLogin(true);
+    EXPECT_EQ(button(page, PKFriendListPage::kTagLogin), nullptr);
+    EXPECT_NE(button(page, PKFriendListPage::kTagInvite), nullptr);
+    // After the connect dialog's synchronisation the ranking is read again.
+    EXPECT_EQ(page->getTable(), nullptr);
+    page->onConnectSucceeded();
+    ASSERT_NE(page->getTable(), nullptr);
+    EXPECT_EQ(page->numberOfCellsInTableView(page->getTable()), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// The page as the player sees it, logged out in English and with friends in German (longer
+// captions): <build>/screens/friends_page_*.png.
+TEST_F(FriendsPage, ScreenshotsLoggedOutAndInGerman)
+{
+    auto shoot = [&](const char* name) {
+        std::error_code ec;
+        std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        std::filesystem::path dir = ec ? std::filesystem::path(tempDir()) : exe.parent_path().parent_path() / "screens";
+        EXPECT_TRUE(screenshot((dir / name).string())) << name;
+    };
+    PKFriendListPage* out = showPage();
+    ASSERT_NE(out, nullptr);
+    out->setPosition(ccp(640 - out->getContentSize().width / 2, 360 - out->getContentSize().height / 2));
+    runFrames(5);
+    shoot("friends_page_logged_out_en.png");
+    out->removeFromParent();
+
+    m_shell->languages = {"de"};
+    resetGameUtilsCachesForTesting();
+    purgeLocalizedStrings();
+    PKLabelFactory::resetFontForTesting();
+    loginWith(descending(7));
+    PKDataManager::getInstance()->setLevelScore(kLevel, 650);
+    PKFriendListPage* page = showPage();
+    ASSERT_NE(page, nullptr);
+    page->setPosition(ccp(640 - page->getContentSize().width / 2, 360 - page->getContentSize().height / 2));
+    runFrames(5);
+    shoot("friends_page_de.png");
+    m_shell->languages = {"en"};
+    resetGameUtilsCachesForTesting();
+    purgeLocalizedStrings();
+    PKLabelFactory::resetFontForTesting();
+}
+
+} // namespace
