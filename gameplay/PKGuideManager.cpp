@@ -12,6 +12,7 @@
 #include "gameplay/PKGuideDelegate.h"
 #include "gameplay/PKGuideText.h"
 #include "gameplay/PKReachableItem.h"
+#include "online/PKInterfaceManager.h"
 
 using namespace cocos2d;
 
@@ -27,9 +28,8 @@ PKGuideManager* PKGuideManager::getInstance()
     if (!s_instance) {
         s_instance = new PKGuideManager();
         // The dirty table's eraser rubs only while no guide runs.
-        PKEraserSprite::setGuideNameSource([] {
-            return s_instance && s_instance->m_guideRunning ? s_instance->m_guideName : std::string();
-        });
+        PKEraserSprite::setGuideNameSource(
+            [] { return s_instance && s_instance->m_guideRunning ? s_instance->m_guideName : std::string(); });
     }
     return s_instance;
 }
@@ -105,8 +105,8 @@ PKGuideTarget PKGuideManager::makeTarget(PKReachableItem* item)
     target.keyName = item->getKeyName();
     target.id = item->getItemId();
     target.touchRect = item->getTouchRect();
-    target.position = item->getParent() ? item->getParent()->convertToWorldSpace(item->getPosition())
-                                        : item->getPosition();
+    target.position
+        = item->getParent() ? item->getParent()->convertToWorldSpace(item->getPosition()) : item->getPosition();
     return target;
 }
 
@@ -121,6 +121,9 @@ void PKGuideManager::showStep()
     m_mask->stopAllActions();
     m_mask->setOpacity(255);
     m_guideDelegate->addGuideNode(m_mask, 0);
+    // No banner over a guided step; the guide's end takes every hide back.
+    PKInterfaceManager::getInstance()->pushBannerHidden();
+    ++m_bannerHides;
     if (step->kind != PKGuideStep::kStep) {
         m_mask->clearHole();
         m_guideDelegate->addGuideNode(m_bubble, 1);
@@ -182,6 +185,7 @@ void PKGuideManager::finishGuide()
     if (!m_guideRunning) return;
     m_guideRunning = false;
     detachNodes();
+    restoreBanner();
     CCNotificationCenter* center = CCNotificationCenter::sharedNotificationCenter();
     center->removeObserver(this, PKCustomMask::kNotificationTouchedTarget);
     // Observers read the finished guide's name.
@@ -207,11 +211,17 @@ void PKGuideManager::stop()
 {
     m_guideRunning = false;
     detachNodes();
+    restoreBanner();
     CCNotificationCenter::sharedNotificationCenter()->removeObserver(this, PKCustomMask::kNotificationTouchedTarget);
     m_guideName.clear();
     m_tableGuide = nullptr;
     m_steps = nullptr;
     m_stepIndex = 0;
+}
+
+void PKGuideManager::restoreBanner()
+{
+    for (; m_bannerHides > 0; --m_bannerHides) PKInterfaceManager::getInstance()->popBannerHidden();
 }
 
 void PKGuideManager::detachNodes()

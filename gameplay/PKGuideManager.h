@@ -64,6 +64,8 @@ private:
     void onMaskTouched(cocos2d::CCObject*);
     void detachNodes();
     void stop();
+    // Takes back every banner-hiding state the running guide's steps pushed.
+    void restoreBanner();
 
     PKGuideDelegate* m_guideDelegate = nullptr;
     std::string m_guideName;
@@ -72,5 +74,7 @@ private:
     PKGuideRecord* m_tableGuide = nullptr;
     PKGuideStepList* m_steps = nullptr;
     int m_stepIndex = 0;
+    // Banner-hiding states pushed by the shown steps of the running guide.
+    int m_bannerHides = 0;
     bool m_guideRunning = false;
 };

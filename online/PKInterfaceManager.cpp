@@ -9,6 +9,7 @@
 #include "nodes/CCScene.h"
 #include "online/CVAds.h"
 #include "platform/CCUserDefault.h"
+#include "ui/map/PKRateDialog.h"
 
 using namespace cocos2d;
 
@@ -109,8 +110,13 @@ bool PKInterfaceManager::showRateDialogIfDue()
 
 CCNode* PKInterfaceManager::createRateDialog()
 {
-    CCLOG("ads: the rate dialog is not built yet");
-    return nullptr;
+    auto* dialog = new PKRateDialog();
+    if (!dialog->init()) {
+        delete dialog;
+        return nullptr;
+    }
+    dialog->autorelease();
+    return dialog;
 }
 
 void PKInterfaceManager::countRatePrompt()

@@ -1,6 +1,7 @@
 #include "ui/PKLevelEndDialogs.h"
 
 #include "gameplay/PKGamingModeServices.h"
+#include "online/PKInterfaceManager.h"
 #include "ui/PKGameInfoDialog.h"
 #include "ui/PKLevelEndServices.h"
 #include "ui/dialogs/PKRewardsDialog.h"
@@ -25,4 +26,16 @@ void installLevelEndDialogs()
         if (dialog) dialog->setCallback(target, done);
         return dialog;
     };
+
+    // The ad pacing at the level end: the settlement counts the level toward the rate prompt
+    // and may show an interstitial before the result; the result dialogs show the banner and
+    // the win dialog asks for the rate prompt.
+    PKGamingModeServices& play = PKGamingModeServices::shared();
+    play.countRatePrompt = [] { PKInterfaceManager::getInstance()->countRatePrompt(); };
+    play.shouldPromptRate = [] { return PKInterfaceManager::getInstance()->shouldPromptRate(); };
+    play.showInterstitialIfDue = [] { return PKInterfaceManager::getInstance()->showInterstitialIfDue(); };
+    PKLevelEndServices& results = PKLevelEndServices::shared();
+    results.showRateDialogIfDue = [] { PKInterfaceManager::getInstance()->showRateDialogIfDue(); };
+    results.pushBannerShown = [] { PKInterfaceManager::getInstance()->pushBannerShown(); };
+    results.popBannerShown = [] { PKInterfaceManager::getInstance()->popBannerShown(); };
 }

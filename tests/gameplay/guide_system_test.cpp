@@ -16,6 +16,7 @@
 #include "gameplay/PKGuideManager.h"
 #include "gameplay/PKGuideText.h"
 #include "label/CCLabelTTF.h"
+#include "online/PKInterfaceManager.h"
 
 using namespace cocos2d;
 
@@ -118,10 +119,10 @@ TEST_F(GuideSystemTest, EachStepKindTreatsTouchesAsItSays)
 {
     const CCRect hole(500, 300, 100, 80);
     PKGuideStepList steps;
-    steps.push_back(stepOf(PKGuideStep::kIntroNext));            // no hole: any touch goes on
-    steps.push_back(stepOf(PKGuideStep::kIntroStep, hole));      // the game moves on
-    steps.push_back(stepOf(PKGuideStep::kIntro, hole));          // done, then waits for the game
-    steps.push_back(stepOf(PKGuideStep::kStep, hole));           // no bubble; the last one
+    steps.push_back(stepOf(PKGuideStep::kIntroNext));       // no hole: any touch goes on
+    steps.push_back(stepOf(PKGuideStep::kIntroStep, hole)); // the game moves on
+    steps.push_back(stepOf(PKGuideStep::kIntro, hole));     // done, then waits for the game
+    steps.push_back(stepOf(PKGuideStep::kStep, hole));      // no bubble; the last one
     ASSERT_TRUE(guides()->startGuide("Caller", &steps));
     guides()->showStep();
     runFrames(2);
@@ -193,6 +194,30 @@ TEST_F(GuideSystemTest, TableGuidesChainAndRecordTheirEnd)
     guides()->showStep();
     guides()->nextStep();
     EXPECT_FALSE(maskShown());
+}
+
+// Every shown step hides the banner; the guide's end, or its cancel, takes every hide back.
+TEST_F(GuideSystemTest, GuidedStepsHideTheBannerUntilTheGuideEnds)
+{
+    PKInterfaceManager* pacing = PKInterfaceManager::getInstance();
+    pacing->pushBannerShown();                                      // the screen below wants the banner
+    ASSERT_TRUE(guides()->startGuide("LostCustomerMode", nullptr)); // two introNext steps
+    guides()->showStep();
+    runFrames(2);
+    EXPECT_EQ(pacing->getBannerStates(), (std::vector<bool> {true, false}));
+    tapWorld(640, 360);
+    EXPECT_EQ(pacing->getBannerStates(), (std::vector<bool> {true, false, false}));
+    tapWorld(640, 360);
+    ASSERT_FALSE(guides()->isGuideRunning());
+    EXPECT_EQ(pacing->getBannerStates(), (std::vector<bool> {true}));
+
+    PKGuideStepList steps;
+    steps.push_back(stepOf(PKGuideStep::kStep));
+    ASSERT_TRUE(guides()->startGuide("Caller", &steps));
+    guides()->showStep();
+    guides()->cancelGuide();
+    EXPECT_EQ(pacing->getBannerStates(), (std::vector<bool> {true}));
+    PKInterfaceManager::purge();
 }
 
 TEST_F(GuideSystemTest, ArrowAndHoleFollowTheTarget)

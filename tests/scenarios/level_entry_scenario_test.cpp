@@ -2,6 +2,7 @@
 // profile: a tapped level's book, play, the loading scene and the play screen; and back
 // after a win, where the map shows what the win changed. Screenshots go to <build>/screens/.
 #include "app/launch_test_support.h"
+#include "scenarios/title_panel_support.h"
 
 #include <chrono>
 #include <filesystem>
@@ -67,6 +68,8 @@ protected:
         launch(1);
         if (!runUntil([] { return PKMapScene::getRunningMap() && isMapActive(); })) return nullptr;
         runFrames(30);
+        // The first entry's title panel: "play" enters the map.
+        if (leaveTitlePanel(PKMapScene::getRunningMap())) runFrames(40);
         return PKMapScene::getRunningMap();
     }
 
@@ -97,6 +100,7 @@ protected:
     static void prepareProfile(int open)
     {
         PKDataManager* data = PKDataManager::getInstance();
+        markMapTipGuidesSeen();
         for (int level = 1; level < open; ++level) data->setLevelStars(level, 3, PKDataManager::kMapMain);
         data->setOpenLevel(open, PKDataManager::kMapMain);
     }

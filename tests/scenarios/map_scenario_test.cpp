@@ -3,6 +3,7 @@
 // switches to the Christmas and Festora maps. Screenshots go to <build>/screens/ for people
 // to look at.
 #include "app/launch_test_support.h"
+#include "scenarios/title_panel_support.h"
 
 #include <algorithm>
 #include <chrono>
@@ -10,7 +11,9 @@
 #include <thread>
 
 #include "base/CCString.h"
+#include "core/PKAudioButton.h"
 #include "core/PKButtonLayer.h"
+#include "core/PKGameSound.h"
 #include "core/PKLocalization.h"
 #include "core/PKSprite.h"
 #include "data/PKDataManager.h"
@@ -34,6 +37,7 @@
 #include "ui/map/PKMap_Festora.h"
 #include "ui/map/PKMap_Normal.h"
 #include "ui/map/PKMoneyBar.h"
+#include "ui/map/PKSettingDialog.h"
 #include "ui/store/PKAddEnergyDialog.h"
 #include "ui/store/PKCookingwareConfirmDialog.h"
 #include "ui/store/PKMarketDialog.h"
@@ -44,6 +48,19 @@ using cocos2d::extension::CCScrollView;
 using cocos2d::extension::CCTableViewCell;
 
 namespace {
+
+// The first node under root that is a Node, depth first.
+template <class Node>
+Node* findUnder(CCNode* root)
+{
+    CCArray* children = root ? root->getChildren() : nullptr;
+    if (!children) return nullptr;
+    for (CCObject* child : *children) {
+        if (auto* found = dynamic_cast<Node*>(child)) return found;
+        if (auto* found = findUnder<Node>(static_cast<CCNode*>(child))) return found;
+    }
+    return nullptr;
+}
 
 class MapScenario : public LaunchTest {
 protected:
@@ -63,7 +80,8 @@ protected:
     // (loading decodes images on worker threads in real time: frames are spaced a little,
     // within a wall-clock bound that only guards against a hang: a sanitizer build on a busy
     // machine needs well over a minute).
-    PKMapScene* launchToMap()
+    // The title panel of the first entry is left with "play" unless keepTitlePanel.
+    PKMapScene* launchToMap(bool keepTitlePanel = false)
     {
         launch(1);
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
@@ -71,6 +89,7 @@ protected:
             PKMapScene* map = PKMapScene::getRunningMap();
             if (map && isMapActive()) {
                 runFrames(30);
+                if (!keepTitlePanel && leaveTitlePanel(map)) runFrames(40);
                 return map;
             }
             runFrames(5);
@@ -91,6 +110,7 @@ protected:
     static void prepareProfile(int open)
     {
         PKDataManager* data = PKDataManager::getInstance();
+        markMapTipGuidesSeen();
         for (int level = 1; level < open; ++level) data->setLevelStars(level, 3, PKDataManager::kMapMain);
         data->setOpenLevel(open, PKDataManager::kMapMain);
     }
@@ -129,7 +149,7 @@ TEST_F(MapScenario, ANewPlayerArrivesAtTheFirstLevel)
     EXPECT_TRUE(first->isTouchEnabled());
     EXPECT_FALSE(map->getLevelButton(2)->isTouchEnabled());
     EXPECT_EQ(map->getPlayerHead()->getPosition(), ccpAdd(first->getPosition(), PKMap::kHeadOffset));
-    // Without the title panel the money bar stays on screen.
+    // Once the title panel is left the money bar is on screen.
     EXPECT_TRUE(scene->isMoneyBarShown());
     shoot("open1");
     // Tapping level 1 on screen asks for its start dialog.
@@ -141,6 +161,82 @@ TEST_F(MapScenario, ANewPlayerArrivesAtTheFirstLevel)
         levelStart = levelStart || dynamic_cast<PKStartDialog*>(scene->getChildren()->objectAtIndex(i));
     EXPECT_TRUE(levelStart);
     EXPECT_EQ(PKMapScene::getCurrentLevelOfRun(), 1);
+}
+
+TEST_F(MapScenario, TheFirstEntryShowsTheTitlePanelAndPlayEntersTheMap)
+{
+    PKMapScene* scene = launchToMap(true);
+    ASSERT_NE(scene, nullptr);
+    PKMainDialog* panel = titlePanelOf(scene);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getZOrder(), PKMapScene::kTitlePanelZ);
+    EXPECT_FALSE(scene->isMoneyBarShown());
+    shoot("title_panel");
+    // The panel takes the taps: the level under it stays shut.
+    CCPoint level = onScreen(scene->getMap()->getLevelButton(1));
+    tap(level.x, level.y);
+    runFrames(3);
+    EXPECT_EQ(findUnder<PKStartDialog>(scene), nullptr);
+
+    CCPoint play = onScreen(panel->getButtons()->getChildByTag(PKMainDialog::kPlacePlay));
+    tap(play.x, play.y);
+    runFrames(60);
+    EXPECT_EQ(titlePanelOf(scene), nullptr);
+    EXPECT_TRUE(scene->isMoneyBarShown());
+    EXPECT_TRUE(isMapActive());
+    shoot("title_left");
+
+    // The menu button opens it again; the map waits behind it.
+    CCPoint menu = onScreen(scene->getButton(PKMapScene::kMenuButton));
+    tap(menu.x, menu.y);
+    runFrames(40);
+    ASSERT_NE(titlePanelOf(scene), nullptr);
+    EXPECT_FALSE(isMapActive());
+    EXPECT_FALSE(scene->isMoneyBarShown());
+}
+
+TEST_F(MapScenario, SettingsToggleMusicAndSoundAndTheChoiceStays)
+{
+    PKMapScene* scene = launchToMap();
+    ASSERT_NE(scene, nullptr);
+    PKDataManager* data = PKDataManager::getInstance();
+    ASSERT_TRUE(data->getMusicState() && data->getSoundState());
+    auto openSettings = [&]() -> PKSettingDialog* {
+        CCPoint at = onScreen(scene->getButton(PKMapScene::kSettingsButton));
+        tap(at.x, at.y);
+        runFrames(60);
+        return findUnder<PKSettingDialog>(scene);
+    };
+    PKSettingDialog* settings = openSettings();
+    ASSERT_NE(settings, nullptr);
+    shoot("settings");
+    for (int tag : {PKSettingDialog::kPlaceMusic, PKSettingDialog::kPlaceSound}) {
+        CCPoint at = onScreen(settings->getButtons()->getChildByTag(tag));
+        tap(at.x, at.y);
+        runFrames(5);
+    }
+    EXPECT_FALSE(data->getMusicState());
+    EXPECT_FALSE(data->getSoundState());
+    EXPECT_FALSE(PKGameSound::getInstance()->isMusicOn());
+    EXPECT_FALSE(PKGameSound::getInstance()->isSoundOn());
+    shoot("settings_muted");
+    CCPoint close = onScreen(settings->getButtons()->getChildByTag(PKSettingDialog::kPlaceClose));
+    tap(close.x, close.y);
+    runFrames(60);
+    EXPECT_EQ(findUnder<PKSettingDialog>(scene), nullptr);
+
+    // Opened again, the switches show the stored choice; the music switch alone turns music on.
+    settings = openSettings();
+    ASSERT_NE(settings, nullptr);
+    auto* music = static_cast<PKAudioButton*>(settings->getButtons()->getChildByTag(PKSettingDialog::kPlaceMusic));
+    auto* sound = static_cast<PKAudioButton*>(settings->getButtons()->getChildByTag(PKSettingDialog::kPlaceSound));
+    EXPECT_FALSE(music->isOn());
+    EXPECT_FALSE(sound->isOn());
+    CCPoint at = onScreen(music);
+    tap(at.x, at.y);
+    runFrames(5);
+    EXPECT_TRUE(data->getMusicState());
+    EXPECT_FALSE(data->getSoundState());
 }
 
 TEST_F(MapScenario, AnAdvancedPlayerArrivesAtLevelTwoHundred)
@@ -196,7 +292,7 @@ TEST_F(MapScenario, SwitchingToTheChristmasAndFestoraMaps)
     prepareProfile(170);
     PKMapScene* scene = launchToMap();
     ASSERT_NE(scene, nullptr);
-    // The Christmas notice dialog is not built yet: with it, its confirm would switch.
+    // What the Christmas notice's confirm hands the map when the map may open.
     scene->onChristmasDialogResult(CCInteger::create(PKDataManager::kMapChristmas));
     runFrames(20);
     shoot("switch_clouds");
@@ -222,19 +318,6 @@ TEST_F(MapScenario, SwitchingToTheChristmasAndFestoraMaps)
     ASSERT_NE(dynamic_cast<PKMap_Normal*>(scene->getMap()), nullptr);
     EXPECT_EQ(PKMapScene::getCurrentLevelOfRun(), 170);
     shoot("back_main");
-}
-
-// The first node under root that is a Node, depth first.
-template <class Node>
-Node* findUnder(CCNode* root)
-{
-    CCArray* children = root ? root->getChildren() : nullptr;
-    if (!children) return nullptr;
-    for (CCObject* child : *children) {
-        if (auto* found = dynamic_cast<Node*>(child)) return found;
-        if (auto* found = findUnder<Node>(static_cast<CCNode*>(child))) return found;
-    }
-    return nullptr;
 }
 
 TEST_F(MapScenario, TheGemsPlusOpensTheShopAndADesktopPurchaseCreditsAndSavesTheGems)

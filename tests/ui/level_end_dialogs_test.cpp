@@ -25,8 +25,11 @@
 #include "gameplay/PKGamingModeDemo.h"
 #include "gameplay/PKGamingModePractice.h"
 #include "gameplay/PKGuideManager.h"
+#include "gameplay/PKGamingModeServices.h"
 #include "label/CCLabelTTF.h"
 #include "online/CVAds.h"
+#include "online/PKInterfaceManager.h"
+#include "platform/CCUserDefault.h"
 #include "platform/ads/ScriptedAds.h"
 #include "ui/PKFailDialog.h"
 #include "ui/PKGameInfoDialog.h"
@@ -36,6 +39,7 @@
 #include "ui/PKPracticeFinishDialog.h"
 #include "ui/PKWinDialog.h"
 #include "ui/dialogs/PKRewardsDialog.h"
+#include "ui/map/PKRateDialog.h"
 #include "ui/store/PKMarketDialog.h"
 
 using namespace cocos2d;
@@ -263,6 +267,39 @@ TEST_F(LevelEndTest, WinShowsTheStarsWonInOrderAndNextLeavesForTheMap)
     PKLoadingMapScene* map = mapLoadingAfter(120);
     ASSERT_NE(nullptr, map);
     EXPECT_EQ(PKLoadingMapScene::kReturnWon, map->getReturnMode());
+}
+
+// The pacing the launch installs: a won level shows the banner under the result and asks
+// for the rate prompt once its ranking has played, at open levels 1, 16, 31, ... once each.
+TEST_F(LevelEndTest, AWinAsksForTheRatePromptWhenDueAndOnlyOnce)
+{
+    // The prompt's keys live in this test's documents folder.
+    CCUserDefault::purgeSharedUserDefault();
+    installLevelEndDialogs();
+    struct Case {
+        int openLevel;
+        bool prompt;
+    };
+    for (Case c : {Case {16, true}, Case {16, false}, Case {17, false}, Case {31, true}}) {
+        SCOPED_TRACE(c.openLevel);
+        data->setOpenLevel(c.openLevel);
+        PKGamingScene* screen = open(makeLevel());
+        ASSERT_NE(nullptr, screen);
+        screen->showLevelEnd(result(c.openLevel - 1, 120, 2));
+        runFrames(60); // the ranking plays once the dialog is in
+        CCScene* running = CCDirector::sharedDirector()->getRunningScene();
+        PKRateDialog* rate = childOf<PKRateDialog>(running);
+        EXPECT_EQ(c.prompt, rate != nullptr);
+        if (rate) {
+            EXPECT_EQ(10000, rate->getZOrder());
+        }
+        EXPECT_EQ(PKInterfaceManager::getInstance()->getBannerStates(), (std::vector<bool> {true}));
+    }
+    // The settlement's counter reaches the manager: the fifth counted level end prompts.
+    for (int i = 0; i < 5; ++i) PKGamingModeServices::shared().countRatePrompt();
+    EXPECT_TRUE(PKGamingModeServices::shared().shouldPromptRate());
+    PKInterfaceManager::purge();
+    CCUserDefault::purgeSharedUserDefault();
 }
 
 TEST_F(LevelEndTest, FirstClearRewardsShowOnceAfterTheOpening)

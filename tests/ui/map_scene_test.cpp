@@ -12,12 +12,16 @@
 #include "sprites/CCSprite.h"
 #include "ui/PKMapActiveFlag.h"
 #include "ui/dialogs/PKRewardsDialog.h"
+#include "ui/map/PKChristmasMapOpenDialog.h"
 #include "ui/map/PKFadeCloudLayer.h"
 #include "ui/map/PKLevelButton.h"
+#include "ui/map/PKLumbrelPosterDialog.h"
+#include "ui/map/PKMainDialog.h"
 #include "ui/map/PKMap_Christmas.h"
 #include "ui/map/PKMap_Festora.h"
 #include "ui/map/PKMap_Normal.h"
 #include "ui/map/PKMoneyBar.h"
+#include "ui/map/PKSettingDialog.h"
 #include "ui/store/PKAddEnergyDialog.h"
 #include "ui/store/PKConfirmDialog.h"
 #include "ui/store/PKMarketDialog.h"
@@ -229,8 +233,12 @@ TEST_F(MapScene, DialogServicesOpenTheRightDialogOrNothing)
         {[&] { scene->openMarket(0); }, &isA<PKMarketDialog>, nullptr},
         {[&] { scene->onButton(scene->getButton(PKMapScene::kMarketButton)); }, &isA<PKMarketDialog>, nullptr},
         {[&] { scene->onButton(scene->getButton(PKMapScene::kInboxButton)); }, nullptr, "PKMessageDialog"},
-        {[&] { scene->onButton(scene->getButton(PKMapScene::kSettingsButton)); }, nullptr, "PKSettingDialog"},
-        {[&] { scene->onButton(scene->getButton(PKMapScene::kMenuButton)); }, nullptr, "PKMainDialog"},
+        {[&] { scene->onButton(scene->getButton(PKMapScene::kSettingsButton)); }, &isA<PKSettingDialog>, nullptr},
+        {[&] { scene->onButton(scene->getButton(PKMapScene::kMenuButton)); }, &isA<PKMainDialog>, nullptr},
+        {[&] { scene->onButton(scene->getButton(PKMapScene::kMoreGamesButton)); }, &isA<PKLumbrelPosterDialog>,
+         nullptr},
+        {[&] { scene->onButton(scene->getButton(PKMapScene::kSwitchButton)); }, &isA<PKChristmasMapOpenDialog>,
+         nullptr},
     };
     int index = 0;
     for (const Case& c : cases) {

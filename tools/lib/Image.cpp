@@ -1,6 +1,8 @@
 #include "Image.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <jpeglib.h>
 #include <png.h>
 
 #include "FileIo.h"
@@ -95,6 +97,42 @@ bool Image::savePng(const std::string& path) const
     std::vector<unsigned char> buffer(size);
     if (!png_image_write_to_memory(&image, buffer.data(), &size, 0, m_pixels.data(), 0, nullptr)) return false;
     buffer.resize(size);
+    return FileIo::writeAtomic(path, buffer);
+}
+
+bool Image::saveJpeg(const std::string& path, int quality) const
+{
+    if (empty()) return false;
+    std::vector<unsigned char> rgb((size_t)m_width * 3);
+    jpeg_compress_struct cinfo {};
+    jpeg_error_mgr jerr {};
+    cinfo.err = jpeg_std_error(&jerr);
+    // The library's default error exit ends the process; the art is our own, so a failure
+    // here is a broken build machine, not bad input.
+    jpeg_create_compress(&cinfo);
+    unsigned char* out = nullptr;
+    unsigned long outSize = 0;
+    jpeg_mem_dest(&cinfo, &out, &outSize);
+    cinfo.image_width = (JDIMENSION)m_width;
+    cinfo.image_height = (JDIMENSION)m_height;
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, quality, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        const uint8_t* src = pixel(0, (int)cinfo.next_scanline);
+        for (int x = 0; x < m_width; ++x, src += 4) {
+            for (int c = 0; c < 3; ++c)
+                rgb[(size_t)x * 3 + c] = (unsigned char)((src[c] * src[3] + 255 * (255 - src[3])) / 255);
+        }
+        JSAMPROW row = rgb.data();
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::vector<unsigned char> buffer(out, out + outSize);
+    free(out);
     return FileIo::writeAtomic(path, buffer);
 }
 

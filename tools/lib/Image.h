@@ -42,6 +42,8 @@ public:
     void blit(const Image& src, int x, int y);
 
     bool savePng(const std::string& path) const; // atomic write
+    // Baseline JPEG at the quality (1-100); transparent parts come out over white.
+    bool saveJpeg(const std::string& path, int quality = 90) const; // atomic write
     static bool loadPng(const std::string& path, Image& out);
 
 private:

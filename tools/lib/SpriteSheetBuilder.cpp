@@ -57,7 +57,8 @@ bool SpriteSheetBuilder::readManifest(const std::string& path, Manifest& manifes
         doc.error(diag, "", "the manifest must be a JSON object");
         return false;
     }
-    doc.checkKeys(diag, "", root, {"kind", "name", "outputs", "trim", "rotate", "padding", "extrude", "maxSize"});
+    doc.checkKeys(diag, "", root,
+                  {"kind", "name", "outputs", "trim", "rotate", "padding", "extrude", "maxSize", "format"});
 
     if (!root.HasMember("kind") || !root["kind"].IsString()
         || (std::string(root["kind"].GetString()) != "sheet" && std::string(root["kind"].GetString()) != "images"))
@@ -117,6 +118,15 @@ bool SpriteSheetBuilder::readManifest(const std::string& path, Manifest& manifes
         else
             value = root[key].GetInt();
     };
+    if (root.HasMember("format")) {
+        std::string format = root["format"].IsString() ? root["format"].GetString() : "";
+        if (format != "png" && format != "jpg")
+            doc.error(diag, "/format", "\"format\" must be \"png\" or \"jpg\"");
+        else if (format == "jpg" && manifest.kind != "images")
+            doc.error(diag, "/format", "only single images (kind \"images\") can be JPEG");
+        else
+            manifest.format = format;
+    }
     readBool("trim", manifest.trim);
     readBool("rotate", manifest.pack.rotate);
     readInt("padding", manifest.pack.padding, 0, 16);
@@ -233,8 +243,13 @@ bool SpriteSheetBuilder::build(const std::string& manifestPath, const std::strin
         std::string dir = FileIo::joinPath(outputRoot, output.dir);
         if (manifest.kind == "images") {
             for (const auto& [name, image] : images) {
-                std::string out = FileIo::joinPath(dir, name);
-                if (!image.savePng(out)) diag.error(out, "cannot write the image");
+                if (manifest.format == "jpg") {
+                    std::string out = FileIo::joinPath(dir, FileIo::stripExtension(name) + ".jpg");
+                    if (!image.saveJpeg(out)) diag.error(out, "cannot write the image");
+                } else {
+                    std::string out = FileIo::joinPath(dir, name);
+                    if (!image.savePng(out)) diag.error(out, "cannot write the image");
+                }
             }
             continue;
         }

@@ -14,7 +14,7 @@ namespace tools {
 // Builds one art folder (content/art/<folder>/) as described by its sheet.json: every SVG is
 // rendered at each output scale, then either packed into a format-2 sprite sheet
 // (<dir>/<name>.png + .plist, frames named after the SVG paths with ".png") or written as a
-// single PNG per SVG (<dir>/<path>.png).
+// single image per SVG (<dir>/<path>.png, or .jpg with "format": "jpg").
 class SpriteSheetBuilder {
 public:
     struct Output {
@@ -26,6 +26,8 @@ public:
         std::string name;
         std::vector<Output> outputs;
         bool trim = true;
+        // Single images only: "png" (default) or "jpg" (opaque pictures loaded by a .jpg name).
+        std::string format = "png";
         PackOptions pack;
     };
 

@@ -28,6 +28,8 @@
 #include "gameplay/PKCustomerInfo.h"
 #include "gameplay/PKCustomerManager.h"
 #include "gameplay/PKFoodStepGroup.h"
+#include "gameplay/PKReachableItem.h"
+#include "online/PKInterfaceManager.h"
 #include "ui/PKLoadingGameScene.h"
 #include "ui/level/PKFoodItemTableCell.h"
 #include "ui/level/PKOrganicButton.h"
@@ -173,9 +175,14 @@ void PKStartDialog::onEnter()
     }
     PKBaseDialog::onEnter();
     showFromTop();
+    PKInterfaceManager::getInstance()->pushBannerShown();
 }
 
-void PKStartDialog::onExit() { PKBaseDialog::onExit(); }
+void PKStartDialog::onExit()
+{
+    PKBaseDialog::onExit();
+    PKInterfaceManager::getInstance()->popBannerShown();
+}
 
 std::string PKStartDialog::limitText(int levelType, int limit)
 {

@@ -8,6 +8,10 @@
 #include "ui/level/PKRequireFriendHelpDialog.h"
 #include "ui/level/PKRequireStarDialog.h"
 #include "ui/level/PKStartDialog.h"
+#include "ui/map/PKChristmasMapOpenDialog.h"
+#include "ui/map/PKLumbrelPosterDialog.h"
+#include "ui/map/PKMainDialog.h"
+#include "ui/map/PKSettingDialog.h"
 #include "ui/store/PKAddEnergyDialog.h"
 #include "ui/store/PKConfirmDialog.h"
 #include "ui/store/PKMarketDialog.h"
@@ -36,9 +40,11 @@ CCNode* PKMapDialogs::createInbox(PKDialogDelegate*) { return missing("PKMessage
 
 CCNode* PKMapDialogs::createLuckySpin(PKDialogDelegate*) { return missing("PKAwardDialog"); }
 
-CCNode* PKMapDialogs::createTitlePanel(PKDialogDelegate*) { return missing("PKMainDialog"); }
+CCNode* PKMapDialogs::createTitlePanel(PKDialogDelegate* delegate) { return PKMainDialog::create(delegate); }
 
-CCNode* PKMapDialogs::createSettings(PKDialogDelegate*) { return missing("PKSettingDialog"); }
+CCNode* PKMapDialogs::createSettings(PKDialogDelegate* delegate) { return PKSettingDialog::create(delegate); }
+
+CCNode* PKMapDialogs::createSocialConnect(PKSNSConnectDelegate*) { return missing("PKSNSConnectDlg"); }
 
 CCNode* PKMapDialogs::createSocialConnect(PKSNSConnectDelegate*) { return missing("PKSNSConnectDlg"); }
 
@@ -47,12 +53,12 @@ CCNode* PKMapDialogs::createRewardedVideo(PKDialogDelegate*) { return missing("P
 // Without the video dialog's daily count no video is offered.
 bool PKMapDialogs::canWatchVideo() { return false; }
 
-CCNode* PKMapDialogs::createChristmasMapOpen(CCObject*, SEL_CallFuncO, bool)
+CCNode* PKMapDialogs::createChristmasMapOpen(CCObject* target, SEL_CallFuncO selector, bool canOpen)
 {
-    return missing("PKChristmasMapOpenDialog");
+    return PKChristmasMapOpenDialog::create(target, selector, canOpen);
 }
 
-CCNode* PKMapDialogs::createPromotionPoster() { return missing("PKLumbrelPosterDialog"); }
+CCNode* PKMapDialogs::createPromotionPoster() { return PKLumbrelPosterDialog::create(); }
 
 CCNode* PKMapDialogs::createShop(PKDialogDelegate* delegate, int page) { return PKShopDialog::create(delegate, page); }
 

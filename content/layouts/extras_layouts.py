@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""Writes the layouts of the map's title panel, settings dialog and notices (Christmas map,
+rate prompt). Only tags, positions, sizes, scales and z-orders matter to the game: the dialogs
+use the widgets as places. The title panel stands in window coordinates, so it has one layout
+per screen class; the others are designed at 1280 x 720 and moved into a centred content node.
+
+    python3 content/layouts/extras_layouts.py          # rewrite the layouts
+    python3 content/layouts/extras_layouts.py --check  # fail when they are out of date
+"""
+
+import json
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = {}
+
+
+def panel(name, tag, x, y, w=100, h=50, z=2, scale=1.0):
+    o = {"name": name, "tag": tag, "x": x, "y": y, "width": w, "height": h, "layoutType": 0, "colorType": 0,
+         "clipAble": False, "touchAble": False, "backGroundImageData": {"path": "", "resourceType": 0}, "ZOrder": z}
+    if scale != 1.0:
+        o["scaleX"] = o["scaleY"] = scale
+    return {"classname": "Panel", "options": o, "children": []}
+
+
+def image(name, tag, x, y, frame, z=0, w=None, h=None, cap=32):
+    o = {"name": name, "tag": tag, "x": x, "y": y, "ZOrder": z, "fileNameData": {"path": frame, "resourceType": 1}}
+    if w:
+        o.update({"width": w, "height": h, "scale9Enable": True, "scale9Width": w, "scale9Height": h,
+                  "capInsetsX": cap, "capInsetsY": cap, "capInsetsWidth": 2 * cap, "capInsetsHeight": 2 * cap})
+    return {"classname": "ImageView", "options": o, "children": []}
+
+
+def layout(path, width, height, sheets, children):
+    doc = {"version": "1.2.0.1", "designWidth": width, "designHeight": height,
+           "textures": [s + ".plist" for s in sheets], "texturesPng": [s + ".png" for s in sheets],
+           "widgetTree": {"classname": "Panel",
+                          "options": {"name": "root", "tag": 1, "x": 0, "y": 0, "width": width, "height": height,
+                                      "layoutType": 0, "colorType": 0, "clipAble": False, "touchAble": False,
+                                      "backGroundImageData": {"path": "", "resourceType": 0}},
+                          "children": children}}
+    OUT[path] = json.dumps(doc, indent=1) + "\n"
+
+
+# Title panel, per screen class: the picture fills the window, the title sits in the upper
+# half, "play" below it and the login button in the lower right corner.
+for folder, (w, h) in {"sd/uiPanels": (1280, 720), "960x640": (960, 640), "1024x768": (1024, 768)}.items():
+    s = w / 1280.0
+    layout(folder + "/MainPage.json", w, h, ["PublicRes"], [
+        panel("background", 4, w / 2, h / 2, w, h, z=0),
+        panel("title", 5, w / 2, round(h * 0.64), 600, 260, z=2, scale=round(s, 3)),
+        panel("play", 6, w / 2, round(h * 0.25), 220, 90, z=3, scale=round(s, 3)),
+        panel("login", 7, round(w - 170 * s), round(70 * s), 240, 90, z=3, scale=round(0.9 * s, 3)),
+    ])
+
+# Settings: a board with a ribbon title, the two switches side by side, invite and login below.
+layout("sd/uiPanels/SettingDialog.ExportJson", 1280, 720, ["PublicRes"], [
+    image("board", 1314, 640, 350, "dialogBoard.png", z=0, w=620, h=460),
+    image("inner", 1315, 640, 330, "dialogBoard5.png", z=1, w=520, h=300, cap=28),
+    image("ribbon", 1316, 640, 560, "titleRibbon.png", z=1),
+    panel("title", 1321, 640, 566, 400, 60, z=2),
+    panel("music", 1317, 540, 400, 120, 120, z=2),
+    panel("sound", 1318, 740, 400, 120, 120, z=2),
+    panel("invite", 1319, 540, 255, 180, 80, z=2),
+    panel("login", 1320, 740, 255, 220, 80, z=2),
+    panel("close", 1322, 925, 555, 80, 80, z=3),
+])
+
+# Christmas map notice: Santa on the left, the text on the right, confirm below.
+layout("sd/uiPanels/ChristmasMapOpenDialog.ExportJson", 1280, 720, ["PublicRes", "MapRes"], [
+    image("board", 5085, 640, 360, "dialogBoard.png", z=0, w=560, h=380),
+    panel("santa", 5096, 500, 380, 180, 220, z=1),
+    panel("text", 5093, 725, 390, 300, 180, z=2),
+    panel("confirm", 5094, 640, 225, 200, 80, z=3),
+    panel("close", 5095, 895, 525, 80, 80, z=3),
+])
+
+# Rate prompt: title, a short text, "rate now".
+layout("sd/uiPanels/RateDialog.ExportJson", 1280, 720, ["PublicRes"], [
+    image("board", 3920, 640, 360, "dialogBoard.png", z=0, w=560, h=360),
+    panel("title", 3923, 640, 480, 420, 60, z=2),
+    panel("text", 3930, 640, 380, 440, 120, z=2),
+    panel("review", 3931, 640, 255, 200, 80, z=3),
+    panel("close", 3932, 895, 515, 80, 80, z=3),
+])
+
+
+def main():
+    check = "--check" in sys.argv[1:]
+    stale = []
+    for rel, text in sorted(OUT.items()):
+        path = os.path.join(HERE, rel)
+        old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
+        if old == text:
+            continue
+        if check:
+            stale.append(rel)
+            continue
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+    if stale:
+        print("out of date (run content/layouts/extras_layouts.py):\n  " + "\n  ".join(stale))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,382 @@
+// The dialogs around the map: the title panel, the settings dialog and the three notices
+// (Christmas map, promotion poster, rate prompt), on the built content at 1280x720.
+#include "ui/map_test_support.h"
+
+#include <filesystem>
+
+#include "base/CCString.h"
+#include "core/PKAudioButton.h"
+#include "core/PKButtonImage.h"
+#include "core/PKButtonLayer.h"
+#include "core/PKGameUtils.h"
+#include "core/PKLabelFactory.h"
+#include "core/PKLocalization.h"
+#include "label/CCLabelTTF.h"
+#include "online/PKInterfaceManager.h"
+#include "sprites/CCSprite.h"
+#include "sprites/CCSpriteFrameCache.h"
+#include "ui/map/PKChristmasMapOpenDialog.h"
+#include "ui/map/PKLumbrelPosterDialog.h"
+#include "ui/map/PKMainDialog.h"
+#include "ui/map/PKRateDialog.h"
+#include "ui/map/PKSettingDialog.h"
+
+using namespace cocos2d;
+
+namespace {
+
+class MapNotices : public MapFixture {
+protected:
+    void TearDown() override
+    {
+        PKInterfaceManager::purge();
+        MapFixture::TearDown();
+    }
+
+    // The dialog in a running scene of its own, its opening animation over.
+    template <class Dialog>
+    Dialog* show(Dialog* dialog)
+    {
+        if (!dialog) return nullptr;
+        CCScene* scene = CCScene::create();
+        scene->addChild(dialog, 30);
+        CCDirector::sharedDirector()->replaceScene(scene);
+        runFrames(60);
+        return dialog;
+    }
+
+    // Taps the button where it stands on screen (design points, y down).
+    void tapOn(CCNode* button)
+    {
+        ASSERT_NE(button, nullptr);
+        CCPoint world = button->getParent()->convertToWorldSpace(button->getPosition());
+        tap(world.x, CCDirector::sharedDirector()->getWinSize().height - world.y);
+        runFrames(2);
+    }
+
+    static bool inScene(CCNode* node) { return node && node->getParent() != nullptr; }
+};
+
+// Keeps the values of the posts of one notification.
+struct Recorder : CCObject {
+    std::vector<int> values; // -1 for a post without an integer
+    std::function<void()> onPost;
+    void record(CCObject* object)
+    {
+        auto* number = dynamic_cast<CCInteger*>(object);
+        values.push_back(number ? number->getValue() : -1);
+        if (onPost) onPost();
+    }
+    void watch(const char* name)
+    {
+        CCNotificationCenter::sharedNotificationCenter()->addObserver(this, callfuncO_selector(Recorder::record), name,
+                                                                      nullptr);
+    }
+    ~Recorder() override { CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(this); }
+};
+
+const char* captionOf(PKBaseButton* button)
+{
+    auto* label = button ? dynamic_cast<CCLabelTTF*>(button->getDisplayChildByTag(1)) : nullptr;
+    return label ? label->getString() : "";
+}
+
+// --- title panel ------------------------------------------------------------------------------
+
+TEST_F(MapNotices, TitlePanelOffersLoginOnlyWhileLoggedOut)
+{
+    for (bool loggedIn : {false, true}) {
+        SCOPED_TRACE(loggedIn ? "logged in" : "logged out");
+        CVSNSController::getInstance()->setSession(loggedIn ? "100001" : "");
+        PKMainDialog* panel = show(PKMainDialog::create(nullptr));
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->getLoginButton() != nullptr, !loggedIn);
+        EXPECT_EQ(panel->getButtons()->getChildByTag(PKMainDialog::kPlaceLogin) != nullptr, !loggedIn);
+        EXPECT_NE(panel->getButtons()->getChildByTag(PKMainDialog::kPlacePlay), nullptr);
+        if (!loggedIn) {
+            EXPECT_STREQ(captionOf(panel->getLoginButton()), getLocalizedString("Login"));
+        }
+        // The back key leaves it alone.
+        EXPECT_EQ(PKKeyHandler::getInstance()->getDialogCount(), 0);
+        CVSNSController::purge();
+    }
+}
+
+TEST_F(MapNotices, PlayPostsWhileThePanelIsStillUpThenThePanelGoes)
+{
+    PKMainDialog* panel = show(PKMainDialog::create(nullptr));
+    ASSERT_NE(panel, nullptr);
+    panel->retain();
+    Recorder left;
+    bool upWhilePosted = false;
+    left.onPost = [&] { upWhilePosted = inScene(panel); };
+    left.watch(PKMainDialog::kNotificationLeft);
+    tapOn(panel->getButtons()->getChildByTag(PKMainDialog::kPlacePlay));
+    EXPECT_EQ(left.values.size(), 1u);
+    EXPECT_TRUE(upWhilePosted);
+    EXPECT_FALSE(inScene(panel));
+    panel->release();
+}
+
+TEST_F(MapNotices, TitlePanelLoginGoesThroughTheConnectDialogAndOnlyASuccessRemovesTheButton)
+{
+    PKMainDialog* panel = show(PKMainDialog::create(nullptr));
+    ASSERT_NE(panel, nullptr);
+    PKMapDialogs::clearMissing();
+    tapOn(panel->getLoginButton());
+    EXPECT_TRUE(asked("PKSNSConnectDlg"));
+    panel->onLogin(false);
+    ASSERT_NE(panel->getLoginButton(), nullptr);
+    panel->onLogin(true);
+    EXPECT_EQ(panel->getLoginButton(), nullptr);
+    EXPECT_EQ(panel->getButtons()->getChildByTag(PKMainDialog::kPlaceLogin), nullptr);
+}
+
+TEST_F(MapNotices, TitlePanelLogsOutWhenThePlayerLoggedInBehindIt)
+{
+    PKMainDialog* panel = show(PKMainDialog::create(nullptr));
+    ASSERT_NE(panel, nullptr);
+    CVSNSController::getInstance()->setSession("100001");
+    Recorder logout;
+    logout.watch("cvsns_event_logout");
+    tapOn(panel->getLoginButton());
+    runFrames(2);
+    EXPECT_FALSE(CVSNSController::getInstance()->isLoggedIn());
+    EXPECT_EQ(logout.values.size(), 1u);
+    EXPECT_STREQ(captionOf(panel->getLoginButton()), getLocalizedString("Login"));
+}
+
+// --- settings ---------------------------------------------------------------------------------
+
+TEST_F(MapNotices, SettingsSwitchesStartInTheStoredStates)
+{
+    struct Case {
+        bool music, sound;
+    };
+    for (Case c : {Case {true, true}, Case {false, true}, Case {true, false}, Case {false, false}}) {
+        SCOPED_TRACE(std::to_string(c.music) + std::to_string(c.sound));
+        PKDataManager::getInstance()->setMusicState(c.music);
+        PKDataManager::getInstance()->setSoundState(c.sound);
+        PKSettingDialog* dialog = show(PKSettingDialog::create(nullptr));
+        ASSERT_NE(dialog, nullptr);
+        auto* music = dynamic_cast<PKAudioButton*>(dialog->getButtons()->getChildByTag(PKSettingDialog::kPlaceMusic));
+        auto* sound = dynamic_cast<PKAudioButton*>(dialog->getButtons()->getChildByTag(PKSettingDialog::kPlaceSound));
+        ASSERT_TRUE(music && sound);
+        EXPECT_EQ(music->isOn(), c.music);
+        EXPECT_EQ(sound->isOn(), c.sound);
+    }
+}
+
+TEST_F(MapNotices, SettingsHideTheBannerWhileUpAndCloseWithTheCloseButton)
+{
+    PKSettingDialog* dialog = show(PKSettingDialog::create(nullptr));
+    ASSERT_NE(dialog, nullptr);
+    dialog->retain();
+    const std::vector<bool>& banner = PKInterfaceManager::getInstance()->getBannerStates();
+    ASSERT_EQ(banner.size(), 1u);
+    EXPECT_FALSE(banner.back());
+    EXPECT_STREQ(dialog->getLoginCaption(), getLocalizedString("Login"));
+    tapOn(dialog->getButtons()->getChildByTag(PKSettingDialog::kPlaceClose));
+    runFrames(40);
+    EXPECT_FALSE(inScene(dialog));
+    EXPECT_TRUE(PKInterfaceManager::getInstance()->getBannerStates().empty());
+    dialog->release();
+}
+
+TEST_F(MapNotices, SettingsLogOutOnlyAfterConfirmAndFollowTheReportedLogout)
+{
+    CVSNSController::getInstance()->setSession("100001");
+    PKSettingDialog* dialog = show(PKSettingDialog::create(nullptr));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_STREQ(dialog->getLoginCaption(), getLocalizedString("Logout"));
+    CCNode* login = dialog->getButtons()->getChildByTag(PKSettingDialog::kPlaceLogin);
+
+    // Cancel keeps the login.
+    tapOn(login);
+    ASSERT_EQ(m_shell->openAlerts().size(), 1u);
+    EXPECT_EQ(m_shell->openAlerts()[0].request.title, getLocalizedString("setup_logout_title"));
+    EXPECT_EQ(m_shell->openAlerts()[0].request.cancelTitle, getLocalizedString("Confirm"));
+    ASSERT_TRUE(m_shell->pressButton(1));
+    runFrames(3);
+    EXPECT_TRUE(CVSNSController::getInstance()->isLoggedIn());
+
+    // A logout reported as failed changes nothing.
+    CCNotificationCenter::sharedNotificationCenter()->postNotification("cvsns_event_logout", CCBool::create(false));
+    EXPECT_STREQ(dialog->getLoginCaption(), getLocalizedString("Logout"));
+
+    // Confirm logs out; the reported logout turns the caption back to "Login".
+    tapOn(login);
+    ASSERT_TRUE(m_shell->pressButton(0));
+    runFrames(3);
+    EXPECT_FALSE(CVSNSController::getInstance()->isLoggedIn());
+    EXPECT_STREQ(dialog->getLoginCaption(), getLocalizedString("Login"));
+
+    // A later login through the connect dialog turns it to "Logout" again.
+    dialog->onLogin(false);
+    EXPECT_STREQ(dialog->getLoginCaption(), getLocalizedString("Login"));
+    dialog->onLogin(true);
+    EXPECT_STREQ(dialog->getLoginCaption(), getLocalizedString("Logout"));
+}
+
+TEST_F(MapNotices, InviteWhileLoggedOutExplainsAndSendsNothing)
+{
+    PKSettingDialog* dialog = show(PKSettingDialog::create(nullptr));
+    ASSERT_NE(dialog, nullptr);
+    PKMapDialogs::clearMissing();
+    tapOn(dialog->getButtons()->getChildByTag(PKSettingDialog::kPlaceInvite));
+    ASSERT_EQ(m_shell->openAlerts().size(), 1u);
+    EXPECT_EQ(m_shell->openAlerts()[0].request.title, getLocalizedString("setup_cantInvite_title"));
+    EXPECT_EQ(m_shell->openAlerts()[0].request.message, getLocalizedString("setup_cantInvite_content"));
+    EXPECT_FALSE(m_shell->openAlerts()[0].request.otherTitle.has_value());
+    ASSERT_TRUE(m_shell->pressButton(0));
+    runFrames(2);
+    // Logged out, the login button asks for the connect dialog; a connection closes the settings.
+    tapOn(dialog->getButtons()->getChildByTag(PKSettingDialog::kPlaceLogin));
+    EXPECT_TRUE(asked("PKSNSConnectDlg"));
+    dialog->retain();
+    dialog->onConnectSucceeded();
+    runFrames(40);
+    EXPECT_FALSE(inScene(dialog));
+    dialog->release();
+}
+
+// --- notices ----------------------------------------------------------------------------------
+
+struct ChristmasAnswer : CCObject {
+    std::vector<int> values;
+    void onResult(CCObject* value)
+    {
+        auto* number = dynamic_cast<CCInteger*>(value);
+        values.push_back(number ? number->getValue() : -1);
+    }
+};
+
+TEST_F(MapNotices, ChristmasNoticeConfirmSendsTheMapOnlyWhenItMayOpen)
+{
+    struct Case {
+        bool canOpen;
+        int button;
+        std::vector<int> sent;
+        const char* santa;
+        const char* text;
+    };
+    const Case cases[] = {
+        {false, PKChristmasMapOpenDialog::kPlaceConfirm, {0}, "confusedSantaClaus.png", "christmas_tips"},
+        {true, PKChristmasMapOpenDialog::kPlaceConfirm, {2}, "happySantaClaus.png", "christmas_welcome"},
+        {true, PKChristmasMapOpenDialog::kPlaceClose, {}, "happySantaClaus.png", "christmas_welcome"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.canOpen) + " " + std::to_string(c.button));
+        ChristmasAnswer answer;
+        auto* dialog
+            = show(PKChristmasMapOpenDialog::create(&answer, callfuncO_selector(ChristmasAnswer::onResult), c.canOpen));
+        ASSERT_NE(dialog, nullptr);
+        dialog->retain();
+        EXPECT_EQ(PKKeyHandler::getInstance()->getDialogCount(), 0) << "the back key does not close it";
+        auto* santa
+            = dynamic_cast<CCSprite*>(dialog->getContentNode()->getChildByTag(PKChristmasMapOpenDialog::kPlaceSanta));
+        ASSERT_NE(santa, nullptr);
+        EXPECT_TRUE(santa->isFrameDisplayed(CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(c.santa)));
+        auto* text
+            = dynamic_cast<CCLabelTTF*>(dialog->getContentNode()->getChildByTag(PKChristmasMapOpenDialog::kPlaceText));
+        ASSERT_NE(text, nullptr);
+        EXPECT_STREQ(text->getString(), getLocalizedString(c.text));
+        tapOn(dialog->getButtons()->getChildByTag(c.button));
+        runFrames(40);
+        EXPECT_EQ(answer.values, c.sent);
+        EXPECT_FALSE(inScene(dialog));
+        dialog->release();
+    }
+}
+
+TEST_F(MapNotices, RateReviewOpensTheReviewPagePostsOnceAndCloses)
+{
+    for (int button : {PKRateDialog::kPlaceReview, PKRateDialog::kPlaceClose}) {
+        SCOPED_TRACE(button);
+        auto* dialog = new PKRateDialog();
+        ASSERT_TRUE(dialog->init());
+        dialog->autorelease();
+        show(dialog);
+        dialog->retain();
+        EXPECT_EQ(PKKeyHandler::getInstance()->getDialogCount(), 0) << "the back key does not close it";
+        Recorder rate;
+        rate.watch(PKRateDialog::kNotificationGotoRate);
+        size_t opened = m_shell->openedUrls().size();
+        tapOn(dialog->getButtons()->getChildByTag(button));
+        runFrames(40);
+        bool review = button == PKRateDialog::kPlaceReview;
+        EXPECT_EQ(rate.values.size(), review ? 1u : 0u);
+        EXPECT_EQ(m_shell->openedUrls().size(), opened + (review ? 1 : 0));
+        EXPECT_FALSE(inScene(dialog));
+        dialog->release();
+    }
+}
+
+TEST_F(MapNotices, PosterDownloadOpensThePromotedAppOnlyAndTheBackKeyClosesIt)
+{
+    using Info = AppPromotion::PromotionInfo;
+    struct Case {
+        std::vector<Info> feed;
+        bool opens;
+    };
+    Info game;
+    game.type = "game";
+    game.appleId = "111";
+    Info app;
+    app.type = "APP";
+    app.appleId = "222";
+    Info emptyApp;
+    emptyApp.type = "app";
+    const Case cases[] = {{{}, false}, {{game}, false}, {{emptyApp, app}, false}, {{game, app}, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.feed.size());
+        AppPromotion::getInstance()->setPromotions(c.feed);
+        PKLumbrelPosterDialog* dialog = show(PKLumbrelPosterDialog::create());
+        ASSERT_NE(dialog, nullptr);
+        size_t opened = m_shell->openedUrls().size();
+        tapOn(dialog->getButtons()->getChildByTag(PKLumbrelPosterDialog::kDownloadButton));
+        runFrames(20);
+        ASSERT_EQ(m_shell->openedUrls().size(), opened + (c.opens ? 1 : 0));
+        if (c.opens) {
+            EXPECT_NE(m_shell->openedUrls().back().find("222"), std::string::npos);
+        }
+        EXPECT_TRUE(inScene(dialog)) << "the poster stays open";
+    }
+    PKLumbrelPosterDialog* dialog = show(PKLumbrelPosterDialog::create());
+    dialog->retain();
+    EXPECT_EQ(PKKeyHandler::getInstance()->getDialogCount(), 1);
+    back();
+    runFrames(40);
+    EXPECT_FALSE(inScene(dialog));
+    dialog->release();
+}
+
+// Each dialog as a player sees it, in English and in French (the longest captions).
+TEST_F(MapNotices, ScreenshotsInTwoLanguages)
+{
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    std::filesystem::path dir = ec ? std::filesystem::path(tempDir()) : exe.parent_path().parent_path() / "screens";
+    for (const char* language : {"en", "fr"}) {
+        m_shell->languages = {language};
+        resetGameUtilsCachesForTesting();
+        purgeLocalizedStrings();
+        PKLabelFactory::resetFontForTesting();
+        auto shoot = [&](CCNode* dialog, const std::string& name) {
+            ASSERT_NE(dialog, nullptr) << name;
+            runFrames(60);
+            EXPECT_TRUE(screenshot((dir / ("notice_" + name + "_" + language + ".png")).string())) << name;
+        };
+        shoot(show(PKMainDialog::create(nullptr)), "title");
+        shoot(show(PKSettingDialog::create(nullptr)), "settings");
+        shoot(show(PKChristmasMapOpenDialog::create(nullptr, nullptr, true)), "christmas_open");
+        shoot(show(PKChristmasMapOpenDialog::create(nullptr, nullptr, false)), "christmas_closed");
+        auto* rate = new PKRateDialog();
+        ASSERT_TRUE(rate->init());
+        rate->autorelease();
+        shoot(show(rate), "rate");
+        shoot(show(PKLumbrelPosterDialog::create()), "poster");
+    }
+}
+
+} // namespace
