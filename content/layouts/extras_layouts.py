@@ -54,35 +54,35 @@ for folder, (w, h) in {"sd/uiPanels": (1280, 720), "960x640": (960, 640), "1024x
         panel("login", 7, round(w - 170 * s), round(70 * s), 240, 90, z=3, scale=round(0.9 * s, 3)),
     ])
 
-# Settings: a board with a ribbon title, the two switches side by side, invite and login below.
+# Settings: a board with the title, the two switches side by side, invite and login below.
 layout("sd/uiPanels/SettingDialog.ExportJson", 1280, 720, ["PublicRes"], [
-    image("board", 1314, 640, 350, "dialogBoard.png", z=0, w=620, h=460),
-    image("inner", 1315, 640, 330, "dialogBoard5.png", z=1, w=520, h=300, cap=28),
-    image("ribbon", 1316, 640, 560, "titleRibbon.png", z=1),
-    panel("title", 1321, 640, 566, 400, 60, z=2),
+    image("board", 1314, 640, 350, "dialogBoard.png", z=0, w=640, h=460),
+    panel("inner", 1315, 640, 330, 560, 300, z=1),
+    panel("decoration", 1316, 640, 560, 360, 96, z=1),
+    panel("title", 1321, 640, 530, 400, 60, z=2),
     panel("music", 1317, 540, 400, 120, 120, z=2),
     panel("sound", 1318, 740, 400, 120, 120, z=2),
-    panel("invite", 1319, 540, 255, 180, 80, z=2),
-    panel("login", 1320, 740, 255, 220, 80, z=2),
-    panel("close", 1322, 925, 555, 80, 80, z=3),
+    panel("invite", 1319, 505, 255, 180, 80, z=2),
+    panel("login", 1320, 760, 255, 300, 80, z=2),
+    panel("close", 1322, 935, 555, 80, 80, z=3),
 ])
 
 # Christmas map notice: Santa on the left, the text on the right, confirm below.
 layout("sd/uiPanels/ChristmasMapOpenDialog.ExportJson", 1280, 720, ["PublicRes", "MapRes"], [
-    image("board", 5085, 640, 360, "dialogBoard.png", z=0, w=560, h=380),
-    panel("santa", 5096, 500, 380, 180, 220, z=1),
-    panel("text", 5093, 725, 390, 300, 180, z=2),
-    panel("confirm", 5094, 640, 225, 200, 80, z=3),
-    panel("close", 5095, 895, 525, 80, 80, z=3),
+    image("board", 5085, 640, 360, "dialogBoard.png", z=0, w=580, h=440),
+    panel("santa", 5096, 640, 455, 180, 220, z=1),
+    panel("text", 5093, 640, 300, 540, 80, z=2),
+    panel("confirm", 5094, 640, 205, 200, 80, z=3),
+    panel("close", 5095, 905, 555, 80, 80, z=3),
 ])
 
 # Rate prompt: title, a short text, "rate now".
 layout("sd/uiPanels/RateDialog.ExportJson", 1280, 720, ["PublicRes"], [
-    image("board", 3920, 640, 360, "dialogBoard.png", z=0, w=560, h=360),
+    image("board", 3920, 640, 360, "dialogBoard.png", z=0, w=660, h=360),
     panel("title", 3923, 640, 480, 420, 60, z=2),
-    panel("text", 3930, 640, 380, 440, 120, z=2),
+    panel("text", 3930, 640, 380, 500, 120, z=2),
     panel("review", 3931, 640, 255, 200, 80, z=3),
-    panel("close", 3932, 895, 515, 80, 80, z=3),
+    panel("close", 3932, 945, 515, 80, 80, z=3),
 ])
 
 
