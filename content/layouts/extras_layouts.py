@@ -51,7 +51,7 @@ for folder, (w, h) in {"sd/uiPanels": (1280, 720), "960x640": (960, 640), "1024x
         panel("background", 4, w / 2, h / 2, w, h, z=0),
         panel("title", 5, w / 2, round(h * 0.64), 600, 260, z=2, scale=round(s, 3)),
         panel("play", 6, w / 2, round(h * 0.25), 220, 90, z=3, scale=round(s, 3)),
-        panel("login", 7, round(w - 170 * s), round(70 * s), 240, 90, z=3, scale=round(0.9 * s, 3)),
+        panel("login", 7, round(w - 200 * s), round(70 * s), 300, 90, z=3, scale=round(0.9 * s, 3)),
     ])
 
 # Settings: a board with the title, the two switches side by side, invite and login below.
