@@ -202,7 +202,7 @@ void PKGameSound::stopLevelSounds() { post(kEventStopLevelSounds, kPKGlobalSound
 
 void PKGameSound::postEvent(unsigned int eventId, PKSoundObjectId objectId)
 {
-    if (m_soundOn) post(eventId, objectId);
+    if (m_soundOn && !m_muted) post(eventId, objectId);
 }
 
 void PKGameSound::playButtonSound() { postEvent(kEventButtonClick, kObjectButton); }
@@ -244,7 +244,7 @@ void PKGameSound::postMusicEvent(const std::string& name, int action)
 void PKGameSound::playMusic(const char* name)
 {
     m_requestedMusic = name ? name : "";
-    if (!m_musicOn) return;
+    if (!m_musicOn || m_muted) return;
     if (m_playingMusic == m_requestedMusic) return;
     std::optional<unsigned int> id = getMusicEventId(m_requestedMusic.c_str(), kPKMusicPlay);
     if (!id) return;
@@ -254,7 +254,7 @@ void PKGameSound::playMusic(const char* name)
 
 void PKGameSound::resumeMusic()
 {
-    if (!m_musicOn) return;
+    if (!m_musicOn || m_muted) return;
     if (m_requestedMusic == m_playingMusic) {
         postMusicEvent(m_playingMusic, kPKMusicResume);
     } else {
@@ -291,4 +291,18 @@ void PKGameSound::setMusicOn(bool on)
         resumeMusic();
     else
         postMusicEvent(m_playingMusic, kPKMusicPause);
+}
+
+void PKGameSound::setMuted(bool muted)
+{
+    if (muted == m_muted) return;
+    if (muted) {
+        if (m_soundOn) post(kEventSoundOff, kPKGlobalSoundObject);
+        if (m_musicOn) postMusicEvent(m_playingMusic, kPKMusicPause);
+        m_muted = true;
+        return;
+    }
+    m_muted = false;
+    if (m_soundOn) post(kEventSoundOn, kPKGlobalSoundObject);
+    resumeMusic();
 }

@@ -116,6 +116,10 @@ public:
     void setMusicOn(bool on);
     bool isSoundOn() const { return m_soundOn; }
     bool isMusicOn() const { return m_musicOn; }
+    // Silences sounds and music for a while (a rewarded video) without touching the saved
+    // switches; unmuting brings back what the switches allow.
+    void setMuted(bool muted);
+    bool isMuted() const { return m_muted; }
 
 private:
     PKGameSound();
@@ -134,6 +138,7 @@ private:
     std::string m_playingMusic;
     bool m_soundOn = true;
     bool m_musicOn = true;
+    bool m_muted = false;
     std::map<std::string, MusicEvents> m_music;
 
     static PKGameSound* s_instance;

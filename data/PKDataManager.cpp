@@ -616,6 +616,16 @@ void PKDataManager::setSpinTimes(int times)
     r->saveToFile();
 }
 
+bool PKDataManager::isSpinPending() { return record(kPublicSetup)->getInt("spinPending", 0) != 0; }
+
+void PKDataManager::setSpinState(int times, bool pending)
+{
+    PKUserDBObject* r = record(kPublicSetup);
+    r->setInt(times, "spinTimes");
+    r->setInt(pending ? 1 : 0, "spinPending");
+    r->saveToFile();
+}
+
 int PKDataManager::getWatchStamp() { return record(kPublicSetup)->getInt("watchStamp", 0); }
 
 void PKDataManager::setWatchStamp(int day)

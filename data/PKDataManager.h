@@ -149,6 +149,11 @@ public:
     // --- settings and daily counters ("PublicSetup") ---
     int getSpinTimes();
     void setSpinTimes(int times);
+    // A lucky spin counted (free or paid) whose prize has not been drawn yet: the next
+    // opening offers it again for free, so a spin is never lost when the game stops.
+    bool isSpinPending();
+    // "spinTimes" and the pending mark in one write.
+    void setSpinState(int times, bool pending);
     int getWatchStamp();
     void setWatchStamp(int day);
     int getWatchTimes();

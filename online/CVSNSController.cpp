@@ -583,7 +583,7 @@ void CVSNSController::shareImageFile(const char* path)
     client().share(true, {});
 }
 
-void CVSNSController::shareLink(const char*, const char*, const char*, CCArray* friendIds)
+void CVSNSController::shareLink(const char* title, const char* text, const char* detail, CCArray* friendIds)
 {
     if (m_sharing) return;
     std::vector<std::string> tags;
@@ -592,6 +592,10 @@ void CVSNSController::shareLink(const char*, const char*, const char*, CCArray* 
         if (id && isValidUserId(id->getCString())) tags.emplace_back(id->getCString());
     }
     m_sharing = true;
+    if (m_linkSharer) {
+        m_linkSharer(LinkShare {title ? title : "", text ? text : "", detail ? detail : "", tags});
+        return;
+    }
     client().share(false, tags);
 }
 
@@ -602,3 +606,4 @@ void CVSNSController::onShared(bool photo, bool ok)
     postLater(photo ? "cvsns_event_share_image" : "cvsns_event_publish_story", CCBool::create(ok));
     if (ok) CVEventTracker::getInstance()->trackShare(getUserId());
 }
+

@@ -120,6 +120,19 @@ public:
     // Sets a user's picture in memory (tests and stand-ins; null forgets it).
     void setPicture(const std::string& userId, cocos2d::CCTexture2D* picture);
 
+    // A link post on the player's wall: three texts and the friends tagged in it.
+    struct LinkShare {
+        std::string title;
+        std::string text;
+        std::string detail;
+        std::vector<std::string> friendIds;
+    };
+    // Tests replace the social client's link share with their own; it reports with
+    // onLinkShared. Null restores the client.
+    using LinkSharer = std::function<void(const LinkShare& share)>;
+    void setLinkSharer(LinkSharer sharer) { m_linkSharer = std::move(sharer); }
+    void onLinkShared(bool ok) { onShared(false, ok); }
+
     // Stores a friend list as a fetch does (no notification).
     void setFriends(std::vector<Friend> friends)
     {
@@ -185,5 +198,6 @@ private:
     std::map<std::string, Request> m_requests;
     std::map<std::string, int> m_deleteRetries;
     std::map<std::string, int> m_pictureRetries;
+    LinkSharer m_linkSharer;
     std::map<std::string, cocos2d::CCTexture2D*> m_pictures; // retained
 };
