@@ -3,6 +3,8 @@
 #include "gameplay/PKGamingModeServices.h"
 #include "ui/PKContinueDialog.h"
 #include "ui/PKGameControl.h"
+#include "ui/PKLevelEndServices.h"
+#include "ui/dialogs/PKShareDialog.h"
 
 using namespace cocos2d;
 
@@ -17,4 +19,10 @@ void installPlayScreenServices()
         if (dialog) dialog->setCallback(target, choice);
         return dialog;
     };
+    // The win dialog's share offers (the passed-friends one comes with the friends' ranking).
+    PKLevelEndServices& levelEnd = PKLevelEndServices::shared();
+    levelEnd.createThreeStarsShare
+        = [](int level, int score) -> CCNode* { return PKShareDialog::createThreeStars(nullptr, level, score); };
+    levelEnd.createNewRecordShare
+        = [](int level, int score) -> CCNode* { return PKShareDialog::createNewRecord(nullptr, level, score); };
 }

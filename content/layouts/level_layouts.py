@@ -6,47 +6,16 @@ the game: the dialogs use the widgets as places.
     python3 content/layouts/level_layouts.py
 """
 
-import json
 import os
+import sys
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-
-
-def panel(name, tag, x, y, w=100, h=50, z=2, scale=1.0, rot=0):
-    o = {"name": name, "tag": tag, "x": x, "y": y, "width": w, "height": h, "layoutType": 0, "colorType": 0,
-         "clipAble": False, "touchAble": False, "backGroundImageData": {"path": "", "resourceType": 0}, "ZOrder": z}
-    if scale != 1.0:
-        o["scaleX"] = o["scaleY"] = scale
-    if rot:
-        o["rotation"] = rot
-    return {"classname": "Panel", "options": o, "children": []}
-
-
-def image(name, tag, x, y, frame, z=0, w=None, h=None, scale=1.0):
-    o = {"name": name, "tag": tag, "x": x, "y": y, "ZOrder": z, "fileNameData": {"path": frame, "resourceType": 1}}
-    if w:
-        o.update({"width": w, "height": h, "scale9Enable": True, "scale9Width": w, "scale9Height": h,
-                  "capInsetsX": 28, "capInsetsY": 28, "capInsetsWidth": 40, "capInsetsHeight": 40})
-    if scale != 1.0:
-        o["scaleX"] = o["scaleY"] = scale
-    return {"classname": "ImageView", "options": o, "children": []}
-
-
-def label(name, tag, x, y, z=2):
-    o = {"name": name, "tag": tag, "x": x, "y": y, "ZOrder": z, "text": "", "fontSize": 30, "fontName": "Microsoft YaHei"}
-    return {"classname": "Label", "options": o, "children": []}
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.dont_write_bytecode = True  # keep the content folder free of caches
+from layoutkit import image, label, panel, write_layout  # noqa: E402
 
 
 def layout(file, width, height, sheets, children):
-    doc = {"version": "1.2.0.1", "designWidth": width, "designHeight": height,
-           "textures": [s + ".plist" for s in sheets], "texturesPng": [s + ".png" for s in sheets],
-           "widgetTree": {"classname": "Panel",
-                          "options": {"name": "root", "tag": 1, "x": 0, "y": 0, "width": width, "height": height,
-                                      "layoutType": 0, "colorType": 0, "clipAble": False, "touchAble": False,
-                                      "backGroundImageData": {"path": "", "resourceType": 0}},
-                          "children": children}}
-    with open(os.path.join(HERE, "sd", "uiPanels", file), "w", encoding="utf-8") as f:
-        f.write(json.dumps(doc, indent=1) + "\n")
+    write_layout(os.path.join("sd", "uiPanels", file), width, height, sheets, children)
 
 
 # The level page (470 x 620, origin at its lower left corner).

@@ -19,14 +19,21 @@
 #include "data/PKDataManager.h"
 #include "data/PKEnergyManager.h"
 #include "data/PKStoreManager.h"
+#include "data/PKUserDBObject.h"
 #include "director/CCDirector.h"
 #include "extensions/CCScrollView.h"
 #include "label/CCLabelTTF.h"
 #include "nodes/CCScene.h"
+#include "online/CVAds.h"
 #include "online/CVIAPManager.h"
+#include "platform/ads/DesktopAds.h"
+#include "platform/ads/HouseAdOverlay.h"
 #include "renderer/CCTextureCache.h"
 #include "sprites/CCSpriteFrameCache.h"
 #include "ui/PKMapActiveFlag.h"
+#include "ui/dialogs/PKAwardDialog.h"
+#include "ui/dialogs/PKMovieDialog.h"
+#include "ui/dialogs/PKRewardsDialog.h"
 #include "ui/level/PKStartDialog.h"
 #include "ui/map/PKHeadNode.h"
 #include "ui/map/PKLevelButton.h"
@@ -438,3 +445,110 @@ TEST_F(MapScenario, TheEnergyPlusRefillsTheEnergyForGems)
 }
 
 } // namespace
+
+// The node of that tag under root, depth first.
+static CCNode* findTag(CCNode* root, int tag)
+{
+    CCArray* children = root ? root->getChildren() : nullptr;
+    if (!children) return nullptr;
+    for (CCObject* child : *children) {
+        auto* node = static_cast<CCNode*>(child);
+        if (node->getTag() == tag) return node;
+        if (CCNode* found = findTag(node, tag)) return found;
+    }
+    return nullptr;
+}
+
+TEST_F(MapScenario, TheOnlineGiftPlaysAHouseVideoAndPaysItsGemOnce)
+{
+    PKMapScene* scene = launchToMap();
+    ASSERT_NE(scene, nullptr);
+    runFrames(90); // the house video arrives after a second
+    PKDataManager* data = PKDataManager::getInstance();
+    const int gems = data->getCash();
+    CCNode* gift = scene->getButton(PKMapScene::kOnlineGiftButton);
+    ASSERT_TRUE(gift && gift->isVisible()) << "a video is ready";
+    CCPoint at = onScreen(gift);
+    tap(at.x, at.y);
+    runFrames(60);
+    auto* dialog = findUnder<PKMovieDialog>(scene);
+    ASSERT_NE(dialog, nullptr);
+    shoot("video_offer");
+
+    at = onScreen(findTag(dialog, PKMovieDialog::kTagAction));
+    tap(at.x, at.y);
+    runFrames(150);
+    auto* ads = dynamic_cast<kitchen::DesktopAds*>(CVAds::getInstance()->getService());
+    ASSERT_NE(ads, nullptr);
+    ASSERT_NE(ads->getOverlay(), nullptr) << "the house video covers the game";
+    EXPECT_TRUE(PKGameSound::getInstance()->isMuted());
+    shoot("video_playing");
+    runFrames(6 * 60);
+    EXPECT_EQ(data->getCash(), gems) << "paid when the video closes";
+    CCRect close = ads->getOverlay()->closeRect();
+    tap(close.getMidX(), CCDirector::sharedDirector()->getWinSize().height - close.getMidY());
+    runFrames(120);
+    EXPECT_EQ(data->getCash(), gems + 1);
+    EXPECT_EQ(data->getWatchTimes(), 1);
+    EXPECT_FALSE(PKGameSound::getInstance()->isMuted());
+    EXPECT_FALSE(CCDirector::sharedDirector()->isPaused());
+    shoot("video_reward");
+
+    // Collect: the rewards dialog, then the offer of the next video.
+    at = onScreen(findTag(dialog, PKMovieDialog::kTagAction));
+    tap(at.x, at.y);
+    runFrames(60);
+    ASSERT_NE(findUnder<PKRewardsDialog>(dialog), nullptr);
+    tap(640, 360);
+    runFrames(90);
+    EXPECT_EQ(data->getCash(), gems + 1) << "paid once";
+    EXPECT_EQ(PKUserDBObject::getObject("PublicSetup")->getInt("watchTimes", 0), 1);
+}
+
+TEST_F(MapScenario, TheLuckySpinPaysItsPrizeAndIsNotFreeAgainTheSameDay)
+{
+    prepareProfile(30);
+    m_shell->languages = {"fr-FR"}; // the wheel's texts in a second language
+    PKMapScene* scene = launchToMap();
+    ASSERT_NE(scene, nullptr);
+    CCNode* award = scene->getButton(PKMapScene::kLuckySpinButton);
+    ASSERT_TRUE(award && award->isVisible());
+    CCPoint at = onScreen(award);
+    tap(at.x, at.y);
+    runFrames(60);
+    auto* dialog = findUnder<PKAwardDialog>(scene);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isFreeSpin());
+    shoot("spin_offer_fr");
+
+    at = onScreen(findTag(dialog, PKAwardDialog::kTagSpin));
+    tap(at.x, at.y);
+    runFrames(200);
+    EXPECT_TRUE(dialog->isBusy());
+    shoot("spin_turning_fr");
+    for (int guard = 0; dialog->isBusy() && guard < 200; ++guard) runFrames(10);
+    runFrames(60);
+    ASSERT_GE(dialog->getDrawnSector(), 0);
+    EXPECT_EQ(PKLuckyWheel::sectorAt(dialog->getWheel().rotation()), dialog->getDrawnSector());
+    shoot("spin_prize_fr");
+    PKUserDBObject* setup = PKUserDBObject::getObject("PublicSetup");
+    EXPECT_EQ(setup->getInt("spinTimes", 0), 1);
+    EXPECT_EQ(setup->getInt("spinPending", 1), 0);
+
+    tap(640, 360); // the rewards dialog
+    runFrames(60);
+    at = onScreen(findTag(dialog, PKAwardDialog::kTagClose));
+    tap(at.x, at.y);
+    runFrames(60);
+    EXPECT_EQ(findUnder<PKAwardDialog>(scene), nullptr);
+
+    // Opened again the same day: the next spin costs a gem.
+    at = onScreen(award);
+    tap(at.x, at.y);
+    runFrames(60);
+    dialog = findUnder<PKAwardDialog>(scene);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->isFreeSpin());
+    EXPECT_EQ(dialog->getPrice(), 1);
+    shoot("spin_price_fr");
+}

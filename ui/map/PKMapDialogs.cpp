@@ -3,7 +3,10 @@
 #include "core/PKLocalization.h"
 #include "data/PKGuideTarget.h"
 #include "gameplay/PKGuideManager.h"
+#include "ui/dialogs/PKAwardDialog.h"
+#include "ui/dialogs/PKMovieDialog.h"
 #include "ui/dialogs/PKRewardsDialog.h"
+#include "ui/dialogs/PKShareDialog.h"
 #include "ui/level/PKRequireCookingwareDialog.h"
 #include "ui/level/PKRequireFriendHelpDialog.h"
 #include "ui/level/PKRequireStarDialog.h"
@@ -38,7 +41,7 @@ void PKMapDialogs::clearMissing() { g_missing.clear(); }
 
 CCNode* PKMapDialogs::createInbox(PKDialogDelegate*) { return missing("PKMessageDialog"); }
 
-CCNode* PKMapDialogs::createLuckySpin(PKDialogDelegate*) { return missing("PKAwardDialog"); }
+CCNode* PKMapDialogs::createLuckySpin(PKDialogDelegate* delegate) { return PKAwardDialog::create(delegate); }
 
 CCNode* PKMapDialogs::createTitlePanel(PKDialogDelegate* delegate) { return PKMainDialog::create(delegate); }
 
@@ -48,10 +51,9 @@ CCNode* PKMapDialogs::createSocialConnect(PKSNSConnectDelegate*) { return missin
 
 CCNode* PKMapDialogs::createSocialConnect(PKSNSConnectDelegate*) { return missing("PKSNSConnectDlg"); }
 
-CCNode* PKMapDialogs::createRewardedVideo(PKDialogDelegate*) { return missing("PKMovieDialog"); }
+CCNode* PKMapDialogs::createRewardedVideo(PKDialogDelegate* delegate) { return PKMovieDialog::create(delegate); }
 
-// Without the video dialog's daily count no video is offered.
-bool PKMapDialogs::canWatchVideo() { return false; }
+bool PKMapDialogs::canWatchVideo() { return PKMovieDialog::canWatchVideo(); }
 
 CCNode* PKMapDialogs::createChristmasMapOpen(CCObject* target, SEL_CallFuncO selector, bool canOpen)
 {
@@ -89,7 +91,10 @@ CCNode* PKMapDialogs::createRequireFriendHelp(PKDialogDelegate* delegate, PKBarr
     return PKRequireFriendHelpDialog::create(delegate, barrier);
 }
 
-CCNode* PKMapDialogs::createUnlockEpisodeShare(PKDialogDelegate*, int) { return missing("PKShareDialog"); }
+CCNode* PKMapDialogs::createUnlockEpisodeShare(PKDialogDelegate* delegate, int level)
+{
+    return PKShareDialog::createUnlockEpisode(delegate, level);
+}
 
 CCNode* PKMapDialogs::createQuitQuestion(CCObject* target, SEL_CallFunc onConfirm)
 {

@@ -12,8 +12,10 @@
 #include "data/PKGuideTarget.h"
 #include "data/PKStoreManager.h"
 #include "gameplay/PKCustomMask.h"
+#include "online/CVSNSController.h"
 #include "online/PKInterfaceManager.h"
 #include "sprites/CCSprite.h"
+#include "ui/dialogs/PKShareDialog.h"
 #include "ui/store/PKCookingwareConfirmDialog.h"
 #include "ui/store/PKCookingwareItemTableCell.h"
 #include "ui/store/PKMarketRules.h"
@@ -194,6 +196,9 @@ void PKMarketDialog::onWareBought(bool bought, int shopPage)
         return;
     }
     int owned = rules.ownedLevel(family);
+    if (owned > 1 && CVSNSController::getInstance()->isLoggedIn()) {
+        if (PKShareDialog* share = PKShareDialog::createUpgrade(delegate, family + owned)) addChild(share, 100);
+    }
     if (owned == rules.maxLevel(family)) {
         std::erase_if(m_groups, [&](const std::vector<int>& group) { return familyOf(group) == family; });
         // The data source and the table change together.

@@ -1,0 +1,46 @@
+"""Widget builders shared by the layout scripts of this folder (CocoStudio GUI JSON)."""
+
+import json
+import os
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def panel(name, tag, x, y, w=100, h=50, z=2, scale=1.0, rot=0):
+    o = {"name": name, "tag": tag, "x": x, "y": y, "width": w, "height": h, "layoutType": 0, "colorType": 0,
+         "clipAble": False, "touchAble": False, "backGroundImageData": {"path": "", "resourceType": 0}, "ZOrder": z}
+    if scale != 1.0:
+        o["scaleX"] = o["scaleY"] = scale
+    if rot:
+        o["rotation"] = rot
+    return {"classname": "Panel", "options": o, "children": []}
+
+
+def image(name, tag, x, y, frame, z=0, w=None, h=None, scale=1.0):
+    o = {"name": name, "tag": tag, "x": x, "y": y, "ZOrder": z, "fileNameData": {"path": frame, "resourceType": 1}}
+    if w:
+        o.update({"width": w, "height": h, "scale9Enable": True, "scale9Width": w, "scale9Height": h,
+                  "capInsetsX": 28, "capInsetsY": 28, "capInsetsWidth": 40, "capInsetsHeight": 40})
+    if scale != 1.0:
+        o["scaleX"] = o["scaleY"] = scale
+    return {"classname": "ImageView", "options": o, "children": []}
+
+
+def label(name, tag, x, y, z=2):
+    o = {"name": name, "tag": tag, "x": x, "y": y, "ZOrder": z, "text": "", "fontSize": 30, "fontName": "Microsoft YaHei"}
+    return {"classname": "Label", "options": o, "children": []}
+
+
+def write_layout(path, width, height, sheets, children):
+    """Writes the layout to path (below this folder)."""
+    doc = {"version": "1.2.0.1", "designWidth": width, "designHeight": height,
+           "textures": [s + ".plist" for s in sheets], "texturesPng": [s + ".png" for s in sheets],
+           "widgetTree": {"classname": "Panel",
+                          "options": {"name": "root", "tag": 1, "x": 0, "y": 0, "width": width, "height": height,
+                                      "layoutType": 0, "colorType": 0, "clipAble": False, "touchAble": False,
+                                      "backGroundImageData": {"path": "", "resourceType": 0}},
+                          "children": children}}
+    full = os.path.join(HERE, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w", encoding="utf-8") as f:
+        f.write(json.dumps(doc, indent=1) + "\n")

@@ -1,0 +1,657 @@
+// The map's rewarded-video dialog, the daily lucky spin and the share dialog on the built
+// content, headless at 1280x720: the day counts and limits, the prize lists, the wheel's stop,
+// rewards paid only once and only for what happened, and the records that survive a stop.
+#include "map_test_support.h"
+
+#include <functional>
+#include <memory>
+#include <set>
+
+#include "../core/core_test_support.h"
+#include "core/PKButtonImage.h"
+#include "core/PKGameSound.h"
+#include "core/PKGameUtils.h"
+#include "core/PKLabelFactory.h"
+#include "core/PKLocalization.h"
+#include "data/PKItemsManager.h"
+#include "data/PKMaterialManager.h"
+#include "label/CCLabelTTF.h"
+#include "online/CVAds.h"
+#include "platform/ads/ScriptedAds.h"
+#include "ui/dialogs/PKAwardDialog.h"
+#include "ui/dialogs/PKLuckyWheel.h"
+#include "ui/dialogs/PKMovieDialog.h"
+#include "ui/dialogs/PKRewardCredit.h"
+#include "ui/dialogs/PKRewardsDialog.h"
+#include "ui/dialogs/PKShareDialog.h"
+
+using namespace cocos2d;
+
+namespace {
+
+class ExtrasTest : public MapFixture {
+protected:
+    void SetUp() override
+    {
+        MapFixture::SetUp();
+        if (IsSkipped()) return;
+        PKMaterialManager::getInstance()->loadData("data/Material/MaterialInfo.s3db");
+        auto ads = std::make_unique<kitchen::ScriptedAds>();
+        m_ads = ads.get();
+        CVAds::getInstance()->setService(std::move(ads));
+    }
+
+    void TearDown() override
+    {
+        MapFixture::TearDown();
+        CVAds::purge();
+        CVSNSController::purge();
+        PKMaterialManager::purge();
+        PKItemsManager::purge();
+    }
+
+    static void press(PKBaseDialog* dialog, int tag)
+    {
+        auto* button = dynamic_cast<PKButtonImage*>(findTagged(dialog, tag));
+        ASSERT_NE(button, nullptr) << tag;
+        if (auto* movie = dynamic_cast<PKMovieDialog*>(dialog)) movie->onButton(button);
+        if (auto* award = dynamic_cast<PKAwardDialog*>(dialog)) award->onButton(button);
+        if (auto* share = dynamic_cast<PKShareDialog*>(dialog)) share->onButton(button);
+    }
+
+    static std::string labelText(CCNode* root, int tag)
+    {
+        auto* label = dynamic_cast<CCLabelTTF*>(findTagged(root, tag));
+        return label ? label->getString() : "";
+    }
+
+    template <typename T>
+    static T* childOfType(CCNode* parent)
+    {
+        for (CCNode* child : childrenOf(parent))
+            if (auto* found = dynamic_cast<T*>(child)) return found;
+        return nullptr;
+    }
+
+    // The movie dialog's video from the action button to the network's player (2 s of panel
+    // animation, then the front plays it on the next loop turn).
+    void startVideo(PKMovieDialog* dialog)
+    {
+        press(dialog, PKMovieDialog::kTagAction);
+        runFrames(125);
+        runFrames(3);
+    }
+
+    static void setEnergy(int points)
+    {
+        PKEnergyManager* energy = PKEnergyManager::getInstance();
+        energy->refillEnergy("test");
+        for (int i = points; i < PKEnergyManager::kMaxEnergy; ++i) energy->useEnergy();
+        ASSERT_EQ(energy->getEnergy(), points);
+    }
+
+    static void closeRewards(CCNode* parent)
+    {
+        if (auto* rewards = childOfType<PKRewardsDialog>(parent)) rewards->hideToTop();
+    }
+
+    kitchen::ScriptedAds* m_ads = nullptr;
+};
+
+// --- rewarded video ----------------------------------------------------------------------------
+
+TEST_F(ExtrasTest, VideoViewsCountPerDayAndStopAtSix)
+{
+    const int today = getDayNumber();
+    struct Case {
+        int stamp;
+        int times;
+        bool canWatch;
+        int viewsAfter;
+    } cases[] = {
+        {0, 0, true, 0},          // never watched
+        {today - 1, 6, true, 0},  // yesterday's six are forgotten
+        {today, 5, true, 5},      // one more today
+        {today, 6, false, 6},     // all watched
+        {today + 1, 6, false, 6}, // a stamp ahead is not a new day
+    };
+    PKDataManager* data = PKDataManager::getInstance();
+    for (const Case& c : cases) {
+        data->setWatchStamp(c.stamp);
+        data->setWatchTimes(c.times);
+        EXPECT_EQ(PKMovieDialog::canWatchVideo(), c.canWatch) << c.stamp - today << " " << c.times;
+        EXPECT_EQ(data->getWatchTimes(), c.viewsAfter) << c.stamp - today << " " << c.times;
+        EXPECT_EQ(PKMapDialogs::canWatchVideo(), c.canWatch);
+    }
+}
+
+TEST_F(ExtrasTest, VideoRewardOnlyAfterTheRewardEventAndOnce)
+{
+    PKMapScene* map = showMap();
+    ASSERT_NE(map, nullptr);
+    PKDataManager* data = PKDataManager::getInstance();
+    data->setCash(10);
+    Posts finished;
+    finished.watch(PKMovieDialog::kFinishedEvent);
+    m_ads->videoReady = true;
+    PKMovieDialog* dialog = PKMovieDialog::create(map);
+    ASSERT_NE(dialog, nullptr);
+    map->addChild(dialog, 30);
+    runFrames(40);
+
+    PKGameSound* sound = PKGameSound::getInstance();
+    const bool soundOn = sound->isSoundOn();
+    startVideo(dialog);
+    ASSERT_TRUE(m_ads->videoPlaying);
+    EXPECT_TRUE(sound->isMuted());
+    EXPECT_EQ(sound->isSoundOn(), soundOn) << "the player's switch stays";
+
+    // Closed before the end: no reward, no view counted, the offer comes back.
+    m_ads->videoCloses(false);
+    runFrames(3);
+    EXPECT_EQ(data->getCash(), 10);
+    EXPECT_EQ(data->getWatchTimes(), 0);
+    EXPECT_FALSE(sound->isMuted());
+    EXPECT_EQ(finished.count, 1);
+    EXPECT_FALSE(dialog->getPendingReward().has_value());
+
+    // Watched to the end: one gem, one view; a second dismissal pays nothing more.
+    m_ads->videoReady = true;
+    startVideo(dialog);
+    m_ads->videoCloses(true);
+    runFrames(3);
+    EXPECT_EQ(data->getCash(), 11);
+    EXPECT_EQ(data->getWatchTimes(), 1);
+    EXPECT_EQ(data->getWatchStamp(), getDayNumber());
+    ASSERT_TRUE(dialog->getPendingReward().has_value());
+    EXPECT_EQ(dialog->getPendingReward()->id, 6002);
+    EXPECT_EQ(labelText(dialog, PKMovieDialog::kTagMessage), getLocalizedString("movie_watched"));
+    m_ads->events()->onVideoDismissed();
+    runFrames(3);
+    EXPECT_EQ(data->getCash(), 11);
+    EXPECT_EQ(data->getWatchTimes(), 1);
+
+    // The action button now shows the reward; its dialog comes back to the offer.
+    press(dialog, PKMovieDialog::kTagAction);
+    runFrames(40);
+    m_ads->videoReady = true;
+    closeRewards(dialog);
+    runFrames(40);
+    EXPECT_EQ(labelText(dialog, PKMovieDialog::kTagMessage), getLocalizedString("movie_askWatch"));
+}
+
+TEST_F(ExtrasTest, VideoWithoutAnAdPaysNothingAndLeavesNoSilence)
+{
+    PKMapScene* map = showMap();
+    ASSERT_NE(map, nullptr);
+    PKDataManager* data = PKDataManager::getInstance();
+    const int gems = data->getCash();
+    PKMovieDialog* dialog = PKMovieDialog::create(map);
+    map->addChild(dialog, 30);
+    runFrames(40);
+    dialog->retain();
+    startVideo(dialog); // no video ready: the network has nothing
+    runFrames(40);
+    EXPECT_EQ(data->getCash(), gems);
+    EXPECT_FALSE(PKGameSound::getInstance()->isMuted());
+    EXPECT_EQ(dialog->getParent(), nullptr) << "the dialog went";
+    EXPECT_FALSE(CCDirector::sharedDirector()->isPaused());
+    dialog->release();
+
+    // The back key while the panel opens up for the video: sound and screen come back.
+    m_ads->videoReady = true;
+    dialog = PKMovieDialog::create(map);
+    map->addChild(dialog, 30);
+    runFrames(40);
+    press(dialog, PKMovieDialog::kTagAction);
+    runFrames(60);
+    EXPECT_TRUE(PKGameSound::getInstance()->isMuted());
+    PKKeyHandler::getInstance()->keyBackClicked();
+    runFrames(90);
+    EXPECT_FALSE(PKGameSound::getInstance()->isMuted());
+    EXPECT_EQ(map->getChildByTag(PKMapScene::kScreenMaskTag), nullptr);
+    EXPECT_FALSE(m_ads->videoPlaying) << "no video after the dialog went";
+    EXPECT_EQ(data->getWatchTimes(), 0);
+}
+
+TEST_F(ExtrasTest, VideoPrizeListFromTheLevelsAroundTheOpenOne)
+{
+    struct Range {
+        int open;
+        int max;
+        int first;
+        int last;
+    } ranges[] = {{5, 200, 1, 15}, {10, 200, 1, 20}, {30, 200, 20, 40}, {195, 200, 185, 200}};
+    for (const Range& r : ranges) {
+        int first = 0;
+        int last = 0;
+        PKMovieDialog::prizeLevels(r.open, r.max, first, last);
+        EXPECT_EQ(first, r.first) << r.open;
+        EXPECT_EQ(last, r.last) << r.open;
+    }
+
+    setProgress(10);
+    PKDataManager* data = PKDataManager::getInstance();
+    data->setWatchStamp(getDayNumber());
+    data->setWatchTimes(2);
+    for (int energy : {5, 4, 0}) {
+        setEnergy(energy);
+        PKMovieDialog* dialog = PKMovieDialog::create(nullptr);
+        ASSERT_NE(dialog, nullptr);
+        dialog->buildRewardList();
+        std::vector<int> materials = PKRewardCredit::mostUsedMaterials(1, 20, 6);
+        int coins = 0;
+        int energyPrizes = 0;
+        size_t materialPrizes = 0;
+        for (const PKRewardItem& prize : dialog->getRewardList()) {
+            if (prize.id == 6001) coins += prize.count == 1000;
+            if (prize.id == 6003) ++energyPrizes;
+            if (std::find(materials.begin(), materials.end(), prize.id) != materials.end()) ++materialPrizes;
+        }
+        EXPECT_EQ(coins, 4) << energy;
+        EXPECT_EQ(energyPrizes, energy <= 4 ? 1 : 0) << energy;
+        EXPECT_EQ(materialPrizes, materials.size());
+        EXPECT_FALSE(materials.empty());
+        // Built once: a later change of progress leaves the list as it is.
+        std::vector<PKRewardItem> before = dialog->getRewardList();
+        setEnergy(energy == 5 ? 0 : 5);
+        dialog->buildRewardList();
+        EXPECT_EQ(dialog->getRewardList().size(), before.size());
+    }
+}
+
+TEST_F(ExtrasTest, VideoDialogAfterTheSixthViewOffersNothing)
+{
+    PKDataManager* data = PKDataManager::getInstance();
+    data->setWatchStamp(getDayNumber());
+    data->setWatchTimes(6);
+    PKMapScene* map = showMap();
+    ASSERT_NE(map, nullptr);
+    EXPECT_FALSE(map->getButton(PKMapScene::kOnlineGiftButton)->isVisible());
+    PKMovieDialog* dialog = PKMovieDialog::create(map);
+    map->addChild(dialog, 30);
+    runFrames(40);
+    EXPECT_EQ(labelText(dialog, PKMovieDialog::kTagMessage), getLocalizedString("movie_end"));
+    auto* action = dynamic_cast<PKButtonImage*>(findTagged(dialog, PKMovieDialog::kTagAction));
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->getLabelText(), getLocalizedString("OK"));
+    m_ads->videoReady = true;
+    dialog->retain();
+    press(dialog, PKMovieDialog::kTagAction);
+    runFrames(60);
+    EXPECT_FALSE(m_ads->videoPlaying) << "no seventh video";
+    EXPECT_EQ(dialog->getParent(), nullptr);
+    dialog->release();
+}
+
+// --- lucky spin ---------------------------------------------------------------------------------
+
+TEST_F(ExtrasTest, SpinPricesRiseThroughTheDay)
+{
+    const int prices[] = {0, 1, 3, 6, 9, 12};
+    for (int spins = 0; spins < 6; ++spins) EXPECT_EQ(PKAwardDialog::priceAfter(spins), prices[spins]) << spins;
+}
+
+TEST_F(ExtrasTest, SpinPrizeListHoldsTwelvePrizesSuitedToTheProgress)
+{
+    struct Range {
+        int open;
+        int max;
+        int first;
+        int last;
+    } ranges[] = {{30, 200, 20, 40}, {195, 200, 180, 200}, {5, 200, 1, 15}, {1, 3, 1, 3}};
+    for (const Range& r : ranges) {
+        int first = 0;
+        int last = 0;
+        PKAwardDialog::prizeLevels(r.open, r.max, first, last);
+        EXPECT_EQ(first, r.first) << r.open;
+        EXPECT_EQ(last, r.last) << r.open;
+    }
+    for (int open : {1, 30, 200}) {
+        nextCase();
+        setProgress(open);
+        std::vector<PKRewardItem> prizes = PKAwardDialog::buildPrizeList();
+        ASSERT_EQ(prizes.size(), 12u) << open;
+        std::multiset<int> coins;
+        std::multiset<int> gems;
+        int materials = 0;
+        for (const PKRewardItem& prize : prizes) {
+            if (prize.id == 6001) coins.insert(prize.count);
+            if (prize.id == 6002) gems.insert(prize.count);
+            if (prize.id >= 2001 && prize.id <= 2998) {
+                ++materials;
+                EXPECT_EQ(prize.count, 1);
+            }
+        }
+        EXPECT_EQ(gems, (std::multiset<int> {1, 2, 3})) << open;
+        // Coins stand in for materials the levels lack.
+        EXPECT_EQ(materials + static_cast<int>(coins.size()), 9) << open;
+        for (int c : {1000, 2500, 5000, 9999}) EXPECT_GE(coins.count(c), 1u) << open << " " << c;
+        int first = 0;
+        int last = 0;
+        PKAwardDialog::prizeLevels(open, PKLevelDatabase::getInstance()->getMaxLevel(), first, last);
+        size_t available = std::max(PKRewardCredit::mostUsedMaterials(first, last, 5).size(),
+                                    PKRewardCredit::mostUsedMaterials(1, last, 5).size());
+        EXPECT_GE(materials, static_cast<int>(std::min<size_t>(available, 5))) << open;
+        if (open >= 30) {
+            EXPECT_GT(materials, 0) << "the earlier levels' materials stand in";
+        }
+    }
+}
+
+// For every start rotation and every drawn sector, the wheel comes to rest on that sector,
+// 8 to 22 degrees inside it.
+TEST_F(ExtrasTest, WheelAlwaysStopsInsideTheDrawnSector)
+{
+    for (int start = 0; start < 360; ++start) {
+        for (int sector = 0; sector < PKLuckyWheel::kSectors; ++sector) {
+            PKLuckyWheel wheel(start);
+            wheel.start();
+            int frames = 0;
+            PKLuckyWheel::Step step = PKLuckyWheel::kMoving;
+            while ((step = wheel.step()) != PKLuckyWheel::kStopped && frames < 2000) {
+                if (step == PKLuckyWheel::kFullSpeed) wheel.steer(sector);
+                ++frames;
+            }
+            ASSERT_EQ(step, PKLuckyWheel::kStopped) << start << " " << sector;
+            ASSERT_EQ(PKLuckyWheel::sectorAt(wheel.rotation()), sector) << start;
+            double inside = wheel.rotation() - sector * PKLuckyWheel::kSectorDegrees;
+            ASSERT_GE(inside, 8.0) << start << " " << sector;
+            ASSERT_LT(inside, 23.0) << start << " " << sector;
+            ASSERT_GE(wheel.rotation(), 0.0);
+            ASSERT_LT(wheel.rotation(), 360.0);
+        }
+    }
+    EXPECT_EQ(PKLuckyWheel::sectorAt(360.0), 0);
+    EXPECT_EQ(PKLuckyWheel::sectorAt(359.99), 11);
+    EXPECT_EQ(PKLuckyWheel::sectorAt(0.0), 0);
+    EXPECT_EQ(PKLuckyWheel::sectorAt(720.0 + 45.0), 1);
+}
+
+TEST_F(ExtrasTest, FreeSpinThenPaidSpinsAreCreditedAndSavedOnce)
+{
+    setProgress(30);
+    PKMapScene* map = showMap();
+    ASSERT_NE(map, nullptr);
+    PKDataManager* data = PKDataManager::getInstance();
+    data->setCash(4);
+    PKAwardDialog* dialog = PKAwardDialog::create(map);
+    ASSERT_NE(dialog, nullptr);
+    map->addChild(dialog, 30);
+    runFrames(40);
+    EXPECT_TRUE(dialog->isFreeSpin());
+    EXPECT_EQ(labelText(dialog, PKAwardDialog::kTagFreeTomorrow), "");
+
+    auto spinToRest = [&] {
+        int guard = 0;
+        while (dialog->isBusy() && guard++ < 1500) runFrames(10);
+        runFrames(5);
+    };
+    auto wealth = [&] { return data->getCoin() + data->getCash() * 100000; };
+    int before = wealth();
+    press(dialog, PKAwardDialog::kTagSpin);
+    EXPECT_EQ(data->getSpinTimes(), 1);
+    EXPECT_TRUE(data->isSpinPending());
+    // The back key waits while the wheel turns.
+    PKKeyHandler::getInstance()->keyBackClicked();
+    spinToRest();
+    EXPECT_EQ(dialog->getParent(), map);
+    ASSERT_GE(dialog->getDrawnSector(), 0);
+    EXPECT_EQ(PKLuckyWheel::sectorAt(dialog->getWheel().rotation()), dialog->getDrawnSector());
+    EXPECT_FALSE(data->isSpinPending());
+    EXPECT_EQ(data->getLoginStamp(), getDayNumber());
+    const PKRewardItem& prize = dialog->getPrizes()[static_cast<size_t>(dialog->getDrawnSector())];
+    auto* shown = childOfType<PKRewardsDialog>(dialog);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->getRewards()[0]->id, prize.id);
+    if (prize.id == 6001 || prize.id == 6002) {
+        EXPECT_GT(wealth(), before);
+    }
+    EXPECT_EQ(labelText(dialog, PKAwardDialog::kTagFreeTomorrow), getLocalizedString("lucky_free_tomorrow"));
+    closeRewards(dialog);
+    runFrames(40);
+
+    // The second spin costs one gem, the third three.
+    EXPECT_FALSE(dialog->isFreeSpin());
+    EXPECT_EQ(dialog->getPrice(), 1);
+    int gems = data->getCash();
+    press(dialog, PKAwardDialog::kTagSpin);
+    EXPECT_EQ(data->getCash(), gems - 1);
+    spinToRest();
+    closeRewards(dialog);
+    runFrames(40);
+    EXPECT_EQ(data->getSpinTimes(), 2);
+    EXPECT_EQ(dialog->getPrice(), 3);
+
+    // Too few gems: the shop, nothing spent, the wheel still.
+    data->setCash(2);
+    press(dialog, PKAwardDialog::kTagSpin);
+    runFrames(5);
+    EXPECT_EQ(data->getCash(), 2);
+    EXPECT_FALSE(dialog->isBusy());
+    EXPECT_EQ(data->getSpinTimes(), 2);
+}
+
+TEST_F(ExtrasTest, ASpinStoppedBeforeItsDrawIsOfferedAgainForFree)
+{
+    setProgress(30);
+    PKMapScene* map = showMap();
+    ASSERT_NE(map, nullptr);
+    PKDataManager* data = PKDataManager::getInstance();
+    data->setLoginStamp(getDayNumber());
+    data->setSpinTimes(1);
+    data->setCash(5);
+    PKAwardDialog* dialog = PKAwardDialog::create(map);
+    map->addChild(dialog, 30);
+    runFrames(40);
+    press(dialog, PKAwardDialog::kTagSpin);
+    EXPECT_EQ(data->getCash(), 4);
+    runFrames(20); // the gem is still flying: the game stops here
+    map->removeFromParent();
+    runFrames(2);
+    // The records as the next start reads them.
+    PKDataManager::purge();
+    PKUserDBObject::purgeAll();
+    data = PKDataManager::getInstance();
+    EXPECT_EQ(data->getCash(), 4);
+    EXPECT_TRUE(data->isSpinPending());
+    EXPECT_EQ(data->getSpinTimes(), 2);
+
+    map = showMap();
+    ASSERT_NE(map, nullptr);
+    dialog = PKAwardDialog::create(map);
+    map->addChild(dialog, 30);
+    runFrames(40);
+    EXPECT_TRUE(dialog->isFreeSpin()) << "the paid spin again, free";
+    press(dialog, PKAwardDialog::kTagSpin);
+    EXPECT_EQ(data->getCash(), 4);
+    int guard = 0;
+    while (dialog->isBusy() && guard++ < 1500) runFrames(10);
+    EXPECT_FALSE(data->isSpinPending());
+    EXPECT_EQ(data->getSpinTimes(), 2) << "counted once";
+    closeRewards(dialog);
+    runFrames(40);
+    EXPECT_EQ(dialog->getPrice(), 3);
+}
+
+// --- share -------------------------------------------------------------------------------------
+
+TEST_F(ExtrasTest, ShareTextsByKindMapAndFriendCount)
+{
+    struct Key {
+        const char* key;
+        int map;
+        const char* expected;
+    } keys[] = {
+        {"share_3Stars_show", PKDataManager::kMapMain, "share_3Stars_show"},
+        {"share_3Stars_show", PKDataManager::kMapChristmas, "share_christmas_3Stars_show"},
+        {"share_newRecord_send", PKDataManager::kMapFestora, "share_festora_newRecord_send"},
+        {"gInfo_beat_friends", PKDataManager::kMapChristmas, "gInfo_christmas_beat_friends"},
+    };
+    for (const Key& k : keys) EXPECT_EQ(PKShareDialog::mapKey(k.key, k.map), k.expected);
+
+    EXPECT_EQ(PKShareDialog::passedFriendsCaption(12, 1, PKDataManager::kMapMain),
+              getLocalizedStringWithValues("gInfo_beat_friends", {"1", getLocalizedString("gInfo_friend"), "12"}));
+    EXPECT_EQ(
+        PKShareDialog::passedFriendsCaption(12, 3, PKDataManager::kMapFestora),
+        getLocalizedStringWithValues("gInfo_festora_beat_friends", {"3", getLocalizedString("gInfo_friends"), "12"}));
+    EXPECT_EQ(PKShareDialog::passedFriendsNames({"Ann"}), "Ann");
+    EXPECT_EQ(PKShareDialog::passedFriendsNames({"Ann", "Bob"}), "Ann & Bob");
+    EXPECT_EQ(PKShareDialog::passedFriendsNames({"Ann", "Bob", "Cy"}),
+              "Ann & " + getLocalizedStringWithNumber("gInfo_other_firends", 2));
+    EXPECT_EQ(PKShareDialog::passedFriendsMessage(7, {"Ann"}, PKDataManager::kMapMain),
+              getLocalizedStringWithValues("gInfo_highScore_beat", {"Ann", "7"}));
+
+    // Three stars and a new record, level first.
+    PKShareDialog* stars = PKShareDialog::createThreeStars(nullptr, 21, 4500);
+    ASSERT_NE(stars, nullptr);
+    EXPECT_EQ(stars->getKind(), PKShareDialog::SHARE_THREE_STARS);
+    EXPECT_EQ(stars->getShareText(), getLocalizedStringWithValues("share_3Stars_send", {"21", "4500"}));
+    PKShareDialog* record = PKShareDialog::createNewRecord(nullptr, 21, 4500);
+    EXPECT_EQ(record->getDisplayText(), getLocalizedStringWithValues("share_newRecord_show", {"21", "4500"}));
+    EXPECT_EQ(PKShareDialog::currentKind, PKShareDialog::SHARE_NEW_RECORD);
+
+    // German puts the score of a new record first.
+    setDeviceLanguages({"de-DE"});
+    resetGameUtilsCachesForTesting();
+    purgeLocalizedStrings();
+    PKShareDialog* german = PKShareDialog::createNewRecord(nullptr, 21, 4500);
+    EXPECT_EQ(german->getShareText(), getLocalizedStringWithValues("share_newRecord_send", {"4500", "21"}));
+    EXPECT_NE(german->getShareText().find("4500"), std::string::npos);
+    EXPECT_LT(german->getShareText().find("4500"), german->getShareText().find("21"));
+    restoreDeviceLanguages();
+    resetGameUtilsCachesForTesting();
+    purgeLocalizedStrings();
+}
+
+TEST_F(ExtrasTest, ShareBonusIsPaidOncePerDialog)
+{
+    CVSNSController* social = CVSNSController::getInstance();
+    social->setSession("100001");
+    std::vector<CVSNSController::LinkShare> shared;
+    social->setLinkSharer([&](const CVSNSController::LinkShare& share) { shared.push_back(share); });
+    PKMapScene* map = showMap();
+    ASSERT_NE(map, nullptr);
+    PKDataManager* data = PKDataManager::getInstance();
+    const int coins = data->getCoin();
+
+    PKShareDialog* dialog = PKShareDialog::createThreeStars(map, 21, 4500);
+    map->addChild(dialog, 80);
+    runFrames(40);
+    press(dialog, PKShareDialog::kTagShare);
+    ASSERT_EQ(shared.size(), 1u);
+    EXPECT_EQ(shared[0].title, getLocalizedString("game_name"));
+    EXPECT_EQ(shared[0].text, dialog->getShareText());
+    EXPECT_EQ(shared[0].detail, dialog->getShareTitle());
+    // A failed share changes nothing; the player may try again.
+    social->onLinkShared(false);
+    runFrames(3);
+    EXPECT_EQ(dialog->getParent(), map);
+    press(dialog, PKShareDialog::kTagShare);
+    social->onLinkShared(true);
+    social->onLinkShared(true);
+    runFrames(40);
+    EXPECT_EQ(data->getCoin(), coins + PKShareDialog::kBonusCoins);
+    auto* bonus = childOfType<PKRewardsDialog>(CCDirector::sharedDirector()->getRunningScene());
+    ASSERT_NE(bonus, nullptr);
+    EXPECT_EQ(bonus->getRewards()[0]->count, PKShareDialog::kBonusCoins);
+    bonus->hideToTop();
+    runFrames(40);
+
+    // A new dialog for a new achievement pays again.
+    dialog = PKShareDialog::createNewRecord(map, 22, 5000);
+    map->addChild(dialog, 80);
+    runFrames(40);
+    press(dialog, PKShareDialog::kTagShare);
+    social->onLinkShared(true);
+    runFrames(40);
+    EXPECT_EQ(data->getCoin(), coins + 2 * PKShareDialog::kBonusCoins);
+}
+
+TEST_F(ExtrasTest, EpisodeShareReleasesTheMapOnEveryWayOut)
+{
+    CVSNSController* social = CVSNSController::getInstance();
+    social->setSession("100001");
+    PKMapScene* map = showMap();
+    ASSERT_NE(map, nullptr);
+    Posts done;
+    done.watch("ShareEvent_upgradeComplete");
+
+    // The back key.
+    PKShareDialog* dialog = PKShareDialog::createUnlockEpisode(map, 20);
+    map->addChild(dialog, 80);
+    runFrames(40);
+    PKKeyHandler::getInstance()->keyBackClicked();
+    runFrames(40);
+    EXPECT_EQ(done.count, 1);
+
+    // A share: only once the bonus dialog has closed.
+    social->setLinkSharer([&](const CVSNSController::LinkShare&) { social->onLinkShared(true); });
+    dialog = PKShareDialog::createUnlockEpisode(map, 40);
+    map->addChild(dialog, 80);
+    runFrames(40);
+    press(dialog, PKShareDialog::kTagShare);
+    runFrames(40);
+    EXPECT_EQ(done.count, 1);
+    auto* bonus = childOfType<PKRewardsDialog>(CCDirector::sharedDirector()->getRunningScene());
+    ASSERT_NE(bonus, nullptr);
+    bonus->hideToTop();
+    runFrames(40);
+    EXPECT_EQ(done.count, 2);
+
+    // Without a social client the share fails and the dialog stays.
+    social->setLinkSharer(nullptr);
+    dialog = PKShareDialog::createUnlockEpisode(map, 60);
+    map->addChild(dialog, 80);
+    runFrames(40);
+    press(dialog, PKShareDialog::kTagShare);
+    runFrames(10);
+    EXPECT_EQ(dialog->getParent(), map);
+    EXPECT_EQ(done.count, 2);
+}
+
+} // namespace
+
+namespace {
+
+std::string screenPath(const std::string& name)
+{
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return (exe.parent_path().parent_path() / "screens" / name).string();
+}
+
+// The share dialogs as the player sees them: <build>/screens/share_*.png.
+TEST_F(ExtrasTest, ShareDialogsOnScreen)
+{
+    CVSNSController::getInstance()->setSession("100001");
+    PKDataManager::getInstance()->setCookingwareLevel("Frying pan", 2);
+    PKMapScene* map = showMap();
+    ASSERT_NE(map, nullptr);
+    PKShareDialog::RankEntry me {"100001", "Me", 5200, 2};
+    std::vector<PKShareDialog::RankEntry> passed {{"100002", "Ann", 5100, 3}, {"100003", "Bob", 4000, 4}};
+    struct Shot {
+        const char* name;
+        std::function<PKShareDialog*()> create;
+    } shots[] = {
+        {"upgrade", [&] { return PKShareDialog::createUpgrade(map, 4002); }},
+        {"friends", [&] { return PKShareDialog::createPassedFriends(map, 12, me, passed); }},
+        {"stars", [&] { return PKShareDialog::createThreeStars(map, 21, 4500); }},
+        {"episode", [&] { return PKShareDialog::createUnlockEpisode(map, 20); }},
+    };
+    for (const Shot& shot : shots) {
+        PKShareDialog* dialog = shot.create();
+        ASSERT_NE(dialog, nullptr) << shot.name;
+        map->addChild(dialog, 80);
+        runFrames(60);
+        EXPECT_TRUE(screenshot(screenPath(std::string("share_") + shot.name + ".png"))) << shot.name;
+        if (dialog->getKind() == PKShareDialog::SHARE_PASS_FRIEND) {
+            EXPECT_EQ(dialog->getDisplayText(),
+                      getLocalizedStringWithValues("share_passMoreFriend_show", {"Ann", "1"}));
+        }
+        dialog->removeFromParent();
+    }
+    EXPECT_EQ(PKShareDialog::createPassedFriends(map, 12, me, {}), nullptr) << "no friend passed, no dialog";
+}
+
+} // namespace
