@@ -25,7 +25,8 @@ struct PKLevelEndServices {
     std::function<cocos2d::CCNode*(const std::vector<PKLevelReward>& rewards, cocos2d::CCObject* target,
                                    cocos2d::SEL_CallFunc done)>
         createRewardsDialog;
-    // The share offers after a win: passed friends (an array of ids), three stars, a new best.
+    // The share offers after a win: passed friends (their ranking entries, PKRankingInfo),
+    // three stars, a new best.
     // Empty or null: no offer.
     std::function<cocos2d::CCNode*(int level, cocos2d::CCArray* passedFriends)> createPassedFriendsShare;
     std::function<cocos2d::CCNode*(int level, int score)> createThreeStarsShare;

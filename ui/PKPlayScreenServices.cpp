@@ -19,8 +19,11 @@ void installPlayScreenServices()
         if (dialog) dialog->setCallback(target, choice);
         return dialog;
     };
-    // The win dialog's share offers (the passed-friends one comes with the friends' ranking).
+    // The win dialog's share offers.
     PKLevelEndServices& levelEnd = PKLevelEndServices::shared();
+    levelEnd.createPassedFriendsShare = [](int level, CCArray* passedFriends) -> CCNode* {
+        return PKShareDialog::createPassedFriends(nullptr, level, passedFriends);
+    };
     levelEnd.createThreeStarsShare
         = [](int level, int score) -> CCNode* { return PKShareDialog::createThreeStars(nullptr, level, score); };
     levelEnd.createNewRecordShare

@@ -17,6 +17,7 @@
 #include "data/PKMaterialManager.h"
 #include "label/CCLabelTTF.h"
 #include "online/CVAds.h"
+#include "online/PKRankingInfo.h"
 #include "platform/ads/ScriptedAds.h"
 #include "ui/dialogs/PKAwardDialog.h"
 #include "ui/dialogs/PKLuckyWheel.h"
@@ -636,6 +637,13 @@ TEST_F(ExtrasTest, ShareDialogsOnScreen)
     } shots[] = {
         {"upgrade", [&] { return PKShareDialog::createUpgrade(map, 4002); }},
         {"friends", [&] { return PKShareDialog::createPassedFriends(map, 12, me, passed); }},
+        {"friends_ranking",
+         [&] {
+             CCArray* ranking = CCArray::create();
+             ranking->addObject(PKRankingInfo::create("100002", "Ann", 5100, false));
+             ranking->addObject(PKRankingInfo::create("100003", "Bob", 4000, false));
+             return PKShareDialog::createPassedFriends(map, 12, ranking);
+         }},
         {"stars", [&] { return PKShareDialog::createThreeStars(map, 21, 4500); }},
         {"episode", [&] { return PKShareDialog::createUnlockEpisode(map, 20); }},
     };

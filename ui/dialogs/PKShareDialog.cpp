@@ -20,6 +20,8 @@
 #include "label/CCLabelTTF.h"
 #include "nodes/CCScene.h"
 #include "online/CVSNSController.h"
+#include "online/PKNetWorkManager.h"
+#include "online/PKRankingInfo.h"
 #include "sprites/CCSprite.h"
 #include "ui/PKWidgetLayout.h"
 #include "ui/dialogs/PKLanguageScale.h"
@@ -113,6 +115,26 @@ PKShareDialog* PKShareDialog::createPassedFriends(PKDialogDelegate* delegate, in
                                                   const std::vector<RankEntry>& passedFriends)
 {
     return make(delegate, [&](PKShareDialog* d) { return d->initPassedFriends(level, me, passedFriends); });
+}
+
+PKShareDialog* PKShareDialog::createPassedFriends(PKDialogDelegate* delegate, int level, CCArray* passedFriends)
+{
+    auto entryOf = [](const PKRankingInfo* info) {
+        return RankEntry {info->userId, info->name, info->score, info->index};
+    };
+    std::vector<RankEntry> passed;
+    for (unsigned int i = 0; passedFriends && i < passedFriends->count(); ++i) {
+        if (auto* info = dynamic_cast<PKRankingInfo*>(passedFriends->objectAtIndex(i))) passed.push_back(entryOf(info));
+    }
+    RankEntry me;
+    const char* myId = CVSNSController::getInstance()->getUserId();
+    me.id = myId ? myId : "";
+    CCArray* ranking = PKNetWorkManager::getFriendRanking(level, true);
+    for (unsigned int i = 0; ranking && i < ranking->count(); ++i) {
+        auto* info = dynamic_cast<PKRankingInfo*>(ranking->objectAtIndex(i));
+        if (info && info->isMe) me = entryOf(info);
+    }
+    return createPassedFriends(delegate, level, me, passed);
 }
 
 PKShareDialog* PKShareDialog::createThreeStars(PKDialogDelegate* delegate, int level, int score)

@@ -7,8 +7,9 @@
 #include "core/PKBaseDialog.h"
 
 namespace cocos2d {
+class CCArray;
 class CCLabelTTF;
-}
+} // namespace cocos2d
 class PKButtonImage;
 
 // Invites a logged-in player to share an achievement as a link post and pays 500 coins for
@@ -60,6 +61,9 @@ public:
     // The player's own entry and the friends passed (not empty), in ranking order.
     static PKShareDialog* createPassedFriends(PKDialogDelegate* delegate, int level, const RankEntry& me,
                                               const std::vector<RankEntry>& passedFriends);
+    // The same from the ranking's entries (PKRankingInfo) of the friends passed; the player's
+    // entry comes from the level's ranking.
+    static PKShareDialog* createPassedFriends(PKDialogDelegate* delegate, int level, cocos2d::CCArray* passedFriends);
     static PKShareDialog* createThreeStars(PKDialogDelegate* delegate, int level, int score);
     static PKShareDialog* createNewRecord(PKDialogDelegate* delegate, int level, int score);
     static PKShareDialog* createUnlockEpisode(PKDialogDelegate* delegate, int level);
