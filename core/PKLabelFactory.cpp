@@ -63,4 +63,9 @@ CCLabelTTF* PKLabelFactory::createContentLabel(const char* text, float fontSize)
     return makeLabel(text, fontSize, ccc3(77, 38, 30));
 }
 
+void PKLabelFactory::addDarkOutline(CCLabelTTF* label)
+{
+    if (label) label->enableStroke(ccc3(74, 44, 26), kDarkOutlineSize, true);
+}
+
 void PKLabelFactory::resetFontForTesting() { g_fontName.clear(); }

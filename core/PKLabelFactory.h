@@ -21,6 +21,11 @@ public:
     // Body text: dark brown, plain.
     static cocos2d::CCLabelTTF* createContentLabel(const char* text, float fontSize);
 
+    // Light text standing on a light card (prices and counts of the store's cards): a dark brown
+    // outline, the art's own outline colour, so it reads there.
+    static void addDarkOutline(cocos2d::CCLabelTTF* label);
+    static constexpr float kDarkOutlineSize = 2.5f;
+
     // Tests only: choose the font again on next use.
     static void resetFontForTesting();
 };

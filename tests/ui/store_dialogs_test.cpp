@@ -9,6 +9,7 @@
 #include "core/PKButtonLayer.h"
 #include "core/PKDialogDelegate.h"
 #include "core/PKKeyHandler.h"
+#include "core/PKLabelFactory.h"
 #include "core/PKLocalization.h"
 #include "core/PKNotificationObserver.h"
 #include "data/PKCookingWareManager.h"
@@ -204,6 +205,16 @@ TEST_F(StoreDialogsTest, PackRowsShowTheirDecorationsAndReuseLeavesNothingBehind
         auto* price = dynamic_cast<CCLabelTTF*>(row->getChildByTag(Cell::kTagPrice));
         ASSERT_NE(nullptr, price);
         EXPECT_EQ(c.good->crtPrice, price->getString());
+        // White figures on the cream card read through their dark outline.
+        for (int tag : {Cell::kTagPrice, Cell::kTagAmount}) {
+            CCNode* shadow = row->getChildByTag(tag);
+            if (!shadow) continue;
+            auto* front
+                = shadow->getChildren() ? dynamic_cast<CCLabelTTF*>(shadow->getChildren()->objectAtIndex(0)) : nullptr;
+            ASSERT_NE(nullptr, front) << tag;
+            EXPECT_TRUE(front->getTextDefinition()->m_stroke.m_strokeEnabled) << tag;
+            EXPECT_EQ(PKLabelFactory::kDarkOutlineSize, front->getTextDefinition()->m_stroke.m_strokeSize) << tag;
+        }
     }
 }
 

@@ -31,6 +31,9 @@ CCLabelTTF* shadowLabel(const std::string& text)
 {
     CCLabelTTF* label = createShadowLabel(text.c_str(), "Arial", ccWHITE, 30, 3, 100);
     label->setHorizontalAlignment(kCCTextAlignmentCenter);
+    // White on the cream card: the front text gets an outline.
+    if (CCArray* children = label->getChildren())
+        PKLabelFactory::addDarkOutline(dynamic_cast<CCLabelTTF*>(children->objectAtIndex(0)));
     return label;
 }
 
