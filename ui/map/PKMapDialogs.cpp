@@ -49,8 +49,6 @@ CCNode* PKMapDialogs::createSettings(PKDialogDelegate* delegate) { return PKSett
 
 CCNode* PKMapDialogs::createSocialConnect(PKSNSConnectDelegate*) { return missing("PKSNSConnectDlg"); }
 
-CCNode* PKMapDialogs::createSocialConnect(PKSNSConnectDelegate*) { return missing("PKSNSConnectDlg"); }
-
 CCNode* PKMapDialogs::createRewardedVideo(PKDialogDelegate* delegate) { return PKMovieDialog::create(delegate); }
 
 bool PKMapDialogs::canWatchVideo() { return PKMovieDialog::canWatchVideo(); }
