@@ -61,7 +61,7 @@ TEST_F(FoodCatalogTest, NamesPerGameLanguage)
     for (int language : allGameLanguages()) {
         SCOPED_TRACE(language);
         PKFoodManager* foods = loadContent(language);
-        EXPECT_EQ(227u, foods->getFoodCount());
+        EXPECT_EQ(235u, foods->getFoodCount());
         const PKFoodRecord* egg = foods->getFoodById(3002);
         ASSERT_NE(nullptr, egg);
         EXPECT_EQ("Fried egg", egg->keyName);

@@ -47,7 +47,7 @@ TEST_F(MaterialCatalogTest, SlotsPerEpisodeFromThePositionColumns)
         int episode;
         const char* slot;
     } cases[] = {
-        {1, "m1"}, {2, "m5"}, {3, "m1"} /* null cell */, {5, "m2"}, {17, "m6"}, {101, "m8"},
+        {1, "m1"}, {2, "m5"}, {3, "m1"} /* null cell */, {5, "m2"}, {12, "m6"}, {16, "m7"}, {101, "m8"},
         {201, "m1"} /* null cell */, {18, "m1"} /* no column */, {0, "m1"},
     };
     for (const auto& c : cases) {

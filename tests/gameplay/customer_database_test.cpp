@@ -139,7 +139,7 @@ TEST_F(CustomerDatabaseTest, ShippedOrderFoods)
     loadContent(1);
     const PKCustomerOrderFoods* kid = PKCustomerManager::getOrderFoods("Kid");
     ASSERT_NE(nullptr, kid);
-    EXPECT_EQ(213u, kid->getOrderFoodCount());
+    EXPECT_EQ(221u, kid->getOrderFoodCount());
     const PKOrderFood* egg = kid->getOrderFood("Fried egg");
     ASSERT_NE(nullptr, egg);
     EXPECT_EQ(3002, egg->foodId);
