@@ -12,6 +12,7 @@
 #include "data/PKUserDBObject.h"
 #include "online/CVSNSController.h"
 #include "online/heard_notifications.h"
+#include "online/instant_cloud_client.h"
 #include "platform/CCImage.h"
 #include "platform/clients/CloudClient.h"
 #include "platform/clients/SocialClient.h"
@@ -55,30 +56,6 @@ public:
 
 private:
     SocialCalls& m_calls;
-};
-
-// A cloud that signs in at once (or refuses) and keeps its user.
-class InstantCloudClient : public kitchen::CloudClient {
-public:
-    explicit InstantCloudClient(bool accept) : m_accept(accept) {}
-    void initialize(const kitchen::CloudClientConfiguration&) override {}
-    void enableRevocableSessionInBackground() override {}
-    void initializeSocialLogin(const kitchen::LaunchOptions&) override {}
-    bool setInstallationDeviceToken(const std::string&) override { return false; }
-    void saveInstallationInBackground() override {}
-    void logInWithSocialIdentity(const std::string& id, const std::string&, LoginCallback done) override
-    {
-        if (m_accept) m_user = "cloud-" + id;
-        done(m_accept ? 0 : kErrorConnectionFailed, m_user);
-    }
-    void logOut() override { m_user.clear(); }
-    std::string currentUserId() const override { return m_user; }
-    void setSessionEndedHandler(std::function<void()>) override {}
-    void shutdown(double) override {}
-    std::string m_user;
-
-private:
-    bool m_accept;
 };
 
 // A 2 x 2 PNG.

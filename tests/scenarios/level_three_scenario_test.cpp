@@ -7,8 +7,10 @@
 
 #include "campaign_support.h"
 
+#include "gameplay/PKGuideManager.h"
 #include "ui/PKGameInfoDialog.h"
 #include "ui/PKPracticeFinishDialog.h"
+#include "ui/dialogs/PKRewardsDialog.h"
 
 using namespace cocos2d;
 
@@ -54,6 +56,23 @@ TEST_F(LevelThreeScenario, TheAutomaticPlayerWinsTheLevel)
     runFrames(90); // the book drops in, the stars light
     shot(screen, "level3_win.png");
     screen->setVisible(true);
+    // The first clear's premium-material guide, then its rewards, stand over the book.
+    for (int i = 0; i < 5 && PKGuideManager::getInstance()->isGuideRunning(); ++i) {
+        tap(640, 360);
+        runFrames(2);
+    }
+    EXPECT_FALSE(PKGuideManager::getInstance()->isGuideRunning());
+    auto rewardsOn = [](CCNode* node) {
+        for (unsigned int i = 0; i < node->getChildrenCount(); ++i) {
+            if (dynamic_cast<PKRewardsDialog*>(node->getChildren()->objectAtIndex(i))) return true;
+        }
+        return false;
+    };
+    if (rewardsOn(win)) {
+        tap(640, 360);
+        runFrames(60);
+    }
+    EXPECT_FALSE(rewardsOn(win));
     tapButton(win->getButton(PKWinDialog::kTagNext));
     EXPECT_EQ(PKLoadingMapScene::kReturnWon, mapReturnMode()) << "next goes back to the map's progress";
     PKDataManager* data = PKDataManager::getInstance();

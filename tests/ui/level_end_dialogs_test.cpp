@@ -720,6 +720,9 @@ TEST_F(LevelEndTest, ChristmasBookAndTheFirstClearGuideInScreenshots)
     tap(640, 360); // the goal dialog
     runFrames(40);
 
+    // The rate prompt of this open level has been seen: it would cover the guide.
+    std::string rateKey = "poprate_level" + std::to_string(data->getOpenLevel() - 1);
+    CCUserDefault::sharedUserDefault()->setBoolForKey(rateKey.c_str(), true);
     PKGameResultInfo* won = result(3, 240, 3);
     won->rewards = {{PKLevelReward::kCoin, 100}, {2001, 2}};
     PKWinDialog* win = PKWinDialog::create(screen, won);

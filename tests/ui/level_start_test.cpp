@@ -2,6 +2,8 @@
 // its energy, and closing.
 #include "level_test_support.h"
 
+#include "../scenarios/title_panel_support.h"
+
 #include "data/PKGuideTarget.h"
 #include "gameplay/PKCustomMask.h"
 #include "gameplay/PKFoodStepGroup.h"
@@ -175,6 +177,8 @@ TEST_F(LevelStart, PremiumMaterialGuideLeadsFromTheEmptyMaterialToItsCoinPrice)
     data->setCoin(5000);
     PKMapScene* scene = showMap();
     ASSERT_NE(scene, nullptr);
+    // The first entry's title panel would take the guide's taps.
+    if (leaveTitlePanel(scene)) runFrames(40);
     PKGuideManager* guides = PKGuideManager::getInstance();
     auto centre = [](CCNode* node) { return PKGuideTarget::overNode(node).position; };
     auto tapWorld = [&](const CCPoint& p) {
@@ -194,8 +198,16 @@ TEST_F(LevelStart, PremiumMaterialGuideLeadsFromTheEmptyMaterialToItsCoinPrice)
         ASSERT_EQ("BuyOrganicMaterial", guides->getGuideName());
         tapWorld(ccp(640, 360)); // the first words
         ASSERT_EQ(1, guides->getStepIndex());
+        // The guide points at the first of the level's materials, as the row shows them.
         PKOrganicButton* egg = organicButton(dialog, "Egg");
+        PKOrganicButton* beef = organicButton(dialog, "Beef");
         ASSERT_NE(egg, nullptr);
+        ASSERT_NE(beef, nullptr);
+        std::string guided = "Egg";
+        if (centre(beef).x < centre(egg).x) {
+            egg = beef;
+            guided = "Beef";
+        }
         PKCustomMask* mask = guides->getMask();
         EXPECT_TRUE(mask->isInHole(centre(egg)));
         if (!closeMidway) screenshot(screenPath("level_start_premium_guide.png"));
@@ -226,7 +238,7 @@ TEST_F(LevelStart, PremiumMaterialGuideLeadsFromTheEmptyMaterialToItsCoinPrice)
             EXPECT_FALSE(guides->isGuideRunning());
             EXPECT_TRUE(data->getAchievementFlag("BuyOrganicMaterial"));
             EXPECT_LT(data->getCoin(), coins);
-            EXPECT_EQ(1, data->getOrganicCount("Egg"));
+            EXPECT_EQ(1, data->getOrganicCount(guided.c_str()));
         }
         closeAll();
     }

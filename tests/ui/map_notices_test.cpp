@@ -12,7 +12,9 @@
 #include "core/PKLabelFactory.h"
 #include "core/PKLocalization.h"
 #include "label/CCLabelTTF.h"
+#include "online/CVSNSController.h"
 #include "online/PKInterfaceManager.h"
+#include "online/instant_cloud_client.h"
 #include "sprites/CCSprite.h"
 #include "sprites/CCSpriteFrameCache.h"
 #include "ui/map/PKChristmasMapOpenDialog.h"
@@ -30,7 +32,15 @@ protected:
     void TearDown() override
     {
         PKInterfaceManager::purge();
+        kitchen::CloudClient::setShared(nullptr);
         MapFixture::TearDown();
+    }
+
+    // A player logged in to the social network and the cloud, as after a real login.
+    static void logIn(const char* socialId)
+    {
+        kitchen::CloudClient::setShared(std::make_unique<InstantCloudClient>(true, std::string("cloud-") + socialId));
+        CVSNSController::getInstance()->setSession(socialId);
     }
 
     // The dialog in a running scene of its own, its opening animation over.
@@ -136,7 +146,7 @@ TEST_F(MapNotices, TitlePanelLogsOutWhenThePlayerLoggedInBehindIt)
 {
     PKMainDialog* panel = show(PKMainDialog::create(nullptr));
     ASSERT_NE(panel, nullptr);
-    CVSNSController::getInstance()->setSession("100001");
+    logIn("100001");
     Recorder logout;
     logout.watch("cvsns_event_logout");
     tapOn(panel->getLoginButton());
@@ -185,7 +195,7 @@ TEST_F(MapNotices, SettingsHideTheBannerWhileUpAndCloseWithTheCloseButton)
 
 TEST_F(MapNotices, SettingsLogOutOnlyAfterConfirmAndFollowTheReportedLogout)
 {
-    CVSNSController::getInstance()->setSession("100001");
+    logIn("100001");
     PKSettingDialog* dialog = show(PKSettingDialog::create(nullptr));
     ASSERT_NE(dialog, nullptr);
     EXPECT_STREQ(dialog->getLoginCaption(), getLocalizedString("Logout"));

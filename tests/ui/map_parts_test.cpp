@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "../data/levels_test_support.h"
+#include "../scenarios/title_panel_support.h"
 
 #include "cocostudio/armature/CCArmature.h"
 #include "core/PKButtonImage.h"
@@ -14,6 +15,7 @@
 #include "ui/map/PKHeadCarrier.h"
 #include "ui/map/PKHeadNode.h"
 #include "ui/map/PKLevelButton.h"
+#include "ui/map/PKLumbrelPosterDialog.h"
 #include "ui/map/PKRequireHelpBar.h"
 #include "ui/map/PKRequireStarBar.h"
 
@@ -294,9 +296,17 @@ TEST_F(MapParts, PromotionButtonNeedsAnAppEntryAndTheLastPart)
         if (c.shown) {
             CCNode* button = map->getPromotionLayer()->getChildByTag(map->getPromotionTag());
             ASSERT_NE(button, nullptr);
-            PKMapDialogs::clearMissing();
             map->onPromotionButtonClicked(button);
-            EXPECT_TRUE(asked("PKLumbrelPosterDialog"));
+            CCScene* running = CCDirector::sharedDirector()->getRunningScene();
+            bool posterShown = false;
+            for (unsigned int i = 0; running && i < running->getChildrenCount(); ++i) {
+                auto* poster = dynamic_cast<PKLumbrelPosterDialog*>(running->getChildren()->objectAtIndex(i));
+                if (poster) {
+                    posterShown = true;
+                    poster->removeFromParent();
+                }
+            }
+            EXPECT_TRUE(posterShown);
         }
     }
 }
@@ -333,6 +343,8 @@ TEST_F(MapParts, DragsScrollTheMapAlsoWhenTheyBeginOnAButton)
 {
     setProgress(5);
     PKMapScene* scene = showMap();
+    // The first entry's title panel would take the drags.
+    if (leaveTitlePanel(scene)) runFrames(40);
     PKMap* map = scene->getMap();
     float start = map->getScrollView()->getContentOffset().y;
     auto drag = [&](float x, float y, float dy) {
