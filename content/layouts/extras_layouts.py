@@ -8,39 +8,24 @@ per screen class; the others are designed at 1280 x 720 and moved into a centred
     python3 content/layouts/extras_layouts.py --check  # fail when they are out of date
 """
 
-import json
 import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+sys.dont_write_bytecode = True  # keep the content folder free of caches
+from layoutkit import layout_text, panel  # noqa: E402
+from layoutkit import image as kit_image  # noqa: E402
+
 OUT = {}
 
 
-def panel(name, tag, x, y, w=100, h=50, z=2, scale=1.0):
-    o = {"name": name, "tag": tag, "x": x, "y": y, "width": w, "height": h, "layoutType": 0, "colorType": 0,
-         "clipAble": False, "touchAble": False, "backGroundImageData": {"path": "", "resourceType": 0}, "ZOrder": z}
-    if scale != 1.0:
-        o["scaleX"] = o["scaleY"] = scale
-    return {"classname": "Panel", "options": o, "children": []}
-
-
 def image(name, tag, x, y, frame, z=0, w=None, h=None, cap=32):
-    o = {"name": name, "tag": tag, "x": x, "y": y, "ZOrder": z, "fileNameData": {"path": frame, "resourceType": 1}}
-    if w:
-        o.update({"width": w, "height": h, "scale9Enable": True, "scale9Width": w, "scale9Height": h,
-                  "capInsetsX": cap, "capInsetsY": cap, "capInsetsWidth": 2 * cap, "capInsetsHeight": 2 * cap})
-    return {"classname": "ImageView", "options": o, "children": []}
+    return kit_image(name, tag, x, y, frame, z=z, w=w, h=h, insets=(cap, 2 * cap))
 
 
 def layout(path, width, height, sheets, children):
-    doc = {"version": "1.2.0.1", "designWidth": width, "designHeight": height,
-           "textures": [s + ".plist" for s in sheets], "texturesPng": [s + ".png" for s in sheets],
-           "widgetTree": {"classname": "Panel",
-                          "options": {"name": "root", "tag": 1, "x": 0, "y": 0, "width": width, "height": height,
-                                      "layoutType": 0, "colorType": 0, "clipAble": False, "touchAble": False,
-                                      "backGroundImageData": {"path": "", "resourceType": 0}},
-                          "children": children}}
-    OUT[path] = json.dumps(doc, indent=1) + "\n"
+    OUT[path] = layout_text(width, height, sheets, children)
 
 
 # Title panel, per screen class: the picture fills the window, the title sits in the upper

@@ -16,11 +16,13 @@ def panel(name, tag, x, y, w=100, h=50, z=2, scale=1.0, rot=0):
     return {"classname": "Panel", "options": o, "children": []}
 
 
-def image(name, tag, x, y, frame, z=0, w=None, h=None, scale=1.0):
+def image(name, tag, x, y, frame, z=0, w=None, h=None, scale=1.0, insets=(28, 40)):
+    """A picture; with w and h a nine-slice of that size whose cap insets are (offset, size)."""
     o = {"name": name, "tag": tag, "x": x, "y": y, "ZOrder": z, "fileNameData": {"path": frame, "resourceType": 1}}
     if w:
         o.update({"width": w, "height": h, "scale9Enable": True, "scale9Width": w, "scale9Height": h,
-                  "capInsetsX": 28, "capInsetsY": 28, "capInsetsWidth": 40, "capInsetsHeight": 40})
+                  "capInsetsX": insets[0], "capInsetsY": insets[0], "capInsetsWidth": insets[1],
+                  "capInsetsHeight": insets[1]})
     if scale != 1.0:
         o["scaleX"] = o["scaleY"] = scale
     return {"classname": "ImageView", "options": o, "children": []}
@@ -31,8 +33,8 @@ def label(name, tag, x, y, z=2):
     return {"classname": "Label", "options": o, "children": []}
 
 
-def write_layout(path, width, height, sheets, children):
-    """Writes the layout to path (below this folder)."""
+def layout_text(width, height, sheets, children):
+    """The layout document as the files hold it."""
     doc = {"version": "1.2.0.1", "designWidth": width, "designHeight": height,
            "textures": [s + ".plist" for s in sheets], "texturesPng": [s + ".png" for s in sheets],
            "widgetTree": {"classname": "Panel",
@@ -40,7 +42,12 @@ def write_layout(path, width, height, sheets, children):
                                       "layoutType": 0, "colorType": 0, "clipAble": False, "touchAble": False,
                                       "backGroundImageData": {"path": "", "resourceType": 0}},
                           "children": children}}
+    return json.dumps(doc, indent=1) + "\n"
+
+
+def write_layout(path, width, height, sheets, children):
+    """Writes the layout to path (below this folder)."""
     full = os.path.join(HERE, path)
     os.makedirs(os.path.dirname(full), exist_ok=True)
     with open(full, "w", encoding="utf-8") as f:
-        f.write(json.dumps(doc, indent=1) + "\n")
+        f.write(layout_text(width, height, sheets, children))
