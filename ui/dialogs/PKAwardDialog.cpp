@@ -147,11 +147,7 @@ bool PKAwardDialog::init()
     m_spinsToday = data->getLoginStamp() < getDayNumber() ? 0 : data->getSpinTimes();
     m_pendingSpin = data->isSpinPending();
 
-    CCSize window = CCDirector::sharedDirector()->getWinSize();
-    m_content = CCNode::create();
-    m_content->setPosition(ccp(window.width / 2, window.height / 2));
-    setContentNode(m_content);
-    addChild(m_content);
+    m_content = PKWidgetLayout::addCentredContent(this);
     PKPanelLayout layout(kLayout, this);
     layout.moveAll(m_content);
 

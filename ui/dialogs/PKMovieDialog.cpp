@@ -20,6 +20,7 @@
 #include "online/CVAds.h"
 #include "sprites/CCSprite.h"
 #include "ui/dialogs/PKLanguageScale.h"
+#include "ui/PKWidgetLayout.h"
 #include "ui/dialogs/PKPlaceholder.h"
 #include "ui/dialogs/PKRewardCredit.h"
 #include "ui/dialogs/PKRewardsDialog.h"
@@ -100,11 +101,7 @@ bool PKMovieDialog::init()
     if (!initDialog(0)) return false;
     m_count = viewsToday();
 
-    CCSize window = CCDirector::sharedDirector()->getWinSize();
-    m_content = CCNode::create();
-    m_content->setPosition(ccp(window.width / 2, window.height / 2));
-    setContentNode(m_content);
-    addChild(m_content);
+    m_content = PKWidgetLayout::addCentredContent(this);
     PKPanelLayout layout(kLayout, this);
     layout.moveAll(m_content);
 

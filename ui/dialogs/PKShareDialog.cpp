@@ -155,11 +155,7 @@ PKShareDialog* PKShareDialog::createUnlockEpisode(PKDialogDelegate* delegate, in
 bool PKShareDialog::init()
 {
     if (!initDialog(0)) return false;
-    CCSize window = CCDirector::sharedDirector()->getWinSize();
-    m_content = CCNode::create();
-    m_content->setPosition(ccp(window.width / 2, window.height / 2));
-    setContentNode(m_content);
-    addChild(m_content);
+    m_content = PKWidgetLayout::addCentredContent(this);
     PKPanelLayout layout(kLayout, this);
     layout.moveAll(m_content);
 
