@@ -80,6 +80,8 @@ PKNetWorkManager::PKNetWorkManager()
     center->addObserver(this, callfuncO_selector(PKNetWorkManager::onRequestDeleted), "cvsns_event_request_delete",
                         nullptr);
     center->addObserver(this, callfuncO_selector(PKNetWorkManager::onRequestSent), "cvsns_event_request_sent", nullptr);
+    center->addObserver(this, callfuncO_selector(PKNetWorkManager::onFriendsReady), "cvsns_event_friends_ready",
+                        nullptr);
 }
 
 PKNetWorkManager::~PKNetWorkManager() { CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(this); }
@@ -125,6 +127,19 @@ bool PKNetWorkManager::isRequestValid(const CVSNSController::Request& request, i
     return true;
 }
 
+bool PKNetWorkManager::isFromFriend(const std::string& senderId)
+{
+    const auto& friends = CVSNSController::getInstance()->getFriends();
+    return !senderId.empty() && std::any_of(friends.begin(), friends.end(), [&](const CVSNSController::Friend& f) {
+        return f.id == senderId;
+    });
+}
+
+void PKNetWorkManager::onFriendsReady(CCObject*)
+{
+    if (CVSNSController::getInstance()->isRequestsReady()) onRequestsReady();
+}
+
 void PKNetWorkManager::onRequestsReady(CCObject*)
 {
     double now = (double)getCurrentTime();
@@ -139,6 +154,11 @@ void PKNetWorkManager::onRequestsReady(CCObject*)
         }
         if (!seen.insert(request.senderId + request.message).second) {
             doomed.push_back(id);
+            continue;
+        }
+        // Only friends' requests count; before the friend list is known they wait, unread.
+        if (!isFromFriend(request.senderId)) {
+            if (sns->isFriendsReady()) doomed.push_back(id);
             continue;
         }
         int kind = 0;

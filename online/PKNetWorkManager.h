@@ -52,6 +52,8 @@ public:
     // only for a barrier that is current on one of the maps.
     static bool parseRequestMessage(const std::string& message, int* kind, int* value);
     bool isRequestValid(const CVSNSController::Request& request, int* kind, int* value) const;
+    // Whether the sender is on the player's friend list (gifts and help count only from friends).
+    static bool isFromFriend(const std::string& senderId);
 
     void sendGiftEnergy(cocos2d::CCArray* recipientIds);
     void sendBarrierHelp(cocos2d::CCArray* recipientIds, int barrierLevel);
@@ -69,6 +71,8 @@ public:
     static void sortRanking(cocos2d::CCArray* ranking);
 
     void onRequestsReady(cocos2d::CCObject* = nullptr);
+    // Requests that waited for the friend list are sorted once it is known.
+    void onFriendsReady(cocos2d::CCObject* = nullptr);
     void onRequestDeleted(cocos2d::CCObject* result);
     void onRequestSent(cocos2d::CCObject* result);
     void onLogout(cocos2d::CCObject* = nullptr);

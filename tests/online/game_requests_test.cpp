@@ -10,34 +10,11 @@
 #include "online/PKRankingInfo.h"
 #include "online/heard_notifications.h"
 #include "platform/clients/SocialClient.h"
+#include "recording_social_client.h"
 
 using namespace cocos2d;
 
 namespace {
-
-// The social network as the tests see it: what the game asked of it.
-struct SocialJournal {
-    std::vector<std::string> deleted;
-    std::vector<std::pair<std::string, std::vector<std::string>>> sent; // message, recipients
-};
-
-class RecordingSocialClient : public kitchen::SocialClient {
-public:
-    explicit RecordingSocialClient(SocialJournal& journal) : m_journal(journal) {}
-    void didFinishLaunching(const kitchen::LaunchOptions&) override {}
-    void activateApp() override {}
-    bool handleOpenURL(const std::string&, const std::string&, const std::string&) override { return false; }
-    void fetchFriends() override {}
-    void fetchRequests() override {}
-    void deleteRequest(const std::string& id) override { m_journal.deleted.push_back(id); }
-    void sendRequest(const std::string& message, const std::string&, const std::vector<std::string>& to) override
-    {
-        m_journal.sent.emplace_back(message, to);
-    }
-
-private:
-    SocialJournal& m_journal;
-};
 
 class GameRequests : public records_test::RecordsTest {
 protected:
@@ -46,6 +23,8 @@ protected:
         RecordsTest::SetUp();
         kitchen::SocialClient::setShared(std::make_unique<RecordingSocialClient>(m_journal));
         CVSNSController::getInstance()->setSession("100001");
+        CVSNSController::getInstance()->setFriends(
+            {{"100002", "Ann"}, {"100003", "Ben"}, {"100004", "Cat"}, {"100005", "Dan"}, {"100006", "Eve"}});
         PKNetWorkManager::getInstance();
     }
     void TearDown() override
@@ -144,6 +123,32 @@ TEST_F(GameRequests, InboxKeepsFreshUsefulRequestsAndDeletesTheRest)
     EXPECT_EQ(updates.count, 1);
 }
 
+TEST_F(GameRequests, OnlyFriendsRequestsCountAndWaitForTheFriendList)
+{
+    PKDataManager::getInstance()->setBarrierLevel(30, PKDataManager::kMapMain);
+    // A fresh login: the friend list is not known yet.
+    CVSNSController::purge();
+    CVSNSController* sns = CVSNSController::getInstance();
+    sns->setSession("100001");
+    const std::vector<CVSNSController::Request> requests = {
+        request("301", "100002", "gift_energy"),          request("302", "200009", "gift_energy"),
+        request("303", "200009", "help_barrier_level30"), request("304", "200009", "ask_for_energy"),
+        request("305", "100003", "help_barrier_level30"),
+    };
+    sns->setRequests(requests);
+    EXPECT_TRUE(inboxIds().empty());
+    EXPECT_TRUE(m_journal.deleted.empty()) << "nothing is thrown away before the friends are known";
+
+    sns->setFriends({{"100002", "Ann"}, {"100003", "Ben"}});
+    Heard updates("nw_message_update");
+    CCNotificationCenter::sharedNotificationCenter()->postNotification("cvsns_event_friends_ready");
+    EXPECT_EQ(inboxIds(), (std::vector<std::string> {"301", "305"}));
+    EXPECT_EQ(m_journal.deleted, (std::vector<std::string> {"302", "303", "304"}));
+    EXPECT_EQ(updates.count, 1);
+    EXPECT_TRUE(PKNetWorkManager::isFromFriend("100003"));
+    EXPECT_FALSE(PKNetWorkManager::isFromFriend(""));
+}
+
 TEST_F(GameRequests, DeletionAnswersUpdateTheInboxAndFailuresRetryBoundedly)
 {
     CVSNSController* sns = CVSNSController::getInstance();
@@ -228,6 +233,7 @@ TEST_F(GameRequests, RankingIsBestFirstWithThePlayerFirstAmongEquals)
     EXPECT_EQ(order, (std::vector<std::string> {"c", "me", "b", "a", "d"}));
 
     // Without friends there is no ranking; with friends but no scores it is empty.
+    CVSNSController::getInstance()->setFriends({});
     EXPECT_EQ(PKNetWorkManager::getFriendRanking(3, true), nullptr);
     CVSNSController::getInstance()->setFriends({{"100002", "Ben", "", ""}});
     CCArray* none = PKNetWorkManager::getFriendRanking(3, true);

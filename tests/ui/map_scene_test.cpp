@@ -9,6 +9,7 @@
 #include "gameplay/PKCustomMask.h"
 #include "gameplay/PKGuideManager.h"
 #include "label/CCLabelTTF.h"
+#include "online/PKMessageDialog.h"
 #include "sprites/CCSprite.h"
 #include "ui/PKMapActiveFlag.h"
 #include "ui/dialogs/PKRewardsDialog.h"
@@ -232,7 +233,7 @@ TEST_F(MapScene, DialogServicesOpenTheRightDialogOrNothing)
         {[&] { scene->onAddEnergy(); }, &isA<PKAddEnergyDialog>, nullptr},
         {[&] { scene->openMarket(0); }, &isA<PKMarketDialog>, nullptr},
         {[&] { scene->onButton(scene->getButton(PKMapScene::kMarketButton)); }, &isA<PKMarketDialog>, nullptr},
-        {[&] { scene->onButton(scene->getButton(PKMapScene::kInboxButton)); }, nullptr, "PKMessageDialog"},
+        {[&] { scene->onButton(scene->getButton(PKMapScene::kInboxButton)); }, &isA<PKMessageDialog>, nullptr},
         {[&] { scene->onButton(scene->getButton(PKMapScene::kSettingsButton)); }, &isA<PKSettingDialog>, nullptr},
         {[&] { scene->onButton(scene->getButton(PKMapScene::kMenuButton)); }, &isA<PKMainDialog>, nullptr},
         {[&] { scene->onButton(scene->getButton(PKMapScene::kMoreGamesButton)); }, &isA<PKLumbrelPosterDialog>,

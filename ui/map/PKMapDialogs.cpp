@@ -3,6 +3,7 @@
 #include "core/PKLocalization.h"
 #include "data/PKGuideTarget.h"
 #include "gameplay/PKGuideManager.h"
+#include "online/PKMessageDialog.h"
 #include "ui/dialogs/PKAwardDialog.h"
 #include "ui/dialogs/PKMovieDialog.h"
 #include "ui/dialogs/PKRewardsDialog.h"
@@ -39,7 +40,7 @@ const std::vector<std::string>& PKMapDialogs::missingRequests() { return g_missi
 
 void PKMapDialogs::clearMissing() { g_missing.clear(); }
 
-CCNode* PKMapDialogs::createInbox(PKDialogDelegate*) { return missing("PKMessageDialog"); }
+CCNode* PKMapDialogs::createInbox(PKDialogDelegate* delegate) { return PKMessageDialog::create(delegate); }
 
 CCNode* PKMapDialogs::createLuckySpin(PKDialogDelegate* delegate) { return PKAwardDialog::create(delegate); }
 
