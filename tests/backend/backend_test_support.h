@@ -85,6 +85,49 @@ struct Player {
     std::string owner() const { return "fb" + socialId; }
 };
 
+// A request with the master key, as the maker's tools make them; the answer's JSON.
+inline rapidjson::Document adminRequest(const Backend& backend, const std::string& method, const std::string& path,
+                                        const std::string& body = "", int* status = nullptr)
+{
+    cocos2d::extension::CurlTransfer::Request r;
+    r.method = method;
+    r.url = path.rfind("/api/", 0) == 0 ? backend.webService + path : backend.server + path;
+    r.headers = {"X-Parse-Application-Id: " + backend.applicationId, "X-Parse-Master-Key: " + backend.masterKey,
+                 "Content-Type: application/json"};
+    r.body.assign(body.begin(), body.end());
+    r.timeout = 20;
+    cocos2d::extension::CurlTransfer::Result result = cocos2d::extension::CurlTransfer::perform(r);
+    if (status) *status = result.status;
+    rapidjson::Document json;
+    json.Parse(std::string(result.body.begin(), result.body.end()).c_str());
+    if (json.HasParseError()) json.SetObject();
+    return json;
+}
+
+// A fresh identity of the social network (random id and token) that the backend accepts;
+// with a name, the name its friends see.
+inline Player addIdentity(const Backend& backend, const std::string& name)
+{
+    static std::mt19937_64 random {std::random_device {}()};
+    Player p;
+    p.socialId = "9" + std::to_string(random() % 100000000000000ULL);
+    p.token = "token-" + std::to_string(random());
+    std::string body = "{\"id\":\"" + p.socialId + "\",\"token\":\"" + p.token + "\"";
+    if (!name.empty()) body += ",\"name\":\"" + name + "\"";
+    int status = 0;
+    adminRequest(backend, "POST", "/api/test/identities", body + "}", &status);
+    EXPECT_EQ(status, 201) << "registering a test identity failed";
+    return p;
+}
+
+// Makes two identities friends on the social network; whether it was accepted.
+inline bool addFriendship(const Backend& backend, const std::string& a, const std::string& b)
+{
+    int status = 0;
+    adminRequest(backend, "POST", "/api/test/friendships", "{\"a\":\"" + a + "\",\"b\":\"" + b + "\"}", &status);
+    return status == 201;
+}
+
 // Tests against the live backend. Every test has fresh players (random social ids), so
 // runs never see each other's objects. The records' clock is virtual; network answers
 // come in real time, so waits loop frames until the answer is there or a deadline passes.
@@ -145,33 +188,11 @@ protected:
     rapidjson::Document admin(const std::string& method, const std::string& path, const std::string& body = "",
                               int* status = nullptr)
     {
-        cocos2d::extension::CurlTransfer::Request r;
-        r.method = method;
-        r.url = path.rfind("/api/", 0) == 0 ? m_backend->webService + path : m_backend->server + path;
-        r.headers = {"X-Parse-Application-Id: " + m_backend->applicationId,
-                     "X-Parse-Master-Key: " + m_backend->masterKey, "Content-Type: application/json"};
-        r.body.assign(body.begin(), body.end());
-        r.timeout = 20;
-        cocos2d::extension::CurlTransfer::Result result = cocos2d::extension::CurlTransfer::perform(r);
-        if (status) *status = result.status;
-        rapidjson::Document json;
-        json.Parse(std::string(result.body.begin(), result.body.end()).c_str());
-        if (json.HasParseError()) json.SetObject();
-        return json;
+        return adminRequest(*m_backend, method, path, body, status);
     }
 
     // A new player the backend accepts.
-    Player newPlayer()
-    {
-        static std::mt19937_64 random {std::random_device {}()};
-        Player p;
-        p.socialId = "9" + std::to_string(random() % 100000000000000ULL);
-        p.token = "token-" + std::to_string(random());
-        int status = 0;
-        admin("POST", "/api/test/identities", "{\"id\":\"" + p.socialId + "\",\"token\":\"" + p.token + "\"}", &status);
-        EXPECT_EQ(status, 201) << "registering a test player failed";
-        return p;
-    }
+    Player newPlayer() { return addIdentity(*m_backend, ""); }
 
     // Signs the client in as the player; the cloud user id, "" on failure.
     std::string logIn(kitchen::ParseClient& client, const Player& player)

@@ -53,23 +53,11 @@ protected:
     }
 
     // A fresh identity of the network with a name.
-    std::string newIdentity(const std::string& name)
-    {
-        static std::mt19937_64 random {std::random_device {}()};
-        backend_test::Player p {"9" + std::to_string(random() % 100000000000000ULL),
-                                "token-" + std::to_string(random())};
-        int status = 0;
-        admin("POST", "/api/test/identities",
-              "{\"id\":\"" + p.socialId + "\",\"token\":\"" + p.token + "\",\"name\":\"" + name + "\"}", &status);
-        EXPECT_EQ(status, 201);
-        return p.socialId;
-    }
+    std::string newIdentity(const std::string& name) { return backend_test::addIdentity(backend(), name).socialId; }
 
     void befriend(const std::string& a, const std::string& b)
     {
-        int status = 0;
-        admin("POST", "/api/test/friendships", "{\"a\":\"" + a + "\",\"b\":\"" + b + "\"}", &status);
-        ASSERT_EQ(status, 201);
+        ASSERT_TRUE(backend_test::addFriendship(backend(), a, b));
     }
 
     // Logs in as the identity and waits for its profile and friends.
