@@ -220,6 +220,12 @@ void PKMessageDialog::onExit()
 
 void PKMessageDialog::onHideFinished() { removeFromParent(); }
 
+void PKMessageDialog::hideToTop()
+{
+    if (m_indicator) return;
+    PKBaseDialog::hideToTop();
+}
+
 bool PKMessageDialog::isSelected(const std::string& requestId) const
 {
     auto it = m_selection.find(requestId);

@@ -63,6 +63,9 @@ public:
     void onExit() override;
     void onShowFinished() override {}
     void onHideFinished() override;
+    // Not while a pass runs: the gifts it deletes are credited by this dialog (the busy
+    // indicator holds off touches; this holds off the back key).
+    void hideToTop() override;
 
     void onMessageSelected(const PKNetWorkManager::Message& message, bool selected) override;
     void scrollViewDidScroll(cocos2d::extension::CCScrollView*) override {}

@@ -210,6 +210,9 @@ TEST_F(InboxDialog, AnswersGoOneGroupAtATimeAndOnlySuccessDeletesTheAsks)
     tick(dialog, {"41", "42", "43", "44"});
     press(dialog, PKMessageDialog::kTagProcess);
     ASSERT_EQ(m_journal.sent.size(), 1u);
+    dialog->hideToTop(); // the back key waits for the pass
+    runFrames(30);
+    EXPECT_NE(dialog->getParent(), nullptr);
 
     answerLastSent(true);
     EXPECT_EQ(m_journal.deleted, (Ids {"41", "42"}));
