@@ -136,16 +136,15 @@ std::string PKMessageCell::contentOf(const PKNetWorkManager::Message& message)
     case REQUEST_GIFT_ENERGY: return getLocalizedStringWithValues("msgCell_getEnergy_content", {name});
     case REQUEST_ASK_ENERGY: return getLocalizedStringWithValues("msgCell_askEnergy_content", {name});
     case REQUEST_ASK_BARRIER_HELP: return withNameAndLevel("msgCell_askForBarrier_content", name, message.value);
-    case REQUEST_BARRIER_HELP: {
-        PKDataManager* data = PKDataManager::getInstance();
-        if (data->getBarrierLevel(PKDataManager::kMapMain) == message.value)
-            return withNameAndLevel("msgCell_getBarrierHelp_content", name, message.value);
-        if (data->getBarrierLevel(PKDataManager::kMapChristmas) == message.value)
+    case REQUEST_BARRIER_HELP:
+        switch (PKNetWorkManager::mapOfBarrier(message.value)) {
+        case PKDataManager::kMapMain: return withNameAndLevel("msgCell_getBarrierHelp_content", name, message.value);
+        case PKDataManager::kMapChristmas:
             return withNameAndLevel("msgCell_christmas_getBarrierHelp_content", name, message.value);
-        if (data->getBarrierLevel(PKDataManager::kMapFestora) == message.value)
+        case PKDataManager::kMapFestora:
             return withNameAndLevel("msgCell_festora_getBarrierHelp_content", name, message.value);
-        return "";
-    }
+        default: return "";
+        }
     default: return "";
     }
 }

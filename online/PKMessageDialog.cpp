@@ -42,17 +42,6 @@ const char* const kMessageDeleted = "nw_messsage_delete";
 const char* const kGotBarrierHelp = "nw_got_barrier_help";
 constexpr int kIndicatorZ = 10;
 
-const int kMaps[] = {PKDataManager::kMapMain, PKDataManager::kMapChristmas, PKDataManager::kMapFestora};
-
-// The first map whose current barrier is that level; 0 when none.
-int mapOfBarrier(int level)
-{
-    for (int map : kMaps) {
-        if (PKDataManager::getInstance()->getBarrierLevel(map) == level) return map;
-    }
-    return 0;
-}
-
 const char* barrierHelpName(int map)
 {
     if (map == PKDataManager::kMapChristmas) return "christmas barrier help";
@@ -430,7 +419,7 @@ void PKMessageDialog::creditAccepted(const PKNetWorkManager::Message& message)
     }
     PKDataManager* data = PKDataManager::getInstance();
     if (message.kind == REQUEST_BARRIER_HELP) {
-        const int map = mapOfBarrier(message.value);
+        const int map = PKNetWorkManager::mapOfBarrier(message.value);
         if (!map) return;
         CCArray* helpers = data->getGotFriendHelp(map);
         CCArray* updated = helpers ? CCArray::createWithArray(helpers) : CCArray::create();

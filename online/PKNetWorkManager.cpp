@@ -46,15 +46,6 @@ int numberAfterLeadingWord(const std::string& text)
     return std::atoi(text.substr(i, digits - i).c_str());
 }
 
-// The first map whose current barrier is that level; 0 when none.
-int mapOfBarrier(int level)
-{
-    for (int map : kMaps) {
-        if (PKDataManager::getInstance()->getBarrierLevel(map) == level) return map;
-    }
-    return 0;
-}
-
 std::string withLevel(const char* text, int level) { return std::string(text) + std::to_string(level); }
 
 } // namespace
@@ -85,6 +76,14 @@ PKNetWorkManager::PKNetWorkManager()
 }
 
 PKNetWorkManager::~PKNetWorkManager() { CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(this); }
+
+int PKNetWorkManager::mapOfBarrier(int level)
+{
+    for (int map : kMaps) {
+        if (PKDataManager::getInstance()->getBarrierLevel(map) == level) return map;
+    }
+    return 0;
+}
 
 bool PKNetWorkManager::parseRequestMessage(const std::string& message, int* kind, int* value)
 {

@@ -52,6 +52,8 @@ public:
     // only for a barrier that is current on one of the maps.
     static bool parseRequestMessage(const std::string& message, int* kind, int* value);
     bool isRequestValid(const CVSNSController::Request& request, int* kind, int* value) const;
+    // The first map (main, Christmas, Festora) whose current barrier is at that level; 0 when none.
+    static int mapOfBarrier(int level);
     // Whether the sender is on the player's friend list (gifts and help count only from friends).
     static bool isFromFriend(const std::string& senderId);
 

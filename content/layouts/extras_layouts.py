@@ -14,7 +14,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.dont_write_bytecode = True  # keep the content folder free of caches
-from layoutkit import layout_text, panel  # noqa: E402
+from layoutkit import layout_text, panel, sync_layouts  # noqa: E402
 from layoutkit import image as kit_image  # noqa: E402
 
 OUT = {}
@@ -72,23 +72,7 @@ layout("sd/uiPanels/RateDialog.ExportJson", 1280, 720, ["PublicRes"], [
 
 
 def main():
-    check = "--check" in sys.argv[1:]
-    stale = []
-    for rel, text in sorted(OUT.items()):
-        path = os.path.join(HERE, rel)
-        old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
-        if old == text:
-            continue
-        if check:
-            stale.append(rel)
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(text)
-    if stale:
-        print("out of date (run content/layouts/extras_layouts.py):\n  " + "\n  ".join(stale))
-        return 1
-    return 0
+    return sync_layouts(OUT, "extras_layouts.py")
 
 
 if __name__ == "__main__":

@@ -13,7 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.dont_write_bytecode = True  # keep the content folder free of caches
-from layoutkit import HERE, image, layout_text, panel  # noqa: E402
+from layoutkit import image, layout_text, panel, sync_layouts  # noqa: E402
 
 ROW_WIDTH, ROW_HEIGHT = 760, 115
 
@@ -42,23 +42,7 @@ OUT = {
 
 
 def main():
-    check = "--check" in sys.argv[1:]
-    stale = []
-    for rel, text in sorted(OUT.items()):
-        path = os.path.join(HERE, rel)
-        old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
-        if old == text:
-            continue
-        if check:
-            stale.append(rel)
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8") as f:
-            f.write(text)
-    if stale:
-        print("out of date (run content/layouts/inbox_layouts.py):\n  " + "\n  ".join(stale))
-        return 1
-    return 0
+    return sync_layouts(OUT, "inbox_layouts.py")
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 
 import json
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -51,3 +52,25 @@ def write_layout(path, width, height, sheets, children):
     os.makedirs(os.path.dirname(full), exist_ok=True)
     with open(full, "w", encoding="utf-8") as f:
         f.write(layout_text(width, height, sheets, children))
+
+
+def sync_layouts(out, script):
+    """Writes each layout of out (path below this folder -> text) that differs; with --check on
+    the command line writes nothing and fails, naming the script, when one is out of date."""
+    check = "--check" in sys.argv[1:]
+    stale = []
+    for rel, text in sorted(out.items()):
+        path = os.path.join(HERE, rel)
+        old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
+        if old == text:
+            continue
+        if check:
+            stale.append(rel)
+            continue
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+    if stale:
+        print("out of date (run content/layouts/%s):\n  " % script + "\n  ".join(stale))
+        return 1
+    return 0
