@@ -12,6 +12,7 @@
 #include "base/CCArray.h"
 #include "base/CCString.h"
 #include "data/PKEnergyManager.h"
+#include "data/PKRemoteDBObject.h"
 #include "extensions/CCTableView.h"
 #include "network/CurlTransfer.h"
 #include "online/CVSNSController.h"
@@ -69,6 +70,7 @@ protected:
             m_cloud->shutdown(0);
             kitchen::SocialClient::setShared(nullptr);
             kitchen::CloudClient::setShared(nullptr);
+            PKRemoteDBObject::purgeAll(); // the friend's records the map's heads asked for
         }
         MapFixture::TearDown();
     }
