@@ -34,6 +34,7 @@
 #include "online/CVPlayRecorder.h"
 #include "online/CVSNSController.h"
 #include "online/CloudObjectStore.h"
+#include "online/PKWindowIdentityPicker.h"
 #include "online/ParseCloudStore.h"
 #include "platform/cloud/ParseClient.h"
 #include "platform/net/ServiceAddress.h"
@@ -88,10 +89,10 @@ std::string AppController::cloudServerAddress(const std::string& endpoint)
     return base + "/parse/";
 }
 
-void AppController::installOnlineClients(MainLoop& loop)
+void AppController::installOnlineClients(MainLoop& loop, bool pickIdentity)
 {
     kitchen::Settings& settings = kitchen::Settings::shared();
-    installSocialClient(loop);
+    installSocialClient(loop, pickIdentity);
     kitchen::CloudClientConfiguration cloud {settings.get(kitchen::setting::kCloudApplicationId),
                                              settings.get(kitchen::setting::kCloudClientKey),
                                              cloudServerAddress(settings.get(kitchen::setting::kCloudServer))};
@@ -103,7 +104,7 @@ void AppController::installOnlineClients(MainLoop& loop)
     CloudObjectStore::setShared(m_cloudStore.get());
 }
 
-void AppController::installSocialClient(MainLoop& loop)
+void AppController::installSocialClient(MainLoop& loop, bool pickIdentity)
 {
     kitchen::Settings& settings = kitchen::Settings::shared();
     std::string address = settings.get(kitchen::setting::kSocialService);
@@ -113,6 +114,7 @@ void AppController::installSocialClient(MainLoop& loop)
     std::string identity = settings.get(kitchen::setting::kSocialLoginId);
     if (!identity.empty() && !client->setLoginIdentity(identity))
         CCLOG("launch: the social identity '%s' is malformed and is ignored", identity.c_str());
+    if (pickIdentity) client->setIdentityPicker(std::make_unique<PKWindowIdentityPicker>());
     kitchen::SocialClient::setShared(std::move(client));
     m_socialInstalled = true;
 }

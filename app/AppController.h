@@ -54,10 +54,11 @@ public:
     // When the cloud is configured (cloud.* settings), puts the cloud client for the game's
     // Parse server on this loop in place of the offline one, with its object store; a
     // refused session signs the player out. Called before willRunApplication, which
-    // configures it.
-    void installOnlineClients(cocos2d::MainLoop& loop);
+    // configures it. In a window (pickIdentity) a login without an identity setting asks
+    // the player for one in the in-game picker.
+    void installOnlineClients(cocos2d::MainLoop& loop, bool pickIdentity = false);
     // The social network's client when a social service is set.
-    void installSocialClient(cocos2d::MainLoop& loop);
+    void installSocialClient(cocos2d::MainLoop& loop, bool pickIdentity = false);
     // Process exit, after the application's shutdown purge: uploads still waiting get
     // kUploadFlushSeconds, then the online clients go.
     void shutdownOnlineClients();

@@ -248,7 +248,7 @@ int runWindowed(Options o)
         AppDelegate app;
         AppController controller(app);
         controller.attach(loop);
-        controller.installOnlineClients(loop);
+        controller.installOnlineClients(loop, true);
         controller.willRunApplication();
         app.setMainLoop(&loop);
         code = app.run();

@@ -179,6 +179,8 @@ public:
     // 0 when not logged in; otherwise starts a pass over the synchronised records (or skips
     // it when one completed less than an hour ago and nobody logged out since) and returns 1.
     int syncWithCloud(PKDataManagerSyncDelegate* receiver);
+    // A pass is waiting for its records' answers (false after a skipped one).
+    bool isSyncRunning() const { return m_syncReceiver != nullptr; }
     void onRecordSynced(PKUserDBObject* record, int status) override;
     // The records whose cloud copies must replace them, in list order. A map record whose
     // cloud "openLevel" is higher than the local one is ahead; the main map's record brings

@@ -24,6 +24,13 @@ void PKDataSync::purge()
     instance->release();
 }
 
+PKDataSync* PKDataSync::getInstanceIfAny() { return g_instance; }
+
+void PKDataSync::forgetDelegate(PKDataSyncDelegate* delegate)
+{
+    if (m_delegate == delegate) m_delegate = nullptr;
+}
+
 bool PKDataSync::isUploadEnabled() { return g_instance && g_instance->m_uploadEnabled; }
 
 int PKDataSync::sync(PKDataSyncDelegate* delegate)

@@ -13,6 +13,8 @@ class PKDataSyncDelegate;
 class PKDataSync : public cocos2d::CCObject, public PKDataManagerSyncDelegate {
 public:
     static PKDataSync* getInstance();
+    // The singleton when one exists (for callers that only tidy up).
+    static PKDataSync* getInstanceIfAny();
     static void purge();
     // The upload flag of the singleton; false when there is none.
     static bool isUploadEnabled();
@@ -21,6 +23,8 @@ public:
     // delegate (not owned), starts (or skips) a pass, turns uploads off and returns 1.
     int sync(PKDataSyncDelegate* delegate);
     bool uploadEnabled() const { return m_uploadEnabled; }
+    // A delegate going away before its answer: the pass then answers nobody.
+    void forgetDelegate(PKDataSyncDelegate* delegate);
 
     void onSyncFinished(bool ok) override;
 

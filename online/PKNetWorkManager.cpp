@@ -14,9 +14,12 @@
 #include "core/PKGameUtils.h"
 #include "core/PKLocalization.h"
 #include "data/PKDataManager.h"
+#include "director/CCDirector.h"
 #include "events/CCNotificationCenter.h"
+#include "nodes/CCScene.h"
 #include "online/CVSNSRequestResult.h"
 #include "online/PKRankingInfo.h"
+#include "online/PKSNSConnectDlg.h"
 
 using namespace cocos2d;
 
@@ -230,7 +233,13 @@ void PKNetWorkManager::onLoginAlertClosed(CCObject* firstButton)
 {
     auto* yes = dynamic_cast<CCBool*>(firstButton);
     if (!yes || !yes->getValue()) return;
-    if (g_openConnectDialog) g_openConnectDialog();
+    if (g_openConnectDialog) {
+        g_openConnectDialog();
+        return;
+    }
+    // Nobody to tell: the dialog closes without a callback.
+    CCScene* scene = CCDirector::sharedDirector()->getRunningScene();
+    if (PKSNSConnectDlg* dialog = scene ? PKSNSConnectDlg::create(nullptr) : nullptr) scene->addChild(dialog, 10000);
 }
 
 void PKNetWorkManager::setConnectDialogOpener(std::function<void()> opener) { g_openConnectDialog = std::move(opener); }

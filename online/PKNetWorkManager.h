@@ -79,7 +79,8 @@ public:
     void onRequestSent(cocos2d::CCObject* result);
     void onLogout(cocos2d::CCObject* = nullptr);
     void onLoginAlertClosed(cocos2d::CCObject* firstButton);
-    // Opens the social connect dialog on the running scene once the player agreed to log in.
+    // Once the player agreed to log in, the social connect dialog opens (without a delegate)
+    // on the running scene, or the opener set here runs instead (empty: the dialog again).
     static void setConnectDialogOpener(std::function<void()> opener);
 
 private:

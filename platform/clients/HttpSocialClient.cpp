@@ -147,18 +147,39 @@ void HttpSocialClient::fetchIdentities(IdentitiesCallback done)
     });
 }
 
+void HttpSocialClient::failLogin(const char* why)
+{
+    CCLOG("social: login failed: %s", why);
+    m_loop.post([] {
+        if (SocialClientListener* l = listener()) l->onSocialLogin(false, "", "");
+    });
+}
+
 void HttpSocialClient::logIn()
 {
-    auto fail = [this](const char* why) {
-        CCLOG("social: login failed: %s", why);
-        m_loop.post([] {
-            if (SocialClientListener* l = listener()) l->onSocialLogin(false, "", "");
+    if (!isConfigured()) return failLogin("no social service configured");
+    if (!m_loginId.empty()) return logInAs(m_loginId);
+    if (!m_picker) return failLogin("no identity chosen");
+    std::weak_ptr<bool> alive = m_alive;
+    fetchIdentities([this, alive](bool ok, const std::vector<Identity>& identities) {
+        if (!ok || identities.empty()) return failLogin("no identities to pick from");
+        m_picker->pick(identities, [this, alive, identities](const std::string& id) {
+            auto live = alive.lock();
+            if (!live || !*live) return;
+            // Only an identity of the list the player saw counts.
+            bool listed = std::any_of(identities.begin(), identities.end(),
+                                      [&](const Identity& identity) { return identity.id == id; });
+            if (!listed || !setLoginIdentity(id)) return failLogin("no identity picked");
+            m_loginIdPicked = true;
+            logInAs(id);
         });
-    };
-    if (!isConfigured()) return fail("no social service configured");
-    if (m_loginId.empty()) return fail("no identity chosen");
+    });
+}
+
+void HttpSocialClient::logInAs(const std::string& userId)
+{
     rapidjson::Document body(rapidjson::kObjectType);
-    body.AddMember("id", rapidjson::Value(m_loginId.c_str(), body.GetAllocator()), body.GetAllocator());
+    body.AddMember("id", rapidjson::Value(userId.c_str(), body.GetAllocator()), body.GetAllocator());
     send("POST", "/login", toJson(body), false, [this](bool ok, int status, const std::string& answer) {
         rapidjson::Document json;
         json.Parse(answer.c_str(), answer.size());
@@ -178,6 +199,11 @@ void HttpSocialClient::logIn()
 
 void HttpSocialClient::logOut()
 {
+    // The next login asks again: another player may sit at the window.
+    if (m_loginIdPicked) {
+        m_loginId.clear();
+        m_loginIdPicked = false;
+    }
     if (m_token.empty()) return;
     send("POST", "/logout", "", true, [](bool, int, const std::string&) {});
     m_token.clear();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clients/IdentityPicker.h"
 #include "platform/clients/SocialClient.h"
 #include "platform/net/HttpWorker.h"
 
@@ -15,8 +16,10 @@ namespace kitchen {
 
 // The social client for the local social network (server/social) over HTTP: a login as
 // one of the network's identities gives an access token, which every call about the
-// player carries. The identity is a setting (tests, headless runs) or the one a player
-// picked in the window. Ids are checked for shape before they go into a path.
+// player carries. The identity is a setting (tests, headless runs) or, without one, the
+// one the player picks from the network's list through the identity picker (a window);
+// a picked identity lasts until the logout. Ids are checked for shape before they go into
+// a path.
 //
 // The token is kept in a file only the player may read and is used again at the next
 // launch when it names the same service; it is never logged. Main thread only; answers
@@ -24,10 +27,7 @@ namespace kitchen {
 class HttpSocialClient : public SocialClient {
 public:
     // One identity of the network, as the picker lists them.
-    struct Identity {
-        std::string id;
-        std::string name;
-    };
+    using Identity = SocialIdentity;
     using IdentitiesCallback = std::function<void(bool ok, const std::vector<Identity>& identities)>;
 
     // serviceAddress: the network's base (".../social"), https unless this machine;
@@ -41,6 +41,8 @@ public:
     const std::string& loginIdentity() const { return m_loginId; }
     // Who can log in here (for the picker).
     void fetchIdentities(IdentitiesCallback done);
+    // Asked at a login without an identity (null: such a login fails).
+    void setIdentityPicker(std::unique_ptr<IdentityPicker> picker) { m_picker = std::move(picker); }
 
     // --- SocialClient ---
     void didFinishLaunching(const LaunchOptions&) override {}
@@ -67,6 +69,8 @@ public:
 private:
     using Answer = std::function<void(bool ok, int status, const std::string& body)>;
     void send(const std::string& method, const std::string& path, const std::string& body, bool signedIn, Answer done);
+    void logInAs(const std::string& userId);
+    void failLogin(const char* why);
     void loadToken();
     void saveToken() const;
 
@@ -75,6 +79,8 @@ private:
     std::string m_base;
     std::string m_tokenFile;
     std::string m_loginId;
+    bool m_loginIdPicked = false;
+    std::unique_ptr<IdentityPicker> m_picker;
     std::string m_userId;
     std::string m_token; // secret: never logged
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

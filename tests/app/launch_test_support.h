@@ -82,11 +82,14 @@ protected:
     }
 
     // The launch as kitchen runs it, then `frames` frames.
-    void launch(unsigned long frames = 1)
+    // onlineClients: the social and cloud clients the settings name are installed first, as
+    // a launch of the executable does.
+    void launch(unsigned long frames = 1, bool onlineClients = false)
     {
         m_app = std::make_unique<AppDelegate>();
         m_controller = std::make_unique<AppController>(*m_app);
         m_controller->attach(loop());
+        if (onlineClients) m_controller->installOnlineClients(loop());
         m_controller->willRunApplication();
         ASSERT_EQ(runner().run(*m_app, frames), 0);
     }

@@ -14,6 +14,7 @@
 #include "label/CCLabelTTF.h"
 #include "online/CVSNSController.h"
 #include "online/PKInterfaceManager.h"
+#include "online/PKSNSConnectDlg.h"
 #include "online/instant_cloud_client.h"
 #include "sprites/CCSprite.h"
 #include "sprites/CCSpriteFrameCache.h"
@@ -65,6 +66,14 @@ protected:
     }
 
     static bool inScene(CCNode* node) { return node && node->getParent() != nullptr; }
+
+    // The connect dialog a login button opened in the dialog, or null.
+    static PKSNSConnectDlg* connectDialogIn(CCNode* dialog)
+    {
+        for (CCNode* child : childrenOf(dialog))
+            if (auto* connect = dynamic_cast<PKSNSConnectDlg*>(child)) return connect;
+        return nullptr;
+    }
 };
 
 // Keeps the values of the posts of one notification.
@@ -134,7 +143,7 @@ TEST_F(MapNotices, TitlePanelLoginGoesThroughTheConnectDialogAndOnlyASuccessRemo
     ASSERT_NE(panel, nullptr);
     PKMapDialogs::clearMissing();
     tapOn(panel->getLoginButton());
-    EXPECT_TRUE(asked("PKSNSConnectDlg"));
+    EXPECT_NE(connectDialogIn(panel), nullptr);
     panel->onLogin(false);
     ASSERT_NE(panel->getLoginButton(), nullptr);
     panel->onLogin(true);
@@ -242,7 +251,7 @@ TEST_F(MapNotices, InviteWhileLoggedOutExplainsAndSendsNothing)
     runFrames(2);
     // Logged out, the login button asks for the connect dialog; a connection closes the settings.
     tapOn(dialog->getButtons()->getChildByTag(PKSettingDialog::kPlaceLogin));
-    EXPECT_TRUE(asked("PKSNSConnectDlg"));
+    EXPECT_NE(connectDialogIn(dialog), nullptr);
     dialog->retain();
     dialog->onConnectSucceeded();
     runFrames(40);

@@ -4,6 +4,7 @@
 #include "data/PKGuideTarget.h"
 #include "gameplay/PKGuideManager.h"
 #include "online/PKMessageDialog.h"
+#include "online/PKSNSConnectDlg.h"
 #include "ui/dialogs/PKAwardDialog.h"
 #include "ui/dialogs/PKMovieDialog.h"
 #include "ui/dialogs/PKRewardsDialog.h"
@@ -48,7 +49,10 @@ CCNode* PKMapDialogs::createTitlePanel(PKDialogDelegate* delegate) { return PKMa
 
 CCNode* PKMapDialogs::createSettings(PKDialogDelegate* delegate) { return PKSettingDialog::create(delegate); }
 
-CCNode* PKMapDialogs::createSocialConnect(PKSNSConnectDelegate*) { return missing("PKSNSConnectDlg"); }
+CCNode* PKMapDialogs::createSocialConnect(PKSNSConnectDelegate* delegate)
+{
+    return PKSNSConnectDlg::create(delegate);
+}
 
 CCNode* PKMapDialogs::createRewardedVideo(PKDialogDelegate* delegate) { return PKMovieDialog::create(delegate); }
 

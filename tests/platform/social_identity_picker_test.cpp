@@ -1,0 +1,183 @@
+// A login without an identity setting asks the identity picker: the network's list goes to
+// the picker, the choice logs in as that identity, a cancel logs in nobody, and a picked
+// identity lasts only until the logout. Against a small stand-in of the social service.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "loop/MainLoop.h"
+#include "loop/VirtualClock.h"
+#include "platform/clients/HttpSocialClient.h"
+#include "platform/clients/ScriptedIdentityPicker.h"
+#include "support/LoopbackHttpServer.h"
+
+using namespace kitchen;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Hears only the login answers.
+class LoginListener : public SocialClientListener {
+public:
+    void onSocialLogin(bool ok, const std::string& userId, const std::string&) override
+    {
+        logins.emplace_back(ok, userId);
+    }
+    void onProfileFetched(bool, const SocialProfile&) override {}
+    void onFriendsFetched(bool, const std::vector<SocialFriend>&) override {}
+    void onPictureFetched(const std::string&, bool, const std::string&) override {}
+    void onRequestsFetched(bool, const std::vector<SocialRequest>&) override {}
+    void onRequestDeleted(const std::string&, bool) override {}
+    void onRequestSent(bool, const std::string&, const std::vector<std::string>&) override {}
+    void onInvitationSent(bool) override {}
+    void onShared(bool, bool) override {}
+
+    std::vector<std::pair<bool, std::string>> logins;
+};
+
+class IdentityPickerLogin : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_loop.setDirectorEnabled(false);
+        auto& routes = m_server.routes();
+        routes.Get("/social/identities", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_content(m_identitiesBody, "application/json");
+        });
+        routes.Post("/social/login", [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_loginBodies.push_back(req.body);
+            auto at = req.body.find("\"id\":\"");
+            std::string id
+                = at == std::string::npos ? "" : req.body.substr(at + 6, req.body.find('"', at + 6) - at - 6);
+            res.set_content("{\"id\":\"" + id + "\",\"access_token\":\"t-" + id + "\"}", "application/json");
+        });
+        routes.Post("/social/logout",
+                    [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "application/json"); });
+        m_server.start();
+        m_client = std::make_unique<HttpSocialClient>(m_loop, m_server.url("/social"), "");
+        auto picker = std::make_unique<ScriptedIdentityPicker>();
+        m_picker = picker.get();
+        m_client->setIdentityPicker(std::move(picker));
+        SocialClient::setListener(&m_listener);
+    }
+    void TearDown() override
+    {
+        SocialClient::setListener(nullptr);
+        m_client->shutdown();
+    }
+
+    bool runUntil(const std::function<bool()>& done)
+    {
+        auto deadline = std::chrono::steady_clock::now() + 20s;
+        while (!done() && std::chrono::steady_clock::now() < deadline) {
+            m_loop.runFrame();
+            std::this_thread::sleep_for(1ms);
+        }
+        return done();
+    }
+    // Logs in and waits for the answer; the answer.
+    std::pair<bool, std::string> logIn()
+    {
+        size_t before = m_listener.logins.size();
+        m_client->logIn();
+        EXPECT_TRUE(runUntil([&] { return m_listener.logins.size() > before; }));
+        return m_listener.logins.empty() ? std::make_pair(false, std::string("none")) : m_listener.logins.back();
+    }
+    size_t loginPosts()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_loginBodies.size();
+    }
+
+    std::string m_identitiesBody
+        = "{\"data\":[{\"id\":\"100001\",\"name\":\"Anna\"},{\"id\":\"../x\",\"name\":\"Bad\"},"
+          "{\"id\":\"100002\",\"name\":\"Ben\"}]}";
+    cocos2d::VirtualClock m_clock;
+    cocos2d::MainLoop m_loop {m_clock};
+    kitchen_test::LoopbackHttpServer m_server;
+    std::mutex m_mutex;
+    std::vector<std::string> m_loginBodies;
+    std::unique_ptr<HttpSocialClient> m_client;
+    ScriptedIdentityPicker* m_picker = nullptr;
+    LoginListener m_listener;
+};
+
+TEST_F(IdentityPickerLogin, ThePickedIdentityOfTheWellFormedListLogsIn)
+{
+    struct Case {
+        const char* name;
+        int place;
+        bool ok;
+        std::string userId;
+    } cases[] = {
+        {"first", 0, true, "100001"},
+        {"second (the malformed one is not offered)", 1, true, "100002"},
+        {"cancelled", ScriptedIdentityPicker::kCancel, false, ""},
+        {"past the list", 2, false, ""},
+    };
+    for (const Case& c : cases) {
+        m_picker->choose(c.place);
+        size_t posts = loginPosts();
+        EXPECT_EQ(logIn(), std::make_pair(c.ok, c.userId)) << c.name;
+        ASSERT_FALSE(m_picker->offered().empty());
+        const auto& offered = m_picker->offered().back();
+        ASSERT_EQ(offered.size(), 2u) << c.name;
+        EXPECT_EQ(offered[0].name, "Anna");
+        EXPECT_EQ(offered[1].id, "100002");
+        // A cancel asks the network nothing.
+        EXPECT_EQ(loginPosts(), posts + (c.ok ? 1 : 0)) << c.name;
+        m_client->logOut();
+    }
+}
+
+TEST_F(IdentityPickerLogin, APickedIdentityLastsUntilTheLogoutASetOneForEver)
+{
+    m_picker->choose(1);
+    EXPECT_EQ(logIn(), std::make_pair(true, std::string("100002")));
+    EXPECT_EQ(logIn().second, "100002");
+    EXPECT_EQ(m_picker->offered().size(), 1u) << "logged in again as the picked identity without asking";
+    m_client->logOut();
+    m_picker->choose(0);
+    EXPECT_EQ(logIn().second, "100001");
+    EXPECT_EQ(m_picker->offered().size(), 2u);
+
+    m_client->logOut();
+    ASSERT_TRUE(m_client->setLoginIdentity("100002"));
+    EXPECT_EQ(logIn().second, "100002");
+    m_client->logOut();
+    EXPECT_EQ(logIn().second, "100002");
+    EXPECT_EQ(m_picker->offered().size(), 2u) << "a set identity never asks";
+}
+
+TEST_F(IdentityPickerLogin, NoListNoPickerOrAnAnswerAfterShutdownLogsInNobody)
+{
+    m_identitiesBody = "{\"data\":[]}";
+    m_picker->choose(0);
+    EXPECT_FALSE(logIn().first);
+    EXPECT_TRUE(m_picker->offered().empty());
+
+    m_identitiesBody = "{\"data\":[{\"id\":\"100001\",\"name\":\"Anna\"}]}";
+    m_picker->setHolding(true);
+    m_client->logIn();
+    ASSERT_TRUE(runUntil([&] { return !m_picker->offered().empty(); }));
+    m_client->shutdown();
+    EXPECT_TRUE(m_picker->answerHeld());
+    for (int i = 0; i < 5; ++i) m_loop.runFrame();
+    EXPECT_EQ(loginPosts(), 0u);
+
+    HttpSocialClient bare(m_loop, m_server.url("/social"), "");
+    size_t before = m_listener.logins.size();
+    bare.logIn();
+    ASSERT_TRUE(runUntil([&] { return m_listener.logins.size() > before; }));
+    EXPECT_FALSE(m_listener.logins.back().first);
+    bare.shutdown();
+}
+
+} // namespace
