@@ -20,11 +20,11 @@ namespace {
 // Design coordinates around the content node (the screen's centre).
 const CCSize kBoardSize(600, 500);
 const float kColumnX = 130.f;
-const float kFirstRowY = 100.f;
-const float kRowStep = 100.f;
-const float kNameSize = 28.f;
-// Names wider than this shrink to fit their button.
-const float kNameWidth = 176.f;
+const float kFirstRowY = 90.f;
+const float kRowStep = 95.f;
+const float kNameSize = 26.f;
+// Names wider than this shrink to stay clear of their button's rim.
+const float kNameWidth = 156.f;
 
 } // namespace
 
@@ -118,7 +118,7 @@ void PKIdentityPickerDialog::showPage(int page)
             = PKButtonImage::create("dialogBtn5.png", this, menu_selector(PKIdentityPickerDialog::onButton));
         if (more) {
             more->setLabelNode(PKLabelFactory::createButtonLabel(getLocalizedString("sns_pick_more"), 30), 1.f);
-            more->setPosition(ccp(0, kFirstRowY - 3 * kRowStep - 10));
+            more->setPosition(ccp(0, kFirstRowY - 3 * kRowStep + 5));
             m_pButtons->addChild(more, 0, kTagMore);
         }
     }

@@ -205,7 +205,8 @@ void PKSNSConnectDlg::onLogout(CCObject* value)
 
 void PKSNSConnectDlg::showNextFrame(SEL_CallFunc screen)
 {
-    runAction(CCSequence::create(CCDelayTime::create(0), CCCallFunc::create(this, screen), nullptr));
+    // An instant action runs at the action manager's next step.
+    runAction(CCCallFunc::create(this, screen));
 }
 
 void PKSNSConnectDlg::onDataSyncSuccess(bool)

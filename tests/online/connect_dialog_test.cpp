@@ -13,9 +13,11 @@
 #include "core/PKBaseButton.h"
 #include "core/PKButtonLayer.h"
 #include "core/PKKeyHandler.h"
+#include "core/PKLocalization.h"
 #include "data/PKDataManager.h"
 #include "data/PKDataSync.h"
 #include "data/PKRemoteDBObject.h"
+#include "data/PKUserDBObject.h"
 #include "events/CCNotificationCenter.h"
 #include "label/CCLabelTTF.h"
 #include "online/CVSNSController.h"
@@ -68,6 +70,9 @@ protected:
         kitchen::SocialClient::setShared(std::make_unique<CountingSocialClient>(m_logins));
         CloudObjectStore::setShared(&m_cloud);
         m_journal = new ConnectJournal();
+        // The records of the player who logs in, with their cloud user.
+        m_cloud.setCurrentUserId("u1");
+        PKUserDBObject::setOwnerForAll("fb100001");
     }
     void TearDown() override
     {
@@ -80,6 +85,7 @@ protected:
         PKNetWorkManager::purge();
         CVSNSController::purge();
         PKRemoteDBObject::purgeAll();
+        PKUserDBObject::setOwnerForAll(nullptr);
         CloudObjectStore::setShared(nullptr);
         kitchen::SocialClient::setShared(nullptr);
         MapFixture::TearDown();
@@ -188,7 +194,9 @@ TEST_F(ConnectDialog, LoggedOutItLogsInAfterItsShowAndAFailureOffersRetryAndClos
     runFrames(38);
     EXPECT_EQ(m_logins, 1);
 
-    postLogin(false);
+    // The network refuses: the controller reports it on the main queue.
+    CVSNSController::getInstance()->onSocialLogin(false, "", "");
+    runFrames(2);
     EXPECT_EQ(dialog->getScreen(), PKSNSConnectDlg::kScreenFailed);
     EXPECT_EQ(line(dialog), getLocalizedString("net_connect_failed"));
     ASSERT_NE(button(dialog, true), nullptr);
