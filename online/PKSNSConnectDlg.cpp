@@ -276,7 +276,7 @@ void PKSNSConnectDlg::showResult(bool ok)
                              30 * scale, box, kCCTextAlignmentCenter, kCCVerticalTextAlignmentCenter);
     line->setColor(kLineColour);
     line->setPosition(ccp(0, lineY));
-    m_pPanel->removeChildByTag(kTagText);
+    if (CCNode* old = m_pPanel->getChildByTag(kTagText)) old->removeFromParent();
     m_pPanel->addChild(line, 10, kTagText);
 }
 
