@@ -226,6 +226,10 @@ void AppDelegate::shutdown()
     if (m_shutDown) return;
     m_shutDown = true;
 
+    // The scenes go first: their nodes reach the game's services (guides, sound, records) as
+    // they are destroyed, so those must still be up.
+    if (CCDirector::hasSharedDirector()) CCDirector::sharedDirector()->releaseScenes();
+
     // Engine parts.
     CCArmatureDataManager::purge();
     SceneReader::purge();

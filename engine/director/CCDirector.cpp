@@ -30,6 +30,8 @@ CCDirector* CCDirector::sharedDirector()
     return s_sharedDirector;
 }
 
+bool CCDirector::hasSharedDirector() { return s_sharedDirector != nullptr; }
+
 void CCDirector::purgeSharedDirector()
 {
     if (!s_sharedDirector) return;
@@ -351,9 +353,8 @@ void CCDirector::updateFrameRate(float dt)
     }
 }
 
-void CCDirector::purgeDirector()
+void CCDirector::releaseScenes()
 {
-    CCDirectorRenderer::setDrawingSkipped(false);
     m_pTouchDispatcher->removeAllDelegates();
     if (m_pRunningScene) {
         if (m_pRunningScene->isRunning()) {
@@ -367,6 +368,12 @@ void CCDirector::purgeDirector()
     CC_SAFE_RELEASE_NULL(m_pNextScene);
     for (CCScene* s : m_scenesStack) s->release();
     m_scenesStack.clear();
+}
+
+void CCDirector::purgeDirector()
+{
+    CCDirectorRenderer::setDrawingSkipped(false);
+    releaseScenes();
     // Running actions retain their nodes and nodes retain the managers: break the cycles.
     m_pActionManager->removeAllActions();
     m_pScheduler->unscheduleAll();

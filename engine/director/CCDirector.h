@@ -31,6 +31,12 @@ public:
     // Tears the director down (scenes, dispatchers, scheduler); the next sharedDirector()
     // builds a fresh one. Tests use it between cases.
     static void purgeSharedDirector();
+    // Whether a director exists, without making one.
+    static bool hasSharedDirector();
+    // Ends and releases every scene (running, pending and stacked) while the rest of the
+    // program is still up: the application's shutdown calls it before it purges the services
+    // that the scenes' nodes use in their destructors.
+    void releaseScenes();
 
     CCScene* getRunningScene() { return m_pRunningScene; }
     double getAnimationInterval() { return m_dAnimationInterval; }

@@ -21,6 +21,7 @@
 #include "director/CCTransitionScene.h"
 #include "events/CCNotificationCenter.h"
 #include "gameplay/PKGamingScene.h"
+#include "gameplay/PKGuideManager.h"
 #include "gameplay/PKGamingSceneLookup.h"
 #include "nodes/CCScene.h"
 #include "renderer/CCTextureCache.h"
@@ -133,6 +134,27 @@ TEST_F(LevelEntryScenario, FromTheMapThroughTheBookIntoTheLevel)
     EXPECT_EQ(screen->getLevelData()->background, PKMapDesignDatabase::getInstance()->getWindowTexture(5));
     runFrames(30);
     shoot("play_screen");
+}
+
+// A player who quits during the first tutorial: the scenes go before the services their
+// nodes still reach as they are destroyed (the tutorial asks the guide manager).
+TEST_F(LevelEntryScenario, QuittingDuringTheFirstTutorialShutsDownCleanly)
+{
+    prepareProfile(1);
+    PKMapScene* scene = launchToMap();
+    ASSERT_NE(scene, nullptr);
+    CCNotificationCenter::sharedNotificationCenter()->postNotification("MapEvent_tapLevel", CCInteger::create(1));
+    PKStartDialog* dialog = startDialogOf(scene);
+    ASSERT_NE(dialog, nullptr);
+    runFrames(30);
+    auto* play = dynamic_cast<PKBaseButton*>(dialog->getPageButtons()->getChildByTag(PKStartDialog::kTagPlay));
+    ASSERT_NE(play, nullptr);
+    play->onClicked();
+    ASSERT_TRUE(runUntil([] { return runningPlayScreen() != nullptr; }));
+    ASSERT_TRUE(runUntil([] { return PKGuideManager::getInstance()->isGuideRunning(); }));
+    runFrames(30);
+    m_app->shutdown();
+    EXPECT_EQ(CCDirector::sharedDirector()->getRunningScene(), nullptr);
 }
 
 // Back from a won level 5: the map loads with the won return mode, the stars of level 5 pop,
