@@ -50,8 +50,9 @@ void PKLoadingScene::onProgress(int percent)
 void PKLoadingScene::dropUnusedResources()
 {
     PKArmatureFileRegistry::unloadAll();
-    CCTextureCache::sharedTextureCache()->removeUnusedTextures();
+    // Frames first: a sheet dropped whole lets go of its texture, which then goes too.
     CCSpriteFrameCache::sharedSpriteFrameCache()->removeUnusedSpriteFrames();
+    CCTextureCache::sharedTextureCache()->removeUnusedTextures();
 }
 
 CCScene* PKLoadingScene::createNextScene()

@@ -1,5 +1,6 @@
 #include "sprites/CCSpriteFrameCache.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -61,6 +62,9 @@ bool CCSpriteFrameCache::init()
         m_pSpriteFramesAliases = new CCDictionary();
     }
     m_loadedFileNames.clear();
+    m_sheets.clear();
+    m_sheetsByFrame.clear();
+    m_frameSheet.clear();
     return true;
 }
 
@@ -69,7 +73,7 @@ void CCSpriteFrameCache::addSpriteFramesWithDictionary(CCDictionary* dictionary,
     parseSheet(dictionary, pobTexture);
 }
 
-bool CCSpriteFrameCache::parseSheet(CCDictionary* dictionary, CCTexture2D* pobTexture)
+bool CCSpriteFrameCache::parseSheet(CCDictionary* dictionary, CCTexture2D* pobTexture, const std::string& sheetPath)
 {
     if (!dictionary) {
         return false;
@@ -151,11 +155,73 @@ bool CCSpriteFrameCache::parseSheet(CCDictionary* dictionary, CCTexture2D* pobTe
         }
         m_pSpriteFrames->setObject(frame, name);
         frame->release();
+        if (!sheetPath.empty()) m_frameSheet[name] = sheetPath;
     }
     return true;
 }
 
+void CCSpriteFrameCache::loadSheet(const std::string& fullPath, CCDictionary* dictionary, CCTexture2D* texture,
+                                   const std::string& texturePath)
+{
+    if (!parseSheet(dictionary, texture, fullPath)) return;
+    recordSheet(fullPath, framesOf(dictionary), texturePath);
+    m_loadedFileNames.insert(fullPath);
+}
+
+void CCSpriteFrameCache::recordSheet(const std::string& fullPath, CCDictionary* framesDict,
+                                     const std::string& texturePath)
+{
+    SheetRecord& sheet = m_sheets[fullPath];
+    // The file may have changed since it was last read: list its names afresh.
+    for (const std::string& name : sheet.frameNames) {
+        auto it = m_sheetsByFrame.find(name);
+        if (it == m_sheetsByFrame.end()) continue;
+        std::erase(it->second, fullPath);
+        if (it->second.empty()) m_sheetsByFrame.erase(it);
+    }
+    sheet.frameNames.clear();
+    CCDictElement* element = nullptr;
+    CCDICT_FOREACH(framesDict, element)
+    {
+        sheet.frameNames.emplace_back(element->getStrKey());
+        m_sheetsByFrame[sheet.frameNames.back()].push_back(fullPath);
+    }
+    sheet.texturePath = texturePath;
+    sheet.reloadable = !texturePath.empty();
+}
+
+void CCSpriteFrameCache::forgetFrame(const std::string& name)
+{
+    m_pSpriteFrames->removeObjectForKey(name);
+    m_frameSheet.erase(name);
+    auto it = m_sheetsByFrame.find(name);
+    if (it == m_sheetsByFrame.end()) return;
+    for (const std::string& sheet : it->second) m_loadedFileNames.erase(sheet);
+}
+
+bool CCSpriteFrameCache::reloadSheetWithFrame(const std::string& name)
+{
+    auto it = m_sheetsByFrame.find(name);
+    if (it == m_sheetsByFrame.end()) return false;
+    // Copied: reading a sheet again rewrites the lists.
+    const std::vector<std::string> sheets = it->second;
+    for (const std::string& path : sheets) {
+        auto sheet = m_sheets.find(path);
+        if (sheet == m_sheets.end() || !sheet->second.reloadable || m_loadedFileNames.count(path)) continue;
+        CCLOG("CCSpriteFrameCache: reading '%s' again for frame '%s'", path.c_str(), name.c_str());
+        const std::string texturePath = sheet->second.texturePath;
+        addSpriteFramesWithFile(path.c_str(), texturePath.c_str());
+        if (m_pSpriteFrames->objectForKey(name)) return true;
+    }
+    return false;
+}
+
 void CCSpriteFrameCache::addSpriteFramesWithFile(const char* pszPlist, CCTexture2D* pobTexture)
+{
+    addSheetFile(pszPlist, pobTexture, std::string());
+}
+
+void CCSpriteFrameCache::addSheetFile(const char* pszPlist, CCTexture2D* pobTexture, const std::string& texturePath)
 {
     if (!pszPlist || !*pszPlist) {
         CCLOG("CCSpriteFrameCache: empty plist name");
@@ -169,9 +235,7 @@ void CCSpriteFrameCache::addSpriteFramesWithFile(const char* pszPlist, CCTexture
     if (!dict) {
         return;
     }
-    if (parseSheet(dict, pobTexture)) {
-        m_loadedFileNames.insert(fullPath);
-    }
+    loadSheet(fullPath, dict, pobTexture, texturePath);
     dict->release();
 }
 
@@ -186,7 +250,8 @@ void CCSpriteFrameCache::addSpriteFramesWithFile(const char* plist, const char* 
         CCLOG("CCSpriteFrameCache: cannot load texture '%s'", textureFileName);
         return;
     }
-    addSpriteFramesWithFile(plist, texture);
+    // Named by file, the image can be read again after a purge.
+    addSheetFile(plist, texture, textureFileName);
 }
 
 void CCSpriteFrameCache::addSpriteFramesWithFile(const char* pszPlist)
@@ -231,9 +296,7 @@ void CCSpriteFrameCache::addSpriteFramesWithFile(const char* pszPlist)
 
     CCTexture2D* texture = CCTextureCache::sharedTextureCache()->addImage(texturePath.c_str());
     if (texture) {
-        if (parseSheet(dict, texture)) {
-            m_loadedFileNames.insert(fullPath);
-        }
+        loadSheet(fullPath, dict, texture, texturePath);
     } else {
         CCLOG("CCSpriteFrameCache: cannot load texture '%s' for '%s'", texturePath.c_str(), pszPlist);
     }
@@ -253,23 +316,31 @@ void CCSpriteFrameCache::removeSpriteFrames()
     m_pSpriteFrames->removeAllObjects();
     m_pSpriteFramesAliases->removeAllObjects();
     m_loadedFileNames.clear();
+    m_frameSheet.clear();
 }
 
 void CCSpriteFrameCache::removeUnusedSpriteFrames()
 {
-    bool removed = false;
+    // A sheet stays whole while any of its frames is held.
+    std::set<std::string> sheetsInUse;
     CCDictElement* element = nullptr;
     CCDICT_FOREACH(m_pSpriteFrames, element)
     {
-        if (element->getObject()->retainCount() == 1) {
-            CCLOGINFO("CCSpriteFrameCache: removing unused frame %s", element->getStrKey());
-            m_pSpriteFrames->removeObjectForElememt(element);
-            removed = true;
-        }
+        if (element->getObject()->retainCount() == 1) continue;
+        auto sheet = m_frameSheet.find(element->getStrKey());
+        if (sheet != m_frameSheet.end()) sheetsInUse.insert(sheet->second);
     }
-    // A sheet with frames gone must be readable again.
-    if (removed) {
-        m_loadedFileNames.clear();
+    std::vector<std::string> unused;
+    CCDICT_FOREACH(m_pSpriteFrames, element)
+    {
+        auto sheet = m_frameSheet.find(element->getStrKey());
+        bool drop = sheet != m_frameSheet.end() ? !sheetsInUse.count(sheet->second)
+                                                : element->getObject()->retainCount() == 1;
+        if (drop) unused.emplace_back(element->getStrKey());
+    }
+    for (const std::string& name : unused) {
+        CCLOGINFO("CCSpriteFrameCache: removing unused frame %s", name.c_str());
+        forgetFrame(name);
     }
 }
 
@@ -281,12 +352,11 @@ void CCSpriteFrameCache::removeSpriteFrameByName(const char* pszName)
     const CCString* key = m_pSpriteFramesAliases->valueForKey(std::string(pszName));
     if (key->length()) {
         std::string target = key->m_sString;
-        m_pSpriteFrames->removeObjectForKey(target);
+        forgetFrame(target);
         m_pSpriteFramesAliases->removeObjectForKey(std::string(pszName));
     } else {
-        m_pSpriteFrames->removeObjectForKey(std::string(pszName));
+        forgetFrame(pszName);
     }
-    m_loadedFileNames.clear();
 }
 
 void CCSpriteFrameCache::removeSpriteFramesFromFile(const char* plist)
@@ -301,6 +371,9 @@ void CCSpriteFrameCache::removeSpriteFramesFromFile(const char* plist)
     }
     removeSpriteFramesFromDictionary(dict);
     m_loadedFileNames.erase(fullPath);
+    // Removed on purpose: only an explicit add brings it back.
+    auto sheet = m_sheets.find(fullPath);
+    if (sheet != m_sheets.end()) sheet->second.reloadable = false;
     dict->release();
 }
 
@@ -311,7 +384,7 @@ void CCSpriteFrameCache::removeSpriteFramesFromDictionary(CCDictionary* dictiona
         return;
     }
     CCDictElement* element = nullptr;
-    CCDICT_FOREACH(framesDict, element) { m_pSpriteFrames->removeObjectForKey(std::string(element->getStrKey())); }
+    CCDICT_FOREACH(framesDict, element) { forgetFrame(element->getStrKey()); }
 }
 
 bool CCSpriteFrameCache::frameUsesTexture(CCSpriteFrame* frame, CCTexture2D* texture)
@@ -328,19 +401,14 @@ void CCSpriteFrameCache::removeSpriteFramesFromTexture(CCTexture2D* texture)
     if (!texture) {
         return;
     }
-    bool removed = false;
+    std::vector<std::string> names;
     CCDictElement* element = nullptr;
     CCDICT_FOREACH(m_pSpriteFrames, element)
     {
-        auto* frame = static_cast<CCSpriteFrame*>(element->getObject());
-        if (frameUsesTexture(frame, texture)) {
-            m_pSpriteFrames->removeObjectForElememt(element);
-            removed = true;
-        }
+        if (frameUsesTexture(static_cast<CCSpriteFrame*>(element->getObject()), texture))
+            names.emplace_back(element->getStrKey());
     }
-    if (removed) {
-        m_loadedFileNames.clear();
-    }
+    for (const std::string& name : names) forgetFrame(name);
 }
 
 CCSpriteFrame* CCSpriteFrameCache::spriteFrameByName(const char* pszName)
@@ -351,8 +419,10 @@ CCSpriteFrame* CCSpriteFrameCache::spriteFrameByName(const char* pszName)
     auto* frame = static_cast<CCSpriteFrame*>(m_pSpriteFrames->objectForKey(std::string(pszName)));
     if (!frame) {
         const CCString* key = m_pSpriteFramesAliases->valueForKey(std::string(pszName));
-        if (key->length()) {
-            frame = static_cast<CCSpriteFrame*>(m_pSpriteFrames->objectForKey(key->m_sString));
+        const std::string name = key->length() ? key->m_sString : std::string(pszName);
+        frame = static_cast<CCSpriteFrame*>(m_pSpriteFrames->objectForKey(name));
+        if (!frame && reloadSheetWithFrame(name)) {
+            frame = static_cast<CCSpriteFrame*>(m_pSpriteFrames->objectForKey(name));
         }
         if (!frame) {
             CCLOG("CCSpriteFrameCache: frame '%s' not found", pszName);

@@ -2,6 +2,8 @@
 
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "base/CCDictionary.h"
 #include "base/CCObject.h"
@@ -13,7 +15,14 @@ class CCTexture2D;
 
 // Every sprite frame known by name, filled from sprite-sheet plists (formats 0 to 3) or by
 // hand. A name already in the cache keeps its frame; a plist already read is not parsed
-// again until frames are removed. Missing or malformed files are logged and add nothing.
+// again while every frame it names is still cached. Missing or malformed files are logged
+// and add nothing.
+//
+// Sheets read from a file are remembered with their image. Frames that came from such a
+// sheet are dropped as unused only all together, when none of them is held elsewhere, so a
+// sheet's frames and its texture go at once. A frame asked for by name after such a purge
+// (or after another sheet of the same names was removed) reads its sheet again; a sheet
+// removed on purpose with removeSpriteFramesFromFile stays gone until it is added again.
 class CCSpriteFrameCache : public CCObject {
 public:
     ~CCSpriteFrameCache() override;
@@ -32,26 +41,53 @@ public:
     void addSpriteFrame(CCSpriteFrame* pobFrame, const char* pszFrameName);
 
     void removeSpriteFrames();
-    // Drops frames nobody else holds (retain count 1).
+    // Drops frames nobody else holds (retain count 1); a sheet's frames only when none of
+    // them is held.
     void removeUnusedSpriteFrames();
     void removeSpriteFrameByName(const char* pszName);
     void removeSpriteFramesFromFile(const char* plist);
     void removeSpriteFramesFromDictionary(CCDictionary* dictionary);
     void removeSpriteFramesFromTexture(CCTexture2D* texture);
 
-    // The frame under this name or alias; null (with a log line) when unknown.
+    // The frame under this name or alias; null (with a log line) when unknown. A purged
+    // sheet that names the frame is read again first.
     CCSpriteFrame* spriteFrameByName(const char* pszName);
 
 protected:
+    // A sheet read from a file: its image (empty when the caller gave a texture object, which
+    // cannot be read again) and every frame name it lists.
+    struct SheetRecord {
+        std::string texturePath;
+        std::vector<std::string> frameNames;
+        bool reloadable = false;
+    };
+
     CCSpriteFrameCache() = default;
-    // False when the dictionary is no usable sheet.
-    bool parseSheet(CCDictionary* dictionary, CCTexture2D* texture);
+    // False when the dictionary is no usable sheet. Frames added are counted as the sheet's
+    // when sheetPath is not empty.
+    bool parseSheet(CCDictionary* dictionary, CCTexture2D* texture, const std::string& sheetPath = std::string());
+    // texturePath names the texture's file, when known, for reading the sheet again.
+    void addSheetFile(const char* plist, CCTexture2D* texture, const std::string& texturePath);
+    // Parses a read plist and records it as loaded.
+    void loadSheet(const std::string& fullPath, CCDictionary* dictionary, CCTexture2D* texture,
+                   const std::string& texturePath);
+    void recordSheet(const std::string& fullPath, CCDictionary* framesDict, const std::string& texturePath);
+    // Takes one name out of the cache; every sheet listing it counts as not loaded any more.
+    void forgetFrame(const std::string& name);
+    // Reads again a purged sheet that lists this name; false when there is none.
+    bool reloadSheetWithFrame(const std::string& name);
     bool frameUsesTexture(CCSpriteFrame* frame, CCTexture2D* texture);
 
     CCDictionary* m_pSpriteFrames = nullptr;
     CCDictionary* m_pSpriteFramesAliases = nullptr;
-    // Full paths of the plists read so far.
+    // Full paths of the plists whose frames are all in the cache.
     std::set<std::string> m_loadedFileNames;
+    // Every plist read by file, by full path.
+    std::unordered_map<std::string, SheetRecord> m_sheets;
+    // Frame name -> full paths of the sheets that list it.
+    std::unordered_map<std::string, std::vector<std::string>> m_sheetsByFrame;
+    // Frame name -> full path of the sheet whose frame the cache holds.
+    std::unordered_map<std::string, std::string> m_frameSheet;
 };
 
 } // namespace cocos2d

@@ -1,0 +1,139 @@
+// How long a sprite sheet's frames and texture stay in the caches: the unused purges of a
+// scene change, sheets that share frame names, and reading a purged sheet again when one
+// of its frames is asked for. Needs GL for the textures.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gl_test_support.h"
+#include "platform/CCImage.h"
+#include "renderer/CCTexture2D.h"
+#include "renderer/CCTextureCache.h"
+#include "sprites/CCSpriteFrame.h"
+#include "sprites/CCSpriteFrameCache.h"
+#include "sprites_test_support.h"
+
+using namespace cocos2d;
+using sprites_test::frame2;
+using sprites_test::sheetPlist;
+
+namespace {
+
+class SheetLifetimeTest : public gl_test::GLTest {
+protected:
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        if (IsSkipped()) return;
+        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+        CCTextureCache::purgeSharedTextureCache();
+    }
+    void TearDown() override
+    {
+        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+        CCTextureCache::purgeSharedTextureCache();
+        GLTest::TearDown();
+    }
+
+    // A 16x4 sheet image with a plist that names it and lists the given 4x4 frames.
+    std::string writeSheet(const std::string& name, const std::vector<std::string>& frames)
+    {
+        std::vector<unsigned char> rgba(16 * 4 * 4, 255);
+        CCImage image;
+        EXPECT_TRUE(image.initWithRawData(rgba.data(), (int)rgba.size(), 16, 4));
+        EXPECT_TRUE(image.saveToFile(m_dir.path(name + ".png").c_str(), false));
+        std::string entries;
+        for (size_t i = 0; i < frames.size(); ++i)
+            entries += frame2(frames[i], "{{" + std::to_string(4 * i) + ",0},{4,4}}");
+        return m_dir.write(name + ".plist",
+                           sheetPlist(2, entries, "<key>textureFileName</key><string>" + name + ".png</string>\n"));
+    }
+
+    static CCSpriteFrameCache* frames() { return CCSpriteFrameCache::sharedSpriteFrameCache(); }
+    static CCTextureCache* textures() { return CCTextureCache::sharedTextureCache(); }
+    // What a scene change does: frames first, so a dropped sheet's texture goes with it.
+    static void purgeUnused()
+    {
+        frames()->removeUnusedSpriteFrames();
+        textures()->removeUnusedTextures();
+    }
+    CCTexture2D* cachedTexture(const std::string& sheet)
+    {
+        return textures()->textureForKey(m_dir.path(sheet).c_str());
+    }
+
+    gl_test::TempDir m_dir;
+};
+
+TEST_F(SheetLifetimeTest, AnUnusedSheetGoesWholeWithItsTextureAndComesBackWhenAskedFor)
+{
+    std::string plist = writeSheet("shapes", {"rect.png", "circle.png", "roundRect.png"});
+    frames()->addSpriteFramesWithFile(plist.c_str());
+    ASSERT_NE(nullptr, cachedTexture("shapes.png"));
+
+    // One frame held keeps every frame of its sheet and the texture.
+    CCSpriteFrame* held = frames()->spriteFrameByName("rect.png");
+    ASSERT_NE(nullptr, held);
+    held->retain();
+    purgeUnused();
+    EXPECT_NE(nullptr, frames()->spriteFrameByName("circle.png"));
+    EXPECT_NE(nullptr, cachedTexture("shapes.png"));
+    held->release();
+
+    // Nothing held: frames and texture go together.
+    purgeUnused();
+    EXPECT_EQ(nullptr, cachedTexture("shapes.png"));
+
+    // Asked for again, the sheet is read again, image included; the sheet counts as loaded.
+    CCSpriteFrame* circle = frames()->spriteFrameByName("circle.png");
+    ASSERT_NE(nullptr, circle);
+    EXPECT_EQ(cachedTexture("shapes.png"), circle->getTexture());
+    EXPECT_NE(nullptr, circle->getTexture());
+    EXPECT_NE(nullptr, frames()->spriteFrameByName("roundRect.png"));
+}
+
+TEST_F(SheetLifetimeTest, RemovingOneSheetLeavesTheSameNamesOfAnotherFindable)
+{
+    // The level book's sheet is read first and so provides the shared names; the play
+    // screen's sheet, read after, only adds its own.
+    std::string book = writeSheet("book", {"arrow.png", "equal.png", "bookCover.png"});
+    std::string play = writeSheet("play", {"arrow.png", "equal.png", "trash.png"});
+    frames()->addSpriteFramesWithFile(book.c_str());
+    frames()->addSpriteFramesWithFile(play.c_str());
+    ASSERT_EQ(cachedTexture("book.png"), frames()->spriteFrameByName("arrow.png")->getTexture());
+
+    // The book goes on purpose; the play screen's arrow is read from its own sheet.
+    frames()->removeSpriteFramesFromFile(book.c_str());
+    textures()->removeTextureForKey(m_dir.path("book.png").c_str());
+    for (const char* name : {"arrow.png", "equal.png", "trash.png"}) {
+        SCOPED_TRACE(name);
+        CCSpriteFrame* frame = frames()->spriteFrameByName(name);
+        ASSERT_NE(nullptr, frame);
+        EXPECT_EQ(cachedTexture("play.png"), frame->getTexture());
+    }
+    // What was removed on purpose stays removed.
+    EXPECT_EQ(nullptr, frames()->spriteFrameByName("bookCover.png"));
+    EXPECT_EQ(nullptr, cachedTexture("book.png"));
+
+    // Added again on purpose, it is back.
+    frames()->addSpriteFramesWithFile(book.c_str());
+    EXPECT_NE(nullptr, frames()->spriteFrameByName("bookCover.png"));
+}
+
+TEST_F(SheetLifetimeTest, ASheetGivenATextureObjectIsNotReadAgain)
+{
+    std::string plist = writeSheet("given", {"a.png"});
+    CCTexture2D* texture = textures()->addImage(m_dir.path("given.png").c_str());
+    ASSERT_NE(nullptr, texture);
+    frames()->addSpriteFramesWithFile(plist.c_str(), texture);
+    EXPECT_NE(nullptr, frames()->spriteFrameByName("a.png"));
+    purgeUnused();
+    // No file to read the image from: the frame stays gone until the sheet is added again.
+    EXPECT_EQ(nullptr, frames()->spriteFrameByName("a.png"));
+    texture = textures()->addImage(m_dir.path("given.png").c_str());
+    frames()->addSpriteFramesWithFile(plist.c_str(), texture);
+    EXPECT_NE(nullptr, frames()->spriteFrameByName("a.png"));
+}
+
+} // namespace
