@@ -112,7 +112,9 @@ CCNodeRGBA* createAmountSign(const char* frameName, float pictureScale, int amou
 
 PKGamingMode::PKGamingMode(PKGamingModeUIDelegate* ui, PKLevelData* level, int seatCount) : m_ui(ui), m_level(level)
 {
+    // Held: at shutdown the manager is purged before the scene (and this mode) goes.
     m_guideManager = PKGuideManager::getInstance();
+    m_guideManager->retain();
     m_playData = PKLevelPlayCounter::getInstance()->createPlayData(level ? level->level : 0);
     m_muckyCounter = std::make_unique<PKIntervalCounter>(level ? level->muckyMin : 0, level ? level->muckyMax : 0);
     m_wastageManager
@@ -216,6 +218,7 @@ PKGamingMode::~PKGamingMode()
     if (m_hud) m_hud->release();
     if (m_tapEffect) m_tapEffect->release();
     unloadSounds();
+    m_guideManager->release();
 }
 
 void PKGamingMode::loadSounds()

@@ -20,9 +20,11 @@
 #include "director/CCTransitionFade.h"
 #include "director/CCTransitionScene.h"
 #include "events/CCNotificationCenter.h"
+#include "gameplay/PKCustomMask.h"
 #include "gameplay/PKGamingScene.h"
 #include "gameplay/PKGuideManager.h"
 #include "gameplay/PKGamingSceneLookup.h"
+#include "gameplay/PKGuideManager.h"
 #include "nodes/CCScene.h"
 #include "renderer/CCTextureCache.h"
 #include "sprites/CCSpriteFrameCache.h"
@@ -95,6 +97,35 @@ protected:
         std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
         std::filesystem::path dir = ec ? std::filesystem::path(tempDir()) : exe.parent_path().parent_path() / "screens";
         EXPECT_TRUE(screenshot((dir / ("entry_" + name + ".png")).string())) << name;
+    }
+
+    // From the map's level button through the book's play button to the running play screen.
+    PKGamingScene* playFromMap(int level)
+    {
+        PKMapScene* map = PKMapScene::getRunningMap();
+        if (!map) return nullptr;
+        CCNotificationCenter::sharedNotificationCenter()->postNotification("MapEvent_tapLevel",
+                                                                           CCInteger::create(level));
+        PKStartDialog* dialog = startDialogOf(map);
+        if (!dialog) return nullptr;
+        auto* play = dynamic_cast<PKBaseButton*>(dialog->getPageButtons()->getChildByTag(PKStartDialog::kTagPlay));
+        if (!play) return nullptr;
+        play->onClicked();
+        return runUntil([] { return runningPlayScreen() != nullptr; }) ? runningPlayScreen() : nullptr;
+    }
+
+    // Taps the running guide on through its talk until a step points at something.
+    PKGuideStep* guideStepWithTarget()
+    {
+        PKGuideManager* guides = PKGuideManager::getInstance();
+        for (int round = 0; round < 200 && guides->isGuideRunning(); ++round) {
+            runFrames(10);
+            PKGuideStep* step = guides->getCurrentStep();
+            if (!step || !guides->getMask()->getParent()) continue;
+            if (step->target) return step;
+            tap(640, 420);
+        }
+        return nullptr;
     }
 
     // A profile that has won every level below `open` on the main map with three stars.
@@ -227,6 +258,43 @@ TEST_F(LevelEntryScenario, ABarrierReachedIsOpenedForGemsAndTheHeadWalksOn)
     EXPECT_EQ(data->getBarrierLevel(), 0);
     runFrames(60);
     shoot("barrier_opened_next_book");
+}
+
+// The sheets of the guide's pictures live through the scene changes of a session: the
+// first level entered from the map finds the recipe arrows, and a level entered again after
+// the map finds the hole shapes of the guide's mask, the hole sitting over its target. The
+// game can quit in the middle of the tutorial.
+TEST_F(LevelEntryScenario, GuidePicturesSurviveTheWayBetweenMapAndLevels)
+{
+    markMapTipGuidesSeen();
+    ASSERT_NE(launchToMap(), nullptr);
+    CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+    PKGuideManager* guides = PKGuideManager::getInstance();
+    for (int entry = 1; entry <= 2; ++entry) {
+        SCOPED_TRACE(entry);
+        ASSERT_NE(playFromMap(1), nullptr);
+        ASSERT_TRUE(guides->isGuideRunning()) << "level 1 is the make-food tutorial";
+        // The game's own look-ups first: the mask cuts its hole over the step's target.
+        PKGuideStep* step = guideStepWithTarget();
+        ASSERT_NE(step, nullptr);
+        const CCRect& target = step->target->touchRect;
+        EXPECT_NE(guides->getMask()->getHoleMode(), PKCustomMask::kNoHole);
+        EXPECT_TRUE(guides->getMask()->isInHole(ccp(target.getMidX(), target.getMidY())));
+        for (const char* name : {"arrow.png", "equal.png", "tip_board.png", "circle.png", "roundRect.png"})
+            EXPECT_NE(frames->spriteFrameByName(name), nullptr) << name;
+        runFrames(20);
+        shoot("guide_hole_" + std::to_string(entry));
+        // The second time the game quits during the tutorial: the shutdown purges the guide
+        // manager before the scene, and the tutorial still lets go of its guide.
+        if (entry == 2) break;
+
+        // Back to the map, as the level's pause menu leads there.
+        CCScene* loading = CCScene::create();
+        ASSERT_NE(PKLoadingMapScene::create(loading, PKLoadingMapScene::kReturnPlain), nullptr);
+        CCDirector::sharedDirector()->replaceScene(CCTransitionFade::create(0.3f, loading));
+        ASSERT_TRUE(runUntil([] { return PKMapScene::getRunningMap() && isMapActive(); }));
+        runFrames(30);
+    }
 }
 
 } // namespace
