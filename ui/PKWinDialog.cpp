@@ -441,6 +441,22 @@ void PKWinDialog::onRankingComplete(CCObject* passedFriends)
         }
         if (share) addChild(share, getZOrder() + 20);
     }
+    // Both want the player's next tap: a guide goes first, the rate prompt waits for its end.
+    if (isGuideInTheWay())
+        m_ratePromptWaiting = true;
+    else
+        askForRatePrompt();
+}
+
+bool PKWinDialog::isGuideInTheWay() const
+{
+    return PKGuideManager::getInstance()->isGuideRunning() || m_replayGuidePending
+        || (m_organicGuidePending && !m_rewardsShown);
+}
+
+void PKWinDialog::askForRatePrompt()
+{
+    m_ratePromptWaiting = false;
     if (auto& rate = PKLevelEndServices::shared().showRateDialogIfDue) rate();
 }
 
@@ -451,6 +467,7 @@ void PKWinDialog::onGuideComplete(CCObject*)
         m_replayGuideShown = false;
     }
     m_organicGuidePending = false;
+    if (m_ratePromptWaiting && !isGuideInTheWay()) askForRatePrompt();
 }
 
 void PKWinDialog::onHideFinished()

@@ -70,6 +70,8 @@ public:
     bool areRewardsShown() const { return m_rewardsShown; }
     bool isOrganicGuidePending() const { return m_organicGuidePending; }
     bool isReplayGuidePending() const { return m_replayGuidePending; }
+    // The ranking has ended while a guide held the rate prompt back.
+    bool isRatePromptWaiting() const { return m_ratePromptWaiting; }
     // The rewards handed to the rewards dialog (empty until shown).
     const std::vector<PKLevelReward>& getShownRewards() const { return m_shownRewards; }
     cocos2d::CCNode* getRightPage() const { return m_rightPage; }
@@ -87,6 +89,9 @@ private:
     void showRewards();
     // Starts a table guide on the screen under the dialog; false when it did not start.
     bool beginGuide(const char* name);
+    // A guide runs, or one of this dialog's guides is still to come.
+    bool isGuideInTheWay() const;
+    void askForRatePrompt();
     void grantVideoBonus();
     void showCoins(int amount);
     void setVideoButtonVisible(bool visible);
@@ -95,6 +100,7 @@ private:
     bool m_replayGuidePending = false;
     bool m_replayGuideShown = false;
     bool m_organicGuidePending = false;
+    bool m_ratePromptWaiting = false;
     bool m_rewardsShown = false;
     PKGameResultInfo* m_result = nullptr;
     bool m_videoBonusUsed = false;

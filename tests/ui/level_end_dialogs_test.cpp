@@ -302,6 +302,50 @@ TEST_F(LevelEndTest, AWinAsksForTheRatePromptWhenDueAndOnlyOnce)
     CCUserDefault::purgeSharedUserDefault();
 }
 
+// A due rate prompt never opens over a running guide: both want the next tap. It waits for
+// the guide's end; a dialog gone before then leaves it for a later win.
+TEST_F(LevelEndTest, TheRatePromptWaitsForTheFirstClearGuide)
+{
+    CCUserDefault::purgeSharedUserDefault();
+    installLevelEndDialogs();
+    PKLevelEndServices::shared().createRewardsDialog
+        = [](const std::vector<PKLevelReward>&, CCObject*, SEL_CallFunc) -> CCNode* { return nullptr; };
+    data->setOpenLevel(16);
+    const char* rateKey = "poprate_level15";
+    for (bool leaveFirst : {true, false}) {
+        SCOPED_TRACE(leaveFirst ? "dialog left during the guide" : "guide followed to its end");
+        PKGamingScene* screen = open(makeLevel());
+        ASSERT_NE(nullptr, screen);
+        PKGameResultInfo* won = result(15, 120, 2);
+        won->rewards = {{2001, 2}};
+        auto* dialog = PKWinDialog::create(screen, won);
+        screen->getLayoutRoot()->addChild(dialog, PKGamingScene::kZLevelEnd);
+        runFrames(60); // the opening, the rewards with their guide, the ranking
+        CCScene* running = CCDirector::sharedDirector()->getRunningScene();
+        ASSERT_TRUE(PKGuideManager::getInstance()->isGuideRunning());
+        EXPECT_TRUE(dialog->isRatePromptWaiting());
+        EXPECT_EQ(nullptr, childOf<PKRateDialog>(running));
+        if (leaveFirst) {
+            dialog->removeFromParent();
+            PKGuideManager::getInstance()->cancelGuide();
+            EXPECT_FALSE(CCUserDefault::sharedUserDefault()->getBoolForKey(rateKey, false));
+            continue;
+        }
+        for (int step = 0; step < 2; ++step) {
+            tap(640, 360);
+            runFrames(2);
+        }
+        EXPECT_FALSE(PKGuideManager::getInstance()->isGuideRunning());
+        EXPECT_FALSE(dialog->isRatePromptWaiting());
+        PKRateDialog* rate = childOf<PKRateDialog>(running);
+        ASSERT_NE(nullptr, rate);
+        EXPECT_EQ(10000, rate->getZOrder());
+        EXPECT_TRUE(CCUserDefault::sharedUserDefault()->getBoolForKey(rateKey, false));
+    }
+    PKInterfaceManager::purge();
+    CCUserDefault::purgeSharedUserDefault();
+}
+
 TEST_F(LevelEndTest, FirstClearRewardsShowOnceAfterTheOpening)
 {
     struct Shown {
