@@ -167,27 +167,6 @@ TEST_F(LevelEntryScenario, FromTheMapThroughTheBookIntoTheLevel)
     shoot("play_screen");
 }
 
-// A player who quits during the first tutorial: the scenes go before the services their
-// nodes still reach as they are destroyed (the tutorial asks the guide manager).
-TEST_F(LevelEntryScenario, QuittingDuringTheFirstTutorialShutsDownCleanly)
-{
-    prepareProfile(1);
-    PKMapScene* scene = launchToMap();
-    ASSERT_NE(scene, nullptr);
-    CCNotificationCenter::sharedNotificationCenter()->postNotification("MapEvent_tapLevel", CCInteger::create(1));
-    PKStartDialog* dialog = startDialogOf(scene);
-    ASSERT_NE(dialog, nullptr);
-    runFrames(30);
-    auto* play = dynamic_cast<PKBaseButton*>(dialog->getPageButtons()->getChildByTag(PKStartDialog::kTagPlay));
-    ASSERT_NE(play, nullptr);
-    play->onClicked();
-    ASSERT_TRUE(runUntil([] { return runningPlayScreen() != nullptr; }));
-    ASSERT_TRUE(runUntil([] { return PKGuideManager::getInstance()->isGuideRunning(); }));
-    runFrames(30);
-    m_app->shutdown();
-    EXPECT_EQ(CCDirector::sharedDirector()->getRunningScene(), nullptr);
-}
-
 // Back from a won level 5: the map loads with the won return mode, the stars of level 5 pop,
 // the head walks to level 6 and its book opens.
 TEST_F(LevelEntryScenario, AWinBringsTheMapProgressAndTheNextBook)
@@ -284,8 +263,8 @@ TEST_F(LevelEntryScenario, GuidePicturesSurviveTheWayBetweenMapAndLevels)
             EXPECT_NE(frames->spriteFrameByName(name), nullptr) << name;
         runFrames(20);
         shoot("guide_hole_" + std::to_string(entry));
-        // The second time the game quits during the tutorial: the shutdown purges the guide
-        // manager before the scene, and the tutorial still lets go of its guide.
+        // The second time the game quits during the tutorial: the scene goes at shutdown and
+        // the tutorial lets go of its guide on the way.
         if (entry == 2) break;
 
         // Back to the map, as the level's pause menu leads there.
