@@ -81,7 +81,7 @@ TEST_F(ClimbLoop, AWinThatPassesAFriendOnTheNetworkShowsTheClimb)
     // The title panel's login: the connect dialog logs in and brings the records in line.
     PKMainDialog* panel = titlePanelOf(map);
     panel->onButton(panel->getButtons()->getChildByTag(PKMainDialog::kPlaceLogin));
-    PKSNSConnectDlg* connect = find<PKSNSConnectDlg>(panel);
+    PKSNSConnectDlg* connect = findUnder<PKSNSConnectDlg>(panel);
     ASSERT_NE(connect, nullptr);
     ASSERT_TRUE(runUntil([&] { return connect->getScreen() != PKSNSConnectDlg::kScreenConnecting; }, 60));
     ASSERT_EQ(connect->getScreen(), PKSNSConnectDlg::kScreenSuccess);
@@ -90,7 +90,7 @@ TEST_F(ClimbLoop, AWinThatPassesAFriendOnTheNetworkShowsTheClimb)
     shoot("live_connected");
     connect->onOkButton(nullptr);
     runFrames(30);
-    EXPECT_EQ(find<PKSNSConnectDlg>(map), nullptr);
+    EXPECT_EQ(findUnder<PKSNSConnectDlg>(map), nullptr);
     ASSERT_TRUE(leaveTitlePanel(map));
     ASSERT_TRUE(runUntil([] { return isMapActive(); }));
 

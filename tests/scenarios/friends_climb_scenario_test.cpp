@@ -22,9 +22,7 @@ TEST_F(FriendsClimbScenario, AWinThatPassesAFriendShowsTheClimbOnTheRankPage)
     data->setOpenLevel(kLevel + 1, PKDataManager::kMapMain);
     data->setLevelStars(kLevel, 1);
     data->setLevelScore(kLevel, 210);
-    launch(1);
-    ASSERT_TRUE(runUntil([] { return PKMapScene::getRunningMap() && isMapActive(); }));
-    runFrames(30);
+    ASSERT_NE(launchToMap(), nullptr);
     // Ten friends scored on the level; the player stands eighth.
     std::vector<FriendScores::Friend> friends = {{"Ann", 980}, {"Ben", 870}, {"Cleo", 760}, {"Dev", 650}, {"Eli", 540},
                                                  {"Fay", 430}, {"Gus", 320}, {"Hana", 180}, {"Ivo", 90},  {"Jo", 40}};

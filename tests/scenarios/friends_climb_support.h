@@ -2,96 +2,35 @@
 
 // Steps of the friends' ranking scenarios: from the running map to the level book's friends
 // page, into the level, won, and the win dialog's rank page.
-#include "app/launch_test_support.h"
+#include "scenarios/scenario_launch_support.h"
 
-#include <chrono>
-#include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "base/CCArray.h"
 #include "base/CCString.h"
 #include "core/PKBaseButton.h"
 #include "core/PKButtonLayer.h"
-#include "director/CCDirector.h"
-#include "director/CCTransitionScene.h"
 #include "events/CCNotificationCenter.h"
 #include "extensions/CCTableView.h"
 #include "gameplay/PKGameResultInfo.h"
 #include "gameplay/PKGamingScene.h"
-#include "gameplay/PKGamingSceneLookup.h"
 #include "label/CCLabelTTF.h"
-#include "nodes/CCScene.h"
 #include "online/PKFriendListPage.h"
 #include "online/PKRankingInfo.h"
 #include "online/PKRankingItem.h"
 #include "online/PKRankingList.h"
 #include "online/PKVelmoraRankPage.h"
-#include "renderer/CCTextureCache.h"
-#include "sprites/CCSpriteFrameCache.h"
-#include "ui/PKMapActiveFlag.h"
 #include "ui/level/PKStartDialog.h"
-#include "ui/map/PKMapDialogs.h"
 #include "ui/map/PKMapScene.h"
 
 using namespace cocos2d;
 
 // A launched game on its way to the friends' ranking: the level book's friends page, a won
 // level and the win dialog's rank page. Screenshots go to <build>/screens/friends_*.png.
-class FriendsClimbFixture : public LaunchTest {
+class FriendsClimbFixture : public ScenarioLaunchTest {
 protected:
-    void SetUp() override
-    {
-        LaunchTest::SetUp();
-        if (IsSkipped()) return;
-        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
-        CCTextureCache::purgeSharedTextureCache();
-        PKMapScene::resetRunForTesting();
-        PKMapDialogs::clearMissing();
-    }
-
-    // Runs frames until the condition holds, within a wall-clock bound (loading decodes
-    // images on worker threads in real time; the bound only guards against a hang: a sanitizer
-    // build on a busy machine needs well over a minute).
-    template <class Condition>
-    bool runUntil(Condition done, int seconds = 240)
-    {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (done()) return true;
-            runFrames(5);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return done();
-    }
-
-    void shoot(const std::string& name)
-    {
-        std::error_code ec;
-        std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-        std::filesystem::path dir = ec ? std::filesystem::path(tempDir()) : exe.parent_path().parent_path() / "screens";
-        EXPECT_TRUE(screenshot((dir / ("friends_" + name + ".png")).string())) << name;
-    }
-
-    // The first node of that class under the node, depth first.
-    template <class T>
-    static T* find(CCNode* node)
-    {
-        if (!node) return nullptr;
-        if (auto* found = dynamic_cast<T*>(node)) return found;
-        for (unsigned i = 0; i < node->getChildrenCount(); ++i) {
-            if (T* found = find<T>(static_cast<CCNode*>(node->getChildren()->objectAtIndex(i)))) return found;
-        }
-        return nullptr;
-    }
-
-    static PKGamingScene* runningPlayScreen()
-    {
-        CCScene* running = CCDirector::sharedDirector()->getRunningScene();
-        if (!running || dynamic_cast<CCTransitionScene*>(running)) return nullptr;
-        return dynamic_cast<PKGamingScene*>(running->getChildByTag(kGamingSceneTag));
-    }
+    FriendsClimbFixture() : ScenarioLaunchTest("friends_") {}
 
     // The name shown by the list's row resting in a slot; "" when none.
     static std::string slotName(PKRankingList* list, int slot)
@@ -110,7 +49,7 @@ protected:
     {
         CCNotificationCenter::sharedNotificationCenter()->postNotification("MapEvent_tapLevel",
                                                                            CCInteger::create(level));
-        return find<PKStartDialog>(PKMapScene::getRunningMap());
+        return findUnder<PKStartDialog>(PKMapScene::getRunningMap());
     }
 
     // Plays the level from its book and ends it won with that score (the settlement keeps
@@ -134,7 +73,7 @@ protected:
         won->stars = 3;
         screen->showLevelEnd(won);
         runFrames(2);
-        return find<PKVelmoraRankPage>(screen);
+        return findUnder<PKVelmoraRankPage>(screen);
     }
 
     // The names of the friends a completed climb passed (the object of its completion post).

@@ -1,12 +1,7 @@
 // The way between the map and a level, headless at 1280x720 from a launch with a prepared
 // profile: a tapped level's book, play, the loading scene and the play screen; and back
 // after a win, where the map shows what the win changed. Screenshots go to <build>/screens/.
-#include "app/launch_test_support.h"
-#include "scenarios/title_panel_support.h"
-
-#include <chrono>
-#include <filesystem>
-#include <thread>
+#include "scenarios/scenario_launch_support.h"
 
 #include "base/CCString.h"
 #include "core/PKBaseButton.h"
@@ -18,63 +13,23 @@
 #include "data/PKMapDesignDatabase.h"
 #include "director/CCDirector.h"
 #include "director/CCTransitionFade.h"
-#include "director/CCTransitionScene.h"
 #include "events/CCNotificationCenter.h"
 #include "gameplay/PKCustomMask.h"
-#include "gameplay/PKGamingScene.h"
-#include "gameplay/PKGuideManager.h"
-#include "gameplay/PKGamingSceneLookup.h"
 #include "gameplay/PKGuideManager.h"
 #include "nodes/CCScene.h"
-#include "renderer/CCTextureCache.h"
-#include "sprites/CCSpriteFrameCache.h"
 #include "ui/PKLoadingMapScene.h"
-#include "ui/PKMapActiveFlag.h"
 #include "ui/level/PKRequireStarDialog.h"
 #include "ui/level/PKStartDialog.h"
 #include "ui/map/PKMap.h"
-#include "ui/map/PKMapDialogs.h"
 #include "ui/map/PKMapScene.h"
 
 using namespace cocos2d;
 
 namespace {
 
-class LevelEntryScenario : public LaunchTest {
+class LevelEntryScenario : public ScenarioLaunchTest {
 protected:
-    void SetUp() override
-    {
-        LaunchTest::SetUp();
-        if (IsSkipped()) return;
-        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
-        CCTextureCache::purgeSharedTextureCache();
-        PKMapScene::resetRunForTesting();
-        PKMapDialogs::clearMissing();
-    }
-
-    // Runs frames until the condition holds, within a wall-clock bound (loading decodes
-    // images on worker threads in real time).
-    template <class Condition>
-    bool runUntil(Condition done, int seconds = 240)
-    {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (done()) return true;
-            runFrames(5);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return done();
-    }
-
-    PKMapScene* launchToMap()
-    {
-        launch(1);
-        if (!runUntil([] { return PKMapScene::getRunningMap() && isMapActive(); })) return nullptr;
-        runFrames(30);
-        // The first entry's title panel: "play" enters the map.
-        if (leaveTitlePanel(PKMapScene::getRunningMap())) runFrames(40);
-        return PKMapScene::getRunningMap();
-    }
+    LevelEntryScenario() : ScenarioLaunchTest("entry_") {}
 
     static PKStartDialog* startDialogOf(PKMapScene* scene)
     {
@@ -82,21 +37,6 @@ protected:
             if (auto* dialog = dynamic_cast<PKStartDialog*>(scene->getChildren()->objectAtIndex(i))) return dialog;
         }
         return nullptr;
-    }
-
-    static PKGamingScene* runningPlayScreen()
-    {
-        CCScene* running = CCDirector::sharedDirector()->getRunningScene();
-        if (!running || dynamic_cast<CCTransitionScene*>(running)) return nullptr;
-        return dynamic_cast<PKGamingScene*>(running->getChildByTag(kGamingSceneTag));
-    }
-
-    void shoot(const std::string& name)
-    {
-        std::error_code ec;
-        std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-        std::filesystem::path dir = ec ? std::filesystem::path(tempDir()) : exe.parent_path().parent_path() / "screens";
-        EXPECT_TRUE(screenshot((dir / ("entry_" + name + ".png")).string())) << name;
     }
 
     // From the map's level button through the book's play button to the running play screen.
@@ -126,15 +66,6 @@ protected:
             tap(640, 420);
         }
         return nullptr;
-    }
-
-    // A profile that has won every level below `open` on the main map with three stars.
-    static void prepareProfile(int open)
-    {
-        PKDataManager* data = PKDataManager::getInstance();
-        markMapTipGuidesSeen();
-        for (int level = 1; level < open; ++level) data->setLevelStars(level, 3, PKDataManager::kMapMain);
-        data->setOpenLevel(open, PKDataManager::kMapMain);
     }
 };
 

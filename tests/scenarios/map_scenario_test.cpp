@@ -2,13 +2,9 @@
 // from an advanced profile, a drag from the bottom to the top of the main map, and the
 // switches to the Christmas and Festora maps. Screenshots go to <build>/screens/ for people
 // to look at.
-#include "app/launch_test_support.h"
-#include "scenarios/title_panel_support.h"
+#include "scenarios/scenario_launch_support.h"
 
 #include <algorithm>
-#include <chrono>
-#include <filesystem>
-#include <thread>
 
 #include "base/CCString.h"
 #include "core/PKAudioButton.h"
@@ -28,9 +24,6 @@
 #include "online/CVIAPManager.h"
 #include "platform/ads/DesktopAds.h"
 #include "platform/ads/HouseAdOverlay.h"
-#include "renderer/CCTextureCache.h"
-#include "sprites/CCSpriteFrameCache.h"
-#include "ui/PKMapActiveFlag.h"
 #include "ui/dialogs/PKAwardDialog.h"
 #include "ui/dialogs/PKMovieDialog.h"
 #include "ui/dialogs/PKRewardsDialog.h"
@@ -38,7 +31,6 @@
 #include "ui/map/PKHeadNode.h"
 #include "ui/map/PKLevelButton.h"
 #include "ui/map/PKMap.h"
-#include "ui/map/PKMapDialogs.h"
 #include "ui/map/PKMapScene.h"
 #include "ui/map/PKMap_Christmas.h"
 #include "ui/map/PKMap_Festora.h"
@@ -56,71 +48,9 @@ using cocos2d::extension::CCTableViewCell;
 
 namespace {
 
-// The first node under root that is a Node, depth first.
-template <class Node>
-Node* findUnder(CCNode* root)
-{
-    CCArray* children = root ? root->getChildren() : nullptr;
-    if (!children) return nullptr;
-    for (CCObject* child : *children) {
-        if (auto* found = dynamic_cast<Node*>(child)) return found;
-        if (auto* found = findUnder<Node>(static_cast<CCNode*>(child))) return found;
-    }
-    return nullptr;
-}
-
-class MapScenario : public LaunchTest {
+class MapScenario : public ScenarioLaunchTest {
 protected:
-    void SetUp() override
-    {
-        LaunchTest::SetUp();
-        if (IsSkipped()) return;
-        // Caches bound to this test's GL context: frames and textures of an earlier launch in
-        // this process name textures of a context that is gone.
-        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
-        CCTextureCache::purgeSharedTextureCache();
-        PKMapScene::resetRunForTesting();
-        PKMapDialogs::clearMissing();
-    }
-
-    // Launches and runs until the map scene is on screen with its entry transition over
-    // (loading decodes images on worker threads in real time: frames are spaced a little,
-    // within a wall-clock bound that only guards against a hang: a sanitizer build on a busy
-    // machine needs well over a minute).
-    // The title panel of the first entry is left with "play" unless keepTitlePanel.
-    PKMapScene* launchToMap(bool keepTitlePanel = false)
-    {
-        launch(1);
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
-        while (std::chrono::steady_clock::now() < deadline) {
-            PKMapScene* map = PKMapScene::getRunningMap();
-            if (map && isMapActive()) {
-                runFrames(30);
-                if (!keepTitlePanel && leaveTitlePanel(map)) runFrames(40);
-                return map;
-            }
-            runFrames(5);
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return nullptr;
-    }
-
-    void shoot(const std::string& name)
-    {
-        std::error_code ec;
-        std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-        std::filesystem::path dir = ec ? std::filesystem::path(tempDir()) : exe.parent_path().parent_path() / "screens";
-        EXPECT_TRUE(screenshot((dir / ("map_" + name + ".png")).string())) << name;
-    }
-
-    // A profile that has won every level below `open` on the main map with three stars.
-    static void prepareProfile(int open)
-    {
-        PKDataManager* data = PKDataManager::getInstance();
-        markMapTipGuidesSeen();
-        for (int level = 1; level < open; ++level) data->setLevelStars(level, 3, PKDataManager::kMapMain);
-        data->setOpenLevel(open, PKDataManager::kMapMain);
-    }
+    MapScenario() : ScenarioLaunchTest("map_") {}
 
     // The button's place on screen, in the script's design points (y down).
     static CCPoint onScreen(CCNode* node)
@@ -449,14 +379,7 @@ TEST_F(MapScenario, TheEnergyPlusRefillsTheEnergyForGems)
 // The node of that tag under root, depth first.
 static CCNode* findTag(CCNode* root, int tag)
 {
-    CCArray* children = root ? root->getChildren() : nullptr;
-    if (!children) return nullptr;
-    for (CCObject* child : *children) {
-        auto* node = static_cast<CCNode*>(child);
-        if (node->getTag() == tag) return node;
-        if (CCNode* found = findTag(node, tag)) return found;
-    }
-    return nullptr;
+    return findNodeUnder(root, [tag](CCNode* node) { return node->getTag() == tag; });
 }
 
 TEST_F(MapScenario, TheOnlineGiftPlaysAHouseVideoAndPaysItsGemOnce)
