@@ -23,6 +23,8 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.dont_write_bytecode = True  # keep the content folder free of caches
+sys.path.append(os.path.join(os.path.dirname(HERE), 'layouts'))  # layoutkit's file writer
+from layoutkit import sync_files  # noqa: E402
 
 
 def descriptions():
@@ -143,27 +145,7 @@ def armature_json(a):
 
 
 def main():
-    check = '--check' in sys.argv[1:]
-    stale = []
-    for a in descriptions():
-        path = os.path.join(HERE, a['path'])
-        text = armature_json(a)
-        old = None
-        if os.path.exists(path):
-            with open(path, encoding='utf-8') as f:
-                old = f.read()
-        if old == text:
-            continue
-        if check:
-            stale.append(a['path'])
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, 'w', encoding='utf-8') as f:
-            f.write(text)
-    if stale:
-        print('out of date (run content/armatures/build_armatures.py):\n  ' + '\n  '.join(stale))
-        return 1
-    return 0
+    return sync_files({a['path']: armature_json(a) for a in descriptions()}, 'armatures/build_armatures.py', HERE)
 
 
 if __name__ == '__main__':

@@ -14,7 +14,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.dont_write_bytecode = True  # keep the content folder free of caches
-from layoutkit import layout_text, panel, sync_layouts  # noqa: E402
+from layoutkit import layout_text, panel, sync_files  # noqa: E402
 from layoutkit import image as kit_image  # noqa: E402
 
 OUT = {}
@@ -72,7 +72,7 @@ layout("sd/uiPanels/RateDialog.ExportJson", 1280, 720, ["PublicRes"], [
 
 
 def main():
-    return sync_layouts(OUT, "extras_layouts.py")
+    return sync_files(OUT, "layouts/extras_layouts.py")
 
 
 if __name__ == "__main__":

@@ -13,7 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.dont_write_bytecode = True  # keep the content folder free of caches
-from layoutkit import image, layout_text, panel, sync_layouts  # noqa: E402
+from layoutkit import image, layout_text, panel, sync_files  # noqa: E402
 
 ROW_WIDTH, ROW_HEIGHT = 760, 115
 
@@ -42,7 +42,7 @@ OUT = {
 
 
 def main():
-    return sync_layouts(OUT, "inbox_layouts.py")
+    return sync_files(OUT, "layouts/inbox_layouts.py")
 
 
 if __name__ == "__main__":

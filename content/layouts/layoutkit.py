@@ -1,4 +1,5 @@
-"""Widget builders shared by the layout scripts of this folder (CocoStudio GUI JSON)."""
+"""Widget builders shared by the layout scripts of this folder (CocoStudio GUI JSON), and the
+write-or-check step of the content generators that write text files (layouts, armatures)."""
 
 import json
 import os
@@ -54,13 +55,14 @@ def write_layout(path, width, height, sheets, children):
         f.write(layout_text(width, height, sheets, children))
 
 
-def sync_layouts(out, script):
-    """Writes each layout of out (path below this folder -> text) that differs; with --check on
-    the command line writes nothing and fails, naming the script, when one is out of date."""
+def sync_files(out, script, root=HERE):
+    """Writes each file of out (path below root -> text) that differs; with --check on the
+    command line writes nothing and fails, naming the script (its path below content/), when
+    one is out of date. Returns the process exit code."""
     check = "--check" in sys.argv[1:]
     stale = []
     for rel, text in sorted(out.items()):
-        path = os.path.join(HERE, rel)
+        path = os.path.join(root, rel)
         old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
         if old == text:
             continue
@@ -71,6 +73,6 @@ def sync_layouts(out, script):
         with open(path, "w", encoding="utf-8") as f:
             f.write(text)
     if stale:
-        print("out of date (run content/layouts/%s):\n  " % script + "\n  ".join(stale))
+        print("out of date (run content/%s):\n  " % script + "\n  ".join(stale))
         return 1
     return 0
