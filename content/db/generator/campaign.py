@@ -47,10 +47,13 @@ AUTHORED_SHARE = 0.45
 # factor. The score estimate does not see every bottleneck of a kitchen (one fryer for a whole
 # menu, intermediate steps on one ware); these factors come from the balance report
 # (scripts/balance-report): the automatic player's median score sits near 1.6 times the first
-# star and its least score above it.
+# star and its least score above it. The seasonal kitchens take 1.6: at the default every one of
+# their levels was won with three stars; at 1.6 the player's median score over their generated
+# levels is about 2.3 times the first star (the main map's about 2.5) and a few earn two.
 EPISODE_FACTOR = {
     ("Level", 1): 1.7, ("Level", 2): 1.65, ("Level", 3): 1.57, ("Level", 4): 1.24, ("Level", 5): 1.7,
     ("Level", 6): 0.45, ("Level", 7): 1.64, ("Level", 8): 1.21, ("Level", 9): 1.0,
+    ("ChristmasLevel", 101): 1.6, ("FestoraLevel", 201): 1.6,
 }
 # Order intervals of an episode's kitchen relative to the curve, (level table, episode id) -> factor:
 # where one cooking ware makes the whole menu (the Fry Shack's fryer) customers come slower, or
