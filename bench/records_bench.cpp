@@ -5,7 +5,10 @@
 //   SaveAllChanged     every record changed in memory, then PKUserDBObject::saveAll
 //                      (each record serialised, scrambled and replaced atomically)
 //   LevelSettlement    what a won level writes through the data manager (stars, score,
-//                      coins, open level, ware and practice counters, energy), then saveAll
+//                      coins, open level, ware and practice counters, energy), then saveAll,
+//                      inside one save batch as the level's settlement does it (one write)
+//   LevelSettlementEachWrite  the same writes without the batch: every setter writes its
+//                      record's file at once (for comparison)
 //   SaveAllUnchanged   saveAll with nothing changed since the last save
 //   LoadAll            every record read back from disk and the data manager built
 //
@@ -119,7 +122,7 @@ public:
         for (const char* name : kRecords) PKUserDBObject::getObject(name)->setInt(round, "benchRound");
     }
 
-    // The writes of a won level, each of which writes its record's file at once.
+    // The writes of a won level; outside a save batch each writes its record's file at once.
     static void settleLevel(int round)
     {
         PKDataManager* dm = PKDataManager::getInstance();
@@ -223,6 +226,20 @@ void LevelSettlement(benchmark::State& state)
     timed(
         state, [](int) {},
         [](int round) {
+            PKUserDBObject::SaveBatch batch;
+            Environment::settleLevel(round);
+            PKUserDBObject::saveAll();
+        });
+    Environment::forget();
+}
+
+void LevelSettlementEachWrite(benchmark::State& state)
+{
+    environment();
+    Environment::loadAll();
+    timed(
+        state, [](int) {},
+        [](int round) {
             Environment::settleLevel(round);
             PKUserDBObject::saveAll();
         });
@@ -251,6 +268,7 @@ void LoadAll(benchmark::State& state)
 
 BENCHMARK(SaveAllChanged)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(LevelSettlement)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(LevelSettlementEachWrite)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveAllUnchanged)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadAll)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,6 @@
 #include "data/PKUserDBObject.h"
 
+#include <algorithm>
 #include <climits>
 #include <map>
 #include <sys/stat.h>
@@ -22,6 +23,22 @@ std::map<std::string, PKUserDBObject*>& registry()
 {
     static auto* records = new std::map<std::string, PKUserDBObject*>();
     return *records;
+}
+
+// Saves held back by the SaveBatch objects alive now.
+struct DeferredSaves {
+    int depth = 0;
+    struct Entry {
+        PKUserDBObject* record;
+        bool upload;
+    };
+    std::vector<Entry> entries;
+};
+
+DeferredSaves& deferred()
+{
+    static DeferredSaves saves;
+    return saves;
 }
 
 std::string& defaultOwner()
@@ -66,14 +83,49 @@ void PKUserDBObject::saveAll()
     // Saving never adds or removes records, so the registry can be walked directly.
     std::vector<PKUserDBObject*> saved;
     for (auto& [name, record] : registry()) {
-        if (record->m_autoSave) saved.push_back(record);
+        if (record->m_autoSave && !deferSave(record, true)) saved.push_back(record);
     }
     saveRecords(saved.data(), saved.size());
     for (PKUserDBObject* record : saved) record->upload();
 }
 
+PKUserDBObject::SaveBatch::SaveBatch() { ++deferred().depth; }
+
+PKUserDBObject::SaveBatch::~SaveBatch()
+{
+    if (--deferred().depth == 0) saveDeferred();
+}
+
+bool PKUserDBObject::deferSave(PKUserDBObject* record, bool upload)
+{
+    DeferredSaves& saves = deferred();
+    if (saves.depth == 0) return false;
+    for (DeferredSaves::Entry& entry : saves.entries) {
+        if (entry.record == record) {
+            entry.upload = entry.upload || upload;
+            return true;
+        }
+    }
+    saves.entries.push_back({record, upload});
+    return true;
+}
+
+void PKUserDBObject::saveDeferred()
+{
+    std::vector<DeferredSaves::Entry> entries;
+    entries.swap(deferred().entries);
+    std::vector<PKUserDBObject*> records;
+    for (const DeferredSaves::Entry& entry : entries) records.push_back(entry.record);
+    saveRecords(records.data(), records.size());
+    for (const DeferredSaves::Entry& entry : entries) {
+        if (entry.upload) entry.record->upload();
+    }
+}
+
 void PKUserDBObject::purgeAll()
 {
+    // Every record is written below, the held-back ones with the rest.
+    deferred().entries.clear();
     auto& records = registry();
     std::vector<PKUserDBObject*> all;
     for (auto& [name, record] : records) all.push_back(record);
@@ -123,6 +175,10 @@ PKUserDBObject::PKUserDBObject(const std::string& name) : m_name(name) {}
 
 PKUserDBObject::~PKUserDBObject()
 {
+    std::vector<DeferredSaves::Entry>& pending = deferred().entries;
+    pending.erase(std::remove_if(pending.begin(), pending.end(),
+                                 [this](const DeferredSaves::Entry& e) { return e.record == this; }),
+                  pending.end());
     dropRemote();
     auto& records = registry();
     auto it = records.find(m_name);
@@ -135,9 +191,10 @@ void PKUserDBObject::setOwner(const char* owner)
     if (!owner || !owner[0]) return;
     if (m_owner == owner) return;
     if (!m_owner.empty()) {
-        // Another player's records: they leave the device.
+        // Another player's records: they leave the device, at once even inside a batch.
         m_dictionary = PKPlistValue::dictionary();
-        saveToFile();
+        PKUserDBObject* self = this;
+        saveRecords(&self, 1);
     }
     if (m_remote) m_remote->setOwner(owner);
     m_owner = owner;
@@ -176,6 +233,7 @@ bool PKUserDBObject::loadFromFile()
 
 bool PKUserDBObject::saveToFile()
 {
+    if (deferSave(this, false)) return true;
     PKUserDBObject* self = this;
     return saveRecords(&self, 1);
 }
@@ -250,6 +308,7 @@ bool PKUserDBObject::saveRecords(PKUserDBObject* const* records, size_t count)
 
 void PKUserDBObject::save()
 {
+    if (deferSave(this, true)) return;
     saveToFile();
     upload();
 }

@@ -35,6 +35,20 @@ class RemoteObject;
 // thread only.
 class PKUserDBObject : public cocos2d::CCObject {
 public:
+    // While one lives, saves are held back: saveToFile, save and saveAll only note the
+    // records, and when the outermost batch ends every noted record is written in one
+    // atomic batch (each file written aside and synced, then all renamed, the folder synced
+    // once) and each noted for upload is uploaded once. A step that writes many records (a
+    // level's settlement) then waits for the disk once instead of once per value. A crash
+    // before the end keeps the files as they were before the batch.
+    class SaveBatch {
+    public:
+        SaveBatch();
+        ~SaveBatch();
+        SaveBatch(const SaveBatch&) = delete;
+        SaveBatch& operator=(const SaveBatch&) = delete;
+    };
+
     // The registered record of that name, created and loaded on first use; never null.
     static PKUserDBObject* getObject(const char* name);
     // saveToFile and the upload step for every record whose auto-save flag is on.
@@ -67,7 +81,8 @@ public:
     // Reads the file; true when a dictionary was read (it then replaces the content).
     bool loadFromFile();
     // Writes the file; true when it holds the record afterwards. A record whose content
-    // is already on disk in scrambled form is not written again.
+    // is already on disk in scrambled form is not written again. Inside a SaveBatch the
+    // write waits for the batch's end (true: it is noted).
     bool saveToFile();
     // saveToFile, then the upload step.
     void save();
@@ -114,6 +129,11 @@ private:
 
     // Saves the records' files, the changed ones in one batch; false when one could not be.
     static bool saveRecords(PKUserDBObject* const* records, size_t count);
+    // Inside a SaveBatch: notes the record for the batch's end (and for upload); false
+    // outside one.
+    static bool deferSave(PKUserDBObject* record, bool upload);
+    // Writes and uploads what the ended batch noted.
+    static void saveDeferred();
     // The scrambled content to write to path (its plain text in text; null when the file is
     // up to date); false when the record cannot be scrambled.
     bool prepareSave(const std::string& path, std::string& text, PKEncryptor::DataBuf*& scrambled);

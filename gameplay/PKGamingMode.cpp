@@ -1689,46 +1689,53 @@ void PKGamingMode::settleLevel()
 {
     PKGameSound::getInstance()->stopMusic();
     if (m_hud) m_hud->slideOut();
-    PKDataManager* data = PKDataManager::getInstance();
-    const int level = getLevelNumber();
-    const auto& thresholds = m_level ? m_level->starScores : std::array<int, 3> {0, 0, 0};
-    int stars = m_score >= thresholds[2] ? 3 : m_score >= thresholds[1] ? 2 : m_score >= thresholds[0] ? 1 : 0;
-    bool won = stars >= 1 && m_requiredProgress >= m_requiredCount;
-    const char* userId = CVSNSController::getInstance()->getUserId();
-    if (!won) {
-        CVAnalytics::getInstance()->failLevel(level);
-    } else {
-        // The records of the current map; the map shows the stars that improved.
-        data->setPreviousLevelStars(data->getLevelStars(level));
-        if (stars > data->getLevelStars(level)) data->setLevelStars(level, stars);
-        if (m_score > m_bestScore) data->setLevelScore(level, m_score);
-        if (level == data->getOpenLevel() && level < PKLevelDatabase::getInstance()->getMaxLevel()) {
-            const auto& barriers = PKMapDesignDatabase::getInstance()->getBarrierLevels(data->getMapType());
-            if (std::find(barriers.begin(), barriers.end(), level) != barriers.end()) {
-                if (data->getBarrierLevel() == 0) {
-                    data->setBarrierLevel(level);
-                    data->setReachBarrierTimeStamp(getCurrentTime());
+    // Every value below is written as it changes; the batch writes the changed records
+    // together, so the disk is waited for once.
+    int stars = 0;
+    bool won = false;
+    {
+        PKUserDBObject::SaveBatch batch;
+        PKDataManager* data = PKDataManager::getInstance();
+        const int level = getLevelNumber();
+        const auto& thresholds = m_level ? m_level->starScores : std::array<int, 3> {0, 0, 0};
+        stars = m_score >= thresholds[2] ? 3 : m_score >= thresholds[1] ? 2 : m_score >= thresholds[0] ? 1 : 0;
+        won = stars >= 1 && m_requiredProgress >= m_requiredCount;
+        const char* userId = CVSNSController::getInstance()->getUserId();
+        if (!won) {
+            CVAnalytics::getInstance()->failLevel(level);
+        } else {
+            // The records of the current map; the map shows the stars that improved.
+            data->setPreviousLevelStars(data->getLevelStars(level));
+            if (stars > data->getLevelStars(level)) data->setLevelStars(level, stars);
+            if (m_score > m_bestScore) data->setLevelScore(level, m_score);
+            if (level == data->getOpenLevel() && level < PKLevelDatabase::getInstance()->getMaxLevel()) {
+                const auto& barriers = PKMapDesignDatabase::getInstance()->getBarrierLevels(data->getMapType());
+                if (std::find(barriers.begin(), barriers.end(), level) != barriers.end()) {
+                    if (data->getBarrierLevel() == 0) {
+                        data->setBarrierLevel(level);
+                        data->setReachBarrierTimeStamp(getCurrentTime());
+                    }
+                } else {
+                    data->setOpenLevel(level + 1);
                 }
-            } else {
-                data->setOpenLevel(level + 1);
             }
+            CVAnalytics::getInstance()->finishLevel(level);
+            CVEventTracker::getInstance()->trackLevelEnd(userId, level, m_score);
         }
-        CVAnalytics::getInstance()->finishLevel(level);
-        CVEventTracker::getInstance()->trackLevelEnd(userId, level, m_score);
-    }
 
-    int after = data->getCoin() + m_score;
-    data->setCoin(after);
-    CVEventTracker::getInstance()->trackCoinsEarned(userId, "level earned", m_score, after - m_score, after);
+        int after = data->getCoin() + m_score;
+        data->setCoin(after);
+        CVEventTracker::getInstance()->trackCoinsEarned(userId, "level earned", m_score, after - m_score, after);
 
-    PKFoodManager* foods = PKFoodManager::getInstance();
-    for (const auto& [foodId, count] : m_playData->getDishCounts()) {
-        const PKFoodRecord* food = foods->getFoodById(std::atoi(foodId.c_str()));
-        if (!food) continue;
-        const char* key = food->keyName.c_str();
-        data->setAchievementInt(key, data->getAchievementInt(key) + count);
+        PKFoodManager* foods = PKFoodManager::getInstance();
+        for (const auto& [foodId, count] : m_playData->getDishCounts()) {
+            const PKFoodRecord* food = foods->getFoodById(std::atoi(foodId.c_str()));
+            if (!food) continue;
+            const char* key = food->keyName.c_str();
+            data->setAchievementInt(key, data->getAchievementInt(key) + count);
+        }
+        PKUserDBObject::saveAll();
     }
-    PKUserDBObject::saveAll();
 
     PKGameResultInfo* result = buildResult(stars);
     PKGamingModeServices& services = PKGamingModeServices::shared();

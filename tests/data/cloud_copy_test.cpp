@@ -105,6 +105,31 @@ TEST_F(CloudCopyTest, MissingCloudObjectIsCreatedAndUploadedOnlyWhileUploadsAreO
     EXPECT_EQ(m_cloud.saveCount(), saves);
 }
 
+TEST_F(CloudCopyTest, SaveBatchUploadsOnceAtItsEnd)
+{
+    PKUserDBObject* r = ownedRecord("GameDataRecord");
+    r->syncWithRemote(&m_log);
+    m_cloud.deliverAll();
+    enableUploads();
+    int saves = m_cloud.saveCount();
+    {
+        PKUserDBObject::SaveBatch batch;
+        r->setInt(3, "Coin");
+        r->save();
+        r->setInt(5, "Cash");
+        r->save();
+        PKUserDBObject::saveAll();
+        m_cloud.deliverAll();
+        EXPECT_EQ(m_cloud.saveCount(), saves) << "nothing leaves before the batch ends";
+    }
+    m_cloud.deliverAll();
+    EXPECT_EQ(m_cloud.saveCount(), saves + 1);
+    const CloudObjectStore::Object* o = m_cloud.findObject("GameDataRecord", "fbA");
+    ASSERT_NE(o, nullptr);
+    EXPECT_EQ(o->fields.find("Coin")->toInt64(), 3);
+    EXPECT_EQ(o->fields.find("Cash")->toInt64(), 5);
+}
+
 TEST_F(CloudCopyTest, FoundObjectIsWrappedAndDuplicatesAreDeleted)
 {
     m_cloud.putObject("HighScore",

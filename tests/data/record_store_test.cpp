@@ -329,6 +329,67 @@ TEST_F(RecordStoreTest, SaveAllSkipsRecordsWithoutAutoSavePurgeAllWritesThem)
     EXPECT_EQ(fileContent("Level3-Times1").find("totalMoney")->toInt64(), 10);
 }
 
+TEST_F(RecordStoreTest, SaveBatchWritesItsRecordsTogetherAtItsEnd)
+{
+    PKUserDBObject* game = PKUserDBObject::getObject("GameDataRecord");
+    PKUserDBObject* scores = PKUserDBObject::getObject("HighScore");
+    PKUserDBObject* stats = PKUserDBObject::getObject("Level3-Times1");
+    stats->setAutoSave(false);
+    PKUserDBObject::getObject("PublicSetup"); // registered, never changed
+    {
+        PKUserDBObject::SaveBatch outer;
+        game->setInt(100, "Coin");
+        EXPECT_TRUE(game->saveToFile()) << "noted for the batch's end";
+        {
+            PKUserDBObject::SaveBatch inner;
+            scores->setInt(90, "lv_3");
+            scores->save();
+            stats->setInt(7, "totalMoney");
+            stats->saveToFile();
+        }
+        EXPECT_FALSE(std::filesystem::exists(path("HighScore"))) << "an inner batch leaves the writing to the outer";
+        // Changed again after its save was noted: the batch writes the latest content.
+        game->setInt(250, "Coin");
+        PKUserDBObject::saveAll();
+        for (const char* name : {"GameDataRecord", "HighScore", "Level3-Times1", "PublicSetup"})
+            EXPECT_FALSE(std::filesystem::exists(path(name))) << name << " written before the batch ended";
+    }
+    EXPECT_EQ(fileContent("GameDataRecord").find("Coin")->toInt64(), 250);
+    EXPECT_EQ(fileContent("HighScore").find("lv_3")->toInt64(), 90);
+    EXPECT_EQ(fileContent("Level3-Times1").find("totalMoney")->toInt64(), 7) << "saved by name, not by saveAll";
+    EXPECT_TRUE(fileContent("PublicSetup").isDictionary()) << "saveAll inside the batch covers every auto-saved record";
+
+    // After the batch, saves write at once again.
+    scores->setInt(95, "lv_3");
+    ASSERT_TRUE(scores->saveToFile());
+    EXPECT_EQ(fileContent("HighScore").find("lv_3")->toInt64(), 95);
+}
+
+TEST_F(RecordStoreTest, SaveBatchKeepsOwnerWipesImmediateAndSurvivesAPurge)
+{
+    PKUserDBObject* items = PKUserDBObject::getObject("ItemCount");
+    items->setOwner("fbA");
+    items->setInt(3, "item_neverBurn");
+    ASSERT_TRUE(items->saveToFile());
+    {
+        PKUserDBObject::SaveBatch batch;
+        items->setInt(4, "item_neverBurn");
+        items->saveToFile();
+        // Another player's records leave the device at once, batch or not.
+        items->setOwner("fbB");
+        EXPECT_TRUE(fileContent("ItemCount").entries().empty());
+        // Records forgotten while the batch lives are written by the purge, and the batch's
+        // end does not touch them again.
+        PKUserDBObject* coins = PKUserDBObject::getObject("GameDataRecord");
+        coins->setInt(60, "Coin");
+        coins->save();
+        PKUserDBObject::purgeAll();
+        EXPECT_EQ(fileContent("GameDataRecord").find("Coin")->toInt64(), 60);
+    }
+    EXPECT_FALSE(PKUserDBObject::isRegistered("GameDataRecord"));
+    EXPECT_EQ(PKUserDBObject::getObject("GameDataRecord")->getInt("Coin", 0), 60);
+}
+
 TEST_F(RecordStoreTest, OwnerChangesWipeAnotherPlayersRecords)
 {
     PKUserDBObject* fresh = PKUserDBObject::getObject("ItemCount");
