@@ -305,6 +305,11 @@ const CCAtlasGlyph* CCGlyphAtlas::find(CCFontFace* face, uint32_t glyph, const C
     return &m_entries.emplace(key, entry).first->second;
 }
 
+const uint8_t* CCGlyphAtlas::pageTexels(int index) const
+{
+    return index >= 0 && index < (int)m_pages.size() ? m_pages[(size_t)index]->texels.data() : nullptr;
+}
+
 CCTexture2D* CCGlyphAtlas::pageTexture(int index)
 {
     if (index < 0 || index >= (int)m_pages.size() || !CCSpriteRenderer::hasCurrentContext()) return nullptr;

@@ -57,6 +57,9 @@ public:
     const CCAtlasGlyph* find(CCFontFace* face, uint32_t glyph, const CCGlyphVariant& variant);
     // The page's texture with everything painted so far; null without a GL context.
     CCTexture2D* pageTexture(int page);
+    // The page's coverage as painted so far (pageSize() x pageSize(), a byte per texel);
+    // null for no such page.
+    const uint8_t* pageTexels(int page) const;
     int pageCount() const { return (int)m_pages.size(); }
     int pageSize() const { return m_pageSize; }
 

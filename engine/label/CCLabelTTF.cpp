@@ -279,6 +279,7 @@ void CCLabelTTF::relayout()
                      currentStyle());
     placeTexture();
     m_bQuadsDirty = true;
+    m_cachePainted = false;
 }
 
 void CCLabelTTF::placeTexture()
@@ -336,6 +337,7 @@ CCTexture2D* CCLabelTTF::getTexture()
 void CCLabelTTF::draw()
 {
     if (m_pobBatchNode || !prepareQuads()) return;
+    if (drawFromCache()) return;
     CCGlyphAtlas* atlas = CCGlyphAtlas::sharedGlyphAtlas();
     // One submission per run of quads on the same page (almost always one).
     for (size_t start = 0; start < m_quads.size();) {
@@ -345,6 +347,48 @@ void CCLabelTTF::draw()
             CCSpriteRenderer::drawQuads(this, page, m_sBlendFunc, &m_quads[start], (unsigned int)(end - start));
         start = end;
     }
+}
+
+bool CCLabelTTF::drawFromCache()
+{
+    const bool decorated = (m_strokeEnabled && m_strokeSize > 0) || m_shadowEnabled;
+    // Fading draws the layers: each fades on its own, as it always has.
+    if (!decorated || _displayedOpacity != 255 || !CCLabelCache::isEnabled()) return false;
+    CCLabelCache* cache = CCLabelCache::sharedLabelCache();
+    if ((!m_cachePainted || !cache->isValid(m_cacheSlot)) && !paintCache(*cache)) return false;
+    CCTexture2D* texture = cache->texture();
+    if (!texture) return false;
+
+    // The picture covers the text's bitmap: the box plus its margins, in node space.
+    const float w = (float)m_cacheSlot.width, h = (float)m_cacheSlot.height;
+    const float x0 = (float)-m_raster.marginX(), y1 = m_box.height + (float)m_raster.marginY();
+    const float y0 = y1 - h, x1 = x0 + w;
+    const float u0 = (float)m_cacheSlot.x / (float)cache->width(), u1 = u0 + w / (float)cache->width();
+    const float v0 = (float)m_cacheSlot.y / (float)cache->height(), v1 = v0 + h / (float)cache->height();
+    auto nodeX = [&](float x) { return m_bFlipX ? m_box.width - x : x; };
+    auto nodeY = [&](float y) { return m_bFlipY ? m_box.height - y : y; };
+    ccColor4B color = {_displayedColor.r, _displayedColor.g, _displayedColor.b, 255};
+    ccV3F_C4B_T2F_Quad quad;
+    quad.tl = {vertex3(nodeX(x0), nodeY(y1), 0), color, tex2(u0, v1)};
+    quad.bl = {vertex3(nodeX(x0), nodeY(y0), 0), color, tex2(u0, v0)};
+    quad.tr = {vertex3(nodeX(x1), nodeY(y1), 0), color, tex2(u1, v1)};
+    quad.br = {vertex3(nodeX(x1), nodeY(y0), 0), color, tex2(u1, v0)};
+    CCSpriteRenderer::drawQuads(this, texture, m_sBlendFunc, &quad, 1);
+    cache->noteUse();
+    return true;
+}
+
+bool CCLabelTTF::paintCache(CCLabelCache& cache)
+{
+    m_cachePainted = false;
+    // One buffer for every label: pictures are painted one at a time on the main thread.
+    static std::vector<uint8_t> picture;
+    CCGlyphAtlas* atlas = CCGlyphAtlas::sharedGlyphAtlas();
+    bool complete = false;
+    for (int attempt = 0; attempt < 3 && !complete; ++attempt) complete = m_raster.paint(*atlas, picture);
+    if (!complete || !cache.store(picture.data(), m_raster.width(), m_raster.height(), m_cacheSlot)) return false;
+    m_cachePainted = true;
+    return true;
 }
 
 } // namespace cocos2d

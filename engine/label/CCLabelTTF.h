@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "label/CCFontDefinition.h"
+#include "label/CCLabelCache.h"
 #include "label/CCTextLayout.h"
 #include "label/CCTextRasterizer.h"
 #include "nodes/CCRGBAProtocol.h"
@@ -27,6 +28,11 @@ namespace cocos2d {
 //
 // Sprite colour and opacity tint the text as for any sprite; setFontFillColor changes the
 // colour of the glyphs themselves (the outline keeps its own, the shadow is black).
+//
+// A label with an outline or a shadow draws at full opacity from its finished picture in
+// CCLabelCache, painted on the CPU from the atlas's glyphs when its text or look changes:
+// one quad instead of three layers of mostly transparent glyph quads. While it fades it
+// draws its layers, each fading on its own.
 class CCLabelTTF : public CCSprite, public CCLabelProtocol {
 public:
     CCLabelTTF();
@@ -95,6 +101,10 @@ protected:
     // nothing to draw.
     bool prepareQuads();
     CCTextStyle currentStyle() const;
+    // Draws the label from its picture in the label cache, painting it first when needed;
+    // false when the label draws its layers instead.
+    bool drawFromCache();
+    bool paintCache(CCLabelCache& cache);
 
     std::string m_string;
     std::string m_pFontName;
@@ -122,6 +132,9 @@ private:
     CCTextRasterizer::Tint m_quadTint;
     std::vector<ccV3F_C4B_T2F_Quad> m_quads;
     std::vector<int> m_quadPages;
+    // The picture of the current text and look in the label cache.
+    CCLabelCache::Slot m_cacheSlot;
+    bool m_cachePainted = false;
     ccFontDefinition m_definition;
     char m_description[128] = {0};
 };

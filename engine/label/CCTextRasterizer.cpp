@@ -138,54 +138,53 @@ void CCTextRasterizer::arrange(const CCTextLayout& layout, const CCSize& box, bo
     }
 }
 
-bool CCTextRasterizer::buildQuads(CCGlyphAtlas& atlas, const CCSize& box, const Tint& tint,
-                                  std::vector<ccV3F_C4B_T2F_Quad>& quads, std::vector<int>& pages) const
+int CCTextRasterizer::layers(Layer (&out)[3]) const
 {
-    quads.clear();
-    pages.clear();
-    if (m_glyphs.empty()) return true;
-    const unsigned int generation = CCGlyphAtlas::generation();
-    const float pageSize = (float)atlas.pageSize();
+    int count = 0;
+    const int stroke64 = (int)std::lround(m_strokeSize * 64);
+    if (m_style.shadow) {
+        const float opacity = std::clamp(m_style.shadowOpacity, 0.f, 1.f);
+        out[count++] = {{CCGlyphVariant::Shadow, stroke64, m_blurRadius},
+                        ccc3(0, 0, 0),
+                        opacity,
+                        m_shadowDx,
+                        m_shadowDy,
+                        m_strokeReach + 3 * m_blurRadius};
+    }
+    if (m_strokeReach)
+        out[count++] = {{CCGlyphVariant::Outline, stroke64, 0}, m_style.strokeColor, 1.f, 0, 0, m_strokeReach};
+    out[count++] = {{CCGlyphVariant::Fill, 0, 0}, m_style.fill, 1.f, 0, 0, 0};
+    return count;
+}
 
+ccColor4B CCTextRasterizer::layerColor(const Layer& layer, const Tint& tint)
+{
+    const unsigned char alpha = (unsigned char)std::lround(tint.opacity * layer.alpha);
+    ccColor4B color;
+    color.r = (GLubyte)(layer.color.r * tint.color.r / 255);
+    color.g = (GLubyte)(layer.color.g * tint.color.g / 255);
+    color.b = (GLubyte)(layer.color.b * tint.color.b / 255);
+    if (tint.premultiply) {
+        color.r = (GLubyte)(color.r * alpha / 255);
+        color.g = (GLubyte)(color.g * alpha / 255);
+        color.b = (GLubyte)(color.b * alpha / 255);
+    }
+    color.a = alpha;
+    return color;
+}
+
+template <typename Visit>
+bool CCTextRasterizer::forEachGlyphLayer(CCGlyphAtlas& atlas, Visit&& visit) const
+{
+    const unsigned int generation = CCGlyphAtlas::generation();
     // Everything stays inside the text's bitmap; each layer inside the ink clip grown by how
     // far that layer reaches past the ink.
     const float bx0 = (float)-m_marginX, by0 = (float)-m_marginY;
     const float bx1 = bx0 + (float)m_width, by1 = by0 + (float)m_height;
-    struct Layer {
-        CCGlyphVariant variant;
-        ccColor3B color;
-        float alpha;
-        int dx, dy, grow;
-    };
-    Layer layers[3];
-    int layerCount = 0;
-    const int stroke64 = (int)std::lround(m_strokeSize * 64);
-    if (m_style.shadow) {
-        const float opacity = std::clamp(m_style.shadowOpacity, 0.f, 1.f);
-        layers[layerCount++] = {{CCGlyphVariant::Shadow, stroke64, m_blurRadius},
-                                ccc3(0, 0, 0),
-                                opacity,
-                                m_shadowDx,
-                                m_shadowDy,
-                                m_strokeReach + 3 * m_blurRadius};
-    }
-    if (m_strokeReach)
-        layers[layerCount++] = {{CCGlyphVariant::Outline, stroke64, 0}, m_style.strokeColor, 1.f, 0, 0, m_strokeReach};
-    layers[layerCount++] = {{CCGlyphVariant::Fill, 0, 0}, m_style.fill, 1.f, 0, 0, 0};
-
-    for (int l = 0; l < layerCount; ++l) {
-        const Layer& layer = layers[l];
-        const unsigned char alpha = (unsigned char)std::lround(tint.opacity * layer.alpha);
-        ccColor4B color;
-        color.r = (GLubyte)(layer.color.r * tint.color.r / 255);
-        color.g = (GLubyte)(layer.color.g * tint.color.g / 255);
-        color.b = (GLubyte)(layer.color.b * tint.color.b / 255);
-        if (tint.premultiply) {
-            color.r = (GLubyte)(color.r * alpha / 255);
-            color.g = (GLubyte)(color.g * alpha / 255);
-            color.b = (GLubyte)(color.b * alpha / 255);
-        }
-        color.a = alpha;
+    Layer list[3];
+    const int count = layers(list);
+    for (int l = 0; l < count; ++l) {
+        const Layer& layer = list[l];
         const float cx0 = std::max(bx0, (float)(m_clipX0 - layer.grow + layer.dx));
         const float cy0 = std::max(by0, (float)(m_clipY0 - layer.grow + layer.dy));
         const float cx1 = std::min(bx1, (float)(m_clipX1 + layer.grow + layer.dx));
@@ -195,24 +194,95 @@ bool CCTextRasterizer::buildQuads(CCGlyphAtlas& atlas, const CCSize& box, const 
             if (CCGlyphAtlas::generation() != generation) return false;
             if (!g) continue;
             // Box coordinates and texels, cut to the clip rectangle.
-            float x0 = (float)(p.x + g->offsetX + layer.dx), x1 = x0 + (float)g->width;
-            float y0 = (float)(p.y + g->offsetY + layer.dy), y1 = y0 + (float)g->height;
-            float u0 = (float)g->x, u1 = u0 + (float)g->width;
-            float v0 = (float)g->y, v1 = v0 + (float)g->height;
-            if (!clipSpan(x0, x1, u0, u1, cx0, cx1) || !clipSpan(y0, y1, v0, v1, cy0, cy1)) continue;
-            const float nx0 = tint.flipX ? box.width - x0 : x0, nx1 = tint.flipX ? box.width - x1 : x1;
-            const float ny0 = tint.flipY ? y0 : box.height - y0, ny1 = tint.flipY ? y1 : box.height - y1;
-            u0 /= pageSize, u1 /= pageSize, v0 /= pageSize, v1 /= pageSize;
-            ccV3F_C4B_T2F_Quad q;
-            q.tl = {vertex3(nx0, ny0, 0), color, tex2(u0, v0)};
-            q.bl = {vertex3(nx0, ny1, 0), color, tex2(u0, v1)};
-            q.tr = {vertex3(nx1, ny0, 0), color, tex2(u1, v0)};
-            q.br = {vertex3(nx1, ny1, 0), color, tex2(u1, v1)};
-            quads.push_back(q);
-            pages.push_back(g->page);
+            GlyphSpan span;
+            span.x0 = (float)(p.x + g->offsetX + layer.dx), span.x1 = span.x0 + (float)g->width;
+            span.y0 = (float)(p.y + g->offsetY + layer.dy), span.y1 = span.y0 + (float)g->height;
+            span.u0 = (float)g->x, span.u1 = span.u0 + (float)g->width;
+            span.v0 = (float)g->y, span.v1 = span.v0 + (float)g->height;
+            if (!clipSpan(span.x0, span.x1, span.u0, span.u1, cx0, cx1)
+                || !clipSpan(span.y0, span.y1, span.v0, span.v1, cy0, cy1))
+                continue;
+            visit(layer, *g, span);
         }
     }
     return true;
+}
+
+bool CCTextRasterizer::buildQuads(CCGlyphAtlas& atlas, const CCSize& box, const Tint& tint,
+                                  std::vector<ccV3F_C4B_T2F_Quad>& quads, std::vector<int>& pages) const
+{
+    quads.clear();
+    pages.clear();
+    if (m_glyphs.empty()) return true;
+    const float pageSize = (float)atlas.pageSize();
+    const Layer* colored = nullptr;
+    ccColor4B color = {0, 0, 0, 0};
+    return forEachGlyphLayer(atlas, [&](const Layer& layer, const CCAtlasGlyph& g, const GlyphSpan& s) {
+        if (colored != &layer) {
+            colored = &layer;
+            color = layerColor(layer, tint);
+        }
+        const float nx0 = tint.flipX ? box.width - s.x0 : s.x0, nx1 = tint.flipX ? box.width - s.x1 : s.x1;
+        const float ny0 = tint.flipY ? s.y0 : box.height - s.y0, ny1 = tint.flipY ? s.y1 : box.height - s.y1;
+        const float u0 = s.u0 / pageSize, u1 = s.u1 / pageSize, v0 = s.v0 / pageSize, v1 = s.v1 / pageSize;
+        ccV3F_C4B_T2F_Quad q;
+        q.tl = {vertex3(nx0, ny0, 0), color, tex2(u0, v0)};
+        q.bl = {vertex3(nx0, ny1, 0), color, tex2(u0, v1)};
+        q.tr = {vertex3(nx1, ny0, 0), color, tex2(u1, v0)};
+        q.br = {vertex3(nx1, ny1, 0), color, tex2(u1, v1)};
+        quads.push_back(q);
+        pages.push_back(g.page);
+    });
+}
+
+bool CCTextRasterizer::paint(CCGlyphAtlas& atlas, std::vector<uint8_t>& rgba) const
+{
+    rgba.assign((size_t)m_width * m_height * 4, 0);
+    if (m_glyphs.empty()) return true;
+    // Premultiplied "over" of colour x coverage c, as the blending unit does it:
+    //   out = (c * colour + out * (255 - c * alpha / 255)) / 255,
+    // in 16.16 fixed point from per-coverage tables of the layer (one rounding).
+    struct Blend {
+        uint32_t add[256][4];
+        uint32_t keep[256];
+    };
+    static Blend blend;
+    const Layer* current = nullptr;
+    return forEachGlyphLayer(atlas, [&](const Layer& layer, const CCAtlasGlyph& g, const GlyphSpan& s) {
+        if (current != &layer) {
+            current = &layer;
+            const ccColor4B color = layerColor(layer, Tint());
+            const uint32_t channel[4] = {color.r, color.g, color.b, color.a};
+            for (uint32_t c = 0; c < 256; ++c) {
+                for (int k = 0; k < 4; ++k)
+                    blend.add[c][k] = (uint32_t)(((uint64_t)c * channel[k] << 16) / 255) + 0x8000;
+                blend.keep[c] = (uint32_t)(((uint64_t)(65025 - c * channel[3]) << 16) / 65025);
+            }
+        }
+        const uint8_t* page = atlas.pageTexels(g.page);
+        if (!page) return;
+        const int stride = atlas.pageSize();
+        // Glyph texels sit on whole box pixels; the clip keeps them there.
+        const int w = (int)std::lround(s.x1 - s.x0), h = (int)std::lround(s.y1 - s.y0);
+        const int x = (int)std::lround(s.x0) + m_marginX, y = (int)std::lround(s.y0) + m_marginY;
+        const int u = (int)std::lround(s.u0), v = (int)std::lround(s.v0);
+        if (x < 0 || x + w > m_width) return;
+        for (int row = 0; row < h; ++row) {
+            if (y + row < 0 || y + row >= m_height) continue;
+            const uint8_t* cover = page + (size_t)(v + row) * stride + u;
+            uint8_t* out = &rgba[((size_t)(y + row) * m_width + x) * 4];
+            for (int col = 0; col < w; ++col, out += 4) {
+                const unsigned c = cover[col];
+                if (!c) continue;
+                const uint32_t* add = blend.add[c];
+                const uint32_t keep = blend.keep[c];
+                out[0] = (uint8_t)((add[0] + out[0] * keep) >> 16);
+                out[1] = (uint8_t)((add[1] + out[1] * keep) >> 16);
+                out[2] = (uint8_t)((add[2] + out[2] * keep) >> 16);
+                out[3] = (uint8_t)((add[3] + out[3] * keep) >> 16);
+            }
+        }
+    });
 }
 
 } // namespace cocos2d

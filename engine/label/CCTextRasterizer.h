@@ -5,6 +5,7 @@
 
 #include "base/CCGeometry.h"
 #include "base/ccTypes.h"
+#include "label/CCGlyphAtlas.h"
 
 namespace cocos2d {
 
@@ -59,8 +60,32 @@ public:
     // over on the way: the quads are incomplete, call again.
     bool buildQuads(CCGlyphAtlas& atlas, const CCSize& box, const Tint& tint, std::vector<ccV3F_C4B_T2F_Quad>& quads,
                     std::vector<int>& pages) const;
+    // The same layers painted on the CPU: the text's bitmap (width() x height(), rows from
+    // the top) as premultiplied RGBA, untinted, as the quads would blend it over transparent
+    // black. False when the atlas started over on the way: call again.
+    bool paint(CCGlyphAtlas& atlas, std::vector<uint8_t>& rgba) const;
 
 private:
+    // One way of painting every glyph: shadow, outline or fill.
+    struct Layer {
+        CCGlyphVariant variant;
+        ccColor3B color;
+        float alpha;
+        int dx, dy, grow;
+    };
+    // Where a glyph's layer lands in box coordinates (y down) and the texels it takes.
+    struct GlyphSpan {
+        float x0, x1, y0, y1;
+        float u0, u1, v0, v1;
+    };
+    // The style's layers from the bottom up; returns how many.
+    int layers(Layer (&out)[3]) const;
+    static ccColor4B layerColor(const Layer& layer, const Tint& tint);
+    // Calls visit(layer, atlasGlyph, span) for every glyph of every layer, bottom up, cut to
+    // the bitmap; false when the atlas started over on the way.
+    template <typename Visit>
+    bool forEachGlyphLayer(CCGlyphAtlas& atlas, Visit&& visit) const;
+
     struct Placed {
         CCFontFace* face;
         uint32_t glyph;

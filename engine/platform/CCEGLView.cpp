@@ -14,6 +14,7 @@
 #include "base/ccMacros.h"
 #include "director/CCDirector.h"
 #include "label/CCGlyphAtlas.h"
+#include "label/CCLabelCache.h"
 #include "renderer/CCQuadBatcher.h"
 #include "renderer/CCShaderCache.h"
 #include "renderer/CCTextureCache.h"
@@ -323,6 +324,7 @@ void CCEGLView::destroyContext()
         // GL objects die with the context: drop everything that names them.
         CCQuadBatcher::purge();
         CCGlyphAtlas::purgeSharedGlyphAtlas();
+        CCLabelCache::purgeSharedLabelCache();
         CCTextureCache::purgeSharedTextureCache();
         CCShaderCache::purgeSharedShaderCache();
         glFinish();

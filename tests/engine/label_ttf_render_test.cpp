@@ -7,6 +7,7 @@
 #include "label/CCFontCache.h"
 #include "label/CCFontRegistry.h"
 #include "label/CCGlyphAtlas.h"
+#include "label/CCLabelCache.h"
 #include "label/CCLabelTTF.h"
 #include "label_test_support.h"
 #include "nodes/CCNode.h"
@@ -259,8 +260,9 @@ TEST_F(LabelTTFRender, LabelsShareTheGlyphAtlasAndSurviveItsStartingOver)
     title->enableShadow(CCSize(3, -3), 1.f, 2);
     ccResetNumberOfDraws();
     Bitmap first = draw();
-    // Glyphs, outlines and shadows of both come from one texture, in one draw call.
-    EXPECT_EQ(ccGetNumberOfDraws(), 1u);
+    // The plain label's glyphs come from the atlas page and the outlined, shadowed one's
+    // picture from the label cache: one draw call each, however many glyphs and layers.
+    EXPECT_EQ(ccGetNumberOfDraws(), 2u);
     ASSERT_NE(score->getTexture(), nullptr);
     EXPECT_EQ(score->getTexture(), title->getTexture());
 
@@ -286,4 +288,119 @@ TEST_F(LabelTTFRender, LabelsShareTheGlyphAtlasAndSurviveItsStartingOver)
     // As after the GL context's textures were dropped.
     CCGlyphAtlas::purgeSharedGlyphAtlas();
     EXPECT_EQ(draw().data(), longer.data());
+}
+
+TEST_F(LabelTTFRender, DecoratedLabelsDrawTheSameFromTheirPictures)
+{
+    // A decorated label draws its picture from the label cache; with the cache off it draws
+    // its layers. Both must look the same, tinted, flipped and in a text box too.
+    auto largestDifference = [](Bitmap& a, Bitmap& b) {
+        int worst = 0;
+        for (size_t i = 0; i < a.data().size(); ++i) worst = std::max(worst, std::abs(a.data()[i] - b.data()[i]));
+        return worst;
+    };
+    struct Cache {
+        explicit Cache(bool on) { CCLabelCache::setEnabled(on); }
+        ~Cache() { CCLabelCache::setEnabled(true); }
+    };
+    auto layersOf = [&](Rgba clear) {
+        Cache off(false);
+        return draw(clear);
+    };
+    struct Case {
+        const char* name;
+        bool stroke, shadow;
+        ccColor3B tint;
+        bool flipX, flipY;
+        CCSize box;
+        float x;
+        // On whole pixels the two differ by rounding only. Between pixels the picture is
+        // filtered once where the layers were filtered one by one: edges differ a little.
+        int tolerance;
+    } cases[] = {
+        {"outline", true, false, ccWHITE, false, false, CCSizeZero, 20, 3},
+        {"blurred shadow", false, true, ccWHITE, false, false, CCSizeZero, 20, 3},
+        {"both, tinted", true, true, ccc3(255, 120, 40), false, false, CCSizeZero, 20, 3},
+        {"both, flipped", true, true, ccWHITE, true, true, CCSizeZero, 20, 3},
+        {"both, two lines in a box", true, true, ccWHITE, false, false, CCSize(120, 90), 20, 3},
+        {"both, between pixels", true, true, ccWHITE, false, false, CCSize(120, 90.5f), 20.5f, 24},
+    };
+    const Rgba blue = {60, 90, 200, 255};
+    for (const Case& c : cases) {
+        m_root->removeAllChildren();
+        CCLabelTTF* label
+            = place(CCLabelTTF::create("Ag 42 Ag 42", "Arial", 28, c.box, kCCTextAlignmentCenter), c.x, 80);
+        label->setFontFillColor(ccc3(254, 248, 219));
+        if (c.stroke) label->enableStroke(ccc3(166, 40, 40), 2);
+        if (c.shadow) label->enableShadow(CCSize(2, -4), 255, 3);
+        label->setColor(c.tint);
+        label->setFlipX(c.flipX);
+        label->setFlipY(c.flipY);
+        Bitmap picture = draw(blue);
+        Bitmap layers = layersOf(blue);
+        ASSERT_FALSE(label_test::boundsOf(picture, lit).empty()) << c.name;
+        EXPECT_LE(largestDifference(layers, picture), c.tolerance) << c.name;
+        EXPECT_EQ(draw(blue).data(), picture.data()) << c.name << ": the picture is kept";
+
+        // A new text shows at once, in a repainted picture.
+        label->setString("Zz 77");
+        Bitmap changed = draw(blue);
+        EXPECT_GT(largestDifference(changed, picture), 100) << c.name;
+        Bitmap changedLayers = layersOf(blue);
+        EXPECT_LE(largestDifference(changed, changedLayers), c.tolerance) << c.name;
+
+        // Fading draws the layers, each faded on its own, as before.
+        label->setOpacity(128);
+        Bitmap faded = draw(blue);
+        EXPECT_EQ(faded.data(), layersOf(blue).data()) << c.name;
+        label->setOpacity(255);
+    }
+
+    // Pictures come back after the GL objects were dropped, and after the glyph atlas
+    // started over.
+    Bitmap before = draw(blue);
+    CCLabelCache::purgeSharedLabelCache();
+    CCGlyphAtlas::purgeSharedGlyphAtlas();
+    Bitmap again = draw(blue);
+    EXPECT_LE(largestDifference(before, again), 0);
+}
+
+TEST_F(LabelTTFRender, LabelCacheSlotsGrowAndTheTextureStartsOverOnlyWhenUsed)
+{
+    CCLabelCache::purgeSharedLabelCache();
+    CCLabelCache* cache = CCLabelCache::sharedLabelCache();
+    std::vector<uint8_t> picture(300 * 60 * 4, 255);
+    CCLabelCache::Slot slot;
+    ASSERT_TRUE(cache->store(picture.data(), 100, 40, slot));
+    const CCLabelCache::Slot first = slot;
+    const int firstWidth = cache->width();
+    // A text grown by a little keeps its slot; a much larger picture gets another.
+    ASSERT_TRUE(cache->store(picture.data(), 110, 42, slot));
+    EXPECT_EQ(slot.x, first.x);
+    EXPECT_EQ(slot.y, first.y);
+    EXPECT_EQ(slot.width, 110);
+    ASSERT_TRUE(cache->store(picture.data(), 300, 60, slot));
+    EXPECT_FALSE(slot.x == first.x && slot.y == first.y);
+    EXPECT_TRUE(cache->isValid(first));
+
+    // Filled with pictures in use, the texture grows (all slots dropped) up to its limit,
+    // then refuses more and drops nothing.
+    CCLabelCache::Slot last;
+    int slots = 0;
+    for (CCLabelCache::Slot fresh; cache->store(picture.data(), 300, 60, fresh); fresh = CCLabelCache::Slot()) {
+        last = fresh;
+        ASSERT_LT(++slots, 100000);
+    }
+    EXPECT_GT(cache->width(), firstWidth);
+    EXPECT_FALSE(cache->isValid(first));
+    ASSERT_TRUE(cache->isValid(last));
+    const unsigned int generation = CCLabelCache::generation();
+    // Once its pictures have been drawn often enough, a full texture starts over.
+    for (int i = 0; i < 30 * (slots + 3); ++i) cache->noteUse();
+    CCLabelCache::Slot fresh;
+    ASSERT_TRUE(cache->store(picture.data(), 300, 60, fresh));
+    EXPECT_NE(CCLabelCache::generation(), generation);
+    EXPECT_FALSE(cache->isValid(last));
+    EXPECT_TRUE(cache->isValid(fresh));
+    CCLabelCache::purgeSharedLabelCache();
 }
