@@ -3,17 +3,21 @@
 // The game launched headless for a benchmark as the game's own main launches it, with its
 // documents in a fresh temporary folder that goes with it.
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <system_error>
+#include <thread>
 
 #include "app/AppController.h"
 #include "app/AppDelegate.h"
 #include "loop/HeadlessRunner.h"
 #include "platform/CCFileUtils.h"
+#include "ui/PKMapActiveFlag.h"
+#include "ui/map/PKMapScene.h"
 
 namespace bench {
 
@@ -56,6 +60,19 @@ public:
         m_controller->attach(m_runner.loop());
         m_controller->willRunApplication();
         return true;
+    }
+
+    // Runs the first frame, then frames until the main map is up and active (start-up
+    // decodes on worker threads in real time); false when it is not within the time.
+    bool runUntilMap(double seconds = 120)
+    {
+        m_runner.run(*m_app, 1);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!(PKMapScene::getRunningMap() && isMapActive()) && std::chrono::steady_clock::now() < deadline) {
+            m_runner.runFrames(5);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return PKMapScene::getRunningMap() != nullptr;
     }
 
     cocos2d::HeadlessRunner& runner() { return m_runner; }

@@ -60,13 +60,7 @@ int main(int argc, char** argv)
     if (!game.start(resources)) return 1;
     HeadlessRunner& runner = game.runner();
     AppDelegate& app = game.app();
-    runner.run(app, 1);
-    // Loading decodes on worker threads in real time.
-    auto deadline = SteadyClock::now() + std::chrono::seconds(120);
-    while (!(PKMapScene::getRunningMap() && isMapActive()) && SteadyClock::now() < deadline) {
-        runner.runFrames(5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    game.runUntilMap();
     PKMapScene* scene = PKMapScene::getRunningMap();
     PKMap* map = scene ? scene->getMap() : nullptr;
     if (!map) {

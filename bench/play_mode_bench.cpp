@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchBusyKitchen.h"
 #include "BenchResources.h"
 #include "app/AppController.h"
 #include "cocostudio/armature/utils/CCArmatureDataManager.h"
@@ -45,57 +46,6 @@
 
 using namespace cocos2d;
 using SteadyClock = std::chrono::steady_clock;
-
-namespace {
-
-// The mode's update timed on its own.
-class TimedDriver : public CCNode {
-public:
-    static TimedDriver* create()
-    {
-        auto* driver = new TimedDriver();
-        driver->init();
-        driver->autorelease();
-        return driver;
-    }
-    void update(float dt) override
-    {
-        if (!mode) return;
-        auto start = SteadyClock::now();
-        mode->update(dt);
-        updateMs.push_back(std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count());
-    }
-    PKGamingMode* mode = nullptr;
-    std::vector<double> updateMs;
-};
-
-// The first recipe of the ware, its inputs dropped on it one by one.
-int startCooking(PKCookingWare* ware)
-{
-    if (ware->getRecipes().candidates().empty()) return 0;
-    const PKRecipeStep* step = ware->getRecipes().candidates().begin()->second;
-    for (const PKReachableItem* input : step->getInputs()) {
-        std::vector<PKReachableItem*> hands;
-        if (input->getKind() == PKReachableItem::kKindMaterial) {
-            hands.push_back(new PKMaterial(input->getKeyName(), false, false, 1));
-        } else {
-            hands.push_back(new PKFood(input->getKeyName()));
-        }
-        ware->onItemDropped(&hands, 2);
-        for (PKReachableItem* item : hands) item->release();
-    }
-    return ware->getStateCode() == kWareWorking ? 1 : 0;
-}
-
-double percentile(std::vector<double> values, double p)
-{
-    if (values.empty()) return 0.0;
-    std::sort(values.begin(), values.end());
-    size_t index = std::min(values.size() - 1, static_cast<size_t>(p * (values.size() - 1) + 0.5));
-    return values[index];
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -148,7 +98,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "play_mode_bench: no level 3\n");
         return 1;
     }
-    level->retain(); // the record is autoreleased; the frames below drain the pool
+    level->retain();                  // the record is autoreleased; the frames below drain the pool
     level->arrivalTimes = {10000.0f}; // the bench seats its own customers
 
     CCScene* scene = CCScene::create();
@@ -161,50 +111,34 @@ int main(int argc, char** argv)
     auto* mode = new PKGamingModeFixedTime(&screen, level);
     screen.mode = mode;
     mode->start();
-    TimedDriver* driver = TimedDriver::create();
+    bench::TimedModeUpdate* driver = bench::TimedModeUpdate::create();
     stage->addChild(driver);
     driver->scheduleUpdate();
     driver->mode = mode;
 
     // Four customers with the level's orders, past their thinking time.
     std::vector<std::unique_ptr<PKCustomerOrder>> orders;
-    for (size_t i = 0; i < mode->getSeats().size(); ++i) {
-        const PKLevelOrder& o = level->orders[i % level->orders.size()];
-        const PKCustomerInfo* info = nullptr;
-        if (PKCustomerManager::getInstance()->getCustomerInfoByKey(o.customer.c_str(), info))
-            extension::CCArmatureDataManager::sharedArmatureDataManager()->addArmatureFileInfo(
-                info->resourcePath.c_str());
-        orders.push_back(std::make_unique<PKCustomerOrder>(o.food.c_str(), o.customer.c_str(), nullptr, 0, 1.0f));
-        mode->getSeats()[i]->seatCustomer(orders.back().get(), false, false);
-    }
+    bench::seatEveryCustomer(mode, level, orders);
     runner.runFrames(120);
-    int working = 0;
-    for (auto& [id, ware] : *mode->getCookingWares()) working += startCooking(ware);
+    int working = bench::startEveryWare(mode);
     mode->setHeartMode(true);
     driver->updateMs.clear();
 
     std::vector<double> frameMs;
     frameMs.reserve(static_cast<size_t>(frames));
-    unsigned char pixel[4];
-    for (int f = 0; f < frames; ++f) {
-        auto start = SteadyClock::now();
-        runner.runFrames(1);
-        glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
-        frameMs.push_back(std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count());
-    }
+    for (int f = 0; f < frames; ++f) frameMs.push_back(bench::drawnFrameMs(runner));
     if (!screenshotPath.empty()) {
         runner.screenshot(screenshotPath);
         runner.runFrames(1);
     }
 
-    double mean = 0.0;
-    for (double v : driver->updateMs) mean += v;
-    mean /= std::max<size_t>(1, driver->updateMs.size());
+    double mean = bench::mean(driver->updateMs);
     std::printf("play_mode_bench: %d frames at 1280x720, %zu customers seated, %d of %zu wares cooking\n", frames,
                 mode->getAllCustomers().size(), working, mode->getCookingWares()->size());
-    std::printf("frame time   p50 %.3f ms  p95 %.3f ms\n", percentile(frameMs, 0.5), percentile(frameMs, 0.95));
-    std::printf("mode update  p50 %.4f ms  p95 %.4f ms  mean %.4f ms\n", percentile(driver->updateMs, 0.5),
-                percentile(driver->updateMs, 0.95), mean);
+    std::printf("frame time   p50 %.3f ms  p95 %.3f ms\n", bench::percentile(frameMs, 0.5),
+                bench::percentile(frameMs, 0.95));
+    std::printf("mode update  p50 %.4f ms  p95 %.4f ms  mean %.4f ms\n", bench::percentile(driver->updateMs, 0.5),
+                bench::percentile(driver->updateMs, 0.95), mean);
 
     driver->mode = nullptr;
     mode->release();
