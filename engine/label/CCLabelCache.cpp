@@ -15,14 +15,14 @@ namespace cocos2d {
 
 namespace {
 
-// 2 MB of pictures to start with (a screenful of dialog labels), growing to 8 MB (a few
+// 2 MB of pictures to start with (a screenful of dialog labels), growing to 16 MB (a few
 // hundred) when that fills up with pictures in use.
 const int kFirstWidth = 1024;
 const int kFirstHeight = 512;
 const int kLargestWidth = 2048;
-const int kLargestHeight = 1024;
-// Room for a text that grows by a few characters.
-const int kSlackX = 32;
+const int kLargestHeight = 2048;
+// Room for a text that grows by a character or two.
+const int kSlackX = 24;
 const int kSlackY = 4;
 // A full texture starts over only once its pictures have been drawn this many times each on
 // average; otherwise labels that do not fit draw their layers (no repainting every frame).
@@ -101,6 +101,7 @@ void CCLabelCache::reset()
     CCQuadBatcher::flush();
     m_cursorX = m_shelfY = m_shelfHeight = 0;
     m_slotsSinceReset = m_usesSinceReset = 0;
+    m_full = false;
     ++g_generation;
 }
 
@@ -130,7 +131,10 @@ bool CCLabelCache::allocate(int width, int height, Slot& out)
             if (!makeTexture(largerW, largerH)) return false;
             return allocate(width, height, out);
         }
-        if (inUse) return false;
+        if (inUse) {
+            m_full = true;
+            return false;
+        }
         reset();
     }
     out.x = m_cursorX + 1;

@@ -43,6 +43,9 @@ public:
     // there is no GL context, the picture is too large or the texture is full.
     bool store(const uint8_t* rgba, int width, int height, Slot& slot);
     bool isValid(const Slot& slot) const { return slot.generation != 0 && slot.generation == generation(); }
+    // Whether painting a picture for store() is worth it now: not while the texture is full of
+    // pictures in use, but for one try in 64 (which notices when it may start over).
+    bool wantsPicture() { return !m_full || ++m_refusedTries % 64 == 0; }
     // Counts a draw from a slot (what decides whether a full texture may start over).
     void noteUse() { ++m_usesSinceReset; }
     CCTexture2D* texture() const { return m_texture; }
@@ -62,6 +65,9 @@ private:
     int m_cursorX = 0, m_shelfY = 0, m_shelfHeight = 0;
     unsigned int m_slotsSinceReset = 0;
     unsigned int m_usesSinceReset = 0;
+    // The last allocation found no room; cleared when the texture starts over or grows.
+    bool m_full = false;
+    unsigned int m_refusedTries = 0;
 };
 
 } // namespace cocos2d

@@ -355,7 +355,10 @@ bool CCLabelTTF::drawFromCache()
     // Fading draws the layers: each fades on its own, as it always has.
     if (!decorated || _displayedOpacity != 255 || !CCLabelCache::isEnabled()) return false;
     CCLabelCache* cache = CCLabelCache::sharedLabelCache();
-    if ((!m_cachePainted || !cache->isValid(m_cacheSlot)) && !paintCache(*cache)) return false;
+    // A label with a slot most likely fits its new picture there; one without waits while the
+    // cache is full.
+    const bool hasSlot = cache->isValid(m_cacheSlot);
+    if ((!m_cachePainted || !hasSlot) && !((hasSlot || cache->wantsPicture()) && paintCache(*cache))) return false;
     CCTexture2D* texture = cache->texture();
     if (!texture) return false;
 
