@@ -75,9 +75,10 @@ bool CCLabelCache::ensureTexture()
 
 bool CCLabelCache::makeTexture(int width, int height)
 {
-    std::vector<uint8_t> transparent((size_t)width * height * 4, 0);
+    // Left undefined: every slot is written whole, its transparent border included, before
+    // anything samples it (and memory is only taken for the slots in use).
     auto* texture = new CCTexture2D();
-    if (!texture->initWithData(transparent.data(), kCCTexture2DPixelFormat_RGBA8888, (unsigned)width, (unsigned)height,
+    if (!texture->initWithData(nullptr, kCCTexture2DPixelFormat_RGBA8888, (unsigned)width, (unsigned)height,
                                CCSize((float)width, (float)height))) {
         texture->release();
         return false;
@@ -157,17 +158,19 @@ bool CCLabelCache::store(const uint8_t* rgba, int width, int height, Slot& slot)
             return false;
         }
     }
-    // The whole slot is written, so nothing of an older picture stays around this one.
-    // GL rows go up from the slot's bottom; the picture's rows come from the top.
-    const int w = slot.capacityW, h = slot.capacityH;
+    // The whole slot and its border are written, so nothing of an older picture stays
+    // around this one. GL rows go up from the slot's bottom; the picture's rows come from
+    // the top.
+    const int w = slot.capacityW + 2, h = slot.capacityH + 2;
     std::vector<uint8_t> rows((size_t)w * h * 4, 0);
     for (int y = 0; y < height; ++y)
-        std::copy_n(rgba + (size_t)(height - 1 - y) * width * 4, (size_t)width * 4, &rows[(size_t)y * w * 4]);
+        std::copy_n(rgba + (size_t)(height - 1 - y) * width * 4, (size_t)width * 4,
+                    &rows[((size_t)(y + 1) * w + 1) * 4]);
     // Queued quads sample other slots: a slot is one label's until the texture starts over,
     // and starting over draws what is queued first.
     ccGLBindTexture2DForUpdate(m_texture->getName());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, slot.x, slot.y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, slot.x - 1, slot.y - 1, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
     slot.width = width;
     slot.height = height;
     return true;
