@@ -64,7 +64,7 @@ layout("sd/uiPanels/ChristmasMapOpenDialog.ExportJson", 1280, 720, ["PublicRes",
 # Rate prompt: title, a short text, "rate now".
 layout("sd/uiPanels/RateDialog.ExportJson", 1280, 720, ["PublicRes"], [
     image("board", 3920, 640, 360, "dialogBoard.png", z=0, w=660, h=360),
-    panel("title", 3923, 640, 480, 420, 60, z=2),
+    panel("title", 3923, 640, 460, 420, 60, z=2),
     panel("text", 3930, 640, 380, 500, 120, z=2),
     panel("review", 3931, 640, 255, 200, 80, z=3),
     panel("close", 3932, 945, 515, 80, 80, z=3),
