@@ -10,7 +10,9 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "AutoPlayer.h"
@@ -157,6 +159,44 @@ protected:
     static PKContinueDialog* continueOffer(PKGamingScene* screen)
     {
         return AutoPlayer::dialogOn<PKContinueDialog>(screen);
+    }
+
+    // Forgets the player: coins, boosters, premium materials, stars and the first-time guides
+    // seen. Levels played one after another in one process otherwise meet what the ones before
+    // left (a guide that no longer shows changes the whole game), and a level's score depends
+    // on which levels ran before it in the same process.
+    void startAsNewPlayer()
+    {
+        // The last level's screen goes first: it holds the player's data and the guides.
+        cocos2d::CCDirector::sharedDirector()->replaceScene(cocos2d::CCScene::create());
+        runFrames(2);
+        PKGuideManager::purge();
+        PKItemsManager::purge();
+        PKEnergyManager::purge();
+        PKDataManager::purge();
+        PKUserDBObject::purgeAll();
+        std::error_code ec;
+        std::filesystem::remove_all(PKUserDBObject::folderPath(), ec);
+    }
+
+    // A player who has reached a level has met the play screen's first-time guides in the levels
+    // before it; they do not show again. The trial wares' guides stay: their flag also gates
+    // the free trial ware of the one level that unlocks it.
+    static void markPlayGuidesSeen()
+    {
+        PKDataManager* data = PKDataManager::getInstance();
+        for (const char* guide : {"LostCustomerMode", "Customer_Friend", "Customer_Generous", "Customer_Irritable",
+                                  "ReturnedCustomer", "IntroGiftBox", "IntroExtendBox", "IntroMagicHeart",
+                                  "IntroMucky", "IntroBroken", "IntroOrganicMaterial", "Customer_Secret",
+                                  "Intro2Orders"})
+            data->setAchievementFlag(guide, true);
+        // The nation customers' guide keeps a flag per customer.
+        PKCustomerManager* customers = PKCustomerManager::getInstance();
+        for (int id = 1001; id < 2000; ++id) { // customer ids are 1001 and up
+            const PKCustomerInfo* info = nullptr;
+            if (customers->getCustomerInfoById(id, info) && info && info->typeKey == "nation")
+                data->setAchievementFlag(("nation_" + info->key + "_guide").c_str(), true);
+        }
     }
 
     // Plays the level with the automatic player from its goal dialog to its win or fail dialog,

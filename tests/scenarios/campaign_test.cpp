@@ -90,6 +90,10 @@ TEST_F(CampaignReport, Levels)
     std::ofstream report(reportPath);
     ASSERT_TRUE(report.good()) << reportPath;
     for (auto [map, level] : parseLevels(levels)) {
+        // Each level as a player who has just reached it meets it, whatever this process played
+        // before: the report's figures do not depend on --levels or --jobs.
+        startAsNewPlayer();
+        markPlayGuidesSeen();
         LevelOutcome o = playLevel(map, level, kSeed + static_cast<uint32_t>(level));
         for (const std::string& guide : o.stuckGuides)
             std::cerr << "map " << map << " level " << level << ": guide not followed: " << guide << '\n';
