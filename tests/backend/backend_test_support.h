@@ -19,6 +19,7 @@
 #include "network/CurlTransfer.h"
 #include "online/ParseCloudStore.h"
 #include "platform/cloud/ParseClient.h"
+#include "support/LoopWait.h"
 
 namespace backend_test {
 
@@ -128,6 +129,19 @@ inline bool addFriendship(const Backend& backend, const std::string& a, const st
     return status == 201;
 }
 
+// For a live fixture's SetUp: skips the test when the backend tests are switched off
+// (KITCHEN_BACKEND_TESTS=0), fails it when the local backend is not running, else loads the
+// backend's settings into `backend`.
+#define KITCHEN_LOAD_BACKEND_OR_SKIP(backend)                                   \
+    do {                                                                        \
+        const char* enabled_ = std::getenv("KITCHEN_BACKEND_TESTS");            \
+        if (enabled_ && std::string(enabled_) == "0")                           \
+            GTEST_SKIP() << "backend tests disabled (KITCHEN_BACKEND_TESTS=0)"; \
+        std::string why_;                                                       \
+        (backend) = backend_test::loadBackend(why_);                            \
+        ASSERT_TRUE(backend) << why_;                                           \
+    } while (0)
+
 // Tests against the live backend. Every test has fresh players (random social ids), so
 // runs never see each other's objects. The records' clock is virtual; network answers
 // come in real time, so waits loop frames until the answer is there or a deadline passes.
@@ -135,11 +149,7 @@ class BackendTest : public records_test::RemoteRecordsTest {
 protected:
     void SetUp() override
     {
-        const char* enabled = std::getenv("KITCHEN_BACKEND_TESTS");
-        if (enabled && std::string(enabled) == "0") GTEST_SKIP() << "backend tests disabled (KITCHEN_BACKEND_TESTS=0)";
-        std::string why;
-        m_backend = loadBackend(why);
-        ASSERT_TRUE(m_backend) << why;
+        KITCHEN_LOAD_BACKEND_OR_SKIP(m_backend);
         ASSERT_TRUE(m_backend->testHooks) << "the backend runs without test hooks (KITCHEN_TEST_HOOKS=1)";
         records_test::RemoteRecordsTest::SetUp();
         CloudObjectStore::setShared(nullptr);
@@ -175,13 +185,8 @@ protected:
     // Runs frames until done() holds or the wall-clock limit passes; whether it held.
     bool waitFor(const std::function<bool()>& done, double seconds = 20)
     {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            m_loop.runFrame();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return true;
+        return kitchen_test::runFramesUntil(m_loop, done, std::chrono::duration<double>(seconds),
+                                            std::chrono::milliseconds(2));
     }
 
     // A request with the master key, as the maker's tools make them; the answer's JSON.

@@ -21,11 +21,7 @@ class ClimbLoop : public FriendsClimbFixture {
 protected:
     void SetUp() override
     {
-        const char* enabled = std::getenv("KITCHEN_BACKEND_TESTS");
-        if (enabled && std::string(enabled) == "0") GTEST_SKIP() << "backend tests disabled (KITCHEN_BACKEND_TESTS=0)";
-        std::string why;
-        m_backend = backend_test::loadBackend(why);
-        ASSERT_TRUE(m_backend) << why;
+        KITCHEN_LOAD_BACKEND_OR_SKIP(m_backend);
         FriendsClimbFixture::SetUp();
     }
 

@@ -16,6 +16,7 @@
 #include "platform/net/ServiceAddress.h"
 #include "platform/net/UrlEncoding.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/LoopWait.h"
 
 using namespace kitchen;
 using namespace std::chrono_literals;
@@ -137,15 +138,7 @@ protected:
         r.body = body;
         return r;
     }
-    bool runUntil(const std::function<bool()>& done)
-    {
-        auto deadline = std::chrono::steady_clock::now() + 20s;
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            m_loop.runFrame();
-            std::this_thread::sleep_for(1ms);
-        }
-        return done();
-    }
+    bool runUntil(const std::function<bool()>& done) { return kitchen_test::runFramesUntil(m_loop, done); }
 
     cocos2d::VirtualClock m_clock;
     cocos2d::MainLoop m_loop {m_clock};

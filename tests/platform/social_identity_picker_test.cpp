@@ -16,6 +16,7 @@
 #include "platform/clients/HttpSocialClient.h"
 #include "platform/clients/ScriptedIdentityPicker.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/LoopWait.h"
 
 using namespace kitchen;
 using namespace std::chrono_literals;
@@ -73,15 +74,7 @@ protected:
         m_client->shutdown();
     }
 
-    bool runUntil(const std::function<bool()>& done)
-    {
-        auto deadline = std::chrono::steady_clock::now() + 20s;
-        while (!done() && std::chrono::steady_clock::now() < deadline) {
-            m_loop.runFrame();
-            std::this_thread::sleep_for(1ms);
-        }
-        return done();
-    }
+    bool runUntil(const std::function<bool()>& done) { return kitchen_test::runFramesUntil(m_loop, done); }
     // Logs in and waits for the answer; the answer.
     std::pair<bool, std::string> logIn()
     {
