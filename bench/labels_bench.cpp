@@ -4,12 +4,14 @@
 // (outline and shadow), mixed Latin/Chinese/Thai text, unchanged text (drawing only) and
 // bitmap-font labels. Every frame ends with a one-pixel read-back, so the time includes the
 // GPU (llvmpipe) work. The CPU column is the process's CPU time per frame (llvmpipe's
-// threads included); the last one the main thread's CPU time for the text changes alone
-// (lay out, make the quads, send new glyphs to GL). A busy machine disturbs both much less
-// than the wall time.
+// threads included); "text CPU" the main thread's CPU time for the text changes alone
+// (lay out, make the quads, send new glyphs to GL); "main CPU" the main thread's CPU time
+// for the whole frame up to the read-back (text changes, label pictures painted and sent,
+// quads submitted). A busy machine disturbs the CPU figures much less than the wall time.
 //
 // Usage: labels_bench [--frames N] [--seconds S] [--rounds R] [--count 200]
 //                     [--resources DIR]   (default: ../Resources next to the binary)
+//                     [--only TEXT]       (only the rows whose name contains TEXT)
 #include <EGL/egl.h>
 #include <GLES2/gl2.h>
 
@@ -47,6 +49,7 @@ struct Options {
     int rounds = 5;
     int count = 200;
     std::string resources;
+    std::string only; // run only the rows whose name contains this
 };
 
 Options parseOptions(int argc, char** argv)
@@ -64,6 +67,8 @@ Options parseOptions(int argc, char** argv)
             o.count = std::max(1, std::atoi(argv[i + 1]));
         else if (key == "--resources")
             o.resources = argv[i + 1];
+        else if (key == "--only")
+            o.only = argv[i + 1];
     }
     return o;
 }
@@ -92,6 +97,7 @@ public:
 
     void frame()
     {
+        const double frameStart = threadSeconds();
         if (m_text) {
             // Text changes, laid out and turned into quads (getTexture makes a TTF label's
             // quads now rather than during the visit), timed in this thread's CPU time so the
@@ -111,6 +117,8 @@ public:
         m_root->visit();
         CCQuadBatcher::flush();
         m_draws = ccGetNumberOfDraws();
+        m_mainSeconds += threadSeconds() - frameStart;
+        ++m_mainFrames;
         unsigned char pixel[4];
         glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
         CCPoolManager::sharedPoolManager()->pop();
@@ -122,6 +130,16 @@ public:
         double ms = m_textFrames ? 1000.0 * m_textSeconds / m_textFrames : 0.0;
         m_textSeconds = 0;
         m_textFrames = 0;
+        return ms;
+    }
+
+    // Mean CPU milliseconds per frame of this thread from the text changes to the last draw
+    // call (laying out, painting pictures, sending quads; not llvmpipe's drawing).
+    double takeMainMs()
+    {
+        double ms = m_mainFrames ? 1000.0 * m_mainSeconds / m_mainFrames : 0.0;
+        m_mainSeconds = 0;
+        m_mainFrames = 0;
         return ms;
     }
 
@@ -140,6 +158,8 @@ private:
     unsigned int m_draws = 0;
     double m_textSeconds = 0;
     int m_textFrames = 0;
+    double m_mainSeconds = 0;
+    int m_mainFrames = 0;
 };
 
 std::string counter(int i, int frame) { return "Coins " + std::to_string(1000 * i + frame); }
@@ -192,7 +212,8 @@ int main(int argc, char** argv)
     std::printf("labels_bench: %dx%d, %d labels, GL back-end %s (%s)\n", kWidth, kHeight, options.count,
                 view->getBackendName(), (const char*)glGetString(GL_RENDERER));
     std::printf("fonts: %s\n\n", gameFonts ? ("game font map in " + resources).c_str() : "system fonts");
-    std::printf("%-44s  %10s  %8s  %6s  %10s  %14s\n", "labels", "ms/frame", "fps", "draws", "CPU ms", "text CPU ms");
+    std::printf("%-44s  %10s  %8s  %6s  %10s  %14s  %12s\n", "labels", "ms/frame", "fps", "draws", "CPU ms",
+                "text CPU ms", "main CPU ms");
 
     const char* font = "Microsoft YaHei";
     // The dialog look: cream text, a grey outline and a soft shadow below.
@@ -234,20 +255,23 @@ int main(int argc, char** argv)
     }
 
     for (const Row& row : rows) {
+        if (!options.only.empty() && std::string(row.name).find(options.only) == std::string::npos) continue;
         Scene scene(options.count, row.make, row.text);
         for (int i = 0; i < 3; ++i) scene.frame(); // warm-up: glyph caches, shaders, buffers
         scene.takeTextMs();
+        scene.takeMainMs();
         int frames = std::max(1, options.frames / options.rounds);
         double seconds = options.minSeconds / options.rounds;
         bench::Rounds rounds;
-        std::vector<double> textMs;
+        std::vector<double> textMs, mainMs;
         for (int round = 0; round < options.rounds; ++round) {
             rounds.add(bench::measureFrames(frames, seconds, [&] { scene.frame(); }));
             textMs.push_back(scene.takeTextMs());
+            mainMs.push_back(scene.takeMainMs());
         }
         double m = rounds.wallMs();
-        std::printf("%-44s  %10.2f  %8.1f  %6u  %10.2f  %14.2f\n", row.name, m, 1000.0 / m, scene.draws(),
-                    rounds.cpuMs(), bench::median(textMs));
+        std::printf("%-44s  %10.2f  %8.1f  %6u  %10.2f  %14.2f  %12.2f\n", row.name, m, 1000.0 / m, scene.draws(),
+                    rounds.cpuMs(), bench::median(textMs), bench::median(mainMs));
         std::fflush(stdout);
     }
 

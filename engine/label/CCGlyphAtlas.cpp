@@ -312,8 +312,12 @@ const uint8_t* CCGlyphAtlas::pageTexels(int index) const
 
 CCTexture2D* CCGlyphAtlas::pageTexture(int index)
 {
-    if (index < 0 || index >= (int)m_pages.size() || !CCSpriteRenderer::hasCurrentContext()) return nullptr;
+    if (index < 0 || index >= (int)m_pages.size()) return nullptr;
     Page& page = *m_pages[(size_t)index];
+    // A page with a texture and nothing new is drawn as it is; asking for the GL context costs
+    // a system call, too much for every label on every frame.
+    if (page.texture && page.dirtyX0 >= page.dirtyX1) return page.texture;
+    if (!CCSpriteRenderer::hasCurrentContext()) return nullptr;
     const int size = m_pageSize;
     if (!page.texture) {
         // Luminance and alpha both carry the coverage: white, premultiplied.

@@ -162,18 +162,41 @@ bool CCLabelCache::store(const uint8_t* rgba, int width, int height, Slot& slot)
     // around this one. GL rows go up from the slot's bottom; the picture's rows come from
     // the top.
     const int w = slot.capacityW + 2, h = slot.capacityH + 2;
-    std::vector<uint8_t> rows((size_t)w * h * 4, 0);
+    m_rows.assign((size_t)w * h * 4, 0);
     for (int y = 0; y < height; ++y)
         std::copy_n(rgba + (size_t)(height - 1 - y) * width * 4, (size_t)width * 4,
-                    &rows[((size_t)(y + 1) * w + 1) * 4]);
+                    &m_rows[((size_t)(y + 1) * w + 1) * 4]);
+    upload(slot.x - 1, slot.y - 1, w, h);
+    slot.width = width;
+    slot.height = height;
+    return true;
+}
+
+bool CCLabelCache::update(const uint8_t* rgba, int width, int height, int x0, int y0, int x1, int y1, Slot& slot)
+{
+    if (!rgba || !m_texture || !isValid(slot) || slot.height != height || width <= 0 || width > slot.capacityW)
+        return false;
+    // Columns a narrower picture gives up are cleared, so filtering finds a transparent edge.
+    const int sent = std::max(width, slot.width);
+    x0 = std::max(x0, 0), y0 = std::max(y0, 0), x1 = std::min(x1, sent), y1 = std::min(y1, height);
+    slot.width = width;
+    if (x0 >= x1 || y0 >= y1) return true;
+    const int w = x1 - x0, h = y1 - y0, kept = std::max(0, std::min(x1, width) - x0);
+    // The picture's row y1 - 1 is the lowest of the part, and the first GL row.
+    m_rows.assign((size_t)w * h * 4, 0);
+    for (int row = 0; row < h; ++row)
+        std::copy_n(rgba + ((size_t)(y1 - 1 - row) * width + x0) * 4, (size_t)kept * 4, &m_rows[(size_t)row * w * 4]);
+    upload(slot.x + x0, slot.y + height - y1, w, h);
+    return true;
+}
+
+void CCLabelCache::upload(int x, int y, int w, int h)
+{
     // Queued quads sample other slots: a slot is one label's until the texture starts over,
     // and starting over draws what is queued first.
     ccGLBindTexture2DForUpdate(m_texture->getName());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, slot.x - 1, slot.y - 1, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
-    slot.width = width;
-    slot.height = height;
-    return true;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, m_rows.data());
 }
 
 } // namespace cocos2d

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace cocos2d {
 
@@ -42,6 +43,11 @@ public:
     // which is kept when the picture fits it and replaced by a new one otherwise; false when
     // there is no GL context, the picture is too large or the texture is full.
     bool store(const uint8_t* rgba, int width, int height, Slot& slot);
+    // Sends the part [x0, x1) x [y0, y1) of a picture again (rows from the top), after the
+    // label repainted just that part of the picture stored in the slot. The picture may have
+    // become wider or narrower (the part then reaches the right edge of both); false when the
+    // slot is gone, has another height or is too narrow: store() the picture.
+    bool update(const uint8_t* rgba, int width, int height, int x0, int y0, int x1, int y1, Slot& slot);
     bool isValid(const Slot& slot) const { return slot.generation != 0 && slot.generation == generation(); }
     // Whether painting a picture for store() is worth it now: not while the texture is full of
     // pictures in use, but for one try in 64 (which notices when it may start over).
@@ -59,6 +65,8 @@ private:
     bool makeTexture(int width, int height);
     bool allocate(int width, int height, Slot& out);
     void reset();
+    // Sends m_rows (w x h, rows going up) to that rectangle of the texture.
+    void upload(int x, int y, int w, int h);
 
     CCTexture2D* m_texture = nullptr;
     int m_width = 0, m_height = 0;
@@ -68,6 +76,8 @@ private:
     // The last allocation found no room; cleared when the texture starts over or grows.
     bool m_full = false;
     unsigned int m_refusedTries = 0;
+    // Rows on their way to GL, kept between stores.
+    std::vector<uint8_t> m_rows;
 };
 
 } // namespace cocos2d

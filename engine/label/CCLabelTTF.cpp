@@ -302,25 +302,34 @@ bool CCLabelTTF::prepareQuads()
         if (m_pobTexture) setTexture(nullptr);
         return false;
     }
-    if (!CCSpriteRenderer::hasCurrentContext()) return false;
-    CCGlyphAtlas* atlas = CCGlyphAtlas::sharedGlyphAtlas();
-    auto sameTint = [](const CCTextRasterizer::Tint& a, const CCTextRasterizer::Tint& b) {
-        return a.color == b.color && a.opacity == b.opacity && a.premultiply == b.premultiply && a.flipX == b.flipX
-            && a.flipY == b.flipY;
-    };
-    // Again when the atlas started over while glyphs were added, or when the page texture
-    // turned out to need the other colour form (premultiplied or not).
-    for (int attempt = 0; attempt < 3; ++attempt) {
+    auto currentTint = [&] {
         CCTextRasterizer::Tint tint;
         tint.color = _displayedColor;
         tint.opacity = _displayedOpacity;
         tint.premultiply = m_bOpacityModifyRGB;
         tint.flipX = m_bFlipX;
         tint.flipY = m_bFlipY;
-        if (!m_bQuadsDirty && sameTint(tint, m_quadTint) && m_atlasGeneration == CCGlyphAtlas::generation()) break;
+        return tint;
+    };
+    auto sameTint = [](const CCTextRasterizer::Tint& a, const CCTextRasterizer::Tint& b) {
+        return a.color == b.color && a.opacity == b.opacity && a.premultiply == b.premultiply && a.flipX == b.flipX
+            && a.flipY == b.flipY;
+    };
+    auto upToDate = [&] {
+        return !m_bQuadsDirty && sameTint(currentTint(), m_quadTint) && m_atlasGeneration == CCGlyphAtlas::generation();
+    };
+    // Quads made for a texture are only made with a GL context; asking for the context costs
+    // a system call, too much for every label on every frame.
+    if (m_pobTexture && upToDate()) return true;
+    if (!CCSpriteRenderer::hasCurrentContext()) return false;
+    CCGlyphAtlas* atlas = CCGlyphAtlas::sharedGlyphAtlas();
+    // Again when the atlas started over while glyphs were added, or when the page texture
+    // turned out to need the other colour form (premultiplied or not).
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (upToDate()) break;
         m_atlasGeneration = CCGlyphAtlas::generation();
-        m_quadTint = tint;
-        m_bQuadsDirty = !m_raster.buildQuads(*atlas, m_box, tint, m_quads, m_quadPages);
+        m_quadTint = currentTint();
+        m_bQuadsDirty = !m_raster.buildQuads(*atlas, m_box, m_quadTint, m_quads, m_quadPages);
         CCTexture2D* first = m_quadPages.empty() ? nullptr : atlas->pageTexture(m_quadPages.front());
         // The atlas is premultiplied: setting it picks the matching blend function.
         if (first != m_pobTexture) setTexture(first);
@@ -384,14 +393,55 @@ bool CCLabelTTF::drawFromCache()
 bool CCLabelTTF::paintCache(CCLabelCache& cache)
 {
     m_cachePainted = false;
-    // One buffer for every label: pictures are painted one at a time on the main thread.
-    static std::vector<uint8_t> picture;
+    if (repaintCache(cache)) {
+        m_cachePainted = true;
+        return true;
+    }
+    // Labels painted once share one buffer: pictures are painted one at a time on the main
+    // thread.
+    static std::vector<uint8_t> shared;
+    const bool keep = ++m_paintCount > 1;
+    std::vector<uint8_t>& picture = keep ? m_picture : shared;
+    m_picture.clear();
     CCGlyphAtlas* atlas = CCGlyphAtlas::sharedGlyphAtlas();
     bool complete = false;
     for (int attempt = 0; attempt < 3 && !complete; ++attempt) complete = m_raster.paint(*atlas, picture);
-    if (!complete || !cache.store(picture.data(), m_raster.width(), m_raster.height(), m_cacheSlot)) return false;
+    if (!complete) {
+        m_picture.clear();
+        return false;
+    }
+    if (keep) m_pictureRaster = m_raster;
+    if (!cache.store(picture.data(), m_raster.width(), m_raster.height(), m_cacheSlot)) return false;
     m_cachePainted = true;
     return true;
+}
+
+bool CCLabelTTF::repaintCache(CCLabelCache& cache)
+{
+    CCTextRasterizer::Area area;
+    if (m_picture.empty() || !m_raster.changedArea(m_pictureRaster, area)) return false;
+    const int w = m_raster.width(), h = m_raster.height(), keptW = std::min(w, m_pictureRaster.width());
+    if (w != m_pictureRaster.width()) {
+        // Same rows, a column more or less on the right (repainted below).
+        std::vector<uint8_t> resized((size_t)w * h * 4, 0);
+        for (int y = 0; y < h; ++y)
+            std::copy_n(&m_picture[(size_t)y * m_pictureRaster.width() * 4], (size_t)keptW * 4,
+                        &resized[(size_t)y * w * 4]);
+        m_picture.swap(resized);
+    }
+    CCGlyphAtlas* atlas = CCGlyphAtlas::sharedGlyphAtlas();
+    bool complete = false;
+    for (int attempt = 0; attempt < 3 && !complete; ++attempt)
+        complete = m_raster.repaint(*atlas, m_picture.data(), area);
+    if (!complete) {
+        // Partly repainted: the kept picture shows neither text.
+        m_picture.clear();
+        return false;
+    }
+    m_pictureRaster = m_raster;
+    // A slot lost when the cache started over takes the whole (already repainted) picture.
+    if (cache.update(m_picture.data(), w, h, area.x0, area.y0, area.x1, area.y1, m_cacheSlot)) return true;
+    return cache.store(m_picture.data(), w, h, m_cacheSlot);
 }
 
 } // namespace cocos2d

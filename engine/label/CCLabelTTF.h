@@ -105,6 +105,9 @@ protected:
     // false when the label draws its layers instead.
     bool drawFromCache();
     bool paintCache(CCLabelCache& cache);
+    // Repaints and sends only what changed in the kept picture; false when it has to be
+    // painted whole.
+    bool repaintCache(CCLabelCache& cache);
 
     std::string m_string;
     std::string m_pFontName;
@@ -135,6 +138,12 @@ private:
     // The picture of the current text and look in the label cache.
     CCLabelCache::Slot m_cacheSlot;
     bool m_cachePainted = false;
+    // A label painted more than once keeps its picture and the arrangement it shows, so a
+    // new text repaints and sends only the glyphs that changed (a counter's last digits).
+    // Labels painted once keep nothing.
+    unsigned int m_paintCount = 0;
+    std::vector<uint8_t> m_picture;
+    CCTextRasterizer m_pictureRaster;
     ccFontDefinition m_definition;
     char m_description[128] = {0};
 };

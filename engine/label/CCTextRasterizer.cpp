@@ -49,6 +49,39 @@ bool clipSpan(float& a0, float& a1, float& t0, float& t1, float c0, float c1)
     return true;
 }
 
+// Premultiplied "over" of colour x coverage c, as the blending unit does it:
+//   out = (c * colour + out * (255 - c * alpha / 255)) / 255,
+// in 16.16 fixed point from per-coverage tables of the colour (one rounding).
+struct BlendTable {
+    uint32_t add[256][4];
+    uint32_t keep[256];
+};
+
+// The table of a layer colour. Labels share a few looks, and a label repainting a digit
+// would spend more on making the tables than on blending: the last few are kept.
+const BlendTable& blendTableFor(const ccColor4B& color)
+{
+    struct Entry {
+        ccColor4B color;
+        bool made = false;
+        BlendTable table;
+    };
+    static Entry entries[8];
+    static unsigned next = 0;
+    for (const Entry& e : entries)
+        if (e.made && e.color.r == color.r && e.color.g == color.g && e.color.b == color.b && e.color.a == color.a)
+            return e.table;
+    Entry& e = entries[next++ % 8];
+    e.color = color;
+    e.made = true;
+    const uint32_t channel[4] = {color.r, color.g, color.b, color.a};
+    for (uint32_t c = 0; c < 256; ++c) {
+        for (int k = 0; k < 4; ++k) e.table.add[c][k] = (uint32_t)(((uint64_t)c * channel[k] << 16) / 255) + 0x8000;
+        e.table.keep[c] = (uint32_t)(((uint64_t)(65025 - c * channel[3]) << 16) / 65025);
+    }
+    return e.table;
+}
+
 struct Rect {
     int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
     bool empty() const { return x0 >= x1 || y0 >= y1; }
@@ -99,7 +132,8 @@ void CCTextRasterizer::arrange(const CCTextLayout& layout, const CCSize& box, bo
         for (const CCLaidGlyph& g : line.glyphs) {
             const CCGlyphBitmap& bm = g.face->glyph(g.glyph);
             if (bm.width <= 0 || bm.height <= 0) continue;
-            Placed p {g.face, g.glyph, roundi(lineX + g.x) + bm.left, baseline - roundi(g.y) - bm.top};
+            Placed p {g.face,   g.glyph,  roundi(lineX + g.x) + bm.left, baseline - roundi(g.y) - bm.top,
+                      bm.width, bm.height};
             int x0 = std::max(p.x, m_clipX0), y0 = std::max(p.y, m_clipY0);
             int x1 = std::min(p.x + bm.width, m_clipX1), y1 = std::min(p.y + bm.height, m_clipY1);
             if (x0 >= x1 || y0 >= y1) continue;
@@ -174,13 +208,18 @@ ccColor4B CCTextRasterizer::layerColor(const Layer& layer, const Tint& tint)
 }
 
 template <typename Visit>
-bool CCTextRasterizer::forEachGlyphLayer(CCGlyphAtlas& atlas, Visit&& visit) const
+bool CCTextRasterizer::forEachGlyphLayer(CCGlyphAtlas& atlas, const Area& area, Visit&& visit) const
 {
     const unsigned int generation = CCGlyphAtlas::generation();
-    // Everything stays inside the text's bitmap; each layer inside the ink clip grown by how
-    // far that layer reaches past the ink.
-    const float bx0 = (float)-m_marginX, by0 = (float)-m_marginY;
-    const float bx1 = bx0 + (float)m_width, by1 = by0 + (float)m_height;
+    // Everything stays inside the text's bitmap and the area; each layer inside the ink clip
+    // grown by how far that layer reaches past the ink.
+    const Area bitmap = wholeBitmap();
+    const float bx0 = (float)(std::max(area.x0, bitmap.x0) - m_marginX);
+    const float by0 = (float)(std::max(area.y0, bitmap.y0) - m_marginY);
+    const float bx1 = (float)(std::min(area.x1, bitmap.x1) - m_marginX);
+    const float by1 = (float)(std::min(area.y1, bitmap.y1) - m_marginY);
+    if (bx0 >= bx1 || by0 >= by1) return true;
+    const bool partial = area.x0 > 0 || area.y0 > 0 || area.x1 < m_width || area.y1 < m_height;
     Layer list[3];
     const int count = layers(list);
     for (int l = 0; l < count; ++l) {
@@ -190,6 +229,11 @@ bool CCTextRasterizer::forEachGlyphLayer(CCGlyphAtlas& atlas, Visit&& visit) con
         const float cx1 = std::min(bx1, (float)(m_clipX1 + layer.grow + layer.dx));
         const float cy1 = std::min(by1, (float)(m_clipY1 + layer.grow + layer.dy));
         for (const Placed& p : m_glyphs) {
+            if (partial) {
+                // Most glyphs lie outside a small area: skip them before the atlas look-up.
+                const Area r = reachOf(p);
+                if (r.x1 <= area.x0 || r.x0 >= area.x1 || r.y1 <= area.y0 || r.y0 >= area.y1) continue;
+            }
             const CCAtlasGlyph* g = atlas.find(p.face, p.glyph, layer.variant);
             if (CCGlyphAtlas::generation() != generation) return false;
             if (!g) continue;
@@ -217,7 +261,7 @@ bool CCTextRasterizer::buildQuads(CCGlyphAtlas& atlas, const CCSize& box, const 
     const float pageSize = (float)atlas.pageSize();
     const Layer* colored = nullptr;
     ccColor4B color = {0, 0, 0, 0};
-    return forEachGlyphLayer(atlas, [&](const Layer& layer, const CCAtlasGlyph& g, const GlyphSpan& s) {
+    return forEachGlyphLayer(atlas, wholeBitmap(), [&](const Layer& layer, const CCAtlasGlyph& g, const GlyphSpan& s) {
         if (colored != &layer) {
             colored = &layer;
             color = layerColor(layer, tint);
@@ -238,26 +282,72 @@ bool CCTextRasterizer::buildQuads(CCGlyphAtlas& atlas, const CCSize& box, const 
 bool CCTextRasterizer::paint(CCGlyphAtlas& atlas, std::vector<uint8_t>& rgba) const
 {
     rgba.assign((size_t)m_width * m_height * 4, 0);
+    return paintArea(atlas, rgba.data(), wholeBitmap());
+}
+
+bool CCTextRasterizer::repaint(CCGlyphAtlas& atlas, uint8_t* rgba, const Area& area) const
+{
+    const Area a {std::max(area.x0, 0), std::max(area.y0, 0), std::min(area.x1, m_width), std::min(area.y1, m_height)};
+    if (a.empty()) return true;
+    for (int y = a.y0; y < a.y1; ++y)
+        std::fill_n(rgba + ((size_t)y * m_width + a.x0) * 4, (size_t)(a.x1 - a.x0) * 4, uint8_t(0));
+    return paintArea(atlas, rgba, a);
+}
+
+CCTextRasterizer::Area CCTextRasterizer::reachOf(const Placed& p) const
+{
+    // The outline's and the shadow's atlas glyphs reach this far past the glyph's bitmap
+    // (their blank border included); the shadow is moved by its offset.
+    const int grow = m_strokeReach + 3 * m_blurRadius + 1;
+    const int x = p.x + m_marginX, y = p.y + m_marginY;
+    return {x - grow + std::min(0, m_shadowDx), y - grow + std::min(0, m_shadowDy),
+            x + p.width + grow + std::max(0, m_shadowDx), y + p.height + grow + std::max(0, m_shadowDy)};
+}
+
+bool CCTextRasterizer::changedArea(const CCTextRasterizer& before, Area& out) const
+{
+    out = Area();
+    const CCTextRasterizer& b = before;
+    const bool sameLook = m_style.fill == b.m_style.fill && m_style.strokeColor == b.m_style.strokeColor
+        && m_style.shadow == b.m_style.shadow && m_style.shadowOpacity == b.m_style.shadowOpacity
+        && m_strokeSize == b.m_strokeSize && m_strokeReach == b.m_strokeReach && m_blurRadius == b.m_blurRadius
+        && m_shadowDx == b.m_shadowDx && m_shadowDy == b.m_shadowDy;
+    // The right margin may follow the ink of the last glyph (a "7" after a "1"): a picture
+    // one column wider or narrower keeps every other pixel where it was.
+    const bool sameBitmap = m_height == b.m_height && m_marginX == b.m_marginX && m_marginY == b.m_marginY
+        && m_boxW == b.m_boxW && m_boxH == b.m_boxH && m_clipX0 == b.m_clipX0 && m_clipY0 == b.m_clipY0
+        && m_clipX1 == b.m_clipX1 && m_clipY1 == b.m_clipY1;
+    if (!sameLook || !sameBitmap) return false;
+    // Glyphs kept in place at the start and at the end paint the same pixels in the same
+    // order; everything between them is new.
+    const size_t oldCount = b.m_glyphs.size(), newCount = m_glyphs.size();
+    size_t head = 0;
+    while (head < oldCount && head < newCount && m_glyphs[head] == b.m_glyphs[head]) ++head;
+    size_t tail = 0;
+    while (tail < oldCount - head && tail < newCount - head
+           && m_glyphs[newCount - 1 - tail] == b.m_glyphs[oldCount - 1 - tail])
+        ++tail;
+    Rect changed;
+    auto add = [&](const Area& r) { changed.add(r.x0, r.y0, r.x1, r.y1); };
+    for (size_t i = head; i < oldCount - tail; ++i) add(b.reachOf(b.m_glyphs[i]));
+    for (size_t i = head; i < newCount - tail; ++i) add(reachOf(m_glyphs[i]));
+    if (m_width != b.m_width) add({std::min(m_width, b.m_width), 0, std::max(m_width, b.m_width), m_height});
+    if (changed.empty()) return true;
+    out = {std::max(changed.x0, 0), std::max(changed.y0, 0), std::min(changed.x1, m_width),
+           std::min(changed.y1, m_height)};
+    if (out.empty()) out = Area();
+    return true;
+}
+
+bool CCTextRasterizer::paintArea(CCGlyphAtlas& atlas, uint8_t* rgba, const Area& area) const
+{
     if (m_glyphs.empty()) return true;
-    // Premultiplied "over" of colour x coverage c, as the blending unit does it:
-    //   out = (c * colour + out * (255 - c * alpha / 255)) / 255,
-    // in 16.16 fixed point from per-coverage tables of the layer (one rounding).
-    struct Blend {
-        uint32_t add[256][4];
-        uint32_t keep[256];
-    };
-    static Blend blend;
     const Layer* current = nullptr;
-    return forEachGlyphLayer(atlas, [&](const Layer& layer, const CCAtlasGlyph& g, const GlyphSpan& s) {
+    const BlendTable* blend = nullptr;
+    return forEachGlyphLayer(atlas, area, [&](const Layer& layer, const CCAtlasGlyph& g, const GlyphSpan& s) {
         if (current != &layer) {
             current = &layer;
-            const ccColor4B color = layerColor(layer, Tint());
-            const uint32_t channel[4] = {color.r, color.g, color.b, color.a};
-            for (uint32_t c = 0; c < 256; ++c) {
-                for (int k = 0; k < 4; ++k)
-                    blend.add[c][k] = (uint32_t)(((uint64_t)c * channel[k] << 16) / 255) + 0x8000;
-                blend.keep[c] = (uint32_t)(((uint64_t)(65025 - c * channel[3]) << 16) / 65025);
-            }
+            blend = &blendTableFor(layerColor(layer, Tint()));
         }
         const uint8_t* page = atlas.pageTexels(g.page);
         if (!page) return;
@@ -274,8 +364,8 @@ bool CCTextRasterizer::paint(CCGlyphAtlas& atlas, std::vector<uint8_t>& rgba) co
             for (int col = 0; col < w; ++col, out += 4) {
                 const unsigned c = cover[col];
                 if (!c) continue;
-                const uint32_t* add = blend.add[c];
-                const uint32_t keep = blend.keep[c];
+                const uint32_t* add = blend->add[c];
+                const uint32_t keep = blend->keep[c];
                 out[0] = (uint8_t)((add[0] + out[0] * keep) >> 16);
                 out[1] = (uint8_t)((add[1] + out[1] * keep) >> 16);
                 out[2] = (uint8_t)((add[2] + out[2] * keep) >> 16);

@@ -65,6 +65,20 @@ public:
     // black. False when the atlas started over on the way: call again.
     bool paint(CCGlyphAtlas& atlas, std::vector<uint8_t>& rgba) const;
 
+    // A rectangle of the text's bitmap in pixels, rows from the top; x1 and y1 excluded.
+    struct Area {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool empty() const { return x0 >= x1 || y0 >= y1; }
+    };
+    // Where a picture of this arrangement differs from one of `before`: the reach of every
+    // glyph that moved, changed, came or went, and the columns one of them has and the other
+    // not. False when the two do not compare (another bitmap height or margin, box or look):
+    // the whole picture is new.
+    bool changedArea(const CCTextRasterizer& before, Area& out) const;
+    // Paints only `area` of a picture made by paint() (rgba holds width() x height() pixels),
+    // exactly as paint() would paint it; the rest is left alone. False as for paint().
+    bool repaint(CCGlyphAtlas& atlas, uint8_t* rgba, const Area& area) const;
+
 private:
     // One way of painting every glyph: shadow, outline or fill.
     struct Layer {
@@ -82,15 +96,25 @@ private:
     int layers(Layer (&out)[3]) const;
     static ccColor4B layerColor(const Layer& layer, const Tint& tint);
     // Calls visit(layer, atlasGlyph, span) for every glyph of every layer, bottom up, cut to
-    // the bitmap; false when the atlas started over on the way.
+    // the bitmap and to `area` (bitmap pixels); false when the atlas started over on the way.
     template <typename Visit>
-    bool forEachGlyphLayer(CCGlyphAtlas& atlas, Visit&& visit) const;
+    bool forEachGlyphLayer(CCGlyphAtlas& atlas, const Area& area, Visit&& visit) const;
+    Area wholeBitmap() const { return {0, 0, m_width, m_height}; }
+    // Blends every layer's glyphs that fall in `area` into rgba (width() x height()).
+    bool paintArea(CCGlyphAtlas& atlas, uint8_t* rgba, const Area& area) const;
 
     struct Placed {
         CCFontFace* face;
         uint32_t glyph;
-        int x, y; // top-left of the glyph's bitmap in box coordinates (y down)
+        int x, y;          // top-left of the glyph's bitmap in box coordinates (y down)
+        int width, height; // the glyph's bitmap
+        bool operator==(const Placed& o) const
+        {
+            return face == o.face && glyph == o.glyph && x == o.x && y == o.y && width == o.width && height == o.height;
+        }
     };
+    // Every pixel any layer of the glyph may touch, in bitmap pixels (not cut to the bitmap).
+    Area reachOf(const Placed& p) const;
     std::vector<Placed> m_glyphs;
     CCTextStyle m_style;
     int m_boxW = 0, m_boxH = 0;

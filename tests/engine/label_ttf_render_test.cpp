@@ -365,6 +365,80 @@ TEST_F(LabelTTFRender, DecoratedLabelsDrawTheSameFromTheirPictures)
     EXPECT_LE(largestDifference(before, again), 0);
 }
 
+TEST_F(LabelTTFRender, ChangingTextLooksLikeAFreshLabel)
+{
+    // A decorated label whose text keeps changing repaints only the glyphs that changed in
+    // the picture it keeps; after every change it must look exactly like a label made with
+    // that text. The steps cover a digit changing at the end and in the middle, ink one
+    // column wider or narrower ("1" and "7"), a scaled label, glyphs added and removed, two
+    // lines, Chinese and Thai (marks stacked on their consonant), and the label cache
+    // starting over.
+    struct Case {
+        const char* name;
+        CCSize box;
+        CCTextAlignment align;
+        std::vector<std::string> texts;
+        float scale = 1.f;
+    } cases[] = {
+        {"counter",
+         CCSizeZero,
+         kCCTextAlignmentLeft,
+         {"Coins 1231", "Coins 1232", "Coins 1237", "Coins 1231", "Coins 1240", "Coins 1249"}},
+        {"counter, scaled",
+         CCSizeZero,
+         kCCTextAlignmentLeft,
+         {"Coins 1231", "Coins 1232", "Coins 1237", "Coins 1231", "Coins 1240", "Coins 1249"},
+         1.3f},
+        {"middle", CCSizeZero, kCCTextAlignmentCenter, {"Ag 42 Ag", "Ag 47 Ag", "Ag 41 Ag", "Ag 42 Ag"}},
+        {"growing in a box",
+         CCSize(200, 50),
+         kCCTextAlignmentLeft,
+         {"Score 98", "Score 99", "Score 100", "Score 7", "Score 101", "Score 1011"}},
+        {"two lines",
+         CCSize(150, 90),
+         kCCTextAlignmentCenter,
+         {"Level 3\nCoins 15", "Level 3\nCoins 16", "Level 4\nCoins 16", "Level 4\nCoins 17"}},
+        {"Chinese",
+         CCSizeZero,
+         kCCTextAlignmentLeft,
+         {"\xE9\x87\x91\xE5\xB8\x81 41", "\xE9\x87\x91\xE5\xB8\x81 42", "\xE9\x87\x91\xE5\xB8\x81 47",
+          "\xE9\x87\x91\xE5\xB8\x81 48"}},
+        {"Thai",
+         CCSizeZero,
+         kCCTextAlignmentLeft,
+         {"\xE0\xB8\x84\xE0\xB8\xB0\xE0\xB9\x81\xE0\xB8\x99\xE0\xB8\x99 12",
+          "\xE0\xB8\x84\xE0\xB8\xB0\xE0\xB9\x81\xE0\xB8\x99\xE0\xB8\x99 13", "\xE0\xB8\x81\xE0\xB9\x88\xE0\xB8\xB5 13",
+          "\xE0\xB8\x81\xE0\xB9\x88\xE0\xB8\xB5 17"}},
+    };
+    const Rgba blue = {60, 90, 200, 255};
+    for (const Case& c : cases) {
+        auto make = [&](const std::string& text) {
+            CCLabelTTF* label = place(CCLabelTTF::create(text.c_str(), "Arial", 28, c.box, c.align), 12, 90);
+            label->setFontFillColor(ccc3(254, 248, 219));
+            label->enableStroke(ccc3(166, 40, 40), 1.5f);
+            label->enableShadow(CCSize(2, -5), 255, 3);
+            label->setScale(c.scale);
+            return label;
+        };
+        m_root->removeAllChildren();
+        CCLabelTTF* label = make(c.texts.front());
+        draw(blue);
+        for (size_t step = 1; step < c.texts.size(); ++step) {
+            label->setString(c.texts[step].c_str());
+            // Once with the label cache started over: the slot is gone, the kept picture not.
+            if (step == 2) CCLabelCache::purgeSharedLabelCache();
+            Bitmap changed = draw(blue);
+            label->setVisible(false);
+            CCLabelTTF* fresh = make(c.texts[step]);
+            Bitmap expected = draw(blue);
+            fresh->removeFromParent();
+            label->setVisible(true);
+            ASSERT_FALSE(label_test::boundsOf(expected, lit).empty()) << c.name;
+            EXPECT_EQ(changed.data(), expected.data()) << c.name << ", step " << step << ": " << c.texts[step];
+        }
+    }
+}
+
 TEST_F(LabelTTFRender, LabelCacheSlotsGrowAndTheTextureStartsOverOnlyWhenUsed)
 {
     CCLabelCache::purgeSharedLabelCache();
