@@ -78,14 +78,19 @@ TEST_F(SheetPackerTest, RegionsDoNotOverlapAndStayInside)
     std::mt19937 rng(7);
     std::vector<std::pair<int, int>> sizes;
     for (int i = 0; i < 60; ++i) sizes.emplace_back(1 + (int)(rng() % 90), 1 + (int)(rng() % 140));
-    for (bool rotate : {false, true}) {
+    for (auto [rotate, powerOfTwo] : {std::pair {false, true}, {true, true}, {false, false}, {true, false}}) {
+        SCOPED_TRACE(std::string(rotate ? "rotating" : "upright") + (powerOfTwo ? ", power of two" : ", cut down"));
         PackOptions options;
         options.rotate = rotate;
+        options.powerOfTwo = powerOfTwo;
         std::vector<PackedRect> out;
         int w = 0, h = 0;
         ASSERT_TRUE(SheetPacker::pack(sizes, options, out, w, h));
-        EXPECT_EQ(w & (w - 1), 0);
-        EXPECT_EQ(h & (h - 1), 0);
+        if (powerOfTwo) {
+            EXPECT_EQ(w & (w - 1), 0);
+            EXPECT_EQ(h & (h - 1), 0);
+        }
+        int right = 0, bottom = 0;
         std::vector<IntRect> cells;
         for (size_t i = 0; i < sizes.size(); ++i) {
             auto [sw, sh] = sizes[i];
@@ -101,6 +106,13 @@ TEST_F(SheetPackerTest, RegionsDoNotOverlapAndStayInside)
                 EXPECT_FALSE(r.x < o.x + o.w && o.x < r.x + r.w && r.y < o.y + o.h && o.y < r.y + r.h)
                     << "region " << i << " overlaps";
             cells.push_back(r);
+            right = std::max(right, r.x + r.w + options.padding);
+            bottom = std::max(bottom, r.y + r.h + options.padding);
+        }
+        if (!powerOfTwo) {
+            // Cut down: nothing but the last region's padding past the regions.
+            EXPECT_LE(w, right);
+            EXPECT_LE(h, bottom);
         }
     }
 }
@@ -129,15 +141,16 @@ TEST_F(SheetPackerTest, EngineReaderRebuildsEveryImage)
         {"bar_wide.png", patterned(100, 20, {0, 0, 100, 20}, 55)},
         {"bar_tall.png", patterned(20, 100, {0, 0, 20, 100}, 66)},
     };
-    for (bool rotate : {false, true}) {
-        SCOPED_TRACE(rotate ? "rotation on" : "rotation off");
+    for (auto [rotate, powerOfTwo] : {std::pair {false, true}, {true, true}, {false, false}, {true, false}}) {
+        SCOPED_TRACE(std::string(rotate ? "rotation on" : "rotation off") + (powerOfTwo ? ", power of two" : ", cut down"));
         PackOptions options;
         options.rotate = rotate;
+        options.powerOfTwo = powerOfTwo;
         Image atlas;
         PlistValue plist;
         std::string error;
         ASSERT_TRUE(SpriteSheetBuilder::packSheet(images, true, options, "sheet.png", atlas, plist, error)) << error;
-        std::string plistPath = m_tmp / (rotate ? "rotated.plist" : "plain.plist");
+        std::string plistPath = m_tmp / (std::string(rotate ? "rotated" : "plain") + (powerOfTwo ? "-pot" : "") + ".plist");
         ASSERT_TRUE(FileIo::writeAtomic(plistPath, plist.toXml()));
 
         cocos2d::CCSpriteFrameCache::purgeSharedSpriteFrameCache();
@@ -172,6 +185,7 @@ TEST_F(SheetPackerTest, EngineReaderRebuildsEveryImage)
                     }
                     int ax = (int)rect.origin.x + (frame->isRotated() ? h - 1 - j : i);
                     int ay = (int)rect.origin.y + (frame->isRotated() ? i : j);
+                    ASSERT_TRUE(ax < atlas.width() && ay < atlas.height()) << "pixel " << x << "," << y << " off the sheet";
                     ASSERT_EQ(atlas.rgba(ax, ay), expected) << "pixel " << x << "," << y;
                 }
         }

@@ -103,13 +103,16 @@ bool SheetPacker::pack(const std::vector<std::pair<int, int>>& sizes, const Pack
     if (!found) return false;
 
     out.assign(sizes.size(), PackedRect {});
+    int usedW = 1, usedH = 1;
     for (const auto& r : bestRects) {
         out[(size_t)r.id].x = r.x + options.extrude;
         out[(size_t)r.id].y = r.y + options.extrude;
         out[(size_t)r.id].rotated = bestTurned[(size_t)r.id];
+        usedW = std::max(usedW, r.x + r.w);
+        usedH = std::max(usedH, r.y + r.h);
     }
-    atlasWidth = bestW;
-    atlasHeight = bestH;
+    atlasWidth = options.powerOfTwo ? bestW : std::min(bestW, usedW);
+    atlasHeight = options.powerOfTwo ? bestH : std::min(bestH, usedH);
     return true;
 }
 

@@ -12,6 +12,9 @@ struct PackOptions {
     int extrude = 1;     // edge pixels repeated around each region against filtering bleed
     bool rotate = false; // allow regions stored turned 90 degrees clockwise
     int maxSize = 2048;
+    // Off: the atlas is cut down to the regions it holds (the engine takes any texture size);
+    // a power-of-two atlas is mostly empty rows, and every one of them costs texture memory.
+    bool powerOfTwo = true;
 };
 
 // Where one region went: (x, y) is the top-left of the stored pixels; a rotated region occupies
@@ -23,8 +26,8 @@ struct PackedRect {
 };
 
 // Places rectangles into the smallest power-of-two atlas that holds them (stb_rect_pack's
-// skyline packer). With rotation allowed it also tries storing tall regions turned and keeps
-// the smaller atlas.
+// skyline packer), then, unless options.powerOfTwo, cuts the atlas down to what is used.
+// With rotation allowed it also tries storing tall regions turned and keeps the smaller atlas.
 class SheetPacker {
 public:
     // sizes: unrotated (w, h) of each region. Returns false when they do not fit maxSize.

@@ -28,7 +28,8 @@ public:
         bool trim = true;
         // Single images only: "png" (default) or "jpg" (opaque pictures loaded by a .jpg name).
         std::string format = "png";
-        PackOptions pack;
+        // Sheets are cut down to their frames: the engine takes any texture size.
+        PackOptions pack {.powerOfTwo = false};
     };
 
     static bool readManifest(const std::string& path, Manifest& manifest, Diagnostics& diag);
