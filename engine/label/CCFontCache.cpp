@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "base/ccMacros.h"
+#include "platform/CCMappedFile.h"
 
 namespace cocos2d {
 
@@ -21,21 +22,6 @@ CCFontCache*& sharedSlot()
 {
     static CCFontCache* s = nullptr;
     return s;
-}
-
-bool readFile(const std::string& path, std::vector<unsigned char>& out)
-{
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    bool ok = std::fseek(f, 0, SEEK_END) == 0;
-    long size = ok ? std::ftell(f) : -1;
-    ok = ok && size > 0 && std::fseek(f, 0, SEEK_SET) == 0;
-    if (ok) {
-        out.resize((size_t)size);
-        ok = std::fread(out.data(), 1, out.size(), f) == out.size();
-    }
-    std::fclose(f);
-    return ok;
 }
 
 } // namespace
@@ -88,14 +74,13 @@ CCFontFace* CCFontCache::face(const std::string& path, float pixelSize)
 
     auto& bytes = m_files[path];
     if (!bytes) {
-        auto data = std::make_shared<std::vector<unsigned char>>();
-        if (!readFile(path, *data)) {
+        bytes = CCMappedFile::open(path);
+        if (!bytes) {
             CCLOG("CCFontCache: cannot read font file '%s'", path.c_str());
             m_files.erase(path);
             m_badFiles[path] = true;
             return nullptr;
         }
-        bytes = data;
     }
     FT_Face ft = nullptr;
     if (FT_New_Memory_Face(static_cast<FT_Library>(m_library), bytes->data(), (FT_Long)bytes->size(), 0, &ft) != 0) {

@@ -9,7 +9,7 @@
 
 namespace cocos2d {
 
-// The shared FreeType library, font file bytes and faces per (file, size).
+// The shared FreeType library, font files (mapped, not copied) and faces per (file, size).
 class CCFontCache {
 public:
     static CCFontCache* sharedFontCache();
@@ -31,7 +31,7 @@ private:
     bool ensureLibrary();
 
     void* m_library = nullptr; // FT_Library
-    std::unordered_map<std::string, std::shared_ptr<std::vector<unsigned char>>> m_files;
+    std::unordered_map<std::string, std::shared_ptr<CCMappedFile>> m_files;
     std::unordered_map<std::string, std::unique_ptr<CCFontFace>> m_faces;
     std::unordered_map<std::string, bool> m_badFiles;
 };

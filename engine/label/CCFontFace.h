@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/CCMappedFile.h"
+
 struct FT_FaceRec_;
 struct hb_font_t;
 
@@ -52,7 +54,7 @@ private:
 
     std::string m_path;
     float m_pixelSize = 0.f;
-    std::shared_ptr<std::vector<unsigned char>> m_bytes; // FreeType reads from it
+    std::shared_ptr<CCMappedFile> m_bytes; // FreeType reads from it
     FT_FaceRec_* m_face = nullptr;
     hb_font_t* m_hbFont = nullptr;
     int m_ascender = 0;
