@@ -2,7 +2,9 @@
 // the hand-over to the world map, then the map on screen until frame N. Prints the wall time
 // of the frames drawn while the map is on screen (median and 95th percentile; everything the
 // frame does: update, drawing, swap) and the process's memory: resident size at a few frames
-// and the peak. A run whose memory keeps growing with the frame count shows here.
+// and the peak, and what the texture cache holds at the same frames (the largest share of the
+// heap; the rest is mostly the GL driver's own). A run whose memory keeps growing with the
+// frame count shows here.
 //
 //   headless_bench [--frames 4000] [--resources DIR]
 //
@@ -28,6 +30,7 @@
 #include "app/AppDelegate.h"
 #include "loop/HeadlessRunner.h"
 #include "loop/MainLoop.h"
+#include "renderer/CCTextureCache.h"
 #include "ui/map/PKMapScene.h"
 
 using namespace cocos2d;
@@ -72,6 +75,7 @@ int main(int argc, char** argv)
     }
     std::vector<double> mapFrameMs;
     std::vector<std::pair<unsigned long, double>> rss;
+    std::vector<std::pair<unsigned long, double>> textureMb; // what the texture cache holds
     unsigned long firstMapFrame = 0;
     double mapCpuMs = 0;
     int code = 0;
@@ -92,7 +96,10 @@ int main(int argc, char** argv)
                 } else
                     mapFrameMs.push_back(std::chrono::duration<double, std::milli>(now - last).count());
             }
-            if (frame == 600 || frame % 2000 == 0 || frame == frames) rss.emplace_back(frame, statusMb("VmRSS"));
+            if (frame == 250 || frame == 500 || frame % 1000 == 0 || frame == frames) {
+                rss.emplace_back(frame, statusMb("VmRSS"));
+                textureMb.emplace_back(frame, CCTextureCache::sharedTextureCache()->totalTextureBytes() / 1048576.0);
+            }
             if (frame == frames && firstMapFrame) mapCpuMs = 1000 * (bench::processCpuSeconds() - mapCpuStart);
             last = now;
         };
@@ -115,5 +122,9 @@ int main(int argc, char** argv)
     std::printf("  resident MB:");
     for (auto& [frame, mb] : rss) std::printf(" %.0f at %lu,", mb, frame);
     std::printf(" peak %.0f\n", statusMb("VmHWM"));
+    std::printf("  cached textures MB:");
+    for (size_t i = 0; i < textureMb.size(); ++i)
+        std::printf("%s %.1f at %lu", i ? "," : "", textureMb[i].second, textureMb[i].first);
+    std::printf("\n");
     return code;
 }

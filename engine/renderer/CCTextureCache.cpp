@@ -284,14 +284,27 @@ void CCTextureCache::removeTextureForKey(const char* textureKeyName)
         m_pTextures->removeObjectForKey(std::string(textureKeyName));
 }
 
+namespace {
+unsigned long textureBytes(CCTexture2D* tex)
+{
+    return (unsigned long)tex->getPixelsWide() * tex->getPixelsHigh() * tex->bitsPerPixelForFormat() / 8;
+}
+} // namespace
+
+unsigned long CCTextureCache::totalTextureBytes()
+{
+    unsigned long total = 0;
+    for (CCDictElement* e : m_pTextures->elements()) total += textureBytes((CCTexture2D*)e->getObject());
+    return total;
+}
+
 void CCTextureCache::dumpCachedTextureInfo()
 {
     unsigned int count = 0;
     unsigned long totalBytes = 0;
     for (CCDictElement* e : m_pTextures->elements()) {
         CCTexture2D* tex = (CCTexture2D*)e->getObject();
-        unsigned long bytes
-            = (unsigned long)tex->getPixelsWide() * tex->getPixelsHigh() * tex->bitsPerPixelForFormat() / 8;
+        unsigned long bytes = textureBytes(tex);
         totalBytes += bytes;
         ++count;
         CCLOG("cocos2d: \"%s\" rc=%u id=%u %u x %u @ %u bpp => %lu KB", e->getStrKey(), tex->retainCount(),

@@ -46,6 +46,8 @@ public:
     void removeTexture(CCTexture2D* texture);
     void removeTextureForKey(const char* textureKeyName);
     void dumpCachedTextureInfo();
+    // Texture memory of every cached texture (pixels wide x high x bits per pixel).
+    unsigned long totalTextureBytes();
     // GL contexts are never lost here; kept for callers.
     static void reloadAllTextures() {}
 
