@@ -7,13 +7,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <malloc.h>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/AppController.h"
 #include "app/AppDelegate.h"
+#include "app/PKMallocSettings.h"
 #include "app/RootViewController.h"
 #include "director/CCDirector.h"
 #include "events/CCTouchInput.h"
@@ -266,10 +266,7 @@ int runWindowed(Options o)
 
 int main(int argc, char** argv)
 {
-    // Texture uploads allocate and free large buffers every frame; without these glibc
-    // hands the memory back and faults it in again each time.
-    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024); // the largest value glibc accepts
+    PKMallocSettings::apply();
 
     Options options;
     std::string error = parseArguments(argc, argv, options);

@@ -19,7 +19,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <malloc.h>
 #include <string>
 #include <vector>
 
@@ -28,6 +27,7 @@
 #include "BenchTiming.h"
 #include "app/AppController.h"
 #include "app/AppDelegate.h"
+#include "app/PKMallocSettings.h"
 #include "loop/HeadlessRunner.h"
 #include "loop/MainLoop.h"
 #include "renderer/CCTextureCache.h"
@@ -62,9 +62,7 @@ double percentile(std::vector<double> v, double p)
 
 int main(int argc, char** argv)
 {
-    // As the game's own main does.
-    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    PKMallocSettings::apply(); // as the game's own main does
     setenv("SDL_AUDIODRIVER", "dummy", 0);
 
     unsigned long frames = 4000;

@@ -21,6 +21,7 @@
 #include "BenchResources.h"
 #include "app/AppController.h"
 #include "app/AppDelegate.h"
+#include "app/PKMallocSettings.h"
 #include "director/CCDirector.h"
 #include "loop/HeadlessRunner.h"
 #include "ui/PKMapActiveFlag.h"
@@ -50,6 +51,7 @@ double mean(const std::vector<double>& v)
 
 int main(int argc, char** argv)
 {
+    PKMallocSettings::apply(); // as the game's own main does
     float step = 24.f;
     std::string resources = bench::defaultResources(argv[0]);
     for (int i = 1; i + 1 < argc; i += 2) {
