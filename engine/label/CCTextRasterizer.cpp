@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
 
 #include "base/ccMacros.h"
 #include "label/CCFontFace.h"
@@ -81,6 +86,57 @@ const BlendTable& blendTableFor(const ccColor4B& color)
     }
     return e.table;
 }
+
+void blendRowPortable(uint8_t* out, const uint8_t* cover, int count, const BlendTable& blend)
+{
+    for (int col = 0; col < count; ++col, out += 4) {
+        const unsigned c = cover[col];
+        if (!c) continue;
+        const uint32_t* add = blend.add[c];
+        const uint32_t keep = blend.keep[c];
+        out[0] = (uint8_t)((add[0] + out[0] * keep) >> 16);
+        out[1] = (uint8_t)((add[1] + out[1] * keep) >> 16);
+        out[2] = (uint8_t)((add[2] + out[2] * keep) >> 16);
+        out[3] = (uint8_t)((add[3] + out[3] * keep) >> 16);
+    }
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// The same arithmetic on a pixel's four channels at once (32-bit lanes; every result fits a
+// byte, so saturating packs give what the byte casts give).
+__attribute__((target("sse4.1"))) void blendRowSse41(uint8_t* out, const uint8_t* cover, int count,
+                                                     const BlendTable& blend)
+{
+    for (int col = 0; col < count; ++col, out += 4) {
+        const unsigned c = cover[col];
+        if (!c) continue;
+        int32_t pixel;
+        std::memcpy(&pixel, out, 4);
+        const __m128i channels = _mm_cvtepu8_epi32(_mm_cvtsi32_si128(pixel));
+        const __m128i add = _mm_loadu_si128(reinterpret_cast<const __m128i*>(blend.add[c]));
+        const __m128i kept = _mm_mullo_epi32(channels, _mm_set1_epi32((int)blend.keep[c]));
+        __m128i result = _mm_srli_epi32(_mm_add_epi32(add, kept), 16);
+        result = _mm_packus_epi32(result, result);
+        result = _mm_packus_epi16(result, result);
+        pixel = _mm_cvtsi128_si32(result);
+        std::memcpy(out, &pixel, 4);
+    }
+}
+
+void blendRow(uint8_t* out, const uint8_t* cover, int count, const BlendTable& blend)
+{
+    static const bool sse41 = __builtin_cpu_supports("sse4.1");
+    if (sse41)
+        blendRowSse41(out, cover, count, blend);
+    else
+        blendRowPortable(out, cover, count, blend);
+}
+#else
+void blendRow(uint8_t* out, const uint8_t* cover, int count, const BlendTable& blend)
+{
+    blendRowPortable(out, cover, count, blend);
+}
+#endif
 
 struct Rect {
     int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
@@ -360,17 +416,7 @@ bool CCTextRasterizer::paintArea(CCGlyphAtlas& atlas, uint8_t* rgba, const Area&
         for (int row = 0; row < h; ++row) {
             if (y + row < 0 || y + row >= m_height) continue;
             const uint8_t* cover = page + (size_t)(v + row) * stride + u;
-            uint8_t* out = &rgba[((size_t)(y + row) * m_width + x) * 4];
-            for (int col = 0; col < w; ++col, out += 4) {
-                const unsigned c = cover[col];
-                if (!c) continue;
-                const uint32_t* add = blend->add[c];
-                const uint32_t keep = blend->keep[c];
-                out[0] = (uint8_t)((add[0] + out[0] * keep) >> 16);
-                out[1] = (uint8_t)((add[1] + out[1] * keep) >> 16);
-                out[2] = (uint8_t)((add[2] + out[2] * keep) >> 16);
-                out[3] = (uint8_t)((add[3] + out[3] * keep) >> 16);
-            }
+            blendRow(&rgba[((size_t)(y + row) * m_width + x) * 4], cover, w, *blend);
         }
     });
 }
