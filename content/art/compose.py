@@ -29,6 +29,9 @@ import xml.etree.ElementTree as ET
 
 ART = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.dirname(ART)
+sys.dont_write_bytecode = True
+sys.path.append(os.path.join(CONTENT, 'layouts'))
+from layoutkit import sync_files  # noqa: E402
 FOOD_SQL = os.path.join(CONTENT, 'db', 'data', 'Food', 'FoodInfo.s3db.sql')
 
 # Material pictures that are served as food: food picture <- material picture.
@@ -517,7 +520,6 @@ def seasonal_kitchens(out):
 
 
 def main():
-    check = '--check' in sys.argv[1:]
     out = {}
     served_as_is(out)  # before the two-dish pictures, which may use these
     combos(out)
@@ -526,22 +528,7 @@ def main():
     wares(out)
     strips(out)
     seasonal_kitchens(out)
-    stale = []
-    for path, text in sorted(out.items()):
-        old = read(path) if os.path.exists(path) else None
-        if old == text:
-            continue
-        stale.append(rel(path))
-        if not check:
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            with open(path, 'w', encoding='utf-8') as f:
-                f.write(text)
-    if check and stale:
-        sys.stderr.write('compose.py: out of date (run python3 content/art/compose.py):\n  ' + '\n  '.join(stale) + '\n')
-        return 1
-    if not check:
-        print(f'compose.py: {len(out)} composed SVGs, {len(stale)} rewritten')
-    return 0
+    return sync_files(out, 'art/compose.py', message='compose.py: out of date (run python3 content/art/compose.py):')
 
 
 if __name__ == '__main__':

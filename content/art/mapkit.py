@@ -23,7 +23,8 @@ import os
 import sys
 
 sys.dont_write_bytecode = True
-from generated import write_files  # noqa: E402
+sys.path.append(os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "layouts"))
+from layoutkit import sync_files  # noqa: E402
 
 ART = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.dirname(ART)
@@ -595,7 +596,7 @@ def outputs():
 
 
 def main(argv):
-    return write_files(outputs(), "mapkit.py", argv)
+    return sync_files(outputs(), "art/mapkit.py", argv=argv)
 
 
 if __name__ == "__main__":

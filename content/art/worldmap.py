@@ -22,10 +22,11 @@ sys.dont_write_bytecode = True
 ART = os.path.dirname(os.path.abspath(__file__))
 CONTENT = os.path.dirname(ART)
 sys.path.insert(0, os.path.join(CONTENT, "db", "generator"))
+sys.path.append(os.path.join(CONTENT, "layouts"))
 
 import mapdesign as M  # noqa: E402
 import mapscenery as S  # noqa: E402
-from generated import write_files  # noqa: E402
+from layoutkit import sync_files  # noqa: E402
 
 PART = 1024.0
 ROAD_HALF = 32.0  # half the road's width, outline included
@@ -377,7 +378,7 @@ def outputs():
 
 
 def main(argv):
-    return write_files(outputs(), "worldmap.py", argv)
+    return sync_files(outputs(), "art/worldmap.py", argv=argv)
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@ import os
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+CONTENT = os.path.dirname(HERE)
 
 
 def panel(name, tag, x, y, w=100, h=50, z=2, scale=1.0, rot=0):
@@ -55,24 +56,28 @@ def write_layout(path, width, height, sheets, children):
         f.write(layout_text(width, height, sheets, children))
 
 
-def sync_files(out, script, root=HERE):
-    """Writes each file of out (path below root -> text) that differs; with --check on the
-    command line writes nothing and fails, naming the script (its path below content/), when
-    one is out of date. Returns the process exit code."""
-    check = "--check" in sys.argv[1:]
+def sync_files(out, script, root=HERE, message=None, argv=None):
+    """Writes each file of out (path below root, or absolute -> text) that differs, naming each
+    one written; with --check in argv (the command line when None) writes nothing and fails when
+    one is out of date, printing message (by default one naming the script, its path below
+    content/) and the stale files. Returns the process exit code."""
+    args = sys.argv[1:] if argv is None else argv
+    check = "--check" in args
     stale = []
-    for rel, text in sorted(out.items()):
-        path = os.path.join(root, rel)
+    for path, text in sorted((os.path.join(root, rel), text) for rel, text in out.items()):
         old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
         if old == text:
             continue
+        name = os.path.relpath(path, CONTENT)
         if check:
-            stale.append(rel)
+            stale.append(name)
             continue
         os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8") as f:
+        with open(path, "w", encoding="utf-8", newline="\n") as f:
             f.write(text)
+        print("wrote content/%s" % name)
     if stale:
-        print("out of date (run content/%s):\n  " % script + "\n  ".join(stale))
+        heading = message or "out of date (run content/%s):" % script
+        print(heading + "\n  " + "\n  ".join(stale), file=sys.stderr)
         return 1
     return 0

@@ -23,6 +23,9 @@ import levels as L  # noqa: E402
 import mapdesign as M  # noqa: E402
 from i18n import COLUMN_LANGS, LANGS, sql_str, with_korean  # noqa: E402
 
+sys.path.append(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "layouts"))
+from layoutkit import sync_files  # noqa: E402
+
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 OUT = os.path.join(ROOT, "data")
 
@@ -937,30 +940,13 @@ def outputs(cat):
 
 
 def main(argv):
-    check = "--check" in argv
     try:
         cat = Catalogue()
         files = outputs(cat)
     except DataError as e:
         print("content data error: %s" % e, file=sys.stderr)
         return 1
-    stale = []
-    for rel, text in files.items():
-        path = os.path.join(ROOT, rel)
-        old = open(path, encoding="utf-8").read() if os.path.exists(path) else None
-        if old == text:
-            continue
-        if check:
-            stale.append(rel)
-            continue
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w", encoding="utf-8", newline="\n") as f:
-            f.write(text)
-        print("wrote content/db/%s" % rel)
-    if stale:
-        print("out of date (run content/db/generator/build_sql.py): %s" % ", ".join(stale), file=sys.stderr)
-        return 1
-    return 0
+    return sync_files(files, "db/generator/build_sql.py", ROOT, argv=argv)
 
 
 if __name__ == "__main__":
