@@ -14,7 +14,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.dont_write_bytecode = True  # keep the content folder free of caches
-from layoutkit import layout_text, panel, sync_files  # noqa: E402
+from layoutkit import layout_text, panel, sync_files, title_ribbon  # noqa: E402
 from layoutkit import image as kit_image  # noqa: E402
 
 OUT = {}
@@ -61,9 +61,10 @@ layout("sd/uiPanels/ChristmasMapOpenDialog.ExportJson", 1280, 720, ["PublicRes",
     panel("close", 5095, 905, 555, 80, 80, z=3),
 ])
 
-# Rate prompt: title, a short text, "rate now".
+# Rate prompt: title on a ribbon, a short text, "rate now".
 layout("sd/uiPanels/RateDialog.ExportJson", 1280, 720, ["PublicRes"], [
     image("board", 3920, 640, 360, "dialogBoard.png", z=0, w=660, h=360),
+    title_ribbon("ribbon", 3933, 640, 452, 620),
     panel("title", 3923, 640, 460, 420, 60, z=2),
     panel("text", 3930, 640, 380, 500, 120, z=2),
     panel("review", 3931, 640, 255, 200, 80, z=3),

@@ -20,15 +20,24 @@ def panel(name, tag, x, y, w=100, h=50, z=2, scale=1.0, rot=0):
 
 
 def image(name, tag, x, y, frame, z=0, w=None, h=None, scale=1.0, insets=(28, 40)):
-    """A picture; with w and h a nine-slice of that size whose cap insets are (offset, size)."""
+    """A picture; with w and h a nine-slice of that size whose cap insets are (offset, size) on both
+    axes, or (x, y, width, height)."""
     o = {"name": name, "tag": tag, "x": x, "y": y, "ZOrder": z, "fileNameData": {"path": frame, "resourceType": 1}}
     if w:
+        ix, iy, iw, ih = insets if len(insets) == 4 else (insets[0], insets[0], insets[1], insets[1])
         o.update({"width": w, "height": h, "scale9Enable": True, "scale9Width": w, "scale9Height": h,
-                  "capInsetsX": insets[0], "capInsetsY": insets[0], "capInsetsWidth": insets[1],
-                  "capInsetsHeight": insets[1]})
+                  "capInsetsX": ix, "capInsetsY": iy, "capInsetsWidth": iw, "capInsetsHeight": ih})
     if scale != 1.0:
         o["scaleX"] = o["scaleY"] = scale
     return {"classname": "ImageView", "options": o, "children": []}
+
+
+# The ribbon behind a cream dialog title: the tails stay whole, the band stretches to the width.
+RIBBON_INSETS = (64, 30, 232, 36)
+
+
+def title_ribbon(name, tag, x, y, w, z=1):
+    return image(name, tag, x, y, "titleRibbon.png", z=z, w=w, h=96, insets=RIBBON_INSETS)
 
 
 def label(name, tag, x, y, z=2):

@@ -22,7 +22,8 @@ def layout(file, width, height, sheets, children):
 layout("LevelInfoPage.ExportJson", 470, 620, ["LevelRes", "PublicRes"], [
     image("titleBg", 1261, 235, 560, "levelTitleBg.png", z=1),
     panel("title", 1226, 235, 566, 300, 60, z=2),
-    image("board", 1262, 235, 290, "levelBoard.png", z=0, w=400, h=150),
+    # One board under the goal line, both rows and the premium heading and buttons.
+    image("board", 1262, 235, 266, "levelBoard.png", z=0, w=440, h=324),
     panel("star1", 1290, 140, 470, 80, 80, z=3, scale=0.8, rot=-15),
     panel("star2", 1291, 235, 488, 80, 80, z=3),
     panel("star3", 1292, 330, 470, 80, 80, z=3, scale=0.8, rot=15),

@@ -11,12 +11,13 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.dont_write_bytecode = True  # keep the content folder free of caches
-from layoutkit import image, label, panel, write_layout as layout  # noqa: E402
+from layoutkit import image, label, panel, title_ribbon, write_layout as layout  # noqa: E402
 
 
 # The rewarded-video dialog (design coordinates of the 1280 x 720 screen).
 layout("sd/uiPanels/MovieDialog.ExportJson", 1280, 720, ["PublicRes", "ExtrasRes"], [
     image("board", 3030, 640, 360, "dialogBoard.png", z=0, w=720, h=480),
+    title_ribbon("ribbon", 3060, 640, 554, 640, z=2),
     panel("title", 3022, 640, 562, 400, 60, z=3),
     image("reel", 3038, 420, 370, "movieReel.png", z=2, scale=0.8),
     image("clapper", 3054, 860, 370, "movieClapper.png", z=2, scale=0.8),
@@ -29,6 +30,7 @@ layout("sd/uiPanels/MovieDialog.ExportJson", 1280, 720, ["PublicRes", "ExtrasRes
 # The lucky spin dialog: the wheel on the left, the offer on the right.
 layout("sd/uiPanels/AwardDialog.ExportJson", 1280, 720, ["PublicRes", "ExtrasRes"], [
     image("board", 2330, 640, 350, "dialogBoard.png", z=0, w=960, h=580),
+    title_ribbon("ribbon", 2350, 640, 595, 560, z=2),
     panel("title", 2337, 640, 603, 400, 60, z=3),
     panel("wheel", 2333, 420, 318, 470, 470, z=2),
     image("tryBoard", 2334, 885, 490, "boardIn1.png", z=1, w=380, h=110),
@@ -52,6 +54,7 @@ layout("effects/luckSpin/LuckSpin.ExportJson", 470, 470, ["luckSpinTexture"], [
 # The share dialog: the picture on the left, the text on the right.
 layout("sd/uiPanels/ShareDialog.ExportJson", 1280, 720, ["PublicRes", "ExtrasRes"], [
     image("board", 4618, 640, 360, "dialogBoard.png", z=0, w=860, h=520),
+    title_ribbon("ribbon", 4640, 640, 574, 680, z=2),
     panel("title", 4619, 640, 582, 400, 60, z=3),
     panel("picture", 4623, 450, 360, 300, 260, z=2),
     panel("text", 4620, 800, 390, 420, 300, z=2),
@@ -60,16 +63,20 @@ layout("sd/uiPanels/ShareDialog.ExportJson", 1280, 720, ["PublicRes", "ExtrasRes
     image("close", 4622, 1045, 590, "closeBtn.png", z=3),
 ])
 
-# The ranking strip of the passed-friends share: the player above the friend passed.
+# The ranking strip of the passed-friends share: the player above the friend passed. The light
+# scores stand on dark plates (round ends whole, the middle stretches).
+PLATE_INSETS = (18, 18, 28, 4)
 layout("sd/uiPanels/VelmoraRanking.ExportJson", 300, 260, ["PublicRes"], [
-    image("meRow", 4626, 0, 60, "boardIn1.png", z=0, w=300, h=110),
-    image("friendRow", 4627, 0, -60, "boardIn1.png", z=0, w=300, h=110),
+    image("meRow", 4626, 0, 60, "shareRankRow.png", z=0, w=300, h=110),
+    image("friendRow", 4627, 0, -60, "shareRankRow.png", z=0, w=300, h=110),
     panel("meRank", 4631, -120, 60, 40, 40, z=2),
     panel("meHead", 4629, -60, 60, 80, 80, z=2),
     panel("meName", 4633, 60, 80, 140, 40, z=2),
     panel("meScore", 4635, 60, 40, 140, 40, z=2),
+    image("meScorePlate", 4637, 60, 40, "scorePlate.png", z=1, w=140, h=40, insets=PLATE_INSETS),
     panel("friendRank", 4632, -120, -60, 40, 40, z=2),
     panel("friendHead", 4630, -60, -60, 80, 80, z=2),
     panel("friendName", 4634, 60, -40, 140, 40, z=2),
     panel("friendScore", 4636, 60, -80, 140, 40, z=2),
+    image("friendScorePlate", 4641, 60, -80, "scorePlate.png", z=1, w=140, h=40, insets=PLATE_INSETS),
 ])
