@@ -9,7 +9,8 @@
 // time per frame (llvmpipe's threads included).
 //
 // Usage: sprites_bench [--frames N] [--seconds S] [--rounds R] [--counts 300,1000,3000]
-//                      [--small-counts 10000]
+//                      [--small-counts 10000] [--only ours|sdl]
+// (--only runs one side alone, for profiling; the other side and the ratios then read inf/0)
 // (per renderer and count: at least N frames and S seconds in total, split into R rounds)
 #include <SDL.h>
 
@@ -121,6 +122,8 @@ struct Options {
     // Extra rows with 8-16 px sprites, where fill costs little and the per-sprite CPU path
     // shows ("--small-counts 0" skips them).
     std::vector<int> smallCounts = {10000};
+    bool runOurs = true;
+    bool runSdl = true;
 };
 
 Options parseOptions(int argc, char** argv)
@@ -134,6 +137,9 @@ Options parseOptions(int argc, char** argv)
             o.rounds = std::max(1, std::atoi(argv[i + 1]));
         } else if (key == "--seconds") {
             o.minSeconds = std::atof(argv[i + 1]);
+        } else if (key == "--only") {
+            o.runOurs = std::strcmp(argv[i + 1], "sdl") != 0;
+            o.runSdl = std::strcmp(argv[i + 1], "ours") != 0;
         } else if (key == "--counts" || key == "--small-counts") {
             std::vector<int>& list_ = key == "--counts" ? o.counts : o.smallCounts;
             list_.clear();
@@ -375,9 +381,11 @@ int main(int argc, char** argv)
         double seconds = options.minSeconds / options.rounds;
         bench::Rounds plainCost, batchCost, sdlCost;
         for (int round = 0; round < options.rounds; ++round) {
-            plainCost.add(bench::measureFrames(frames, seconds, [&] { plain.frame(); }));
-            batchCost.add(bench::measureFrames(frames, seconds, [&] { batched.frame(); }));
-            sdlCost.add(bench::measureFrames(frames, seconds, [&] { sdl.frame(); }));
+            if (options.runOurs) {
+                plainCost.add(bench::measureFrames(frames, seconds, [&] { plain.frame(); }));
+                batchCost.add(bench::measureFrames(frames, seconds, [&] { batched.frame(); }));
+            }
+            if (options.runSdl) sdlCost.add(bench::measureFrames(frames, seconds, [&] { sdl.frame(); }));
             ours.restore();
         }
         // Frames per second; ratios above 1 favour ours.
