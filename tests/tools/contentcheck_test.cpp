@@ -201,3 +201,82 @@ TEST(ColumnSyntaxTest, LevelColumnGrammars)
         }
     }
 }
+
+namespace {
+
+// Writes a one-sheet atlas of the named pictures as Resources/<path>.plist + .png.
+void writeSheet(const ToolsTempDir& tmp, const std::string& path,
+                const std::vector<std::pair<std::string, Image>>& pictures)
+{
+    Image atlas;
+    PlistValue plist;
+    std::string error;
+    std::string texture = FileIo::baseName(path) + ".png";
+    ASSERT_TRUE(SpriteSheetBuilder::packSheet(pictures, true, PackOptions {}, texture, atlas, plist, error)) << error;
+    ASSERT_TRUE(FileIo::writeAtomic(tmp / ("Resources/" + path + ".plist"), plist.toXml()));
+    ASSERT_TRUE(atlas.savePng(tmp / ("Resources/" + path + ".png")));
+}
+
+Image filled(int w, int h, uint32_t rgba)
+{
+    Image img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) img.setRgba(x, y, rgba);
+    return img;
+}
+
+} // namespace
+
+// One frame name in two loadable sheets must be one picture; sheets of another screen class
+// never load together with these, and an allow line must name a real difference.
+TEST(ContentCheckSharedFramesTest, OneNameOnePictureAcrossLoadableSheets)
+{
+    ToolsTempDir tmp;
+    Image dot = filled(10, 6, 0xFF0000FF);
+    Image otherDot = dot;
+    otherDot.setRgba(3, 3, 0x00FF00FF);
+    writeSheet(tmp, "sd/ui", {{"board.png", dot}, {"tick.png", filled(4, 4, 0xFFFFFFFF)}});
+    writeSheet(tmp, "sd/twin",
+               {{"pad.png", filled(20, 20, 0x0000FFFF)}, {"board.png", dot}}); // other place, same picture
+    writeSheet(tmp, "sd/inbox", {{"board.png", otherDot}});
+    writeSheet(tmp, "1280x720/Play", {{"tick.png", filled(5, 5, 0xFFFFFFFF)}});
+    writeSheet(tmp, "960x640/Play", {{"tick.png", filled(4, 4, 0xFFFFFFFF)}});
+    tmp.write("Resources/particles/smoke.plist",
+              "<?xml version=\"1.0\"?><plist "
+              "version=\"1.0\"><dict><key>maxParticles</key><integer>5</integer></dict></plist>");
+
+    auto run = [&](const std::string& lines) {
+        Diagnostics diag;
+        std::vector<RequiredList::Line> parsed;
+        RequiredList::parse(lines, "req.txt", parsed, diag);
+        ContentChecker checker(tmp / "Resources");
+        checker.check(parsed, diag);
+        return allMessages(diag);
+    };
+
+    std::string found = run("sameframes\n");
+    EXPECT_NE(found.find("req.txt:1: frame \"board.png\" is drawn differently by sd/inbox.plist and sd/twin.plist "
+                         "(same size, different pixels)"),
+              std::string::npos)
+        << found;
+    EXPECT_NE(found.find("\"tick.png\" is drawn differently by 1280x720/Play.plist and sd/ui.plist (5x5 against 4x4)"),
+              std::string::npos)
+        << found;
+    EXPECT_EQ(found.find("by sd/twin.plist and sd/ui.plist"), std::string::npos) << found;
+    EXPECT_EQ(found.find("960x640/Play.plist and 1280x720"), std::string::npos) << found;
+
+    EXPECT_EQ(run("framediffers board.png ui.plist inbox.plist \"inbox board is lighter\"\n"
+                  "sameframes\n"
+                  "framediffers board.png twin.plist inbox.plist \"inbox board is lighter\"\n"
+                  "framediffers tick.png Play.plist ui.plist \"the play screen's tick is larger\"\n"),
+              "");
+
+    std::string stale = run("sameframes\n"
+                            "framediffers board.png ui.plist inbox.plist \"a\"\n"
+                            "framediffers board.png twin.plist inbox.plist \"b\"\n"
+                            "framediffers tick.png Play.plist ui.plist \"c\"\n"
+                            "framediffers board.png ui.plist twin.plist \"d\"\n");
+    EXPECT_EQ(stale,
+              "req.txt:5: frame \"board.png\" is not drawn differently by twin.plist and ui.plist; drop this line\n")
+        << stale;
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 
 #include <sqlite3.h>
@@ -41,6 +42,27 @@ void collect(const rapidjson::Value& v, std::set<long long>& tags, std::set<std:
     } else if (v.IsArray()) {
         for (const auto& item : v.GetArray()) collect(item, tags, names);
     }
+}
+
+// The texture a sheet names, beside the sheet; the sheet's own name with .png when it names none.
+std::string texturePath(const SheetIndex& sheet, const std::string& sheetPath)
+{
+    std::string texture = sheet.textureFileName().empty() ? FileIo::stripExtension(FileIo::baseName(sheetPath)) + ".png"
+                                                          : sheet.textureFileName();
+    return FileIo::joinPath(FileIo::dirName(sheetPath), texture);
+}
+
+// Why two pictures of one frame name differ, or "" when they are the same.
+std::string pictureDifference(const SheetIndex::Frame& a, const Image& pa, const SheetIndex::Frame& b, const Image& pb)
+{
+    auto size = [](int w, int h) { return std::to_string(w) + "x" + std::to_string(h); };
+    if (a.sourceWidth != b.sourceWidth || a.sourceHeight != b.sourceHeight)
+        return size(a.sourceWidth, a.sourceHeight) + " against " + size(b.sourceWidth, b.sourceHeight);
+    if (a.width != b.width || a.height != b.height || a.offsetX != b.offsetX || a.offsetY != b.offsetY)
+        return "trimmed differently (" + size(a.width, a.height) + " against " + size(b.width, b.height) + ")";
+    if (pa.empty() || pb.empty()) return ""; // a missing texture is the "frame" lines' to report
+    if (pa.data() != pb.data()) return "same size, different pixels";
+    return "";
 }
 
 } // namespace
@@ -252,10 +274,99 @@ bool ContentChecker::loadFonts(std::string& error)
     return error.empty();
 }
 
+std::vector<std::string> ContentChecker::sheetsOf(const std::string& screenClass)
+{
+    namespace fs = std::filesystem;
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(m_root, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file() || it->path().extension() != ".plist") continue;
+        std::string rel = fs::relative(it->path(), m_root).generic_string();
+        std::string top = rel.substr(0, rel.find('/'));
+        const auto& classes = screenClasses();
+        if (top != screenClass && std::find(classes.begin(), classes.end(), top) != classes.end()) continue;
+        std::string error;
+        if (sheet(rel, error)) out.push_back(rel); // particle systems and other plists hold no frames
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+const Image* ContentChecker::texture(const SheetIndex& sheet, const std::string& sheetPath)
+{
+    std::string path = texturePath(sheet, sheetPath);
+    auto it = m_textures.find(path);
+    if (it == m_textures.end()) {
+        auto image = std::make_unique<Image>();
+        if (!Image::loadPng(full(path), *image)) image.reset();
+        it = m_textures.emplace(path, std::move(image)).first;
+    }
+    return it->second.get();
+}
+
+void ContentChecker::allowDifference(const RequiredList::Line& line)
+{
+    const auto& a = line.args;
+    FramePair key {a[0], std::min(a[1], a[2]), std::max(a[1], a[2])};
+    m_allowedDifferences.emplace(key, AllowedDifference {line, false});
+}
+
+void ContentChecker::checkSharedFrames(const RequiredList::Line& line, Diagnostics& diag)
+{
+    m_sharedFramesChecked = true;
+    std::set<std::tuple<std::string, std::string, std::string>> reported; // frame, sheet, sheet
+    for (const auto& screenClass : screenClasses()) {
+        std::map<std::string, std::vector<std::string>> holders; // frame -> sheets listing it
+        for (const auto& path : sheetsOf(screenClass)) {
+            std::string error;
+            for (const auto& [name, frame] : sheet(path, error)->frames()) holders[name].push_back(path);
+        }
+        for (const auto& [name, paths] : holders) {
+            for (size_t i = 0; i < paths.size(); ++i) {
+                for (size_t j = i + 1; j < paths.size(); ++j) {
+                    if (!reported.emplace(name, paths[i], paths[j]).second) continue;
+                    std::string error;
+                    const SheetIndex* si = sheet(paths[i], error);
+                    const SheetIndex* sj = sheet(paths[j], error);
+                    const SheetIndex::Frame& fi = *si->find(name);
+                    const SheetIndex::Frame& fj = *sj->find(name);
+                    const Image* ti = texture(*si, paths[i]);
+                    const Image* tj = texture(*sj, paths[j]);
+                    Image pi = ti ? SheetIndex::framePicture(fi, *ti) : Image();
+                    Image pj = tj ? SheetIndex::framePicture(fj, *tj) : Image();
+                    std::string why = pictureDifference(fi, pi, fj, pj);
+                    if (why.empty()) continue;
+                    std::string fileI = FileIo::baseName(paths[i]), fileJ = FileIo::baseName(paths[j]);
+                    auto allowed = m_allowedDifferences.find({name, std::min(fileI, fileJ), std::max(fileI, fileJ)});
+                    if (allowed != m_allowedDifferences.end()) {
+                        allowed->second.seen = true;
+                        continue;
+                    }
+                    diag.error(line.file, line.line,
+                               "frame \"" + name + "\" is drawn differently by " + paths[i] + " and " + paths[j] + " ("
+                                   + why + "); give one of them its own name");
+                }
+            }
+        }
+    }
+}
+
 bool ContentChecker::check(const std::vector<RequiredList::Line>& lines, Diagnostics& diag)
 {
+    // Allow lines count wherever they stand in the lists.
+    for (const auto& line : lines)
+        if (line.directive == "framediffers") allowDifference(line);
     bool ok = true;
     for (const auto& line : lines) ok = checkLine(line, diag) && ok;
+    if (m_sharedFramesChecked) {
+        for (const auto& [pair, allowed] : m_allowedDifferences) {
+            if (allowed.seen) continue;
+            diag.error(allowed.line.file, allowed.line.line,
+                       "frame \"" + std::get<0>(pair) + "\" is not drawn differently by " + std::get<1>(pair) + " and "
+                           + std::get<2>(pair) + "; drop this line");
+            ok = false;
+        }
+    }
     return ok;
 }
 
@@ -393,9 +504,7 @@ bool ContentChecker::checkLine(const RequiredList::Line& line, Diagnostics& diag
                 fail(error);
                 continue;
             }
-            std::string texture = s->textureFileName().empty() ? FileIo::stripExtension(FileIo::baseName(p)) + ".png"
-                                                               : s->textureFileName();
-            texture = FileIo::joinPath(FileIo::dirName(p), texture);
+            std::string texture = texturePath(*s, p);
             if (!FileIo::exists(full(texture))) fail("sheet " + p + ": its texture " + texture + " is missing");
             std::vector<std::string> missing;
             for (size_t i = 1; i < a.size(); ++i)
@@ -547,6 +656,10 @@ bool ContentChecker::checkLine(const RequiredList::Line& line, Diagnostics& diag
                 if (!missing.empty()) fail("bank " + name + " lacks event(s) " + join(missing));
             }
         }
+    } else if (d == "sameframes") {
+        checkSharedFrames(line, diag);
+    } else if (d == "framediffers") {
+        allowDifference(line); // checked against the sheets by "sameframes"
     } else {
         fail("unknown directive \"" + d + "\"");
     }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Diagnostics.h"
@@ -54,6 +55,14 @@ private:
 
     sqlite3* database(const std::string& path, std::string& error);
     const SheetIndex* sheet(const std::string& relPath, std::string& error);
+    // Every sprite sheet the game can load under screenClass: all plists holding frames outside
+    // the other screen classes' folders, relative to the root.
+    std::vector<std::string> sheetsOf(const std::string& screenClass);
+    const Image* texture(const SheetIndex& sheet, const std::string& sheetPath);
+    // The frame cache is keyed by name alone: a name two loadable sheets draw differently shows
+    // whichever sheet came last. Reports each such name unless an allow line names the pair.
+    void checkSharedFrames(const RequiredList::Line& line, Diagnostics& diag);
+    void allowDifference(const RequiredList::Line& line);
     const ArmatureFile& armatureFile(const std::string& relPath);
     const NamedFile& layout(const std::string& relPath);
     const NamedFile& bank(const std::string& name);
@@ -69,6 +78,14 @@ private:
     std::set<std::string> m_attached; // "database alias"
     std::map<std::string, std::unique_ptr<SheetIndex>> m_sheets;
     std::map<std::string, std::string> m_sheetErrors;
+    std::map<std::string, std::unique_ptr<Image>> m_textures;            // texture path -> image (null: unreadable)
+    using FramePair = std::tuple<std::string, std::string, std::string>; // frame, sheet file, sheet file (sorted)
+    struct AllowedDifference {
+        RequiredList::Line line;
+        bool seen = false;
+    };
+    std::map<FramePair, AllowedDifference> m_allowedDifferences;
+    bool m_sharedFramesChecked = false;
     std::map<std::string, ArmatureFile> m_armatures;
     std::map<std::string, NamedFile> m_layouts;
     std::map<std::string, NamedFile> m_banks;

@@ -18,12 +18,12 @@ struct Shape {
 const std::map<std::string, Shape>& shapes()
 {
     static const std::map<std::string, Shape> s {
-        {"file", {1, -1}},       {"image", {1, -1}},  {"db", {1, -1}},        {"table", {3, -1}},
-        {"tableexact", {3, -1}}, {"sql", {2, 1}},     {"norows", {2, 1}},     {"hasrows", {2, 1}},
-        {"syntax", {3, 2}},      {"frame", {2, -1}},  {"armature", {2, -1}},  {"movements", {3, -1}},
-        {"bones", {3, -1}},      {"tags", {2, -1}},   {"widgets", {2, -1}},   {"font", {1, -1}},
-        {"bmfont", {2, -1}},     {"text", {1, -1}},   {"languages", {1, -1}}, {"bank", {1, -1}},
-        {"event", {2, -1}},      {"attach", {3, -1}},
+        {"file", {1, -1}},       {"image", {1, -1}},  {"db", {1, -1}},         {"table", {3, -1}},
+        {"tableexact", {3, -1}}, {"sql", {2, 1}},     {"norows", {2, 1}},      {"hasrows", {2, 1}},
+        {"syntax", {3, 2}},      {"frame", {2, -1}},  {"armature", {2, -1}},   {"movements", {3, -1}},
+        {"bones", {3, -1}},      {"tags", {2, -1}},   {"widgets", {2, -1}},    {"font", {1, -1}},
+        {"bmfont", {2, -1}},     {"text", {1, -1}},   {"languages", {1, -1}},  {"bank", {1, -1}},
+        {"event", {2, -1}},      {"attach", {3, -1}}, {"sameframes", {0, -1}}, {"framediffers", {4, -1}},
     };
     return s;
 }

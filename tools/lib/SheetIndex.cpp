@@ -83,4 +83,17 @@ const SheetIndex::Frame* SheetIndex::find(const std::string& name) const
     return it == m_frames.end() ? nullptr : &it->second;
 }
 
+Image SheetIndex::framePicture(const Frame& frame, const Image& texture)
+{
+    // A rotated frame is stored turned clockwise: its region is height x width.
+    IntRect region {frame.x, frame.y, frame.rotated ? frame.height : frame.width,
+                    frame.rotated ? frame.width : frame.height};
+    if (region.x < 0 || region.y < 0 || region.w <= 0 || region.h <= 0 || region.x + region.w > texture.width()
+        || region.y + region.h > texture.height())
+        return {};
+    Image picture = texture.crop(region);
+    if (frame.rotated) picture = picture.rotatedClockwise().rotatedClockwise().rotatedClockwise();
+    return picture;
+}
+
 } // namespace tools

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "Image.h"
 #include "PlistValue.h"
 
 namespace tools {
@@ -24,6 +25,10 @@ public:
     const Frame* find(const std::string& name) const;
     const std::map<std::string, Frame>& frames() const { return m_frames; }
     const std::string& textureFileName() const { return m_texture; }
+
+    // The frame's region of the sheet's texture, turned upright when the packer rotated it;
+    // an empty image when the region lies outside the texture.
+    static Image framePicture(const Frame& frame, const Image& texture);
 
     // "{a,b}" and "{{a,b},{c,d}}" as the engine's geometry parsers read them.
     static bool parsePair(const std::string& text, double& a, double& b);
