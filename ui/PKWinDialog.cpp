@@ -149,6 +149,7 @@ void PKWinDialog::buildRightPage(int mapType, int language)
         m_stars.push_back(star);
     }
 
+    PKResultBook::moveWidget(m_layout, kTagScoreBoard, m_rightPage); // the light caption needs a darker ground
     PKResultBook::addScore(m_rightPage, m_layout, kTagScore,
                            PKLabelFactory::createButtonLabel(getLocalizedString("gEnd_score"), 34.f), m_result->score);
     PKResultBook::addRequirement(m_rightPage, m_layout, kTagPicture, kTagRequirement, *m_result);

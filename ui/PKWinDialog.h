@@ -26,6 +26,7 @@ public:
         kTagDivider = 1615,
         kTagPicture = 1617,
         kTagScore = 1618,
+        kTagScoreBoard = 1640,
         kTagRequirement = 1619,
         kTagFirstStar = 1630,
         kTagVideoBonus = 5036,
