@@ -16,6 +16,7 @@ sys.dont_write_bytecode = True  # keep the content folder free of caches
 from layoutkit import image, layout_text, panel, sync_files  # noqa: E402
 
 ROW_WIDTH, ROW_HEIGHT = 760, 115
+PLATE_INSETS = (18, 18, 28, 4)  # scorePlate.png: round ends, plain middle
 
 OUT = {
     # Design coordinates of the 1280 x 720 screen.
@@ -24,6 +25,8 @@ OUT = {
         panel("title", 2992, 640, 618, 500, 60, z=3),
         image("table", 2991, 643, 320, "boardIn1.png", z=1, w=770, h=410),
         panel("selectAll", 2993, 300, 72, 60, 60, z=3, scale=0.6),
+        # The yellow "Select all" caption needs a dark ground on the cream board.
+        image("selectAllPlate", 2994, 436, 72, "scorePlate.png", z=2, w=204, h=56, insets=PLATE_INSETS),
         panel("selectAllCaption", 2996, 420, 72, 200, 60, z=3),
         panel("process", 2997, 900, 72, 200, 80, z=3),
         panel("close", 2999, 1065, 675, 80, 80, z=3),
