@@ -3,7 +3,8 @@
 // frame time (p50, p95, max; each frame waits for the GPU), the parts built on the way and
 // how fast, the frames that built a part against those that did not, and peak memory.
 //
-//   map_bench [--step POINTS] [--resources DIR]
+//   map_bench [--step POINTS] [--resources DIR] [--culling on|off]
+// (--culling off draws off-screen quads too, for comparison; frames report draw calls)
 #include <GLES2/gl2.h>
 #include <sys/resource.h>
 
@@ -23,6 +24,8 @@
 #include "app/AppDelegate.h"
 #include "app/PKMallocSettings.h"
 #include "director/CCDirector.h"
+#include "director/CCDirectorRenderer.h"
+#include "renderer/CCQuadBatcher.h"
 #include "loop/HeadlessRunner.h"
 #include "ui/PKMapActiveFlag.h"
 #include "ui/map/PKMap.h"
@@ -57,6 +60,7 @@ int main(int argc, char** argv)
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--step")) step = std::max(1.f, (float)std::atof(argv[i + 1]));
         if (!std::strcmp(argv[i], "--resources")) resources = argv[i + 1];
+        if (!std::strcmp(argv[i], "--culling")) CCQuadBatcher::setCullingEnabled(std::strcmp(argv[i + 1], "off") != 0);
     }
     bench::HeadlessGame game("map-bench");
     if (!game.start(resources)) return 1;
@@ -74,7 +78,7 @@ int main(int argc, char** argv)
     map->scrollTo(ccp(0, top));
     runner.runFrames(30);
 
-    std::vector<double> all, building, plain;
+    std::vector<double> all, building, plain, draws;
     int partsBuilt = 0;
     double buildingMs = 0;
     std::vector<bool> built(map->getPartCount() + 1);
@@ -85,6 +89,7 @@ int main(int argc, char** argv)
         map->scrollTo(ccp(0, y));
         runner.runFrames(1);
         glFinish();
+        draws.push_back(CCDirectorRenderer::drawCallsLastFrame());
         double ms = std::chrono::duration<double, std::milli>(SteadyClock::now() - t0).count();
         int newParts = 0;
         for (unsigned int i = 0; i <= map->getPartCount(); ++i) {
@@ -105,6 +110,8 @@ int main(int argc, char** argv)
     std::printf("  frames          %zu in %.2f s\n", all.size(), totalS);
     std::printf("  frame time      p50 %.2f ms, p95 %.2f ms, max %.2f ms\n", percentile(all, 0.5),
                 percentile(all, 0.95), percentile(all, 1.0));
+    std::printf("  draw calls      mean %.1f per frame (culling %s)\n", mean(draws),
+                CCQuadBatcher::isCullingEnabled() ? "on" : "off");
     std::printf("  parts built     %d (%.1f per second of scrolling; %.1f per second of building frames)\n", partsBuilt,
                 partsBuilt / totalS, buildingMs > 0 ? partsBuilt / (buildingMs / 1000.0) : 0.0);
     std::printf("  frames building a part: mean %.2f ms (%zu); others: mean %.2f ms (%zu)\n", mean(building),

@@ -32,6 +32,7 @@ struct BatchState {
     // (as every submitter of quads with it said): alpha blending changes nothing.
     bool allOpaque = true;
     bool opaqueTexture = false;
+    bool culling = true;
 
     BatchState() { vertices.reserve(4 * 512); }
 };
@@ -84,9 +85,34 @@ bool prepare(GLuint texture, CCGLProgram* program, const ccBlendFunc& blend, uns
 
 bool isWhite(const ccV3F_C4B_T2F& v) { return (v.colors.r & v.colors.g & v.colors.b & v.colors.a) == 255; }
 
-void appendTransformed(BatchState& s, const ccV3F_C4B_T2F_Quad* quads, unsigned int count, const kmMat4* mv)
+// Whether a quad lies wholly on the far side of one edge of the clip volume (x or y), given
+// the matrix from its space to clip space. Such a quad makes no fragment at all, so leaving it
+// out changes no pixel; it only saves the vertex work and, more often, a draw call where it
+// sits between two runs of another texture (off-screen map buttons and their labels).
+bool isOutsideClip(const ccV3F_C4B_T2F_Quad& quad, const kmMat4& toClip)
+{
+    const float* m = toClip.mat;
+    unsigned int left = 0, right = 0, below = 0, above = 0;
+    const ccV3F_C4B_T2F* v = &quad.tl;
+    for (int i = 0; i < 4; ++i) {
+        float x = v[i].vertices.x, y = v[i].vertices.y, z = v[i].vertices.z;
+        float cx = m[0] * x + m[4] * y + m[8] * z + m[12];
+        float cy = m[1] * x + m[5] * y + m[9] * z + m[13];
+        float cw = m[3] * x + m[7] * y + m[11] * z + m[15];
+        left += cx < -cw;
+        right += cx > cw;
+        below += cy < -cw;
+        above += cy > cw;
+    }
+    return left == 4 || right == 4 || below == 4 || above == 4;
+}
+
+void appendTransformed(BatchState& s, const ccV3F_C4B_T2F_Quad* quads, unsigned int count, const kmMat4* mv,
+                       const kmMat4* toClip)
 {
     for (unsigned int q = 0; q < count; ++q) {
+        // The caller found the first quad on screen.
+        if (toClip && q > 0 && isOutsideClip(quads[q], *toClip)) continue;
         if (s.vertices.size() >= kMaxQuads * 4) {
             CCQuadBatcher::flush();
         }
@@ -111,16 +137,35 @@ void appendTransformed(BatchState& s, const ccV3F_C4B_T2F_Quad* quads, unsigned 
 void submit(GLuint texture, CCGLProgram* program, const ccBlendFunc& blend, const ccV3F_C4B_T2F_Quad* quads,
             unsigned int count, bool local, bool opaqueTexture = false)
 {
-    if (!quads || !prepare(texture, program, blend, count)) return;
+    if (!quads || count == 0) return;
     BatchState& s = batch();
-    // Kept across flushes of the same run (a full buffer), set again for a new one.
-    s.opaqueTexture = s.vertices.empty() ? opaqueTexture : s.opaqueTexture && opaqueTexture;
     const kmMat4* mv = nullptr;
     if (local) {
         const kmMat4& top = kmGLTopMatrix(KM_GL_MODELVIEW);
         if (!kmMat4IsIdentity(&top)) mv = &top;
     }
-    appendTransformed(s, quads, count, mv);
+    kmMat4 toClip;
+    // Only where the program places vertices the usual way, through CC_MVPMatrix.
+    const bool cull = s.culling && program && program->getBuiltinUniform(kCCUniformMVPMatrix) != -1;
+    if (cull) {
+        const kmMat4& projection = kmGLTopMatrix(KM_GL_PROJECTION);
+        if (mv) {
+            kmMat4Multiply(&toClip, &projection, mv);
+        } else {
+            toClip = projection;
+        }
+        // A submission with nothing on screen leaves the pending run as it is, so the runs
+        // around it can still join.
+        unsigned int first = 0;
+        while (first < count && isOutsideClip(quads[first], toClip)) ++first;
+        if (first == count) return;
+        quads += first;
+        count -= first;
+    }
+    if (!prepare(texture, program, blend, count)) return;
+    // Kept across flushes of the same run (a full buffer), set again for a new one.
+    s.opaqueTexture = s.vertices.empty() ? opaqueTexture : s.opaqueTexture && opaqueTexture;
+    appendTransformed(s, quads, count, mv, cull ? &toClip : nullptr);
 }
 
 } // namespace
@@ -207,6 +252,10 @@ void CCQuadBatcher::setEnabled(bool enabled)
 }
 
 bool CCQuadBatcher::isEnabled() { return batch().enabled; }
+
+void CCQuadBatcher::setCullingEnabled(bool enabled) { batch().culling = enabled; }
+
+bool CCQuadBatcher::isCullingEnabled() { return batch().culling; }
 
 void CCQuadBatcher::purge()
 {

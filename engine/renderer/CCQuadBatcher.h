@@ -18,6 +18,10 @@ class CCGLProgram;
 // the texture and every vertex colour are opaque it draws with blending off (under the usual
 // alpha blend functions).
 //
+// Quads that lie wholly outside the clip volume (off screen, or outside a render texture) are
+// left out when submitted: they would make no fragment, and dropping them lets the runs on
+// either side of them join.
+//
 // Anything that draws or changes GL state on its own must call flush() first. The GL state
 // cache wrappers (ccGLUseProgram, ccGLBindTexture2D(N), ccGLBlendFunc, ccGLEnableVertexAttribs,
 // ccGLDelete*), CCGLProgram's uniform setters when a value changes, projection changes on
@@ -47,6 +51,9 @@ public:
     // for comparisons and debugging.
     static void setEnabled(bool enabled);
     static bool isEnabled();
+    // Leaving out quads outside the clip volume (on by default); off for comparisons.
+    static void setCullingEnabled(bool enabled);
+    static bool isCullingEnabled();
 
     // Deletes the GL buffers (before the context goes away); they are recreated on demand.
     static void purge();

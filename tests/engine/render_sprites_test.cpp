@@ -333,6 +333,59 @@ TEST_F(RenderSprites, BatchNodeDrawsChildrenInOneCallInZOrder)
     expectAt(frame, 32 + 70, 32 + 70, kBlue);
 }
 
+// A sprite of another texture between two sprites of one texture splits their run, unless it
+// is wholly off screen: then it is left out and the two draw together. Either way every pixel
+// is what drawing everything gives.
+TEST_F(RenderSprites, OffScreenQuadsAreLeftOutWithoutChangingAPixel)
+{
+    struct Case {
+        const char* name;
+        CCPoint position, anchor;
+        float rotation;
+        float batchX; // the other sprite sits in a batch node at this x
+        unsigned int draws;
+    };
+    const Case cases[] = {
+        {"left", {-70, 0}, {0, 0}, 0, -1, 1},
+        {"right", {kSize + 6.f, 0}, {0, 0}, 0, -1, 1},
+        {"below", {0, -70}, {0, 0}, 0, -1, 1},
+        {"above", {0, kSize + 6.f}, {0, 0}, 0, -1, 1},
+        {"one column on screen", {-63, 0}, {0, 0}, 0, -1, 3},
+        {"rotated into view about an off-screen corner", {-2, 40}, {1, 0}, 90, -1, 3},
+        {"rotated and still off", {-2, 40}, {1, 0}, -90, -1, 1},
+        {"in a batch node moved off screen", {0, 0}, {0, 0}, 0, kSize + 1.f, 1},
+        {"in a batch node on screen", {0, 0}, {0, 0}, 0, 32, 3},
+    };
+    CCTexture2D* mine = quadrantTexture();
+    CCTexture2D* other = quadrantTexture();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCNode* root = CCNode::create();
+        root->addChild(placed(CCSprite::createWithTexture(mine), 0, 0));
+        CCSprite* between = CCSprite::createWithTexture(other);
+        between->setAnchorPoint(c.anchor);
+        between->setPosition(c.position);
+        between->setRotation(c.rotation);
+        if (c.batchX >= 0) {
+            CCSpriteBatchNode* batch = CCSpriteBatchNode::createWithTexture(other, 1);
+            batch->setPosition(CCPoint(c.batchX, 0));
+            batch->addChild(between);
+            root->addChild(batch);
+        } else {
+            root->addChild(between);
+        }
+        root->addChild(placed(CCSprite::createWithTexture(mine), 64, 64));
+
+        CCQuadBatcher::setCullingEnabled(false);
+        Bitmap everything = render(root);
+        EXPECT_EQ(m_draws, 3u);
+        CCQuadBatcher::setCullingEnabled(true);
+        Bitmap culled = render(root);
+        EXPECT_EQ(m_draws, c.draws);
+        EXPECT_TRUE(culled.data() == everything.data());
+    }
+}
+
 TEST_F(RenderSprites, LayerColorBlendsWithSpritesInDrawOrder)
 {
     CCTexture2D* texture = quadrantTexture();
