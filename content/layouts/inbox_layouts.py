@@ -26,7 +26,7 @@ OUT = {
         image("table", 2991, 643, 320, "boardIn1.png", z=1, w=770, h=410),
         panel("selectAll", 2993, 300, 72, 60, 60, z=3, scale=0.6),
         # The yellow "Select all" caption needs a dark ground on the cream board.
-        image("selectAllPlate", 2994, 436, 72, "scorePlate.png", z=2, w=204, h=56, insets=PLATE_INSETS),
+        image("selectAllPlate", 2994, 446, 72, "scorePlate.png", z=2, w=224, h=56, insets=PLATE_INSETS),
         panel("selectAllCaption", 2996, 420, 72, 200, 60, z=3),
         panel("process", 2997, 900, 72, 200, 80, z=3),
         panel("close", 2999, 1065, 675, 80, 80, z=3),

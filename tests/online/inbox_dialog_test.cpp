@@ -355,7 +355,7 @@ TEST_F(InboxDialog, RowsFollowReuseAndTheKindsIcon)
 }
 
 // The inbox as the player sees it, with rows of every kind and empty:
-// <build>/screens/inbox_rows.png, inbox_empty.png.
+// <build>/screens/inbox_rows.png, inbox_empty.png, inbox_empty_de.png.
 TEST_F(InboxDialog, Screenshots)
 {
     auto shoot = [&](const char* name) {
@@ -382,6 +382,16 @@ TEST_F(InboxDialog, Screenshots)
     ASSERT_NE(dialog, nullptr);
     runFrames(40);
     shoot("inbox_empty.png");
+    dialog->removeFromParent();
+
+    // The select-all caption moves right by language; it has to stay on its plate.
+    m_shell->languages = {"de"};
+    resetGameUtilsCachesForTesting();
+    purgeLocalizedStrings();
+    dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    runFrames(40);
+    shoot("inbox_empty_de.png");
 }
 
 } // namespace
