@@ -54,6 +54,9 @@ bool PKGuideText::init()
     m_innerBoard->setPosition(ccp(160, 20));
     m_board->addChild(m_innerBoard, 1, kTagInnerBoard);
 
+    // The inner board is a mid tone shared with the level book's boards: the outline keeps the
+    // light text readable on it.
+    PKLabelFactory::addDarkOutline(m_text);
     m_text->setDimensions(CCSize(400, 0));
     m_text->setHorizontalAlignment(kCCTextAlignmentCenter);
     m_board->addChild(m_text, 2, kTagText);

@@ -79,8 +79,14 @@ protected:
     PKStartDialog* openStart(int level)
     {
         PKMapScene* scene = PKMapScene::getRunningMap();
-        if (!scene) scene = showMap();
-        if (!scene) return nullptr;
+        if (!scene) {
+            scene = showMap();
+            if (!scene) return nullptr;
+            // The first map of a run opens under the title panel, which would cover the dialog
+            // in the screenshots.
+            for (cocos2d::CCNode* child : childrenOf(scene))
+                if (child->getZOrder() == PKMapScene::kTitlePanelZ) child->removeFromParent();
+        }
         PKMapScene::setCurrentLevelOfRun(level);
         scene->openLevelStart();
         PKStartDialog* dialog = childOf<PKStartDialog>(scene);

@@ -662,4 +662,30 @@ TEST_F(ExtrasTest, ShareDialogsOnScreen)
     EXPECT_EQ(PKShareDialog::createPassedFriends(map, 12, me, {}), nullptr) << "no friend passed, no dialog";
 }
 
+
+// The video and award dialogs after a guide has loaded its own sheet (which lists the boards'
+// inset under the same name): <build>/screens/video_dialog.png, award_dialog.png.
+TEST_F(ExtrasTest, VideoAndAwardDialogsOnScreen)
+{
+    setProgress(30);
+    PKMapScene* map = showMap();
+    ASSERT_NE(map, nullptr);
+    struct Shot {
+        const char* name;
+        std::function<PKBaseDialog*()> create;
+    } shots[] = {
+        {"video_dialog", [&] { return PKMovieDialog::create(map); }},
+        {"award_dialog", [&] { return PKAwardDialog::create(map); }},
+    };
+    for (const Shot& shot : shots) {
+        CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("ui.plist");
+        PKBaseDialog* dialog = shot.create();
+        ASSERT_NE(dialog, nullptr) << shot.name;
+        map->addChild(dialog, 80);
+        runFrames(60);
+        EXPECT_TRUE(screenshot(screenPath(std::string(shot.name) + ".png"))) << shot.name;
+        dialog->removeFromParent();
+    }
+}
+
 } // namespace
