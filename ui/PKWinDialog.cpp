@@ -187,8 +187,12 @@ void PKWinDialog::buildButtons(int language)
             if (language == kGameLanguageFrench) scale = 0.55f, width = 320.f;
             if (language == kGameLanguageSpanish) scale = 0.6f, width = 300.f;
             if (language == kGameLanguagePortuguese) scale = 0.55f, width = 300.f;
-            if (CCLabelTTF* label = centredLabelAt(m_layout, kTagVideoLabel, "WatchVideo", scale, CCSize(width, 0)))
+            if (CCLabelTTF* label = centredLabelAt(m_layout, kTagVideoLabel, "WatchVideo", scale, CCSize(width, 0))) {
+                // The light caption needs a darker ground; moved before the buttons join the page,
+                // so the video button stays above it.
+                PKResultBook::moveWidget(m_layout, kTagVideoPlate, m_rightPage);
                 m_rightPage->addChild(label, 1, kTagVideoLabel);
+            }
         }
     }
     center->addObserver(this, callfuncO_selector(PKWinDialog::onVideoDismissed), kVideoDismissed, nullptr);
@@ -248,7 +252,9 @@ CCNode* PKWinDialog::getButton(int tag) const
 void PKWinDialog::setVideoButtonVisible(bool visible)
 {
     if (CCNode* button = getButton(kTagVideoBonus)) button->setVisible(visible);
-    if (CCNode* label = m_rightPage ? m_rightPage->getChildByTag(kTagVideoLabel) : nullptr) label->setVisible(visible);
+    if (!m_rightPage) return;
+    for (int tag : {kTagVideoLabel, kTagVideoPlate})
+        if (CCNode* node = m_rightPage->getChildByTag(tag)) node->setVisible(visible);
 }
 
 void PKWinDialog::onEnter()

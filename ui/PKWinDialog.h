@@ -31,6 +31,7 @@ public:
         kTagFirstStar = 1630,
         kTagVideoBonus = 5036,
         kTagVideoLabel = 5038,
+        kTagVideoPlate = 5039,
         kTagShareBonus = 5035,
         kTagReplay = 3781,
         kTagReplayLabel = 3782,

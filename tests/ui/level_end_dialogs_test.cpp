@@ -442,18 +442,29 @@ TEST_F(LevelEndTest, VideoBonusOnlyForAVideoThatEndedWithItsReward)
     screen->getLayoutRoot()->addChild(dialog, PKGamingScene::kZLevelEnd);
     CCNode* button = dialog->getButton(PKWinDialog::kTagVideoBonus);
     ASSERT_NE(nullptr, button);
-    EXPECT_FALSE(button->isVisible());
+    // The caption and its plate come and go with the button.
+    auto expectOffer = [&](bool shown, const char* why) {
+        EXPECT_EQ(shown, button->isVisible()) << why;
+        for (int tag : {PKWinDialog::kTagVideoLabel, PKWinDialog::kTagVideoPlate}) {
+            CCNode* node = dialog->getRightPage()->getChildByTag(tag);
+            ASSERT_NE(nullptr, node) << tag;
+            EXPECT_EQ(shown, node->isVisible()) << why << " " << tag;
+        }
+    };
+    expectOffer(false, "no video ready");
     ads->videoPlaying = true;
     ads->videoCloses(true);
     runFrames(2);
     EXPECT_EQ(coins, data->getCoin()) << "no video of this dialog played";
     ads->videoArrives();
     runFrames(2);
-    EXPECT_TRUE(button->isVisible());
+    expectOffer(true, "a video arrived");
+    runFrames(100);
+    EXPECT_TRUE(screenshot(screenPath("level_end_win_video_offer.png")));
 
     dialog->onButton(button);
     EXPECT_TRUE(ads->videoPlaying);
-    EXPECT_FALSE(button->isVisible());
+    expectOffer(false, "playing");
     ads->videoCloses(true);
     runFrames(2);
     ads->videoCloses(true);
@@ -461,7 +472,7 @@ TEST_F(LevelEndTest, VideoBonusOnlyForAVideoThatEndedWithItsReward)
     EXPECT_EQ(coins + 16, data->getCoin()) << "paid once";
     ads->videoArrives();
     runFrames(2);
-    EXPECT_FALSE(button->isVisible()) << "used once, it stays hidden";
+    expectOffer(false, "used once, it stays hidden");
 
     // A video closed before its end pays nothing.
     PKWinDialog* other = PKWinDialog::create(screen, result(3, 155, 2));
@@ -727,10 +738,30 @@ TEST_F(LevelEndTest, ScreenshotsInTwoLanguages)
         won->requirementKey = "Salad";
         won->requiredCount = 3;
         won->requiredProgress = 3;
+        // A video is ready, so the win page shows its offer.
+        auto ads = std::make_unique<kitchen::ScriptedAds>();
+        ads->videoReady = true;
+        CVAds::getInstance()->setService(std::move(ads));
         screen->showLevelEnd(won);
         runFrames(120);
         EXPECT_TRUE(screenshot(name("win")));
-        if (auto* win = childOf<PKWinDialog>(screen->getLayoutRoot())) win->removeFromParent();
+        CVAds::getInstance()->setService(nullptr);
+        if (auto* win = childOf<PKWinDialog>(screen->getLayoutRoot())) {
+            // The light video caption sits wholly on its plate, and the plate keeps off the share line.
+            CCNode* page = win->getRightPage();
+            CCNode* caption = page->getChildByTag(PKWinDialog::kTagVideoLabel);
+            CCNode* plate = page->getChildByTag(PKWinDialog::kTagVideoPlate);
+            CCNode* share = page->getChildByTag(PKWinDialog::kTagShareBonus);
+            ASSERT_TRUE(caption && plate && share);
+            const CCRect text = caption->boundingBox(), ground = plate->boundingBox();
+            EXPECT_TRUE(ground.containsPoint(text.origin)
+                        && ground.containsPoint(ccp(text.getMaxX(), text.getMaxY())))
+                << "caption " << text.origin.x << "," << text.origin.y << " " << text.size.width << "x"
+                << text.size.height << " plate " << ground.origin.x << "," << ground.origin.y << " "
+                << ground.size.width << "x" << ground.size.height;
+            EXPECT_FALSE(ground.intersectsRect(share->boundingBox()));
+            win->removeFromParent();
+        }
 
         data->setCookingwareLevel("Frying pan", 1);
         data->setOpenLevel(5);
