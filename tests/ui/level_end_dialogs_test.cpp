@@ -484,6 +484,34 @@ TEST_F(LevelEndTest, VideoBonusOnlyForAVideoThatEndedWithItsReward)
     CVAds::getInstance()->setService(nullptr);
 }
 
+// The light video caption wraps differently per language: it stays wholly on its plate, and
+// the plate keeps off the share line.
+TEST_F(LevelEndTest, VideoCaptionStaysOnItsPlateInEveryLanguage)
+{
+    PKGamingScene* screen = open(makeLevel());
+    ASSERT_NE(nullptr, screen);
+    for (const char* tag : {"en", "de-DE", "fr-FR", "it-IT", "es-ES", "pt-PT", "ja-JP", "th-TH", "zh-Hans"}) {
+        SCOPED_TRACE(tag);
+        setDeviceLanguages({tag});
+        resetGameUtilsCachesForTesting();
+        purgeLocalizedStrings();
+        PKWinDialog* dialog = PKWinDialog::create(screen, result(3, 155, 2));
+        ASSERT_NE(nullptr, dialog);
+        CCNode* page = dialog->getRightPage();
+        CCNode* caption = page->getChildByTag(PKWinDialog::kTagVideoLabel);
+        CCNode* plate = page->getChildByTag(PKWinDialog::kTagVideoPlate);
+        CCNode* share = page->getChildByTag(PKWinDialog::kTagShareBonus);
+        ASSERT_TRUE(caption && plate && share);
+        const CCRect text = caption->boundingBox(), ground = plate->boundingBox();
+        EXPECT_TRUE(ground.containsPoint(text.origin) && ground.containsPoint(ccp(text.getMaxX(), text.getMaxY())))
+            << "caption " << text.origin.x << "," << text.origin.y << " " << text.size.width << "x"
+            << text.size.height << " plate " << ground.origin.x << "," << ground.origin.y << " "
+            << ground.size.width << "x" << ground.size.height;
+        EXPECT_FALSE(ground.intersectsRect(share->boundingBox()));
+    }
+    restoreDeviceLanguages();
+}
+
 // --- the fail dialog --------------------------------------------------------------------
 
 TEST_F(LevelEndTest, FailHintKindByIdRange)
@@ -746,22 +774,7 @@ TEST_F(LevelEndTest, ScreenshotsInTwoLanguages)
         runFrames(120);
         EXPECT_TRUE(screenshot(name("win")));
         CVAds::getInstance()->setService(nullptr);
-        if (auto* win = childOf<PKWinDialog>(screen->getLayoutRoot())) {
-            // The light video caption sits wholly on its plate, and the plate keeps off the share line.
-            CCNode* page = win->getRightPage();
-            CCNode* caption = page->getChildByTag(PKWinDialog::kTagVideoLabel);
-            CCNode* plate = page->getChildByTag(PKWinDialog::kTagVideoPlate);
-            CCNode* share = page->getChildByTag(PKWinDialog::kTagShareBonus);
-            ASSERT_TRUE(caption && plate && share);
-            const CCRect text = caption->boundingBox(), ground = plate->boundingBox();
-            EXPECT_TRUE(ground.containsPoint(text.origin)
-                        && ground.containsPoint(ccp(text.getMaxX(), text.getMaxY())))
-                << "caption " << text.origin.x << "," << text.origin.y << " " << text.size.width << "x"
-                << text.size.height << " plate " << ground.origin.x << "," << ground.origin.y << " "
-                << ground.size.width << "x" << ground.size.height;
-            EXPECT_FALSE(ground.intersectsRect(share->boundingBox()));
-            win->removeFromParent();
-        }
+        if (auto* win = childOf<PKWinDialog>(screen->getLayoutRoot())) win->removeFromParent();
 
         data->setCookingwareLevel("Frying pan", 1);
         data->setOpenLevel(5);
