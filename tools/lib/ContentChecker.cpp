@@ -659,7 +659,8 @@ bool ContentChecker::checkLine(const RequiredList::Line& line, Diagnostics& diag
     } else if (d == "sameframes") {
         checkSharedFrames(line, diag);
     } else if (d == "framediffers") {
-        allowDifference(line); // checked against the sheets by "sameframes"
+        // Collected by check() before any line runs, so they count wherever they stand;
+        // "sameframes" holds them against the sheets.
     } else {
         fail("unknown directive \"" + d + "\"");
     }
