@@ -4,9 +4,36 @@
 const express = require('express');
 const zlib = require('zlib');
 const { socialIdPattern } = require('../auth/socialAuth');
+const { pictureSize, pictureTypes } = require('./pictureHeader');
 
 const requestIdPattern = /^[0-9]{1,20}$/;
+const photoIdPattern = /^[0-9]{1,18}$/;
 const maxRecipients = 50;
+const maxPhotoBytes = 4 * 1024 * 1024;
+const maxPhotoSide = 4096;
+const maxCaptionLength = 500;
+const maxLinkLength = 300;
+
+function fail(res, status, message) {
+  return res.status(status).json({ error: { message } });
+}
+
+// A caption or link from the query: absent is empty; repeated or too long is refused.
+function queryText(value, maxLength) {
+  if (value === undefined) return '';
+  if (typeof value !== 'string' || value.length > maxLength) return null;
+  return value;
+}
+
+function isWebLink(text) {
+  if (text === '') return true;
+  try {
+    const url = new URL(text);
+    return (url.protocol === 'http:' || url.protocol === 'https:') && url.hostname !== '';
+  } catch {
+    return false;
+  }
+}
 
 // A flat square picture in the identity's colour with a lighter head shape, as PNG.
 function picturePng(colour, size = 64) {
@@ -116,10 +143,50 @@ function socialRoutes(service) {
     res.json({ ok: true });
   });
 
+  // Photos: the raw picture is the body, caption and link come in the query.
+  const pictureBody = express.raw({ type: pictureTypes, limit: maxPhotoBytes });
+  router.post('/me/photos', signedIn, pictureBody, async (req, res) => {
+    const caption = queryText(req.query.caption, maxCaptionLength);
+    if (caption === null) return fail(res, 400, `caption of at most ${maxCaptionLength} characters`);
+    const link = queryText(req.query.link, maxLinkLength);
+    if (link === null || !isWebLink(link)) return fail(res, 400, `link: an http(s) URL of at most ${maxLinkLength} characters`);
+    const type = (req.get('Content-Type') || '').split(';')[0].trim().toLowerCase();
+    if (!pictureTypes.includes(type) || !Buffer.isBuffer(req.body)) return fail(res, 400, 'Content-Type image/png or image/jpeg');
+    const size = pictureSize(req.body, type);
+    if (!size) return fail(res, 400, `the body is not a ${type} picture`);
+    if (size.width > maxPhotoSide || size.height > maxPhotoSide) {
+      return fail(res, 413, `pictures are at most ${maxPhotoSide}x${maxPhotoSide}`);
+    }
+    const id = await service.addPhoto(req.socialId, { caption, link, type, ...size, bytes: req.body });
+    res.status(201).json({ id, url: `/social/photos/${id}`, width: size.width, height: size.height });
+  });
+
+  router.get('/me/photos', signedIn, async (req, res) => res.json({ data: await service.photosOf(req.socialId) }));
+
+  // The owner and the owner's friends see a photo; anyone else learns nothing of it.
+  router.get('/photos/:id', signedIn, async (req, res) => {
+    const photo = photoIdPattern.test(req.params.id) ? await service.photoFor(req.socialId, req.params.id) : null;
+    if (!photo) return fail(res, 404, 'no such photo');
+    res.set('Cache-Control', 'private, no-store');
+    res.set('X-Content-Type-Options', 'nosniff');
+    res.type(photo.type).send(photo.bytes);
+  });
+
   router.get('/users/:id/picture', (req, res) => {
     const user = socialIdPattern.test(req.params.id) ? service.users.get(req.params.id) : undefined;
     if (!user) return res.status(404).json({ error: { message: 'no such user' } });
     res.type('png').send(picturePng(user.colour));
+  });
+
+  // Bodies refused by the parsers (too large, broken JSON) get this service's error shape.
+  router.use((error, req, res, next) => {
+    if (res.headersSent) return next(error);
+    if (error && error.type === 'entity.too.large') return fail(res, 413, 'the body is too large');
+    if (error && typeof error.status === 'number' && error.status >= 400 && error.status < 500) {
+      return fail(res, error.status, 'the request could not be read');
+    }
+    console.error(`social: ${error && error.stack ? error.stack : error}`);
+    return fail(res, 500, 'internal error');
   });
 
   return router;

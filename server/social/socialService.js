@@ -13,6 +13,11 @@ function sameSecret(a, b) {
   return x.length === y.length && crypto.timingSafeEqual(x, y);
 }
 
+// Times as the social network writes them: "2026-01-02T03:04:05+0000".
+function facebookTime(ms) {
+  return new Date(ms).toISOString().replace(/\.\d{3}Z$/, '+0000');
+}
+
 class SocialService {
   constructor(cast, clock = () => Date.now()) {
     this.clock = clock;
@@ -22,6 +27,8 @@ class SocialService {
     this.requests = new Map(); // request id -> {id, to, from, message, object_id, created}
     this.invitations = [];
     this.shares = [];
+    this.photos = new Map(); // photo id -> {id, owner, caption, link, type, width, height, bytes, created}
+    this.nextPhoto = 1;
     this.nextRequest = 1000000001;
     for (const user of cast.users) this.addUser(user);
     for (const [a, b] of cast.friendships) this.befriend(a, b);
@@ -113,7 +120,7 @@ class SocialService {
       .filter(r => r.to === id)
       .map(r => ({
         id: r.id,
-        created_time: new Date(r.created).toISOString().replace(/\.\d{3}Z$/, '+0000'),
+        created_time: facebookTime(r.created),
         message: r.message,
         from: { id: r.from, name: this.users.get(r.from).name },
       }));
@@ -134,6 +141,36 @@ class SocialService {
   recordShare(from, kind, tagged) {
     const friends = (tagged || []).filter(t => this.isFriend(from, t));
     this.shares.push({ from, kind: String(kind).slice(0, 16), tagged: friends, at: this.clock() });
+  }
+
+
+// Photos: the id of the new one.
+  addPhoto(owner, { caption, link, type, width, height, bytes }) {
+    const id = String(this.nextPhoto++);
+    this.photos.set(id, { id, owner, caption, link, type, width, height, bytes, created: this.clock() });
+    return id;
+  }
+
+  // The photo when the viewer is its owner or a friend of the owner, else null.
+  photoFor(viewer, id) {
+    const photo = this.photos.get(id);
+    if (!photo || (photo.owner !== viewer && !this.isFriend(photo.owner, viewer))) return null;
+    return { type: photo.type, bytes: photo.bytes };
+  }
+
+  photosOf(owner) {
+    return [...this.photos.values()]
+      .filter(p => p.owner === owner)
+      .reverse()
+      .map(p => ({
+        id: p.id,
+        caption: p.caption,
+        link: p.link,
+        created_time: facebookTime(p.created),
+        width: p.width,
+        height: p.height,
+        bytes: p.bytes.length,
+      }));
   }
 }
 
