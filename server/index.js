@@ -1,19 +1,24 @@
 // The game's local backend: Parse Server on PostgreSQL with the game's schema, Cloud Code
-// and social auth adapter under /parse, and the maker's web service under /api, in one
-// process that listens on loopback only. scripts/backend starts it with its settings in
-// the environment (the master key never leaves this process and the test harness).
+// and social auth adapter under /parse, the local social network under /social and the
+// maker's web service under /api, listening on loopback only. scripts/backend starts it
+// with its settings in the environment (the master key never leaves the server and the
+// test harness). With KITCHEN_WORKERS=N (1-8) N processes share the one address (Node's
+// cluster module); they keep no state of their own between requests, everything is in
+// the database, so any of them may answer any request.
+const cluster = require('cluster');
 const path = require('path');
 const express = require('express');
-const { ParseServer } = require('parse-server');
+const { Pool } = require('pg');
+const { ParseServer, NullCacheAdapter } = require('parse-server');
 const { definitions } = require('./schema');
 const { bootstrapSchema } = require('./bootstrap');
 const { createSocialAuth } = require('./auth/socialAuth');
-const { IdentityList } = require('./auth/identityList');
 const { webServiceRoutes } = require('./webservice/routes');
 const { testHookRoutes, rateLimitProbe } = require('./testHooks');
 const { SocialService } = require('./social/socialService');
+const { ensureSocialSchema } = require('./social/socialSchema');
 const { socialRoutes } = require('./social/routes');
-const { cast } = require('./social/cast');
+const { startWorkers } = require('./workers');
 
 function setting(name, fallback) {
   const value = process.env[name];
@@ -23,63 +28,84 @@ function setting(name, fallback) {
   process.exit(2);
 }
 
+function countSetting(name, fallback, max) {
+  const value = Number(setting(name, String(fallback)));
+  if (!Number.isInteger(value) || value < 1 || value > max) {
+    console.error(`kitchen-backend: ${name} must be a whole number from 1 to ${max}`);
+    process.exit(2);
+  }
+  return value;
+}
+
 const host = '127.0.0.1';
 const port = Number(setting('KITCHEN_BACKEND_PORT'));
 const appId = setting('KITCHEN_PARSE_APP_ID');
 const masterKey = setting('KITCHEN_PARSE_MASTER_KEY');
+const databaseUri = setting('KITCHEN_DATABASE_URI');
 const testHooks = setting('KITCHEN_TEST_HOOKS', '0') === '1';
-// Who vouches for a social identity: the local social network's tokens, and the
-// identity list the developer may keep in the private folder.
-const identities = new IdentityList(setting('KITCHEN_IDENTITY_FILE', ''));
-const social = new SocialService(cast);
-const verifier = {
-  async verify(id, token) {
-    return (await social.verify(id, token)) || identities.verify(id, token);
-  },
-};
+const workers = countSetting('KITCHEN_WORKERS', 1, 8);
+// Database connections of each process: Parse Server's and the social network's.
+const parsePoolSize = countSetting('KITCHEN_PARSE_POOL', 10, 50);
+const socialPoolSize = countSetting('KITCHEN_SOCIAL_POOL', 4, 50);
 
-const parseServer = new ParseServer({
-  databaseURI: setting('KITCHEN_DATABASE_URI'),
-  appId,
-  clientKey: setting('KITCHEN_PARSE_CLIENT_KEY'),
-  masterKey,
-  masterKeyIps: ['127.0.0.1', '::1'],
-  serverURL: `http://${host}:${port}/parse`,
-  cloud: path.join(__dirname, 'cloud', 'main.js'),
-  auth: { social: createSocialAuth(verifier) },
-  enableAnonymousUsers: false,
-  allowClientClassCreation: false,
-  rateLimit: testHooks ? [rateLimitProbe] : [],
-  // Without a folder the server logs to its output only.
-  logsFolder: setting('KITCHEN_BACKEND_LOGS', '') || null,
-  logLevel: 'warn',
-  // Settings whose defaults are about to change, fixed at their future values.
-  fileUpload: { allowedFileUrlDomains: [] },
-  pages: { encodePageParamHeaders: true },
-  readOnlyMasterKeyIps: ['127.0.0.1', '::1'],
-  requestComplexity: {
-    includeDepth: 10,
-    includeCount: 100,
-    subqueryDepth: 10,
-    queryDepth: 10,
-    graphQLDepth: 20,
-    graphQLFields: 200,
-    batchRequestLimit: 100,
-  },
-  protectedFieldsOwnerExempt: false,
-  protectedFieldsTriggerExempt: true,
-  protectedFieldsSaveResponseExempt: false,
-  installation: { duplicateDeviceTokenActionEnforceAuth: true },
-  allowAggregationForReadOnlyMasterKey: false,
-});
+function parseServerFor(social) {
+  return new ParseServer({
+    // The pool size goes in the address: Parse Server passes it to its PostgreSQL client.
+    databaseURI: `${databaseUri}${databaseUri.includes('?') ? '&' : '?'}max=${parsePoolSize}`,
+    // Schema changes made by one process reach the others at once.
+    databaseOptions: { enableSchemaHooks: workers > 1 },
+    // No per-process cache of sessions and users: a session revoked through one process
+    // must be refused by every other at once.
+    cacheAdapter: new NullCacheAdapter(),
+    appId,
+    clientKey: setting('KITCHEN_PARSE_CLIENT_KEY'),
+    masterKey,
+    masterKeyIps: ['127.0.0.1', '::1'],
+    serverURL: `http://${host}:${port}/parse`,
+    cloud: path.join(__dirname, 'cloud', 'main.js'),
+    auth: { social: createSocialAuth(social) },
+    enableAnonymousUsers: false,
+    allowClientClassCreation: false,
+    rateLimit: testHooks ? [rateLimitProbe] : [],
+    // Without a folder the server logs to its output only.
+    logsFolder: setting('KITCHEN_BACKEND_LOGS', '') || null,
+    logLevel: 'warn',
+    // Settings whose defaults are about to change, fixed at their future values.
+    fileUpload: { allowedFileUrlDomains: [] },
+    pages: { encodePageParamHeaders: true },
+    readOnlyMasterKeyIps: ['127.0.0.1', '::1'],
+    requestComplexity: {
+      includeDepth: 10,
+      includeCount: 100,
+      subqueryDepth: 10,
+      queryDepth: 10,
+      graphQLDepth: 20,
+      graphQLFields: 200,
+      batchRequestLimit: 100,
+    },
+    protectedFieldsOwnerExempt: false,
+    protectedFieldsTriggerExempt: true,
+    protectedFieldsSaveResponseExempt: false,
+    installation: { duplicateDeviceTokenActionEnforceAuth: true },
+    allowAggregationForReadOnlyMasterKey: false,
+  });
+}
 
-// Ready once the schema is in place: scripts/backend waits for /api/health.
-let ready = false;
-
-async function main() {
+// One server process; `first` also brings the schemas up to date. With several processes
+// the health check says "ok" once the primary reports all of them ready.
+async function serve({ first, workerName, allReady = Promise.resolve() }) {
+  const db = new Pool({ connectionString: databaseUri, max: socialPoolSize });
+  db.on('error', error => console.error(`kitchen-backend: database: ${error.message}`));
+  await ensureSocialSchema(db);
+  const social = new SocialService(db);
+  const parseServer = parseServerFor(social);
   await parseServer.start();
+  // Ready once the schema is in place: scripts/backend waits for /api/health.
+  let ready = false;
   const app = express();
   app.disable('x-powered-by');
+  // The tests see which process answered.
+  if (testHooks) app.use((req, res, next) => (res.set('X-Kitchen-Worker', workerName), next()));
   app.get('/api/health', (req, res) => res.status(ready ? 200 : 503).json({ status: ready ? 'ok' : 'starting' }));
   app.use('/parse', parseServer.app);
   app.use('/social', socialRoutes(social));
@@ -90,19 +116,38 @@ async function main() {
     server.once('listening', resolve);
     server.once('error', reject);
   });
-  await bootstrapSchema({ url: `http://${host}:${port}/parse`, appId, masterKey }, definitions);
-  ready = true;
-  console.log(`kitchen-backend: ready on http://${host}:${port}`);
+  if (first) {
+    await bootstrapSchema({ url: `http://${host}:${port}/parse`, appId, masterKey }, definitions);
+  }
+  allReady.then(() => (ready = true));
   const stop = () => {
     server.close();
-    Promise.resolve(parseServer.handleShutdown && parseServer.handleShutdown()).finally(() => process.exit(0));
+    Promise.resolve(parseServer.handleShutdown && parseServer.handleShutdown())
+      .then(() => db.end())
+      .finally(() => process.exit(0));
     setTimeout(() => process.exit(0), 3000).unref();
   };
   process.on('SIGTERM', stop);
   process.on('SIGINT', stop);
 }
 
-main().catch(error => {
+function fail(error) {
   console.error(`kitchen-backend: ${error && error.stack ? error.stack : error}`);
   process.exit(1);
-});
+}
+
+if (workers === 1) {
+  serve({ first: true, workerName: '1' })
+    .then(() => console.log(`kitchen-backend: ready on http://${host}:${port}`))
+    .catch(fail);
+} else if (cluster.isPrimary) {
+  startWorkers(cluster, workers)
+    .then(() => console.log(`kitchen-backend: ready on http://${host}:${port} with ${workers} processes`))
+    .catch(fail);
+} else {
+  const first = process.env.KITCHEN_WORKER_FIRST === '1';
+  const allReady = new Promise(resolve => process.on('message', message => message && message.allReady && resolve()));
+  serve({ first, workerName: String(cluster.worker.id), allReady })
+    .then(() => process.send({ ready: true }))
+    .catch(fail);
+}

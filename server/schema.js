@@ -56,6 +56,12 @@ const definitions = [
       protectedFields: { '*': ['authData', 'email'] },
     },
   },
+  {
+    // Every signed-in request looks its session up by token; Parse Server makes no index
+    // for that on PostgreSQL. The class keeps Parse Server's own permissions.
+    className: '_Session',
+    indexes: { sessionToken_1: { sessionToken: 1 } },
+  },
 ];
 
 module.exports = { definitions, recordClasses, privateRecordClasses, friendReadableClasses, restoreClass };

@@ -1,8 +1,10 @@
 // Hooks the contract tests need and a real deployment never has; mounted only when
 // KITCHEN_TEST_HOOKS=1, and every request must carry the master key.
-//   POST /api/test/identities  {"id", "token"}: one more social identity the backend
-//                              accepts (each test run signs in fresh players), with
-//                              an optional "name"
+//   POST /api/test/identities  {"id", "name"?, "secret"?, "token"?, "tokenSeconds"?}: one
+//                              more social identity (each test run signs in fresh
+//                              players), with the secret it logs in with and an access
+//                              token given out at once (valid "tokenSeconds", default
+//                              the network's usual lifetime)
 //   POST /api/test/friendships {"a", "b"}: two identities become friends
 // The class "RateLimitProbe" is rate limited to nothing, so a client sees the server's
 // "too many requests" answer on demand.
@@ -31,17 +33,21 @@ function testHookRoutes({ masterKey, social }) {
     if (!sameSecret(req.get('X-Parse-Master-Key'), masterKey)) return res.status(403).json({ error: 'master key required' });
     next();
   });
-  router.post('/identities', express.json({ limit: '4kb' }), (req, res) => {
-    const { id, token, name } = req.body || {};
-    if (typeof id !== 'string' || !socialIdPattern.test(id) || typeof token !== 'string' || token.length === 0) {
-      return res.status(400).json({ error: 'id and token required' });
+  router.post('/identities', express.json({ limit: '4kb' }), async (req, res) => {
+    const { id, token, name, secret, tokenSeconds } = req.body || {};
+    const optionalText = value => value === undefined || (typeof value === 'string' && value.length > 0 && value.length <= 256);
+    const lifetimeOk = tokenSeconds === undefined || (Number.isInteger(tokenSeconds) && tokenSeconds > 0);
+    if (typeof id !== 'string' || !socialIdPattern.test(id) || !optionalText(token) || !optionalText(secret) || !lifetimeOk) {
+      return res.status(400).json({ error: 'id required; token and secret of 1-256 characters' });
     }
-    social.addIdentity(id, token, typeof name === 'string' ? name : undefined);
+    await social.addIdentity({ id, name: typeof name === 'string' ? name : undefined });
+    if (secret !== undefined) await social.setSecret(id, secret);
+    if (token !== undefined) await social.issueToken(id, token, tokenSeconds === undefined ? undefined : tokenSeconds * 1000);
     res.status(201).json({ id });
   });
-  router.post('/friendships', express.json({ limit: '4kb' }), (req, res) => {
+  router.post('/friendships', express.json({ limit: '4kb' }), async (req, res) => {
     const { a, b } = req.body || {};
-    if (!social.befriend(String(a), String(b))) return res.status(400).json({ error: 'two known identities required' });
+    if (!(await social.befriend(String(a), String(b)))) return res.status(400).json({ error: 'two known identities required' });
     res.status(201).json({ a, b });
   });
   return router;

@@ -1,12 +1,14 @@
-// HTTP face of the local social network (mounted under /social). Calls about the player
-// carry "Authorization: Bearer <access token>"; every id in a path is checked for shape
-// before it is looked up.
+// HTTP face of the local social network (mounted under /social). POST /login with
+// {"id", "secret"} gives {"id", "access_token", "expires_in"}; calls about the player carry
+// "Authorization: Bearer <access token>" until the token expires or POST /logout revokes
+// it. Every id in a path is checked for shape before it is looked up.
 const express = require('express');
 const zlib = require('zlib');
 const { socialIdPattern } = require('../auth/socialAuth');
 const { pictureSize, pictureTypes } = require('./pictureHeader');
+const { maxSecretLength } = require('./secrets');
 
-const requestIdPattern = /^[0-9]{1,20}$/;
+const requestIdPattern = /^[0-9]{1,18}$/;
 const photoIdPattern = /^[0-9]{1,18}$/;
 const maxRecipients = 50;
 const maxPhotoBytes = 4 * 1024 * 1024;
@@ -84,62 +86,67 @@ function socialRoutes(service) {
   const router = express.Router();
   const json = express.json({ limit: '8kb' });
 
-  const signedIn = (req, res, next) => {
+  const signedIn = async (req, res, next) => {
     const header = req.get('Authorization') || '';
-    const id = header.startsWith('Bearer ') ? service.userOfToken(header.slice(7)) : null;
-    if (!id) return res.status(401).json({ error: { message: 'invalid access token' } });
+    const token = header.startsWith('Bearer ') ? header.slice(7) : '';
+    const id = token ? await service.userOfToken(token) : null;
+    if (!id) return fail(res, 401, 'invalid access token');
     req.socialId = id;
+    req.socialToken = token;
     next();
   };
 
   // The identity picker's list: who can log in here.
-  router.get('/identities', (req, res) => {
-    res.json({ data: [...service.users.values()].map(u => ({ id: u.id, name: u.name })) });
+  router.get('/identities', async (req, res) => res.json({ data: await service.identities() }));
+
+  // Login proves the identity with its secret (the one `scripts/backend add-identity`
+  // wrote to the player's config folder).
+  router.post('/login', json, async (req, res) => {
+    const { id, secret } = req.body || {};
+    if (typeof id !== 'string' || !socialIdPattern.test(id)) return fail(res, 400, 'id required');
+    if (typeof secret !== 'string' || secret.length === 0 || secret.length > maxSecretLength) {
+      return fail(res, 400, 'secret required');
+    }
+    const made = await service.logIn(id, secret);
+    if (!made) return fail(res, 401, 'unknown identity or wrong secret');
+    res.json({ id, access_token: made.token, expires_in: made.expiresIn });
   });
 
-  router.post('/login', json, (req, res) => {
-    const id = req.body && req.body.id;
-    if (typeof id !== 'string' || !socialIdPattern.test(id)) return res.status(400).json({ error: { message: 'id required' } });
-    const token = service.issueToken(id);
-    if (!token) return res.status(404).json({ error: { message: 'no such identity' } });
-    res.json({ id, access_token: token });
-  });
-
-  router.post('/logout', signedIn, (req, res) => {
-    service.revoke(req.get('Authorization').slice(7));
+  router.post('/logout', signedIn, async (req, res) => {
+    await service.revoke(req.socialToken);
     res.json({ ok: true });
   });
 
-  router.get('/me', signedIn, (req, res) => res.json(service.profile(req.socialId)));
-  router.get('/me/friends', signedIn, (req, res) => res.json({ data: service.friendsOf(req.socialId) }));
-  router.get('/me/apprequests', signedIn, (req, res) => res.json({ data: service.requestsTo(req.socialId) }));
+  router.get('/me', signedIn, async (req, res) => res.json(await service.profile(req.socialId)));
+  router.get('/me/friends', signedIn, async (req, res) => res.json({ data: await service.friendsOf(req.socialId) }));
+  router.get('/me/apprequests', signedIn, async (req, res) => res.json({ data: await service.requestsTo(req.socialId) }));
 
-  router.post('/me/apprequests', signedIn, json, (req, res) => {
+  router.post('/me/apprequests', signedIn, json, async (req, res) => {
     const { message, object_id: objectId, to } = req.body || {};
     if (typeof message !== 'string' || !Array.isArray(to) || to.length === 0 || to.length > maxRecipients) {
-      return res.status(400).json({ error: { message: 'message and recipients required' } });
+      return fail(res, 400, 'message and recipients required');
     }
-    const recipients = to.filter(t => typeof t === 'string' && socialIdPattern.test(t));
-    const made = service.sendRequest(req.socialId, message, objectId, recipients);
+    const recipients = [...new Set(to.filter(t => typeof t === 'string' && socialIdPattern.test(t)))];
+    const made = await service.sendRequest(req.socialId, message, objectId, recipients);
     res.json({ request: made, to: recipients });
   });
 
-  router.delete('/requests/:id', signedIn, (req, res) => {
+  router.delete('/requests/:id', signedIn, async (req, res) => {
     const id = req.params.id;
-    if (!requestIdPattern.test(id)) return res.status(400).json({ error: { message: 'bad request id' } });
-    if (!service.deleteRequest(req.socialId, id)) return res.status(404).json({ error: { message: 'no such request' } });
+    if (!requestIdPattern.test(id)) return fail(res, 400, 'bad request id');
+    if (!(await service.deleteRequest(req.socialId, id))) return fail(res, 404, 'no such request');
     res.json({ id, success: true });
   });
 
-  router.post('/me/invitations', signedIn, (req, res) => {
-    service.recordInvitation(req.socialId);
+  router.post('/me/invitations', signedIn, async (req, res) => {
+    await service.recordInvitation(req.socialId);
     res.json({ ok: true });
   });
 
-  router.post('/me/shares', signedIn, json, (req, res) => {
+  router.post('/me/shares', signedIn, json, async (req, res) => {
     const { kind, tags } = req.body || {};
-    if (kind !== 'photo' && kind !== 'link') return res.status(400).json({ error: { message: 'kind photo or link' } });
-    service.recordShare(req.socialId, kind, Array.isArray(tags) ? tags.filter(t => typeof t === 'string') : []);
+    if (kind !== 'photo' && kind !== 'link') return fail(res, 400, 'kind photo or link');
+    await service.recordShare(req.socialId, kind, Array.isArray(tags) ? tags.filter(t => typeof t === 'string') : []);
     res.json({ ok: true });
   });
 
@@ -172,9 +179,9 @@ function socialRoutes(service) {
     res.type(photo.type).send(photo.bytes);
   });
 
-  router.get('/users/:id/picture', (req, res) => {
-    const user = socialIdPattern.test(req.params.id) ? service.users.get(req.params.id) : undefined;
-    if (!user) return res.status(404).json({ error: { message: 'no such user' } });
+  router.get('/users/:id/picture', async (req, res) => {
+    const user = socialIdPattern.test(req.params.id) ? await service.identity(req.params.id) : null;
+    if (!user) return fail(res, 404, 'no such user');
     res.type('png').send(picturePng(user.colour));
   });
 

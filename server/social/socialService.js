@@ -1,177 +1,235 @@
-// The local social network: identities with names and pictures, friendships, access
-// tokens, app requests fanned out to friends, invitations and shares. It lives in memory
-// and starts from a fixed cast (cast.js), so every start offers the same players.
+// The local social network: identities with names, pictures and secrets, friendships,
+// access tokens, app requests fanned out to friends, invitations, shares and photos. Its
+// state lives in PostgreSQL (socialSchema.js), so any number of server processes serve
+// the same network; nothing is kept in a process between calls.
 const crypto = require('crypto');
 const { socialIdPattern } = require('../auth/socialAuth');
+const { randomText, hashSecret, secretMatches, tokenDigest, maxSecretLength } = require('./secrets');
 
 const maxRequestsPerRecipient = 200;
 const maxTextLength = 256;
-
-function sameSecret(a, b) {
-  const x = Buffer.from(String(a));
-  const y = Buffer.from(String(b));
-  return x.length === y.length && crypto.timingSafeEqual(x, y);
-}
+const maxNameLength = 64;
+const tokenLifetimeMs = 30 * 24 * 3600 * 1000;
 
 // Times as the social network writes them: "2026-01-02T03:04:05+0000".
 function facebookTime(ms) {
-  return new Date(ms).toISOString().replace(/\.\d{3}Z$/, '+0000');
+  return new Date(Number(ms)).toISOString().replace(/\.\d{3}Z$/, '+0000');
+}
+
+// A display name without control characters, at most maxNameLength long.
+function cleanName(name, id) {
+  const text = String(name || '').replace(/[\u0000-\u001f\u007f]/g, ' ').trim().slice(0, maxNameLength);
+  return text || `Player ${id}`;
 }
 
 class SocialService {
-  constructor(cast, clock = () => Date.now()) {
+  // db: a pg Pool (or anything with query()); clock: milliseconds since 1970.
+  constructor(db, clock = () => Date.now()) {
+    this.db = db;
     this.clock = clock;
-    this.users = new Map(); // id -> {id, name, first_name, last_name, email, colour}
-    this.friends = new Map(); // id -> Set of ids
-    this.tokens = new Map(); // token -> id
-    this.requests = new Map(); // request id -> {id, to, from, message, object_id, created}
-    this.invitations = [];
-    this.shares = [];
-    this.photos = new Map(); // photo id -> {id, owner, caption, link, type, width, height, bytes, created}
-    this.nextPhoto = 1;
-    this.nextRequest = 1000000001;
-    for (const user of cast.users) this.addUser(user);
-    for (const [a, b] of cast.friendships) this.befriend(a, b);
   }
 
-  addUser({ id, name, email, colour }) {
-    if (typeof id !== 'string' || !socialIdPattern.test(id)) throw new Error(`bad social id ${id}`);
-    const clean = String(name || `Player ${id}`).slice(0, 64);
+  async query(sql, values) {
+    return (await this.db.query(sql, values)).rows;
+  }
+
+  // Adds the identity or renames it; its secret stays.
+  async addIdentity({ id, name, email, colour }) {
+    if (typeof id !== 'string' || !socialIdPattern.test(id)) throw new Error('bad social id');
+    const clean = cleanName(name, id);
     const [first, ...rest] = clean.split(' ');
-    this.users.set(id, {
-      id,
-      name: clean,
-      first_name: first,
-      last_name: rest.join(' '),
-      email: email || `${id}@players.local`,
-      colour: colour || '#' + crypto.createHash('sha1').update(id).digest('hex').slice(0, 6),
-    });
-    if (!this.friends.has(id)) this.friends.set(id, new Set());
+    await this.query(
+      `INSERT INTO social.identities (id, name, first_name, last_name, email, colour, created_ms)
+       VALUES ($1, $2, $3, $4, $5, $6, $7)
+       ON CONFLICT (id) DO UPDATE SET name = $2, first_name = $3, last_name = $4`,
+      [id, clean, first, rest.join(' '), email || `${id}@players.local`,
+        colour || '#' + crypto.createHash('sha1').update(id).digest('hex').slice(0, 6), this.clock()],
+    );
   }
 
-  befriend(a, b) {
-    if (a === b || !this.users.has(a) || !this.users.has(b)) return false;
-    this.friends.get(a).add(b);
-    this.friends.get(b).add(a);
-    return true;
+  async identities() {
+    return this.query('SELECT id, name FROM social.identities ORDER BY id');
   }
 
-  // A new access token for the identity (the local network asks for no password).
-  issueToken(id) {
-    if (!this.users.has(id)) return null;
-    const token = crypto.randomBytes(24).toString('hex');
-    this.tokens.set(token, id);
-    return token;
+  async identity(id) {
+    const rows = await this.query('SELECT id, name, colour FROM social.identities WHERE id = $1', [id]);
+    return rows[0] || null;
   }
 
-  // Tests bring their own token for a fresh identity.
-  addIdentity(id, token, name) {
-    if (!this.users.has(id)) this.addUser({ id, name });
-    this.tokens.set(token, id);
+  async hasSecret(id, secret) {
+    const rows = await this.query('SELECT secret_hash FROM social.identities WHERE id = $1', [id]);
+    return rows.length === 1 && (await secretMatches(secret, rows[0].secret_hash));
   }
 
-  userOfToken(token) {
-    if (typeof token !== 'string' || token.length === 0) return null;
-    const id = this.tokens.get(token);
-    return id === undefined ? null : id;
+  // A new secret for the identity: every token given out before it stops working.
+  async setSecret(id, secret) {
+    const hash = await hashSecret(secret);
+    const client = await this.db.connect();
+    try {
+      await client.query('BEGIN');
+      const updated = await client.query('UPDATE social.identities SET secret_hash = $2 WHERE id = $1', [id, hash]);
+      await client.query('DELETE FROM social.tokens WHERE identity = $1', [id]);
+      await client.query('COMMIT');
+      return updated.rowCount === 1;
+    } catch (error) {
+      await client.query('ROLLBACK').catch(() => {});
+      throw error;
+    } finally {
+      client.release();
+    }
+  }
+
+  // Login: a new access token when the secret is the identity's, else null.
+  async logIn(id, secret) {
+    if (typeof secret !== 'string' || secret.length === 0 || secret.length > maxSecretLength) return null;
+    if (!(await this.hasSecret(id, secret))) return null;
+    await this.query('DELETE FROM social.tokens WHERE identity = $1 AND expires_ms <= $2', [id, this.clock()]);
+    return this.issueToken(id);
+  }
+
+  // Gives out `token` (a random one when absent) for the identity; {token, expiresIn}
+  // (seconds), or null for an unknown identity.
+  async issueToken(id, token = randomText(), lifetimeMs = tokenLifetimeMs) {
+    const rows = await this.query(
+      `INSERT INTO social.tokens (digest, identity, expires_ms)
+       SELECT $1, id, $3 FROM social.identities WHERE id = $2
+       ON CONFLICT (digest) DO UPDATE SET identity = EXCLUDED.identity, expires_ms = EXCLUDED.expires_ms
+       RETURNING identity`,
+      [tokenDigest(token), id, this.clock() + lifetimeMs],
+    );
+    return rows.length === 1 ? { token, expiresIn: Math.floor(lifetimeMs / 1000) } : null;
+  }
+
+  // The identity an unexpired token belongs to, else null.
+  async userOfToken(token) {
+    if (typeof token !== 'string' || token.length === 0 || token.length > 512) return null;
+    const rows = await this.query('SELECT identity FROM social.tokens WHERE digest = $1 AND expires_ms > $2', [
+      tokenDigest(token), this.clock(),
+    ]);
+    return rows.length === 1 ? rows[0].identity : null;
   }
 
   // The backend's auth adapter asks this.
   async verify(id, token) {
-    const owner = this.userOfToken(token);
-    return owner !== null && sameSecret(owner, id);
+    return (await this.userOfToken(token)) === id;
   }
 
-  revoke(token) {
-    this.tokens.delete(token);
+  async revoke(token) {
+    await this.query('DELETE FROM social.tokens WHERE digest = $1', [tokenDigest(token)]);
   }
 
-  profile(id) {
-    const u = this.users.get(id);
-    return u && { id: u.id, name: u.name, email: u.email, first_name: u.first_name, last_name: u.last_name };
+  async profile(id) {
+    const rows = await this.query(
+      'SELECT id, name, email, first_name, last_name FROM social.identities WHERE id = $1', [id]);
+    return rows[0] || null;
   }
 
-  friendsOf(id) {
-    return [...(this.friends.get(id) || [])].sort().map(f => ({ id: f, name: this.users.get(f).name }));
+  async befriend(a, b) {
+    if (a === b) return false;
+    const rows = await this.query(
+      `INSERT INTO social.friendships (a, b)
+       SELECT x.id, y.id FROM social.identities x, social.identities y
+       WHERE (x.id = $1 AND y.id = $2) OR (x.id = $2 AND y.id = $1)
+       ON CONFLICT DO NOTHING RETURNING a`,
+      [a, b],
+    );
+    return rows.length > 0 || this.isFriend(a, b);
   }
 
-  isFriend(a, b) {
-    const set = this.friends.get(a);
-    return !!set && set.has(b);
+  async friendsOf(id) {
+    return this.query(
+      `SELECT f.b AS id, i.name FROM social.friendships f JOIN social.identities i ON i.id = f.b
+       WHERE f.a = $1 ORDER BY f.b`, [id]);
+  }
+
+  async isFriend(a, b) {
+    return (await this.query('SELECT 1 FROM social.friendships WHERE a = $1 AND b = $2', [a, b])).length === 1;
   }
 
   // One request per recipient; only friends receive them. The ids of the requests made.
-  sendRequest(from, message, objectId, recipients) {
+  async sendRequest(from, message, objectId, recipients) {
     const text = String(message || '').slice(0, maxTextLength);
+    const object = String(objectId || '').slice(0, maxTextLength);
     const made = [];
     for (const to of recipients) {
-      if (!this.isFriend(from, to)) continue;
-      const pending = [...this.requests.values()].filter(r => r.to === to).length;
-      if (pending >= maxRequestsPerRecipient) continue;
-      const id = String(this.nextRequest++);
-      this.requests.set(id, { id, to, from, message: text, object_id: String(objectId || ''), created: this.clock() });
-      made.push(id);
+      const rows = await this.query(
+        `INSERT INTO social.requests (recipient, sender, message, object_id, created_ms)
+         SELECT $1, $2, $3, $4, $5
+         WHERE EXISTS (SELECT 1 FROM social.friendships WHERE a = $2 AND b = $1)
+           AND (SELECT count(*) FROM social.requests WHERE recipient = $1) < $6
+         RETURNING id`,
+        [to, from, text, object, this.clock(), maxRequestsPerRecipient],
+      );
+      if (rows.length === 1) made.push(String(rows[0].id));
     }
     return made;
   }
 
-  requestsTo(id) {
-    return [...this.requests.values()]
-      .filter(r => r.to === id)
-      .map(r => ({
-        id: r.id,
-        created_time: facebookTime(r.created),
-        message: r.message,
-        from: { id: r.from, name: this.users.get(r.from).name },
-      }));
+  async requestsTo(id) {
+    const rows = await this.query(
+      `SELECT r.id, r.message, r.created_ms, r.sender, i.name FROM social.requests r
+       JOIN social.identities i ON i.id = r.sender WHERE r.recipient = $1 ORDER BY r.id`, [id]);
+    return rows.map(r => ({
+      id: String(r.id),
+      created_time: facebookTime(r.created_ms),
+      message: r.message,
+      from: { id: r.sender, name: r.name },
+    }));
   }
 
   // Only the recipient may delete a request.
-  deleteRequest(by, requestId) {
-    const r = this.requests.get(requestId);
-    if (!r || r.to !== by) return false;
-    this.requests.delete(requestId);
-    return true;
+  async deleteRequest(by, requestId) {
+    const result = await this.db.query('DELETE FROM social.requests WHERE id = $1 AND recipient = $2', [requestId, by]);
+    return result.rowCount === 1;
   }
 
-  recordInvitation(from) {
-    this.invitations.push({ from, at: this.clock() });
+  async recordInvitation(from) {
+    await this.query('INSERT INTO social.invitations (sender, created_ms) VALUES ($1, $2)', [from, this.clock()]);
   }
 
-  recordShare(from, kind, tagged) {
-    const friends = (tagged || []).filter(t => this.isFriend(from, t));
-    this.shares.push({ from, kind: String(kind).slice(0, 16), tagged: friends, at: this.clock() });
+  async recordShare(from, kind, tagged) {
+    const friends = [];
+    for (const t of (tagged || []).slice(0, 50)) if (await this.isFriend(from, t)) friends.push(t);
+    await this.query('INSERT INTO social.shares (sender, kind, tagged, created_ms) VALUES ($1, $2, $3, $4)', [
+      from, String(kind).slice(0, 16), friends, this.clock(),
+    ]);
   }
 
-
-// Photos: the id of the new one.
-  addPhoto(owner, { caption, link, type, width, height, bytes }) {
-    const id = String(this.nextPhoto++);
-    this.photos.set(id, { id, owner, caption, link, type, width, height, bytes, created: this.clock() });
-    return id;
+  // Photos: the id of the new one.
+  async addPhoto(owner, { caption, link, type, width, height, bytes }) {
+    const rows = await this.query(
+      `INSERT INTO social.photos (owner, caption, link, content_type, width, height, bytes, created_ms)
+       VALUES ($1, $2, $3, $4, $5, $6, $7, $8) RETURNING id`,
+      [owner, caption, link, type, width, height, bytes, this.clock()],
+    );
+    return String(rows[0].id);
   }
 
   // The photo when the viewer is its owner or a friend of the owner, else null.
-  photoFor(viewer, id) {
-    const photo = this.photos.get(id);
-    if (!photo || (photo.owner !== viewer && !this.isFriend(photo.owner, viewer))) return null;
-    return { type: photo.type, bytes: photo.bytes };
+  async photoFor(viewer, id) {
+    const rows = await this.query(
+      `SELECT content_type, bytes FROM social.photos p WHERE p.id = $1
+       AND (p.owner = $2 OR EXISTS (SELECT 1 FROM social.friendships WHERE a = p.owner AND b = $2))`,
+      [id, viewer],
+    );
+    return rows.length === 1 ? { type: rows[0].content_type, bytes: rows[0].bytes } : null;
   }
 
-  photosOf(owner) {
-    return [...this.photos.values()]
-      .filter(p => p.owner === owner)
-      .reverse()
-      .map(p => ({
-        id: p.id,
-        caption: p.caption,
-        link: p.link,
-        created_time: facebookTime(p.created),
-        width: p.width,
-        height: p.height,
-        bytes: p.bytes.length,
-      }));
+  // The owner's photos, newest first.
+  async photosOf(owner) {
+    const rows = await this.query(
+      `SELECT id, caption, link, created_ms, width, height, octet_length(bytes) AS size
+       FROM social.photos WHERE owner = $1 ORDER BY id DESC`, [owner]);
+    return rows.map(p => ({
+      id: String(p.id),
+      caption: p.caption,
+      link: p.link,
+      created_time: facebookTime(p.created_ms),
+      width: p.width,
+      height: p.height,
+      bytes: Number(p.size),
+    }));
   }
 }
 
-module.exports = { SocialService };
+module.exports = { SocialService, tokenLifetimeMs };

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -79,9 +80,11 @@ inline std::string toJson(const rapidjson::Value& v)
     return buffer.GetString();
 }
 
-// A signed-up player of the social network: a fresh social id with its token.
+// A signed-up player of the social network: a fresh social id with its secret and a token
+// given out for it.
 struct Player {
     std::string socialId;
+    std::string secret;
     std::string token;
     std::string owner() const { return "fb" + socialId; }
 };
@@ -105,20 +108,115 @@ inline rapidjson::Document adminRequest(const Backend& backend, const std::strin
     return json;
 }
 
-// A fresh identity of the social network (random id and token) that the backend accepts;
-// with a name, the name its friends see.
-inline Player addIdentity(const Backend& backend, const std::string& name)
+// The folder where the player's social secrets are kept (<id>.secret), as the game finds
+// it; the backend tests run with XDG_CONFIG_HOME set to a folder of their own.
+inline std::string secretFolder()
+{
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    return config && *config ? std::string(config) + "/kitchen/social" : "";
+}
+
+// The secret `scripts/backend` gave an identity of the fixed cast, "" when there is none.
+inline std::string secretOf(const std::string& socialId)
+{
+    std::ifstream in(secretFolder() + "/" + socialId + ".secret");
+    std::string secret;
+    std::getline(in, secret);
+    return secret;
+}
+
+inline std::mt19937_64& randomEngine()
 {
     static std::mt19937_64 random {std::random_device {}()};
+    return random;
+}
+
+inline std::string randomText(size_t length)
+{
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+    std::string text;
+    for (size_t i = 0; i < length; ++i) text += alphabet[randomEngine()() % 64];
+    return text;
+}
+
+// A fresh identity of the social network (random id, secret and token) that the backend
+// accepts, with its secret in the player's secret folder as `scripts/backend
+// add-identity` leaves it; with a name, the name its friends see. A token lifetime in
+// seconds (0: the network's usual one).
+inline Player addIdentity(const Backend& backend, const std::string& name, int tokenSeconds = 0)
+{
     Player p;
-    p.socialId = "9" + std::to_string(random() % 100000000000000ULL);
-    p.token = "token-" + std::to_string(random());
-    std::string body = "{\"id\":\"" + p.socialId + "\",\"token\":\"" + p.token + "\"";
+    p.socialId = "9" + std::to_string(randomEngine()() % 100000000000000ULL);
+    p.secret = randomText(43);
+    p.token = "token-" + randomText(32);
+    std::string body = "{\"id\":\"" + p.socialId + "\",\"secret\":\"" + p.secret + "\",\"token\":\"" + p.token + "\"";
     if (!name.empty()) body += ",\"name\":\"" + name + "\"";
+    if (tokenSeconds > 0) body += ",\"tokenSeconds\":" + std::to_string(tokenSeconds);
     int status = 0;
     adminRequest(backend, "POST", "/api/test/identities", body + "}", &status);
     EXPECT_EQ(status, 201) << "registering a test identity failed";
+    if (!secretFolder().empty()) {
+        std::filesystem::create_directories(secretFolder());
+        std::string file = secretFolder() + "/" + p.socialId + ".secret";
+        std::ofstream(file) << p.secret << "\n";
+        std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    }
     return p;
+}
+
+// One answer of the backend: status, body, the body as JSON (an empty object when it is
+// none) and which server process gave it (the test hooks' "X-Kitchen-Worker" header).
+struct Answer {
+    int status = 0;
+    std::string body;
+    rapidjson::Document json;
+    std::string worker;
+};
+
+inline Answer toAnswer(const cocos2d::extension::CurlTransfer::Result& result)
+{
+    Answer a;
+    a.status = result.status;
+    a.body.assign(result.body.begin(), result.body.end());
+    a.json.Parse(a.body.c_str());
+    if (a.json.HasParseError()) a.json.SetObject();
+    std::string header(result.header.begin(), result.header.end());
+    for (size_t at = 0; (at = header.find('\n', at)) != std::string::npos;) {
+        ++at;
+        const std::string name = "x-kitchen-worker:";
+        std::string line = header.substr(at, header.find('\n', at) - at);
+        std::string lower = line;
+        for (char& c : lower) c = (char)std::tolower((unsigned char)c);
+        if (lower.rfind(name, 0) == 0) {
+            a.worker = line.substr(name.size());
+            a.worker.erase(0, a.worker.find_first_not_of(' '));
+            a.worker.erase(a.worker.find_last_not_of(" \r") + 1);
+        }
+    }
+    return a;
+}
+
+// A call to the social network (paths under ".../social"), with a Bearer token when one
+// is given.
+inline Answer socialCall(const Backend& backend, const std::string& method, const std::string& path,
+                         const std::string& token = "", const std::string& body = "",
+                         const std::string& contentType = "application/json")
+{
+    cocos2d::extension::CurlTransfer::Request r;
+    r.method = method;
+    r.url = backend.social + path;
+    r.headers = {"Content-Type: " + contentType};
+    if (!token.empty()) r.headers.push_back("Authorization: Bearer " + token);
+    r.body.assign(body.begin(), body.end());
+    r.timeout = 20;
+    return toAnswer(cocos2d::extension::CurlTransfer::perform(r));
+}
+
+// Logs the identity in with its secret; the access token, "" when refused.
+inline std::string socialLogIn(const Backend& backend, const std::string& socialId, const std::string& secret)
+{
+    Answer a = socialCall(backend, "POST", "/login", "", "{\"id\":\"" + socialId + "\",\"secret\":\"" + secret + "\"}");
+    return a.status == 200 ? memberText(a.json, "access_token") : "";
 }
 
 // Makes two identities friends on the social network; whether it was accepted.

@@ -1,44 +1,30 @@
-// The local social network the game logs into: its cast, tokens the backend accepts,
-// requests only between friends, deletion only by the recipient, pictures, checked ids.
+// The local social network the game logs into: its cast, login by secret, tokens the
+// backend accepts until logout or expiry, requests only between friends, deletion only by
+// the recipient, pictures, checked ids.
 #include "backend/backend_test_support.h"
 
 namespace {
 
 using backend_test::BackendTest;
-using cocos2d::extension::CurlTransfer;
 
 class SocialService : public BackendTest {
 protected:
-    struct Answer {
-        int status = 0;
-        std::string body;
-        rapidjson::Document json;
-    };
+    using Answer = backend_test::Answer;
 
     Answer call(const std::string& method, const std::string& path, const std::string& token = "",
                 const std::string& body = "")
     {
-        CurlTransfer::Request r;
-        r.method = method;
-        r.url = backend().social + path;
-        r.headers = {"Content-Type: application/json"};
-        if (!token.empty()) r.headers.push_back("Authorization: Bearer " + token);
-        r.body.assign(body.begin(), body.end());
-        r.timeout = 20;
-        CurlTransfer::Result result = CurlTransfer::perform(r);
-        Answer a;
-        a.status = result.status;
-        a.body.assign(result.body.begin(), result.body.end());
-        a.json.Parse(a.body.c_str());
-        if (a.json.HasParseError()) a.json.SetObject();
-        return a;
+        return backend_test::socialCall(backend(), method, path, token, body);
     }
 
+    // A cast member's token, logged in with the secret scripts/backend gave it.
     std::string tokenOf(const std::string& id)
     {
-        Answer a = call("POST", "/login", "", "{\"id\":\"" + id + "\"}");
-        EXPECT_EQ(a.status, 200) << a.body;
-        return backend_test::memberText(a.json, "access_token");
+        std::string secret = backend_test::secretOf(id);
+        EXPECT_FALSE(secret.empty()) << "no secret file for " << id << " in " << backend_test::secretFolder();
+        std::string token = backend_test::socialLogIn(backend(), id, secret);
+        EXPECT_FALSE(token.empty()) << "login of " << id;
+        return token;
     }
 
     std::vector<std::string> requestIds(const std::string& token)
@@ -56,6 +42,19 @@ protected:
         int status = 0;
         admin("POST", "/api/test/friendships", "{\"a\":\"" + a + "\",\"b\":\"" + b + "\"}", &status);
         ASSERT_EQ(status, 201);
+    }
+
+    // Whether the cloud accepts the social token for a login as `id`.
+    bool cloudAccepts(const std::string& id, const std::string& token)
+    {
+        bool answered = false;
+        int error = -1;
+        newClient().logInWithSocialIdentity(id, token, [&](int e, const std::string&) {
+            answered = true;
+            error = e;
+        });
+        EXPECT_TRUE(waitFor([&] { return answered; }));
+        return error == 0;
     }
 };
 
@@ -77,7 +76,7 @@ TEST_F(SocialService, CastLogsInAndTheBackendAcceptsOnlyItsOwnTokens)
     EXPECT_EQ(friends.json["data"].Size(), 3u);
 
     kitchen::ParseClient& client = newClient();
-    EXPECT_FALSE(logIn(client, {"100001", anna}).empty());
+    EXPECT_FALSE(logIn(client, {"100001", "", anna}).empty());
     // Anna's token is no one else's.
     bool answered = false;
     int error = 0;
@@ -88,10 +87,80 @@ TEST_F(SocialService, CastLogsInAndTheBackendAcceptsOnlyItsOwnTokens)
     ASSERT_TRUE(waitFor([&] { return answered; }));
     EXPECT_NE(error, 0);
 
-    for (std::string bad : {"", "nobody", "../100001", "999999"}) {
-        EXPECT_NE(call("POST", "/login", "", "{\"id\":\"" + bad + "\"}").status, 200) << bad;
-    }
     EXPECT_EQ(call("GET", "/me", "not-a-token").status, 401);
+}
+
+TEST_F(SocialService, LoginNeedsTheIdentitysOwnSecret)
+{
+    backend_test::Player a = newPlayer(), b = newPlayer();
+    const struct {
+        std::string body;
+        int status;
+    } cases[] = {
+        {"{\"id\":\"" + a.socialId + "\"}", 400},                                          // no secret
+        {"{\"id\":\"" + a.socialId + "\",\"secret\":\"\"}", 400},                          // empty
+        {"{\"id\":\"" + a.socialId + "\",\"secret\":7}", 400},                              // not text
+        {"{\"id\":\"" + a.socialId + "\",\"secret\":\"" + std::string(300, 'x') + "\"}", 400}, // too long
+        {"{\"id\":\"" + a.socialId + "\",\"secret\":\"" + b.secret + "\"}", 401},             // another's
+        {"{\"id\":\"" + a.socialId + "\",\"secret\":\"" + a.secret + "x\"}", 401},
+        {"{\"id\":\"999999999\",\"secret\":\"" + a.secret + "\"}", 401}, // unknown identity
+        {"{\"id\":\"../" + a.socialId + "\",\"secret\":\"" + a.secret + "\"}", 400},
+        {"{\"id\":\"100001\"}", 400}, // the cast needs its secret too
+        {"{\"id\":\"" + a.socialId + "\",\"secret\":\"" + a.secret + "\"}", 200},
+    };
+    for (const auto& c : cases) {
+        Answer answer = call("POST", "/login", "", c.body);
+        EXPECT_EQ(answer.status, c.status) << c.body;
+        if (c.status != 200) EXPECT_TRUE(backend_test::memberText(answer.json, "access_token").empty()) << c.body;
+    }
+    std::string token = backend_test::socialLogIn(backend(), a.socialId, a.secret);
+    ASSERT_FALSE(token.empty());
+    EXPECT_NE(token, backend_test::socialLogIn(backend(), a.socialId, a.secret)); // every login its own token
+    EXPECT_EQ(backend_test::memberText(call("GET", "/me", token).json, "id"), a.socialId);
+    EXPECT_TRUE(cloudAccepts(a.socialId, token));
+    EXPECT_FALSE(cloudAccepts(b.socialId, token));
+}
+
+TEST_F(SocialService, TokensEndAtLogoutAndWhenTheyExpire)
+{
+    backend_test::Player a = newPlayer();
+    std::string token = backend_test::socialLogIn(backend(), a.socialId, a.secret);
+    std::string other = backend_test::socialLogIn(backend(), a.socialId, a.secret);
+    ASSERT_EQ(call("GET", "/me", token).status, 200);
+    EXPECT_EQ(call("POST", "/logout", token).status, 200);
+    EXPECT_EQ(call("GET", "/me", token).status, 401);
+    EXPECT_EQ(call("POST", "/logout", token).status, 401);
+    EXPECT_FALSE(cloudAccepts(a.socialId, token));
+    EXPECT_EQ(call("GET", "/me", other).status, 200); // the other login goes on
+
+    backend_test::Player brief = backend_test::addIdentity(backend(), "", 1);
+    EXPECT_EQ(call("GET", "/me", brief.token).status, 200);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_EQ(call("GET", "/me", brief.token).status, 401);
+    EXPECT_FALSE(cloudAccepts(brief.socialId, brief.token));
+}
+
+TEST_F(SocialService, NoSecretOrTokenReachesTheLogs)
+{
+    backend_test::Player a = newPlayer();
+    call("POST", "/login", "", "{\"id\":\"" + a.socialId + "\",\"secret\":\"" + a.secret + "x\"}");
+    std::string token = backend_test::socialLogIn(backend(), a.socialId, a.secret);
+    ASSERT_FALSE(token.empty());
+    EXPECT_TRUE(cloudAccepts(a.socialId, token));
+    call("POST", "/logout", token);
+    EXPECT_FALSE(cloudAccepts(a.socialId, token));
+    const std::string dir = std::getenv("KITCHEN_BACKEND_DIR");
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(
+             dir, std::filesystem::directory_options::skip_permission_denied)) {
+        const std::string path = entry.path().string();
+        if (!entry.is_regular_file() || (path.find(".log") == std::string::npos && path.find("/logs/") == std::string::npos))
+            continue;
+        std::ifstream in(path);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(text.str().find(a.secret.substr(0, 20)), std::string::npos) << path;
+        EXPECT_EQ(text.str().find(token.substr(0, 20)), std::string::npos) << path;
+    }
 }
 
 TEST_F(SocialService, RequestsGoOnlyToFriendsAndOnlyTheirRecipientDeletesThem)

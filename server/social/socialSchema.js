@@ -1,0 +1,77 @@
+// The social network's own tables, in the schema "social" of the backend's database, so
+// that every server process sees the same identities, tokens, friends, requests and
+// photos. Created at every start when missing; an advisory lock keeps processes that start
+// together from racing.
+const statements = [
+  'CREATE SCHEMA IF NOT EXISTS social',
+  `CREATE TABLE IF NOT EXISTS social.identities (
+     id text PRIMARY KEY,
+     name text NOT NULL,
+     first_name text NOT NULL,
+     last_name text NOT NULL,
+     email text NOT NULL,
+     colour text NOT NULL,
+     secret_hash text,
+     created_ms bigint NOT NULL)`,
+  // Only the SHA-256 of an access token is kept: a copy of the table logs nobody in.
+  `CREATE TABLE IF NOT EXISTS social.tokens (
+     digest bytea PRIMARY KEY,
+     identity text NOT NULL REFERENCES social.identities (id) ON DELETE CASCADE,
+     expires_ms bigint NOT NULL)`,
+  'CREATE INDEX IF NOT EXISTS tokens_identity ON social.tokens (identity)',
+  // Both directions of every friendship.
+  `CREATE TABLE IF NOT EXISTS social.friendships (
+     a text NOT NULL REFERENCES social.identities (id) ON DELETE CASCADE,
+     b text NOT NULL REFERENCES social.identities (id) ON DELETE CASCADE,
+     PRIMARY KEY (a, b))`,
+  'CREATE SEQUENCE IF NOT EXISTS social.request_ids START 1000000001',
+  `CREATE TABLE IF NOT EXISTS social.requests (
+     id bigint PRIMARY KEY DEFAULT nextval('social.request_ids'),
+     recipient text NOT NULL REFERENCES social.identities (id) ON DELETE CASCADE,
+     sender text NOT NULL REFERENCES social.identities (id) ON DELETE CASCADE,
+     message text NOT NULL,
+     object_id text NOT NULL,
+     created_ms bigint NOT NULL)`,
+  'CREATE INDEX IF NOT EXISTS requests_recipient ON social.requests (recipient, id)',
+  `CREATE TABLE IF NOT EXISTS social.invitations (
+     id bigserial PRIMARY KEY,
+     sender text NOT NULL,
+     created_ms bigint NOT NULL)`,
+  `CREATE TABLE IF NOT EXISTS social.shares (
+     id bigserial PRIMARY KEY,
+     sender text NOT NULL,
+     kind text NOT NULL,
+     tagged text[] NOT NULL,
+     created_ms bigint NOT NULL)`,
+  `CREATE TABLE IF NOT EXISTS social.photos (
+     id bigserial PRIMARY KEY,
+     owner text NOT NULL REFERENCES social.identities (id) ON DELETE CASCADE,
+     caption text NOT NULL,
+     link text NOT NULL,
+     content_type text NOT NULL,
+     width integer NOT NULL,
+     height integer NOT NULL,
+     bytes bytea NOT NULL,
+     created_ms bigint NOT NULL)`,
+  'CREATE INDEX IF NOT EXISTS photos_owner ON social.photos (owner, id DESC)',
+];
+
+// Any number that the processes agree on.
+const schemaLock = 0x6b697463;
+
+async function ensureSocialSchema(db) {
+  const client = await db.connect();
+  try {
+    await client.query('BEGIN');
+    await client.query('SELECT pg_advisory_xact_lock($1)', [schemaLock]);
+    for (const sql of statements) await client.query(sql);
+    await client.query('COMMIT');
+  } catch (error) {
+    await client.query('ROLLBACK').catch(() => {});
+    throw error;
+  } finally {
+    client.release();
+  }
+}
+
+module.exports = { ensureSocialSchema };

@@ -1,0 +1,41 @@
+// The primary process of a backend with several server processes: starts the first one
+// alone (it brings the schemas up to date), then the others, and replaces one that dies.
+// The processes share the listening address; the primary hands each connection to one.
+const restartLimit = 20;
+
+function startWorkers(cluster, count) {
+  let restarts = 0;
+  let stopping = false;
+  const fork = first =>
+    new Promise((resolve, reject) => {
+      const worker = cluster.fork({ KITCHEN_WORKER_FIRST: first ? '1' : '0' });
+      worker.once('message', message => message && message.ready && resolve(worker));
+      worker.once('exit', code => reject(new Error(`a server process ended during start-up (exit ${code})`)));
+    });
+  const stop = () => {
+    stopping = true;
+    for (const worker of Object.values(cluster.workers)) worker.process.kill('SIGTERM');
+    setTimeout(() => process.exit(0), 4000).unref();
+    cluster.on('exit', () => Object.keys(cluster.workers).length === 0 && process.exit(0));
+  };
+  process.on('SIGTERM', stop);
+  process.on('SIGINT', stop);
+  return (async () => {
+    await fork(true);
+    await Promise.all(Array.from({ length: count - 1 }, () => fork(false)));
+    for (const worker of Object.values(cluster.workers)) worker.send({ allReady: true });
+    cluster.on('exit', (worker, code, signal) => {
+      if (stopping) return;
+      console.error(`kitchen-backend: server process ${worker.id} ended (${signal || code})`);
+      if (++restarts > restartLimit) {
+        console.error('kitchen-backend: too many server processes ended; stopping');
+        return stop();
+      }
+      fork(false)
+        .then(worker => worker.send({ allReady: true }))
+        .catch(error => console.error(`kitchen-backend: ${error.message}`));
+    });
+  })();
+}
+
+module.exports = { startWorkers };
