@@ -9,7 +9,7 @@ const cluster = require('cluster');
 const path = require('path');
 const express = require('express');
 const { Pool } = require('pg');
-const { ParseServer, NullCacheAdapter } = require('parse-server');
+const { ParseServer } = require('parse-server');
 const { definitions } = require('./schema');
 const { bootstrapSchema } = require('./bootstrap');
 const { createSocialAuth } = require('./auth/socialAuth');
@@ -19,6 +19,7 @@ const { SocialService } = require('./social/socialService');
 const { ensureSocialSchema } = require('./social/socialSchema');
 const { socialRoutes } = require('./social/routes');
 const { startWorkers } = require('./workers');
+const { SessionFreeCache } = require('./sessionFreeCache');
 
 function setting(name, fallback) {
   const value = process.env[name];
@@ -54,9 +55,9 @@ function parseServerFor(social) {
     databaseURI: `${databaseUri}${databaseUri.includes('?') ? '&' : '?'}max=${parsePoolSize}`,
     // Schema changes made by one process reach the others at once.
     databaseOptions: { enableSchemaHooks: workers > 1 },
-    // No per-process cache of sessions and users: a session revoked through one process
-    // must be refused by every other at once.
-    cacheAdapter: new NullCacheAdapter(),
+    // No per-process cache of sessions: a session revoked through one process must be
+    // refused by every other at once.
+    cacheAdapter: new SessionFreeCache(appId, { ttl: 5000, maxSize: 10000 }),
     appId,
     clientKey: setting('KITCHEN_PARSE_CLIENT_KEY'),
     masterKey,

@@ -1,0 +1,143 @@
+#!/usr/bin/env node
+// Load benchmark of the local backend: C clients (default 200), each signed in as its own
+// player, save their game record over and over; prints saves per second and latency
+// percentiles for each process count asked for. It starts its own backend (scripts/backend
+// with test hooks, in a private folder under the system's temporary folder) on loopback
+// and stops it again; each round is bounded in time and in saves.
+//   node server/bench/saves.js [--clients 200] [--workers 1,4] [--seconds 15] [--max-saves 40000]
+const { execFileSync } = require('child_process');
+const fs = require('fs');
+const http = require('http');
+const os = require('os');
+const path = require('path');
+
+const root = path.resolve(__dirname, '..', '..');
+
+function option(name, fallback) {
+  const at = process.argv.indexOf(`--${name}`);
+  return at > 0 && process.argv[at + 1] ? process.argv[at + 1] : fallback;
+}
+
+const clients = Math.min(1000, Math.max(1, Number(option('clients', 200))));
+const workerCounts = option('workers', '1,4').split(',').map(Number).filter(n => n >= 1 && n <= 8);
+const seconds = Math.min(120, Math.max(1, Number(option('seconds', 15))));
+const maxSaves = Math.max(1, Number(option('max-saves', 40000)));
+const warmupSeconds = 2;
+const state = fs.mkdtempSync(path.join(os.tmpdir(), 'kitchen-bench-'));
+const env = { ...process.env, KITCHEN_BACKEND_DIR: state, KITCHEN_TEST_HOOKS: '1', XDG_CONFIG_HOME: path.join(state, 'config') };
+
+function backend(...args) {
+  execFileSync('bash', [path.join(root, 'scripts', 'backend'), ...args], { env, stdio: ['ignore', 'ignore', 'inherit'] });
+}
+
+// One keep-alive connection per client, as one device keeps one.
+function request(agent, url, method, headers, body) {
+  return new Promise((resolve, reject) => {
+    const data = body === undefined ? undefined : Buffer.from(JSON.stringify(body));
+    const req = http.request(url, {
+      method, agent, headers: { ...headers, 'Content-Type': 'application/json', ...(data ? { 'Content-Length': data.length } : {}) },
+    }, res => {
+      const chunks = [];
+      res.on('data', c => chunks.push(c));
+      res.on('end', () => {
+        const text = Buffer.concat(chunks).toString();
+        let json = {};
+        try { json = JSON.parse(text); } catch { /* not JSON */ }
+        resolve({ status: res.statusCode, json });
+      });
+    });
+    req.setTimeout(30000, () => req.destroy(new Error('timeout')));
+    req.on('error', reject);
+    req.end(data);
+  });
+}
+
+async function inBatches(items, size, work) {
+  for (let i = 0; i < items.length; i += size) await Promise.all(items.slice(i, i + size).map(work));
+}
+
+function percentile(sorted, p) {
+  return sorted.length ? sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))] : NaN;
+}
+
+async function round(workers) {
+  backend('start', '--workers', String(workers));
+  try {
+    const config = JSON.parse(fs.readFileSync(path.join(state, 'backend.json'), 'utf8'));
+    const parse = config.server; // ".../parse/"
+    const base = { 'X-Parse-Application-Id': config.applicationId, 'X-Parse-Client-Key': config.clientKey };
+    const master = { 'X-Parse-Master-Key': config.masterKey };
+    const players = Array.from({ length: clients }, (_, i) => ({
+      id: `8${workers}${String(Date.now()).slice(-7)}${String(i).padStart(4, '0')}`,
+      token: `bench-${i}-${Math.random().toString(36).slice(2)}`,
+      agent: new http.Agent({ keepAlive: true, maxSockets: 1 }),
+    }));
+    // Sign-up is not measured: identities, cloud logins and a first record.
+    await inBatches(players, 20, async p => {
+      const made = await request(p.agent, `${config.webService}/api/test/identities`, 'POST', master, { id: p.id, token: p.token });
+      if (made.status !== 201) throw new Error(`identity: HTTP ${made.status}`);
+      const user = await request(p.agent, `${parse}users`, 'POST', { ...base, 'X-Parse-Revocable-Session': '1' },
+        { authData: { social: { id: p.id, access_token: p.token } } });
+      if (!user.json.sessionToken) throw new Error(`login: HTTP ${user.status}`);
+      p.headers = { ...base, 'X-Parse-Session-Token': user.json.sessionToken };
+      const record = await request(p.agent, `${parse}classes/GameDataRecord`, 'POST', p.headers, { owner: `fb${p.id}`, coins: 0 });
+      if (!record.json.objectId) throw new Error(`first save: HTTP ${record.status}`);
+      p.record = `${parse}classes/GameDataRecord/${record.json.objectId}`;
+    });
+    const load = fs.readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
+    const latencies = [];
+    let failures = 0;
+    let saves = 0;
+    const start = Date.now();
+    const measureFrom = start + warmupSeconds * 1000;
+    const end = measureFrom + seconds * 1000;
+    await Promise.all(players.map(async (p, i) => {
+      for (let n = 1; Date.now() < end && saves < maxSaves; n++) {
+        const sent = Date.now();
+        let ok = false;
+        try {
+          ok = (await request(p.agent, p.record, 'PUT', p.headers, { coins: n, energy: (n * 7 + i) % 30, lastSave: sent })).status === 200;
+        } catch {
+          ok = false;
+        }
+        if (sent < measureFrom) continue;
+        if (ok) {
+          saves++;
+          latencies.push(Date.now() - sent);
+        } else {
+          failures++;
+        }
+      }
+    }));
+    const measured = (Math.min(Date.now(), end) - measureFrom) / 1000;
+    latencies.sort((a, b) => a - b);
+    for (const p of players) p.agent.destroy();
+    return { workers, saves, failures, perSecond: saves / measured, p50: percentile(latencies, 50), p95: percentile(latencies, 95), load };
+  } finally {
+    backend('stop');
+  }
+}
+
+(async () => {
+  console.log(`saves benchmark: ${clients} clients, ${seconds} s per round after ${warmupSeconds} s warm-up, ${os.cpus().length} CPUs`);
+  const results = [];
+  try {
+    for (const workers of workerCounts) {
+      const r = await round(workers);
+      results.push(r);
+      console.log(`N=${r.workers}: ${r.perSecond.toFixed(1)} saves/s, p50 ${r.p50} ms, p95 ${r.p95} ms, ${r.saves} saves, ${r.failures} failed (load before: ${r.load})`);
+    }
+    if (results.length > 1) {
+      const ratio = results[results.length - 1].perSecond / results[0].perSecond;
+      console.log(`N=${results[results.length - 1].workers} / N=${results[0].workers}: ${ratio.toFixed(2)}x`);
+    }
+  } finally {
+    fs.rmSync(state, { recursive: true, force: true });
+    // Where scripts/backend keeps the database when the postgres user cannot reach `state`.
+    const digest = require('crypto').createHash('md5').update(state).digest('hex').slice(0, 12);
+    fs.rmSync(path.join(process.env.TMPDIR || '/tmp', `kitchen-pg-${digest}`), { recursive: true, force: true });
+  }
+})().catch(error => {
+  console.error(`saves benchmark: ${error.message}`);
+  process.exit(1);
+});
