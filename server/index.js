@@ -146,6 +146,8 @@ if (workers === 1) {
     .then(() => console.log(`kitchen-backend: ready on http://${host}:${port} with ${workers} processes`))
     .catch(fail);
 } else {
+  // A process whose primary is gone ends too.
+  process.on('disconnect', () => process.exit(0));
   const first = process.env.KITCHEN_WORKER_FIRST === '1';
   const allReady = new Promise(resolve => process.on('message', message => message && message.allReady && resolve()));
   serve({ first, workerName: String(cluster.worker.id), allReady })

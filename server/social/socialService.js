@@ -10,6 +10,7 @@ const maxRequestsPerRecipient = 200;
 const maxTextLength = 256;
 const maxNameLength = 64;
 const tokenLifetimeMs = 30 * 24 * 3600 * 1000;
+const maxListed = 1000;
 
 // Times as the social network writes them: "2026-01-02T03:04:05+0000".
 function facebookTime(ms) {
@@ -47,8 +48,9 @@ class SocialService {
     );
   }
 
+  // The identity picker's list; bounded so that the answer stays small.
   async identities() {
-    return this.query('SELECT id, name FROM social.identities ORDER BY id');
+    return this.query('SELECT id, name FROM social.identities ORDER BY id LIMIT $1', [maxListed]);
   }
 
   async identity(id) {
@@ -215,11 +217,11 @@ class SocialService {
     return rows.length === 1 ? { type: rows[0].content_type, bytes: rows[0].bytes } : null;
   }
 
-  // The owner's photos, newest first.
+  // The owner's photos, newest first (the latest maxListed).
   async photosOf(owner) {
     const rows = await this.query(
       `SELECT id, caption, link, created_ms, width, height, octet_length(bytes) AS size
-       FROM social.photos WHERE owner = $1 ORDER BY id DESC`, [owner]);
+       FROM social.photos WHERE owner = $1 ORDER BY id DESC LIMIT $2`, [owner, maxListed]);
     return rows.map(p => ({
       id: String(p.id),
       caption: p.caption,
