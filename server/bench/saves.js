@@ -5,7 +5,10 @@
 // with test hooks, in a private folder under the system's temporary folder) on loopback
 // and stops it again; each round is bounded in time and in saves.
 //   node server/bench/saves.js [--clients 200] [--workers 1,4] [--seconds 15] [--max-saves 40000]
-const { execFileSync } = require('child_process');
+//                              [--loaders 4]
+// The clients run in several loader processes, so that the benchmark itself is not what
+// limits the figures.
+const { execFileSync, fork } = require('child_process');
 const fs = require('fs');
 const http = require('http');
 const os = require('os');
@@ -22,8 +25,10 @@ const clients = Math.min(1000, Math.max(1, Number(option('clients', 200))));
 const workerCounts = option('workers', '1,4').split(',').map(Number).filter(n => n >= 1 && n <= 8);
 const seconds = Math.min(120, Math.max(1, Number(option('seconds', 15))));
 const maxSaves = Math.max(1, Number(option('max-saves', 40000)));
+const loaders = Math.min(16, Math.max(1, Number(option('loaders', 4))));
 const warmupSeconds = 2;
-const state = fs.mkdtempSync(path.join(os.tmpdir(), 'kitchen-bench-'));
+const isLoader = process.argv.includes('--loader');
+const state = isLoader ? '' : fs.mkdtempSync(path.join(os.tmpdir(), 'kitchen-bench-'));
 const env = { ...process.env, KITCHEN_BACKEND_DIR: state, KITCHEN_TEST_HOOKS: '1', XDG_CONFIG_HOME: path.join(state, 'config') };
 
 function backend(...args) {
@@ -85,41 +90,63 @@ async function round(workers) {
       p.record = `${parse}classes/GameDataRecord/${record.json.objectId}`;
     });
     const load = fs.readFileSync('/proc/loadavg', 'utf8').split(' ').slice(0, 3).join(' ');
-    const latencies = [];
-    let failures = 0;
-    let saves = 0;
-    const start = Date.now();
+    for (const p of players) p.agent.destroy();
+    const start = Date.now() + 500;
     const measureFrom = start + warmupSeconds * 1000;
     const end = measureFrom + seconds * 1000;
-    await Promise.all(players.map(async (p, i) => {
-      for (let n = 1; Date.now() < end && saves < maxSaves; n++) {
-        const sent = Date.now();
-        let ok = false;
-        try {
-          ok = (await request(p.agent, p.record, 'PUT', p.headers, { coins: n, energy: (n * 7 + i) % 30, lastSave: sent })).status === 200;
-        } catch {
-          ok = false;
-        }
-        if (sent < measureFrom) continue;
-        if (ok) {
-          saves++;
-          latencies.push(Date.now() - sent);
-        } else {
-          failures++;
-        }
-      }
-    }));
+    const parts = await Promise.all(Array.from({ length: loaders }, (_, k) => new Promise((resolve, reject) => {
+      const loader = fork(__filename, ['--loader'], { stdio: 'inherit' });
+      loader.once('message', resolve);
+      loader.once('exit', code => code && reject(new Error(`a loader ended with ${code}`)));
+      const mine = players.filter((_, i) => i % loaders === k).map(({ headers, record }) => ({ headers, record }));
+      loader.send({ players: mine, start, measureFrom, end, maxSaves: Math.ceil(maxSaves / loaders) });
+    })));
+    const latencies = parts.flatMap(p => p.latencies);
+    const saves = latencies.length;
+    const failures = parts.reduce((n, p) => n + p.failures, 0);
     const measured = (Math.min(Date.now(), end) - measureFrom) / 1000;
     latencies.sort((a, b) => a - b);
-    for (const p of players) p.agent.destroy();
     return { workers, saves, failures, perSecond: saves / measured, p50: percentile(latencies, 50), p95: percentile(latencies, 95), load };
   } finally {
     backend('stop');
   }
 }
 
+// A loader process: its share of the clients save until the end time, each on its own
+// keep-alive connection; it answers with the latencies of the saves after the warm-up.
+async function runLoader({ players, start, measureFrom, end, maxSaves: most }) {
+  const latencies = [];
+  let failures = 0;
+  while (Date.now() < start) await new Promise(r => setTimeout(r, 5));
+  await Promise.all(players.map(async (p, i) => {
+    const agent = new http.Agent({ keepAlive: true, maxSockets: 1 });
+    for (let n = 1; Date.now() < end && latencies.length < most; n++) {
+      const sent = Date.now();
+      let ok = false;
+      try {
+        ok = (await request(agent, p.record, 'PUT', p.headers, { coins: n, energy: (n * 7 + i) % 30, lastSave: sent })).status === 200;
+      } catch {
+        ok = false;
+      }
+      if (sent < measureFrom) continue;
+      if (ok) latencies.push(Date.now() - sent);
+      else failures++;
+    }
+    agent.destroy();
+  }));
+  process.send({ latencies, failures }, () => process.exit(0));
+}
+
+if (isLoader) {
+  process.once('message', task => runLoader(task).catch(error => {
+    console.error(`saves benchmark loader: ${error.message}`);
+    process.exit(1);
+  }));
+  return;
+}
+
 (async () => {
-  console.log(`saves benchmark: ${clients} clients, ${seconds} s per round after ${warmupSeconds} s warm-up, ${os.cpus().length} CPUs`);
+  console.log(`saves benchmark: ${clients} clients in ${loaders} loader processes, ${seconds} s per round after ${warmupSeconds} s warm-up, ${os.cpus().length} CPUs`);
   const results = [];
   try {
     for (const workers of workerCounts) {
