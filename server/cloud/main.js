@@ -7,6 +7,26 @@
 // deletes their own.
 const { recordClasses, friendReadableClasses, restoreClass } = require('../schema');
 
+// How deeply a record's field may nest arrays and objects: the game reads a record inside
+// a reply of up to three levels and refuses replies nested deeper than 64, so a deeper
+// field would be stored and then unreadable, for the owner and for every friend.
+const maxFieldDepth = 48;
+
+// The nesting depth of a JSON-like value (0 for a plain value), counted without recursion;
+// stops counting past `limit`.
+function nestingDepth(value, limit) {
+  let deepest = 0;
+  const pending = [[value, 1]];
+  while (pending.length > 0) {
+    const [item, depth] = pending.pop();
+    if (item === null || typeof item !== 'object') continue;
+    deepest = Math.max(deepest, depth);
+    if (deepest > limit) return deepest;
+    for (const child of Object.values(item)) pending.push([child, depth + 1]);
+  }
+  return deepest;
+}
+
 function forbidden(message) {
   return new Parse.Error(Parse.Error.OPERATION_FORBIDDEN, message);
 }
@@ -30,6 +50,11 @@ for (const className of recordClasses) {
     const object = request.object;
     const owner = object.get('owner');
     if (typeof owner !== 'string' || owner.length === 0) throw forbidden('A record needs an owner.');
+    for (const key of object.dirtyKeys()) {
+      if (nestingDepth(object.get(key), maxFieldDepth) > maxFieldDepth) {
+        throw new Parse.Error(Parse.Error.INVALID_JSON, `The field ${key} nests deeper than ${maxFieldDepth} levels.`);
+      }
+    }
     if (request.master) return;
     const caller = await ownerOf(request.user);
     if (owner !== caller) throw forbidden('A record can only be written by its owner.');

@@ -212,6 +212,30 @@ inline Answer socialCall(const Backend& backend, const std::string& method, cons
     return toAnswer(cocos2d::extension::CurlTransfer::perform(r));
 }
 
+// A cloud request as the game makes it (paths under ".../parse/"), with a session when one
+// is given.
+inline Answer cloudCall(const Backend& backend, const std::string& method, const std::string& path,
+                        const std::string& session = "", const std::string& body = "")
+{
+    cocos2d::extension::CurlTransfer::Request r;
+    r.method = method;
+    r.url = backend.server + path;
+    r.headers = {"X-Parse-Application-Id: " + backend.applicationId, "X-Parse-Client-Key: " + backend.clientKey,
+                 "Content-Type: application/json", "X-Parse-Revocable-Session: 1"};
+    if (!session.empty()) r.headers.push_back("X-Parse-Session-Token: " + session);
+    r.body.assign(body.begin(), body.end());
+    r.timeout = 20;
+    return toAnswer(cocos2d::extension::CurlTransfer::perform(r));
+}
+
+// Signs the player in to the cloud with their social token; the session, "" on failure.
+inline std::string cloudSession(const Backend& backend, const std::string& socialId, const std::string& token)
+{
+    Answer a = cloudCall(backend, "POST", "users", "",
+                         "{\"authData\":{\"social\":{\"id\":\"" + socialId + "\",\"access_token\":\"" + token + "\"}}}");
+    return memberText(a.json, "sessionToken");
+}
+
 // Logs the identity in with its secret; the access token, "" when refused.
 inline std::string socialLogIn(const Backend& backend, const std::string& socialId, const std::string& secret)
 {

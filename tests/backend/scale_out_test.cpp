@@ -10,7 +10,6 @@ namespace {
 using backend_test::Answer;
 using backend_test::BackendTest;
 using backend_test::memberText;
-using cocos2d::extension::CurlTransfer;
 
 class ScaleOut : public BackendTest {
 protected:
@@ -29,20 +28,10 @@ protected:
         return a;
     }
 
-    // A cloud request as the game makes it.
     Answer cloud(const std::string& method, const std::string& path, const std::string& session,
                  const std::string& body = "")
     {
-        CurlTransfer::Request r;
-        r.method = method;
-        r.url = backend().server + path;
-        r.headers = {"X-Parse-Application-Id: " + backend().applicationId,
-                     "X-Parse-Client-Key: " + backend().clientKey, "Content-Type: application/json",
-                     "X-Parse-Revocable-Session: 1"};
-        if (!session.empty()) r.headers.push_back("X-Parse-Session-Token: " + session);
-        r.body.assign(body.begin(), body.end());
-        r.timeout = 20;
-        return backend_test::toAnswer(CurlTransfer::perform(r));
+        return backend_test::cloudCall(backend(), method, path, session, body);
     }
 
     Answer social(const std::string& method, const std::string& path, const std::string& token,
