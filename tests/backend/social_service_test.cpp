@@ -111,7 +111,9 @@ TEST_F(SocialService, LoginNeedsTheIdentitysOwnSecret)
     for (const auto& c : cases) {
         Answer answer = call("POST", "/login", "", c.body);
         EXPECT_EQ(answer.status, c.status) << c.body;
-        if (c.status != 200) EXPECT_TRUE(backend_test::memberText(answer.json, "access_token").empty()) << c.body;
+        if (c.status != 200) {
+            EXPECT_TRUE(backend_test::memberText(answer.json, "access_token").empty()) << c.body;
+        }
     }
     std::string token = backend_test::socialLogIn(backend(), a.socialId, a.secret);
     ASSERT_FALSE(token.empty());
