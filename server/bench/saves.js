@@ -5,7 +5,10 @@
 // with test hooks, in a private folder under the system's temporary folder) on loopback
 // and stops it again; each round is bounded in time and in saves.
 //   node server/bench/saves.js [--clients 200] [--workers 1,4] [--seconds 15] [--max-saves 40000]
-//                              [--loaders 4]
+//                              [--loaders 4] [--interval 0]
+// By default every client saves again as soon as its last save is answered (the figures
+// are the backend's capacity; then p95 is about clients / saves per second); with
+// --interval MS each client starts a save at most every MS milliseconds, as players do.
 // The clients run in several loader processes, so that the benchmark itself is not what
 // limits the figures.
 const { execFileSync, fork } = require('child_process');
@@ -26,6 +29,7 @@ const workerCounts = option('workers', '1,4').split(',').map(Number).filter(n =>
 const seconds = Math.min(120, Math.max(1, Number(option('seconds', 15))));
 const maxSaves = Math.max(1, Number(option('max-saves', 40000)));
 const loaders = Math.min(16, Math.max(1, Number(option('loaders', 4))));
+const interval = Math.min(60000, Math.max(0, Number(option('interval', 0))));
 const warmupSeconds = 2;
 const isLoader = process.argv.includes('--loader');
 const state = isLoader ? '' : fs.mkdtempSync(path.join(os.tmpdir(), 'kitchen-bench-'));
@@ -99,7 +103,7 @@ async function round(workers) {
       loader.once('message', resolve);
       loader.once('exit', code => code && reject(new Error(`a loader ended with ${code}`)));
       const mine = players.filter((_, i) => i % loaders === k).map(({ headers, record }) => ({ headers, record }));
-      loader.send({ players: mine, start, measureFrom, end, maxSaves: Math.ceil(maxSaves / loaders) });
+      loader.send({ players: mine, start, measureFrom, end, interval, maxSaves: Math.ceil(maxSaves / loaders) });
     })));
     const latencies = parts.flatMap(p => p.latencies);
     const saves = latencies.length;
@@ -114,12 +118,18 @@ async function round(workers) {
 
 // A loader process: its share of the clients save until the end time, each on its own
 // keep-alive connection; it answers with the latencies of the saves after the warm-up.
-async function runLoader({ players, start, measureFrom, end, maxSaves: most }) {
+function sleep(ms) {
+  return new Promise(resolve => setTimeout(resolve, ms));
+}
+
+async function runLoader({ players, start, measureFrom, end, interval: pace, maxSaves: most }) {
   const latencies = [];
   let failures = 0;
   while (Date.now() < start) await new Promise(r => setTimeout(r, 5));
   await Promise.all(players.map(async (p, i) => {
     const agent = new http.Agent({ keepAlive: true, maxSockets: 1 });
+    // Paced clients start spread over the first interval.
+    if (pace > 0) await sleep((i * 7919) % pace);
     for (let n = 1; Date.now() < end && latencies.length < most; n++) {
       const sent = Date.now();
       let ok = false;
@@ -128,9 +138,12 @@ async function runLoader({ players, start, measureFrom, end, maxSaves: most }) {
       } catch {
         ok = false;
       }
-      if (sent < measureFrom) continue;
-      if (ok) latencies.push(Date.now() - sent);
-      else failures++;
+      const answered = Date.now();
+      if (sent >= measureFrom) {
+        if (ok) latencies.push(answered - sent);
+        else failures++;
+      }
+      if (pace > answered - sent) await sleep(Math.min(pace - (answered - sent), Math.max(0, end - Date.now())));
     }
     agent.destroy();
   }));
@@ -146,7 +159,8 @@ if (isLoader) {
 }
 
 (async () => {
-  console.log(`saves benchmark: ${clients} clients in ${loaders} loader processes, ${seconds} s per round after ${warmupSeconds} s warm-up, ${os.cpus().length} CPUs`);
+  const pacing = interval > 0 ? `one save per client every ${interval} ms` : 'saves back to back';
+  console.log(`saves benchmark: ${clients} clients (${pacing}) in ${loaders} loader processes, ${seconds} s per round after ${warmupSeconds} s warm-up, ${os.cpus().length} CPUs`);
   const results = [];
   try {
     for (const workers of workerCounts) {
