@@ -6,7 +6,9 @@
 #include <rapidjson/writer.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -18,6 +20,7 @@
 #include "data/remote_records_test_support.h"
 #include "network/CurlTransfer.h"
 #include "online/ParseCloudStore.h"
+#include "platform/clients/SocialSecretFile.h"
 #include "platform/cloud/ParseClient.h"
 #include "support/LoopWait.h"
 
@@ -83,6 +86,7 @@ inline std::string toJson(const rapidjson::Value& v)
 struct Player {
     std::string socialId;
     std::string token;
+    std::string secret; // what the game logs in with, kept where the game reads it
     std::string owner() const { return "fb" + socialId; }
 };
 
@@ -105,15 +109,27 @@ inline rapidjson::Document adminRequest(const Backend& backend, const std::strin
     return json;
 }
 
-// A fresh identity of the social network (random id and token) that the backend accepts;
-// with a name, the name its friends see.
+// A fresh identity of the social network (random id, token and secret) that the backend
+// accepts; with a name, the name its friends see. Its secret is kept as
+// `scripts/backend add-identity` keeps it, in the social folder of $XDG_CONFIG_HOME (the
+// backend tests' own), where the game's social client reads it.
 inline Player addIdentity(const Backend& backend, const std::string& name)
 {
     static std::mt19937_64 random {std::random_device {}()};
     Player p;
     p.socialId = "9" + std::to_string(random() % 100000000000000ULL);
     p.token = "token-" + std::to_string(random());
-    std::string body = "{\"id\":\"" + p.socialId + "\",\"token\":\"" + p.token + "\"";
+    char hex[17];
+    for (int i = 0; i < 3; ++i) {
+        std::snprintf(hex, sizeof hex, "%016llx", (unsigned long long)random());
+        p.secret += hex;
+    }
+    std::string folder = kitchen::SocialSecretFile::defaultFolder();
+    std::filesystem::create_directories(folder);
+    std::string file = folder + "/" + p.socialId + ".secret";
+    std::ofstream(file) << p.secret << "\n";
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::string body = "{\"id\":\"" + p.socialId + "\",\"token\":\"" + p.token + "\",\"secret\":\"" + p.secret + "\"";
     if (!name.empty()) body += ",\"name\":\"" + name + "\"";
     int status = 0;
     adminRequest(backend, "POST", "/api/test/identities", body + "}", &status);

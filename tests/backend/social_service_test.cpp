@@ -36,7 +36,9 @@ protected:
 
     std::string tokenOf(const std::string& id)
     {
-        Answer a = call("POST", "/login", "", "{\"id\":\"" + id + "\"}");
+        std::string secret
+            = kitchen::SocialSecretFile::read(kitchen::SocialSecretFile::defaultFolder(), id).value_or("");
+        Answer a = call("POST", "/login", "", "{\"id\":\"" + id + "\",\"secret\":\"" + secret + "\"}");
         EXPECT_EQ(a.status, 200) << a.body;
         return backend_test::memberText(a.json, "access_token");
     }
