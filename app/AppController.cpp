@@ -1,4 +1,5 @@
 #include "app/AppController.h"
+#include "app/WritableFolders.h"
 
 #include <filesystem>
 #include <memory>
@@ -155,9 +156,7 @@ void AppController::willRunApplication()
 void AppController::removeInterruptedSaves()
 {
     // A kill during a save leaves its temporary file; nothing writes yet at this point.
-    CCFileUtils* files = CCFileUtils::sharedFileUtils();
-    files->removeStaleTemporaryFiles(files->getWritablePath());
-    files->removeStaleTemporaryFiles(PKUserDBObject::folderPath());
+    WritableFolders::removeInterruptedSaves();
 }
 
 void AppController::configureOutsideClients()
@@ -261,14 +260,29 @@ bool AppController::extraTestResourceZip()
     if (documents.empty()) return false;
     fs::path archive = fs::path(documents) / kArchiveName;
     fs::path folder = fs::path(documents) / kFolderName;
+    // The package is unpacked here and becomes the folder only once all of it is there, so a
+    // package that cannot be read (or a kill while unpacking) never leaves half of one.
+    fs::path unpacking = fs::path(documents) / (std::string(kFolderName) + kUnpackingSuffix);
     std::error_code ec;
+    fs::remove_all(unpacking, ec);
     if (fs::exists(archive, ec)) {
         fs::remove_all(folder, ec);
+        bool unpacked = false;
         if (CCZipArchive* zip = CCZipArchive::create(archive.string())) {
             zip->retain();
             // Refuses the whole archive when an entry would land outside the folder.
-            if (!zip->extractAll(folder.string(), true)) CCLOG("Error unzip file %s !", archive.string().c_str());
+            unpacked = zip->extractAll(unpacking.string(), true);
+            if (!unpacked) CCLOG("Error unzip file %s !", archive.string().c_str());
             zip->release();
+        }
+        if (unpacked) {
+            fs::rename(unpacking, folder, ec);
+            if (ec) CCLOG("side-load: the package cannot be put in place: %s", ec.message().c_str());
+        }
+        if (!unpacked || ec) {
+            CCLOG("side-load: the package %s cannot be read and is refused; the built content is used",
+                  archive.string().c_str());
+            fs::remove_all(unpacking, ec);
         }
         fs::remove(archive, ec);
     }

@@ -33,6 +33,8 @@ class AppController {
 public:
     static constexpr const char* kArchiveName = "Resources.zip";
     static constexpr const char* kFolderName = "test";
+    // Appended to kFolderName: where a package is unpacked before it replaces the folder.
+    static constexpr const char* kUnpackingSuffix = ".unpacking";
     // Alert, badge and sound.
     static constexpr int kNotificationTypes = 7;
     static constexpr const char* kConversionValue = "15.00";
@@ -71,8 +73,10 @@ public:
     void didRunApplication();
 
     // Side-load: Documents/"Resources.zip" unpacked into Documents/"test" (replacing it) and
-    // deleted; an archive with entries escaping the folder is refused. When the folder then
-    // exists it is this launch's extra resource root. Returns whether there is one.
+    // deleted. An archive that cannot be read whole (damaged, or with entries escaping the
+    // folder) is refused with a warning and leaves no folder. When the folder then exists it
+    // is this launch's extra resource root, searched before the built content. Returns
+    // whether there is one.
     static bool extraTestResourceZip();
     static bool isSelfHostedParseServer() { return true; }
     // The desktop store's view of a pack of the store catalogue: title by amount, price and

@@ -89,8 +89,13 @@ std::string getResourceDirectory(const std::string& name)
 std::vector<std::string> searchPathsForAspectClass(float aspectClass)
 {
     std::string folder = classFolder(aspectClass);
-    return {getResourceDirectory(folder), getResourceDirectory(folder + "/publish"), getResourceDirectory("sd"),
-            getResourceDirectory("sd/uiPanels")};
+    const std::vector<std::string> names {folder, folder + "/publish", "sd", "sd/uiPanels"};
+    std::vector<std::string> paths;
+    if (getExtraResourceRoot()) {
+        for (const std::string& name : names) paths.push_back(getResourceDirectory(name));
+    }
+    paths.insert(paths.end(), names.begin(), names.end());
+    return paths;
 }
 
 CCSize designSizeForAspectClass(float aspectClass)

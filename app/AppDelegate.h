@@ -12,8 +12,11 @@
 // else the name itself.
 std::string getResourceDirectory(const std::string& name);
 
-// The search names of a screen class (the value of getAspectRatioClass), each passed
-// through getResourceDirectory, "sd/uiPanels" last; and the class's design size.
+// The search names of a screen class (the value of getAspectRatioClass), "sd/uiPanels"
+// last. With a side-loaded resource root, first every name under that root
+// (getResourceDirectory), then the plain names again: the package overrides the built
+// content file by file and whatever it does not hold comes from the built content. Also the
+// class's design size.
 std::vector<std::string> searchPathsForAspectClass(float aspectClass);
 cocos2d::CCSize designSizeForAspectClass(float aspectClass);
 

@@ -9,6 +9,8 @@
 #include "base/CCDictionary.h"
 #include "base/CCString.h"
 #include "platform/CCFileUtils.h"
+#include "platform/net/ReplyKind.h"
+#include "support/JsonText.h"
 
 using namespace cocos2d;
 
@@ -18,6 +20,9 @@ namespace WebService {
 namespace {
 
 AppPromotion* g_instance = nullptr;
+
+// The saved feed is a feed reply kept as it came.
+constexpr size_t kMaxFeedBytes = kitchen::replyLimit(kitchen::ReplyKind::Feed);
 
 int64_t integerOf(CCDictionary* d, const char* key)
 {
@@ -137,9 +142,14 @@ void AppPromotion::saveCache()
 
 void AppPromotion::loadCache()
 {
-    CCFileUtils* files = CCFileUtils::sharedFileUtils();
-    std::string text = files->isFileExist(cachePath()) ? files->getStringFromFile(cachePath()) : "";
-    CCObject* parsed = text.empty() ? nullptr : parseJson(text.c_str());
+    std::string path = cachePath();
+    if (!CCFileUtils::sharedFileUtils()->isFileExist(path)) return parse(nullptr);
+    std::string text, error;
+    if (!JsonText::readFile(path, text, error, kMaxFeedBytes)) {
+        CCLOG("AppPromotion: the saved feed is ignored: %s", error.c_str());
+        return parse(nullptr);
+    }
+    CCObject* parsed = text.empty() ? nullptr : parseJson(text);
     parse(dynamic_cast<CCDictionary*>(parsed));
 }
 

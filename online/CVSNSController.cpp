@@ -56,7 +56,7 @@ void postLater(const char* name, CCObject* object = nullptr)
         post();
 }
 
-std::string imageDirectory() { return CCFileUtils::sharedFileUtils()->getWritablePath() + "UserImage"; }
+std::string imageDirectory() { return CVSNSController::pictureFolder(); }
 
 kitchen::SocialClient& client() { return kitchen::SocialClient::shared(); }
 
@@ -285,6 +285,8 @@ void CVSNSController::onFriendsFetched(bool ok, const std::vector<kitchen::Socia
     m_friendsReady = true;
     postLater("cvsns_event_friends_ready");
 }
+
+std::string CVSNSController::pictureFolder() { return CCFileUtils::sharedFileUtils()->getWritablePath() + "UserImage"; }
 
 std::string CVSNSController::picturePath(const std::string& userId)
 {

@@ -115,6 +115,8 @@ public:
     // none has arrived or the file is no picture.
     cocos2d::CCTexture2D* getPicture(const char* userId);
     cocos2d::CCTexture2D* getMyPicture() { return getPicture(getUserId()); }
+    // The folder of the picture cache.
+    static std::string pictureFolder();
     // Where a user's picture is cached; "" for a malformed id.
     static std::string picturePath(const std::string& userId);
     // Sets a user's picture in memory (tests and stand-ins; null forgets it).

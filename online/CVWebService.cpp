@@ -17,6 +17,7 @@
 #include "platform/net/UrlEncoding.h"
 #include "platform/settings/SettingKeys.h"
 #include "platform/settings/Settings.h"
+#include "support/JsonText.h"
 
 using namespace cocos2d;
 using namespace cocos2d::extension;
@@ -64,13 +65,15 @@ std::string CVWebService::buildUrl(const char* path, const std::map<std::string,
     return url;
 }
 
-void CVWebService::request(const char* path, const std::map<std::string, std::string>* params, const char* baseUrl)
+void CVWebService::request(const char* path, const std::map<std::string, std::string>* params, const char* baseUrl,
+                           kitchen::ReplyKind kind)
 {
     if (!baseUrl && defaultBaseUrl().empty()) return; // no web service configured
     auto* request = new CCHttpRequest();
     request->setRequestType(CCHttpRequest::kHttpGet);
     request->setUrl(buildUrl(path, params, baseUrl).c_str());
     request->setHeaders(m_headers);
+    request->setMaxResponseBytes(kitchen::replyLimit(kind));
     request->setResponseCallback(this, httpresponse_selector(CVWebService::onHttpRequestCompleted));
     CCHttpClient::getInstance()->send(request);
     request->release();
@@ -89,16 +92,25 @@ void CVWebService::onHttpRequestCompleted(CCHttpClient*, CCHttpResponse* respons
         return;
     }
     m_lastResponse.assign(body->begin(), body->end());
-    onResponse(true, code, parseJson(m_lastResponse.c_str()));
+    onResponse(true, code, parseJson(m_lastResponse));
 }
 
-CCObject* CVWebService::parseJson(const char* text)
+CCObject* CVWebService::parseJson(const char* text) { return text ? parseJson(std::string(text)) : nullptr; }
+
+CCObject* CVWebService::parseJson(const std::string& text)
 {
-    if (!text) return nullptr;
     rapidjson::Document document;
-    document.Parse(text);
-    // Plain-text answers ("no_new") and bare values at the root arrive as the text itself.
-    if (document.HasParseError() || !(document.IsObject() || document.IsArray())) return CCString::create(text);
+    std::string error;
+    if (!JsonText::parse(document, text, error)) {
+        if (JsonText::isOverLimit(error)) {
+            CCLOG("web service: a reply is refused: %s", error.c_str());
+            return nullptr;
+        }
+        // Plain-text answers ("no_new") arrive as the text itself.
+        return CCString::create(text);
+    }
+    // So do bare values at the root.
+    if (!(document.IsObject() || document.IsArray())) return CCString::create(text);
     return jsonValueToObject(document);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/CCObject.h"
+#include "platform/net/ReplyKind.h"
 
 namespace cocos2d::extension {
 class CCHttpClient;
@@ -34,8 +35,10 @@ public:
     static std::string buildUrl(const char* path, const std::map<std::string, std::string>* params,
                                 const char* baseUrl);
 
-    // Sends one GET request; nothing without a base address.
-    virtual void request(const char* path, const std::map<std::string, std::string>* params, const char* baseUrl);
+    // Sends one GET request; nothing without a base address. A reply longer than its kind
+    // allows fails the request.
+    virtual void request(const char* path, const std::map<std::string, std::string>* params, const char* baseUrl,
+                         kitchen::ReplyKind kind = kitchen::ReplyKind::Feed);
     // The engine client's answer (main thread).
     virtual void onHttpRequestCompleted(cocos2d::extension::CCHttpClient* client,
                                         cocos2d::extension::CCHttpResponse* response);
@@ -44,8 +47,10 @@ public:
     virtual void onResponse(bool succeeded, int httpCode, cocos2d::CCObject* data) = 0;
 
     // The engine object of a reply text (see jsonValueToObject); a text that is not one JSON
-    // object or array comes back whole as a CCString; null for null.
+    // object or array comes back whole as a CCString; null for null and for a text nested
+    // deeper or longer than JSON readers accept.
     static cocos2d::CCObject* parseJson(const char* text);
+    static cocos2d::CCObject* parseJson(const std::string& text);
     // Posts the notification from the main loop after the current work (at once when the
     // application has no main loop). The name is copied and the object retained until then.
     static void postNotificationOnMainThread(const std::string& name, cocos2d::CCObject* object);

@@ -8,6 +8,7 @@
 
 #include "base/ccMacros.h"
 #include "platform/cloud/ParseClient.h"
+#include "support/JsonText.h"
 
 namespace {
 
@@ -29,6 +30,12 @@ void addField(rapidjson::Value& out, const std::string& key, rapidjson::Value va
 {
     if (!ParseCloudStore::isStorableKey(key)) {
         CCLOG("cloud: the key '%s' cannot be stored in the cloud and is left out", key.c_str());
+        return;
+    }
+    if (cocos2d::JsonText::depthOf(value) > ParseCloudStore::kMaxFieldDepth) {
+        // It would come back in a reply too deep to read: refused now rather than lost later.
+        CCLOG("cloud: the value of '%s' is nested deeper than %d levels and is left out", key.c_str(),
+              ParseCloudStore::kMaxFieldDepth);
         return;
     }
     out.AddMember(rapidjson::Value(key.c_str(), a), value, a);

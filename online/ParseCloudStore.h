@@ -16,11 +16,14 @@ class ParseClient;
 //
 // Record keys become fields of the object. A key the backend cannot keep as a field name
 // (it must start with a letter and hold only letters, digits and '_') is left out of every
-// save with a log line, so the rest of the record still reaches the cloud.
+// save with a log line, so the rest of the record still reaches the cloud. So is a value
+// nested deeper than kMaxFieldDepth: a query's reply wraps each field three levels deep
+// ({"results": [{field: value}]}) and a deeper reply would be refused when read back.
 class ParseCloudStore : public CloudObjectStore {
 public:
     // The most objects one owner lookup returns.
     static constexpr int kFindLimit = 100;
+    static constexpr int kMaxFieldDepth = 61; // the JSON readers' limit (64) less the reply's wrapping
 
     explicit ParseCloudStore(kitchen::ParseClient& client) : m_client(client) {}
 

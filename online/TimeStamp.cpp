@@ -55,7 +55,7 @@ void TimeStamp::sendRequest()
 {
     if (defaultBaseUrl().empty()) return; // no time service: the device clock stands in
     m_requestPending = true;
-    request("/api/timestamp", nullptr, nullptr);
+    request("/api/timestamp", nullptr, nullptr, kitchen::ReplyKind::Time);
 }
 
 void TimeStamp::onRetry(float)

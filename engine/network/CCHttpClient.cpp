@@ -77,7 +77,8 @@ void CCHttpClient::send(CCHttpRequest* request)
              std::vector<char>(request->getRequestData(), request->getRequestData() + request->getRequestDataSize()),
              request->getHeaders(),
              m_timeoutForConnect,
-             m_timeoutForRead};
+             m_timeoutForRead,
+             request->getMaxResponseBytes()};
     ensureWorker();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -185,6 +186,7 @@ CCHttpClient::Result CCHttpClient::perform(const Job& job)
     transfer.body = job.body;
     transfer.connectTimeout = job.connectTimeout;
     transfer.timeout = job.readTimeout;
+    transfer.maxResponseBytes = job.maxResponseBytes;
 
     CurlTransfer::Result done = CurlTransfer::perform(transfer, &m_quit);
     result.code = done.status;

@@ -58,6 +58,7 @@ private:
         std::vector<std::string> headers;
         int connectTimeout;
         int readTimeout;
+        size_t maxResponseBytes;
     };
     struct Result {
         CCHttpRequest* request;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/CCObject.h"
+#include "network/CurlTransfer.h"
 
 #ifndef NS_CC_EXT_BEGIN
 #define NS_CC_EXT_BEGIN \
@@ -74,6 +75,9 @@ public:
 
     void setHeaders(std::vector<std::string> pHeaders) { m_headers = std::move(pHeaders); }
     std::vector<std::string> getHeaders() const { return m_headers; }
+    // The largest reply body taken; a longer one aborts the transfer and the request fails.
+    void setMaxResponseBytes(size_t bytes) { m_maxResponseBytes = bytes; }
+    size_t getMaxResponseBytes() const { return m_maxResponseBytes; }
 
 private:
     void setTarget(CCObject* target);
@@ -87,6 +91,7 @@ private:
     SEL_HttpResponse m_pSelector = nullptr;
     SEL_CallFuncND m_pSelectorND = nullptr;
     std::vector<std::string> m_headers;
+    size_t m_maxResponseBytes = CurlTransfer::kMaxResponseBytes;
 };
 
 } // namespace cocos2d::extension

@@ -9,13 +9,11 @@ namespace cocos2d::extension {
 
 namespace {
 
-// A reply larger than this is cut off and reported as a failure.
-constexpr size_t kMaxResponseBytes = 64u * 1024u * 1024u;
-
 struct Transfer {
     std::vector<char>* body;
     std::vector<char>* header;
     const std::atomic<bool>* abort;
+    size_t limit;
     bool tooLarge = false;
 };
 
@@ -23,7 +21,7 @@ size_t onBody(char* data, size_t size, size_t count, void* user)
 {
     auto* t = static_cast<Transfer*>(user);
     size_t n = size * count;
-    if (t->body->size() + n > kMaxResponseBytes) {
+    if (n > t->limit || t->body->size() > t->limit - n) {
         t->tooLarge = true;
         return 0; // makes libcurl fail the transfer
     }
@@ -35,7 +33,7 @@ size_t onHeader(char* data, size_t size, size_t count, void* user)
 {
     auto* t = static_cast<Transfer*>(user);
     size_t n = size * count;
-    if (t->header->size() + n <= kMaxResponseBytes) t->header->insert(t->header->end(), data, data + n);
+    if (t->header->size() + n <= CurlTransfer::kMaxResponseBytes) t->header->insert(t->header->end(), data, data + n);
     return n;
 }
 
@@ -69,7 +67,7 @@ CurlTransfer::Result CurlTransfer::perform(const Request& request, const std::at
         return result;
     }
     char errorBuffer[CURL_ERROR_SIZE] = {0};
-    Transfer transfer {&result.body, &result.header, abort};
+    Transfer transfer {&result.body, &result.header, abort, std::min(request.maxResponseBytes, kMaxResponseBytes)};
     curl_slist* headers = nullptr;
     for (const std::string& line : request.headers) headers = curl_slist_append(headers, line.c_str());
 
@@ -85,6 +83,8 @@ CurlTransfer::Result CurlTransfer::perform(const Request& request, const std::at
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &transfer);
+    // A reply that announces its length is refused before its body comes.
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, (curl_off_t)transfer.limit);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
@@ -110,7 +110,9 @@ CurlTransfer::Result CurlTransfer::perform(const Request& request, const std::at
     result.status = (int)status;
     if (code == CURLE_OK) {
         result.completed = true;
-    } else if (transfer.tooLarge) {
+    } else if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        result.tooLarge = true;
+        result.body.clear();
         result.error = "response too large";
     } else if (errorBuffer[0]) {
         result.error = errorBuffer;

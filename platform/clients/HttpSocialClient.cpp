@@ -1,15 +1,16 @@
 #include "platform/clients/HttpSocialClient.h"
 
 #include <rapidjson/document.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "base/ccMacros.h"
 #include "loop/MainLoop.h"
 #include "platform/CCFileUtils.h"
+#include "platform/clients/SocialSecretFile.h"
 #include "platform/net/ServiceAddress.h"
+#include "support/JsonText.h"
 
 namespace kitchen {
 
@@ -46,7 +47,7 @@ std::string text(const rapidjson::Value& object, const char* name, bool* present
 // The answer's "data" array, or null.
 const rapidjson::Value* dataOf(const rapidjson::Document& json)
 {
-    const rapidjson::Value* data = json.HasParseError() ? nullptr : member(json, "data");
+    const rapidjson::Value* data = member(json, "data");
     return data && data->IsArray() ? data : nullptr;
 }
 
@@ -61,12 +62,22 @@ std::vector<std::string> friendIdsOf(const rapidjson::Value* data)
     return ids;
 }
 
+// A reply or the saved login, within the JSON readers' limits; a null document otherwise.
+rapidjson::Document parsed(const std::string& text)
+{
+    rapidjson::Document json;
+    std::string error;
+    if (!cocos2d::JsonText::parse(json, text, error) && cocos2d::JsonText::isOverLimit(error))
+        CCLOG("social: a reply is refused: %s", error.c_str());
+    return json;
+}
+
+// What the client sends is flat; a value too deep to read back is never written.
 std::string toJson(const rapidjson::Value& value)
 {
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    value.Accept(writer);
-    return buffer.GetString();
+    std::string text;
+    cocos2d::JsonText::write(value, text);
+    return text;
 }
 
 rapidjson::Value idArray(const std::vector<std::string>& ids, rapidjson::Document::AllocatorType& a)
@@ -76,10 +87,16 @@ rapidjson::Value idArray(const std::vector<std::string>& ids, rapidjson::Documen
     return array;
 }
 
+// The saved login is three short fields.
+constexpr size_t kMaxTokenFileBytes = 64 * 1024;
+
 } // namespace
 
-HttpSocialClient::HttpSocialClient(cocos2d::MainLoop& loop, const std::string& serviceAddress, std::string tokenFile) :
-    m_loop(loop), m_worker(loop), m_base(ServiceAddress::normalise(serviceAddress)), m_tokenFile(std::move(tokenFile))
+HttpSocialClient::HttpSocialClient(cocos2d::MainLoop& loop, const std::string& serviceAddress, std::string tokenFile,
+                                   HttpWorker::Transport transport) :
+    m_loop(loop),
+    m_worker(loop, std::move(transport)), m_secretFolder(SocialSecretFile::defaultFolder()),
+    m_base(ServiceAddress::normalise(serviceAddress)), m_tokenFile(std::move(tokenFile))
 {
     if (m_base.empty() && !serviceAddress.empty())
         CCLOG("social: the address '%s' is refused (https only, or this machine)", serviceAddress.c_str());
@@ -102,13 +119,14 @@ bool HttpSocialClient::setLoginIdentity(const std::string& userId)
 }
 
 void HttpSocialClient::send(const std::string& method, const std::string& path, const std::string& body, bool signedIn,
-                            Answer done)
+                            Answer done, ReplyKind kind, const std::string& contentType)
 {
     HttpWorker::Request request;
     request.method = method;
     request.url = m_base + path;
+    request.kind = kind;
     if (!body.empty()) {
-        request.headers.emplace_back("Content-Type: application/json");
+        request.headers.push_back("Content-Type: " + contentType);
         request.body = body;
     }
     if (signedIn) request.headers.push_back("Authorization: Bearer " + m_token);
@@ -128,16 +146,20 @@ void HttpSocialClient::send(const std::string& method, const std::string& path, 
     });
 }
 
+void HttpSocialClient::get(const std::string& path, bool signedIn, ReplyKind kind, Answer done)
+{
+    send("GET", path, "", signedIn, std::move(done), kind);
+}
+
 void HttpSocialClient::fetchIdentities(IdentitiesCallback done)
 {
     if (!isConfigured()) {
         m_loop.post([done] { done(false, {}); });
         return;
     }
-    send("GET", "/identities", "", false, [done](bool ok, int, const std::string& body) {
+    get("/identities", false, ReplyKind::Social, [done](bool ok, int, const std::string& body) {
         std::vector<Identity> identities;
-        rapidjson::Document json;
-        json.Parse(body.c_str(), body.size());
+        rapidjson::Document json = parsed(body);
         const rapidjson::Value* data = ok ? dataOf(json) : nullptr;
         for (unsigned i = 0; data && i < data->Size(); ++i) {
             Identity identity {text((*data)[i], "id"), text((*data)[i], "name")};
@@ -178,13 +200,21 @@ void HttpSocialClient::logIn()
 
 void HttpSocialClient::logInAs(const std::string& userId)
 {
+    std::string why;
+    std::optional<std::string> secret = SocialSecretFile::read(m_secretFolder, userId, &why);
+    if (!secret) {
+        CCLOG("social: no secret for the identity '%s' in '%s' (%s)", userId.c_str(), m_secretFolder.c_str(),
+              why.c_str());
+        return failLogin("the identity's secret is missing");
+    }
     rapidjson::Document body(rapidjson::kObjectType);
-    body.AddMember("id", rapidjson::Value(userId.c_str(), body.GetAllocator()), body.GetAllocator());
+    auto& a = body.GetAllocator();
+    body.AddMember("id", rapidjson::Value(userId.c_str(), a), a);
+    body.AddMember("secret", rapidjson::Value(secret->c_str(), a), a);
     send("POST", "/login", toJson(body), false, [this](bool ok, int status, const std::string& answer) {
-        rapidjson::Document json;
-        json.Parse(answer.c_str(), answer.size());
-        std::string id = json.HasParseError() ? "" : text(json, "id");
-        std::string token = json.HasParseError() ? "" : text(json, "access_token");
+        rapidjson::Document json = parsed(answer);
+        std::string id = text(json, "id");
+        std::string token = text(json, "access_token");
         ok = ok && isUserId(id) && !token.empty();
         if (ok) {
             m_userId = id;
@@ -219,11 +249,10 @@ void HttpSocialClient::fetchProfile()
         });
         return;
     }
-    send("GET", "/me", "", true, [](bool ok, int, const std::string& body) {
-        rapidjson::Document json;
-        json.Parse(body.c_str(), body.size());
+    get("/me", true, ReplyKind::Social, [](bool ok, int, const std::string& body) {
+        rapidjson::Document json = parsed(body);
         SocialProfile profile;
-        if (ok && !json.HasParseError() && json.IsObject()) {
+        if (ok && json.IsObject()) {
             profile = {text(json, "id"), text(json, "name"), text(json, "email"), text(json, "first_name"),
                        text(json, "last_name")};
         }
@@ -235,9 +264,8 @@ void HttpSocialClient::fetchProfile()
 void HttpSocialClient::fetchFriends()
 {
     if (m_token.empty()) return;
-    send("GET", "/me/friends", "", true, [](bool ok, int, const std::string& body) {
-        rapidjson::Document json;
-        json.Parse(body.c_str(), body.size());
+    get("/me/friends", true, ReplyKind::Social, [](bool ok, int, const std::string& body) {
+        rapidjson::Document json = parsed(body);
         const rapidjson::Value* data = ok ? dataOf(json) : nullptr;
         std::vector<SocialFriend> friends;
         for (unsigned i = 0; data && i < data->Size(); ++i) {
@@ -250,7 +278,7 @@ void HttpSocialClient::fetchFriends()
 void HttpSocialClient::fetchPicture(const std::string& userId)
 {
     if (!isUserId(userId)) return;
-    send("GET", "/users/" + userId + "/picture", "", false, [userId](bool ok, int, const std::string& body) {
+    get("/users/" + userId + "/picture", false, ReplyKind::Picture, [userId](bool ok, int, const std::string& body) {
         if (SocialClientListener* l = listener()) l->onPictureFetched(userId, ok, ok ? body : "");
     });
 }
@@ -258,9 +286,8 @@ void HttpSocialClient::fetchPicture(const std::string& userId)
 void HttpSocialClient::fetchRequests()
 {
     if (m_token.empty()) return;
-    send("GET", "/me/apprequests", "", true, [](bool ok, int, const std::string& body) {
-        rapidjson::Document json;
-        json.Parse(body.c_str(), body.size());
+    get("/me/apprequests", true, ReplyKind::Social, [](bool ok, int, const std::string& body) {
+        rapidjson::Document json = parsed(body);
         const rapidjson::Value* data = ok ? dataOf(json) : nullptr;
         std::vector<SocialRequest> requests;
         for (unsigned i = 0; data && i < data->Size(); ++i) {
@@ -310,26 +337,25 @@ void HttpSocialClient::sendRequest(const std::string& message, const std::string
         // Asking without chosen friends needs the network's friend picker, which this
         // network does not have: the ask goes to every friend.
         if (!m_token.empty() && recipients.empty()) {
-            send("GET", "/me/friends", "", true,
-                 [this, message, objectId, answer](bool ok, int, const std::string& body) {
-                     rapidjson::Document json;
-                     json.Parse(body.c_str(), body.size());
-                     std::vector<std::string> friends = friendIdsOf(ok ? dataOf(json) : nullptr);
-                     if (friends.empty()) {
-                         if (SocialClientListener* l = listener()) l->onRequestSent(false, message, {});
-                         return;
-                     }
-                     rapidjson::Document request(rapidjson::kObjectType);
-                     auto& a = request.GetAllocator();
-                     request.AddMember("message", rapidjson::Value(message.c_str(), a), a);
-                     request.AddMember("object_id", rapidjson::Value(objectId.c_str(), a), a);
-                     request.AddMember("to", idArray(friends, a), a);
-                     send("POST", "/me/apprequests", toJson(request), true,
-                          [message](bool sent, int, const std::string&) {
-                              // Picked in the dialog: the caller gave no recipients.
-                              if (SocialClientListener* l = listener()) l->onRequestSent(sent, message, {});
-                          });
-                 });
+            get("/me/friends", true, ReplyKind::Social,
+                [this, message, objectId, answer](bool ok, int, const std::string& body) {
+                    rapidjson::Document json = parsed(body);
+                    std::vector<std::string> friends = friendIdsOf(ok ? dataOf(json) : nullptr);
+                    if (friends.empty()) {
+                        if (SocialClientListener* l = listener()) l->onRequestSent(false, message, {});
+                        return;
+                    }
+                    rapidjson::Document request(rapidjson::kObjectType);
+                    auto& a = request.GetAllocator();
+                    request.AddMember("message", rapidjson::Value(message.c_str(), a), a);
+                    request.AddMember("object_id", rapidjson::Value(objectId.c_str(), a), a);
+                    request.AddMember("to", idArray(friends, a), a);
+                    send("POST", "/me/apprequests", toJson(request), true,
+                         [message](bool sent, int, const std::string&) {
+                             // Picked in the dialog: the caller gave no recipients.
+                             if (SocialClientListener* l = listener()) l->onRequestSent(sent, message, {});
+                         });
+                });
             return;
         }
         m_loop.post([answer] { answer(false); });
@@ -381,10 +407,13 @@ void HttpSocialClient::loadToken()
 {
     cocos2d::CCFileUtils* files = cocos2d::CCFileUtils::sharedFileUtils();
     if (m_tokenFile.empty() || !isConfigured() || !files->isFileExist(m_tokenFile)) return;
-    std::string saved = files->getStringFromFile(m_tokenFile);
-    rapidjson::Document json;
-    json.Parse(saved.c_str(), saved.size());
-    if (json.HasParseError() || !json.IsObject()) {
+    std::string saved, error;
+    if (!cocos2d::JsonText::readFile(m_tokenFile, saved, error, kMaxTokenFileBytes)) {
+        CCLOG("social: the saved login is ignored: %s", error.c_str());
+        return;
+    }
+    rapidjson::Document json = parsed(saved);
+    if (!json.IsObject()) {
         CCLOG("social: the saved login is damaged and is ignored");
         return;
     }

@@ -19,7 +19,8 @@ namespace kitchen {
 // player carries. The identity is a setting (tests, headless runs) or, without one, the
 // one the player picks from the network's list through the identity picker (a window);
 // a picked identity lasts until the logout. Ids are checked for shape before they go into
-// a path.
+// a path. A login proves the identity with its secret, read from the player's config folder
+// (SocialSecretFile) at each login and never logged or kept.
 //
 // The token is kept in a file only the player may read and is used again at the next
 // launch when it names the same service; it is never logged. Main thread only; answers
@@ -32,13 +33,17 @@ public:
 
     // serviceAddress: the network's base (".../social"), https unless this machine;
     // tokenFile: where the login is kept between launches ("" keeps it in memory only).
-    HttpSocialClient(cocos2d::MainLoop& loop, const std::string& serviceAddress, std::string tokenFile);
+    // transport: how requests travel (libcurl when empty).
+    HttpSocialClient(cocos2d::MainLoop& loop, const std::string& serviceAddress, std::string tokenFile,
+                     HttpWorker::Transport transport = {});
     ~HttpSocialClient() override;
 
     bool isConfigured() const { return !m_base.empty(); }
     // The identity logIn uses; a malformed id is refused (false).
     bool setLoginIdentity(const std::string& userId);
     const std::string& loginIdentity() const { return m_loginId; }
+    // Where the identities' secrets are (default SocialSecretFile::defaultFolder()).
+    void setSecretFolder(std::string folder) { m_secretFolder = std::move(folder); }
     // Who can log in here (for the picker).
     void fetchIdentities(IdentitiesCallback done);
     // Asked at a login without an identity (null: such a login fails).
@@ -68,7 +73,10 @@ public:
 
 private:
     using Answer = std::function<void(bool ok, int status, const std::string& body)>;
-    void send(const std::string& method, const std::string& path, const std::string& body, bool signedIn, Answer done);
+    // A body goes with its content type; the reply is bounded by its kind.
+    void send(const std::string& method, const std::string& path, const std::string& body, bool signedIn, Answer done,
+              ReplyKind kind = ReplyKind::Ack, const std::string& contentType = "application/json");
+    void get(const std::string& path, bool signedIn, ReplyKind kind, Answer done);
     void logInAs(const std::string& userId);
     void failLogin(const char* why);
     void loadToken();
@@ -76,6 +84,7 @@ private:
 
     cocos2d::MainLoop& m_loop;
     HttpWorker m_worker;
+    std::string m_secretFolder;
     std::string m_base;
     std::string m_tokenFile;
     std::string m_loginId;

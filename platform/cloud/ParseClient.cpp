@@ -1,8 +1,5 @@
 #include "platform/cloud/ParseClient.h"
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include <algorithm>
 #include <random>
 
@@ -12,6 +9,7 @@
 #include "platform/net/UrlEncoding.h"
 #include "platform/settings/SettingKeys.h"
 #include "platform/settings/Settings.h"
+#include "support/JsonText.h"
 
 namespace kitchen {
 
@@ -45,8 +43,9 @@ std::string randomHex(size_t bytes)
 
 } // namespace
 
-ParseClient::ParseClient(cocos2d::MainLoop& loop, std::string sessionFile) :
-    m_loop(loop), m_sessionFile(std::move(sessionFile)), m_worker(std::make_unique<HttpWorker>(loop))
+ParseClient::ParseClient(cocos2d::MainLoop& loop, std::string sessionFile, HttpWorker::Transport transport) :
+    m_loop(loop), m_sessionFile(std::move(sessionFile)),
+    m_worker(std::make_unique<HttpWorker>(loop, std::move(transport)))
 {
 }
 
@@ -72,10 +71,19 @@ void ParseClient::shutdown(double flushSeconds)
 
 std::string ParseClient::toJson(const rapidjson::Value& value)
 {
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    value.Accept(writer);
-    return std::string(buffer.GetString(), buffer.GetSize());
+    std::string text;
+    cocos2d::JsonText::write(value, text);
+    return text;
+}
+
+bool ParseClient::bodyOf(const rapidjson::Value& value, const std::string& what, std::string& text,
+                         AnswerCallback& done)
+{
+    if (cocos2d::JsonText::write(value, text)) return true;
+    // The server's answer would be nested deeper than this client reads back.
+    CCLOG("cloud: %s is refused: nested deeper than %d levels", what.c_str(), cocos2d::JsonText::kMaxDepth);
+    answerLater(kErrorInvalidJson, std::move(done));
+    return false;
 }
 
 int ParseClient::errorOf(const HttpWorker::Response& response)
@@ -84,8 +92,8 @@ int ParseClient::errorOf(const HttpWorker::Response& response)
     if (response.status == 429) return kErrorRequestLimitExceeded;
     if (response.status >= 200 && response.status <= 299) return 0;
     rapidjson::Document body;
-    body.Parse(response.body.c_str(), response.body.size());
-    if (!body.HasParseError() && body.IsObject()) {
+    std::string why;
+    if (cocos2d::JsonText::parse(body, response.body, why) && body.IsObject()) {
         auto it = body.FindMember("code");
         if (it != body.MemberEnd() && it->value.IsInt() && it->value.GetInt() != 0) return it->value.GetInt();
     }
@@ -106,7 +114,7 @@ void ParseClient::answerLater(int error, AnswerCallback done)
 }
 
 void ParseClient::send(const std::string& method, const std::string& path, const std::string& body, AnswerCallback done,
-                       bool revocableSession)
+                       ReplyKind kind, bool revocableSession)
 {
     if (!*m_alive) return;
     if (!isConfigured()) {
@@ -122,6 +130,7 @@ void ParseClient::send(const std::string& method, const std::string& path, const
     if (!m_installationId.empty()) request.headers.push_back("X-Parse-Installation-Id: " + m_installationId);
     if (revocableSession) request.headers.push_back("X-Parse-Revocable-Session: 1");
     request.body = body;
+    request.kind = kind;
     // What a log line may show: the method and the path without its query.
     std::string what = method + " " + path.substr(0, path.find('?'));
     m_worker->send(std::move(request),
@@ -136,8 +145,8 @@ void ParseClient::onAnswer(const HttpWorker::Response& response, const std::stri
 {
     Answer answer;
     answer.error = errorOf(response);
-    answer.body.Parse(response.body.c_str(), response.body.size());
-    if (answer.body.HasParseError() || !answer.body.IsObject()) {
+    std::string why;
+    if (!cocos2d::JsonText::parse(answer.body, response.body, why) || !answer.body.IsObject()) {
         answer.body.SetObject();
         if (answer.error == 0) answer.error = kErrorInternal;
     }
@@ -178,7 +187,7 @@ void ParseClient::logInWithSocialIdentity(const std::string& socialUserId, const
             }
             if (done) done(answer.error, answer.error == 0 ? userId : "");
         },
-        true);
+        ReplyKind::Ack, true);
 }
 
 void ParseClient::logOut()
@@ -202,11 +211,14 @@ void ParseClient::loadSessionFile()
 {
     cocos2d::CCFileUtils* files = cocos2d::CCFileUtils::sharedFileUtils();
     if (m_sessionFile.empty() || !files->isFileExist(m_sessionFile)) return;
-    std::string text = files->getStringFromFile(m_sessionFile);
+    std::string text, error;
+    if (!cocos2d::JsonText::readFile(m_sessionFile, text, error, kMaxSessionFileBytes)) {
+        CCLOG("cloud: the saved session is ignored: %s", error.c_str());
+        return;
+    }
     if (text.empty()) return;
     rapidjson::Document file;
-    file.Parse(text.c_str(), text.size());
-    if (file.HasParseError() || !file.IsObject()) {
+    if (!cocos2d::JsonText::parse(file, text, error) || !file.IsObject()) {
         CCLOG("cloud: the saved session is damaged and is ignored");
         return;
     }
@@ -277,12 +289,15 @@ void ParseClient::findObjects(const std::string& className, const rapidjson::Val
     limit = std::clamp(limit, 1, 1000);
     std::string path = "classes/" + UrlEncoding::component(className)
         + "?where=" + UrlEncoding::component(toJson(where)) + "&limit=" + std::to_string(limit);
-    send("GET", path, "", [done = std::move(done)](Answer& answer) {
-        auto it = answer.body.FindMember("results");
-        bool found = answer.error == 0 && it != answer.body.MemberEnd() && it->value.IsArray();
-        if (answer.error == 0 && !found) answer.error = kErrorInternal;
-        done(answer.error, found ? it->value : emptyArray());
-    });
+    send(
+        "GET", path, "",
+        [done = std::move(done)](Answer& answer) {
+            auto it = answer.body.FindMember("results");
+            bool found = answer.error == 0 && it != answer.body.MemberEnd() && it->value.IsArray();
+            if (answer.error == 0 && !found) answer.error = kErrorInternal;
+            done(answer.error, found ? it->value : emptyArray());
+        },
+        ReplyKind::Records);
 }
 
 void ParseClient::findFirstCacheThenNetwork(const std::string& className, const rapidjson::Value& where,
@@ -299,7 +314,11 @@ void ParseClient::findFirstCacheThenNetwork(const std::string& className, const 
             return;
         }
         rapidjson::Document cached;
-        cached.Parse(it->second.c_str(), it->second.size());
+        std::string error;
+        if (!cocos2d::JsonText::parse(cached, it->second, error)) {
+            (*shared)(kErrorCacheMiss, nullptr);
+            return;
+        }
         (*shared)(0, &cached);
     });
     findObjects(className, where, 1, [this, key, shared](int error, const rapidjson::Value& objects) {
@@ -319,21 +338,26 @@ void ParseClient::findFirstCacheThenNetwork(const std::string& className, const 
 
 void ParseClient::createObject(const std::string& className, const rapidjson::Value& fields, SaveCallback done)
 {
-    send("POST", "classes/" + UrlEncoding::component(className), toJson(fields),
-         [done = std::move(done)](Answer& answer) {
-             std::string id = stringMember(answer.body, "objectId");
-             if (answer.error == 0 && id.empty()) answer.error = kErrorInternal;
-             if (done) done(answer.error, answer.error == 0 ? id : "");
-         });
+    AnswerCallback answered = [done = std::move(done)](Answer& answer) {
+        std::string id = stringMember(answer.body, "objectId");
+        if (answer.error == 0 && id.empty()) answer.error = kErrorInternal;
+        if (done) done(answer.error, answer.error == 0 ? id : "");
+    };
+    std::string body;
+    if (!bodyOf(fields, "a new " + className, body, answered)) return;
+    send("POST", "classes/" + UrlEncoding::component(className), body, std::move(answered));
 }
 
 void ParseClient::updateObject(const std::string& className, const std::string& objectId,
                                const rapidjson::Value& changes, SaveCallback done)
 {
-    send("PUT", "classes/" + UrlEncoding::component(className) + "/" + UrlEncoding::component(objectId),
-         toJson(changes), [objectId, done = std::move(done)](Answer& answer) {
-             if (done) done(answer.error, answer.error == 0 ? objectId : "");
-         });
+    AnswerCallback answered = [objectId, done = std::move(done)](Answer& answer) {
+        if (done) done(answer.error, answer.error == 0 ? objectId : "");
+    };
+    std::string body;
+    if (!bodyOf(changes, "a change of " + className, body, answered)) return;
+    send("PUT", "classes/" + UrlEncoding::component(className) + "/" + UrlEncoding::component(objectId), body,
+         std::move(answered));
 }
 
 void ParseClient::deleteObject(const std::string& className, const std::string& objectId, DoneCallback done)

@@ -30,7 +30,9 @@ namespace kitchen {
 //
 // Answers carry Parse's error codes; the client adds its own mapping: no connection or a
 // server that did not answer gives 100, a rate limit (HTTP 429) gives 155, any other
-// failure without a code gives 1. A first-match query under the cache-then-network policy
+// failure without a code gives 1, an object nested deeper than the client reads back is
+// not sent and gives 107, and a reply that is no JSON object (or is nested too deeply or is
+// too long to read) gives 1. A first-match query under the cache-then-network policy
 // answers twice: from the local cache (120 when nothing is cached), then from the network
 // (101 when nothing matches); a network answer with an object caches it, one without a
 // match forgets the cached copy, a failed one leaves the cache alone. The cache lives as
@@ -41,12 +43,15 @@ class ParseClient : public CloudClient {
 public:
     static constexpr int kErrorInternal = 1;
     static constexpr int kErrorObjectNotFound = 101;
+    static constexpr int kErrorInvalidJson = 107;
     static constexpr int kErrorCacheMiss = 120;
     static constexpr int kErrorRequestLimitExceeded = 155;
     static constexpr int kErrorInvalidSessionToken = 209;
 
     // The provider name of the game's social identity in a user's auth data.
     static constexpr const char* kSocialProvider = "social";
+    // The saved session is a few short fields.
+    static constexpr size_t kMaxSessionFileBytes = 64 * 1024;
 
     // Found objects (a JSON array of Parse objects; empty on error).
     using ObjectsCallback = std::function<void(int error, const rapidjson::Value& objects)>;
@@ -57,7 +62,8 @@ public:
     using DoneCallback = std::function<void(int error)>;
 
     // sessionFile: where the session is kept between launches ("" keeps it in memory only).
-    ParseClient(cocos2d::MainLoop& loop, std::string sessionFile);
+    // transport: how requests travel (libcurl when empty).
+    ParseClient(cocos2d::MainLoop& loop, std::string sessionFile, HttpWorker::Transport transport = {});
     ~ParseClient() override;
 
     // --- CloudClient ---
@@ -107,14 +113,17 @@ private:
     using AnswerCallback = std::function<void(Answer& answer)>;
 
     void send(const std::string& method, const std::string& path, const std::string& body, AnswerCallback done,
-              bool revocableSession = false);
+              ReplyKind kind = ReplyKind::Ack, bool revocableSession = false);
     void answerLater(int error, AnswerCallback done);
     void onAnswer(const HttpWorker::Response& response, const std::string& token, const std::string& what,
                   const AnswerCallback& done);
     void endSession();
     void loadSessionFile();
     void saveSessionFile() const;
+    // Compact JSON; "" for a value nested deeper than the readers accept.
     static std::string toJson(const rapidjson::Value& value);
+    // A request body: false, with done answered 107 later, for a value too deep to send.
+    bool bodyOf(const rapidjson::Value& value, const std::string& what, std::string& text, AnswerCallback& done);
 
     cocos2d::MainLoop& m_loop;
     std::string m_sessionFile;

@@ -7,14 +7,39 @@
 
 namespace kitchen {
 
-HttpWorker::HttpWorker(cocos2d::MainLoop& loop) : m_loop(loop), m_shared(std::make_shared<Shared>()) {}
+HttpWorker::Transport HttpWorker::curlTransport()
+{
+    return [](const Request& request, size_t maxReplyBytes, const std::atomic<bool>& abort) {
+        cocos2d::extension::CurlTransfer::Request transfer;
+        transfer.method = request.method;
+        transfer.url = request.url;
+        transfer.headers = request.headers;
+        transfer.body.assign(request.body.begin(), request.body.end());
+        transfer.connectTimeout = kConnectTimeout;
+        transfer.timeout = kTransferTimeout;
+        transfer.maxResponseBytes = maxReplyBytes;
+        cocos2d::extension::CurlTransfer::Result done = cocos2d::extension::CurlTransfer::perform(transfer, &abort);
+        Response response;
+        response.completed = done.completed;
+        response.status = done.status;
+        response.body.assign(done.body.begin(), done.body.end());
+        response.error = done.error;
+        response.tooLarge = done.tooLarge;
+        return response;
+    };
+}
+
+HttpWorker::HttpWorker(cocos2d::MainLoop& loop, Transport transport) :
+    m_loop(loop), m_transport(transport ? std::move(transport) : curlTransport()), m_shared(std::make_shared<Shared>())
+{
+}
 
 HttpWorker::~HttpWorker() { shutdown(0); }
 
 void HttpWorker::send(Request request, Callback done)
 {
     if (m_shutDown) return;
-    if (!m_thread.joinable()) m_thread = std::thread(run, m_shared, &m_loop);
+    if (!m_thread.joinable()) m_thread = std::thread(run, m_shared, &m_loop, m_transport);
     {
         std::lock_guard<std::mutex> lock(m_shared->mutex);
         m_shared->jobs.push_back(Job {std::move(request), std::move(done)});
@@ -47,7 +72,7 @@ void HttpWorker::shutdown(double flushSeconds)
     if (m_thread.joinable()) m_thread.join();
 }
 
-void HttpWorker::run(std::shared_ptr<Shared> shared, cocos2d::MainLoop* loop)
+void HttpWorker::run(std::shared_ptr<Shared> shared, cocos2d::MainLoop* loop, Transport transport)
 {
     for (;;) {
         Job job;
@@ -59,21 +84,14 @@ void HttpWorker::run(std::shared_ptr<Shared> shared, cocos2d::MainLoop* loop)
             shared->jobs.pop_front();
             shared->busy = true;
         }
-        cocos2d::extension::CurlTransfer::Request transfer;
-        transfer.method = job.request.method;
-        transfer.url = job.request.url;
-        transfer.headers = job.request.headers;
-        transfer.body.assign(job.request.body.begin(), job.request.body.end());
-        transfer.connectTimeout = kConnectTimeout;
-        transfer.timeout = kTransferTimeout;
-        cocos2d::extension::CurlTransfer::Result done
-            = cocos2d::extension::CurlTransfer::perform(transfer, &shared->abort);
-
-        Response response;
-        response.completed = done.completed;
-        response.status = done.status;
-        response.body.assign(done.body.begin(), done.body.end());
-        response.error = done.error;
+        size_t limit = replyLimit(job.request.kind);
+        Response response = transport(job.request, limit, shared->abort);
+        if (response.tooLarge || response.body.size() > limit) {
+            // Whatever the transport did, nothing past the limit reaches a reader.
+            response = Response {};
+            response.tooLarge = true;
+            response.error = "response too large";
+        }
         // After shutdown the main loop may be gone too: deliver nothing.
         if (shared->alive) {
             loop->post([shared, callback = std::move(job.done), response = std::move(response)] {

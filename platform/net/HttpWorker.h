@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/net/ReplyKind.h"
+
 namespace cocos2d {
 class MainLoop;
 }
@@ -22,9 +24,12 @@ namespace kitchen {
 // it even while the director is paused). Used by the online clients, whose requests must
 // reach the server in order (an object is created before it is updated).
 //
+// Every reply is bounded by its request's kind: past the limit the transfer is aborted and
+// the request fails (not completed, tooLarge set).
+//
 // shutdown waits a bounded time for what is queued to finish, then aborts the rest; no
 // callback runs after it (nor after destruction). Main thread only, except that transfers
-// run on the worker.
+// (and so the transport) run on the worker.
 class HttpWorker {
 public:
     struct Request {
@@ -32,6 +37,7 @@ public:
         std::string url;
         std::vector<std::string> headers;
         std::string body;
+        ReplyKind kind = ReplyKind::Ack;
     };
     struct Response {
         // A status arrived (any status); false for a transport failure.
@@ -39,14 +45,22 @@ public:
         int status = 0;
         std::string body;
         std::string error;
+        // The reply passed its kind's limit.
+        bool tooLarge = false;
     };
     using Callback = std::function<void(const Response&)>;
+    // Performs one transfer on the worker thread; a reply longer than maxReplyBytes must
+    // fail (tooLarge). Aborting must end the transfer soon. The default is libcurl; tests
+    // and fuzz targets give stand-ins.
+    using Transport
+        = std::function<Response(const Request& request, size_t maxReplyBytes, const std::atomic<bool>& abort)>;
+    static Transport curlTransport();
 
     // Seconds allowed to connect and for a whole transfer.
     static constexpr int kConnectTimeout = 10;
     static constexpr int kTransferTimeout = 30;
 
-    explicit HttpWorker(cocos2d::MainLoop& loop);
+    explicit HttpWorker(cocos2d::MainLoop& loop, Transport transport = {});
     ~HttpWorker();
     HttpWorker(const HttpWorker&) = delete;
     HttpWorker& operator=(const HttpWorker&) = delete;
@@ -77,9 +91,10 @@ private:
         std::atomic<bool> alive {true};
     };
 
-    static void run(std::shared_ptr<Shared> shared, cocos2d::MainLoop* loop);
+    static void run(std::shared_ptr<Shared> shared, cocos2d::MainLoop* loop, Transport transport);
 
     cocos2d::MainLoop& m_loop;
+    Transport m_transport;
     std::shared_ptr<Shared> m_shared;
     std::thread m_thread;
     bool m_shutDown = false;

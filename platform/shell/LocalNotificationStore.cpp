@@ -21,13 +21,9 @@ void LocalNotificationStore::load()
     if (m_path.empty()) return;
     std::error_code ec;
     if (!std::filesystem::exists(m_path, ec)) return;
-    std::ifstream in(m_path, std::ios::binary);
-    std::ostringstream text;
-    if (in) text << in.rdbuf();
     rapidjson::Document doc;
-    std::string json = text.str();
     std::string error = "not a JSON object";
-    if (!in || !cocos2d::JsonText::parse(doc, json.data(), json.size(), error) || !doc.IsObject()) {
+    if (!cocos2d::JsonText::parseFile(doc, m_path, error) || !doc.IsObject()) {
         CCLOG("shell: %s is unreadable or corrupt (%s); starting with no scheduled notifications", m_path.c_str(),
               error.c_str());
         return;

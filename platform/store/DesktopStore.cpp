@@ -1,10 +1,13 @@
 #include "platform/store/DesktopStore.h"
 
+#include <cstdint>
+#include <random>
 #include <sstream>
 
 #include "loop/MainLoop.h"
 #include "platform/CCFileUtils.h"
 #include "platform/shell/Shell.h"
+#include "platform/store/DesktopStoreLedger.h"
 
 namespace kitchen {
 
@@ -152,51 +155,34 @@ void DesktopStore::restoreCompletedTransactions()
     });
 }
 
+// 128 random bits: unique without the ledger, which may be lost or older than the records
+// that list the transactions already credited.
 std::string DesktopStore::nextTransactionId()
 {
-    ++m_counter;
-    saveLedger();
-    return "desktop-" + std::to_string(m_counter);
+    static const char kHex[] = "0123456789abcdef";
+    std::random_device device;
+    std::string id = "desktop-";
+    for (int word = 0; word < 4; ++word) {
+        uint32_t bits = device();
+        for (int shift = 28; shift >= 0; shift -= 4) id += kHex[(bits >> shift) & 15u];
+    }
+    return id;
 }
 
-// Ledger lines: "next <counter>", "open <transaction> <state> <product>", "bought <product>".
 void DesktopStore::loadLedger()
 {
     cocos2d::CCFileUtils* files = cocos2d::CCFileUtils::sharedFileUtils();
     if (m_ledgerPath.empty() || !files->isFileExist(m_ledgerPath)) return;
-    std::istringstream in(files->getStringFromFile(m_ledgerPath));
-    std::string line;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string kind;
-        fields >> kind;
-        if (kind == "next") {
-            fields >> m_counter;
-        } else if (kind == "open") {
-            StoreTransaction transaction;
-            int state = 0;
-            fields >> transaction.transactionId >> state >> transaction.productId;
-            if (fields && state >= 1 && state <= 4) {
-                transaction.state = static_cast<StoreTransactionState>(state);
-                m_unfinished[transaction.transactionId] = transaction;
-            }
-        } else if (kind == "bought") {
-            std::string productId;
-            if (fields >> productId) m_purchased.push_back(productId);
-        }
-    }
+    DesktopStoreLedger ledger = DesktopStoreLedger::fromText(files->getStringFromFile(m_ledgerPath));
+    m_unfinished = std::move(ledger.unfinished);
+    m_purchased = std::move(ledger.purchased);
 }
 
 void DesktopStore::saveLedger() const
 {
     if (m_ledgerPath.empty()) return;
-    std::ostringstream out;
-    out << "next " << m_counter << "\n";
-    for (const auto& [id, transaction] : m_unfinished) {
-        out << "open " << id << " " << static_cast<int>(transaction.state) << " " << transaction.productId << "\n";
-    }
-    for (const std::string& productId : m_purchased) out << "bought " << productId << "\n";
-    cocos2d::CCFileUtils::sharedFileUtils()->writeFileAtomically(m_ledgerPath, out.str());
+    DesktopStoreLedger ledger {m_unfinished, m_purchased};
+    cocos2d::CCFileUtils::sharedFileUtils()->writeFileAtomically(m_ledgerPath, ledger.toText());
 }
 
 } // namespace kitchen

@@ -71,7 +71,6 @@ private:
     std::map<std::string, StoreTransaction> m_unfinished;
     // Product ids of the finished purchases, in order.
     std::vector<std::string> m_purchased;
-    long long m_counter = 0;
     // Tasks of this store still queued on the loop see it through this flag.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -7,6 +7,7 @@
 
 #include <zlib.h>
 
+#include "app/WritableFolders.h"
 #include "data/PKBarrierManager.h"
 #include "data/PKDataManager.h"
 #include "data/PKEnergyManager.h"
@@ -16,6 +17,7 @@
 #include "events/CCNotificationCenter.h"
 #include "misc_nodes/CCProgressTimer.h"
 #include "nodes/CCScene.h"
+#include "online/CVSNSController.h"
 #include "online/TimeStamp.h"
 #include "platform/CCEGLView.h"
 #include "platform/CCImage.h"
@@ -292,23 +294,69 @@ TEST_F(LaunchTest, SideLoadedArchiveBecomesTheResourceRootAndIsDeleted)
     EXPECT_FALSE(std::filesystem::exists(m_documents + "test/stale"));
     EXPECT_TRUE(std::filesystem::exists(m_documents + "test/Resources/sd/marker.txt"));
     std::vector<std::string> paths = CCFileUtils::sharedFileUtils()->getSearchPaths();
-    ASSERT_GE(paths.size(), 4u);
+    ASSERT_GE(paths.size(), 8u);
     for (size_t i = 0; i < 4; ++i) EXPECT_EQ(paths[i].rfind(m_documents + "test/Resources/", 0), 0u) << paths[i];
+    // Then the built content's own paths.
+    for (size_t i = 4; i < 8; ++i) EXPECT_EQ(paths[i].rfind(m_resources, 0), 0u) << paths[i];
     EXPECT_EQ(CCFileUtils::sharedFileUtils()->fullPathForFilename("marker.txt"),
               m_documents + "test/Resources/sd/marker.txt");
     // Seen only during the launch.
     EXPECT_EQ(getExtraResourceRoot(), nullptr);
 }
 
+TEST_F(LaunchTest, APackageOfOneFileOverridesThatFileAndTheRestIsTheBuiltContent)
+{
+    // Two built files of "sd" that no class folder shadows: one is overridden, one is not.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_resources + "/sd")) {
+        std::string name = entry.path().filename().string();
+        bool shadowed = std::filesystem::exists(m_resources + "/1280x720/" + name)
+            || std::filesystem::exists(m_resources + "/1280x720/publish/" + name);
+        if (entry.is_regular_file() && !shadowed) names.push_back(name);
+        if (names.size() == 2) break;
+    }
+    ASSERT_EQ(names.size(), 2u);
+    writeZip(m_documents + "Resources.zip", {{"Resources/sd/" + names[0], "side"}});
+    launch(60);
+    CCFileUtils* files = CCFileUtils::sharedFileUtils();
+    EXPECT_EQ(files->fullPathForFilename(names[0].c_str()), m_documents + "test/Resources/sd/" + names[0]);
+    EXPECT_EQ(files->fullPathForFilename(names[1].c_str()), m_resources + "/sd/" + names[1]);
+    EXPECT_NE(CCDirector::sharedDirector()->getRunningScene(), nullptr);
+}
+
 TEST_F(LaunchTest, TemporaryFilesOfInterruptedSavesAreRemoved)
 {
     const std::string left[]
-        = {m_documents + "UserDefault.xml.tmp-a1B2c3", m_documents + "UserDB/GameDataRecord.plist.tmp-Zz9Yy8"};
+        = {m_documents + "UserDefault.xml.tmp-a1B2c3", m_documents + "UserDB/GameDataRecord.plist.tmp-Zz9Yy8",
+           m_documents + "UserImage/pic_fb1001.jpg.tmp-Qq1Ww2"};
     for (const std::string& file : left) records_test::writeFile(file, "half a save");
     records_test::writeFile(m_documents + "UserDB/notes.tmp-keep", "not ours");
     launch(1);
     for (const std::string& file : left) EXPECT_FALSE(std::filesystem::exists(file)) << file;
     EXPECT_TRUE(std::filesystem::exists(m_documents + "UserDB/notes.tmp-keep"));
+}
+
+TEST_F(LaunchTest, EveryFolderTheGameWritesIsSweptAtLaunch)
+{
+    // The game writes: records, settings, sessions, ledgers, caches, a profile picture.
+    launch(30);
+    PKUserDBObject::saveAll();
+    CVSNSController::getInstance()->onPictureFetched("1001", true, "not really a jpeg");
+    m_app->applicationDidEnterBackground();
+    std::vector<std::string> swept = WritableFolders::all();
+    auto isSwept
+        = [&](const std::string& folder) { return std::find(swept.begin(), swept.end(), folder) != swept.end(); };
+    int folders = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_documents)) {
+        if (!entry.is_regular_file()) continue;
+        std::string folder = entry.path().parent_path().string() + "/";
+        // The side-loaded package is unpacked, never saved into.
+        if (folder.rfind(m_documents + "test/", 0) == 0) continue;
+        EXPECT_TRUE(isSwept(folder)) << entry.path() << " is written outside the swept folders";
+        ++folders;
+    }
+    EXPECT_GT(folders, 0);
+    EXPECT_TRUE(isSwept(m_documents + "UserImage/"));
 }
 
 TEST_F(LaunchTest, EscapingArchiveIsRefusedAndDeleted)
@@ -323,7 +371,7 @@ TEST_F(LaunchTest, EscapingArchiveIsRefusedAndDeleted)
     EXPECT_EQ(paths[0].find(m_documents), std::string::npos) << paths[0];
 }
 
-TEST_F(LaunchTest, CorruptArchiveIsLoggedDeletedAndWhatWasUnpackedIsUsed)
+TEST_F(LaunchTest, CorruptArchiveIsRefusedWholeAndTheBuiltContentIsUsed)
 {
     // The second entry's stored bytes no longer match its CRC: the archive opens, the first
     // entry unpacks and the second fails.
@@ -337,16 +385,19 @@ TEST_F(LaunchTest, CorruptArchiveIsLoggedDeletedAndWhatWasUnpackedIsUsed)
         f.seekp((std::streamoff)(at + std::string("Resources/sd/second.txt").size()));
         f.put('S');
     }
+    records_test::writeFile(m_documents + "test/Resources/sd/older.txt", "an older package");
+    records_test::writeFile(m_documents + "test.unpacking/Resources/sd/half.txt", "a launch killed while unpacking");
     testing::internal::CaptureStderr();
     launch(1);
     std::string log = testing::internal::GetCapturedStderr();
     EXPECT_NE(log.find("Error unzip file " + archive + " !"), std::string::npos) << log;
+    EXPECT_NE(log.find("cannot be read and is refused"), std::string::npos) << log;
     EXPECT_FALSE(std::filesystem::exists(archive));
-    EXPECT_TRUE(std::filesystem::exists(m_documents + "test/Resources/sd/first.txt"));
-    EXPECT_FALSE(std::filesystem::exists(m_documents + "test/Resources/sd/second.txt"));
-    // The folder exists, so it is the resource root of this launch.
-    EXPECT_EQ(CCFileUtils::sharedFileUtils()->fullPathForFilename("first.txt"),
-              m_documents + "test/Resources/sd/first.txt");
+    // Nothing of it is kept, not even the entry that unpacked, nor an older package.
+    EXPECT_FALSE(std::filesystem::exists(m_documents + "test"));
+    EXPECT_FALSE(std::filesystem::exists(m_documents + "test.unpacking"));
+    for (const std::string& path : CCFileUtils::sharedFileUtils()->getSearchPaths())
+        EXPECT_EQ(path.find(m_documents), std::string::npos) << path;
 }
 
 TEST_F(LaunchTest, WithoutAnArchiveOrFolderTheBuiltResourcesAreUsed)

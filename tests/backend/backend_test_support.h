@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +21,7 @@
 #include "data/remote_records_test_support.h"
 #include "network/CurlTransfer.h"
 #include "online/ParseCloudStore.h"
+#include "platform/clients/SocialSecretFile.h"
 #include "platform/cloud/ParseClient.h"
 #include "support/LoopWait.h"
 
@@ -85,8 +87,8 @@ inline std::string toJson(const rapidjson::Value& v)
 // given out for it.
 struct Player {
     std::string socialId;
-    std::string secret;
     std::string token;
+    std::string secret; // what the game logs in with, kept where the game reads it
     std::string owner() const { return "fb" + socialId; }
 };
 

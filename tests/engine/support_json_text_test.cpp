@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "support/JsonText.h"
@@ -35,6 +37,64 @@ TEST(JsonTextTest, NestingIsLimited)
         if (!c.ok) {
             EXPECT_TRUE(doc.IsNull());
         }
+    }
+}
+
+TEST(JsonTextTest, LengthIsLimitedForTextAndFiles)
+{
+    const std::string text = "[\"" + std::string(100, 'x') + "\"]";
+    rapidjson::Document doc;
+    std::string error;
+    EXPECT_TRUE(JsonText::parse(doc, text, error, JsonText::kMaxDepth, text.size()));
+    EXPECT_FALSE(JsonText::parse(doc, text, error, JsonText::kMaxDepth, text.size() - 1));
+    EXPECT_EQ(error, "longer than " + std::to_string(text.size() - 1) + " bytes");
+    EXPECT_TRUE(JsonText::isOverLimit(error));
+    EXPECT_TRUE(doc.IsNull());
+
+    std::string path = testing::TempDir() + "json_text_length.json";
+    std::ofstream(path, std::ios::binary) << text;
+    std::string read;
+    EXPECT_TRUE(JsonText::readFile(path, read, error, text.size()));
+    EXPECT_EQ(read, text);
+    EXPECT_FALSE(JsonText::readFile(path, read, error, text.size() - 1));
+    EXPECT_TRUE(read.empty());
+    EXPECT_FALSE(JsonText::parseFile(doc, path, error, JsonText::kMaxDepth, text.size() - 1));
+    EXPECT_TRUE(JsonText::parseFile(doc, path, error));
+    EXPECT_FALSE(JsonText::readFile(path + ".missing", read, error));
+    std::remove(path.c_str());
+}
+
+TEST(JsonTextTest, NothingIsWrittenThatCannotBeReadBack)
+{
+    for (int depth : {0, 1, JsonText::kMaxDepth, JsonText::kMaxDepth + 1, 5000}) {
+        SCOPED_TRACE(depth);
+        rapidjson::Document doc;
+        rapidjson::Value* inner = &doc;
+        // Built in place from the outside in, alternating arrays and objects.
+        for (int level = 0; level < depth; ++level) {
+            if (level % 2 == 0) {
+                inner->SetArray();
+                inner->PushBack(rapidjson::Value(), doc.GetAllocator());
+                inner = &(*inner)[0];
+            } else {
+                inner->SetObject();
+                inner->AddMember("k", rapidjson::Value(), doc.GetAllocator());
+                inner = &(*inner)["k"];
+            }
+        }
+        inner->SetInt(7);
+        EXPECT_EQ(JsonText::depthOf(doc), depth);
+        std::string text;
+        bool written = JsonText::write(doc, text);
+        EXPECT_EQ(written, depth <= JsonText::kMaxDepth);
+        if (!written) {
+            EXPECT_TRUE(text.empty());
+            continue;
+        }
+        rapidjson::Document back;
+        std::string error;
+        EXPECT_TRUE(JsonText::parse(back, text, error)) << error;
+        EXPECT_TRUE(back == doc);
     }
 }
 

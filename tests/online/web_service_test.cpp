@@ -351,4 +351,19 @@ TEST_F(WebServiceTest, AnEmptyOrBrokenFeedHoldsNothing)
     EXPECT_EQ(AppPromotion::getInstance()->getVersion(), 0);
 }
 
+TEST_F(WebServiceTest, AFeedLongerThanAFeedCanBeIsAFailedRequest)
+{
+    EventCounter fetched(AppPromotion::kFetchedEvent);
+    AppPromotion* feed = AppPromotion::getInstance();
+    std::string padded = std::string(kFeed);
+    padded.insert(1, "\"pad\": \"" + std::string(kitchen::replyLimit(kitchen::ReplyKind::Feed), ' ') + "\", ");
+    m_service.reply(200, padded);
+    feed->fetch();
+    ASSERT_TRUE(stepUntil([&] { return m_service.requests().size() == 1; }));
+    settle(40);
+    EXPECT_EQ(fetched.count, 0);
+    EXPECT_EQ(feed->getVersion(), 0);
+    EXPECT_FALSE(std::filesystem::exists(AppPromotion::cachePath()));
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -106,6 +107,22 @@ public:
             m_bodies.push_back(req.body);
             res.set_content("{}", "application/json");
         });
+        // "/bytes?n=N[&chunked=1]": N bytes, with their length announced or sent in chunks.
+        m_server.routes().Get("/bytes", [](const httplib::Request& req, httplib::Response& res) {
+            size_t n = std::stoul(req.get_param_value("n"));
+            if (req.get_param_value("chunked") != "1") {
+                res.set_content(std::string(n, 'x'), "text/plain");
+                return;
+            }
+            res.set_chunked_content_provider("text/plain", [n](size_t offset, httplib::DataSink& sink) {
+                if (offset >= n) {
+                    sink.done();
+                    return true;
+                }
+                std::string chunk(std::min<size_t>(64 * 1024, n - offset), 'x');
+                return sink.write(chunk.data(), chunk.size());
+            });
+        });
         m_server.routes().Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
             m_server.holdUntilStopped(20s);
             res.set_content("late", "text/plain");
@@ -161,6 +178,42 @@ TEST_F(HttpWorkerTest, RequestsGoOutInOrderAndAnswerOnTheMainLoop)
     EXPECT_EQ(answered, (std::vector<int> {0, 1, 2}));
     EXPECT_EQ(m_server.bodies(), (std::vector<std::string> {"0", "1", "2"}));
     EXPECT_EQ(worker.pendingCount(), 0u);
+}
+
+TEST_F(HttpWorkerTest, RepliesPastTheirKindsLimitFail)
+{
+    HttpWorker worker(m_loop);
+    struct Case {
+        ReplyKind kind;
+        size_t bytes;
+        bool chunked;
+        bool completed;
+    };
+    const Case cases[] = {
+        {ReplyKind::Ack, replyLimit(ReplyKind::Ack), false, true},
+        {ReplyKind::Ack, replyLimit(ReplyKind::Ack) + 1, false, false},
+        {ReplyKind::Ack, 1024 * 1024, true, false},
+        {ReplyKind::Time, 100 * 1024, true, false},
+        {ReplyKind::Picture, replyLimit(ReplyKind::Picture) + 1, true, false},
+        {ReplyKind::Records, 3 * 1024 * 1024, true, true},
+        {ReplyKind::Records, 50 * 1024 * 1024, true, false},
+    };
+    for (const Case& c : cases) {
+        HttpWorker::Request request;
+        request.url = m_server.url("/bytes?n=" + std::to_string(c.bytes) + (c.chunked ? "&chunked=1" : ""));
+        request.kind = c.kind;
+        bool answered = false;
+        HttpWorker::Response got;
+        worker.send(request, [&](const HttpWorker::Response& r) {
+            got = r;
+            answered = true;
+        });
+        ASSERT_TRUE(runUntil([&] { return answered; }));
+        SCOPED_TRACE(std::to_string(c.bytes) + (c.chunked ? " chunked" : ""));
+        EXPECT_EQ(got.completed, c.completed);
+        EXPECT_EQ(got.tooLarge, !c.completed);
+        EXPECT_EQ(got.body.size(), c.completed ? c.bytes : 0u);
+    }
 }
 
 TEST_F(HttpWorkerTest, ShutdownSendsWhatIsQueuedButAnswersNothing)

@@ -1,5 +1,7 @@
 #include <filesystem>
 #include <memory>
+#include <regex>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -142,6 +144,24 @@ TEST_F(DesktopStoreTest, UnfinishedTransactionsComeBackInTheNextRunAndRestoreGiv
     wait(2);
     ASSERT_EQ(1u, m_recorder.products.size());
     EXPECT_EQ("55 gems", m_recorder.products[0].title);
+}
+
+TEST_F(DesktopStoreTest, TransactionIdsStayUniqueWhenTheLedgerIsLost)
+{
+    // The records keep the ids already credited; a lost ledger must not bring one back.
+    std::set<std::string> ids;
+    for (int purchase = 0; purchase < 3; ++purchase) {
+        std::filesystem::remove(m_folder + "/ledger.txt");
+        m_recorder.transactions.clear();
+        open().addPayment("gems55");
+        ASSERT_TRUE(m_shell->pressButton(1));
+        wait(2);
+        ASSERT_EQ(1u, m_recorder.transactions.size());
+        const std::string& id = m_recorder.transactions[0].transactionId;
+        EXPECT_TRUE(std::regex_match(id, std::regex("desktop-[0-9a-f]{32}"))) << id;
+        EXPECT_TRUE(ids.insert(id).second) << id << " was given before";
+        m_store->finishTransaction(id);
+    }
 }
 
 TEST(StorePriceTest, PricesReadAsTheStoreShowsThem)

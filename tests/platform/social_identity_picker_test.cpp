@@ -5,6 +5,9 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -17,6 +20,7 @@
 #include "platform/clients/ScriptedIdentityPicker.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/LoopWait.h"
+#include "support/ScratchDir.h"
 
 using namespace kitchen;
 using namespace std::chrono_literals;
@@ -62,7 +66,10 @@ protected:
         routes.Post("/social/logout",
                     [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "application/json"); });
         m_server.start();
+        m_secrets = m_dir.mkdir("social");
+        for (const char* id : {"100001", "100002"}) writeSecret(id, secretOf(id));
         m_client = std::make_unique<HttpSocialClient>(m_loop, m_server.url("/social"), "");
+        m_client->setSecretFolder(m_secrets);
         auto picker = std::make_unique<ScriptedIdentityPicker>();
         m_picker = picker.get();
         m_client->setIdentityPicker(std::move(picker));
@@ -89,6 +96,21 @@ protected:
         return m_loginBodies.size();
     }
 
+    static std::string secretOf(const std::string& id) { return "s3cret-of-" + id + "-" + std::string(24, 'k'); }
+    void writeSecret(const std::string& id, const std::string& text)
+    {
+        std::ofstream(m_secrets + "/" + id + ".secret") << text;
+        std::filesystem::permissions(m_secrets + "/" + id + ".secret", std::filesystem::perms::owner_read
+                                                                             | std::filesystem::perms::owner_write);
+    }
+    std::vector<std::string> loginBodies()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_loginBodies;
+    }
+
+    kitchen_test::ScratchDir m_dir;
+    std::string m_secrets;
     std::string m_identitiesBody
         = "{\"data\":[{\"id\":\"100001\",\"name\":\"Anna\"},{\"id\":\"../x\",\"name\":\"Bad\"},"
           "{\"id\":\"100002\",\"name\":\"Ben\"}]}";
@@ -171,6 +193,48 @@ TEST_F(IdentityPickerLogin, NoListNoPickerOrAnAnswerAfterShutdownLogsInNobody)
     ASSERT_TRUE(runUntil([&] { return m_listener.logins.size() > before; }));
     EXPECT_FALSE(m_listener.logins.back().first);
     bare.shutdown();
+}
+
+TEST_F(IdentityPickerLogin, ALoginProvesTheIdentityWithItsSecretAndNeverLogsIt)
+{
+    ASSERT_TRUE(m_client->setLoginIdentity("100001"));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(logIn(), std::make_pair(true, std::string("100001")));
+    std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(loginBodies().size(), 1u);
+    EXPECT_EQ(loginBodies()[0], "{\"id\":\"100001\",\"secret\":\"" + secretOf("100001") + "\"}");
+    EXPECT_EQ(log.find(secretOf("100001")), std::string::npos) << log;
+    m_client->logOut();
+
+    // Without a well-formed secret the network is not even asked.
+    struct Case {
+        const char* name;
+        const char* content; // null: no file
+    } cases[] = {
+        {"no file", nullptr},
+        {"empty", ""},
+        {"too short", "abc"},
+        {"a character no secret has", "0123456789abcdef0123456789abcdef/"},
+        {"two lines", "0123456789abcdef0123456789abcdef\nsecond-line-0123456789abcdef0123"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(m_secrets + "/100002.secret");
+        if (c.content) writeSecret("100002", c.content);
+        ASSERT_TRUE(m_client->setLoginIdentity("100002"));
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(logIn().first);
+        log = testing::internal::GetCapturedStderr();
+        EXPECT_NE(log.find("no secret for the identity '100002'"), std::string::npos) << log;
+        if (c.content && std::strlen(c.content) >= 32) {
+            EXPECT_EQ(log.find(c.content), std::string::npos) << log;
+        }
+        EXPECT_EQ(loginBodies().size(), 1u);
+    }
+    // Blanks around the secret (the line break of the file) are not part of it.
+    writeSecret("100002", "  " + secretOf("100002") + "\n");
+    EXPECT_TRUE(logIn().first);
+    EXPECT_NE(loginBodies().back().find("\"secret\":\"" + secretOf("100002") + "\""), std::string::npos);
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include "cocostudio/reader/CocoJsonHelper.h"
 
+#include "support/JsonText.h"
+
 #include <rapidjson/error/en.h>
 
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "base/ccMacros.h"
@@ -52,15 +55,22 @@ void wrongType(const char* key, const rapidjson::Value& v, const char* expected)
 
 bool CocoJsonHelper::parseText(const char* text, size_t length, rapidjson::Document& doc, const std::string& name)
 {
-    doc.Parse<rapidjson::kParseIterativeFlag | rapidjson::kParseCommentsFlag | rapidjson::kParseTrailingCommasFlag>(
-        text, length);
-    if (doc.HasParseError()) {
-        size_t offset = doc.GetErrorOffset();
+    // Layouts and scenes can come from a side-loaded archive, and their readers recurse
+    // along the widget tree: nesting and length are limited as for every outside file.
+    constexpr size_t kMaxLayoutBytes = 32u * 1024u * 1024u;
+    std::string error;
+    if (!JsonText::parse<rapidjson::kParseCommentsFlag | rapidjson::kParseTrailingCommasFlag>(
+            doc, text, length, error, JsonText::kMaxDepth, kMaxLayoutBytes)) {
+        size_t at = error.rfind(" at offset ");
+        if (at == std::string::npos) {
+            CCLOG("%s: JSON error: %s", name.c_str(), error.c_str());
+            return false;
+        }
+        size_t offset = std::strtoull(error.c_str() + at + 11, nullptr, 10);
         int line = 1;
         for (size_t i = 0; i < offset && i < length; ++i)
             if (text[i] == '\n') ++line;
-        CCLOG("%s: JSON error at line %d (offset %zu): %s", name.c_str(), line, offset,
-              rapidjson::GetParseError_En(doc.GetParseError()));
+        CCLOG("%s: JSON error at line %d (offset %zu): %s", name.c_str(), line, offset, error.substr(0, at).c_str());
         return false;
     }
     return true;

@@ -1,0 +1,32 @@
+#include "app/WritableFolders.h"
+
+#include "data/PKUserDBObject.h"
+#include "online/CVSNSController.h"
+#include "platform/CCFileUtils.h"
+
+using namespace cocos2d;
+
+namespace {
+std::string withSlash(std::string path)
+{
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path;
+}
+} // namespace
+
+std::vector<std::string> WritableFolders::all()
+{
+    return {
+        withSlash(CCFileUtils::sharedFileUtils()->getWritablePath()),
+        withSlash(PKUserDBObject::folderPath()),
+        withSlash(CVSNSController::pictureFolder()),
+    };
+}
+
+int WritableFolders::removeInterruptedSaves()
+{
+    int removed = 0;
+    for (const std::string& folder : all())
+        removed += CCFileUtils::sharedFileUtils()->removeStaleTemporaryFiles(folder);
+    return removed;
+}
