@@ -77,10 +77,14 @@ TEST_F(ScrollViewTest, TimedOffsetStartsMovingOnTheSecondFrameAndLandsAFrameAfte
     EXPECT_EQ(delegate.offsets.size(), 30u) << "no calls after the target is reached";
 }
 
-TEST_F(ScrollViewTest, TimedOffsetWithoutDurationLandsOnTheNextFrameAndNewCallReplacesRunningOne)
+TEST_F(ScrollViewTest, TimedOffsetWithoutDurationLandsOnTheSecondFrameAndNewCallReplacesRunningOne)
 {
+    // A zero duration is the shortest one: the first frame still shows the start.
     view->setContentOffsetInDuration(ccp(0, -300), 0.f);
     EXPECT_EQ(view->getContentOffset().y, 0.f);
+    frames(1);
+    EXPECT_EQ(view->getContentOffset().y, 0.f);
+    EXPECT_TRUE(delegate.offsets.empty());
     frames(1);
     EXPECT_EQ(view->getContentOffset().y, -300.f);
     ASSERT_EQ(delegate.offsets.size(), 1u);
