@@ -49,6 +49,7 @@
 #include "online/CVPlayRecorder.h"
 #include "online/CVSNSController.h"
 #include "online/PKFriendPages.h"
+#include "online/PKPhotoShare.h"
 #include "online/PKInterfaceManager.h"
 #include "online/PKLevelPlayCounter.h"
 #include "online/PKNetWorkManager.h"
@@ -128,6 +129,7 @@ bool AppDelegate::applicationDidFinishLaunching()
     installPlayScreenServices();
     installLevelEndDialogs();
     installFriendPages();
+    PKPhotoShare::install();
 
     // Offline both ask nothing: the clock follows the device and the feed stays empty.
     TimeStamp::getInstance()->requestServerTime();

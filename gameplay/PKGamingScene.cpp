@@ -47,6 +47,8 @@
 #include "ui/PKLoadingGameScene.h"
 #include "ui/PKLoadingMapScene.h"
 #include "ui/PKPlayDialogs.h"
+#include "ui/map/PKMoneyBar.h"
+#include "ui/map/PKRewardIconFlight.h"
 
 using namespace cocos2d;
 using namespace cocos2d::extension;
@@ -301,6 +303,14 @@ void PKGamingScene::onEnterTransitionDidFinish()
 {
     PKAsyncLoadingLayer::onEnterTransitionDidFinish();
     scheduleUpdate();
+    if (!m_moneyBar) {
+        m_moneyBar = PKMoneyBar::create(this, true);
+        if (m_moneyBar) {
+            m_moneyBar->setScale(getScreenScaleFactor());
+            m_moneyBar->setPosition(moneyBarHiddenPlace());
+            m_layoutRoot->addChild(m_moneyBar, kZMoneyBar);
+        }
+    }
     m_moneyBarRequests = 0;
     m_moneyBarShown = false;
     if (m_mode) m_mode->start();
@@ -664,55 +674,62 @@ void PKGamingScene::openMarket(int cookingWareId)
         m_layoutRoot->addChild(market, kZLevelEnd);
 }
 
+CCPoint PKGamingScene::moneyBarShownPlace() const
+{
+    // The bar's own height, unscaled, as the slide has always used it.
+    const float barHeight = m_moneyBar ? m_moneyBar->getContentSize().height : 0.f;
+    return ccp(kMoneyBarX, m_visibleSize.height - barHeight - 10.f);
+}
+
+CCPoint PKGamingScene::moneyBarHiddenPlace() const { return ccp(kMoneyBarX, m_visibleSize.height + 100.f); }
+
 void PKGamingScene::onDialogShown(bool showMoneyBar)
 {
     if (showMoneyBar)
         ++m_moneyBarRequests;
     else if (m_moneyBarRequests > 0)
         --m_moneyBarRequests;
-    m_moneyBarShown = m_moneyBarRequests >= 1;
-}
-
-void PKGamingScene::flyRewardIcon(int kind, const CCPoint& start, CCObject* target, SEL_CallFuncO selector)
-{
-    // Where the money bar's icons stand at the top left.
-    const char* frame;
-    float x;
-    switch (kind) {
-    case 1:
-        frame = "diamondIcon.png";
-        x = 230.f;
-        break;
-    case 2:
-        frame = "coinIcon.png";
-        x = 60.f;
-        break;
-    case 3:
-        frame = "energyIcon.png";
-        x = 400.f;
-        break;
-    case 4:
-        frame = PKDataManager::getInstance()->getMapType() == PKDataManager::kMapChristmas ? "starIcon_chris.png"
-                                                                                           : "starIcon.png";
-        x = 560.f;
-        break;
-    default: return;
-    }
-    CCSprite* icon = CCSprite::createWithSpriteFrameName(frame);
-    if (!icon) {
-        if (target && selector) (target->*selector)(nullptr);
+    if (!m_moneyBar) {
+        m_moneyBarShown = m_moneyBarRequests >= 1;
         return;
     }
-    const CCPoint from(x, m_visibleSize.height - 40.f);
-    const CCPoint to = start;
-    icon->setPosition(from);
-    m_layoutRoot->addChild(icon, kZFlyingIcon);
-    ccBezierConfig path;
-    path.controlPoint_1 = ccp(std::min(from.x, to.x) + std::fabs(from.x - to.x) / 2, from.y);
-    path.controlPoint_2 = ccp(to.x, to.y + std::fabs(from.y - to.y) / 2);
-    path.endPosition = to;
-    const float time = ccpDistance(from, to) / 800.f;
-    icon->runAction(CCSequence::create(
-        CCSpawn::create(CCEaseSineIn::create(CCBezierTo::create(time, path)), CCScaleTo::create(time, 0.6f), nullptr),
-        CCCallFuncO::create(target, selector, icon), nullptr));
+    if (m_moneyBarRequests >= 1 && !m_moneyBarShown) {
+        m_moneyBarShown = true;
+        m_moneyBar->stopAllActions();
+        m_moneyBar->setPosition(moneyBarHiddenPlace());
+        m_moneyBar->runAction(CCMoveTo::create(kMoneyBarSlideTime, moneyBarShownPlace()));
+    } else if (m_moneyBarRequests < 1 && m_moneyBarShown) {
+        m_moneyBarShown = false;
+        m_moneyBar->stopAllActions();
+        m_moneyBar->setPosition(moneyBarShownPlace());
+        m_moneyBar->runAction(CCMoveTo::create(kMoneyBarSlideTime, moneyBarHiddenPlace()));
+    }
+}
+
+void PKGamingScene::flyRewardIcon(int kind, const CCPoint& point, CCObject* target, SEL_CallFuncO selector)
+{
+    PKRewardIconFlight::fly(m_layoutRoot, kZFlyingIcon, m_moneyBar, kind, PKDataManager::getInstance()->getMapType(),
+                            point, target, selector);
+}
+
+void PKGamingScene::refreshMoney()
+{
+    if (m_moneyBar) m_moneyBar->refreshMoney();
+}
+
+void PKGamingScene::refreshEnergy()
+{
+    if (m_moneyBar) m_moneyBar->refreshEnergy();
+}
+
+void PKGamingScene::refreshStars()
+{
+    if (m_moneyBar) m_moneyBar->refreshStars();
+}
+
+void PKGamingScene::onAddMoney(int page) { openShop(CCInteger::create(page)); }
+
+void PKGamingScene::onAddEnergy()
+{
+    if (CCNode* dialog = PKPlayDialogs::createAddEnergy(this)) m_layoutRoot->addChild(dialog, kZLevelEnd);
 }

@@ -11,12 +11,14 @@
 #include "gameplay/PKGamingModeUIDelegate.h"
 #include "gameplay/PKGuideDelegate.h"
 #include "ui/PKAsyncLoadingLayer.h"
+#include "ui/map/PKMoneyBarDelegate.h"
 
 namespace cocos2d {
 class CCLabelBMFont;
 class CCLabelTTF;
 class CCScene;
 } // namespace cocos2d
+class PKMoneyBar;
 class PKTipBoard;
 
 // The play screen of one level. The game-loading layer builds it with the level record; it
@@ -24,10 +26,13 @@ class PKTipBoard;
 // chooses and owns the play mode of the level, queues the screen's sprite sheets on its
 // loader and, once shown, forwards every frame and touch to the mode. The mode and the HUD
 // reach the screen through PKGamingModeUIDelegate; dialogs through PKDialogDelegate. It also
-// opens the level-end dialogs with the rewards of a first clear and shows the guides.
+// opens the level-end dialogs with the rewards of a first clear and shows the guides. Its
+// money bar waits above the screen and slides in while a dialog that wants it is open; its
+// add buttons open the shop and the add-energy dialog.
 class PKGamingScene : public PKAsyncLoadingLayer,
                       public PKGamingModeUIDelegate,
                       public PKDialogDelegate,
+                      public PKMoneyBarDelegate,
                       public PKGuideDelegate {
 public:
     // Layout placeholders.
@@ -61,6 +66,9 @@ public:
     static constexpr unsigned int kEventCountdownStart = 2026457061u;
     static constexpr unsigned int kEventCountdownStop = 3724067187u;
     static constexpr int kSoundCountdown = 93012;
+    // The money bar's left edge, and how long it takes to slide in or out.
+    static constexpr float kMoneyBarX = 20.f;
+    static constexpr float kMoneyBarSlideTime = 0.5f;
 
     // Adds the play screen to parent (tag 65283); null when parent or level is null or the
     // screen cannot be built.
@@ -117,9 +125,9 @@ public:
     void replay() override;
 
     // PKDialogDelegate
-    void refreshMoney() override {}
-    void refreshEnergy() override {}
-    void refreshStars() override {}
+    void refreshMoney() override;
+    void refreshEnergy() override;
+    void refreshStars() override;
     void refreshMessageBadge() override {}
     void openShop(cocos2d::CCObject* page) override;
     void openMarket(int cookingWareId) override;
@@ -129,6 +137,10 @@ public:
     void flyRewardIcon(int kind, const cocos2d::CCPoint& start, cocos2d::CCObject* target,
                        cocos2d::SEL_CallFuncO selector) override;
     PKGuideDelegate* getGuideDelegate() override { return this; }
+
+    // PKMoneyBarDelegate: the shop on that page, the add-energy dialog.
+    void onAddMoney(int page) override;
+    void onAddEnergy() override;
 
     // PKGuideDelegate: the guide's mask and bubble above everything else of the screen.
     void addGuideNode(cocos2d::CCNode* node, int zOrder) override;
@@ -143,6 +155,11 @@ public:
     cocos2d::CCLabelBMFont* getClockLabel() const { return m_clockLabel; }
     int getCountdownState() const { return m_countdownState; }
     int getMoneyBarRequests() const { return m_moneyBarRequests; }
+    bool isMoneyBarShown() const { return m_moneyBarShown; }
+    PKMoneyBar* getMoneyBar() const { return m_moneyBar; }
+    // Where the bar rests when shown, and where it waits above the screen.
+    cocos2d::CCPoint moneyBarShownPlace() const;
+    cocos2d::CCPoint moneyBarHiddenPlace() const;
     const std::map<std::string, std::unique_ptr<PKNodeLayout>>& getMaterialLayouts() const { return m_materialLayouts; }
     const std::map<std::string, std::unique_ptr<PKNodeLayout>>& getWareLayouts() const { return m_wareLayouts; }
     const std::map<std::string, std::unique_ptr<PKNodeLayout>>& getSeatLayouts() const { return m_seatLayouts; }
@@ -185,6 +202,7 @@ private:
     // The tap effect shown now (held, so a removed one is never touched).
     cocos2d::CCNode* m_tapEffect = nullptr;
     int m_countdownState = -1;
+    PKMoneyBar* m_moneyBar = nullptr; // a child of the layout root
     int m_moneyBarRequests = 0;
     bool m_moneyBarShown = false;
 };

@@ -11,6 +11,7 @@
 #include "base/CCString.h"
 #include "base/ccMacros.h"
 #include "core/PKDeviceClock.h"
+#include "core/PKLocalization.h"
 #include "data/PKUserDBObject.h"
 #include "events/CCNotificationCenter.h"
 #include "loop/Clock.h"
@@ -20,8 +21,12 @@
 #include "platform/CCApplication.h"
 #include "platform/CCFileUtils.h"
 #include "platform/CCImage.h"
+#include "platform/CCPngEncoder.h"
 #include "platform/clients/CloudClient.h"
+#include "platform/clients/PhotoSharer.h"
 #include "platform/clients/SocialClient.h"
+#include "platform/settings/SettingKeys.h"
+#include "platform/settings/Settings.h"
 #include "renderer/CCTexture2D.h"
 
 using namespace cocos2d;
@@ -59,6 +64,26 @@ void postLater(const char* name, CCObject* object = nullptr)
 std::string imageDirectory() { return CVSNSController::pictureFolder(); }
 
 kitchen::SocialClient& client() { return kitchen::SocialClient::shared(); }
+
+// Sends a picture to the network as a photo: a PNG without alpha (the platform image of a
+// share has none), the game's name as its caption and the app link of the settings. False
+// when it cannot be encoded or the client shares no photos (offline).
+bool sendPhoto(CCImage& image)
+{
+    auto* sharer = dynamic_cast<kitchen::PhotoSharer*>(&client());
+    std::vector<unsigned char> png;
+    if (!sharer) {
+        CCLOG("Share failed : the social client shares no photos");
+        return false;
+    }
+    if (!CCPngEncoder::encode(image, png, true)) {
+        CCLOG("Share failed : the picture cannot be encoded");
+        return false;
+    }
+    sharer->sharePhoto(std::string(png.begin(), png.end()), "image/png", getLocalizedString("game_name"),
+                       kitchen::Settings::shared().get(kitchen::setting::kSocialAppLink));
+    return true;
+}
 
 bool digitsAt(const std::string& s, size_t at, size_t count, int* value)
 {
@@ -571,18 +596,18 @@ void CVSNSController::shareImage(CCImage* image)
 {
     if (!image || image->getWidth() == 0 || image->getHeight() == 0 || m_sharing) return;
     m_sharing = true;
-    client().share(true, {});
+    if (!sendPhoto(*image)) onShared(true, false);
 }
 
 void CVSNSController::shareImageFile(const char* path)
 {
     if (!path || m_sharing) return;
     auto* image = new CCImage();
-    bool loaded = image->initWithImageFile(path, CCImage::kFmtUnKnown);
+    if (image->initWithImageFile(path, CCImage::kFmtUnKnown)) {
+        m_sharing = true;
+        if (!sendPhoto(*image)) onShared(true, false);
+    }
     image->release();
-    if (!loaded) return;
-    m_sharing = true;
-    client().share(true, {});
 }
 
 void CVSNSController::shareLink(const char* title, const char* text, const char* detail, CCArray* friendIds)

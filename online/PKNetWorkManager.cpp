@@ -41,6 +41,8 @@ int numberAfterLeadingWord(const std::string& text)
     size_t i = 0;
     while (i < text.size() && (std::isalpha((unsigned char)text[i]) || text[i] == '_')) ++i;
     if (i == 0 || i == text.size()) return 0;
+    // Blanks between the word and the number are skipped, as a scanf "%d" does.
+    while (i < text.size() && std::isspace((unsigned char)text[i])) ++i;
     size_t j = i;
     if (text[j] == '-' || text[j] == '+') ++j;
     size_t digits = j;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "actions/CCActionInstant.h"
+#include "actions/CCActionInterval.h"
 #include "director/CCDirector.h"
 #include "director/CCDirectorRenderer.h"
 #include "events/CCTouch.h"
@@ -21,6 +23,8 @@ namespace {
 constexpr float kDecelerationRate = 0.95f;
 // Below this per-frame distance (points) the fling stops.
 constexpr float kDecelerationStopDistance = 1.0f;
+// Tag of the timed scroll's action on the container.
+constexpr int kAnimatedScrollTag = 0x5c011;
 // Duration of a bounce back inside the limits and of other animated offsets.
 constexpr float kBounceDuration = 0.15f;
 // How far past its limits the content may travel while flung, as a part of the view size.
@@ -187,37 +191,43 @@ CCPoint CCScrollView::getContentOffset() { return m_pContainer ? m_pContainer->g
 void CCScrollView::setContentOffsetInDuration(CCPoint offset, float dt)
 {
     if (!m_pContainer) return;
-    if (!(dt > 0.f)) {
-        stopAnimatedScroll();
-        m_pContainer->setPosition(offset);
-        if (m_pDelegate) m_pDelegate->scrollViewDidScroll(this);
-        return;
-    }
-    m_animFrom = m_pContainer->getPosition();
-    m_animTo = offset;
-    m_animDuration = dt;
-    m_animElapsed = 0.f;
+    // A move action on the container plus a per-frame selector that tells the delegate, as
+    // cocos2d-x 2.2 does: the action's first step shows the start, so nothing moves on the
+    // first frame, and the selector first fires a frame after it is scheduled. A newer
+    // timed scroll replaces a running one (2.2 let both fight over the container).
+    m_pContainer->stopActionByTag(kAnimatedScrollTag);
+    CCAction* scroll = CCSequence::create(
+        CCMoveTo::create(dt, offset),
+        CCCallFuncN::create(this, callfuncN_selector(CCScrollView::stoppedAnimatedScroll)), nullptr);
+    scroll->setTag(kAnimatedScrollTag);
+    m_pContainer->runAction(scroll);
     m_bAnimatingOffset = true;
-    scheduleUpdate();
+    schedule(schedule_selector(CCScrollView::performedAnimatedScroll));
 }
 
-void CCScrollView::performedAnimatedScroll(float dt)
+void CCScrollView::stoppedAnimatedScroll(CCNode*)
 {
-    if (!m_bAnimatingOffset || !m_pContainer) return;
-    m_animElapsed += dt;
-    bool done = m_animElapsed + kTimeEpsilon >= m_animDuration;
-    if (done) {
-        m_pContainer->setPosition(m_animTo);
-        // Finished before the delegate runs, so it may start another scroll.
-        m_bAnimatingOffset = false;
-    } else {
-        float t = m_animElapsed / m_animDuration;
-        m_pContainer->setPosition(m_animFrom + (m_animTo - m_animFrom) * t);
+    m_bAnimatingOffset = false;
+    unschedule(schedule_selector(CCScrollView::performedAnimatedScroll));
+    // Told once more at the end, so that a table view fills in its last cells.
+    if (m_pDelegate) m_pDelegate->scrollViewDidScroll(this);
+}
+
+void CCScrollView::performedAnimatedScroll(float)
+{
+    if (m_bDragging) {
+        unschedule(schedule_selector(CCScrollView::performedAnimatedScroll));
+        return;
     }
     if (m_pDelegate) m_pDelegate->scrollViewDidScroll(this);
 }
 
-void CCScrollView::stopAnimatedScroll() { m_bAnimatingOffset = false; }
+void CCScrollView::stopAnimatedScroll()
+{
+    if (m_pContainer) m_pContainer->stopActionByTag(kAnimatedScrollTag);
+    unschedule(schedule_selector(CCScrollView::performedAnimatedScroll));
+    m_bAnimatingOffset = false;
+}
 
 void CCScrollView::relocateContainer(bool animated)
 {
@@ -247,9 +257,8 @@ void CCScrollView::update(float dt)
 {
     // Each step may end itself or start another (a bounce after a fling).
     if (m_bDecelerating) deaccelerateScrolling(dt);
-    if (m_bAnimatingOffset) performedAnimatedScroll(dt);
     if (m_bAnimatingZoom) performedAnimatedZoom(dt);
-    if (!m_bDecelerating && !m_bAnimatingOffset && !m_bAnimatingZoom) unscheduleUpdate();
+    if (!m_bDecelerating && !m_bAnimatingZoom) unscheduleUpdate();
 }
 
 // One step per frame, independent of the frame time, so replays are exact.

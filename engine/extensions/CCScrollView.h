@@ -70,9 +70,11 @@ public:
     // and the delegate is told. Animated: a short timed scroll (see below).
     void setContentOffset(CCPoint offset, bool animated = false);
     CCPoint getContentOffset();
-    // Moves the content in a straight line to offset over dt seconds, telling the delegate
-    // once every frame; the last frame lands exactly on offset. A new call replaces a
-    // running one; dt <= 0 jumps at once. A drag that starts stops it.
+    // Moves the content in a straight line to offset over dt seconds with a move action,
+    // timed as cocos2d-x 2.2 does: the first frame shows the start, the action lands on
+    // offset once dt has passed after that frame, and the delegate is told on every frame
+    // from the second and on the landing one. A new call replaces a running one; a drag that
+    // starts stops it.
     void setContentOffsetInDuration(CCPoint offset, float dt);
     // Stops a timed scroll where it is.
     void stopAnimatedScroll();
@@ -137,7 +139,7 @@ public:
 
     void onExit() override;
     void visit() override;
-    // Drives flings, bounces and timed scrolls and zooms while they run; a subclass that
+    // Drives flings, bounces and timed zooms while they run; a subclass that
     // overrides update must call this one.
     void update(float dt) override;
     // Children go into the container (anchored at their bottom-left corner).
@@ -150,6 +152,7 @@ protected:
     void relocateContainer(bool animated);
     void deaccelerateScrolling(float dt);
     void performedAnimatedScroll(float dt);
+    void stoppedAnimatedScroll(CCNode* node);
     void performedAnimatedZoom(float dt);
     void beforeDraw();
     void afterDraw();
@@ -184,10 +187,6 @@ protected:
 private:
     bool m_bDecelerating = false;
     bool m_bAnimatingOffset = false;
-    CCPoint m_animFrom;
-    CCPoint m_animTo;
-    float m_animDuration = 0.f;
-    float m_animElapsed = 0.f;
     bool m_bAnimatingZoom = false;
     float m_zoomFrom = 1.f;
     float m_zoomTo = 1.f;

@@ -375,6 +375,10 @@ CCImage* CCRenderTexture::newCCImage(bool flipImage)
         return nullptr;
     }
     CCQuadBatcher::flush();
+    // Only an error raised by the read itself may fail it; earlier ones are reported and
+    // dropped (a stale error must not lose the player's screenshot).
+    for (GLenum stale = glGetError(); stale != GL_NO_ERROR; stale = glGetError())
+        CCLOG("CCRenderTexture: GL error 0x%x pending before the read", stale);
     std::vector<unsigned char> raw((size_t)m_nWidth * m_nHeight * 4);
     {
         FramebufferScope keepBinding;

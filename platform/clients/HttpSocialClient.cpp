@@ -11,6 +11,7 @@
 #include "platform/clients/SocialSecretFile.h"
 #include "platform/net/ServiceAddress.h"
 #include "support/JsonText.h"
+#include "platform/net/UrlEncoding.h"
 
 namespace kitchen {
 
@@ -401,6 +402,32 @@ void HttpSocialClient::share(bool photo, const std::vector<std::string>& tags)
     send("POST", "/me/shares", toJson(body), true, [photo](bool ok, int, const std::string&) {
         if (SocialClientListener* l = listener()) l->onShared(photo, ok);
     });
+}
+
+void HttpSocialClient::sharePhoto(const std::string& picture, const std::string& contentType,
+                                  const std::string& caption, const std::string& link)
+{
+    auto fail = [this](const char* why) {
+        CCLOG("social: photo not shared: %s", why);
+        m_loop.post([] {
+            if (SocialClientListener* l = listener()) l->onShared(true, false);
+        });
+    };
+    if (m_token.empty()) return fail("not logged in");
+    const char* type = contentType == "image/png" ? "image/png" : contentType == "image/jpeg" ? "image/jpeg" : nullptr;
+    if (!type) return fail("not a PNG or JPEG picture");
+    if (picture.empty() || picture.size() > kMaxPhotoBytes) return fail("empty or too large");
+    if (caption.size() > kMaxCaptionLength) return fail("caption too long");
+    const bool webLink = link.rfind("https://", 0) == 0 || link.rfind("http://", 0) == 0;
+    if (!webLink || link.size() > kMaxLinkLength) return fail("the app link is no http(s) address");
+    std::string path = "/me/photos?caption=" + UrlEncoding::component(caption) + "&link=" + UrlEncoding::component(link);
+    send(
+        "POST", path, picture, true,
+        [](bool ok, int status, const std::string&) {
+            if (!ok) CCLOG("social: photo share answered %d", status);
+            if (SocialClientListener* l = listener()) l->onShared(true, ok);
+        },
+        ReplyKind::Social, type);
 }
 
 void HttpSocialClient::loadToken()

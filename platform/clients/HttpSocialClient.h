@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/clients/IdentityPicker.h"
+#include "platform/clients/PhotoSharer.h"
 #include "platform/clients/SocialClient.h"
 #include "platform/net/HttpWorker.h"
 
@@ -25,7 +26,7 @@ namespace kitchen {
 // The token is kept in a file only the player may read and is used again at the next
 // launch when it names the same service; it is never logged. Main thread only; answers
 // arrive on the main loop, never from inside the call.
-class HttpSocialClient : public SocialClient {
+class HttpSocialClient : public SocialClient, public PhotoSharer {
 public:
     // One identity of the network, as the picker lists them.
     using Identity = SocialIdentity;
@@ -66,6 +67,13 @@ public:
                      const std::vector<std::string>& recipients) override;
     void inviteFriends() override;
     void share(bool photo, const std::vector<std::string>& tags) override;
+    // POST /me/photos with the bytes as the body; a picture over kMaxPhotoBytes, a caption
+    // over kMaxCaptionLength or a link that is no http(s) address fails without sending.
+    void sharePhoto(const std::string& picture, const std::string& contentType, const std::string& caption,
+                    const std::string& link) override; // PhotoSharer
+    static constexpr size_t kMaxPhotoBytes = 4u * 1024u * 1024u;
+    static constexpr size_t kMaxCaptionLength = 500;
+    static constexpr size_t kMaxLinkLength = 300;
 
     // Process exit: nothing is answered any more.
     void shutdown();

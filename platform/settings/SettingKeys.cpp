@@ -25,6 +25,7 @@ const std::vector<SettingKey>& knownSettings()
         {setting::kWebServiceBase, "", false, "the maker's web service base address (https unless local)"},
         {setting::kSocialService, "", false, "the social network's base address (https unless local)"},
         {setting::kSocialLoginId, "", false, "the social identity a login uses (empty: picked in the window)"},
+        {setting::kSocialAppLink, "https://example.invalid/kitchen", false, "the game's link that shared photos carry"},
         {setting::kConversionId, "", false, "conversion tracking id"},
         {setting::kConversionLabel, "", false, "conversion tracking label"},
         {setting::kVideoClientId, "", false, "gameplay video client id"},

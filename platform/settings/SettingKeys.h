@@ -51,6 +51,8 @@ inline constexpr const char* kSocialService = "social.service";
 // The identity a login uses without asking (headless runs, tests); empty: the player picks
 // one in the window.
 inline constexpr const char* kSocialLoginId = "social.login_id";
+// The game's link that shared photos carry (an http(s) address).
+inline constexpr const char* kSocialAppLink = "social.app_link";
 inline constexpr const char* kConversionId = "conversion.id";
 inline constexpr const char* kConversionLabel = "conversion.label";
 inline constexpr const char* kVideoClientId = "video.client_id";

@@ -24,6 +24,7 @@
 #include "platform/sound/RecordingSoundKit.h"
 #include "renderer/CCTexture2D.h"
 #include "renderer/CCTextureCache.h"
+#include "ui/PKLevelEndServices.h"
 #include "ui/PKLoadingAppScene.h"
 #include "ui/PKLoadingBar.h"
 #include "ui/map/PKMapScene.h"
@@ -191,6 +192,13 @@ INSTANTIATE_TEST_SUITE_P(EnergyAndBarrier, Background,
                              return "energy" + std::to_string(c.energy) + "_fullIn" + std::to_string(c.energyFullIn)
                                  + "_barrierLeft" + std::to_string(c.barrierLeft);
                          });
+
+TEST_F(LaunchTest, TheLaunchInstallsTheWinDialogsPictureShare)
+{
+    PKLevelEndServices::shared().shareImage = nullptr;
+    launch(1);
+    EXPECT_TRUE((bool)PKLevelEndServices::shared().shareImage);
+}
 
 TEST_F(LaunchTest, BackgroundSavesRecordsAndPostsTheLifeCycleEvents)
 {

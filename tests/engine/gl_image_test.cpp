@@ -15,6 +15,7 @@
 
 #include "gl_test_support.h"
 #include "platform/CCImage.h"
+#include "platform/CCPngEncoder.h"
 
 using namespace cocos2d;
 
@@ -431,6 +432,44 @@ TEST_F(ImageTest, RawDataAndSavingValidateTheirInput)
     ASSERT_TRUE(back.initWithImageFile(jpgPath.c_str()));
     EXPECT_FALSE(back.hasAlpha());
     EXPECT_NEAR(back.getData()[0], 200, 3);
+}
+
+TEST_F(ImageTest, EncodesToPngInMemoryThatDecodesToTheSamePixels)
+{
+    // 3 x 2 straight-alpha pixels, each different.
+    const int w = 3, h = 2;
+    Bytes rgba;
+    for (int i = 0; i < w * h; ++i) {
+        for (unsigned char v : {(unsigned char)(10 + i * 40), (unsigned char)(250 - i * 30), (unsigned char)(i * 7),
+                                (unsigned char)(i % 2 ? 128 : 255)})
+            rgba.push_back(v);
+    }
+    CCImage image;
+    ASSERT_TRUE(image.initWithRawData(rgba.data(), (int)rgba.size(), w, h));
+    Bytes png;
+    ASSERT_TRUE(CCPngEncoder::encode(image, png));
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(CCImage::kFmtPng, CCImage::detectFormat(png.data(), png.size()));
+    // Without alpha: the colour channels as they were.
+    CCImage rgb;
+    ASSERT_TRUE(rgb.initWithImageData(png.data(), (int)png.size()));
+    EXPECT_FALSE(rgb.hasAlpha());
+    ASSERT_EQ(rgb.getWidth(), w);
+    ASSERT_EQ(rgb.getHeight(), h);
+    for (int i = 0; i < w * h; ++i) {
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(rgb.getData()[i * 3 + c], rgba[(size_t)i * 4 + c]) << i << " " << c;
+    }
+    // With alpha: the decoder premultiplies as for every PNG.
+    ASSERT_TRUE(CCPngEncoder::encode(image, png, false));
+    CCImage withAlpha;
+    ASSERT_TRUE(withAlpha.initWithImageData(png.data(), (int)png.size()));
+    ASSERT_TRUE(withAlpha.hasAlpha());
+    EXPECT_EQ(withAlpha.getData()[4 + 3], 128);
+    EXPECT_EQ(withAlpha.getData()[4], pm(rgba[4], 128));
+
+    CCImage empty;
+    EXPECT_FALSE(CCPngEncoder::encode(empty, png));
+    EXPECT_TRUE(png.empty());
 }
 
 } // namespace

@@ -49,21 +49,26 @@ protected:
     CCScrollView* view = nullptr;
 };
 
-TEST_F(ScrollViewTest, TimedOffsetCallsTheDelegateEveryFrameAndLandsOnTheLastOne)
+TEST_F(ScrollViewTest, TimedOffsetStartsMovingOnTheSecondFrameAndLandsAFrameAfterItsDuration)
 {
     view->setContentOffset(ccp(0, -100));
     delegate.offsets.clear();
 
+    // 0.5 s is 30 frames: the first one shows the start, the 31st lands.
     view->setContentOffsetInDuration(ccp(0, -400), 0.5f);
     EXPECT_TRUE(delegate.offsets.empty()) << "nothing moves before the next frame";
+    frames(1);
+    EXPECT_EQ(view->getContentOffset().y, -100.f) << "the first frame shows the start";
+    EXPECT_TRUE(delegate.offsets.empty()) << "the selector first fires a frame after it was scheduled";
     frames(29);
     ASSERT_EQ(delegate.offsets.size(), 29u);
     for (size_t i = 1; i < delegate.offsets.size(); ++i) EXPECT_LT(delegate.offsets[i].y, delegate.offsets[i - 1].y);
-    EXPECT_GT(delegate.offsets.back().y, -400.f);
+    EXPECT_GT(view->getContentOffset().y, -400.f) << "not there after 30 frames";
+    EXPECT_TRUE(view->isAnimatedScrolling());
     EXPECT_NEAR(delegate.offsets[14].y, -250.f, 0.5f) << "straight line: half way after half the time";
 
     frames(1);
-    ASSERT_EQ(delegate.offsets.size(), 30u);
+    ASSERT_EQ(delegate.offsets.size(), 30u) << "the landing frame tells the delegate once";
     EXPECT_EQ(delegate.offsets.back().y, -400.f);
     EXPECT_EQ(view->getContentOffset().y, -400.f);
     EXPECT_FALSE(view->isAnimatedScrolling());
@@ -72,19 +77,43 @@ TEST_F(ScrollViewTest, TimedOffsetCallsTheDelegateEveryFrameAndLandsOnTheLastOne
     EXPECT_EQ(delegate.offsets.size(), 30u) << "no calls after the target is reached";
 }
 
-TEST_F(ScrollViewTest, TimedOffsetWithoutDurationJumpsAtOnceAndNewCallReplacesRunningOne)
+TEST_F(ScrollViewTest, TimedOffsetWithoutDurationLandsOnTheSecondFrameAndNewCallReplacesRunningOne)
 {
+    // A zero duration is the shortest one: the first frame still shows the start.
     view->setContentOffsetInDuration(ccp(0, -300), 0.f);
-    ASSERT_EQ(delegate.offsets.size(), 1u);
+    EXPECT_EQ(view->getContentOffset().y, 0.f);
+    frames(1);
+    EXPECT_EQ(view->getContentOffset().y, 0.f);
+    EXPECT_TRUE(delegate.offsets.empty());
+    frames(1);
     EXPECT_EQ(view->getContentOffset().y, -300.f);
+    ASSERT_EQ(delegate.offsets.size(), 1u);
+    EXPECT_FALSE(view->isAnimatedScrolling());
 
     view->setContentOffsetInDuration(ccp(0, -600), 1.f);
     frames(10);
     view->setContentOffsetInDuration(ccp(0, 0), 0.25f);
     delegate.offsets.clear();
-    frames(20);
+    frames(15);
+    EXPECT_LT(view->getContentOffset().y, 0.f);
+    frames(1);
     EXPECT_EQ(view->getContentOffset().y, 0.f);
-    EXPECT_EQ(delegate.offsets.size(), 15u);
+    // The selector stays scheduled across the replacement: it tells every frame.
+    EXPECT_EQ(delegate.offsets.size(), 16u);
+    frames(60);
+    EXPECT_EQ(view->getContentOffset().y, 0.f) << "the replaced scroll does not come back";
+}
+
+TEST_F(ScrollViewTest, DragStopsATimedScroll)
+{
+    view->setContentOffset(ccp(0, -100));
+    view->setContentOffsetInDuration(ccp(0, -800), 1.f);
+    frames(10);
+    drag(50, 70);
+    float after = view->getContentOffset().y;
+    EXPECT_FALSE(view->isAnimatedScrolling());
+    frames(5);
+    EXPECT_GE(view->getContentOffset().y, after) << "the move action no longer pulls the content";
 }
 
 TEST_F(ScrollViewTest, OffsetLimitsFollowContentSizeAndZoom)

@@ -67,6 +67,12 @@ TEST_F(GameRequests, TellsRequestKindsAndNumbersFromTheirTexts)
         {"ask_for_energy", true, REQUEST_ASK_ENERGY, 0},
         {"ask_for_barrier_help_level45", true, REQUEST_ASK_BARRIER_HELP, 45},
         {"ask_for_barrier_help_level", true, REQUEST_ASK_BARRIER_HELP, 0},
+        // Blanks before the number are skipped; the number ends at the first non-digit.
+        {"ask_for_barrier_help_level 42", true, REQUEST_ASK_BARRIER_HELP, 42},
+        {"ask_for_barrier_help_level \t\n-7", true, REQUEST_ASK_BARRIER_HELP, -7},
+        {"ask_for_barrier_help_level 4 2", true, REQUEST_ASK_BARRIER_HELP, 4},
+        {"ask_for_barrier_help_level  ", true, REQUEST_ASK_BARRIER_HELP, 0},
+        {"help_barrier_level 30", true, REQUEST_BARRIER_HELP, 30},
         {"ask_for_barrier_help_level99999999999999", true, REQUEST_ASK_BARRIER_HELP, 0},
         {"help_barrier_level30", true, REQUEST_BARRIER_HELP, 30},
         {"help_barrier_level12", true, REQUEST_BARRIER_HELP, 12},

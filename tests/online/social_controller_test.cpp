@@ -9,13 +9,17 @@
 
 #include "base/CCArray.h"
 #include "base/CCString.h"
+#include "core/PKLocalization.h"
 #include "data/PKUserDBObject.h"
 #include "online/CVSNSController.h"
 #include "online/heard_notifications.h"
 #include "online/instant_cloud_client.h"
 #include "platform/CCImage.h"
 #include "platform/clients/CloudClient.h"
+#include "platform/clients/PhotoSharer.h"
 #include "platform/clients/SocialClient.h"
+#include "platform/settings/ScriptedSettings.h"
+#include "platform/settings/SettingKeys.h"
 #include "renderer/CCTexture2D.h"
 
 using namespace cocos2d;
@@ -25,12 +29,14 @@ namespace {
 // What the game asked of the network; the test answers through the listener.
 struct SocialCalls {
     std::vector<std::string> calls;
+    // The last photo share: bytes, type, caption, link.
+    std::string picture, pictureType, caption, link;
     bool hasToken = false;
     std::string userId;
     bool has(const std::string& call) const { return std::find(calls.begin(), calls.end(), call) != calls.end(); }
 };
 
-class ScriptedSocialClient : public kitchen::SocialClient {
+class ScriptedSocialClient : public kitchen::SocialClient, public kitchen::PhotoSharer {
 public:
     explicit ScriptedSocialClient(SocialCalls& calls) : m_calls(calls) {}
     void didFinishLaunching(const kitchen::LaunchOptions&) override {}
@@ -52,6 +58,15 @@ public:
     void share(bool photo, const std::vector<std::string>& tags) override
     {
         m_calls.calls.push_back(std::string(photo ? "share photo" : "share link") + " " + std::to_string(tags.size()));
+    }
+    void sharePhoto(const std::string& picture, const std::string& type, const std::string& caption,
+                    const std::string& link) override
+    {
+        m_calls.calls.push_back("share picture");
+        m_calls.picture = picture;
+        m_calls.pictureType = type;
+        m_calls.caption = caption;
+        m_calls.link = link;
     }
 
 private:
@@ -288,13 +303,46 @@ TEST_F(SocialController, SharesAndInvitationsReportTheirOutcome)
     EXPECT_EQ(story.values, (std::vector<bool> {true}));
     EXPECT_FALSE(sns->isSharing());
 
+    // A picture goes with its pixels, as a PNG without alpha, with the caption and app link.
     CCImage* image = new CCImage();
-    unsigned char pixels[4 * 4] = {};
+    const unsigned char pixels[2 * 2 * 4] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 9, 99, 199, 255};
     ASSERT_TRUE(image->initWithRawData(pixels, sizeof pixels, 2, 2));
+    auto settings = std::make_unique<kitchen::ScriptedSettings>();
+    settings->set(kitchen::setting::kSocialAppLink, "https://example.invalid/kitchen?x=1&y=2");
+    kitchen::Settings::setShared(std::move(settings));
     sns->shareImage(image);
+    sns->shareImage(image); // one share at a time
     image->release();
+    ASSERT_EQ(m_social.calls, (std::vector<std::string> {"share link 1", "share picture"}));
+    EXPECT_EQ(m_social.pictureType, "image/png");
+    EXPECT_EQ(m_social.caption, getLocalizedString("game_name"));
+    EXPECT_EQ(m_social.link, "https://example.invalid/kitchen?x=1&y=2");
+    CCImage sent;
+    ASSERT_TRUE(sent.initWithImageData((void*)m_social.picture.data(), (int)m_social.picture.size()));
+    ASSERT_EQ(sent.getWidth(), 2);
+    EXPECT_FALSE(sent.hasAlpha());
+    for (int i = 0; i < 4; ++i) {
+        for (int c = 0; c < 3; ++c) EXPECT_EQ(sent.getData()[i * 3 + c], pixels[i * 4 + c]) << i;
+    }
+    kitchen::Settings::setShared(nullptr);
     sns->onShared(true, false);
     EXPECT_EQ(photo.values, (std::vector<bool> {false}));
+    EXPECT_FALSE(sns->isSharing());
+
+    // A picture file is shared the same way; a file that is no picture fails at once.
+    const std::string file = m_dir + "/tiny.png";
+    {
+        std::ofstream out(file, std::ios::binary);
+        out.write((const char*)kTinyPng, sizeof kTinyPng);
+    }
+    sns->shareImageFile(file.c_str());
+    EXPECT_EQ(m_social.calls.back(), "share picture");
+    sns->onShared(true, true);
+    EXPECT_EQ(photo.values, (std::vector<bool> {false, true}));
+    m_social.calls.clear();
+    sns->shareImageFile((m_dir + "/none.png").c_str());
+    EXPECT_TRUE(m_social.calls.empty());
+    EXPECT_FALSE(sns->isSharing());
 
     // Offline, an invitation is refused at once.
     kitchen::SocialClient::setShared(nullptr);

@@ -87,17 +87,21 @@ TEST_F(LevelDialogs, BarrierStatusTextsAndScales)
         int language;
         bool friendHelp;
         float scale;
+        bool opening = false;
     };
     for (Scale c :
          {Scale {S::Reached, kGameLanguageSimplifiedChinese, false, 0.5f},
-          Scale {S::Reached, kGameLanguageEnglish, true, 0.4f},
+          Scale {S::Reached, kGameLanguageSimplifiedChinese, false, 0.5f, true},
+          Scale {S::Reached, kGameLanguageTraditionalChinese, true, 0.5f},
+          Scale {S::Reached, kGameLanguageTraditionalChinese, true, 0.4f, true},
+          Scale {S::Reached, kGameLanguageEnglish, true, 0.4f}, Scale {S::Reached, kGameLanguageEnglish, true, 0.4f, true},
           Scale {S::Hours, kGameLanguageTraditionalChinese, false, 0.6f},
           Scale {S::Hours, kGameLanguagePortuguese, true, 0.42f}, Scale {S::Hours, kGameLanguageGerman, false, 0.45f},
           Scale {S::Days, kGameLanguageFrench, false, 0.45f}, Scale {S::Days, kGameLanguageGerman, false, 0.5f},
           Scale {S::Days, kGameLanguageGerman, true, 0.45f}, Scale {S::Days, kGameLanguageSpanish, true, 0.5f},
           Scale {S::Days, kGameLanguageJapanese, false, 0.6f}})
-        EXPECT_EQ(PKBarrierDialog::statusScale(c.status, c.language, c.friendHelp), c.scale)
-            << (int)c.status << " " << c.language;
+        EXPECT_EQ(PKBarrierDialog::statusScale(c.status, c.language, c.friendHelp, c.opening), c.scale)
+            << (int)c.status << " " << c.language << " opening " << c.opening;
 }
 
 TEST_F(LevelDialogs, StarsEqualToTheRequirementOpenTheBarrierWithoutCharging)
@@ -359,6 +363,41 @@ TEST_F(LevelDialogs, UnlockedItemShowsTheRightWareAndClosesAtOnce)
         EXPECT_EQ(counter.calls, 1);
         EXPECT_EQ(childOf<PKUnlockItemDialog>(scene), nullptr) << "no invisible mask left";
     }
+}
+
+TEST_F(LevelDialogs, FriendHelpReachedTextInChineseIsSmallOnlyWhenOpenedUnlocked)
+{
+    m_shell->languages = {"zh-Hans"};
+    resetLanguage();
+    ASSERT_EQ(getGameLanguage(), kGameLanguageSimplifiedChinese);
+    // Opened with three helpers: already unlocked.
+    PKMapScene* scene = atBarrier(48, 3);
+    ASSERT_NE(scene, nullptr);
+    CCArray* ids = CCArray::create();
+    for (int i = 0; i < 3; ++i) ids->addObject(CCString::createWithFormat("friend%d", i));
+    PKDataManager::getInstance()->setGotFriendHelp(ids);
+    auto* opened = openBarrier<PKRequireFriendHelpDialog>(scene, 48);
+    ASSERT_NE(opened, nullptr);
+    ASSERT_TRUE(opened->isUnlocked());
+    EXPECT_EQ(opened->getStatusLabel()->getScale(), 0.4f);
+    nextCase();
+    loadCatalogues();
+    // Unlocked while shown (bought with gems): the Chinese size.
+    scene = atBarrier(48, 3);
+    ASSERT_NE(scene, nullptr);
+    PKDataManager::getInstance()->setCash(500);
+    auto* locked = openBarrier<PKRequireFriendHelpDialog>(scene, 48);
+    ASSERT_NE(locked, nullptr);
+    ASSERT_FALSE(locked->isUnlocked());
+    locked->retain();
+    PKButtonImage* unlock = button(locked->getButtons(), PKRequireFriendHelpDialog::kPlaceUnlock);
+    ASSERT_NE(unlock, nullptr);
+    unlock->onClicked();
+    for (int i = 0; i < 200 && !locked->isUnlocked(); ++i) runFrames(1);
+    EXPECT_TRUE(locked->isUnlocked());
+    EXPECT_STREQ(locked->getStatusLabel()->getString(), getLocalizedString("barrier_reached"));
+    EXPECT_EQ(locked->getStatusLabel()->getScale(), 0.5f);
+    locked->release();
 }
 
 TEST_F(LevelDialogs, ScreenshotsInFrench)

@@ -44,10 +44,13 @@ std::string PKBarrierDialog::statusText(Status status, int hours, const std::str
     return "";
 }
 
-float PKBarrierDialog::statusScale(Status status, int language, bool friendHelp)
+float PKBarrierDialog::statusScale(Status status, int language, bool friendHelp, bool opening)
 {
     switch (status) {
-    case Status::Reached: return isChinese(language) ? 0.5f : 0.4f;
+    case Status::Reached:
+        // The friend-help dialog opened already unlocked keeps the small size in Chinese too.
+        if (friendHelp && opening) return 0.4f;
+        return isChinese(language) ? 0.5f : 0.4f;
     case Status::Hours:
         if (isChinese(language)) return 0.6f;
         if (language == kGameLanguageFrench || language == kGameLanguageSpanish || language == kGameLanguagePortuguese)
@@ -117,17 +120,17 @@ void PKBarrierDialog::addStatus(int place)
     m_status = PKLabelFactory::createHeaderLabel("", 52);
     m_status->setAnchorPoint(ccp(0.5f, 0.5f));
     PKPanelLayout::replaceChild(getContentNode(), place, m_status, true);
-    updateStatus();
+    updateStatus(true);
 }
 
-void PKBarrierDialog::updateStatus()
+void PKBarrierDialog::updateStatus(bool opening)
 {
     if (!m_status) return;
     PKBarrierManager* countdown = PKBarrierManager::getInstance();
     Status status = statusOf(m_unlocked, countdown->getRemainingSeconds(), countdown->getRemainingHours());
     m_status->setString(
         statusText(status, countdown->getRemainingHours(), countdown->getRemainingTimeString()).c_str());
-    m_status->setScale(statusScale(status, getGameLanguage(), isFriendHelp()));
+    m_status->setScale(statusScale(status, getGameLanguage(), isFriendHelp(), opening));
 }
 
 void PKBarrierDialog::showPrice(PKButtonImage* button, int price)

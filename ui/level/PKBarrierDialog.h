@@ -29,8 +29,10 @@ public:
     static Status statusOf(bool unlocked, int seconds, int hours);
     // The status line's text.
     static std::string statusText(Status status, int hours, const std::string& timeText);
-    // Its scale in a game language; the day texts of the friend-help dialog differ in German.
-    static float statusScale(Status status, int language, bool friendHelp);
+    // Its scale in a game language; the day texts of the friend-help dialog differ in German,
+    // and that dialog shows "reached" smaller in Chinese when it opens already unlocked
+    // (opening: the label is made as the dialog opens) than when it unlocks while shown.
+    static float statusScale(Status status, int language, bool friendHelp, bool opening = false);
 
     void onShowFinished() override {}
     void onHideFinished() override;
@@ -57,7 +59,8 @@ protected:
     bool startCountdown();
     // The status label at its place (keeps the tag).
     void addStatus(int place);
-    void updateStatus();
+    // opening: the first text, set as the dialog opens.
+    void updateStatus(bool opening = false);
     // The unlock button's face: the gem price while locked, "OK" when unlocked.
     static void showPrice(PKButtonImage* button, int price);
     static void showOk(PKButtonImage* button);

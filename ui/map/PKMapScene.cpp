@@ -41,6 +41,7 @@
 #include "ui/map/PKMap_Festora.h"
 #include "ui/map/PKMap_Normal.h"
 #include "ui/map/PKMoneyBar.h"
+#include "ui/map/PKRewardIconFlight.h"
 
 using namespace cocos2d;
 
@@ -69,7 +70,6 @@ constexpr uint64_t kRepairedBarrierAge = 172800 + 100;
 constexpr int kLuckySpinFrom = 19;
 constexpr int kChristmasSwitchFrom = 168;
 constexpr int kFestoraFrom = 408;
-constexpr float kIconSpeed = 800.f;
 constexpr float kMoneyBarMoveTime = 0.5f;
 
 int mainOpenLevel() { return PKDataManager::getInstance()->getOpenLevel(PKDataManager::kMapMain); }
@@ -772,44 +772,7 @@ void PKMapScene::onBarrierDialogHidden(CCObject*)
 
 void PKMapScene::flyRewardIcon(int kind, const CCPoint& point, CCObject* target, SEL_CallFuncO selector)
 {
-    if (!m_moneyBar) return;
-    CCPoint start;
-    const char* frame = nullptr;
-    switch (kind) {
-    case 1:
-        start = m_moneyBar->getCashIconPosition();
-        frame = "diamondIcon.png";
-        break;
-    case 2:
-        start = m_moneyBar->getCoinIconPosition();
-        frame = "coinIcon.png";
-        break;
-    case 3:
-        start = m_moneyBar->getEnergyIconPosition();
-        frame = "energyIcon.png";
-        break;
-    case 4:
-        start = m_moneyBar->getStarIconPosition();
-        frame = m_data->getMapType() == PKDataManager::kMapChristmas ? "starIcon_chris.png" : "starIcon.png";
-        break;
-    default: return;
-    }
-    CCSprite* icon = CCSprite::createWithSpriteFrameName(frame);
-    if (!icon) {
-        CCLOG("PKMapScene: no sprite frame '%s'", frame);
-        return;
-    }
-    icon->setPosition(start);
-    addChild(icon, kFlyingIconZ);
-    float t = ccpDistance(start, point) / kIconSpeed;
-    ccBezierConfig path;
-    path.controlPoint_1 = ccp(std::min(start.x, point.x) + std::fabs(start.x - point.x) * 0.5f, start.y);
-    path.controlPoint_2 = ccp(point.x, point.y + std::fabs(start.y - point.y) * 0.5f);
-    path.endPosition = point;
-    CCFiniteTimeAction* flight
-        = CCSpawn::create(CCEaseSineIn::create(CCBezierTo::create(t, path)), CCScaleTo::create(t, 0.6f), nullptr);
-    CCFiniteTimeAction* done = target && selector ? CCCallFuncO::create(target, selector, icon) : nullptr;
-    icon->runAction(done ? CCSequence::create(flight, done, nullptr) : static_cast<CCAction*>(flight));
+    PKRewardIconFlight::fly(this, kFlyingIconZ, m_moneyBar, kind, m_data->getMapType(), point, target, selector);
 }
 
 void PKMapScene::showScreenMask(CCObject* flag)

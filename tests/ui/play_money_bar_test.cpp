@@ -1,0 +1,208 @@
+// The play screen's money bar on the real play screen in each screen class: hidden above the
+// screen until a dialog wants it, sliding in once for any number of such dialogs and out
+// after the last, its add buttons opening the shop and the add-energy dialog, its counts
+// following the refresh notifications, and currency icons flying from its icons.
+
+#include "play_screen_support.h"
+
+#include <cmath>
+
+#include "core/PKBaseDialog.h"
+#include "core/PKGameUtils.h"
+#include "label/CCLabelTTF.h"
+#include "ui/map/PKMoneyBar.h"
+#include "ui/store/PKAddEnergyDialog.h"
+#include "ui/store/PKShopDialog.h"
+
+using namespace cocos2d;
+
+namespace {
+
+struct ScreenClass {
+    int width;
+    int height;
+    const char* folder;
+    float scale; // getScreenScaleFactor
+};
+
+class PlayMoneyBar : public PlayScreenTest, public ::testing::WithParamInterface<ScreenClass> {
+protected:
+    HeadlessRunner::Options options() const override
+    {
+        HeadlessRunner::Options screen;
+        screen.width = GetParam().width;
+        screen.height = GetParam().height;
+        return screen;
+    }
+
+    void SetUp() override
+    {
+        PlayScreenTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        // The search paths of the screen class, as the launch sets them.
+        const std::string folder = GetParam().folder;
+        std::vector<std::string> paths;
+        for (std::string name : {folder, folder + "/publish", std::string("sd"), std::string("sd/uiPanels")})
+            paths.push_back(resourcesDir() + "/" + name);
+        CCFileUtils::sharedFileUtils()->setSearchPaths(paths);
+        resetGameUtilsCachesForTesting();
+    }
+
+    std::string resourcesDir() const { return std::getenv("KITCHEN_RESOURCES"); }
+
+    template <class T>
+    static T* childOf(CCNode* parent)
+    {
+        CCObject* child = nullptr;
+        CCARRAY_FOREACH(parent->getChildren(), child)
+        {
+            if (auto* found = dynamic_cast<T*>(child)) return found;
+        }
+        return nullptr;
+    }
+
+    static std::string labelText(PKMoneyBar* bar, int tag)
+    {
+        auto* label = dynamic_cast<CCLabelTTF*>(bar->getChildByTag(tag));
+        return label ? label->getString() : "";
+    }
+};
+
+struct FlightEnd : CCObject {
+    int calls = 0;
+    CCObject* icon = nullptr;
+    CCPoint at;
+    void landed(CCObject* sprite)
+    {
+        ++calls;
+        icon = sprite;
+        if (auto* node = dynamic_cast<CCNode*>(sprite)) at = node->getPosition();
+    }
+};
+
+TEST_P(PlayMoneyBar, SlidesInForDialogsThatWantItAndOutAfterTheLast)
+{
+    PKGamingScene* screen = open(makeLevel());
+    ASSERT_NE(nullptr, screen);
+    const CCSize visible = CCDirector::sharedDirector()->getVisibleSize();
+    ASSERT_EQ(visible.width, GetParam().width);
+    PKMoneyBar* bar = screen->getMoneyBar();
+    ASSERT_NE(nullptr, bar);
+    EXPECT_EQ(bar->getParent(), screen->getLayoutRoot());
+    EXPECT_EQ(bar->getZOrder(), (int)PKGamingScene::kZMoneyBar);
+    EXPECT_FLOAT_EQ(bar->getScale(), GetParam().scale);
+    EXPECT_EQ(getScreenScaleFactor(), GetParam().scale);
+    // Waiting above the screen; no star counter on the play screen.
+    EXPECT_EQ(bar->getPosition(), ccp(20, visible.height + 100));
+    EXPECT_FALSE(screen->isMoneyBarShown());
+    EXPECT_EQ(nullptr, bar->getChildByTag(PKMoneyBar::kStarLabel));
+
+    // The add-energy button opens the add-energy dialog on the play screen.
+    screen->onAddEnergy();
+    auto* energy = childOf<PKAddEnergyDialog>(screen->getLayoutRoot());
+    ASSERT_NE(nullptr, energy);
+    EXPECT_EQ(energy->getZOrder(), (int)PKGamingScene::kZLevelEnd);
+    EXPECT_TRUE(screen->isMoneyBarShown());
+    runFrames(15);
+    const float shownY = visible.height - bar->getContentSize().height - 10.f;
+    EXPECT_GT(bar->getPositionY(), shownY) << "still sliding";
+    runFrames(30);
+    EXPECT_EQ(bar->getPosition(), ccp(20, shownY));
+    // The whole bar is on screen.
+    EXPECT_LE(bar->getPositionY() + bar->getContentSize().height * bar->getScale(), visible.height);
+    screenshot(screenPath((std::string("play_money_bar_") + GetParam().folder + ".png").c_str()));
+
+    // The add-gems button opens the shop on its gem page over it: the bar stays.
+    screen->onAddMoney(1);
+    auto* shop = childOf<PKShopDialog>(screen->getLayoutRoot());
+    ASSERT_NE(nullptr, shop);
+    EXPECT_EQ(2, screen->getMoneyBarRequests());
+    runFrames(40);
+    screen->onAddMoney(3); // no such page
+    EXPECT_EQ(2, screen->getMoneyBarRequests());
+
+    // The first to close leaves the bar where it is; the last sends it up.
+    shop->hideToTop();
+    runFrames(40);
+    EXPECT_EQ(1, screen->getMoneyBarRequests());
+    EXPECT_EQ(bar->getPosition(), ccp(20, shownY));
+    energy->hideToTop();
+    EXPECT_FALSE(screen->isMoneyBarShown());
+    runFrames(40);
+    EXPECT_EQ(0, screen->getMoneyBarRequests());
+    EXPECT_EQ(bar->getPosition(), ccp(20, visible.height + 100));
+}
+
+TEST_P(PlayMoneyBar, CountsFollowTheRefreshNotificationsAndIconsFlyFromTheBar)
+{
+    PKGamingScene* screen = open(makeLevel());
+    ASSERT_NE(nullptr, screen);
+    PKMoneyBar* bar = screen->getMoneyBar();
+    ASSERT_NE(nullptr, bar);
+    PKDataManager* data = PKDataManager::getInstance();
+    const int language = getGameLanguage();
+
+    data->setCoin(4321);
+    data->setCash(77);
+    auto* center = CCNotificationCenter::sharedNotificationCenter();
+    center->postNotification("event_refreshMoney");
+    EXPECT_EQ(PKMoneyBar::formatCount(4321, language), labelText(bar, PKMoneyBar::kCoinLabel));
+    EXPECT_EQ(PKMoneyBar::formatCount(77, language), labelText(bar, PKMoneyBar::kCashLabel));
+    // And through the screen's dialog interface.
+    data->setCoin(12);
+    screen->refreshMoney();
+    EXPECT_EQ(PKMoneyBar::formatCount(12, language), labelText(bar, PKMoneyBar::kCoinLabel));
+    PKEnergyManager* energy = PKEnergyManager::getInstance();
+    ASSERT_TRUE(energy->useEnergy());
+    screen->refreshEnergy();
+    EXPECT_EQ(PKMoneyBar::formatCount(energy->getEnergy(), language), labelText(bar, PKMoneyBar::kEnergyLabel));
+
+    // A coin flies from the bar's coin icon (shown) to the point, then the target hears it.
+    screen->onDialogShown(true);
+    runFrames(40);
+    FlightEnd end;
+    const CCPoint target(600, 200);
+    const CCPoint from = bar->getCoinIconPosition();
+    screen->flyRewardIcon(2, target, &end, callfuncO_selector(FlightEnd::landed));
+    auto* icon = dynamic_cast<CCSprite*>(screen->getLayoutRoot()->getChildren()->lastObject());
+    ASSERT_NE(nullptr, icon);
+    EXPECT_EQ(icon->getZOrder(), (int)PKGamingScene::kZFlyingIcon);
+    EXPECT_EQ(icon->getPosition(), from);
+    EXPECT_GT(from.y, CCDirector::sharedDirector()->getVisibleSize().height * 0.8f) << "from the bar at the top";
+    const int flightFrames = (int)std::ceil(ccpDistance(from, target) / 800.f * 60.f) + 3;
+    runFrames(flightFrames);
+    EXPECT_EQ(1, end.calls);
+    EXPECT_EQ(icon, end.icon);
+    EXPECT_NEAR(end.at.x, target.x, 0.01f);
+    EXPECT_NEAR(end.at.y, target.y, 0.01f);
+    icon->removeFromParent();
+
+    // Each kind starts at its own icon.
+    struct Kind {
+        int kind;
+        CCPoint start;
+    };
+    for (Kind k : {Kind {1, bar->getCashIconPosition()}, Kind {3, bar->getEnergyIconPosition()}}) {
+        screen->flyRewardIcon(k.kind, target, nullptr, nullptr);
+        auto* flying = dynamic_cast<CCSprite*>(screen->getLayoutRoot()->getChildren()->lastObject());
+        ASSERT_NE(nullptr, flying);
+        EXPECT_EQ(flying->getPosition(), k.start) << k.kind;
+        flying->removeFromParent();
+    }
+    // A kind without an icon lands at once, so that the caller goes on.
+    FlightEnd none;
+    screen->flyRewardIcon(9, target, &none, callfuncO_selector(FlightEnd::landed));
+    EXPECT_EQ(1, none.calls);
+    EXPECT_EQ(nullptr, none.icon);
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenClasses, PlayMoneyBar,
+                         ::testing::Values(ScreenClass {1280, 720, "1280x720", 1.f},
+                                           ScreenClass {1024, 768, "1024x768", 0.8f},
+                                           ScreenClass {960, 640, "960x640", 0.75f}),
+                         [](const ::testing::TestParamInfo<ScreenClass>& info) {
+                             return std::string("Screen") + std::to_string(info.param.width) + "x"
+                                 + std::to_string(info.param.height);
+                         });
+
+} // namespace
