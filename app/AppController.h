@@ -102,6 +102,9 @@ public:
 private:
     static void removeInterruptedSaves();
     void configureOutsideClients();
+    // The desktop video recorder as the process's video client (when FFmpeg is built in and
+    // "video.recorder" is not "off").
+    void installVideoClient();
     void registerForNotifications();
 
     cocos2d::CCApplication& m_application;
@@ -109,5 +112,6 @@ private:
     cocos2d::MainLoop* m_loop = nullptr;
     RootViewController m_viewController;
     std::unique_ptr<ParseCloudStore> m_cloudStore;
+    bool m_videoInstalled = false;
     bool m_socialInstalled = false;
 };

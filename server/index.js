@@ -14,6 +14,7 @@ const { testHookRoutes, rateLimitProbe } = require('./testHooks');
 const { SocialService } = require('./social/socialService');
 const { socialRoutes } = require('./social/routes');
 const { cast } = require('./social/cast');
+const { videoRoutes } = require('./video/routes');
 
 function setting(name, fallback) {
   const value = process.env[name];
@@ -83,6 +84,7 @@ async function main() {
   app.get('/api/health', (req, res) => res.status(ready ? 200 : 503).json({ status: ready ? 'ok' : 'starting' }));
   app.use('/parse', parseServer.app);
   app.use('/social', socialRoutes(social));
+  app.use('/video', videoRoutes({ social, folder: setting('KITCHEN_VIDEO_DIR', path.join(require('os').tmpdir(), 'kitchen-videos')) }));
   app.use('/api', webServiceRoutes({ feedFile: setting('KITCHEN_PROMOTION_FEED', path.join(__dirname, 'webservice', 'promotions.json')) }));
   if (testHooks) app.use('/api/test', testHookRoutes({ masterKey, social }));
   const server = app.listen(port, host);
