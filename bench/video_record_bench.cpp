@@ -3,7 +3,8 @@
 // second at half size, VP8 on its worker thread). The capture itself (the read-back after
 // the frame is drawn and the hand-over to the worker) is what the game's thread pays; the
 // recorder times it. The whole frame's time with and without recording is printed beside
-// it. Goal: at most 1.5 ms per frame.
+// it. Frames are paced at 60 a second of real time, as in a window, so the encoder runs at
+// the pace it has in the game. Goal: at most 1.5 ms per frame.
 //
 // Usage: video_record_bench [--frames N]
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BenchTiming.h"
@@ -98,10 +100,14 @@ int main(int argc, char** argv)
 
     CCEGLView* view = CCEGLView::sharedEGLView();
     client.startRecording();
+    auto next = std::chrono::steady_clock::now();
     auto recording = bench::measureFrames(frames, 0.0, [&] {
+        next += std::chrono::microseconds(16667);
         move();
         runner.runFrames(1);
+        std::this_thread::sleep_until(next);
     });
+    int captured = client.capturedFrames();
     double captureSeconds = client.captureSeconds();
     int dropped = 0;
     client.stopRecording();
@@ -109,9 +115,11 @@ int main(int argc, char** argv)
     dropped = client.droppedFrames();
 
     std::printf("video_record_bench: 1280x720 headless, %d frames, GL back-end %s\n", frames, view->getBackendName());
-    std::printf("  capture on the main thread: %.3f ms per frame (goal <= 1.5)\n", 1000.0 * captureSeconds / frames);
-    std::printf("  whole frame: %.2f ms plain, %.2f ms recording (wall); %.2f / %.2f ms CPU, all threads\n",
-                plain.wallMs, recording.wallMs, plain.cpuMs, recording.cpuMs);
+    std::printf("  capture on the main thread: %.3f ms per frame (goal <= 1.5), %.3f ms per captured frame (%d)\n",
+                1000.0 * captureSeconds / frames, captured ? 1000.0 * captureSeconds / captured : 0.0, captured);
+    std::printf("  whole frame: %.2f ms plain (unpaced), %.2f ms CPU all threads; recording (paced to 60 fps): "
+                "%.2f ms CPU all threads\n",
+                plain.wallMs, plain.cpuMs, recording.cpuMs);
     std::printf("  frames dropped by the recorder: %d; file: %s\n", dropped, client.lastRecording().c_str());
     std::filesystem::remove_all(documents);
     return 0;

@@ -172,6 +172,7 @@ void FfmpegVideoClient::startRecording()
     m_firstCaptureFrame = m_lastCaptureFrame = 0;
     m_dropped = 0;
     m_captureSeconds = 0;
+    m_captured = 0;
     m_captureNode = CaptureNode::create([this] { capture(); });
     if (m_captureNode) {
         m_captureNode->retain();
@@ -194,6 +195,7 @@ void FfmpegVideoClient::capture()
         uint8_t* buffer = (w == m_sourceWidth && h == m_sourceHeight) ? m_encoder->acquire(m_options.waitForEncoder) : nullptr;
         if (buffer && readFrame(buffer, w, h)) {
             m_encoder->submit(m_nextPts);
+            ++m_captured;
             if (!m_firstCaptureFrame) m_firstCaptureFrame = m_loop.frameCount();
             m_lastCaptureFrame = m_loop.frameCount();
         } else if (buffer) {

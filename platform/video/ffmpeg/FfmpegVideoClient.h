@@ -101,6 +101,8 @@ public:
     int droppedFrames() const { return m_dropped; }
     // Main-thread seconds spent capturing frames since the recording started.
     double captureSeconds() const { return m_captureSeconds; }
+    // Frames read back and handed to the encoder since the recording started.
+    int capturedFrames() const { return m_captured; }
     bool isPaused() const { return m_paused; }
 
 private:
@@ -128,6 +130,7 @@ private:
     std::string m_videoPath;
     cocos2d::CCNode* m_captureNode = nullptr; // retained
     double m_captureSeconds = 0;
+    int m_captured = 0;
     int m_sourceWidth = 0;
     int m_sourceHeight = 0;
     double m_recordedTime = 0;
