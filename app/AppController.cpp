@@ -1,6 +1,8 @@
 #include "app/AppController.h"
 #include "app/WritableFolders.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -22,6 +24,10 @@
 #include "platform/sound/BankSoundKit.h"
 #include "platform/sound/RecordingSoundKit.h"
 #include "platform/store/DesktopStore.h"
+#include "platform/video/VideoClient.h"
+#if KITCHEN_HAVE_FFMPEG
+#include "platform/video/ffmpeg/FfmpegVideoClient.h"
+#endif
 #include "renderer/CCTextureCache.h"
 #include "support/CCZipArchive.h"
 
@@ -122,6 +128,12 @@ void AppController::installSocialClient(MainLoop& loop, bool pickIdentity)
 
 void AppController::shutdownOnlineClients()
 {
+    if (m_videoInstalled) {
+        // The front's bridge uses the client: it goes first.
+        CVPlayRecorder::purge();
+        kitchen::VideoClient::setShared(nullptr);
+        m_videoInstalled = false;
+    }
     if (m_socialInstalled) {
         kitchen::SocialClient::setShared(nullptr);
         m_socialInstalled = false;
@@ -149,6 +161,7 @@ void AppController::willRunApplication()
 {
     removeInterruptedSaves();
     extraTestResourceZip();
+    installVideoClient();
     CVPlayRecorder::getInstance()->setParentViewController(&m_viewController);
     configureOutsideClients();
 }
@@ -157,6 +170,39 @@ void AppController::removeInterruptedSaves()
 {
     // A kill during a save leaves its temporary file; nothing writes yet at this point.
     WritableFolders::removeInterruptedSaves();
+}
+
+void AppController::installVideoClient()
+{
+    // A client installed before the launch (tests) stays.
+    if (!m_loop || kitchen::VideoClient::shared()) return;
+#if KITCHEN_HAVE_FFMPEG
+    kitchen::Settings& settings = kitchen::Settings::shared();
+    if (settings.get(kitchen::setting::kVideoRecorder) == "off") return;
+    if (!kitchen::FfmpegVideoClient::isAvailable()) {
+        CCLOG("launch: this FFmpeg has no VP8 encoder; gameplay video is off");
+        return;
+    }
+    kitchen::FfmpegVideoClient::Options options;
+    options.documents = documentsDir();
+    long count = std::strtol(settings.get(kitchen::setting::kVideoMaxRecordings).c_str(), nullptr, 10);
+    long megabytes = std::strtol(settings.get(kitchen::setting::kVideoMaxMegabytes).c_str(), nullptr, 10);
+    options.maxRecordings = (int)std::clamp(count, 1L, 1000L);
+    options.maxBytes = (uint64_t)std::clamp(megabytes, 1L, 100000L) * 1024 * 1024;
+    // A headless run's frames are virtual: a complete recording matters more than its pace.
+    options.waitForEncoder = m_loop->isHeadless();
+    std::string service = settings.get(kitchen::setting::kVideoService);
+    options.serviceAddress = kitchen::ServiceAddress::normalise(service);
+    if (!service.empty() && options.serviceAddress.empty())
+        CCLOG("launch: the video service address '%s' is refused (https only, or this machine)", service.c_str());
+    options.accessToken = [] {
+        auto* social = dynamic_cast<kitchen::HttpSocialClient*>(&kitchen::SocialClient::shared());
+        return social ? social->accessToken() : std::string();
+    };
+    options.texts = [](const char* key) { return std::string(getLocalizedString(key)); };
+    kitchen::VideoClient::setShared(std::make_unique<kitchen::FfmpegVideoClient>(*m_loop, std::move(options)));
+    m_videoInstalled = true;
+#endif
 }
 
 void AppController::configureOutsideClients()

@@ -106,6 +106,9 @@ public:
 private:
     static void removeInterruptedSaves();
     void configureOutsideClients();
+    // The desktop video recorder as the process's video client (when FFmpeg is built in and
+    // "video.recorder" is not "off").
+    void installVideoClient();
     void registerForNotifications();
 
     cocos2d::CCApplication& m_application;
@@ -113,5 +116,6 @@ private:
     cocos2d::MainLoop* m_loop = nullptr;
     RootViewController m_viewController;
     std::unique_ptr<ParseCloudStore> m_cloudStore;
+    bool m_videoInstalled = false;
     bool m_socialInstalled = false;
 };

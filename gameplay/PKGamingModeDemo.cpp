@@ -1,5 +1,10 @@
 #include "gameplay/PKGamingModeDemo.h"
 
+#include <array>
+
+#include "base/CCDictionary.h"
+#include "base/CCString.h"
+#include "data/PKLevelData.h"
 #include "data/PKUserDBObject.h"
 #include "online/CVPlayRecorder.h"
 
@@ -40,5 +45,17 @@ void PKGamingModeDemo::resume()
 void PKGamingModeDemo::win()
 {
     PKGamingModeFixedTime::win();
-    CVPlayRecorder::getInstance()->stopRecording();
+    // The stars as the settlement will count them; it runs after the chef's end animation,
+    // when the recording has long stopped.
+    const std::array<int, 3> thresholds = getLevelData() ? getLevelData()->starScores : std::array<int, 3> {0, 0, 0};
+    int score = getScore();
+    int stars = score >= thresholds[2] ? 3 : score >= thresholds[1] ? 2 : score >= thresholds[0] ? 1 : 0;
+    cocos2d::CCDictionary* meta = cocos2d::CCDictionary::create();
+    meta->setObject(cocos2d::CCString::create(kGameName), "gamename");
+    meta->setObject(cocos2d::CCInteger::create(getLevelNumber()), "level");
+    meta->setObject(cocos2d::CCInteger::create(score), "score");
+    meta->setObject(cocos2d::CCInteger::create(stars), "star");
+    CVPlayRecorder* recorder = CVPlayRecorder::getInstance();
+    recorder->setMetaData(meta);
+    recorder->stopRecording();
 }

@@ -5,12 +5,15 @@
 class PKUserDBObject;
 
 // The demo level: a timed level recorded as a gameplay video, with a fixed demo record
-// (score 1500, 60 s, 3 stars) under the demo owner.
+// (score 1500, 60 s, 3 stars) under the demo owner. At the win the recording gets the
+// level's metadata ("gamename", "level", "score", "star") and stops.
 class PKGamingModeDemo : public PKGamingModeFixedTime {
 public:
     static constexpr const char* kRecordName = "lvDemo";
     // The owner of the demo record; no real player id looks like it.
     static constexpr const char* kDemoOwner = "demo:kitchen";
+    // The game's name in the recording's metadata.
+    static constexpr const char* kGameName = "Kitchen";
 
     PKGamingModeDemo(PKGamingModeUIDelegate* ui, PKLevelData* level);
     ~PKGamingModeDemo() override;

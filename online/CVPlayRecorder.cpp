@@ -1,12 +1,21 @@
 #include "online/CVPlayRecorder.h"
 
+#include "base/CCDictionary.h"
+#include "base/CCString.h"
+#include "director/CCDirector.h"
+#include "events/CCNotificationCenter.h"
+
+#include "app/PKPlatformUtils.h"
+#include "core/PKGameSound.h"
+#include "online/CVEveryplay.h"
 #include "platform/settings/SettingKeys.h"
 #include "platform/settings/Settings.h"
+
+using namespace cocos2d;
 
 namespace {
 
 CVPlayRecorder* g_instance = nullptr;
-CVPlayRecorder::BridgeFactory g_factory;
 
 } // namespace
 
@@ -22,16 +31,12 @@ void CVPlayRecorder::purge()
     g_instance = nullptr;
 }
 
-void CVPlayRecorder::setBridgeFactory(BridgeFactory factory) { g_factory = std::move(factory); }
-
 CVPlayRecorder::CVPlayRecorder()
 {
-    if (!g_factory) return;
     kitchen::Settings& settings = kitchen::Settings::shared();
-    CVPlayRecorderBridge::Configuration configuration {settings.get(kitchen::setting::kVideoClientId),
-                                                       settings.get(kitchen::setting::kVideoClientSecret),
-                                                       settings.get(kitchen::setting::kVideoRedirectUrl)};
-    m_bridge = g_factory(this, configuration);
+    m_bridge = CVEveryplay::initWithDelegate(this, settings.get(kitchen::setting::kVideoClientId),
+                                             settings.get(kitchen::setting::kVideoClientSecret),
+                                             settings.get(kitchen::setting::kVideoRedirectUrl));
 }
 
 CVPlayRecorder::~CVPlayRecorder() = default;
@@ -61,4 +66,66 @@ void CVPlayRecorder::resumeRecording()
 void CVPlayRecorder::stopRecording()
 {
     if (m_bridge) m_bridge->stopRecording();
+}
+
+void CVPlayRecorder::playVideo(const char* url)
+{
+    if (m_bridge) m_bridge->playVideoWithURL(url ? url : "");
+}
+
+void CVPlayRecorder::setMetaData(CCDictionary* metaData)
+{
+    if (!m_bridge || !metaData) return;
+    kitchen::PlatformValue converted = kitchen::PlatformValue::dictionary();
+    CCDictElement* element = nullptr;
+    CCDICT_FOREACH(metaData, element)
+    {
+        std::string key = *element->getStrKey() ? element->getStrKey() : std::to_string(element->getIntKey());
+        addCCObjectToNSDict(key.c_str(), element->getObject(), converted);
+    }
+    m_bridge->setMetaData(std::move(converted));
+}
+
+void CVPlayRecorder::openCommunity()
+{
+    if (m_bridge) m_bridge->openCommunity();
+}
+
+void CVPlayRecorder::uploadLastRecording()
+{
+    if (m_bridge) m_bridge->uploadLastRecording();
+}
+
+void CVPlayRecorder::onShown()
+{
+    CCDirector::sharedDirector()->pause();
+    PKGameSound* sound = PKGameSound::getInstance();
+    m_savedMusicOn = sound->isMusicOn();
+    m_savedSoundOn = sound->isSoundOn();
+    sound->setMusicOn(false);
+    sound->setSoundOn(false);
+}
+
+void CVPlayRecorder::onHidden()
+{
+    CCDirector::sharedDirector()->resume();
+    PKGameSound* sound = PKGameSound::getInstance();
+    sound->setMusicOn(m_savedMusicOn);
+    sound->setSoundOn(m_savedSoundOn);
+}
+
+void CVPlayRecorder::onUploadCompleted(int videoId)
+{
+    m_uploading = false;
+    m_uploaded = true;
+    CCNotificationCenter::sharedNotificationCenter()->postNotification(kUploadedNotification,
+                                                                       CCInteger::create(videoId));
+}
+
+void CVPlayRecorder::onThumbnailReadyAtPath(const char* path)
+{
+    if (!m_thumbnailCallback) return;
+    ThumbnailCallback callback = std::move(m_thumbnailCallback);
+    m_thumbnailCallback = nullptr;
+    callback(path);
 }

@@ -20,6 +20,7 @@ const { ensureSocialSchema } = require('./social/socialSchema');
 const { socialRoutes } = require('./social/routes');
 const { startWorkers } = require('./workers');
 const { SessionFreeCache } = require('./sessionFreeCache');
+const { videoRoutes } = require('./video/routes');
 
 function setting(name, fallback) {
   const value = process.env[name];
@@ -110,6 +111,7 @@ async function serve({ first, workerName, allReady = Promise.resolve() }) {
   app.get('/api/health', (req, res) => res.status(ready ? 200 : 503).json({ status: ready ? 'ok' : 'starting' }));
   app.use('/parse', parseServer.app);
   app.use('/social', socialRoutes(social));
+  app.use('/video', videoRoutes({ social }));
   app.use('/api', webServiceRoutes({ feedFile: setting('KITCHEN_PROMOTION_FEED', path.join(__dirname, 'webservice', 'promotions.json')) }));
   if (testHooks) app.use('/api/test', testHookRoutes({ masterKey, social }));
   const server = app.listen(port, host);

@@ -55,6 +55,8 @@ public:
     void activateApp() override {}
     bool handleOpenURL(const std::string&, const std::string&, const std::string&) override { return false; }
     bool hasAccessToken() const override { return !m_token.empty(); }
+    // The token other services of the same network accept for this player ("" when none).
+    const std::string& accessToken() const { return m_token; }
     std::string userId() const override { return m_token.empty() ? "" : m_userId; }
     void logIn() override;
     void logOut() override;

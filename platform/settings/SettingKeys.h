@@ -58,6 +58,14 @@ inline constexpr const char* kConversionLabel = "conversion.label";
 inline constexpr const char* kVideoClientId = "video.client_id";
 inline constexpr const char* kVideoClientSecret = "video.client_secret";
 inline constexpr const char* kVideoRedirectUrl = "video.redirect_url";
+// The desktop recorder: "on" records levels that ask for it, "off" makes the video client
+// report an unsupported device (headless runs that must not record).
+inline constexpr const char* kVideoRecorder = "video.recorder";
+// Recordings kept under Documents/Videos at most (the oldest go first).
+inline constexpr const char* kVideoMaxRecordings = "video.max_recordings";
+inline constexpr const char* kVideoMaxMegabytes = "video.max_megabytes";
+// The video service's base address (uploads and the community list); empty: offline.
+inline constexpr const char* kVideoService = "video.service";
 // Ad unit ids of the banner, the interstitial and the rewarded video; a kind without a
 // unit id is never served.
 inline constexpr const char* kAdsBannerUnit = "ads.banner_unit";

@@ -54,6 +54,19 @@ const statements = [
      bytes bytea NOT NULL,
      created_ms bigint NOT NULL)`,
   'CREATE INDEX IF NOT EXISTS photos_owner ON social.photos (owner, id DESC)',
+  // Gameplay videos: made with their metadata, the WebM bytes come in a second call.
+  `CREATE TABLE IF NOT EXISTS social.videos (
+     id bigserial PRIMARY KEY,
+     owner text NOT NULL REFERENCES social.identities (id) ON DELETE CASCADE,
+     gamename text NOT NULL,
+     level integer NOT NULL,
+     score bigint NOT NULL,
+     star integer NOT NULL,
+     bytes bytea,
+     size bigint NOT NULL DEFAULT 0,
+     complete boolean NOT NULL DEFAULT false,
+     created_ms bigint NOT NULL)`,
+  'CREATE INDEX IF NOT EXISTS videos_owner ON social.videos (owner) WHERE NOT complete',
 ];
 
 // Any number that the processes agree on.

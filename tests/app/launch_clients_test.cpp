@@ -120,7 +120,7 @@ TEST_F(LaunchClients, VideoRecordingStartsOnlyOnceTheServiceIsReady)
 
     // Without a bridge (an unsupported device) nothing ever starts.
     CVPlayRecorder::purge();
-    CVPlayRecorder::setBridgeFactory(nullptr);
+    kitchen::VideoClient::setShared(nullptr);
     recorder = CVPlayRecorder::getInstance();
     recorder->onReadyForRecording();
     EXPECT_FALSE(recorder->startRecording());

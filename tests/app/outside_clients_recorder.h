@@ -8,6 +8,7 @@
 #include "platform/clients/CloudClient.h"
 #include "platform/clients/ConversionTracker.h"
 #include "platform/clients/SocialClient.h"
+#include "platform/video/VideoClient.h"
 
 // Stand-ins for the outside clients that write every call, in order, to one journal, so a
 // test can read the order of the launch across clients.
@@ -82,20 +83,21 @@ private:
     ClientJournal& m_journal;
 };
 
-class JournalVideoBridge : public CVPlayRecorderBridge {
+class JournalVideoClient : public kitchen::VideoClient {
 public:
-    JournalVideoBridge(ClientJournal& journal, const Configuration& c) : m_journal(journal)
-    {
-        m_journal.add("video configured " + c.clientId + " " + c.redirectUrl);
-    }
-    void setParentViewController(RootViewController* controller) override
-    {
-        m_journal.add(controller ? "video parent" : "video parent none");
-    }
+    explicit JournalVideoClient(ClientJournal& journal) : m_journal(journal) {}
+    bool isSupported() const override { return true; }
+    void configure(const Configuration& c) override { m_journal.add("video configured " + c.clientId + " " + c.redirectUrl); }
+    void start(kitchen::VideoClientEvents* events) override { m_journal.add(events ? "video parent" : "video parent none"); }
+    void stop() override {}
     void startRecording() override { m_journal.add("video start"); }
     void pauseRecording() override { m_journal.add("video pause"); }
     void resumeRecording() override { m_journal.add("video resume"); }
     void stopRecording() override { m_journal.add("video stop"); }
+    bool isRecording() const override { return false; }
+    void playVideo(const std::string& url) override { m_journal.add("video play " + url); }
+    void showCommunity() override { m_journal.add("video community"); }
+    void mergeDeveloperData(const kitchen::PlatformValue&) override {}
 
 private:
     ClientJournal& m_journal;
@@ -108,9 +110,7 @@ inline void installJournalClients(ClientJournal& journal)
     kitchen::CloudClient::setShared(std::make_unique<JournalCloudClient>(journal));
     kitchen::ConversionTracker::setShared(std::make_unique<JournalConversionTracker>(journal));
     CVPlayRecorder::purge();
-    CVPlayRecorder::setBridgeFactory([&journal](CVPlayRecorderDelegate*, const CVPlayRecorderBridge::Configuration& c) {
-        return std::make_unique<JournalVideoBridge>(journal, c);
-    });
+    kitchen::VideoClient::setShared(std::make_unique<JournalVideoClient>(journal));
 }
 
 inline void uninstallJournalClients()
@@ -119,5 +119,5 @@ inline void uninstallJournalClients()
     kitchen::CloudClient::setShared(nullptr);
     kitchen::ConversionTracker::setShared(nullptr);
     CVPlayRecorder::purge();
-    CVPlayRecorder::setBridgeFactory(nullptr);
+    kitchen::VideoClient::setShared(nullptr);
 }

@@ -1,0 +1,183 @@
+#include "platform/video/VideoOverlay.h"
+
+#include <algorithm>
+
+#include "director/CCDirector.h"
+#include "events/CCTouch.h"
+#include "events/CCTouchDispatcher.h"
+#include "label/CCLabelTTF.h"
+#include "nodes/CCLayerColor.h"
+#include "renderer/CCTexture2D.h"
+#include "sprites/CCSprite.h"
+
+using namespace cocos2d;
+
+namespace kitchen {
+
+namespace {
+
+const char* const kFont = "Microsoft YaHei";
+const ccColor4B kBackdrop = {12, 12, 16, 250};
+const ccColor4B kButton = {70, 90, 140, 255};
+const ccColor4B kClose = {200, 60, 50, 255};
+const ccColor3B kWhite = {255, 255, 255};
+const float kCloseSize = 72.f;
+// Room above the picture for the title and below it for the status and the buttons.
+const float kTitleBand = 90.f;
+const float kBottomBand = 150.f;
+
+CCLabelTTF* makeLabel(const std::string& text, float size, float width)
+{
+    CCLabelTTF* label = CCLabelTTF::create(text.c_str(), kFont, size, CCSize(width, 0), kCCTextAlignmentCenter);
+    if (label) label->setColor(kWhite);
+    return label;
+}
+
+} // namespace
+
+VideoOverlay* VideoOverlay::create(const std::string& title, const std::string& closeText, std::function<void()> onClose)
+{
+    auto* overlay = new VideoOverlay();
+    if (!overlay->initWithTitle(title, closeText, std::move(onClose))) {
+        delete overlay;
+        return nullptr;
+    }
+    overlay->autorelease();
+    return overlay;
+}
+
+VideoOverlay::~VideoOverlay()
+{
+    detachTouch();
+    if (m_texture) m_texture->release();
+}
+
+bool VideoOverlay::initWithTitle(const std::string& title, const std::string& closeText, std::function<void()> onClose)
+{
+    if (!CCNode::init()) return false;
+    CCSize win = CCDirector::sharedDirector()->getWinSize();
+    setContentSize(win);
+    if (CCLayerColor* backdrop = CCLayerColor::create(kBackdrop, win.width, win.height)) addChild(backdrop, 0);
+    m_title = makeLabel(title, 40.f, win.width - 2 * kCloseSize - 60.f);
+    if (m_title) {
+        m_title->setPosition(ccp(win.width / 2, win.height - kTitleBand / 2));
+        addChild(m_title, 3);
+    }
+    m_statusLabel = makeLabel("", 28.f, win.width - 80.f);
+    if (m_statusLabel) {
+        m_statusLabel->setPosition(ccp(win.width / 2, kBottomBand - 30.f));
+        addChild(m_statusLabel, 3);
+    }
+    CCRect close(win.width - kCloseSize - 16.f, win.height - kCloseSize - 16.f, kCloseSize, kCloseSize);
+    addButton(closeText.empty() ? "X" : closeText, close, std::move(onClose));
+    return true;
+}
+
+size_t VideoOverlay::addButton(const std::string& text, const CCRect& rect, std::function<void()> onTap)
+{
+    Button button {text, rect, std::move(onTap), nullptr};
+    if (CCLayerColor* plate = CCLayerColor::create(m_buttons.empty() ? kClose : kButton, rect.size.width, rect.size.height)) {
+        plate->setPosition(rect.origin);
+        if (CCLabelTTF* label = makeLabel(text, 26.f, std::max(rect.size.width * 2, 40.f))) {
+            label->setPosition(ccp(rect.size.width / 2, rect.size.height / 2));
+            float fit = rect.size.width * 0.9f / std::max(1.f, label->getContentSize().width);
+            if (fit < 1.f) label->setScale(fit);
+            plate->addChild(label);
+        }
+        addChild(plate, 4);
+        button.node = plate;
+    }
+    m_buttons.push_back(std::move(button));
+    return m_buttons.size() - 1;
+}
+
+void VideoOverlay::clearButtons()
+{
+    while (m_buttons.size() > 1) {
+        if (m_buttons.back().node) m_buttons.back().node->removeFromParentAndCleanup(true);
+        m_buttons.pop_back();
+    }
+    m_pressed = -1;
+}
+
+void VideoOverlay::setFrame(const uint8_t* rgba, int width, int height)
+{
+    if (!rgba || width <= 0 || height <= 0) return;
+    if (!m_texture) {
+        m_texture = new CCTexture2D();
+    }
+    CCSize size((float)width, (float)height);
+    if (!m_texture->initWithData(rgba, kCCTexture2DPixelFormat_RGBA8888, (unsigned)width, (unsigned)height, size))
+        return;
+    if (!m_picture) {
+        m_picture = CCSprite::createWithTexture(m_texture);
+        if (!m_picture) return;
+        CCSize win = CCDirector::sharedDirector()->getWinSize();
+        float scale = std::min(win.width / size.width, (win.height - kTitleBand - kBottomBand) / size.height);
+        m_picture->setScale(scale);
+        m_picture->setPosition(ccp(win.width / 2, kBottomBand + (win.height - kTitleBand - kBottomBand) / 2));
+        addChild(m_picture, 1);
+    } else {
+        m_picture->setTexture(m_texture);
+        m_picture->setTextureRect(CCRect(0, 0, size.width, size.height));
+    }
+}
+
+void VideoOverlay::clearFrame()
+{
+    if (m_picture) m_picture->removeFromParentAndCleanup(true);
+    m_picture = nullptr;
+}
+
+void VideoOverlay::setTitle(const std::string& text)
+{
+    if (m_title) m_title->setString(text.c_str());
+}
+
+void VideoOverlay::setStatus(const std::string& text)
+{
+    m_status = text;
+    if (m_statusLabel) m_statusLabel->setString(text.c_str());
+}
+
+void VideoOverlay::attachTouch()
+{
+    if (m_touchAttached) return;
+    CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, kTouchPriority, true);
+    m_touchAttached = true;
+}
+
+void VideoOverlay::detachTouch()
+{
+    if (!m_touchAttached) return;
+    m_touchAttached = false;
+    CCDirector::sharedDirector()->getTouchDispatcher()->removeDelegate(this);
+}
+
+int VideoOverlay::buttonAt(const CCPoint& point) const
+{
+    for (size_t i = 0; i < m_buttons.size(); ++i)
+        if (m_buttons[i].rect.containsPoint(point)) return (int)i;
+    return -1;
+}
+
+bool VideoOverlay::ccTouchBegan(CCTouch* touch, CCEvent*)
+{
+    m_pressed = buttonAt(touch->getLocation());
+    return true;
+}
+
+void VideoOverlay::ccTouchEnded(CCTouch* touch, CCEvent*)
+{
+    int index = buttonAt(touch->getLocation());
+    bool fire = index >= 0 && index == m_pressed;
+    m_pressed = -1;
+    if (!fire || !m_buttons[(size_t)index].onTap) return;
+    // A handler may remove this overlay or its buttons; keep both alive until it returns.
+    retain();
+    auto handler = m_buttons[(size_t)index].onTap;
+    handler();
+    release();
+}
+
+} // namespace kitchen

@@ -1,0 +1,515 @@
+#include "platform/video/ffmpeg/FfmpegVideoClient.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <rapidjson/document.h>
+
+#include "base/ccMacros.h"
+#include "director/CCDirector.h"
+#include "platform/net/HttpWorker.h"
+#include "loop/Clock.h"
+#include "loop/MainLoop.h"
+#include "nodes/CCNode.h"
+#include "platform/CCEGLView.h"
+#include "renderer/CCQuadBatcher.h"
+#include "platform/CCFileUtils.h"
+#include "platform/video/VideoClientEvents.h"
+#include "platform/video/VideoOverlay.h"
+#include "platform/video/ffmpeg/VideoDecoder.h"
+#include "platform/video/ffmpeg/VideoEncoder.h"
+
+using namespace cocos2d;
+namespace fs = std::filesystem;
+
+namespace kitchen {
+
+namespace {
+
+// Drawn last by the director (the top of the overlay host, over the running scene), right
+// before the swap: the moment the whole frame is in the back buffer.
+class CaptureNode : public CCNode {
+public:
+    static CaptureNode* create(std::function<void()> onDrawn)
+    {
+        auto* node = new CaptureNode();
+        if (!node->init()) {
+            delete node;
+            return nullptr;
+        }
+        node->m_onDrawn = std::move(onDrawn);
+        node->autorelease();
+        return node;
+    }
+    void visit() override
+    {
+        if (m_onDrawn) m_onDrawn();
+    }
+
+private:
+    std::function<void()> m_onDrawn;
+};
+
+constexpr int kCaptureZOrder = 1 << 30;
+
+// The frame's size in pixels, as GL reads it.
+void frameSize(int& w, int& h)
+{
+    CCEGLView* view = CCEGLView::sharedEGLView();
+    CCSize size = view->getFrameSize();
+    float zoom = view->getFrameZoomFactor();
+    w = (int)(size.width * zoom);
+    h = (int)(size.height * zoom);
+}
+
+// The whole back buffer into dest, rows bottom-up as GL gives them (the encoder flips them
+// on its thread).
+bool readFrame(uint8_t* dest, int w, int h)
+{
+    CCEGLView* view = CCEGLView::sharedEGLView();
+    if (!view->isOpenGLReady()) return false;
+    CCQuadBatcher::flush();
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    GLuint target = view->getDefaultFramebuffer();
+    if ((GLuint)previous != target) glBindFramebuffer(GL_FRAMEBUFFER, target);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, dest);
+    GLenum err = glGetError();
+    if ((GLuint)previous != target) glBindFramebuffer(GL_FRAMEBUFFER, (GLuint)previous);
+    return err == GL_NO_ERROR;
+}
+
+} // namespace
+
+FfmpegVideoClient::FfmpegVideoClient(MainLoop& loop, Options options)
+    : m_loop(loop), m_options(std::move(options)),
+      m_library(m_options.documents, m_options.maxRecordings, m_options.maxBytes),
+      m_alive(std::make_shared<FfmpegVideoClient*>(this)), m_host(kOverlayZOrder)
+{
+    m_options.fps = std::max(1, m_options.fps);
+    m_options.sizeDivisor = std::max(1, m_options.sizeDivisor);
+    m_library.prune();
+    m_lastRecording = m_library.last();
+}
+
+FfmpegVideoClient::~FfmpegVideoClient()
+{
+    *m_alive = nullptr;
+    m_events = nullptr;
+    close();
+    if (m_http) m_http->shutdown(0);
+    if (m_captureNode) {
+        m_captureNode->removeFromParentAndCleanup(true);
+        m_captureNode->release();
+        m_captureNode = nullptr;
+    }
+    m_encoder.reset(); // waits for the worker; an unfinished recording stays a temporary file
+}
+
+bool FfmpegVideoClient::isAvailable() { return VideoEncoder::isAvailable(); }
+
+bool FfmpegVideoClient::isSupported() const { return isAvailable(); }
+
+template <class Fn>
+void FfmpegVideoClient::report(Fn fn)
+{
+    std::weak_ptr<FfmpegVideoClient*> alive = m_alive;
+    m_loop.post([alive, fn] {
+        auto client = alive.lock();
+        if (client && *client && (*client)->m_events) fn(*(*client)->m_events);
+    });
+}
+
+void FfmpegVideoClient::start(VideoClientEvents* events)
+{
+    m_events = events;
+    report([](VideoClientEvents& e) { e.onReadyForRecording(); });
+}
+
+void FfmpegVideoClient::stop() { m_events = nullptr; }
+
+void FfmpegVideoClient::startRecording()
+{
+    if (m_encoder) return; // one at a time; a finishing one ends first
+    CCEGLView* view = CCEGLView::sharedEGLView();
+    if (!view->isOpenGLReady()) return;
+    frameSize(m_sourceWidth, m_sourceHeight);
+    if (!m_library.ensureFolder()) {
+        CCLOG("video: cannot make the folder %s", m_library.folder().c_str());
+        return;
+    }
+    VideoEncoder::Options options;
+    m_videoPath = m_library.newVideoPath(m_loop.clock().wallTime());
+    options.path = RecordingLibrary::partPath(m_videoPath);
+    options.thumbnailPath = RecordingLibrary::thumbnailPath(m_videoPath);
+    options.sourceWidth = m_sourceWidth;
+    options.sourceHeight = m_sourceHeight;
+    options.width = (m_sourceWidth / m_options.sizeDivisor) & ~1;
+    options.height = (m_sourceHeight / m_options.sizeDivisor) & ~1;
+    options.fps = m_options.fps;
+    options.bitRate = m_options.bitRate;
+    auto encoder = std::make_unique<VideoEncoder>();
+    std::string error;
+    if (!encoder->open(options, error)) {
+        CCLOG("video: cannot record: %s", error.c_str());
+        std::error_code ec;
+        fs::remove(options.path, ec);
+        return;
+    }
+    m_encoder = std::move(encoder);
+    m_finishing = false;
+    m_paused = false;
+    m_recordedTime = 0;
+    m_nextPts = 0;
+    m_firstCaptureFrame = m_lastCaptureFrame = 0;
+    m_dropped = 0;
+    m_captureSeconds = 0;
+    m_captured = 0;
+    m_captureNode = CaptureNode::create([this] { capture(); });
+    if (m_captureNode) {
+        m_captureNode->retain();
+        m_host.node()->addChild(m_captureNode, kCaptureZOrder);
+    }
+    report([](VideoClientEvents& e) { e.onRecordingStarted(); });
+}
+
+void FfmpegVideoClient::capture()
+{
+    if (!m_encoder || m_finishing || m_paused) return;
+    double frameTime = 1.0 / m_options.fps;
+    bool due = m_recordedTime + 1e-6 >= m_nextPts * frameTime;
+    // The recording's clock runs only while it is not paused.
+    double delta = m_loop.lastDeltaTime();
+    if (due) {
+        auto start = std::chrono::steady_clock::now();
+        int w = 0, h = 0;
+        frameSize(w, h);
+        uint8_t* buffer = (w == m_sourceWidth && h == m_sourceHeight) ? m_encoder->acquire(m_options.waitForEncoder) : nullptr;
+        if (buffer && readFrame(buffer, w, h)) {
+            m_encoder->submit(m_nextPts);
+            ++m_captured;
+            if (!m_firstCaptureFrame) m_firstCaptureFrame = m_loop.frameCount();
+            m_lastCaptureFrame = m_loop.frameCount();
+        } else if (buffer) {
+            m_encoder->release();
+        }
+        m_nextPts = (int64_t)std::floor((m_recordedTime + 1e-6) / frameTime) + 1;
+        m_captureSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    m_recordedTime += delta;
+}
+
+void FfmpegVideoClient::stopRecording()
+{
+    if (!m_encoder || m_finishing) return;
+    m_finishing = true;
+    if (m_captureNode) {
+        m_captureNode->removeFromParentAndCleanup(true);
+        m_captureNode->release();
+        m_captureNode = nullptr;
+    }
+    m_dropped = m_encoder->droppedFrames();
+    std::weak_ptr<FfmpegVideoClient*> alive = m_alive;
+    MainLoop* loop = &m_loop;
+    m_encoder->finish([alive, loop](bool ok, int frames) {
+        // On the encoder's thread: the rest happens on the main thread.
+        loop->post([alive, ok, frames] {
+            auto client = alive.lock();
+            if (client && *client) (*client)->finished(ok, frames);
+        });
+    });
+}
+
+void FfmpegVideoClient::finished(bool ok, int frames)
+{
+    m_encoder.reset();
+    m_finishing = false;
+    std::error_code ec;
+    std::string part = RecordingLibrary::partPath(m_videoPath);
+    std::string thumbnail = RecordingLibrary::thumbnailPath(m_videoPath);
+    if (ok) {
+        fs::rename(part, m_videoPath, ec);
+        ok = !ec;
+    }
+    if (!ok) {
+        CCLOG("video: the recording %s could not be finished", m_videoPath.c_str());
+        fs::remove(part, ec);
+        fs::remove(thumbnail, ec);
+    } else {
+        m_lastRecording = m_videoPath;
+        CCLOG("video: recorded %s (%d frames, %d dropped)", m_videoPath.c_str(), frames, m_dropped);
+    }
+    m_library.prune();
+    if (!m_events) return;
+    m_events->onRecordingStopped();
+    if (ok && m_events && fs::exists(thumbnail, ec)) m_events->onThumbnailReadyAtPath(thumbnail);
+}
+
+void FfmpegVideoClient::mergeDeveloperData(const PlatformValue& data)
+{
+    if (m_lastRecording.empty()) return;
+    std::string path = RecordingLibrary::metadataPath(m_lastRecording);
+    if (!CCFileUtils::sharedFileUtils()->writeFileAtomically(path, data.toJson() + "\n"))
+        CCLOG("video: cannot write %s", path.c_str());
+}
+
+// ---- the overlay: playback and the community list ----
+
+std::string FfmpegVideoClient::text(const char* key) const
+{
+    std::string value = m_options.texts ? m_options.texts(key) : std::string();
+    return value.empty() ? key : value;
+}
+
+bool FfmpegVideoClient::cover(const std::string& title)
+{
+    if (m_overlay) {
+        m_overlay->setTitle(title);
+        m_overlay->clearButtons();
+        m_overlay->clearFrame();
+        m_overlay->setStatus("");
+        return true;
+    }
+    m_overlay = VideoOverlay::create(title, text("video_close"), [this] { close(); });
+    if (!m_overlay) return false;
+    m_overlay->retain();
+    m_host.node()->addChild(m_overlay, 20);
+    m_overlay->attachTouch();
+    if (m_events) m_events->onShown();
+    return true;
+}
+
+void FfmpegVideoClient::close()
+{
+    if (m_playTimer) m_loop.cancel(m_playTimer);
+    m_playTimer = 0;
+    m_decoder.reset();
+    if (!m_overlay) return;
+    m_overlay->detachTouch();
+    m_overlay->removeFromParentAndCleanup(true);
+    m_overlay->release();
+    m_overlay = nullptr;
+    if (m_events) m_events->onHidden();
+}
+
+void FfmpegVideoClient::playVideo(const std::string& url)
+{
+    std::string source = url.empty() ? m_lastRecording : url;
+    if (source.empty()) {
+        CCLOG("video: nothing recorded yet to play");
+        return;
+    }
+    // Local files and the service's own addresses only: a URL must not make the decoder
+    // open whatever protocol it knows.
+    bool local = url.empty() || url[0] == '/';
+    bool service = !m_options.serviceAddress.empty() && url.rfind(m_options.serviceAddress + "/", 0) == 0;
+    if (!local && !service) {
+        CCLOG("video: refused to play an address outside the video service");
+        return;
+    }
+    m_playingLast = url.empty();
+    if (!cover(text("video_replay_title"))) return;
+    if (!startPlayback(source)) {
+        m_overlay->setStatus(text("video_upload_failed"));
+        return;
+    }
+    if (m_playingLast && !m_options.serviceAddress.empty()) {
+        CCSize win = CCDirector::sharedDirector()->getWinSize();
+        m_overlay->addButton(text("video_upload"), CCRect(win.width / 2 - 130.f, 16.f, 260.f, 72.f),
+                             [this] { uploadLastRecording(); });
+    }
+}
+
+bool FfmpegVideoClient::startPlayback(const std::string& source)
+{
+    if (m_playTimer) m_loop.cancel(m_playTimer);
+    m_playTimer = 0;
+    auto decoder = std::make_unique<VideoDecoder>();
+    std::string error;
+    std::string headers;
+    if (source.rfind("http", 0) == 0)
+        for (const std::string& h : authHeaders()) headers += h + "\r\n";
+    if (!decoder->open(source, error, headers)) {
+        CCLOG("video: cannot play: %s", error.c_str());
+        return false;
+    }
+    double rate = decoder->frameRate() > 1 ? decoder->frameRate() : m_options.fps;
+    m_decoder = std::move(decoder);
+    m_playedFrames = 0;
+    stepPlayback();
+    std::weak_ptr<FfmpegVideoClient*> alive = m_alive;
+    m_playTimer = m_loop.scheduleRepeating(1.0 / std::min(60.0, rate), [alive] {
+        auto client = alive.lock();
+        if (client && *client) (*client)->stepPlayback();
+    });
+    return true;
+}
+
+void FfmpegVideoClient::stepPlayback()
+{
+    if (!m_decoder || !m_overlay) return;
+    double seconds = 0;
+    if (m_decoder->next(m_frame, seconds)) {
+        m_overlay->setFrame(m_frame.data(), m_decoder->width(), m_decoder->height());
+        ++m_playedFrames;
+        return;
+    }
+    // The end: the last frame stays until the player closes the view.
+    if (m_playTimer) m_loop.cancel(m_playTimer);
+    m_playTimer = 0;
+    m_decoder.reset();
+}
+
+void FfmpegVideoClient::showCommunity()
+{
+    if (!cover(text("video_community_title"))) return;
+    std::string token = m_options.accessToken ? m_options.accessToken() : std::string();
+    if (m_options.serviceAddress.empty() || token.empty()) {
+        m_overlay->setStatus(text("video_community_offline"));
+        return;
+    }
+    m_overlay->setStatus(text("video_community_loading"));
+    if (!m_http) m_http = std::make_unique<HttpWorker>(m_loop);
+    HttpWorker::Request request;
+    request.url = m_options.serviceAddress + "/list";
+    request.headers = authHeaders();
+    std::weak_ptr<FfmpegVideoClient*> alive = m_alive;
+    m_http->send(std::move(request), [alive](const HttpWorker::Response& response) {
+        auto client = alive.lock();
+        if (client && *client) (*client)->communityListed(response.completed ? response.status : 0, response.body);
+    });
+}
+
+void FfmpegVideoClient::communityListed(int status, const std::string& body)
+{
+    if (!m_overlay || m_decoder) return; // closed, or a video plays already
+    rapidjson::Document doc;
+    doc.Parse(body.c_str(), body.size());
+    if (status != 200 || doc.HasParseError() || !doc.IsObject() || !doc.HasMember("data") || !doc["data"].IsArray()) {
+        m_overlay->setStatus(text("video_community_offline"));
+        return;
+    }
+    const auto& videos = doc["data"];
+    m_overlay->setStatus(videos.Empty() ? text("video_community_empty") : "");
+    CCSize win = CCDirector::sharedDirector()->getWinSize();
+    const float rowH = 64.f, gap = 12.f, rowW = std::min(900.f, win.width - 80.f);
+    float top = win.height - 110.f;
+    int shown = 0;
+    for (const auto& v : videos.GetArray()) {
+        if (shown >= 7) break; // what fits between the title and the status line
+        if (!v.IsObject() || !v.HasMember("id") || !v["id"].IsInt()) continue;
+        int id = v["id"].GetInt();
+        auto number = [&v](const char* key) { return v.HasMember(key) && v[key].IsInt() ? v[key].GetInt() : 0; };
+        std::string owner = v.HasMember("owner_name") && v["owner_name"].IsString() ? v["owner_name"].GetString() : "";
+        std::string label = owner + (owner.empty() ? "" : " - ") + text("video_level") + " " + std::to_string(number("level"))
+            + " - " + std::to_string(number("score")) + " - " + std::string((size_t)std::clamp(number("star"), 0, 3), '*');
+        float y = top - (shown + 1) * rowH - shown * gap;
+        std::string url = m_options.serviceAddress + "/uploads/" + std::to_string(id);
+        m_overlay->addButton(label, CCRect((win.width - rowW) / 2, y, rowW, rowH), [this, url] {
+            // Over the list: the list goes, the video plays in the same view.
+            if (!m_overlay) return;
+            m_overlay->clearButtons();
+            m_overlay->setStatus("");
+            m_overlay->setTitle(text("video_replay_title"));
+            m_playingLast = false;
+            if (!startPlayback(url)) m_overlay->setStatus(text("video_community_offline"));
+        });
+        ++shown;
+    }
+}
+
+// ---- upload ----
+
+std::vector<std::string> FfmpegVideoClient::authHeaders() const
+{
+    std::string token = m_options.accessToken ? m_options.accessToken() : std::string();
+    std::vector<std::string> headers;
+    if (!token.empty()) headers.push_back("Authorization: Bearer " + token);
+    return headers;
+}
+
+void FfmpegVideoClient::uploadLastRecording()
+{
+    if (m_uploading || m_lastRecording.empty() || m_options.serviceAddress.empty()) return;
+    std::vector<std::string> headers = authHeaders();
+    if (headers.empty()) {
+        if (m_overlay) m_overlay->setStatus(text("video_community_offline"));
+        return;
+    }
+    std::string bytes;
+    {
+        std::ifstream in(m_lastRecording, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        bytes = s.str();
+    }
+    if (bytes.empty()) return;
+    std::string meta;
+    {
+        std::ifstream in(RecordingLibrary::metadataPath(m_lastRecording), std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        meta = s.str();
+    }
+    if (meta.empty()) meta = "{}";
+    m_uploading = true;
+    if (m_overlay) m_overlay->setStatus(text("video_uploading"));
+    if (!m_http) m_http = std::make_unique<HttpWorker>(m_loop);
+    HttpWorker::Request create;
+    create.method = "POST";
+    create.url = m_options.serviceAddress + "/uploads";
+    create.headers = headers;
+    create.headers.push_back("Content-Type: application/json");
+    create.body = meta;
+    std::weak_ptr<FfmpegVideoClient*> alive = m_alive;
+    auto failed = [alive] {
+        auto client = alive.lock();
+        if (!client || !*client) return;
+        (*client)->m_uploading = false;
+        if ((*client)->m_overlay) (*client)->m_overlay->setStatus((*client)->text("video_upload_failed"));
+    };
+    m_http->send(std::move(create), [alive, headers, bytes = std::move(bytes), failed](const HttpWorker::Response& r) {
+        auto client = alive.lock();
+        if (!client || !*client) return;
+        FfmpegVideoClient* self = *client;
+        rapidjson::Document doc;
+        doc.Parse(r.body.c_str(), r.body.size());
+        if (!r.completed || r.status != 201 || doc.HasParseError() || !doc.IsObject() || !doc.HasMember("id")
+            || !doc["id"].IsInt()) {
+            failed();
+            return;
+        }
+        int id = doc["id"].GetInt();
+        if (self->m_events) self->m_events->onUploadStarted(id);
+        if (self->m_events) self->m_events->onUploadProgress(id, 0.f);
+        HttpWorker::Request put;
+        put.method = "PUT";
+        put.url = self->m_options.serviceAddress + "/uploads/" + std::to_string(id);
+        put.headers = headers;
+        put.headers.push_back("Content-Type: video/webm");
+        put.body = bytes;
+        self->m_http->send(std::move(put), [alive, id, failed](const HttpWorker::Response& done) {
+            auto client = alive.lock();
+            if (!client || !*client) return;
+            FfmpegVideoClient* self = *client;
+            if (!done.completed || done.status != 200) {
+                failed();
+                return;
+            }
+            self->m_uploading = false;
+            if (self->m_overlay) self->m_overlay->setStatus(self->text("video_uploaded"));
+            if (self->m_events) self->m_events->onUploadProgress(id, 1.f);
+            if (self->m_events) self->m_events->onUploadCompleted(id);
+        });
+    });
+}
+
+} // namespace kitchen

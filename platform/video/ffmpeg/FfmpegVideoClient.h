@@ -1,0 +1,156 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/shell/OverlayHost.h"
+#include "platform/video/RecordingLibrary.h"
+#include "platform/video/VideoClient.h"
+
+namespace cocos2d {
+class CCNode;
+class MainLoop;
+} // namespace cocos2d
+
+namespace kitchen {
+
+class HttpWorker;
+class VideoDecoder;
+class VideoEncoder;
+class VideoOverlay;
+
+// The desktop's gameplay-video client, made on FFmpeg (libavcodec, libavformat,
+// libswscale). While it records, the screen is read back once the frame is drawn (a node
+// of its own that the director draws last, over the running scene) at a reduced rate (fps, a fraction of the window's size) and encoded into a WebM file (VP8) on
+// the encoder's worker thread; frames the worker cannot take in time are dropped, never
+// waited for. Recordings go to Documents/"Videos" (RecordingLibrary) with a PNG thumbnail of
+// their last frame, and their developer data as JSON beside them. Pausing stops the clock of
+// the recording, so paused time is cut out. Events reach the game one main-loop turn later.
+//
+// Playback and the community view are a VideoOverlay over the game (shown / hidden events
+// around it): a video is decoded with the same libraries and drawn as a texture at its own
+// rate; the community view lists the service's uploaded videos (GET <service>/list) and
+// plays the one tapped. An upload sends the last recording with its developer data to the
+// service (POST <service>/uploads, then PUT <service>/uploads/<id>) with the social
+// network's access token.
+class FfmpegVideoClient : public VideoClient {
+public:
+    struct Options {
+        std::string documents;
+        int maxRecordings = 5;
+        uint64_t maxBytes = 200ull * 1024 * 1024;
+        int fps = 30;
+        // The video is the window's size divided by this.
+        int sizeDivisor = 2;
+        int64_t bitRate = 2000000;
+        // Wait for the encoder instead of dropping frames. Only for runs on a virtual clock
+        // (headless), where frames come faster than real time and no player waits.
+        bool waitForEncoder = false;
+        // The video service's address ("" offline: no uploads, no community list).
+        std::string serviceAddress;
+        // The player's access token for the service ("" when not logged in).
+        std::function<std::string()> accessToken;
+        // The overlay's texts by key: "video_replay_title", "video_close", "video_upload",
+        // "video_uploading", "video_uploaded", "video_upload_failed", "video_community_title",
+        // "video_community_loading", "video_community_empty", "video_community_offline",
+        // "video_level".
+        std::function<std::string(const char* key)> texts;
+    };
+
+    // Where the overlay's host goes under a notification node that is not its own.
+    static constexpr int kOverlayZOrder = 900;
+
+    FfmpegVideoClient(cocos2d::MainLoop& loop, Options options);
+    ~FfmpegVideoClient() override;
+
+    // Whether this build and its libraries can record (a VP8 encoder is there).
+    static bool isAvailable();
+
+    bool isSupported() const override;
+    void configure(const Configuration& configuration) override { m_configuration = configuration; }
+    void start(VideoClientEvents* events) override;
+    void stop() override;
+
+    void startRecording() override;
+    void pauseRecording() override { m_paused = true; }
+    void resumeRecording() override { m_paused = false; }
+    void stopRecording() override;
+    bool isRecording() const override { return m_encoder && !m_finishing; }
+
+    void playVideo(const std::string& url) override;
+    void showCommunity() override;
+    void hideCommunity() override { close(); }
+    void mergeDeveloperData(const PlatformValue& data) override;
+    void uploadLastRecording() override;
+
+    // The overlay on screen (playback or community), null when none.
+    VideoOverlay* getOverlay() const { return m_overlay; }
+    // Frames of the video being played that were drawn so far.
+    int playedFrames() const { return m_playedFrames; }
+
+    const RecordingLibrary& library() const { return m_library; }
+    // The last finished recording's video file, "" before the first.
+    const std::string& lastRecording() const { return m_lastRecording; }
+    // The main-loop frame of the first and of the latest frame captured by the running or
+    // last recording (0 when none), and the frames it dropped.
+    unsigned long firstCaptureFrame() const { return m_firstCaptureFrame; }
+    unsigned long lastCaptureFrame() const { return m_lastCaptureFrame; }
+    int droppedFrames() const { return m_dropped; }
+    // Main-thread seconds spent capturing frames since the recording started.
+    double captureSeconds() const { return m_captureSeconds; }
+    // Frames read back and handed to the encoder since the recording started.
+    int capturedFrames() const { return m_captured; }
+    bool isPaused() const { return m_paused; }
+
+private:
+    void capture();
+    bool cover(const std::string& title);
+    void close();
+    bool startPlayback(const std::string& source);
+    void stepPlayback();
+    void communityListed(int status, const std::string& body);
+    std::string text(const char* key) const;
+    std::vector<std::string> authHeaders() const;
+    void finished(bool ok, int frames);
+    template <class Fn>
+    void report(Fn fn);
+
+    cocos2d::MainLoop& m_loop;
+    Options m_options;
+    RecordingLibrary m_library;
+    Configuration m_configuration;
+    VideoClientEvents* m_events = nullptr;
+    // Tasks posted to the loop check it: the client may be gone when they run.
+    std::shared_ptr<FfmpegVideoClient*> m_alive;
+
+    std::unique_ptr<VideoEncoder> m_encoder;
+    std::string m_videoPath;
+    cocos2d::CCNode* m_captureNode = nullptr; // retained
+    double m_captureSeconds = 0;
+    int m_captured = 0;
+    int m_sourceWidth = 0;
+    int m_sourceHeight = 0;
+    double m_recordedTime = 0;
+    int64_t m_nextPts = 0;
+    bool m_paused = false;
+    bool m_finishing = false;
+    unsigned long m_firstCaptureFrame = 0;
+    unsigned long m_lastCaptureFrame = 0;
+    int m_dropped = 0;
+    std::string m_lastRecording;
+
+    OverlayHost m_host;
+    VideoOverlay* m_overlay = nullptr; // retained
+    std::unique_ptr<VideoDecoder> m_decoder;
+    std::vector<uint8_t> m_frame;
+    uint64_t m_playTimer = 0;
+    int m_playedFrames = 0;
+    bool m_playingLast = false;
+    std::unique_ptr<HttpWorker> m_http;
+    bool m_uploading = false;
+};
+
+} // namespace kitchen

@@ -1,0 +1,130 @@
+#include "platform/video/ffmpeg/VideoDecoder.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/log.h>
+#include <libswscale/swscale.h>
+}
+
+namespace kitchen {
+
+namespace {
+// Frames larger than this are refused (a hostile file must not make us allocate gigabytes).
+constexpr int kMaxSide = 4096;
+} // namespace
+
+struct VideoDecoder::State {
+    AVFormatContext* format = nullptr;
+    AVCodecContext* context = nullptr;
+    AVFrame* frame = nullptr;
+    AVPacket* packet = nullptr;
+    SwsContext* scaler = nullptr;
+    int stream = -1;
+    bool draining = false;
+
+    ~State()
+    {
+        sws_freeContext(scaler);
+        av_packet_free(&packet);
+        av_frame_free(&frame);
+        avcodec_free_context(&context);
+        if (format) avformat_close_input(&format);
+    }
+};
+
+VideoDecoder::VideoDecoder() = default;
+VideoDecoder::~VideoDecoder() = default;
+
+bool VideoDecoder::open(const std::string& source, std::string& error, const std::string& httpHeaders)
+{
+    // FFmpeg talks at info level (versions, guesses); only its errors are worth a line.
+    av_log_set_level(AV_LOG_ERROR);
+    auto state = std::make_unique<State>();
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file,http,https,tcp,tls,crypto", 0);
+    if (!httpHeaders.empty()) av_dict_set(&options, "headers", httpHeaders.c_str(), 0);
+    int opened = avformat_open_input(&state->format, source.c_str(), nullptr, &options);
+    av_dict_free(&options);
+    if (opened < 0) {
+        error = "cannot open the video";
+        return false;
+    }
+    if (avformat_find_stream_info(state->format, nullptr) < 0) {
+        error = "no stream information";
+        return false;
+    }
+    const AVCodec* decoder = nullptr;
+    state->stream = av_find_best_stream(state->format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    if (state->stream < 0 || !decoder) {
+        error = "no video stream";
+        return false;
+    }
+    AVStream* stream = state->format->streams[state->stream];
+    state->context = avcodec_alloc_context3(decoder);
+    state->frame = av_frame_alloc();
+    state->packet = av_packet_alloc();
+    if (!state->context || !state->frame || !state->packet
+        || avcodec_parameters_to_context(state->context, stream->codecpar) < 0
+        || avcodec_open2(state->context, decoder, nullptr) < 0) {
+        error = "cannot open the decoder";
+        return false;
+    }
+    int w = state->context->width, h = state->context->height;
+    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
+        error = "bad frame size";
+        return false;
+    }
+    m_width = w;
+    m_height = h;
+    AVRational rate = stream->avg_frame_rate.num ? stream->avg_frame_rate : stream->r_frame_rate;
+    m_frameRate = rate.den ? av_q2d(rate) : 0.0;
+    m_state = std::move(state);
+    return true;
+}
+
+bool VideoDecoder::receive(std::vector<uint8_t>& rgba, double& seconds)
+{
+    State& s = *m_state;
+    if (avcodec_receive_frame(s.context, s.frame) < 0) return false;
+    if (s.frame->width != m_width || s.frame->height != m_height) {
+        // A size change mid-stream is not something our recordings do.
+        av_frame_unref(s.frame);
+        return false;
+    }
+    s.scaler = sws_getCachedContext(s.scaler, m_width, m_height, (AVPixelFormat)s.frame->format, m_width, m_height,
+                                    AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!s.scaler) {
+        av_frame_unref(s.frame);
+        return false;
+    }
+    rgba.resize((size_t)m_width * m_height * 4);
+    uint8_t* dest[1] = {rgba.data()};
+    int strides[1] = {m_width * 4};
+    sws_scale(s.scaler, s.frame->data, s.frame->linesize, 0, m_height, dest, strides);
+    AVRational base = s.format->streams[s.stream]->time_base;
+    int64_t pts = s.frame->best_effort_timestamp;
+    seconds = pts == AV_NOPTS_VALUE ? 0.0 : pts * av_q2d(base);
+    av_frame_unref(s.frame);
+    return true;
+}
+
+bool VideoDecoder::next(std::vector<uint8_t>& rgba, double& seconds)
+{
+    if (!m_state) return false;
+    State& s = *m_state;
+    for (;;) {
+        if (receive(rgba, seconds)) return true;
+        if (s.draining) return false;
+        int r = av_read_frame(s.format, s.packet);
+        if (r < 0) {
+            s.draining = true;
+            avcodec_send_packet(s.context, nullptr);
+            continue;
+        }
+        if (s.packet->stream_index == s.stream) avcodec_send_packet(s.context, s.packet);
+        av_packet_unref(s.packet);
+    }
+}
+
+} // namespace kitchen

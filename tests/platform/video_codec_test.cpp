@@ -1,0 +1,179 @@
+// The desktop recorder's encoder and decoder without a screen: frames as GL reads them
+// (rows bottom-up) go in, a WebM file comes out that decodes back to the same pictures,
+// halved, right side up; a full queue drops frames instead of waiting.
+
+#if KITCHEN_HAVE_FFMPEG
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <unistd.h>
+
+#include "platform/video/ffmpeg/VideoDecoder.h"
+#include "platform/video/ffmpeg/VideoEncoder.h"
+
+namespace fs = std::filesystem;
+using kitchen::VideoDecoder;
+using kitchen::VideoEncoder;
+
+namespace {
+
+constexpr int kW = 128, kH = 96;
+
+// A frame as GL gives it: the top half red, the bottom half a shade of blue that changes
+// with i; row 0 is the bottom row.
+void paint(uint8_t* rgba, int i)
+{
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            uint8_t* p = rgba + ((size_t)y * kW + x) * 4;
+            bool top = y >= kH / 2;
+            p[0] = top ? 220 : 20;
+            p[1] = 30;
+            p[2] = top ? 30 : (uint8_t)(60 + 6 * i);
+            p[3] = 255;
+        }
+}
+
+class VideoCodecTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!VideoEncoder::isAvailable()) GTEST_SKIP() << "no VP8 encoder";
+        m_dir = fs::temp_directory_path() / ("kitchen-video-" + std::to_string(::getpid()));
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    VideoEncoder::Options options(const std::string& name) const
+    {
+        VideoEncoder::Options o;
+        o.path = (m_dir / name).string();
+        o.thumbnailPath = (m_dir / (name + ".png")).string();
+        o.sourceWidth = kW;
+        o.sourceHeight = kH;
+        o.width = kW / 2;
+        o.height = kH / 2;
+        o.fps = 30;
+        return o;
+    }
+
+    // Waits for the worker's end.
+    static std::pair<bool, int> finish(VideoEncoder& encoder)
+    {
+        std::mutex m;
+        std::condition_variable cv;
+        bool done = false, ok = false;
+        int frames = 0;
+        encoder.finish([&](bool o, int f) {
+            std::lock_guard<std::mutex> lock(m);
+            ok = o, frames = f, done = true;
+            cv.notify_all();
+        });
+        std::unique_lock<std::mutex> lock(m);
+        cv.wait_for(lock, std::chrono::seconds(30), [&] { return done; });
+        return {ok, frames};
+    }
+
+    fs::path m_dir;
+};
+
+TEST_F(VideoCodecTest, FramesComeBackHalvedAndRightSideUp)
+{
+    VideoEncoder encoder;
+    std::string error;
+    VideoEncoder::Options o = options("a.webm");
+    ASSERT_TRUE(encoder.open(o, error)) << error;
+    const int count = 20;
+    for (int i = 0; i < count; ++i) {
+        uint8_t* buffer = nullptr;
+        // The worker frees buffers as it goes; a test may wait, the game never does.
+        for (int tries = 0; !buffer && tries < 2000; ++tries) {
+            buffer = encoder.acquire();
+            if (!buffer) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_NE(nullptr, buffer);
+        paint(buffer, i);
+        encoder.submit(i);
+    }
+    auto [ok, frames] = finish(encoder);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(count, frames);
+    EXPECT_TRUE(fs::exists(o.thumbnailPath));
+
+    VideoDecoder decoder;
+    ASSERT_TRUE(decoder.open(o.path, error)) << error;
+    EXPECT_EQ(kW / 2, decoder.width());
+    EXPECT_EQ(kH / 2, decoder.height());
+    std::vector<uint8_t> rgba;
+    double seconds = -1, lastSeconds = -1;
+    int decoded = 0;
+    while (decoder.next(rgba, seconds)) {
+        // Top-down: the first row is red, the last one blue.
+        const uint8_t* top = &rgba[((size_t)2 * decoder.width() + 10) * 4];
+        const uint8_t* bottom = &rgba[((size_t)(decoder.height() - 3) * decoder.width() + 10) * 4];
+        EXPECT_NEAR(220, top[0], 16) << "frame " << decoded;
+        EXPECT_NEAR(20, bottom[0], 16) << "frame " << decoded;
+        EXPECT_NEAR(60 + 6 * decoded, bottom[2], 16) << "frame " << decoded;
+        EXPECT_GT(seconds, lastSeconds);
+        lastSeconds = seconds;
+        ++decoded;
+    }
+    EXPECT_EQ(count, decoded);
+    EXPECT_NEAR((count - 1) / 30.0, lastSeconds, 0.01);
+}
+
+TEST_F(VideoCodecTest, AFullQueueDropsFramesInsteadOfWaiting)
+{
+    VideoEncoder encoder;
+    std::string error;
+    VideoEncoder::Options o = options("b.webm");
+    o.queueCapacity = 2;
+    ASSERT_TRUE(encoder.open(o, error)) << error;
+    // Frames handed over far faster than any encoder takes them: most are dropped at once,
+    // none is waited for.
+    int submitted = 0, dropped = 0;
+    for (int i = 0; i < 200; ++i) {
+        uint8_t* buffer = encoder.acquire();
+        if (!buffer) {
+            ++dropped;
+            continue;
+        }
+        paint(buffer, i % 20);
+        encoder.submit(i);
+        ++submitted;
+    }
+    EXPECT_GT(dropped, 0);
+    EXPECT_EQ(dropped, encoder.droppedFrames());
+    auto [ok, frames] = finish(encoder);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(submitted, frames);
+}
+
+TEST_F(VideoCodecTest, ABrokenFileIsRefused)
+{
+    std::string path = (m_dir / "broken.webm").string();
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(nullptr, f);
+    std::fputs("not a video at all", f);
+    std::fclose(f);
+    VideoDecoder decoder;
+    std::string error;
+    EXPECT_FALSE(decoder.open(path, error));
+    EXPECT_FALSE(error.empty());
+    std::vector<uint8_t> rgba;
+    double seconds = 0;
+    EXPECT_FALSE(decoder.next(rgba, seconds));
+}
+
+} // namespace
+
+#endif

@@ -1,0 +1,220 @@
+// A demo level played headless from its start to its win by the automatic player while the
+// desktop recorder records it: the recording is a WebM file that decodes back to the
+// expected number of frames, whose first and last frames are the screen at the moments
+// they were captured, with the level's metadata and a thumbnail beside it.
+
+#include "campaign_support.h"
+
+#if KITCHEN_HAVE_FFMPEG
+
+#include <chrono>
+#include <cmath>
+#include <thread>
+#include <fstream>
+#include <sstream>
+
+#include "online/CVPlayRecorder.h"
+#include "platform/video/RecordingLibrary.h"
+#include "platform/video/VideoOverlay.h"
+#include "platform/video/ffmpeg/FfmpegVideoClient.h"
+#include "platform/video/ffmpeg/VideoDecoder.h"
+
+using namespace cocos2d;
+
+namespace {
+
+constexpr uint32_t kSeed = 3;
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+};
+
+// The screen halved by 2x2 averages, as the recording is.
+Picture halve(const std::vector<uint8_t>& rgba, int w, int h)
+{
+    Picture out;
+    out.width = w / 2;
+    out.height = h / 2;
+    out.rgba.resize((size_t)out.width * out.height * 4);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x)
+            for (int c = 0; c < 4; ++c) {
+                auto at = [&](int sx, int sy) { return (int)rgba[((size_t)sy * w + sx) * 4 + c]; };
+                int sum = at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1);
+                out.rgba[((size_t)y * out.width + x) * 4 + c] = (uint8_t)(sum / 4);
+            }
+    return out;
+}
+
+// Mean absolute difference of the colour channels.
+double difference(const Picture& a, const std::vector<uint8_t>& b)
+{
+    if (a.rgba.size() != b.size() || b.empty()) return 255.0;
+    double total = 0;
+    size_t n = 0;
+    for (size_t i = 0; i < b.size(); i += 4)
+        for (int c = 0; c < 3; ++c, ++n) total += std::abs((int)a.rgba[i + c] - (int)b[i + c]);
+    return total / (double)n;
+}
+
+std::string readText(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class VideoRecordingScenario : public CampaignLevelTest {
+protected:
+    void SetUp() override
+    {
+        CampaignLevelTest::SetUp();
+        if (IsSkipped()) return;
+        if (!kitchen::FfmpegVideoClient::isAvailable()) GTEST_SKIP() << "no VP8 encoder";
+        kitchen::FfmpegVideoClient::Options options;
+        options.documents = tempDir() + "/Documents";
+        options.waitForEncoder = true; // a virtual clock, as the headless game runs
+        auto client = std::make_unique<kitchen::FfmpegVideoClient>(loop(), options);
+        m_client = client.get();
+        kitchen::VideoClient::setShared(std::move(client));
+        CVPlayRecorder::purge();
+        CVPlayRecorder::getInstance()->setParentViewController(nullptr);
+        runFrames(2);
+        ASSERT_TRUE(CVPlayRecorder::getInstance()->isReady());
+    }
+    void TearDown() override
+    {
+        loop().onFrameDrawn = nullptr;
+        CVPlayRecorder::purge();
+        kitchen::VideoClient::setShared(nullptr);
+        CampaignLevelTest::TearDown();
+    }
+
+    // Runs frames until the recording has stopped and its file is there (or 30 s passed).
+    void waitForTheRecording()
+    {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while ((CVPlayRecorder::getInstance()->isRecording() || m_client->isRecording()
+                || m_client->lastRecording().empty())
+               && std::chrono::steady_clock::now() < deadline) {
+            runFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    kitchen::FfmpegVideoClient* m_client = nullptr;
+};
+
+TEST_F(VideoRecordingScenario, ADemoLevelIsRecordedFromItsStartToItsWin)
+{
+    PKSeededRandomSource random(kSeed);
+    SharedRandom scope(&random);
+    std::srand(kSeed);
+    PKLevelData* record = PKLevelDatabase::getInstance()->getLevelData(3, PKDataManager::kMapMain);
+    ASSERT_NE(nullptr, record);
+    record->type = PKLevelData::kTypeDemo;
+    // A short level with its first customers early keeps the test quick.
+    record->total = 6; // seconds
+    record->parseFirstArrival("0.5,1");
+    record->starScores = {10, 20, 1000};
+    // The screen at the recorder's first and latest captures, and the frames it recorded.
+    Picture first, last;
+    unsigned long recordingFrames = 0;
+    loop().onFrameDrawn = [&](unsigned long frame) {
+        if (m_client->isRecording() && !m_client->isPaused()) ++recordingFrames;
+        if (m_client->lastCaptureFrame() != frame) return;
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        ASSERT_TRUE(runner().readFrame(rgba, w, h));
+        (m_client->firstCaptureFrame() == frame ? first : last) = halve(rgba, w, h);
+        if (m_client->firstCaptureFrame() == frame) last = first;
+    };
+    PKGamingScene* screen = enterLevel(PKDataManager::kMapMain, 3, record);
+    ASSERT_NE(nullptr, screen);
+
+    AutoPlayer player = playerFor(screen, kSeed);
+    for (int frame = 0; frame < 60 * 120 && player.levelEnd() == AutoPlayer::LevelEnd::None; frame += 4) {
+        runFrames(4);
+        player.step();
+    }
+    ASSERT_EQ(AutoPlayer::LevelEnd::Won, player.levelEnd());
+    waitForTheRecording();
+    loop().onFrameDrawn = nullptr;
+    const std::string video = m_client->lastRecording();
+    ASSERT_FALSE(video.empty());
+    ASSERT_FALSE(CVPlayRecorder::getInstance()->isRecording());
+    EXPECT_EQ(0, m_client->droppedFrames());
+
+    kitchen::VideoDecoder decoder;
+    std::string error;
+    ASSERT_TRUE(decoder.open(video, error)) << error;
+    EXPECT_EQ(640, decoder.width());
+    EXPECT_EQ(360, decoder.height());
+    std::vector<uint8_t> frame, firstDecoded, lastDecoded;
+    double seconds = 0;
+    int frames = 0;
+    while (decoder.next(frame, seconds)) {
+        if (frames++ == 0) firstDecoded = frame;
+        lastDecoded = frame;
+    }
+    double expected = recordingFrames / 2.0;
+    EXPECT_NEAR(frames, expected, expected * 0.1) << recordingFrames << " game frames recorded";
+    // VP8 at its real-time settings: a few levels of 255 on average.
+    EXPECT_LT(difference(first, firstDecoded), 10.0);
+    EXPECT_LT(difference(last, lastDecoded), 10.0);
+
+    std::string meta = readText(kitchen::RecordingLibrary::metadataPath(video));
+    int score = screen->getGamingMode()->getScore();
+    int stars = score >= 20 ? 2 : 1;
+    for (std::string part : {std::string("\"gamename\":\"Kitchen\""), std::string("\"level\":3"),
+                             "\"score\":" + std::to_string(score), "\"star\":" + std::to_string(stars)})
+        EXPECT_NE(std::string::npos, meta.find(part)) << meta;
+
+    CCImage* thumbnail = new CCImage();
+    EXPECT_TRUE(thumbnail->initWithImageFile(kitchen::RecordingLibrary::thumbnailPath(video).c_str()));
+    EXPECT_EQ(640, thumbnail->getWidth());
+    EXPECT_EQ(360, thumbnail->getHeight());
+    thumbnail->release();
+}
+
+TEST_F(VideoRecordingScenario, TheReplayCoversThePausedSilencedGameUntilItCloses)
+{
+    CVPlayRecorder* recorder = CVPlayRecorder::getInstance();
+    ASSERT_TRUE(recorder->startRecording());
+    runFrames(40);
+    recorder->stopRecording();
+    waitForTheRecording();
+    ASSERT_FALSE(m_client->lastRecording().empty());
+
+    PKGameSound* sound = PKGameSound::getInstance();
+    sound->setMusicOn(true);
+    sound->setSoundOn(false);
+    CCDirector* director = CCDirector::sharedDirector();
+    ASSERT_FALSE(director->isPaused());
+    recorder->playVideo(nullptr);
+    kitchen::VideoOverlay* overlay = m_client->getOverlay();
+    ASSERT_NE(nullptr, overlay);
+    EXPECT_TRUE(director->isPaused());
+    EXPECT_FALSE(sound->isMusicOn());
+    EXPECT_FALSE(sound->isSoundOn());
+    runFrames(30);
+    EXPECT_GE(m_client->playedFrames(), 10) << "the replay runs while the director is paused";
+    EXPECT_TRUE(overlay->hasFrame());
+    EXPECT_TRUE(screenshot(screenPath("video_replay.png")));
+
+    // The close button, as a finger taps it (design points, y down).
+    cocos2d::CCRect close = overlay->closeRect();
+    tap(close.getMidX(), CCDirector::sharedDirector()->getWinSize().height - close.getMidY());
+    runFrames(2);
+    EXPECT_EQ(nullptr, m_client->getOverlay());
+    EXPECT_FALSE(director->isPaused());
+    EXPECT_TRUE(sound->isMusicOn());
+    EXPECT_FALSE(sound->isSoundOn());
+}
+
+} // namespace
+
+#endif
