@@ -1,9 +1,12 @@
+#include <sqlite3.h>
+
 #include <map>
 #include <string>
 #include <vector>
 
 #include "../core/widgets_test_support.h"
 #include "../data/catalog_test_support.h"
+#include "shop_prompt_support.h"
 #include "app/AppController.h"
 #include "core/PKButtonImage.h"
 #include "core/PKButtonLayer.h"
@@ -26,8 +29,6 @@
 #include "platform/shell/ScriptedShell.h"
 #include "platform/store/DesktopStore.h"
 #include "ui/store/PKAddEnergyDialog.h"
-#include "ui/store/PKShopPriceText.h"
-#include "shop_prompt_support.h"
 #include "ui/store/PKChargeItemTableCell.h"
 #include "ui/store/PKConfirmDialog.h"
 #include "ui/store/PKCookingwareConfirmDialog.h"
@@ -35,6 +36,7 @@
 #include "ui/store/PKMarketDialog.h"
 #include "ui/store/PKMarketRules.h"
 #include "ui/store/PKShopDialog.h"
+#include "ui/store/PKShopPriceText.h"
 #include "ui/store/PKSingleGoodDialog.h"
 #include "ui/store/PKTransactionDialog.h"
 
@@ -240,7 +242,9 @@ TEST_F(StoreDialogsTest, PackRowsShowTheirDecorationsAndReuseLeavesNothingBehind
         for (int tag : c.absent) EXPECT_EQ(nullptr, row->getChildByTag(tag)) << c.good->IAP_ID << " " << tag;
         auto* price = dynamic_cast<CCLabelTTF*>(row->getChildByTag(Cell::kTagPrice));
         ASSERT_NE(nullptr, price);
-        EXPECT_EQ(c.good->crtPrice, price->getString());
+        // Without the store the catalogue's "4.99 USD" reads as the store writes it.
+        EXPECT_EQ(PKShopPriceText::currentPrice(*c.good), price->getString());
+        EXPECT_EQ('$', price->getString()[0]);
         // White figures on the cream card read through their dark outline.
         for (int tag : {Cell::kTagPrice, Cell::kTagAmount}) {
             CCNode* shadow = row->getChildByTag(tag);
@@ -486,6 +490,12 @@ TEST_F(StoreDialogsTest, UpgradeSpendsAtThePressAndStoresTheLevelOnceEvenWhenClo
 TEST_F(StoreDialogsTest, MarketShowsTheWareInUseRatherThanALockedUpgrade)
 {
     using Cell = PKCookingwareItemTableCell;
+    // The campaign's unlock levels, as the level database hands them to the store.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open_v2(contentPath("data/GameConfig/GameConfig.s3db").c_str(), &db,
+                                         SQLITE_OPEN_READONLY, nullptr));
+    PKStoreManager::getInstance()->loadUnlockLevels(db);
+    sqlite3_close(db);
     const std::map<int, int>& unlocks = PKStoreManager::getInstance()->getUnlockLevels();
     ASSERT_TRUE(unlocks.count(4002) && unlocks.count(4003));
     struct Case {
