@@ -3,6 +3,7 @@
 #include "actions/CCActionEase.h"
 #include "actions/CCActionInterval.h"
 #include "core/PKGameSound.h"
+#include "core/PKLabelFit.h"
 #include "label/CCLabelBMFont.h"
 #include "nodes/CCRGBAProtocol.h"
 
@@ -81,6 +82,7 @@ void PKBaseButton::setLabelNode(CCNode* node, float scale)
     m_pLabelNode = node;
     if (!node) return;
     node->setScale(scale);
+    PKLabelFit::fitCaption(m_pContentNode, node);
     m_pContentNode->addChild(node, kLabelZOrder);
     if (auto* label = dynamic_cast<CCLabelProtocol*>(node)) {
         const char* s = label->getString();

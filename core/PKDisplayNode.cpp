@@ -5,6 +5,7 @@
 #include "actions/CCActionEase.h"
 #include "actions/CCActionInstant.h"
 #include "actions/CCActionInterval.h"
+#include "core/PKLabelFit.h"
 
 using namespace cocos2d;
 
@@ -172,6 +173,7 @@ CCRect PKDisplayNode::boundingBox()
 void PKDisplayNode::addDisplayChild(CCNode* node, int zOrder, int tag)
 {
     if (!node || !m_pContentNode) return;
+    PKLabelFit::fitCaption(m_pContentNode, node);
     m_pContentNode->addChild(node, zOrder, tag);
     m_pAttachedChildren->addObject(node);
 }

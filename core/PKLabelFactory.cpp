@@ -40,6 +40,9 @@ CCLabelTTF* PKLabelFactory::createButtonLabel(const char* text, float fontSize)
 {
     CCLabelTTF* label = makeLabel(text, fontSize, ccc3(255, 255, 199));
     if (!label) return nullptr;
+    // Pale text on orange, pink, green and blue buttons and on cream boards: the dark outline
+    // is what makes it read on all of them.
+    addDarkOutline(label);
     label->enableShadow(CCSize(0, -3), 255, 1, true);
     return label;
 }
@@ -48,7 +51,8 @@ CCLabelTTF* PKLabelFactory::createHighlightLabel(const char* text, float fontSiz
 {
     CCLabelTTF* label = makeLabel(text, fontSize, ccc3(255, 220, 24));
     if (!label) return nullptr;
-    label->enableStroke(ccc3(0, 0, 0), 0.8f, true);
+    // Gold on cream cards reads only through a full dark outline, not a hairline.
+    addDarkOutline(label);
     label->enableShadow(CCSize(0, -5), 255, 3, true);
     return label;
 }

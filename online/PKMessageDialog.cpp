@@ -143,6 +143,14 @@ bool PKMessageDialog::init()
     m_table->reloadData();
     content->addChild(m_table, tableZ + 1);
 
+    // An empty inbox says so rather than showing a blank board.
+    m_emptyNote = PKLabelFactory::createContentLabel(getLocalizedString("msg_empty"), 30);
+    m_emptyNote->setDimensions(CCSize(size.width - 40, 0));
+    m_emptyNote->setHorizontalAlignment(kCCTextAlignmentCenter);
+    m_emptyNote->setPosition(ccp(3, -40));
+    content->addChild(m_emptyNote, tableZ + 2);
+    m_emptyNote->setVisible(m_messages.empty());
+
     showFromTop();
     return true;
 }
@@ -456,7 +464,10 @@ void PKMessageDialog::onMessageDeleted(CCObject* object)
 void PKMessageDialog::reloadTable(float)
 {
     if (m_table) m_table->reloadData();
+    if (m_emptyNote) m_emptyNote->setVisible(m_messages.empty());
 }
+
+bool PKMessageDialog::isEmptyNoteShown() const { return m_emptyNote && m_emptyNote->isVisible(); }
 
 void PKMessageDialog::update(float)
 {

@@ -11,6 +11,7 @@
 
 namespace cocos2d {
 class CCArray;
+class CCLabelTTF;
 }
 class PKCheckBox;
 class PKMsgProcIndicator;
@@ -83,6 +84,8 @@ public:
     void onMessageDeleted(cocos2d::CCObject* result);
 
     cocos2d::extension::CCTableView* getTable() const { return m_table; }
+    // "msg_empty" shows while there is no message.
+    bool isEmptyNoteShown() const;
     cocos2d::CCArray* getGroups() const { return m_groups; }
     bool isSelected(const std::string& requestId) const;
     size_t getPendingDeletions() const { return m_pendingDeletions.size(); }
@@ -102,6 +105,7 @@ private:
 
     const std::map<std::string, PKNetWorkManager::Message>& m_messages;
     cocos2d::extension::CCTableView* m_table = nullptr;
+    cocos2d::CCLabelTTF* m_emptyNote = nullptr;
     PKCheckBox* m_selectAll = nullptr;
     bool m_failed = false;
     bool m_repliesFinished = true;

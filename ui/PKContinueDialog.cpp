@@ -12,6 +12,7 @@
 #include "core/PKDialogDelegate.h"
 #include "core/PKGameUtils.h"
 #include "core/PKLabelFactory.h"
+#include "core/PKLabelFit.h"
 #include "core/PKLocalization.h"
 #include "data/PKDataManager.h"
 #include "data/PKFoodManager.h"
@@ -136,13 +137,15 @@ void PKContinueDialog::buildContent(PKGameResultInfo* result)
     for (int tag : kBackgroundTags) PKWidgetLayout::moveIntoContent(this, layout, tag);
 
     // Title.
-    CCLabelTTF* title = PKLabelFactory::createHeaderLabel(getLocalizedString("continue_title"), 52.f);
+    // Cream on the red ribbon, like every ribbon title.
+    CCLabelTTF* title = PKLabelFactory::createTitleLabel(getLocalizedString("continue_title"), 52.f);
     float titleScale = 1.f;
     if (oneOf(language, {kGameLanguageEnglish, kGameLanguageJapanese})) titleScale = 0.8f;
     if (language == kGameLanguageSpanish) titleScale = 0.7f;
     if (language == kGameLanguagePortuguese) titleScale = 0.55f;
     title->setScale(titleScale);
     title->setAnchorPoint(ccp(0.5f, 0.5f));
+    if (Widget* place = UIHelper::seekWidgetByTag(layout, kTagTitle)) PKLabelFit::fitWidth(title, place->getSize().width);
     placeAt(this, layout, kTagTitle, title);
 
     // The score line.

@@ -34,6 +34,8 @@ using namespace cocos2d::extension;
 namespace {
 
 const int kPlainWidgets[] = {1385, 1600, 1601, 1602, 3345, 3346};
+// The tip box: its divider, board and heading show only once a tip text is on it.
+const int kHintBoxWidgets[] = {3346, 3345, 1713};
 constexpr int kJuicerFamily = 4120;
 
 } // namespace
@@ -92,6 +94,8 @@ void PKFailDialog::buildRightPage(int mapType, int language)
         heading->setPosition(place->getPosition());
         m_rightPage->addChild(heading, place->getZOrder(), kTagHintHeading);
     }
+
+    showHintBox(false);
 
     PKButtonLayer* buttons = PKButtonLayer::create(0, true);
     if (Widget* place = UIHelper::seekWidgetByTag(m_layout, kTagMarket)) {
@@ -221,7 +225,21 @@ void PKFailDialog::setHint(int id, const std::string& text)
         label->setAnchorPoint(ccp(0.f, 0.5f));
         label->setPosition(textPlace->getPosition());
         m_rightPage->addChild(label, textPlace->getZOrder(), kTagHintText);
+        showHintBox(!text.empty());
     }
+}
+
+void PKFailDialog::showHintBox(bool shown)
+{
+    if (!m_rightPage) return;
+    for (int tag : kHintBoxWidgets)
+        if (CCNode* node = m_rightPage->getChildByTag(tag)) node->setVisible(shown);
+}
+
+bool PKFailDialog::isHintBoxShown() const
+{
+    CCNode* board = m_rightPage ? m_rightPage->getChildByTag(kTagHintBoard) : nullptr;
+    return board && board->isVisible();
 }
 
 std::string PKFailDialog::getHintText() const

@@ -27,6 +27,7 @@ public:
         kTagHintHeading = 1713,
         kTagHintPicture = 1715,
         kTagHintText = 3067,
+        kTagHintBoard = 3345,
         kTagMarket = 2116,
         kTagRetry = 1393,
     };
@@ -55,12 +56,15 @@ public:
     cocos2d::CCNode* getHintPicture() const { return m_hintPicture; }
     // The hint text as shown ("" without one).
     std::string getHintText() const;
+    // The tip box (board, divider, heading) shows only with a tip text on it.
+    bool isHintBoxShown() const;
 
 private:
     explicit PKFailDialog(PKDialogDelegate* delegate) : PKBaseDialog(delegate) {}
     ~PKFailDialog() override;
     bool init(PKGameResultInfo* result);
     void buildRightPage(int mapType, int language);
+    void showHintBox(bool shown);
 
     PKGameResultInfo* m_result = nullptr;
     cocos2d::CCNode* m_rightPage = nullptr;

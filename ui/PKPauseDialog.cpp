@@ -7,6 +7,7 @@
 #include "core/PKButtonLayer.h"
 #include "core/PKGameSound.h"
 #include "core/PKLabelFactory.h"
+#include "core/PKLabelFit.h"
 #include "core/PKLocalization.h"
 #include "data/PKDataManager.h"
 #include "data/PKEnergyManager.h"
@@ -64,7 +65,9 @@ void PKPauseDialog::buildContent()
     if (!layout) return;
     for (int tag : kBackgroundTags) PKWidgetLayout::moveIntoContent(this, layout, tag);
     if (Widget* place = UIHelper::seekWidgetByTag(layout, kTagTitle)) {
-        CCLabelTTF* title = PKLabelFactory::createHeaderLabel(getLocalizedString("pause_title"), 52.f);
+        // Cream on the red ribbon, like every ribbon title; long words shrink to the band.
+        CCLabelTTF* title = PKLabelFactory::createTitleLabel(getLocalizedString("pause_title"), 52.f);
+        PKLabelFit::fitWidth(title, place->getSize().width);
         title->setPosition(place->getPosition());
         addContentOffset(title);
         content->addChild(title, place->getZOrder(), kTagTitle);

@@ -4,6 +4,7 @@
 #include "core/PKButtonLayer.h"
 #include "core/PKGameSound.h"
 #include "core/PKLabelFactory.h"
+#include "core/PKLabelFit.h"
 #include "core/PKLocalization.h"
 #include "director/CCDirector.h"
 #include "director/CCTransitionFade.h"
@@ -44,10 +45,12 @@ bool PKPracticeFinishDialog::init()
     CCObject* child = nullptr;
     CCARRAY_FOREACH(content->getChildren(), child) { addContentOffset(static_cast<CCNode*>(child)); }
 
-    CCLabelTTF* title = PKLabelFactory::createHeaderLabel(getLocalizedString("practice_done"), 40.f);
+    // Cream on the red ribbon, like every ribbon title.
+    CCLabelTTF* title = PKLabelFactory::createTitleLabel(getLocalizedString("practice_done"), 40.f);
     CCNode* panel = content->getChildByTag(kTagPanel);
     const float panelWidth = panel ? panel->getContentSize().width * panel->getScaleX() : 0.f;
     if (panel) title->setScale(titleScale(title->getContentSize().width, panelWidth));
+    if (CCNode* place = content->getChildByTag(kTagTitle)) PKLabelFit::fitWidth(title, place->getContentSize().width);
     PKWidgetLayout::replace(content, kTagTitle, title);
     m_title = title;
 

@@ -17,6 +17,7 @@
 #include "core/PKGameSound.h"
 #include "core/PKGameUtils.h"
 #include "core/PKLabelFactory.h"
+#include "core/PKLabelFit.h"
 #include "core/PKLocalization.h"
 #include "data/PKDataManager.h"
 #include "data/PKGuideTarget.h"
@@ -157,8 +158,10 @@ void PKWinDialog::buildRightPage(int mapType, int language)
 
     if (!m_shared) {
         if (Widget* place = UIHelper::seekWidgetByTag(m_layout, kTagShareBonus)) {
-            CCLabelTTF* bonus = CCLabelTTF::create(getLocalizedString("share_bonus"), "Arial", 20);
-            bonus->setColor(ccc3(0, 0, 0));
+            // Gold with a dark outline: black text looked the same under the rewards pop-up's
+            // dimming as without it, as if it stood above the pop-up.
+            CCLabelTTF* bonus = PKLabelFactory::createHighlightLabel(getLocalizedString("share_bonus"), 24);
+            PKLabelFit::fitWidth(bonus, place->getSize().width);
             bonus->setPosition(place->getPosition());
             m_rightPage->addChild(bonus, place->getZOrder(), kTagShareBonus);
         }

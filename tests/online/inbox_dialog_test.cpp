@@ -268,6 +268,23 @@ TEST_F(InboxDialog, GiftsAndHelpAreCreditedOnceDeletedAndOnlyFromFriends)
     EXPECT_STREQ(static_cast<CCString*>(festoraHelp->objectAtIndex(0))->getCString(), "100005");
     EXPECT_TRUE(inboxIds().empty());
     EXPECT_EQ(indicatorText(dialog), getLocalizedString("msg_tryAgain")) << "one deletion failed on the way";
+    runFrames(10);
+    EXPECT_TRUE(dialog->isEmptyNoteShown()) << "the emptied inbox says so";
+}
+
+TEST_F(InboxDialog, AnEmptyInboxSaysItIsEmpty)
+{
+    receive({});
+    PKMessageDialog* dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isEmptyNoteShown());
+    dialog->removeFromParent();
+    runFrames(1);
+
+    receive({{"61", "100002", "gift_energy"}});
+    dialog = open();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->isEmptyNoteShown());
 }
 
 TEST_F(InboxDialog, SelectAllTicksRowsNotYetShownAndRowsToggleOnTouch)

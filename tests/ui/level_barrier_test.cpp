@@ -16,6 +16,7 @@
 #include "ui/map/PKHeadNode.h"
 #include "ui/store/PKMarketDialog.h"
 #include "ui/store/PKShopDialog.h"
+#include "shop_prompt_support.h"
 
 using namespace cocos2d;
 
@@ -152,6 +153,10 @@ TEST_F(LevelDialogs, StarBarrierBoughtWithExactlyItsPriceSurvivesTheBackKey)
     ASSERT_NE(unlock, nullptr);
     PKMapDialogs::clearMissing();
     unlock->onClicked();
+    runFrames(2);
+    EXPECT_EQ(nullptr, childOf<PKShopDialog>(scene)) << "first the player is told why";
+    EXPECT_EQ(getLocalizedString("shop_needGems"), shopPromptMessage(dialog));
+    EXPECT_TRUE(answerShopPrompt(dialog, true));
     runFrames(2);
     PKShopDialog* shop = childOf<PKShopDialog>(scene);
     EXPECT_NE(shop, nullptr) << "the shop opens on its gem page";

@@ -508,6 +508,10 @@ TEST_F(LevelEndTest, VideoCaptionStaysOnItsPlateInEveryLanguage)
             << text.size.height << " plate " << ground.origin.x << "," << ground.origin.y << " "
             << ground.size.width << "x" << ground.size.height;
         EXPECT_FALSE(ground.intersectsRect(share->boundingBox()));
+        // The TV of the offer stands above its caption, not on it.
+        CCNode* tv = dialog->getButton(PKWinDialog::kTagVideoBonus);
+        ASSERT_NE(nullptr, tv);
+        EXPECT_FALSE(tv->boundingBox().intersectsRect(text));
     }
     restoreDeviceLanguages();
 }
@@ -566,6 +570,7 @@ TEST_F(LevelEndTest, FailShowsTheHintTheMarketAndRetryReopensTheStartDialog)
         dialog->setHint(c.id, "Serve faster.");
         EXPECT_EQ(c.picture, dialog->getHintPicture() != nullptr);
         EXPECT_EQ(c.text ? "Serve faster." : "", dialog->getHintText());
+        EXPECT_EQ(c.text, dialog->isHintBoxShown());
         if (c.id == 4001) {
             EXPECT_NE(nullptr, dialog->getButton(4002)) << "the upgrade is a button";
         }
@@ -576,6 +581,10 @@ TEST_F(LevelEndTest, FailShowsTheHintTheMarketAndRetryReopensTheStartDialog)
     top->setHint(4001, "Upgrade.");
     EXPECT_EQ(nullptr, top->getHintPicture());
     EXPECT_EQ("", top->getHintText());
+    EXPECT_FALSE(top->isHintBoxShown()) << "no empty tip box";
+    // A level without a tip: no box either.
+    PKFailDialog* bare = PKFailDialog::create(nullptr, result(3, 40, 0));
+    EXPECT_FALSE(bare->isHintBoxShown());
 
     // From the play screen: the level's hint; market opens over it; retry.
     PKLevelData* level = makeLevel();

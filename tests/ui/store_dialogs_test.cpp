@@ -1,9 +1,12 @@
+#include <sqlite3.h>
+
 #include <map>
 #include <string>
 #include <vector>
 
 #include "../core/widgets_test_support.h"
 #include "../data/catalog_test_support.h"
+#include "shop_prompt_support.h"
 #include "app/AppController.h"
 #include "core/PKButtonImage.h"
 #include "core/PKButtonLayer.h"
@@ -33,6 +36,7 @@
 #include "ui/store/PKMarketDialog.h"
 #include "ui/store/PKMarketRules.h"
 #include "ui/store/PKShopDialog.h"
+#include "ui/store/PKShopPriceText.h"
 #include "ui/store/PKSingleGoodDialog.h"
 #include "ui/store/PKTransactionDialog.h"
 
@@ -176,6 +180,40 @@ TEST_F(StoreDialogsTest, ShopOpensOnItsPageOneAtATimeAndStartsPurchases)
     screenshot("build/screens/store_shop_waiting.png");
 }
 
+TEST(ShopPriceText, OldPricesAndUnansweredPacksFollowTheStoresFormat)
+{
+    struct Case {
+        const char* sample;
+        double sampleAmount;
+        double amount;
+        const char* expected;
+    };
+    for (const Case& c : {Case {"$4.99", 4.99, 5.99, "$5.99"}, Case {"4,99 \u20ac", 4.99, 19.99, "19,99 \u20ac"},
+                          Case {"\u00a5500", 500, 1200, "\u00a51200"}, Case {"CHF 4.99", 4.99, 0.99, "CHF 0.99"},
+                          Case {"$14.99", 4.99, 5.99, ""}, Case {"free", 0.5, 1, ""}}) {
+        SCOPED_TRACE(c.sample);
+        EXPECT_EQ(c.expected, PKShopPriceText::likeStorePrice(c.amount, c.sample, c.sampleAmount));
+    }
+    double amount = 0;
+    std::string currency;
+    ASSERT_TRUE(PKShopPriceText::parseCatalogPrice("5.99 USD", &amount, &currency));
+    EXPECT_DOUBLE_EQ(5.99, amount);
+    EXPECT_EQ("USD", currency);
+    EXPECT_FALSE(PKShopPriceText::parseCatalogPrice("USD", &amount, &currency));
+}
+
+TEST_F(StoreDialogsTest, WithoutTheStoreBothPricesReadLikeTheStoreWould)
+{
+    const PKShopGoodInfo* popular = PKStoreManager::getInstance()->getGemPacks()[1].get();
+    ASSERT_TRUE(popular->popular);
+    PKChargeItemTableCell* row = PKChargeItemTableCell::create(popular);
+    ASSERT_NE(nullptr, row);
+    auto* price = dynamic_cast<CCLabelTTF*>(row->getChildByTag(PKChargeItemTableCell::kTagPrice));
+    ASSERT_NE(nullptr, price);
+    EXPECT_EQ(std::string("$4.99"), price->getString());
+    EXPECT_EQ("$5.99", row->getPreviousPrice());
+}
+
 TEST_F(StoreDialogsTest, PackRowsShowTheirDecorationsAndReuseLeavesNothingBehind)
 {
     const auto& gems = PKStoreManager::getInstance()->getGemPacks();
@@ -204,7 +242,9 @@ TEST_F(StoreDialogsTest, PackRowsShowTheirDecorationsAndReuseLeavesNothingBehind
         for (int tag : c.absent) EXPECT_EQ(nullptr, row->getChildByTag(tag)) << c.good->IAP_ID << " " << tag;
         auto* price = dynamic_cast<CCLabelTTF*>(row->getChildByTag(Cell::kTagPrice));
         ASSERT_NE(nullptr, price);
-        EXPECT_EQ(c.good->crtPrice, price->getString());
+        // Without the store the catalogue's "4.99 USD" reads as the store writes it.
+        EXPECT_EQ(PKShopPriceText::currentPrice(*c.good), price->getString());
+        EXPECT_EQ('$', price->getString()[0]);
         // White figures on the cream card read through their dark outline.
         for (int tag : {Cell::kTagPrice, Cell::kTagAmount}) {
             CCNode* shadow = row->getChildByTag(tag);
@@ -447,6 +487,48 @@ TEST_F(StoreDialogsTest, UpgradeSpendsAtThePressAndStoresTheLevelOnceEvenWhenClo
     EXPECT_EQ(std::make_pair(true, 2), results.back());
 }
 
+TEST_F(StoreDialogsTest, MarketShowsTheWareInUseRatherThanALockedUpgrade)
+{
+    using Cell = PKCookingwareItemTableCell;
+    // The campaign's unlock levels, as the level database hands them to the store.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(SQLITE_OK, sqlite3_open_v2(contentPath("data/GameConfig/GameConfig.s3db").c_str(), &db,
+                                         SQLITE_OPEN_READONLY, nullptr));
+    PKStoreManager::getInstance()->loadUnlockLevels(db);
+    sqlite3_close(db);
+    const std::map<int, int>& unlocks = PKStoreManager::getInstance()->getUnlockLevels();
+    ASSERT_TRUE(unlocks.count(4002) && unlocks.count(4003));
+    struct Case {
+        int panLevel;
+        int openLevel;
+        int offered;
+        bool inUse;
+    };
+    // The pan in use with its next level still locked, the pan just upgraded, and a family the
+    // player does not own yet (the holding plate) with its first level locked.
+    for (const Case& c : {Case {1, unlocks.at(4002) - 1, 4002, true}, Case {2, unlocks.at(4003) - 1, 4003, true},
+                          Case {1, 1, 4111, false}}) {
+        SCOPED_TRACE(c.offered);
+        data()->setCookingwareLevel("Frying pan", c.panLevel);
+        data()->setOpenLevel(c.openLevel);
+        Cell* cell = Cell::create(c.offered);
+        ASSERT_NE(nullptr, cell);
+        EXPECT_EQ(c.inUse, cell->isInUse());
+        CCNode* container = cell->getContainer();
+        EXPECT_EQ(!c.inUse, container->getChildByTag(Cell::kTagLock) != nullptr) << "a lock only on what is not the player's";
+        auto* text = dynamic_cast<CCLabelTTF*>(container->getChildByTag(Cell::kTagLockText));
+        ASSERT_NE(nullptr, text);
+        if (c.inUse) {
+            EXPECT_EQ(getLocalizedStringWithNumber("cwUp_upgradeAt", unlocks.at(c.offered)), text->getString());
+            auto* name = dynamic_cast<CCLabelTTF*>(container->getChildByTag(Cell::kTagName));
+            ASSERT_NE(nullptr, name);
+            EXPECT_NE(std::string::npos, std::string(name->getString()).find(std::to_string(c.panLevel)));
+        } else {
+            EXPECT_STREQ(getLocalizedString("cwUp_lock"), text->getString());
+        }
+    }
+}
+
 TEST_F(StoreDialogsTest, MarketDropsAFinishedGroupAndAsksForTheShopWhenShort)
 {
     data()->setCookingwareLevel("Oven", 2);
@@ -467,8 +549,18 @@ TEST_F(StoreDialogsTest, MarketDropsAFinishedGroupAndAsksForTheShopWhenShort)
     EXPECT_EQ(oven, market->getFocusIndex());
     EXPECT_EQ(groups.size(), market->numberOfCellsInTableView(market->getTable()));
 
+    // Short of money: the market says why and opens the shop only on "Yes".
+    market->onWareBought(false, 2);
+    EXPECT_TRUE(m_screen.shopPages.empty());
+    EXPECT_EQ(getLocalizedString("shop_needCoins"), shopPromptMessage(market));
+    ASSERT_TRUE(answerShopPrompt(market, false));
+    settle();
+    EXPECT_TRUE(m_screen.shopPages.empty()) << "No opens nothing";
     market->onWareBought(false, 1);
+    EXPECT_EQ(getLocalizedString("shop_needGems"), shopPromptMessage(market));
+    ASSERT_TRUE(answerShopPrompt(market, true));
     EXPECT_EQ(std::vector<int> {1}, m_screen.shopPages);
+    settle();
 
     market->tableCellTouched(market->getTable(), market->getTable()->cellAtIndex(oven));
     data()->setCookingwareLevel("Oven", 3);
@@ -551,7 +643,10 @@ TEST_F(StoreDialogsTest, EnergyRefillCostsSixGemsAndSurvivesTheBackKey)
 
     data()->setCash(5);
     click(dialog->getButtonLayer(), PKAddEnergyDialog::kTagBuy);
+    EXPECT_EQ(getLocalizedString("shop_needGems"), shopPromptMessage(dialog));
+    ASSERT_TRUE(answerShopPrompt(dialog, true));
     EXPECT_EQ(std::vector<int> {1}, m_screen.shopPages);
+    settle();
     EXPECT_EQ(5, data()->getCash());
 
     data()->setCash(6);
@@ -580,6 +675,27 @@ TEST_F(StoreDialogsTest, EnergyRefillCostsSixGemsAndSurvivesTheBackKey)
     settle();
     EXPECT_EQ(10, data()->getCash());
     EXPECT_EQ(nullptr, dialog->getParent());
+}
+
+TEST_F(StoreDialogsTest, EnergyDialogSaysNotEnoughOnlyWithoutEnergy)
+{
+    PKEnergyManager* energy = PKEnergyManager::getInstance();
+    for (int left : {5, 1, 0}) {
+        SCOPED_TRACE(left);
+        while (energy->getEnergy() > left) energy->useEnergy();
+        ASSERT_EQ(left, energy->getEnergy());
+        PKAddEnergyDialog* dialog = PKAddEnergyDialog::create(&m_screen);
+        ASSERT_NE(nullptr, dialog);
+        scene->addChild(dialog, 30);
+        settle();
+        EXPECT_EQ(getLocalizedString(left == 0 ? "energy_no_enough" : "energy_name"), dialog->getTitle());
+        if (left == 0) {
+            energy->refillEnergy("test");
+            EXPECT_EQ(getLocalizedString("energy_name"), dialog->getTitle()) << "the title follows the energy";
+        }
+        dialog->removeFromParent();
+        runFrames(2);
+    }
 }
 
 TEST_F(StoreDialogsTest, AskingFriendsForEnergyLoggedOutAsksForTheLoginFirst)
@@ -659,7 +775,10 @@ TEST_F(StoreDialogsTest, PacksOfBoostersAndPremiumMaterials)
     CCNode* buttons = booster->getContentNode()->getChildByTag(PKSingleGoodDialog::kTagButtons);
     data()->setCash(neverBurn->gemPrice - 1);
     click(buttons, PKSingleGoodDialog::kTagGemButton);
+    EXPECT_EQ(getLocalizedString("shop_needGems"), shopPromptMessage(booster));
+    ASSERT_TRUE(answerShopPrompt(booster, true));
     EXPECT_EQ(std::vector<int> {1}, m_screen.shopPages);
+    settle();
     data()->setCash(neverBurn->gemPrice);
     click(buttons, PKSingleGoodDialog::kTagGemButton);
     EXPECT_EQ(0, data()->getCash());
@@ -726,6 +845,9 @@ TEST_F(StoreDialogsTest, ADesktopPurchaseFromTheShopCreditsTheGemsOnce)
         shop->getGemTable()->cellAtIndex(1)->getChildByTag(PKChargeItemTableCell::kTagPrice));
     ASSERT_NE(nullptr, price);
     EXPECT_EQ(std::string("$4.99"), price->getString());
+    auto* popular = dynamic_cast<PKChargeItemTableCell*>(shop->getGemTable()->cellAtIndex(1));
+    ASSERT_NE(nullptr, popular);
+    EXPECT_EQ("$5.99", popular->getPreviousPrice()) << "old and new price in one format";
 
     CVIAPManager::purge();
     PKStoreManager::setTransactionView(nullptr);

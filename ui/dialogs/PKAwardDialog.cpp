@@ -28,6 +28,7 @@
 #include "ui/dialogs/PKRewardCredit.h"
 #include "ui/dialogs/PKRewardsDialog.h"
 #include "ui/store/PKPanelLayout.h"
+#include "ui/store/PKShopPrompt.h"
 
 using namespace cocos2d;
 using namespace cocos2d::extension;
@@ -287,7 +288,7 @@ void PKAwardDialog::onButton(CCObject* sender)
     PKDataManager* data = PKDataManager::getInstance();
     int gems = data->getCash();
     if (gems < m_price) {
-        if (delegate) delegate->openShop(CCInteger::create(1));
+        PKShopPrompt::show(this, delegate, PKShopPrompt::kGemPage);
         return;
     }
     // Written down before the gems go: a stop in between leaves a free spin, never a paid

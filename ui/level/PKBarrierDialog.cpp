@@ -16,6 +16,7 @@
 #include "sprites/CCSprite.h"
 #include "ui/store/PKPanelLayout.h"
 #include "ui/store/PKPriceFace.h"
+#include "ui/store/PKShopPrompt.h"
 
 using namespace cocos2d;
 
@@ -166,7 +167,7 @@ void PKBarrierDialog::payWithGems(PKButtonImage* button, const char* reason)
     int cash = data->getCash();
     int price = m_barrier->gemPrice;
     if (cash < price) {
-        if (getDelegate()) getDelegate()->openShop(CCInteger::create(1));
+        PKShopPrompt::show(this, getDelegate(), PKShopPrompt::kGemPage);
         return;
     }
     button->setTouchEnabled(false);

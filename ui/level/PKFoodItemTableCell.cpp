@@ -6,6 +6,7 @@
 #include "core/PKButtonLayer.h"
 #include "core/PKGameUtils.h"
 #include "core/PKLabelFactory.h"
+#include "core/PKLabelFit.h"
 #include "core/PKLocalization.h"
 #include "data/PKDataManager.h"
 #include "data/PKFoodManager.h"
@@ -63,7 +64,9 @@ void PKFoodItemTableCell::setup(const std::string& dish, bool selected)
         CCLabelTTF* mark = PKLabelFactory::createHighlightLabel(getLocalizedString("New"), 34);
         mark->setRotation(30);
         mark->setScale(0.8f);
-        mark->setPosition(ccp(80, 64));
+        // On the picture's board, clear of the dish name that starts right of it.
+        PKLabelFit::fitWidth(mark, size.width - 16);
+        mark->setPosition(ccp(board->getPositionX() + 4, board->getPositionY() + size.height / 2 - 16));
         addChild(mark, 3);
     }
 }

@@ -12,6 +12,7 @@
 #include "core/PKGameSound.h"
 #include "core/PKGameUtils.h"
 #include "core/PKLabelFactory.h"
+#include "core/PKLabelFit.h"
 #include "core/PKLocalization.h"
 #include "data/PKDataManager.h"
 #include "data/PKEnergyManager.h"
@@ -772,7 +773,9 @@ void PKStartDialog::buildRecipePage(const std::string& dish)
             m_recipePage->addChild(group, 2, 11 + 3 * i);
         }
         CCLabelTTF* number = PKLabelFactory::createButtonLabel(std::to_string(i + 1).c_str(), 34);
-        number->setPosition(ccp(corner.x - 5, corner.y + box.height - 5));
+        // In the page's margin beside its card: on the card's corner it covered the card's frame.
+        PKLabelFit::fitWidth(number, 44.f);
+        number->setPosition(ccp(corner.x - 28, board->getPositionY()));
         m_recipePage->addChild(number, 3, 12 + 3 * i);
     }
     auto* buttons = PKButtonLayer::create(0, true);

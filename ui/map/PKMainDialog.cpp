@@ -1,11 +1,14 @@
 #include "ui/map/PKMainDialog.h"
 
+#include <cmath>
+
 #include "cocostudio/armature/CCArmature.h"
 #include "cocostudio/gui/Widget.h"
 #include "core/PKButtonImage.h"
 #include "core/PKButtonLayer.h"
 #include "core/PKGameUtils.h"
 #include "core/PKLabelFactory.h"
+#include "core/PKLabelFit.h"
 #include "core/PKLocalization.h"
 #include "events/CCNotificationCenter.h"
 #include "label/CCLabelTTF.h"
@@ -97,6 +100,10 @@ void PKMainDialog::setLoginLabel(const CCPoint& at, float scale)
     CCLabelTTF* label = PKLabelFactory::createButtonLabel(getLocalizedString("Login"), kButtonLabelSize);
     label->setPosition(at);
     label->setScale(scale);
+    // The caption stands beside the icon: it keeps to the face's part right of its centre
+    // (the face is drawn smaller on the small screen classes, the text is not).
+    const float halfFace = m_loginButton->getDisplaySize().width / 2;
+    PKLabelFit::fitWidth(label, 2 * (halfFace - std::abs(at.x)) * PKLabelFit::kCaptionShare);
     m_loginButton->addDisplayChild(label, 1, 1);
 }
 

@@ -22,6 +22,7 @@
 #include "sprites/CCSprite.h"
 #include "ui/store/PKPanelLayout.h"
 #include "ui/store/PKPriceFace.h"
+#include "ui/store/PKShopPrompt.h"
 
 using namespace cocos2d;
 
@@ -76,9 +77,9 @@ bool PKAddEnergyDialog::init()
     PKPanelLayout(kLayoutFile, this).moveAll(content);
     auto replace
         = [&](int tag, CCNode* node, bool keepTag) { PKPanelLayout::replaceChild(content, tag, node, keepTag); };
-    CCLabelTTF* title = PKLabelFactory::createHeaderLabel(getLocalizedString("energy_no_enough"), 28);
-    if (language == kGameLanguageSpanish) title->setScale(1.1f);
-    replace(kTagTitle, title, false);
+    m_titleLabel = PKLabelFactory::createHeaderLabel(titleKey(energy), 28);
+    if (language == kGameLanguageSpanish) m_titleLabel->setScale(1.1f);
+    replace(kTagTitle, m_titleLabel, false);
 
     m_energyLabel = PKLabelFactory::createHighlightLabel(("x " + std::to_string(energy)).c_str(), 34);
     m_energyLabel->setAnchorPoint(ccp(0, 0.5f));
@@ -184,9 +185,18 @@ void PKAddEnergyDialog::showFullNotice()
     }
 }
 
+const char* PKAddEnergyDialog::titleKey(int energy)
+{
+    // The money bar's energy button opens the dialog with points left: no "not enough" then.
+    return getLocalizedString(energy > 0 ? "energy_name" : "energy_no_enough");
+}
+
+std::string PKAddEnergyDialog::getTitle() const { return m_titleLabel ? m_titleLabel->getString() : ""; }
+
 void PKAddEnergyDialog::onEnergyTick()
 {
     int energy = PKEnergyManager::getInstance()->getEnergy();
+    if (m_titleLabel) m_titleLabel->setString(titleKey(energy));
     if (energy < 5) {
         m_energyLabel->setString(("x" + std::to_string(energy)).c_str());
         m_recoverLabel->setString(recoverText().c_str());
@@ -210,7 +220,7 @@ void PKAddEnergyDialog::onButtonClicked(CCObject* sender)
         PKDataManager* data = PKDataManager::getInstance();
         int gems = data->getCash();
         if (gems < kRefillPrice) {
-            if (PKDialogDelegate* delegate = getDelegate()) delegate->openShop(CCInteger::create(1));
+            PKShopPrompt::show(this, getDelegate(), PKShopPrompt::kGemPage);
             return;
         }
         button->setTouchEnabled(false);

@@ -36,6 +36,7 @@ public:
     void onRequestSent(cocos2d::CCObject* result);
 
     PKButtonLayer* getButtonLayer() const { return m_buttons; }
+    std::string getTitle() const;
 
 private:
     explicit PKAddEnergyDialog(PKDialogDelegate* delegate) : PKBaseDialog(delegate) {}
@@ -44,6 +45,9 @@ private:
     void showFullNotice();
     void refill();
 
+    static const char* titleKey(int energy);
+
+    cocos2d::CCLabelTTF* m_titleLabel = nullptr;
     cocos2d::CCLabelTTF* m_energyLabel = nullptr;
     cocos2d::CCLabelTTF* m_recoverLabel = nullptr;
     PKButtonLayer* m_buttons = nullptr;

@@ -5,11 +5,13 @@
 #include "core/PKGameGraphics.h"
 #include "core/PKGameUtils.h"
 #include "core/PKLabelFactory.h"
+#include "core/PKLabelFit.h"
 #include "data/PKShopGoodInfo.h"
 #include "label/CCLabelTTF.h"
 #include "online/CVIAPManager.h"
 #include "sprites/CCSprite.h"
 #include "ui/store/PKPanelLayout.h"
+#include "ui/store/PKShopPriceText.h"
 
 using namespace cocos2d;
 
@@ -18,14 +20,7 @@ namespace {
 const char* const kLayoutFile = "uiPanels/shopItem.ExportJson";
 constexpr int kKorean = 10;
 
-std::string priceText(const PKShopGoodInfo& good)
-{
-    CVIAPManager* store = CVIAPManager::getInstance();
-    if (store->isReady()) {
-        if (CVIAPProductInfo* product = store->getProductInfo(good.IAP_ID.c_str())) return product->localizedPrice;
-    }
-    return good.crtPrice;
-}
+std::string priceText(const PKShopGoodInfo& good) { return PKShopPriceText::currentPrice(good); }
 
 CCLabelTTF* shadowLabel(const std::string& text)
 {
@@ -87,6 +82,7 @@ bool PKChargeItemTableCell::setGood(const PKShopGoodInfo* good)
 {
     if (!good || !CCNode::init()) return false;
     m_good = good;
+    m_previousPrice = nullptr;
     removeAllChildren();
     PKPanelLayout layout(kLayoutFile, nullptr);
     auto addSprite = [&](const char* frame, int tag, bool keepTag) -> CCSprite* {
@@ -113,6 +109,8 @@ bool PKChargeItemTableCell::setGood(const PKShopGoodInfo* good)
             evaluate->setVerticalAlignment(kCCVerticalTextAlignmentCenter);
         }
         evaluate->setScale(scale);
+        // "Most popular!" and "Best value!" stay on their card in every language.
+        PKLabelFit::fitWidth(evaluate, layout.size(kTagEvaluate).width);
         evaluate->setRotation(layout.rotation(kTagEvaluate));
         layout.place(evaluate, kTagEvaluate, this, true);
     };
@@ -122,8 +120,8 @@ bool PKChargeItemTableCell::setGood(const PKShopGoodInfo* good)
     if (good->popular || good->bestValue) {
         addSprite("diagonal.png", kTagStruck, true);
         CCLabelTTF* old
-            = good->popular ? shadowLabel(good->prevPrice) : shadowLabel("x" + std::to_string(good->prevBuyNum));
-        layout.place(old, kTagStruck, this, false, -1);
+            = good->popular ? shadowLabel(PKShopPriceText::previousPrice(*good)) : shadowLabel("x" + std::to_string(good->prevBuyNum));
+        if (layout.place(old, kTagStruck, this, false, -1) && good->popular) m_previousPrice = old;
         if (good->popular) {
             addSprite("popular.png", kTagBadge, true);
             addEvaluate(popularScale(language));
@@ -145,13 +143,20 @@ bool PKChargeItemTableCell::setGood(const PKShopGoodInfo* good)
 void PKChargeItemTableCell::refreshPrice()
 {
     if (!m_good) return;
-    auto* label = dynamic_cast<CCLabelTTF*>(getChildByTag(kTagPrice));
-    if (!label) return;
-    std::string text = priceText(*m_good);
-    label->setString(text.c_str());
     // The face rides on the shadow.
-    CCArray* children = label->getChildren();
-    for (unsigned int i = 0; children && i < children->count(); ++i) {
-        if (auto* face = dynamic_cast<CCLabelTTF*>(children->objectAtIndex(i))) face->setString(text.c_str());
-    }
+    auto setShadowText = [](CCLabelTTF* label, const std::string& text) {
+        label->setString(text.c_str());
+        CCArray* children = label->getChildren();
+        for (unsigned int i = 0; children && i < children->count(); ++i) {
+            if (auto* face = dynamic_cast<CCLabelTTF*>(children->objectAtIndex(i))) face->setString(text.c_str());
+        }
+    };
+    if (auto* label = dynamic_cast<CCLabelTTF*>(getChildByTag(kTagPrice))) setShadowText(label, priceText(*m_good));
+    // The old price follows the store's format once the store has answered.
+    if (m_previousPrice) setShadowText(m_previousPrice, PKShopPriceText::previousPrice(*m_good));
+}
+
+std::string PKChargeItemTableCell::getPreviousPrice() const
+{
+    return m_previousPrice ? m_previousPrice->getString() : "";
 }

@@ -1,6 +1,12 @@
 #pragma once
 
+#include <string>
+
 #include "extensions/CCTableViewCell.h"
+
+namespace cocos2d {
+class CCLabelTTF;
+}
 
 struct PKShopGoodInfo;
 
@@ -23,7 +29,10 @@ public:
     // The price label shows the store's price when the catalogue is ready, else the pack's.
     void refreshPrice();
     const PKShopGoodInfo* getGood() const { return m_good; }
+    // The struck-out old price of a popular pack ("" for other packs).
+    std::string getPreviousPrice() const;
 
 private:
     const PKShopGoodInfo* m_good = nullptr;
+    cocos2d::CCLabelTTF* m_previousPrice = nullptr;
 };

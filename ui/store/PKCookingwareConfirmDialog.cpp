@@ -10,6 +10,7 @@
 #include "core/PKButtonLayer.h"
 #include "core/PKDialogDelegate.h"
 #include "core/PKLabelFactory.h"
+#include "core/PKLabelFit.h"
 #include "core/PKLocalization.h"
 #include "data/PKCookingWareManager.h"
 #include "data/PKCookingWareRecord.h"
@@ -118,7 +119,10 @@ bool PKCookingwareConfirmDialog::initWithGroup(const std::vector<int>& group)
 
     std::string title
         = getLocalizedStringWithValues("cwUp_cwNameLvl", {target->name, std::to_string(m_target.targetLevel)});
-    layout.place(PKLabelFactory::createHeaderLabel(title.c_str(), 40), kTagTitle, content, true);
+    // Cream on the red ribbon; "Cutting board Lv.1" and longer names shrink to the band.
+    CCLabelTTF* titleLabel = PKLabelFactory::createTitleLabel(title.c_str(), 40);
+    PKLabelFit::fitWidth(titleLabel, layout.size(kTagTitle).width);
+    layout.place(titleLabel, kTagTitle, content, true);
     if (extension::CCArmature* light = PKArmatureEffects::createPlaying(kLightEffect)) {
         layout.place(light, kTagLight, content, true);
     }

@@ -1,13 +1,17 @@
 #include "ui/store/PKCookingwareItemTableCell.h"
 
+#include <algorithm>
+#include <map>
 #include <string>
 
 #include "cocostudio/gui/Widget.h"
 #include "core/PKGameUtils.h"
 #include "core/PKLabelFactory.h"
+#include "core/PKLabelFit.h"
 #include "core/PKLocalization.h"
 #include "data/PKCookingWareManager.h"
 #include "data/PKCookingWareRecord.h"
+#include "data/PKStoreManager.h"
 #include "label/CCLabelTTF.h"
 #include "nodes/CCNodeRGBA.h"
 #include "sprites/CCSprite.h"
@@ -40,6 +44,7 @@ bool PKCookingwareItemTableCell::setWare(int wareId)
     if (!CCNode::init()) return false;
     removeAllChildren();
     m_wareId = wareId;
+    m_inUse = false;
     m_container = CCNodeRGBA::create();
     m_container->setCascadeColorEnabled(true);
     addChild(m_container);
@@ -49,6 +54,25 @@ bool PKCookingwareItemTableCell::setWare(int wareId)
         return true;
     }
     PKPanelLayout layout(kLayoutFile, nullptr);
+    // Text on the price plate fits the plate as drawn (its picture is smaller on small classes).
+    auto plateWidth = [&]() {
+        float width = layout.size(kTagLockText).width;
+        if (CCNode* plate = m_container->getChildByTag(kTagFrame))
+            width = std::min(width, plate->getContentSize().width * plate->getScaleX() * 0.9f);
+        return width;
+    };
+
+    // A family the player already cooks with whose next level is not for sale yet: the card
+    // shows the ware in use and when the upgrade comes, not a lock over the player's own pan.
+    PKMarketRules rules = PKMarketRules::fromGame();
+    const bool locked = !rules.unlocked(wareId);
+    const int owned = locked ? rules.ownedLevel(ware->familyBase) : 0;
+    const PKCookingWareRecord* shown = ware;
+    if (owned > 0) {
+        const PKCookingWareRecord* inUse = PKCookingWareManager::getInstance()->getCookingWareById(wareId - 1);
+        if (inUse && inUse->keyName == ware->keyName && inUse->level == owned) shown = inUse;
+    }
+    m_inUse = owned > 0;
 
     if (CCSprite* board
         = CCSprite::createWithSpriteFrameName(ware->cash != 0 ? "goodBoardPopular.png" : "goodBoardBase.png")) {
@@ -56,10 +80,13 @@ bool PKCookingwareItemTableCell::setWare(int wareId)
         layout.place(board, kTagBoard, m_container, true);
     }
     CCSize box = layout.size(kTagPicture);
-    layout.place(PKWareDisplay::create(wareId, box.width, box.height, 1), kTagPicture, m_container, true);
+    layout.place(PKWareDisplay::create(shown->id, box.width, box.height, 1), kTagPicture, m_container, true);
     layout.move(kTagFrame, m_container);
 
-    CCLabelTTF* name = PKLabelFactory::createHighlightLabel(ware->name.c_str(), 34);
+    const std::string title = m_inUse
+        ? getLocalizedStringWithValues("cwUp_cwNameLvl", {shown->name, std::to_string(owned)})
+        : ware->name;
+    CCLabelTTF* name = PKLabelFactory::createHighlightLabel(title.c_str(), 34);
     name->setHorizontalAlignment(kCCTextAlignmentCenter);
     name->setVerticalAlignment(kCCVerticalTextAlignmentCenter);
     switch (getGameLanguage()) {
@@ -77,15 +104,28 @@ bool PKCookingwareItemTableCell::setWare(int wareId)
         break;
     default: name->setScale(0.6f); break;
     }
+    // Long names of some languages shrink to the card instead of running past it.
+    PKLabelFit::fitWidth(name, layout.size(kTagName).width);
     layout.place(name, kTagName, m_container, true);
 
-    if (!PKMarketRules::fromGame().unlocked(wareId)) {
+    if (m_inUse) {
+        const std::map<int, int>& unlocks = PKStoreManager::getInstance()->getUnlockLevels();
+        auto level = unlocks.find(wareId);
+        CCLabelTTF* text = PKLabelFactory::createContentLabel(
+            getLocalizedStringWithNumber("cwUp_upgradeAt", level == unlocks.end() ? 0 : level->second).c_str(), 30);
+        text->setScale(0.75f);
+        PKLabelFit::fitWidth(text, plateWidth());
+        layout.place(text, kTagLockText, m_container, true);
+        return true;
+    }
+    if (locked) {
         layout.place(CCSprite::createWithSpriteFrameName("lockSign.png"), kTagLock, m_container, true);
         CCLabelTTF* text = PKLabelFactory::createContentLabel(getLocalizedString("cwUp_lock"), 30);
         int language = getGameLanguage();
         if (language == kGameLanguageFrench) text->setScale(0.67f);
         if (language == kGameLanguageSpanish) text->setScale(0.75f);
         if (language == kGameLanguageGerman) text->setScale(0.9f);
+        PKLabelFit::fitWidth(text, plateWidth());
         layout.place(text, kTagLockText, m_container, true);
         m_container->setColor(ccc3(166, 166, 166));
         return true;

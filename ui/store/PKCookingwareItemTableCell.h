@@ -21,9 +21,13 @@ public:
     static PKCookingwareItemTableCell* create(int wareId);
     bool setWare(int wareId);
     int getWareId() const { return m_wareId; }
+    // The family is the player's and its next level is not for sale yet: the card shows the
+    // ware in use and the level its upgrade comes with, no lock.
+    bool isInUse() const { return m_inUse; }
     cocos2d::CCNodeRGBA* getContainer() const { return m_container; }
 
 private:
     cocos2d::CCNodeRGBA* m_container = nullptr;
     int m_wareId = 0;
+    bool m_inUse = false;
 };

@@ -19,6 +19,7 @@
 #include "ui/store/PKCookingwareConfirmDialog.h"
 #include "ui/store/PKCookingwareItemTableCell.h"
 #include "ui/store/PKMarketRules.h"
+#include "ui/store/PKShopPrompt.h"
 
 using namespace cocos2d;
 using namespace cocos2d::extension;
@@ -178,7 +179,7 @@ void PKMarketDialog::onWareBought(bool bought, int shopPage)
 {
     PKDialogDelegate* delegate = getDelegate();
     if (!bought) {
-        if (delegate) delegate->openShop(CCInteger::create(shopPage));
+        PKShopPrompt::show(this, delegate, shopPage);
         return;
     }
     if (m_selectedIndex < 0 || m_selectedIndex >= static_cast<int>(m_groups.size())) return;

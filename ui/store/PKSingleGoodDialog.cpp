@@ -26,6 +26,7 @@
 #include "sprites/CCSpriteFrameCache.h"
 #include "ui/store/PKPanelLayout.h"
 #include "ui/store/PKPriceFace.h"
+#include "ui/store/PKShopPrompt.h"
 
 using namespace cocos2d;
 
@@ -196,7 +197,7 @@ void PKSingleGoodDialog::onButtonClicked(CCObject* sender)
     int price = m_item->gemPrice;
     int gems = data->getCash();
     if (gems < price) {
-        if (PKDialogDelegate* delegate = getDelegate()) delegate->openShop(CCInteger::create(1));
+        PKShopPrompt::show(this, getDelegate(), PKShopPrompt::kGemPage);
         return;
     }
     data->setCash(gems - price);
@@ -336,7 +337,7 @@ void PKOrganicMaterialDialog::onButtonClicked(CCObject* sender)
     PKDataManager* data = PKDataManager::getInstance();
     int coins = data->getCoin();
     if (coins < item->coinPrice) {
-        if (PKDialogDelegate* delegate = getDelegate()) delegate->openShop(CCInteger::create(2));
+        PKShopPrompt::show(this, getDelegate(), PKShopPrompt::kCoinPage);
         return;
     }
     data->setCoin(coins - item->coinPrice);

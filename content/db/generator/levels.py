@@ -4,11 +4,13 @@ from i18n import parse_block
 
 # ---------------------------------------------------------------------------------------------
 # Hints of the fail dialog: key -> item id (picks the icon) and the text in every language.
+# A ware id shows the ware's next upgrade and drops the whole tip while that upgrade is not for
+# sale, so only upgrade advice takes one; advice on play takes a text-only id (9001).
 # ---------------------------------------------------------------------------------------------
 HINT_IDS = {
-    "fast": 1001, "tipboard": 1002, "parallel": 4001, "upgradePan": 4002, "premium": 2003,
+    "fast": 1001, "tipboard": 1002, "parallel": 9001, "upgradePan": 4002, "premium": 2003,
     "clean": 1005, "lost": 1006, "plate": 4111, "double": 1007, "combo": 1004,
-    "upgradeBoard": 4022, "iceCream": 4121, "repair": 4003, "grumpy": 1011, "triple": 1008,
+    "upgradeBoard": 4022, "iceCream": 4121, "repair": 9001, "grumpy": 1011, "triple": 1008,
     "oven": 4012, "santa": 1014, "grill": 4162, "traveller": 1017,
 }
 

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "AuditAllowList.h"
+#include "AuditFinding.h"
+#include "ContactSheet.h"
+#include "LayoutAudit.h"
+#include "scenarios/scenario_launch_support.h"
+
+namespace cocos2d {
+class CCNode;
+}
+class PKGamingScene;
+class PKMapScene;
+class PKLevelData;
+
+// One run of the walk: a screen class and a language.
+struct AuditRun {
+    const char* screenClass; // "1280x720"
+    int width;
+    int height;
+    const char* language; // the game's language code, as in the gallery's folders
+    const char* device;   // the device language that selects it
+};
+
+// The game launched headless at one screen class in one language, walking every scene and
+// dialog a player meets; each screen is audited once (LayoutAudit plus the play screen's own
+// checks) and, with KITCHEN_GALLERY_DIR set, saved there as <name>.png. At the end every
+// finding the allow-list does not hold fails the test, and so does every stale entry.
+//
+// Environment: KITCHEN_GALLERY_DIR (pictures) or KITCHEN_GALLERY_ROOT (pictures in
+// <root>/<class>/<language>), KITCHEN_AUDIT_ALLOW (allow-list, default the
+// one in the source tree), KITCHEN_AUDIT_REPORT (a file to which the findings outside the
+// allow-list are appended as allow-list lines, for review).
+class AuditWalk : public ScenarioLaunchTest, public ::testing::WithParamInterface<AuditRun> {
+protected:
+    AuditWalk() : ScenarioLaunchTest("audit_") {}
+
+    cocos2d::HeadlessRunner::Options options() const override;
+    // Whether the screens go to the gallery too.
+    virtual bool drawsGallery() const { return true; }
+    void SetUp() override;
+    void TearDown() override;
+
+    // Audits what the running scene shows now under the name (and saves its picture).
+    void audit(const std::string& name);
+    // The same for the play screen, with its seats, HUD and touch areas.
+    void auditPlay(const std::string& name, PKGamingScene* screen);
+    // Fails for every finding outside the allow-list and every stale entry.
+    void finish();
+
+    // Adds the dialog over the running map (or scene), audits it and takes it away.
+    void show(cocos2d::CCNode* dialog, const std::string& name, int zOrder = 30);
+    // The level through the game-loading scene, once its play screen runs; null when none came.
+    PKGamingScene* enterLevel(PKLevelData* level);
+    // The walk's parts.
+    void walkMap();
+    void walkMapDialogs(PKMapScene* map);
+    void walkPlay();
+    // The guide steps of the tutorial level, each audited as <prefix>_stepNN.
+    void walkTutorial(int level, const std::string& prefix);
+
+    static LayoutAudit::Hooks hooks();
+    // Removes every dialog (and the quit question) from the running scene.
+    void closeDialogs();
+    // Runs frames until the dialogs' opening animations are over, without drawing them
+    // (drawing is most of a headless frame).
+    void settle(int frames = 60);
+
+    std::vector<AuditFinding> m_findings;
+    std::vector<std::string> m_screens;
+    std::string m_galleryDir;
+    ContactSheet m_sheet;
+};

@@ -1,0 +1,458 @@
+#include "LayoutAudit.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <typeinfo>
+
+#include "base/CCAffineTransform.h"
+#include "base/CCArray.h"
+#include "cocostudio/gui/Widget.h"
+#include "director/CCDirector.h"
+#include "extensions/CCScale9Sprite.h"
+#include "label/CCLabelBMFont.h"
+#include "label/CCLabelTTF.h"
+#include "nodes/CCLayerColor.h"
+#include "nodes/CCNode.h"
+#include "nodes/CCRGBAProtocol.h"
+#include "sprites/CCSprite.h"
+
+using namespace cocos2d;
+using cocos2d::extension::CCScale9Sprite;
+
+namespace {
+
+// Slack for rounding of sub-pixel positions.
+constexpr float kSlack = 1.5f;
+// Nodes fainter than this do not count as drawn.
+constexpr int kFaintOpacity = 20;
+// A plate must be at least this share of the label's box, else it is an icon next to it.
+constexpr float kPlateShare = 0.5f;
+// A node this share of the screen is a backdrop or a mask, not a plate.
+constexpr float kBackdropShare = 0.85f;
+// Text at least this many pixels high counts as large (WCAG: 18 pt).
+constexpr float kLargeTextPixels = 24.f;
+
+std::string format(const char* fmt, double a, double b = 0, double c = 0, double d = 0)
+{
+    char text[160];
+    std::snprintf(text, sizeof text, fmt, a, b, c, d);
+    return text;
+}
+
+std::string describe(const CCRect& r)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "(%.0f,%.0f %.0fx%.0f)", r.origin.x, r.origin.y, r.size.width, r.size.height);
+    return text;
+}
+
+bool contains(const CCRect& outer, const CCRect& inner, float slack)
+{
+    return inner.getMinX() >= outer.getMinX() - slack && inner.getMaxX() <= outer.getMaxX() + slack
+        && inner.getMinY() >= outer.getMinY() - slack && inner.getMaxY() <= outer.getMaxY() + slack;
+}
+
+CCRect intersection(const CCRect& a, const CCRect& b)
+{
+    float x0 = std::max(a.getMinX(), b.getMinX());
+    float y0 = std::max(a.getMinY(), b.getMinY());
+    float x1 = std::min(a.getMaxX(), b.getMaxX());
+    float y1 = std::min(a.getMaxY(), b.getMaxY());
+    if (x1 <= x0 || y1 <= y0) return CCRect();
+    return CCRect(x0, y0, x1 - x0, y1 - y0);
+}
+
+int displayedOpacity(CCNode* node)
+{
+    auto* rgba = dynamic_cast<CCRGBAProtocol*>(node);
+    return rgba ? rgba->getDisplayedOpacity() : 255;
+}
+
+std::vector<CCNode*> childrenOf(CCArray* children)
+{
+    std::vector<CCNode*> nodes;
+    if (children)
+        for (CCObject* child : *children) nodes.push_back(static_cast<CCNode*>(child));
+    return nodes;
+}
+
+double channel(double c)
+{
+    c /= 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+} // namespace
+
+LayoutAudit::LayoutAudit(Hooks hooks) : m_hooks(std::move(hooks)) {}
+
+std::string LayoutAudit::className(CCNode* node)
+{
+    if (!node) return "";
+    const char* mangled = typeid(*node).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::string text = status == 0 && name ? name.get() : mangled;
+    for (const char* prefix : {"cocos2d::extension::", "cocos2d::ui::", "cocos2d::"})
+        if (text.rfind(prefix, 0) == 0) text = text.substr(std::string(prefix).size());
+    return text;
+}
+
+CCRect LayoutAudit::worldBox(CCNode* node)
+{
+    const CCSize& size = node->getContentSize();
+    return CCRectApplyAffineTransform(CCRect(0, 0, size.width, size.height), node->nodeToWorldTransform());
+}
+
+bool LayoutAudit::isLabel(CCNode* node)
+{
+    const char* text = nullptr;
+    if (auto* ttf = dynamic_cast<CCLabelTTF*>(node)) text = ttf->getString();
+    else if (auto* bm = dynamic_cast<CCLabelBMFont*>(node)) text = bm->getString();
+    if (!text) return false;
+    for (const char* c = text; *c; ++c)
+        if (*c != ' ' && *c != '\n') return true;
+    return false;
+}
+
+CCRect LayoutAudit::textBox(CCNode* node)
+{
+    auto* label = dynamic_cast<CCLabelTTF*>(node);
+    if (!label) return worldBox(node);
+    CCSize dims = label->getDimensions();
+    if (dims.width <= 0 && dims.height <= 0) return worldBox(node);
+    // The text as the label lays it out, measured on a twin without the box's empty sides.
+    CCLabelTTF* free = CCLabelTTF::create(label->getString(), label->getFontName(), label->getFontSize());
+    CCLabelTTF* wrapped = CCLabelTTF::create(label->getString(), label->getFontName(), label->getFontSize(),
+                                             CCSize(dims.width, 0), label->getHorizontalAlignment());
+    if (!free || !wrapped) return worldBox(node);
+    float w = dims.width > 0 ? std::min(free->getContentSize().width, dims.width) : free->getContentSize().width;
+    float h = wrapped->getContentSize().height;
+    CCSize box = label->getContentSize();
+    float x = 0;
+    if (label->getHorizontalAlignment() == kCCTextAlignmentCenter) x = (box.width - w) / 2;
+    else if (label->getHorizontalAlignment() == kCCTextAlignmentRight) x = box.width - w;
+    float y = box.height - h; // top
+    if (label->getVerticalAlignment() == kCCVerticalTextAlignmentCenter) y = (box.height - h) / 2;
+    else if (label->getVerticalAlignment() == kCCVerticalTextAlignmentBottom) y = 0;
+    return CCRectApplyAffineTransform(CCRect(x, y, w, h), node->nodeToWorldTransform());
+}
+
+double LayoutAudit::relativeLuminance(double r, double g, double b)
+{
+    return 0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b);
+}
+
+double LayoutAudit::contrastRatio(double a, double b)
+{
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+LayoutAudit::~LayoutAudit() { release(); }
+
+void LayoutAudit::release()
+{
+    for (const Node& entry : m_nodes) entry.node->release();
+    m_nodes.clear();
+}
+
+void LayoutAudit::collect(CCNode* scene)
+{
+    release();
+    m_screen = CCDirector::sharedDirector()->getWinSize();
+    if (scene) visit(scene, className(scene), nullptr, false, true);
+    // Whatever is drawn before the last screen-wide picture or mask lies under it (a dialog's
+    // mask dims the map): that screen's own walk looks at it.
+    m_coverIndex = 0;
+    float screenArea = m_screen.width * m_screen.height;
+    for (const Node& entry : m_nodes) {
+        CCRect seen = intersection(entry.box, CCRect(0, 0, m_screen.width, m_screen.height));
+        if (drawsBackground(entry.node) && seen.size.width * seen.size.height >= kBackdropShare * screenArea)
+            m_coverIndex = entry.drawIndex;
+    }
+}
+
+bool LayoutAudit::isCovered(const Node& entry) const { return entry.drawIndex < m_coverIndex; }
+
+void LayoutAudit::visit(CCNode* node, const std::string& path, CCNode* dialog, bool scrolled, bool parentShown)
+{
+    if (!node->isVisible() || !parentShown) return;
+    if (m_hooks.isDialog && m_hooks.isDialog(node)) dialog = node;
+
+    std::vector<CCNode*> children = childrenOf(node->getChildren());
+    std::vector<CCNode*> under;
+    if (auto* widget = dynamic_cast<cocos2d::extension::Widget*>(node)) under = childrenOf(widget->getProtectedChildren());
+    // Sibling paths: Class#tag, with [n] when siblings share both.
+    std::map<std::string, int> seen;
+    auto childPath = [&](CCNode* child) {
+        std::string key = className(child);
+        if (child->getTag() != -1) key += "#" + std::to_string(child->getTag());
+        int n = seen[key]++;
+        return path + "/" + key + (n ? "[" + std::to_string(n) + "]" : "");
+    };
+    // Paths follow the order the children were added, so they do not move with z orders.
+    std::map<CCNode*, std::string> paths;
+    for (CCNode* child : under) paths[child] = childPath(child);
+    for (CCNode* child : children) paths[child] = childPath(child);
+
+    bool childScrolled = scrolled || (m_hooks.isScroller && m_hooks.isScroller(node));
+    auto visitAll = [&](const std::vector<CCNode*>& list, bool negative) {
+        for (CCNode* child : list)
+            if ((child->getZOrder() < 0) == negative) visit(child, paths[child], dialog, childScrolled, true);
+    };
+    visitAll(under, true);
+    visitAll(children, true);
+    Node entry;
+    entry.node = node;
+    entry.path = path;
+    entry.className = className(node);
+    entry.box = worldBox(node);
+    entry.drawIndex = (int)m_nodes.size();
+    entry.dialog = dialog;
+    entry.scrolled = scrolled;
+    // Held while the audit looks: frames drawn meanwhile may take nodes away.
+    node->retain();
+    m_nodes.push_back(entry);
+    visitAll(under, false);
+    visitAll(children, false);
+}
+
+const LayoutAudit::Node* LayoutAudit::find(CCNode* node) const
+{
+    for (const Node& entry : m_nodes)
+        if (entry.node == node) return &entry;
+    return nullptr;
+}
+
+void LayoutAudit::setLabelsVisible(bool visible)
+{
+    if (!visible) {
+        m_hiddenLabels.clear();
+        for (const Node& entry : m_nodes)
+            if (isLabel(entry.node) && entry.node->isVisible()) {
+                entry.node->setVisible(false);
+                m_hiddenLabels.push_back(entry.node);
+            }
+    } else {
+        for (CCNode* label : m_hiddenLabels) label->setVisible(true);
+        m_hiddenLabels.clear();
+    }
+}
+
+bool LayoutAudit::drawsBackground(CCNode* node) const
+{
+    if (isLabel(node) || dynamic_cast<CCLabelTTF*>(node) || dynamic_cast<CCLabelBMFont*>(node)) return false;
+    if (displayedOpacity(node) < kFaintOpacity) return false;
+    const CCSize& size = node->getContentSize();
+    if (size.width < 1 || size.height < 1) return false;
+    if (dynamic_cast<CCScale9Sprite*>(node) || dynamic_cast<CCLayerColor*>(node)) return true;
+    if (auto* sprite = dynamic_cast<CCSprite*>(node)) return sprite->getTexture() != nullptr;
+    return false;
+}
+
+std::vector<AuditFinding> LayoutAudit::check(const std::string& screen, const AuditFrame& shown,
+                                             const AuditFrame& bare) const
+{
+    std::vector<AuditFinding> out;
+    checkPlates(screen, out);
+    checkOverlaps(screen, out);
+    checkTouchables(screen, out);
+    checkNineSlices(screen, out);
+    if (!shown.empty() && !bare.empty()) checkContrast(screen, shown, bare, out);
+    return out;
+}
+
+void LayoutAudit::checkPlates(const std::string& screen, std::vector<AuditFinding>& out) const
+{
+    float screenArea = m_screen.width * m_screen.height;
+    for (const Node& label : m_nodes) {
+        if (!isLabel(label.node) || displayedOpacity(label.node) < kFaintOpacity || isCovered(label)) continue;
+        CCRect text = textBox(label.node);
+        CCPoint centre(text.getMidX(), text.getMidY());
+        // The plate: the topmost background drawn before the label under its centre.
+        const Node* plate = nullptr;
+        for (const Node& under : m_nodes) {
+            if (under.drawIndex >= label.drawIndex) break;
+            float area = under.box.size.width * under.box.size.height;
+            if (!drawsBackground(under.node) || area >= kBackdropShare * screenArea) continue;
+            if (area < kPlateShare * text.size.width * text.size.height || !under.box.containsPoint(centre)) continue;
+            plate = &under;
+        }
+        if (plate && !contains(plate->box, text, kSlack)) {
+            out.push_back({"label-overflow", screen, label.path, label.className,
+                           "text " + describe(text) + " leaves " + plate->className + " " + describe(plate->box)
+                               + " at " + plate->path});
+        }
+        if (auto* ttf = dynamic_cast<CCLabelTTF*>(label.node); ttf && ttf->getDimensions().height > 0) {
+            CCRect own = worldBox(label.node);
+            if (text.size.height > own.size.height + kSlack)
+                out.push_back({"label-overflow", screen, label.path, label.className,
+                               format("text %.0f high in a box %.0f high", text.size.height, own.size.height)});
+        }
+    }
+}
+
+void LayoutAudit::checkOverlaps(const std::string& screen, std::vector<AuditFinding>& out) const
+{
+    std::vector<std::pair<const Node*, CCRect>> labels;
+    for (const Node& entry : m_nodes)
+        if (entry.dialog && isLabel(entry.node) && displayedOpacity(entry.node) >= kFaintOpacity && !isCovered(entry))
+            labels.emplace_back(&entry, textBox(entry.node));
+    for (size_t i = 0; i < labels.size(); ++i)
+        for (size_t j = i + 1; j < labels.size(); ++j) {
+            const Node& a = *labels[i].first;
+            const Node& b = *labels[j].first;
+            if (a.dialog != b.dialog) continue;
+            CCRect both = intersection(labels[i].second, labels[j].second);
+            if (both.size.width > kSlack && both.size.height > kSlack)
+                out.push_back({"label-overlap", screen, a.path, a.className,
+                               "over " + b.path + " by " + describe(both)});
+        }
+}
+
+void LayoutAudit::checkTouchables(const std::string& screen, std::vector<AuditFinding>& out) const
+{
+    if (!m_hooks.touchArea) return;
+    CCRect screenBox(0, 0, m_screen.width, m_screen.height);
+    for (const Node& entry : m_nodes) {
+        CCRect area;
+        if (entry.scrolled || isCovered(entry) || !m_hooks.touchArea(entry.node, area)) continue;
+        if (area.size.width <= 0 || area.size.height <= 0) continue;
+        if (!contains(screenBox, area, kSlack))
+            out.push_back({"offscreen", screen, entry.path, entry.className,
+                           "touch area " + describe(area) + " not wholly on the screen"});
+    }
+}
+
+void LayoutAudit::checkNineSlices(const std::string& screen, std::vector<AuditFinding>& out) const
+{
+    for (const Node& entry : m_nodes) {
+        auto* slice = dynamic_cast<CCScale9Sprite*>(entry.node);
+        if (!slice || displayedOpacity(slice) < kFaintOpacity || isCovered(entry)) continue;
+        CCSize original = slice->getOriginalSize();
+        CCRect insets = slice->getCapInsets();
+        float left, right, top, bottom;
+        if (insets.size.width <= 0 || insets.size.height <= 0) {
+            left = right = original.width / 3;
+            top = bottom = original.height / 3;
+        } else {
+            left = insets.origin.x;
+            right = original.width - insets.getMaxX();
+            top = insets.origin.y;
+            bottom = original.height - insets.getMaxY();
+        }
+        CCSize size = slice->getContentSize();
+        if (size.width + 0.5f < left + right || size.height + 0.5f < top + bottom)
+            out.push_back({"nine-slice", screen, entry.path, entry.className,
+                           format("drawn %.0fx%.0f, corners need %.0fx%.0f", size.width, size.height, left + right,
+                                  top + bottom)});
+        CCAffineTransform t = slice->nodeToWorldTransform();
+        float sx = std::sqrt(t.a * t.a + t.b * t.b);
+        float sy = std::sqrt(t.c * t.c + t.d * t.d);
+        if (sx > 0 && sy > 0 && std::fabs(sx / sy - 1.f) > 0.02f)
+            out.push_back({"nine-slice", screen, entry.path, entry.className,
+                           format("scaled %.3f x %.3f: corners drawn warped", sx, sy)});
+    }
+}
+
+void LayoutAudit::checkContrast(const std::string& screen, const AuditFrame& shown, const AuditFrame& bare,
+                                std::vector<AuditFinding>& out) const
+{
+    float toPixels = shown.width / std::max(1.f, m_screen.width);
+    auto lum = [](const unsigned char* p) { return relativeLuminance(p[0], p[1], p[2]); };
+    for (const Node& entry : m_nodes) {
+        if (!isLabel(entry.node) || displayedOpacity(entry.node) < 200 || isCovered(entry)) continue;
+        CCRect text = textBox(entry.node);
+        int x0 = std::max(0, (int)std::floor(text.getMinX() * toPixels));
+        int x1 = std::min(shown.width - 1, (int)std::ceil(text.getMaxX() * toPixels));
+        int y0 = std::max(0, shown.height - 1 - (int)std::ceil(text.getMaxY() * toPixels));
+        int y1 = std::min(shown.height - 1, shown.height - 1 - (int)std::floor(text.getMinY() * toPixels));
+        if (x1 - x0 < 3 || y1 - y0 < 3) continue;
+        // Ink: pixels the labels changed. Fill: ink of the label's own fill colour (TTF), else the
+        // ink farthest in luminance from the bare background.
+        auto* ttf = dynamic_cast<CCLabelTTF*>(entry.node);
+        int fr = -1, fg = 0, fb = 0;
+        if (ttf) {
+            ccFontDefinition* def = ttf->getTextDefinition();
+            const ccColor3B& tint = ttf->getDisplayedColor();
+            fr = def->m_fontFillColor.r * tint.r / 255;
+            fg = def->m_fontFillColor.g * tint.g / 255;
+            fb = def->m_fontFillColor.b * tint.b / 255;
+        }
+        auto isInk = [&](int x, int y) {
+            const unsigned char* a = shown.at(x, y);
+            const unsigned char* b = bare.at(x, y);
+            return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 24;
+        };
+        auto isFill = [&](int x, int y) {
+            if (!isInk(x, y)) return false;
+            if (fr < 0) return true;
+            const unsigned char* a = shown.at(x, y);
+            return std::abs(a[0] - fr) + std::abs(a[1] - fg) + std::abs(a[2] - fb) < 40;
+        };
+        double fillLum = fr >= 0 ? relativeLuminance(fr, fg, fb) : -1;
+        if (fr < 0) {
+            // Bitmap font: the fill is the ink most unlike the background.
+            double bgSum = 0, n = 0;
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x) {
+                    bgSum += lum(bare.at(x, y));
+                    ++n;
+                }
+            double bg = bgSum / std::max(1.0, n);
+            std::vector<double> inks;
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x)
+                    if (isInk(x, y)) inks.push_back(lum(shown.at(x, y)));
+            if (inks.size() < 8) continue;
+            std::sort(inks.begin(), inks.end(), [bg](double a, double b) { return std::fabs(a - bg) > std::fabs(b - bg); });
+            fillLum = inks[inks.size() / 4];
+        }
+        // Around each fill pixel, two pixels out: what the eye sees the fill against.
+        std::vector<double> ratios;
+        const int dx[] = {2, -2, 0, 0, 2, -2, 2, -2};
+        const int dy[] = {0, 0, 2, -2, 2, 2, -2, -2};
+        int fills = 0;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) {
+                if (!isFill(x, y)) continue;
+                ++fills;
+                for (int k = 0; k < 8; ++k) {
+                    int nx = x + dx[k], ny = y + dy[k];
+                    if (nx < 0 || ny < 0 || nx >= shown.width || ny >= shown.height || isFill(nx, ny)) continue;
+                    ratios.push_back(contrastRatio(fillLum, lum(shown.at(nx, ny))));
+                }
+            }
+        double ratio = 0;
+        if (fills >= 6 && ratios.size() >= 8) {
+            std::nth_element(ratios.begin(), ratios.begin() + ratios.size() / 2, ratios.end());
+            ratio = ratios[ratios.size() / 2];
+        } else if (fr >= 0) {
+            // The text hardly shows (its colour is the background's): against the bare box.
+            std::vector<double> behind;
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x) behind.push_back(lum(bare.at(x, y)));
+            std::nth_element(behind.begin(), behind.begin() + behind.size() / 2, behind.end());
+            ratio = contrastRatio(fillLum, behind[behind.size() / 2]);
+        } else {
+            continue;
+        }
+        float pixelsHigh = 0;
+        if (ttf) {
+            CCAffineTransform t = ttf->nodeToWorldTransform();
+            pixelsHigh = ttf->getFontSize() * std::sqrt(t.c * t.c + t.d * t.d) * toPixels;
+        } else {
+            pixelsHigh = text.size.height * toPixels;
+        }
+        double need = pixelsHigh >= kLargeTextPixels ? 3.0 : 4.5;
+        if (ratio < need)
+            out.push_back({"contrast", screen, entry.path, entry.className,
+                           format("%.2f:1 below %.1f:1 (text %.0f px)", ratio, need, pixelsHigh)});
+    }
+}

@@ -1,0 +1,191 @@
+#include "PlayScreenAudit.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "base/CCAffineTransform.h"
+#include "cocostudio/armature/CCArmature.h"
+#include "data/PKLevelData.h"
+#include "director/CCDirector.h"
+#include "gameplay/PKCookingWare.h"
+#include "gameplay/PKCustomer.h"
+#include "gameplay/PKCustomerAnimate.h"
+#include "gameplay/PKCustomerOrderNode.h"
+#include "ui/PKPatienceBar.h"
+#include "gameplay/PKCustomerSeat.h"
+#include "gameplay/PKGameHud.h"
+#include "gameplay/PKGamingMode.h"
+#include "gameplay/PKGamingScene.h"
+#include "gameplay/PKMaterial.h"
+#include "gameplay/PKTrash.h"
+#include "label/CCLabelBMFont.h"
+#include "label/CCLabelTTF.h"
+#include "extensions/CCScale9Sprite.h"
+#include "sprites/CCSprite.h"
+
+using namespace cocos2d;
+
+namespace {
+
+constexpr float kSlack = 1.f;
+
+std::string describe(const CCRect& r)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "(%.0f,%.0f %.0fx%.0f)", r.origin.x, r.origin.y, r.size.width, r.size.height);
+    return text;
+}
+
+bool overlaps(const CCRect& a, const CCRect& b)
+{
+    float w = std::min(a.getMaxX(), b.getMaxX()) - std::max(a.getMinX(), b.getMinX());
+    float h = std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY());
+    return w > kSlack && h > kSlack;
+}
+
+CCRect unite(const CCRect& a, const CCRect& b)
+{
+    if (a.size.width <= 0 || a.size.height <= 0) return b;
+    if (b.size.width <= 0 || b.size.height <= 0) return a;
+    float x0 = std::min(a.getMinX(), b.getMinX()), y0 = std::min(a.getMinY(), b.getMinY());
+    float x1 = std::max(a.getMaxX(), b.getMaxX()), y1 = std::max(a.getMaxY(), b.getMaxY());
+    return CCRect(x0, y0, x1 - x0, y1 - y0);
+}
+
+bool drawsSomething(CCNode* node);
+
+// What the node draws, in world coordinates: the union of its visible pictures and texts
+// (an armature's box is fitted to its bones).
+CCRect drawnBox(CCNode* node)
+{
+    if (!node || !node->isVisible()) return CCRect();
+    if (dynamic_cast<extension::CCArmature*>(node) || drawsSomething(node)) {
+        CCNode* parent = node->getParent();
+        CCRect box = node->boundingBox();
+        CCRect own = parent ? CCRectApplyAffineTransform(box, parent->nodeToWorldTransform()) : box;
+        if (dynamic_cast<extension::CCArmature*>(node)) return own;
+        box = own;
+        if (CCArray* children = node->getChildren())
+            for (CCObject* child : *children) box = unite(box, drawnBox(static_cast<CCNode*>(child)));
+        return box;
+    }
+    CCRect box;
+    if (CCArray* children = node->getChildren())
+        for (CCObject* child : *children) box = unite(box, drawnBox(static_cast<CCNode*>(child)));
+    return box;
+}
+
+bool isUnder(CCNode* node, CCNode* ancestor)
+{
+    for (CCNode* n = node; n; n = n->getParent())
+        if (n == ancestor) return true;
+    return false;
+}
+
+bool drawsSomething(CCNode* node)
+{
+    if (dynamic_cast<CCLabelTTF*>(node) || dynamic_cast<CCLabelBMFont*>(node)) return LayoutAudit::isLabel(node);
+    if (dynamic_cast<extension::CCScale9Sprite*>(node)) return true;
+    auto* sprite = dynamic_cast<CCSprite*>(node);
+    return sprite && sprite->getTexture() && sprite->getDisplayedOpacity() > 20;
+}
+
+} // namespace
+
+std::vector<AuditFinding> PlayScreenAudit::hudOverSeats(const std::string& screen, PKGamingScene* scene,
+                                                        const LayoutAudit& audit)
+{
+    std::vector<AuditFinding> out;
+    PKGamingMode* mode = scene ? scene->getGamingMode() : nullptr;
+    CCNode* hud = scene ? scene->getGameControl() : nullptr;
+    if (!mode || !hud) return out;
+    struct Part {
+        std::string name;
+        CCRect box;
+    };
+    std::vector<Part> parts;
+    for (PKCustomerSeat* seat : mode->getSeats()) {
+        PKCustomer* customer = seat->getCustomer();
+        if (!customer || !customer->isVisible()) continue;
+        std::string seatName = "seat " + std::to_string(seat->getSeatNumber());
+        if (CCNode* figure = customer->getFigure(); figure && figure->isVisible())
+            parts.push_back({seatName + " customer", drawnBox(figure)});
+        if (CCNode* order = customer->getOrderNode(); order && order->isVisible())
+            parts.push_back({seatName + " order bubble", drawnBox(order)});
+        if (CCNode* bar = customer->getPatienceBar(); bar && bar->isVisible())
+            parts.push_back({seatName + " patience bar", drawnBox(bar)});
+    }
+    for (const LayoutAudit::Node& entry : audit.nodes()) {
+        if (!isUnder(entry.node, hud) || !drawsSomething(entry.node)) continue;
+        for (const Part& part : parts)
+            if (part.box.size.width > 0 && overlaps(entry.box, part.box))
+                out.push_back({"hud-over-seat", screen, entry.path, entry.className,
+                               describe(entry.box) + " over " + part.name + " " + describe(part.box)});
+    }
+    return out;
+}
+
+namespace {
+
+struct Area {
+    std::string name;
+    std::string className;
+    CCRect box;
+};
+
+// The touch areas of the kitchen's items, named by what they are.
+std::vector<Area> itemAreas(PKGamingMode* mode)
+{
+    std::vector<Area> areas;
+    auto add = [&](PKReachableItem* item, const std::string& name) {
+        if (item && item->isVisible() && item->getTouchRect().size.width > 0)
+            areas.push_back({name, LayoutAudit::className(item), item->getTouchRect()});
+    };
+    for (auto& [id, ware] : *mode->getCookingWares()) add(ware, "ware " + ware->getSlotName());
+    for (auto& [key, material] : mode->getMaterials()) add(material, "material " + key);
+    add(mode->getTrash(), "trash");
+    for (PKCustomerSeat* seat : mode->getSeats()) add(seat, "seat " + std::to_string(seat->getSeatNumber()));
+    return areas;
+}
+
+} // namespace
+
+std::string PlayScreenAudit::kitchenKey(const PKLevelData& level)
+{
+    std::vector<std::string> foods = level.foods;
+    std::sort(foods.begin(), foods.end());
+    std::string key = std::to_string(level.type) + ":" + std::to_string(level.maxOrder) + ":"
+        + std::to_string(level.requiredKitchenware);
+    for (const std::string& food : foods) key += "," + food;
+    return key;
+}
+
+std::vector<AuditFinding> PlayScreenAudit::itemsOffScreen(const std::string& screen, PKGamingScene* scene)
+{
+    std::vector<AuditFinding> out;
+    PKGamingMode* mode = scene ? scene->getGamingMode() : nullptr;
+    if (!mode) return out;
+    CCSize size = CCDirector::sharedDirector()->getWinSize();
+    for (const Area& area : itemAreas(mode)) {
+        const CCRect& r = area.box;
+        if (r.getMinX() < -kSlack || r.getMinY() < -kSlack || r.getMaxX() > size.width + kSlack
+            || r.getMaxY() > size.height + kSlack)
+            out.push_back({"offscreen", screen, area.name, area.className,
+                           "touch area " + describe(r) + " not wholly on the screen"});
+    }
+    return out;
+}
+
+std::vector<AuditFinding> PlayScreenAudit::touchOverlaps(const std::string& screen, PKGamingScene* scene)
+{
+    std::vector<AuditFinding> out;
+    PKGamingMode* mode = scene ? scene->getGamingMode() : nullptr;
+    if (!mode) return out;
+    std::vector<Area> areas = itemAreas(mode);
+    for (size_t i = 0; i < areas.size(); ++i)
+        for (size_t j = i + 1; j < areas.size(); ++j)
+            if (overlaps(areas[i].box, areas[j].box))
+                out.push_back({"touch-overlap", screen, areas[i].name, areas[i].className,
+                               describe(areas[i].box) + " over " + areas[j].name + " " + describe(areas[j].box)});
+    return out;
+}

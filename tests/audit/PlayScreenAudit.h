@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "AuditFinding.h"
+#include "LayoutAudit.h"
+
+class PKGamingScene;
+class PKLevelData;
+
+// The play screen's own checks: no HUD picture or text over a seated customer, its order
+// bubble or its patience bar, and no two touch areas of the kitchen (wares, materials, the
+// trash, the seats) over each other, so that every tap has one meaning.
+class PlayScreenAudit {
+public:
+    // audit: the screen's collected nodes (for the HUD's nodes and their paths).
+    static std::vector<AuditFinding> hudOverSeats(const std::string& screen, PKGamingScene* scene,
+                                                  const LayoutAudit& audit);
+    static std::vector<AuditFinding> touchOverlaps(const std::string& screen, PKGamingScene* scene);
+    // Kitchen items (wares, materials, trash, seats) whose touch area is not wholly on screen.
+    static std::vector<AuditFinding> itemsOffScreen(const std::string& screen, PKGamingScene* scene);
+    // A key of what decides where a level's items stand (its dishes and seats): levels with
+    // one key share one kitchen.
+    static std::string kitchenKey(const PKLevelData& level);
+};

@@ -1,0 +1,224 @@
+// The layout audit's own checks on small scenes built for them, and its allow-list.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "AuditAllowList.h"
+#include "LayoutAudit.h"
+#include "engine/HeadlessFixture.h"
+#include "director/CCDirector.h"
+#include "extensions/CCScale9Sprite.h"
+#include "label/CCLabelTTF.h"
+#include "nodes/CCLayerColor.h"
+#include "nodes/CCScene.h"
+#include "platform/CCImage.h"
+#include "renderer/CCTexture2D.h"
+#include "sprites/CCSpriteFrame.h"
+
+using namespace cocos2d;
+using cocos2d::extension::CCScale9Sprite;
+
+namespace {
+
+constexpr int kDialogTag = 777;
+constexpr int kTouchTag = 555;
+
+class LayoutAuditChecks : public HeadlessFixture {
+protected:
+    // Draws the scene and runs every check; the findings of one check.
+    std::vector<AuditFinding> audit(CCScene* scene, const std::string& check)
+    {
+        CCDirector::sharedDirector()->replaceScene(scene);
+        runFrames(2);
+        LayoutAudit::Hooks hooks;
+        hooks.isDialog = [](CCNode* node) { return node->getTag() == kDialogTag; };
+        hooks.touchArea = [](CCNode* node, CCRect& area) {
+            if (node->getTag() != kTouchTag) return false;
+            area = LayoutAudit::worldBox(node);
+            return true;
+        };
+        LayoutAudit layout(hooks);
+        layout.collect(scene);
+        AuditFrame shown, bare;
+        runner().readFrame(shown.rgba, shown.width, shown.height);
+        layout.setLabelsVisible(false);
+        runFrames(1);
+        runner().readFrame(bare.rgba, bare.width, bare.height);
+        layout.setLabelsVisible(true);
+        std::vector<AuditFinding> all = layout.check("test", shown, bare);
+        std::vector<AuditFinding> out;
+        std::copy_if(all.begin(), all.end(), std::back_inserter(out),
+                     [&](const AuditFinding& f) { return f.check == check; });
+        return out;
+    }
+
+    static CCLabelTTF* label(const char* text, float size, ccColor3B fill)
+    {
+        CCLabelTTF* l = CCLabelTTF::create(text, "Microsoft YaHei", size);
+        l->setFontFillColor(fill);
+        return l;
+    }
+
+    // A 30x30 picture of one colour as a nine-slice with 10-pixel corners.
+    static CCScale9Sprite* slice()
+    {
+        std::vector<unsigned char> pixels(30 * 30 * 4, 200);
+        auto* image = new CCImage();
+        image->initWithRawData(pixels.data(), (int)pixels.size(), 30, 30);
+        auto* texture = new CCTexture2D();
+        texture->initWithImage(image);
+        image->release();
+        texture->autorelease();
+        return CCScale9Sprite::createWithSpriteFrame(CCSpriteFrame::createWithTexture(texture, CCRect(0, 0, 30, 30)),
+                                                     CCRect(10, 10, 10, 10));
+    }
+};
+
+TEST_F(LayoutAuditChecks, ALabelMustStayOnThePlateUnderIt)
+{
+    struct Case {
+        float plateWidth;
+        bool overflows;
+    };
+    for (Case c : {Case {400, false}, Case {60, true}}) {
+        SCOPED_TRACE(c.plateWidth);
+        CCScene* scene = CCScene::create();
+        CCLayerColor* plate = CCLayerColor::create(ccc4(90, 50, 20, 255), c.plateWidth, 60);
+        plate->setPosition(ccp(400 - c.plateWidth / 2, 300));
+        scene->addChild(plate);
+        CCLabelTTF* text = label("Cutting board Lv.1", 24, ccc3(255, 255, 255));
+        text->setPosition(ccp(400, 330));
+        scene->addChild(text);
+        std::vector<AuditFinding> found = audit(scene, "label-overflow");
+        EXPECT_EQ(c.overflows, !found.empty());
+        if (!found.empty()) {
+            EXPECT_EQ("CCLabelTTF", found[0].nodeClass);
+            EXPECT_EQ("CCScene/CCLabelTTF", found[0].path);
+        }
+    }
+}
+
+TEST_F(LayoutAuditChecks, TwoLabelsOfOneDialogMustNotOverlap)
+{
+    for (float gap : {0.f, 200.f}) {
+        SCOPED_TRACE(gap);
+        CCScene* scene = CCScene::create();
+        CCNode* dialog = CCNode::create();
+        scene->addChild(dialog, 0, kDialogTag);
+        CCLabelTTF* a = label("Most popular!", 24, ccc3(0, 0, 0));
+        CCLabelTTF* b = label("Best value!", 24, ccc3(0, 0, 0));
+        a->setPosition(ccp(400, 300));
+        b->setPosition(ccp(430 + gap, 305));
+        dialog->addChild(a);
+        dialog->addChild(b);
+        EXPECT_EQ(gap == 0.f, !audit(scene, "label-overlap").empty());
+    }
+}
+
+TEST_F(LayoutAuditChecks, ATouchableNodeMustBeWhollyOnScreen)
+{
+    struct Case {
+        CCPoint at;
+        bool off;
+    };
+    for (Case c : {Case {ccp(600, 300), false}, Case {ccp(1260, 300), true}, Case {ccp(600, -100), true}}) {
+        SCOPED_TRACE(c.at.x);
+        CCScene* scene = CCScene::create();
+        CCLayerColor* button = CCLayerColor::create(ccc4(200, 0, 0, 255), 80, 80);
+        button->setPosition(c.at);
+        scene->addChild(button, 0, kTouchTag);
+        EXPECT_EQ(c.off, !audit(scene, "offscreen").empty());
+    }
+}
+
+TEST_F(LayoutAuditChecks, ANineSliceMustNotBeDrawnSmallerThanItsCornersNorWarped)
+{
+    struct Case {
+        CCSize size;
+        float scaleX;
+        float scaleY;
+        bool fault;
+    };
+    for (Case c : {Case {CCSize(200, 100), 1, 1, false}, Case {CCSize(15, 100), 1, 1, true},
+                   Case {CCSize(200, 15), 1, 1, true}, Case {CCSize(200, 100), 0.75f, 0.8f, true},
+                   Case {CCSize(200, 100), 0.8f, 0.8f, false}}) {
+        SCOPED_TRACE(c.size.width);
+        CCScene* scene = CCScene::create();
+        CCScale9Sprite* board = slice();
+        ASSERT_NE(board, nullptr);
+        board->setContentSize(c.size);
+        board->setScaleX(c.scaleX);
+        board->setScaleY(c.scaleY);
+        board->setPosition(ccp(400, 300));
+        scene->addChild(board);
+        EXPECT_EQ(c.fault, !audit(scene, "nine-slice").empty());
+    }
+}
+
+TEST_F(LayoutAuditChecks, TextContrastIsMeasuredOnThePixelsAroundIt)
+{
+    struct Case {
+        const char* name;
+        ccColor3B fill;
+        bool outline;
+        bool low;
+    };
+    const ccColor4B cream = ccc4(250, 236, 200, 255);
+    for (Case c : {Case {"white on cream", ccc3(255, 255, 255), false, true},
+                   Case {"brown on cream", ccc3(90, 50, 20), false, false},
+                   Case {"white outlined in brown on cream", ccc3(255, 255, 255), true, false}}) {
+        SCOPED_TRACE(c.name);
+        CCScene* scene = CCScene::create();
+        scene->addChild(CCLayerColor::create(cream));
+        CCLabelTTF* text = label("x6 Price 120", 20, c.fill);
+        if (c.outline) text->enableStroke(ccc3(90, 50, 20), 3);
+        text->setPosition(ccp(400, 300));
+        scene->addChild(text);
+        EXPECT_EQ(c.low, !audit(scene, "contrast").empty());
+    }
+}
+
+TEST(LayoutAuditMath, RelativeLuminanceAndContrastFollowWcag)
+{
+    EXPECT_NEAR(LayoutAudit::relativeLuminance(255, 255, 255), 1.0, 1e-6);
+    EXPECT_NEAR(LayoutAudit::relativeLuminance(0, 0, 0), 0.0, 1e-6);
+    EXPECT_NEAR(LayoutAudit::contrastRatio(1.0, 0.0), 21.0, 1e-6);
+    // #777777 on white: the usual 4.48:1.
+    double grey = LayoutAudit::relativeLuminance(0x77, 0x77, 0x77);
+    EXPECT_NEAR(LayoutAudit::contrastRatio(1.0, grey), 4.48, 0.01);
+}
+
+TEST(AuditAllowListTest, LinesAreCheckedAndEntriesThatAllowNothingAreStale)
+{
+    AuditAllowList list;
+    std::vector<std::string> errors;
+    EXPECT_FALSE(list.parse("contrast | * | * | pause\nbogus | * | * | a | b | why\n"
+                            "contrast | * | * | a | b |\n",
+                            errors));
+    ASSERT_EQ(3u, errors.size());
+    EXPECT_NE(errors[0].find("line 1"), std::string::npos);
+    EXPECT_NE(errors[1].find("unknown check"), std::string::npos);
+    EXPECT_NE(errors[2].find("reason"), std::string::npos);
+
+    AuditAllowList allow;
+    errors.clear();
+    ASSERT_TRUE(allow.parse("# comment\n"
+                            "contrast | 960x640,1024x768 | de | pause | */CCLabelTTF#5[1] | pending: cream caption\n"
+                            "offscreen | * | * | play | */PKButtonImage* | pending: pause button\n",
+                            errors));
+    AuditFinding caption {"contrast", "pause", "CCScene/PKPauseDialog/CCLabelTTF#5[1]", "CCLabelTTF", ""};
+    EXPECT_TRUE(allow.allows(caption, "960x640", "de"));
+    EXPECT_FALSE(allow.allows(caption, "1280x720", "de"));
+    EXPECT_FALSE(allow.allows(caption, "960x640", "fr"));
+    AuditFinding other = caption;
+    other.path = "CCScene/PKPauseDialog/CCLabelTTF#5[2]";
+    EXPECT_FALSE(allow.allows(other, "960x640", "de")) << "brackets are plain characters";
+    // The pause entry was used in 960x640 de; the play entry covers this run's walked "play" and
+    // allowed nothing: stale. Screens the run did not walk leave their entries alone.
+    std::vector<std::string> stale = allow.stale("960x640", "de", {"pause", "play"});
+    ASSERT_EQ(1u, stale.size());
+    EXPECT_NE(stale[0].find("line 3"), std::string::npos);
+    EXPECT_TRUE(allow.stale("960x640", "de", {"pause"}).empty());
+}
+
+} // namespace

@@ -1,0 +1,366 @@
+// The layout audit: every screen of the game at each screen class in each language, checked
+// for labels leaving their plates, overlapping labels, touch areas off screen or over each
+// other, the HUD over the seats, low contrast and warped nine-slices (see LayoutAudit).
+// scripts/gallery runs the same walk for its pictures.
+#include <cstdlib>
+
+#include "AuditWalk.h"
+#include "base/CCString.h"
+#include "core/PKBaseButton.h"
+#include "core/PKButtonLayer.h"
+#include "core/PKLocalization.h"
+#include "data/PKDataManager.h"
+#include "data/PKLevelData.h"
+#include "data/PKLevelDatabase.h"
+#include "gameplay/PKCustomerSeat.h"
+#include "gameplay/PKGameHud.h"
+#include "gameplay/PKGameResultInfo.h"
+#include "gameplay/PKGamingMode.h"
+#include "gameplay/PKGamingScene.h"
+#include "gameplay/PKCustomMask.h"
+#include "gameplay/PKGuideManager.h"
+#include "data/PKGuideTarget.h"
+#include "director/CCTransitionScene.h"
+#include "ui/PKContinueDialog.h"
+#include "ui/PKGameInfoDialog.h"
+#include "ui/PKLoadingGameScene.h"
+#include "ui/PKPracticeFinishDialog.h"
+#include "ui/level/PKStartDialog.h"
+#include "data/PKMapDesignDatabase.h"
+#include "data/PKStoreManager.h"
+#include "online/PKIdentityPickerDialog.h"
+#include "online/PKSNSConnectDelegate.h"
+#include "ui/dialogs/PKAwardDialog.h"
+#include "ui/dialogs/PKMovieDialog.h"
+#include "ui/dialogs/PKRewardItem.h"
+#include "ui/dialogs/PKRewardsDialog.h"
+#include "ui/dialogs/PKShareDialog.h"
+#include "ui/dialogs/PKUnlockItemDialog.h"
+#include "ui/level/PKRequireCookingwareDialog.h"
+#include "ui/map/PKChristmasMapOpenDialog.h"
+#include "ui/map/PKLumbrelPosterDialog.h"
+#include "ui/map/PKMapDialogs.h"
+#include "ui/map/PKMapScene.h"
+#include "ui/map/PKRateDialog.h"
+#include "ui/store/PKConfirmDialog.h"
+#include "ui/store/PKCookingwareConfirmDialog.h"
+#include "ui/store/PKMarketDialog.h"
+#include "ui/store/PKSingleGoodDialog.h"
+
+using namespace cocos2d;
+
+namespace {
+
+// The level the play screen is audited on: four customers at once, orders of two dishes.
+constexpr int kPlayLevel = 15;
+
+template <class T>
+T* childOf(CCNode* parent)
+{
+    CCArray* children = parent ? parent->getChildren() : nullptr;
+    for (unsigned int i = 0; children && i < children->count(); ++i)
+        if (auto* found = dynamic_cast<T*>(children->objectAtIndex(i))) return found;
+    return nullptr;
+}
+
+PKGameResultInfo* result(int level, int score, int stars)
+{
+    PKGameResultInfo* info = PKGameResultInfo::create();
+    info->level = level;
+    info->score = score;
+    info->stars = stars;
+    info->firstStarScore = 75;
+    return info;
+}
+
+// The connect dialog's owner in the walk: nothing happens on its answers.
+struct QuietConnect : PKSNSConnectDelegate {
+    void onConnectSucceeded() override {}
+    void onConnectClosed() override {}
+    void onLogin(bool) override {}
+    void onLogout(bool) override {}
+};
+
+} // namespace
+
+void AuditWalk::show(CCNode* dialog, const std::string& name, int zOrder)
+{
+    if (!dialog) {
+        ADD_FAILURE() << "no dialog for " << name;
+        return;
+    }
+    CCNode* parent = PKMapScene::getRunningMap();
+    if (!parent) parent = CCDirector::sharedDirector()->getRunningScene();
+    parent->addChild(dialog, zOrder);
+    settle();
+    audit(name);
+    closeDialogs();
+}
+
+void AuditWalk::walkMapDialogs(PKMapScene* map)
+{
+    // Notices.
+    show(PKChristmasMapOpenDialog::create(nullptr, nullptr, true), "christmas_open");
+    show(PKChristmasMapOpenDialog::create(nullptr, nullptr, false), "christmas_closed");
+    auto* rate = new PKRateDialog();
+    if (rate->init()) {
+        rate->autorelease();
+        show(rate, "rate");
+    } else {
+        delete rate;
+        ADD_FAILURE() << "no rate dialog";
+    }
+    show(PKLumbrelPosterDialog::create(), "poster");
+
+    // Extras.
+    show(PKMovieDialog::create(map), "rewarded_video");
+    show(PKAwardDialog::create(map), "award");
+    show(PKRewardsDialog::create(new PKRewardItem {6001, 500}), "rewards");
+    show(PKUnlockItemDialog::create(4121), "unlock_item", 1000);
+    show(PKShareDialog::createThreeStars(map, 5, 1200), "share_three_stars");
+    show(PKShareDialog::createNewRecord(map, 5, 1200), "share_new_record");
+    show(PKShareDialog::createUnlockEpisode(map, 19), "share_episode");
+    show(PKShareDialog::createUpgrade(map, 4002), "share_upgrade");
+
+    // Store.
+    show(PKMarketDialog::create(map, 4011, true), "market_oven");
+    show(PKCookingwareConfirmDialog::create({4011, 4012, 4013}, map), "ware_confirm");
+    if (const PKPropInfo* neverBurn = PKStoreManager::getInstance()->getPropByName("item_neverBurn"))
+        show(PKPropDialog::create(map, neverBurn), "prop");
+    if (const PKPropInfo* egg = PKStoreManager::getInstance()->getPropById(2001))
+        show(PKOrganicMaterialDialog::create(map, egg, true), "organic_material");
+    show(PKConfirmDialog::create(
+             map, new PKConfirmInfo {getLocalizedString("pause_exit_confirm"), 0, PKConfirmDialog::kKindPlain}),
+         "confirm");
+    show(PKConfirmDialog::create(
+             map, new PKConfirmInfo {getLocalizedString("pause_replay_confirm"), 1, PKConfirmDialog::kKindEnergy}),
+         "confirm_energy");
+
+    // Level entry.
+    show(PKRequireCookingwareDialog::create(map, 4121), "required_ware", PKMapScene::kDialogZ);
+    for (int barrier : {18, 48}) {
+        map->openBarrierDialog(PKMapDesignDatabase::getInstance()->getBarrierByLevel(barrier));
+        settle();
+        audit("barrier_" + std::to_string(barrier));
+        closeDialogs();
+    }
+
+    // Online.
+    static QuietConnect connect;
+    show(PKMapDialogs::createSocialConnect(&connect), "connect");
+    show(PKIdentityPickerDialog::create({{"1", "Ada Lovelace"}, {"2", "Grace Hopper"}, {"3", "Edsger Dijkstra"}},
+                                        [](const std::string&) {}),
+         "identity_picker");
+}
+
+void AuditWalk::walkMap()
+{
+    PKMapScene* map = launchToMap(true);
+    ASSERT_NE(map, nullptr);
+    audit("title");
+    leaveTitlePanel(map);
+    settle(40);
+    audit("map");
+
+    struct Button {
+        int tag;
+        const char* name;
+    };
+    for (Button b : {Button {PKMapScene::kSettingsButton, "settings"}, Button {PKMapScene::kInboxButton, "inbox"},
+                     Button {PKMapScene::kLuckySpinButton, "lucky_spin"},
+                     Button {PKMapScene::kMarketButton, "market_map"},
+                     Button {PKMapScene::kOnlineGiftButton, "online_gift"}}) {
+        CCNode* button = map->getButton(b.tag);
+        if (!button || !button->isVisible()) continue;
+        map->onButton(button);
+        settle();
+        audit(b.name);
+        closeDialogs();
+    }
+    map->openShop(CCInteger::create(1));
+    settle();
+    audit("shop_gems");
+    closeDialogs();
+    map->openShop(CCInteger::create(2));
+    settle();
+    audit("shop_coins");
+    closeDialogs();
+    map->onAddEnergy();
+    settle();
+    audit("add_energy");
+    closeDialogs();
+
+    walkMapDialogs(map);
+
+    map->keyBackClicked();
+    settle();
+    audit("quit_question");
+    if (CCNode* question = map->getChildByTag(PKMapScene::kQuitQuestionTag)) question->removeFromParent();
+    closeDialogs();
+
+    PKMapScene::setCurrentLevelOfRun(kPlayLevel);
+    map->openLevelStart();
+    settle();
+    audit("level_start");
+    if (auto* start = childOf<PKStartDialog>(map)) {
+        PKButtonLayer* pages = start->getPageButtons();
+        auto* bookmark = pages ? dynamic_cast<PKBaseButton*>(pages->getChildByTag(PKStartDialog::kTagRecipeBookmark))
+                               : nullptr;
+        if (bookmark && bookmark->isTouchEnabled()) {
+            bookmark->onClicked();
+            settle();
+            audit("recipe_book");
+        }
+    }
+    closeDialogs();
+}
+
+PKGamingScene* AuditWalk::enterLevel(PKLevelData* level)
+{
+    PKGamingScene* before = runningPlayScreen();
+    CCDirector::sharedDirector()->replaceScene(PKLoadingGameScene::scene(level));
+    PKGamingScene* screen = nullptr;
+    runUntil([&] { return (screen = runningPlayScreen()) != nullptr && screen != before; }, 120);
+    return screen != before ? screen : nullptr;
+}
+
+void AuditWalk::walkPlay()
+{
+    PKLevelData* level = PKLevelDatabase::getInstance()->getLevelData(kPlayLevel);
+    ASSERT_NE(level, nullptr);
+    level->background = "gamingBg/kitchen1.png";
+    // Only the two-dish orders: their bubbles are the widest the seats must hold.
+    std::vector<PKLevelOrder> wide;
+    for (const PKLevelOrder& order : level->orders)
+        if (!order.secondFood.empty()) wide.push_back(order);
+    if (!wide.empty()) level->orders = wide;
+    PKGamingScene* screen = enterLevel(level);
+    ASSERT_NE(screen, nullptr);
+    PKGamingMode* mode = screen->getGamingMode();
+    ASSERT_NE(mode, nullptr);
+    // The level's goal comes first; a tap anywhere starts the level.
+    settle();
+    audit("level_goal");
+    CCSize size = CCDirector::sharedDirector()->getWinSize();
+    tap(size.width / 2, size.height / 2);
+    settle();
+    if (!screen->getGameControl()) {
+        ADD_FAILURE() << "a tap on the goal did not start the level";
+        closeDialogs();
+        mode->begin();
+        settle(2);
+    }
+    ASSERT_NE(screen->getGameControl(), nullptr);
+    // Until every seat holds a customer whose order shows.
+    int seats = (int)mode->getSeats().size();
+    for (int i = 0; i < 120 && mode->getSeatedCustomerCount() < seats; ++i) settle(30);
+    settle(240); // until the last one shows its order
+    auditPlay("play", screen);
+
+    auto* hud = screen->getGameControl();
+    hud->showPauseDialog();
+    settle();
+    audit("pause");
+    closeDialogs();
+
+    CCNode* root = screen->getLayoutRoot();
+    root->addChild(PKContinueDialog::create(screen, result(kPlayLevel, 40, 0)), 100);
+    settle();
+    audit("continue");
+    closeDialogs();
+
+    root->addChild(PKPracticeFinishDialog::create(), 100);
+    settle();
+    audit("practice_finish");
+    closeDialogs();
+
+    screen->showLevelEnd(result(kPlayLevel, 40, 0));
+    settle();
+    audit("fail");
+    closeDialogs();
+
+    screen->showLevelEnd(result(kPlayLevel, 160, 3));
+    settle();
+    audit("win");
+    closeDialogs();
+}
+
+void AuditWalk::walkTutorial(int levelNumber, const std::string& prefix)
+{
+    PKLevelData* level = PKLevelDatabase::getInstance()->getLevelData(levelNumber);
+    ASSERT_NE(level, nullptr);
+    level->background = "gamingBg/kitchen1.png";
+    PKGamingScene* screen = enterLevel(level);
+    ASSERT_NE(screen, nullptr);
+    PKGuideManager* guides = PKGuideManager::getInstance();
+    float height = CCDirector::sharedDirector()->getWinSize().height;
+    // Played as a player follows the guide: tap what the step points at, else anywhere. The
+    // screen is drawn only for the audit (drawing is most of a headless frame).
+    screen->setVisible(false);
+    int seen = -1;
+    for (int round = 0; round < 1500 && guides->isGuideRunning(); ++round) {
+        runFrames(10);
+        PKGuideStep* step = guides->getCurrentStep();
+        if (!step || !guides->getMask() || !guides->getMask()->getParent()) continue;
+        if (guides->getStepIndex() != seen) {
+            seen = guides->getStepIndex();
+            runFrames(20); // the bubble slides in
+            screen->setVisible(true);
+            char name[32];
+            std::snprintf(name, sizeof name, "%s_step%02d", prefix.c_str(), seen + 1);
+            audit(name);
+            screen->setVisible(false);
+        }
+        CCPoint at = step->target ? ccp(step->target->touchRect.getMidX(), step->target->touchRect.getMidY())
+                                  : ccp(CCDirector::sharedDirector()->getWinSize().width / 2, height * 0.6f);
+        tap(at.x, height - at.y);
+        runFrames(3);
+        if (runningPlayScreen() != screen) break;
+    }
+    screen->setVisible(true);
+}
+
+TEST_P(AuditWalk, EveryScreen)
+{
+    prepareProfile(kPlayLevel + 1);
+    walkMap();
+    walkPlay();
+    // The tutorials run for a player whose open level is theirs.
+    PKDataManager* data = PKDataManager::getInstance();
+    data->setOpenLevel(1);
+    data->setAchievementFlag("MakeFood", false);
+    walkTutorial(1, "tutorial1");
+    data->setOpenLevel(2);
+    data->setAchievementFlag("MakeFood", true);
+    data->setAchievementFlag("TrashAndFoodTip", false);
+    walkTutorial(2, "tutorial2");
+    finish();
+}
+
+namespace {
+
+const AuditRun kRuns[] = {
+    {"1280x720", 1280, 720, "en", "en"},    {"1280x720", 1280, 720, "cn", "zh-Hans"},
+    {"1280x720", 1280, 720, "tw", "zh-Hant"}, {"1280x720", 1280, 720, "fr", "fr"},
+    {"1280x720", 1280, 720, "it", "it"},    {"1280x720", 1280, 720, "de", "de"},
+    {"1280x720", 1280, 720, "es", "es"},    {"1280x720", 1280, 720, "jp", "ja"},
+    {"1280x720", 1280, 720, "pt", "pt"},    {"1280x720", 1280, 720, "th", "th"},
+    {"1024x768", 1024, 768, "en", "en"},    {"1024x768", 1024, 768, "cn", "zh-Hans"},
+    {"1024x768", 1024, 768, "tw", "zh-Hant"}, {"1024x768", 1024, 768, "fr", "fr"},
+    {"1024x768", 1024, 768, "it", "it"},    {"1024x768", 1024, 768, "de", "de"},
+    {"1024x768", 1024, 768, "es", "es"},    {"1024x768", 1024, 768, "jp", "ja"},
+    {"1024x768", 1024, 768, "pt", "pt"},    {"1024x768", 1024, 768, "th", "th"},
+    {"960x640", 960, 640, "en", "en"},      {"960x640", 960, 640, "cn", "zh-Hans"},
+    {"960x640", 960, 640, "tw", "zh-Hant"}, {"960x640", 960, 640, "fr", "fr"},
+    {"960x640", 960, 640, "it", "it"},      {"960x640", 960, 640, "de", "de"},
+    {"960x640", 960, 640, "es", "es"},      {"960x640", 960, 640, "jp", "ja"},
+    {"960x640", 960, 640, "pt", "pt"},      {"960x640", 960, 640, "th", "th"},
+};
+
+} // namespace
+
+// Test names: Screens/AuditWalk.EveryScreen/c1024x768_de.
+INSTANTIATE_TEST_SUITE_P(Screens, AuditWalk, ::testing::ValuesIn(kRuns),
+                         [](const ::testing::TestParamInfo<AuditRun>& info) {
+                             return std::string("c") + info.param.screenClass + "_" + info.param.language;
+                         });
