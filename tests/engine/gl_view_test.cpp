@@ -204,7 +204,7 @@ TEST(EGLViewResolutionTest, KeepAspectBarsAResizedWindowAndMapsTouchesThroughThe
         {"wide window: far corner", {1920, 1080}, CCRect(240, 0, 1440, 1080), {1680, 1080}, {1024, 768}},
         {"tall window: letterbox", {800, 1000}, CCRect(0, 200, 800, 600), {400, 500}, {512, 384}},
         {"tall window: top-left of the picture", {800, 1000}, CCRect(0, 200, 800, 600), {0, 200}, {0, 0}},
-        {"in the left bar: outside the design", {1920, 1080}, CCRect(240, 0, 1440, 1080), {120, 540}, {-90, 384}},
+        {"in the left bar: outside the design", {1920, 1080}, CCRect(240, 0, 1440, 1080), {120, 540}, {-120 / 1.40625f, 384}},
     };
     for (const Case& c : cases) {
         MathView view;

@@ -876,7 +876,7 @@ def mapdesign_db(cat):
 # Where the chef stands (design coordinates of the 1280 x 720 play screen, origin bottom left).
 # Seats stand along the counter at the top; cooking wares and the shelf at the bottom.
 ROLE_POINTS = {
-    "rp1": (330, 390), "rp2": (540, 390), "rp3": (750, 390), "rp4": (960, 390),
+    "rp1": (190, 310), "rp2": (385, 310), "rp3": (580, 310), "rp4": (775, 310),
     "rp5": (1170, 330),
     "rp6": (230, 230), "rp7": (480, 230), "rp8": (730, 230), "rp9": (980, 230), "rp10": (1170, 190),
 }
