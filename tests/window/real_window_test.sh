@@ -178,26 +178,32 @@ run_class() {
   xdotool mousemove --window "$window" "$(python3 -c "print(round($w / 2))")" \
     "$(python3 -c "print(round($h - ({1280: 180, 1024: 192, 960: 160}[$w])))")" click 1
   sleep 8
-  # Wider than the class: black bars left and right.
-  local ww=$((w * 3 / 2))
-  xdotool windowsize --sync "$window" "$ww" "$h" 2>/dev/null || xdotool windowsize "$window" "$ww" "$h"
-  resized() { [ -n "$(picture_area "$ww" "$h" "$log")" ]; }
-  wait_for 20 resized || fail "the ${w}x${h} window resized to ${ww}x${h} did not say where its picture is"
-  area=$(picture_area "$ww" "$h" "$log")
+  # A 1200x700 window on the 1280x720 screen: of another shape than every class, so there
+  # are black bars (top and bottom for 16:9, left and right for 4:3 and 3:2).
+  local ww=1200 wh=700
+  xdotool windowmove "$window" 0 0 2>/dev/null || true
+  xdotool windowsize --sync "$window" "$ww" "$wh" 2>/dev/null || xdotool windowsize "$window" "$ww" "$wh"
+  resized() { [ -n "$(picture_area "$ww" "$wh" "$log")" ]; }
+  wait_for 20 resized || fail "the ${w}x${h} window resized to ${ww}x${wh} did not say where its picture is"
+  area=$(picture_area "$ww" "$wh" "$log")
   read -r ax ay aw ah <<<"$area"
-  python3 -c "import sys; sys.exit(0 if abs($aw / $ah - $w / $h) < 0.01 and abs($ax * 2 + $aw - $ww) <= 2 else 1)" \
-    || fail "${w}x${h} in a ${ww}x${h} window: picture at $area is not centred at the class's aspect"
+  python3 -c "
+import sys
+ok = abs($aw / $ah - $w / $h) < 0.01 and abs($ax * 2 + $aw - $ww) <= 2 and abs($ay * 2 + $ah - $wh) <= 2
+sys.exit(0 if ok and ($aw == $ww or $ah == $wh) else 1)" \
+    || fail "${w}x${h} in a ${ww}x${wh} window: picture at $area is not the largest centred one of the class's aspect"
   sleep 1
   capture "$work/bars.xwd" || fail "no capture of the ${w}x${h} window with bars"
   python3 "$here/window_compare.py" bars "$work/bars.xwd" "${ax%.*}" "${ay%.*}" "${aw%.*}" "${ah%.*}" \
-    || fail "${w}x${h} in a ${ww}x${h} window: no clean black bars beside the picture"
-  echo "${w}x${h} in a ${ww}x${h} window: picture at $area"
+    || fail "${w}x${h} in a ${ww}x${wh} window: no clean black bars beside the picture"
+  echo "${w}x${h} in a ${ww}x${wh} window: picture at $area"
   # The map's corner buttons (MapScene: inbox and menu on the left, settings and market on
   # the right), in design points, y down.
   click_design_point inbox "$(python3 -c "print(70 * $s)")" "$(python3 -c "print(180 * $s)")" "$w" "$h" "$log"
   click_design_point settings "$(python3 -c "print($w - 63 * $s)")" "$(python3 -c "print(63 * $s)")" "$w" "$h" "$log"
-  click_design_point menu "$(python3 -c "print(70 * $s)")" "$(python3 -c "print($h - 40 * $s)")" "$w" "$h" "$log"
-  click_design_point market "$(python3 -c "print($w - 70 * $s)")" "$(python3 -c "print($h - 40 * $s)")" "$w" "$h" "$log"
+  click_design_point market "$(python3 -c "print($w - 70 * $s)")" "$(python3 -c "print($h - 55 * $s)")" "$w" "$h" "$log"
+  # Last: the menu opens the title panel, which the back key does not close.
+  click_design_point menu "$(python3 -c "print(70 * $s)")" "$(python3 -c "print($h - 55 * $s)")" "$w" "$h" "$log"
   kill -TERM "$game"
   wait "$game"
   game=""
