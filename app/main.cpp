@@ -36,6 +36,7 @@ const char* const kUsage
       "\n"
       "  --screen WxH             window size in pixels (default 1280x720; also 960x640, 1024x768);\n"
       "                           portrait sizes are turned to landscape\n"
+      "  --fullscreen             start the window fullscreen (F11 or Alt+Enter switches)\n"
       "  --resources DIR          the built content (default: Resources next to the executable,\n"
       "                           else ../Resources)\n"
       "  --documents DIR          player records and caches (default $XDG_DATA_HOME/kitchen/Documents)\n"
@@ -53,6 +54,7 @@ struct Screenshot {
 struct Options {
     bool help = false;
     bool headless = false;
+    bool fullscreen = false;
     std::optional<unsigned long> frames;
     std::string script;
     std::vector<Screenshot> screenshots;
@@ -114,6 +116,9 @@ std::string parseArguments(int argc, char** argv, Options& o)
         } else if (flag == "--headless") {
             if (!noValue()) return flag + " takes no value";
             o.headless = true;
+        } else if (flag == "--fullscreen") {
+            if (!noValue()) return flag + " takes no value";
+            o.fullscreen = true;
         } else if (flag == "--frames") {
             unsigned long n = 0;
             if (!value(v) || !parseCount(v, n)) return "--frames needs a whole number of frames, 1 or more";
@@ -147,6 +152,7 @@ std::string parseArguments(int argc, char** argv, Options& o)
     }
     RootViewController::landscapeSize(o.width, o.height);
     if (!o.headless && !o.script.empty()) return "--script needs --headless";
+    if (o.headless && o.fullscreen) return "--fullscreen needs a window (not --headless)";
     if (!o.headless && !o.screenshots.empty()) return "--screenshot needs --headless";
     unsigned long frames = o.frames.value_or(kDefaultHeadlessFrames);
     for (const Screenshot& s : o.screenshots) {
@@ -251,6 +257,9 @@ int runWindowed(Options o)
         controller.installOnlineClients(loop, true);
         controller.willRunApplication();
         app.setMainLoop(&loop);
+        // After the launch has chosen the screen class from the window's size: fullscreen
+        // keeps that class and shows it between bars.
+        if (o.fullscreen) loop.post([view] { view->setFullscreen(true); });
         code = app.run();
         app.shutdown();
         controller.shutdownOnlineClients();

@@ -117,13 +117,19 @@ void PKCustomMask::setRectHole(const CCPoint& a, const CCPoint& b)
     if (!m_arrow) return;
     const float u = getScreenScaleFactor();
     const float half = hole.height / 2.f;
-    // No room above the hole: the arrow points up at it from below.
-    if (centre.y + half + 100.f > CCDirector::sharedDirector()->getWinSize().height) {
-        m_arrow->setPosition(ccp(centre.x - hole.width / 2.f + 50.f * u, centre.y - half - 80.f * u));
-        m_arrow->setScaleY(-1.f);
+    // No room above the hole: the arrow points at it from the side facing the middle of the
+    // screen. Below a tall hole near the top (a customer) it would start from whatever stands
+    // under it (a pan) and seem to point at that.
+    const CCSize win = CCDirector::sharedDirector()->getWinSize();
+    m_arrow->setScaleY(1.f);
+    if (centre.y + half + 100.f > win.height) {
+        bool fromRight = centre.x < win.width / 2.f;
+        float x = fromRight ? centre.x + hole.width / 2.f + 80.f * u : centre.x - hole.width / 2.f - 80.f * u;
+        m_arrow->setPosition(ccp(x, centre.y));
+        m_arrow->setRotation(fromRight ? 90.f : -90.f); // the arrow points down; turned to point sideways
     } else {
         m_arrow->setPosition(ccp(centre.x, centre.y + half + 80.f * u));
-        m_arrow->setScaleY(1.f);
+        m_arrow->setRotation(0.f);
     }
     m_arrow->setVisible(true);
 }
@@ -139,6 +145,7 @@ void PKCustomMask::setCircleHole(const CCPoint& centre, float radius)
     if (!m_arrow) return;
     m_arrow->setPosition(ccp(centre.x, centre.y + 80.f * getScreenScaleFactor() + radius));
     m_arrow->setScaleY(1.f);
+    m_arrow->setRotation(0.f);
     m_arrow->setVisible(true);
 }
 

@@ -27,10 +27,12 @@
 #include "gameplay/PKCookingWareFactory.h"
 #include "gameplay/PKCookingwareWastageManager.h"
 #include "gameplay/PKCustomer.h"
+#include "gameplay/PKCustomerAnimate.h"
 #include "gameplay/PKCustomerInfo.h"
 #include "gameplay/PKCustomerLeftEffect.h"
 #include "gameplay/PKCustomerManager.h"
 #include "gameplay/PKCustomerOrder.h"
+#include "gameplay/PKCustomerOrderNode.h"
 #include "gameplay/PKCustomerSeat.h"
 #include "gameplay/PKFood.h"
 #include "gameplay/PKGameHud.h"
@@ -683,7 +685,17 @@ PKGuideTarget PKGamingMode::customerTarget(PKCustomer* customer)
     target.keyName = "customer";
     for (size_t i = 0; i < m_seats.size(); ++i)
         if (m_seats[i]->isCustomer(customer)) target.touchRect = getSeatGuideRect(static_cast<int>(i) + 1);
-    if (customer) target.position = worldPositionOf(customer);
+    if (customer) {
+        target.position = worldPositionOf(customer);
+        // The spotlight shows the whole customer: the figure and the order bubble reach
+        // beyond the seat's tap area.
+        for (CCNode* part : {static_cast<CCNode*>(customer->getFigure()), static_cast<CCNode*>(customer->getOrderNode())}) {
+            if (!part || !part->isVisible()) continue;
+            CCRect box = CCRectApplyAffineTransform(
+                CCRect(0, 0, part->getContentSize().width, part->getContentSize().height), part->nodeToWorldTransform());
+            target.touchRect = target.touchRect.size.width > 0 ? target.touchRect.unionWithRect(box) : box;
+        }
+    }
     return target;
 }
 

@@ -189,6 +189,8 @@ public:
     static void clearItemPositions();
 
 protected:
+    // The recipe board's picture ("tip_board.png"), or null.
+    cocos2d::CCSprite* getTipBoardPicture() const { return m_tipBoard; }
     PKGamingMode(PKGamingModeUIDelegate* ui, PKLevelData* level, int seatCount);
 
     // The concrete mode's customer of a due arrival at a free seat.

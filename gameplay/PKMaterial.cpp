@@ -4,6 +4,7 @@
 #include "actions/CCActionInterval.h"
 #include "cocostudio/armature/CCArmature.h"
 #include "core/PKArmatureEffects.h"
+#include "core/PKGameUtils.h"
 #include "data/PKMaterialManager.h"
 #include "misc_nodes/CCRenderTexture.h"
 #include "sprites/CCSprite.h"
@@ -100,15 +101,23 @@ void PKMaterial::onEnter()
         addChild(holder, 0, kPictureTag);
         m_touchWidth = 0;
         m_touchHeight = 0;
+        // The pictures are drawn for the 1280 x 720 kitchen: a shelf material on a smaller
+        // screen class is drawn and touched at that class's scale, like everything around it.
+        float scale = 1.f;
         if (m_shadowed) {
+            scale = getScreenScaleFactor();
             int angle = PKMaterialManager::getInstance()->getShadowType(getSlotName());
-            if (CCRenderTexture* shadow = createSpriteShadow(picture, 10, angle, ccBLACK, 60)) holder->addChild(shadow);
+            if (CCRenderTexture* shadow = createSpriteShadow(picture, 10, angle, ccBLACK, 60)) {
+                shadow->setScale(scale);
+                holder->addChild(shadow);
+            }
             CCSize touch = touchSizeForShadowAngle(angle);
-            m_touchWidth = static_cast<int>(touch.width);
-            m_touchHeight = static_cast<int>(touch.height);
+            m_touchWidth = static_cast<int>(touch.width * scale);
+            m_touchHeight = static_cast<int>(touch.height * scale);
         }
+        picture->setScale(scale);
         holder->addChild(picture);
-        setContentSize(picture->getContentSize());
+        setContentSize(CCSize(picture->getContentSize().width * scale, picture->getContentSize().height * scale));
         if (m_organic && m_organicAllowed) addOrganicEffect();
     }
 

@@ -13,6 +13,7 @@
 #include "gameplay/PKOrderGenerator_MaxCustomer.h"
 #include "gameplay/PKRole.h"
 #include "gameplay/PKTrash.h"
+#include "sprites/CCSprite.h"
 
 using namespace cocos2d;
 
@@ -163,7 +164,15 @@ void PKTeachingTrash_CheckFood::advanceTrashGuide()
         auto board = std::make_unique<PKGuideTarget>();
         board->itemKind = 0;
         board->keyName = "tipBoard";
+        // The whole board, the dish on it included: the arrow then points at the board from
+        // outside instead of lying over the dish it explains.
         board->touchRect = m_ui->getTipBarRect();
+        if (CCSprite* tipBoard = getTipBoardPicture()) {
+            CCRect picture = CCRectApplyAffineTransform(
+                CCRect(0, 0, tipBoard->getContentSize().width, tipBoard->getContentSize().height),
+                tipBoard->nodeToWorldTransform());
+            board->touchRect = board->touchRect.unionWithRect(picture);
+        }
         append("watch_tip_watch", PKGuideStep::kIntroNext, std::move(board));
     }
     append("watchTip_finished", PKGuideStep::kIntroNext);

@@ -57,6 +57,22 @@ void SdlInputSource::addTouch(InputEventType type, float x, float y, std::vector
     out.push_back(e);
 }
 
+void SdlInputSource::toggleFullscreen()
+{
+    if (m_toggleFullscreen)
+        m_toggleFullscreen();
+    else if (CCEGLView* view = CCEGLView::sharedEGLView())
+        view->toggleFullscreen();
+}
+
+void SdlInputSource::sizeChanged(int width, int height)
+{
+    if (m_sizeChanged)
+        m_sizeChanged(width, height);
+    else if (CCEGLView* view = CCEGLView::sharedEGLView())
+        view->windowSizeChanged(width, height);
+}
+
 void SdlInputSource::translate(const SDL_Event& event, std::vector<InputEvent>& out)
 {
     auto simple = [&out](InputEventType type) {
@@ -90,7 +106,16 @@ void SdlInputSource::translate(const SDL_Event& event, std::vector<InputEvent>& 
         break;
     case SDL_KEYDOWN:
         if (event.key.repeat) break;
-        if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
+        if (event.key.keysym.sym == SDLK_F11
+            || ((event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER)
+                && (event.key.keysym.mod & KMOD_ALT))) {
+            // Switching fullscreen lifts the finger: the touch may be under a bar afterwards.
+            if (m_touchDown) {
+                m_touchDown = false;
+                addTouch(InputEventType::TouchCancel, m_lastX, m_lastY, out);
+            }
+            toggleFullscreen();
+        } else if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
             simple(InputEventType::Back);
         } else if (event.key.keysym.sym == SDLK_MENU || event.key.keysym.sym == SDLK_APPLICATION) {
             simple(InputEventType::Menu);
@@ -107,6 +132,7 @@ void SdlInputSource::translate(const SDL_Event& event, std::vector<InputEvent>& 
             simple(InputEventType::ResignActive);
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED: simple(InputEventType::BecomeActive); break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED: sizeChanged(event.window.data1, event.window.data2); break;
         case SDL_WINDOWEVENT_MINIMIZED:
             if (!m_minimized) {
                 m_minimized = true;

@@ -11,17 +11,26 @@ namespace cocos2d {
 // Turns the SDL event queue into loop events: the left mouse button is touch 0 (press,
 // motion while held, release), Escape and AC_Back are "back", the Menu key is "menu",
 // losing/gaining window focus resigns/becomes active, minimise/restore enters the
-// background/foreground, closing the window quits. Touch positions go through the point
-// mapper (window pixels to view space), by default the shared CCEGLView's
-// convertWindowToView. With KITCHEN_TRACE_INPUT=1 every event polled is logged as an
+// background/foreground, closing the window quits. F11 and Alt+Enter switch fullscreen
+// and a size change resizes the picture, through the window handlers (by default the
+// shared CCEGLView's toggleFullscreen and windowSizeChanged); the game sees neither.
+// Touch positions go through the point mapper (window pixels to view space), by default
+// the shared CCEGLView's convertWindowToView. With KITCHEN_TRACE_INPUT=1 every event polled is logged as an
 // input-script line ("input: <frame> down 640 360").
 class SdlInputSource : public InputSource {
 public:
     using PointMapper = std::function<void(float& x, float& y)>;
+    using FullscreenToggle = std::function<void()>;
+    using SizeChanged = std::function<void(int width, int height)>;
 
     SdlInputSource() = default;
     explicit SdlInputSource(PointMapper mapper) : m_mapper(std::move(mapper)) {}
     void setPointMapper(PointMapper mapper) { m_mapper = std::move(mapper); }
+    void setWindowHandlers(FullscreenToggle toggle, SizeChanged sizeChanged)
+    {
+        m_toggleFullscreen = std::move(toggle);
+        m_sizeChanged = std::move(sizeChanged);
+    }
 
     void poll(unsigned long frame, std::vector<InputEvent>& out) override;
     // Translates one SDL event; exposed so the mapping can be tested without a window.
@@ -32,7 +41,12 @@ public:
 private:
     void addTouch(InputEventType type, float x, float y, std::vector<InputEvent>& out);
 
+    void toggleFullscreen();
+    void sizeChanged(int width, int height);
+
     PointMapper m_mapper;
+    FullscreenToggle m_toggleFullscreen;
+    SizeChanged m_sizeChanged;
     bool m_touchDown = false;
     bool m_minimized = false;
     float m_lastX = 0.f;

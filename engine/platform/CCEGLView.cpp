@@ -36,6 +36,10 @@ struct ContextAttempt {
 };
 const ContextAttempt kAttempts[] = {{24, 8}, {16, 8}, {16, 0}};
 
+// Below this a resized window shows too little to play.
+const int kMinimumWindowWidth = 320;
+const int kMinimumWindowHeight = 200;
+
 bool forceEGL()
 {
     const char* backend = std::getenv("KITCHEN_GL_BACKEND");
@@ -106,6 +110,9 @@ void CCEGLView::afterContextCreated(int width, int height)
     ccGLInvalidateStateCache();
     CCLOG("CCEGLView: %s, %dx%d, GL %s on %s", getBackendName(), width, height, (const char*)glGetString(GL_VERSION),
           (const char*)glGetString(GL_RENDERER));
+    // A window can take any shape once the player resizes it: keep the picture undistorted.
+    m_bKeepAspect = m_eBackend == kBackendSDLWindow;
+    m_bFullscreen = false;
     CCEGLViewProtocol::setFrameSize((float)width, (float)height);
     if (m_uDefaultFramebuffer) glBindFramebuffer(GL_FRAMEBUFFER, m_uDefaultFramebuffer);
     glViewport(0, 0, (GLsizei)(width * m_fFrameZoomFactor), (GLsizei)(height * m_fFrameZoomFactor));
@@ -161,7 +168,7 @@ bool CCEGLView::createSDL(int width, int height, bool offscreen, const char* tit
 
 bool CCEGLView::openSDLWindow(int width, int height, bool offscreen, const char* title)
 {
-    Uint32 flags = SDL_WINDOW_OPENGL | (offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    Uint32 flags = SDL_WINDOW_OPENGL | (offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     for (const ContextAttempt& attempt : kAttempts) {
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
@@ -185,6 +192,7 @@ bool CCEGLView::openSDLWindow(int width, int height, bool offscreen, const char*
         if (m_pSDLContext && SDL_GL_MakeCurrent(m_pWindow, (SDL_GLContext)m_pSDLContext) == 0
             && glGetString(GL_VERSION)) {
             if (attempt.stencil == 0) CCLOG("CCEGLView: no stencil buffer available; clipping nodes will not clip");
+            if (!offscreen) SDL_SetWindowMinimumSize(m_pWindow, kMinimumWindowWidth, kMinimumWindowHeight);
             m_eBackend = offscreen ? kBackendSDLOffscreen : kBackendSDLWindow;
             const char* driver = SDL_GetCurrentVideoDriver();
             if (!offscreen && driver && std::strcmp(driver, "offscreen") == 0) {
@@ -402,6 +410,39 @@ void CCEGLView::setFrameSize(float width, float height)
     }
     if (m_uDefaultFramebuffer) glBindFramebuffer(GL_FRAMEBUFFER, m_uDefaultFramebuffer);
     refreshDirector();
+}
+
+void CCEGLView::setFullscreen(bool fullscreen)
+{
+    if (!m_pWindow || m_eBackend != kBackendSDLWindow || fullscreen == m_bFullscreen) return;
+    if (SDL_SetWindowFullscreen(m_pWindow, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        CCLOG("CCEGLView: cannot %s fullscreen: %s", fullscreen ? "go" : "leave", SDL_GetError());
+        return;
+    }
+    m_bFullscreen = fullscreen;
+    CCLOG("CCEGLView: fullscreen %s", fullscreen ? "on" : "off");
+    // The size-changed event follows; take the new size now so this frame draws right.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m_pWindow, &w, &h);
+    windowSizeChanged(w, h);
+}
+
+void CCEGLView::windowSizeChanged(int width, int height)
+{
+    if (width <= 0 || height <= 0) return;
+    if ((float)width == m_obScreenSize.width && (float)height == m_obScreenSize.height) return;
+    CCQuadBatcher::flush();
+    // No portrait swap here: a tall window shows the landscape picture between bars.
+    CCEGLViewProtocol::setFrameSize((float)width / m_fFrameZoomFactor, (float)height / m_fFrameZoomFactor);
+    refreshDirector();
+    logPictureArea();
+}
+
+void CCEGLView::logPictureArea() const
+{
+    const CCRect& r = m_obViewPortRect;
+    CCLOG("CCEGLView: window %gx%g, picture at %g,%g size %gx%g", m_obScreenSize.width, m_obScreenSize.height,
+          r.origin.x, r.origin.y, r.size.width, r.size.height);
 }
 
 void CCEGLView::setDesignResolutionSize(float width, float height, ResolutionPolicy resolutionPolicy)

@@ -12,7 +12,8 @@ struct SDL_Window;
 namespace cocos2d {
 
 // The GL surface: an SDL2 window with an OpenGL ES 2.0 context (depth 24, stencil 8,
-// double buffered), landscape only. Headless runs use SDL's offscreen driver; when that
+// double buffered), landscape only. The window is resizable and can go fullscreen; it
+// keeps the design aspect with black bars (setKeepAspect). Headless runs use SDL's offscreen driver; when that
 // cannot make a context, EGL directly (a pbuffer, or a surfaceless context rendering
 // into a framebuffer object). A window that cannot be opened (no display) falls back to
 // headless with a log line. Setting KITCHEN_GL_BACKEND=egl skips SDL for headless views.
@@ -62,6 +63,15 @@ public:
     // 1 = vsync. Windows start with 1, headless views with 0.
     void setSwapInterval(int interval);
 
+    // The window fills the desktop (fullscreen) or goes back to its size before. The
+    // picture keeps its design aspect either way (see setKeepAspect). Headless: no effect.
+    void setFullscreen(bool fullscreen);
+    void toggleFullscreen() { setFullscreen(!m_bFullscreen); }
+    bool isFullscreen() const { return m_bFullscreen; }
+    // The window was resized by the player or the window manager (width x height window
+    // pixels): the frame follows without resizing the window again, the design size stays.
+    void windowSizeChanged(int width, int height);
+
 private:
     CCEGLView();
     ~CCEGLView() override;
@@ -75,11 +85,13 @@ private:
     void destroyContext();
     void afterContextCreated(int width, int height);
     void refreshDirector();
+    void logPictureArea() const;
 
     Backend m_eBackend = kBackendNone;
     SDL_Window* m_pWindow = nullptr;
     void* m_pSDLContext = nullptr;
     bool m_bOwnVideoSubsystem = false;
+    bool m_bFullscreen = false;
     void* m_eglDisplay = nullptr;
     void* m_eglContext = nullptr;
     void* m_eglSurface = nullptr;

@@ -48,7 +48,9 @@ void CCEGLViewProtocol::updateDesignResolution()
 
     m_fScaleX = m_obScreenSize.width / m_obDesignResolutionSize.width;
     m_fScaleY = m_obScreenSize.height / m_obDesignResolutionSize.height;
-    switch (m_eResolutionPolicy) {
+    ResolutionPolicy policy = m_eResolutionPolicy;
+    if (policy == kResolutionExactFit && m_bKeepAspect) policy = kResolutionShowAll;
+    switch (policy) {
     case kResolutionNoBorder: m_fScaleX = m_fScaleY = std::max(m_fScaleX, m_fScaleY); break;
     case kResolutionShowAll: m_fScaleX = m_fScaleY = std::min(m_fScaleX, m_fScaleY); break;
     case kResolutionFixedHeight:
@@ -65,6 +67,13 @@ void CCEGLViewProtocol::updateDesignResolution()
     float viewPortH = m_obDesignResolutionSize.height * m_fScaleY;
     m_obViewPortRect
         = CCRect((m_obScreenSize.width - viewPortW) / 2, (m_obScreenSize.height - viewPortH) / 2, viewPortW, viewPortH);
+}
+
+void CCEGLViewProtocol::setKeepAspect(bool keep)
+{
+    if (m_bKeepAspect == keep) return;
+    m_bKeepAspect = keep;
+    if (m_eResolutionPolicy != kResolutionUnKnown && m_obRequestedDesignSize.width > 0.f) updateDesignResolution();
 }
 
 CCSize CCEGLViewProtocol::getVisibleSize() const

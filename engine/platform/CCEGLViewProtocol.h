@@ -44,6 +44,14 @@ public:
     virtual const CCSize& getDesignResolutionSize() const { return m_obDesignResolutionSize; }
     ResolutionPolicy getResolutionPolicy() const { return m_eResolutionPolicy; }
 
+    // A frame whose shape differs from the design area's (a resized or fullscreen window)
+    // would stretch the picture under the exact-fit policy. With keep-aspect on, exact fit
+    // fills the largest centred rectangle of the design's own aspect instead and leaves
+    // black bars on the other axis; touches in the picture map as before. A frame of the
+    // design's aspect is unaffected. Off by default (headless frames are the design size).
+    void setKeepAspect(bool keep);
+    bool isKeepingAspect() const { return m_bKeepAspect; }
+
     // x, y, w, h in design points; GL calls in frame pixels (times the zoom factor).
     virtual void setViewPortInPoints(float x, float y, float w, float h);
     virtual void setScissorInPoints(float x, float y, float w, float h);
@@ -94,6 +102,7 @@ protected:
     float m_fScaleY = 1.f;
     float m_fFrameZoomFactor = 1.f;
     ResolutionPolicy m_eResolutionPolicy = kResolutionUnKnown;
+    bool m_bKeepAspect = false;
 
     // Last scissor set through us, to give back exact points when the GL box still matches.
     CCRect m_lastScissorPoints;

@@ -189,4 +189,46 @@ TEST(EGLViewResolutionTest, FrameChangesKeepTheDesignAndBadInputIsIgnored)
     EXPECT_EQ(view.getFrameZoomFactor(), 1.f);
 }
 
+TEST(EGLViewResolutionTest, KeepAspectBarsAResizedWindowAndMapsTouchesThroughTheBars)
+{
+    struct Case {
+        const char* name;
+        CCSize frame;
+        CCRect viewport;
+        CCPoint window, view; // a window point and where it lands in the design
+    };
+    // Design 1024x768 (4:3), exact fit, keep-aspect on.
+    const std::vector<Case> cases = {
+        {"launch size: no bars", {1024, 768}, CCRect(0, 0, 1024, 768), {1024, 768}, {1024, 768}},
+        {"wide window: pillarbox", {1920, 1080}, CCRect(240, 0, 1440, 1080), {240, 0}, {0, 0}},
+        {"wide window: far corner", {1920, 1080}, CCRect(240, 0, 1440, 1080), {1680, 1080}, {1024, 768}},
+        {"tall window: letterbox", {800, 1000}, CCRect(0, 200, 800, 600), {400, 500}, {512, 384}},
+        {"tall window: top-left of the picture", {800, 1000}, CCRect(0, 200, 800, 600), {0, 200}, {0, 0}},
+        {"in the left bar: outside the design", {1920, 1080}, CCRect(240, 0, 1440, 1080), {120, 540}, {-120 / 1.40625f, 384}},
+    };
+    for (const Case& c : cases) {
+        MathView view;
+        view.setFrameSize(1024, 768);
+        view.setDesignResolutionSize(1024, 768, kResolutionExactFit);
+        view.setKeepAspect(true);
+        view.setFrameSize(c.frame.width, c.frame.height);
+        expectRect(view.getViewPortRect(), c.viewport, c.name);
+        EXPECT_FLOAT_EQ(view.getScaleX(), view.getScaleY()) << c.name;
+        EXPECT_EQ(view.getVisibleSize(), CCSize(1024, 768)) << c.name;
+        CCPoint p = view.convertWindowToView(c.window.x, c.window.y);
+        EXPECT_NEAR(p.x, c.view.x, 1e-3) << c.name;
+        EXPECT_NEAR(p.y, c.view.y, 1e-3) << c.name;
+    }
+
+    // Switching it off stretches again (the plain exact fit); on applies at once.
+    MathView view;
+    view.setFrameSize(1920, 1080);
+    view.setDesignResolutionSize(1024, 768, kResolutionExactFit);
+    expectRect(view.getViewPortRect(), CCRect(0, 0, 1920, 1080), "stretched");
+    view.setKeepAspect(true);
+    expectRect(view.getViewPortRect(), CCRect(240, 0, 1440, 1080), "kept");
+    view.setKeepAspect(false);
+    expectRect(view.getViewPortRect(), CCRect(0, 0, 1920, 1080), "stretched again");
+}
+
 } // namespace

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <utility>
+#include <vector>
 
 #include "loop/MainLoop.h"
 #include "loop/SdlInputSource.h"
@@ -31,20 +33,23 @@ SDL_Event mouseMotion(int x, int y)
     return e;
 }
 
-SDL_Event key(SDL_Keycode sym, bool repeat = false)
+SDL_Event key(SDL_Keycode sym, bool repeat = false, Uint16 mod = KMOD_NONE)
 {
     SDL_Event e {};
     e.type = SDL_KEYDOWN;
     e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
     e.key.repeat = repeat ? 1 : 0;
     return e;
 }
 
-SDL_Event window(Uint8 what)
+SDL_Event window(Uint8 what, int data1 = 0, int data2 = 0)
 {
     SDL_Event e {};
     e.type = SDL_WINDOWEVENT;
     e.window.event = what;
+    e.window.data1 = data1;
+    e.window.data2 = data2;
     return e;
 }
 
@@ -102,6 +107,33 @@ TEST(LoopSdlInput, LeftButtonIsTouchZeroAndKeysAndWindowEventsMap)
         EXPECT_FLOAT_EQ(out[i].x, want[i].x);
         EXPECT_FLOAT_EQ(out[i].y, want[i].y);
     }
+    EXPECT_FALSE(source.isTouchDown());
+}
+
+TEST(LoopSdlInput, FullscreenKeysAndSizeChangesGoToTheWindowNotTheGame)
+{
+    SdlInputSource source([](float&, float&) {});
+    int toggles = 0;
+    std::vector<std::pair<int, int>> sizes;
+    source.setWindowHandlers([&toggles] { ++toggles; }, [&sizes](int w, int h) { sizes.emplace_back(w, h); });
+    const SDL_Event events[] = {
+        key(SDLK_F11),
+        key(SDLK_F11, true), // auto-repeat: once
+        key(SDLK_RETURN, false, KMOD_LALT),
+        key(SDLK_KP_ENTER, false, KMOD_RALT),
+        key(SDLK_RETURN), // Enter alone: nothing
+        mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 20, 20),
+        key(SDLK_F11), // lifts the held finger first
+        window(SDL_WINDOWEVENT_SIZE_CHANGED, 1920, 1080),
+    };
+    std::vector<InputEvent> out;
+    for (const SDL_Event& e : events) source.translate(e, out);
+    EXPECT_EQ(toggles, 4);
+    ASSERT_EQ(sizes.size(), 1u);
+    EXPECT_EQ(sizes[0], std::make_pair(1920, 1080));
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].type, InputEventType::TouchBegin);
+    EXPECT_EQ(out[1].type, InputEventType::TouchCancel);
     EXPECT_FALSE(source.isTouchDown());
 }
 

@@ -5,7 +5,9 @@
 #include "kitchen_test_support.h"
 
 #include "cocostudio/armature/CCArmature.h"
+#include "core/PKGameUtils.h"
 #include "data/PKDataManager.h"
+#include "director/CCDirector.h"
 #include "data/PKLevelDatabase.h"
 #include "data/PKUserDBObject.h"
 #include "events/CCNotificationCenter.h"
@@ -228,18 +230,28 @@ TEST_F(GuideSystemTest, ArrowAndHoleFollowTheTarget)
     EXPECT_EQ(PKCustomMask::kNoHole, mask->getHoleMode());
     EXPECT_FALSE(mask->getArrow()->isVisible());
 
-    mask->setRectHole(ccp(100, 650), ccp(300, 700)); // too near the top for the arrow above
+    const float u = getScreenScaleFactor();
+    const float w = CCDirector::sharedDirector()->getWinSize().width;
+    // Too near the top for the arrow above: beside the hole, on the side of the screen's
+    // middle, turned to point at it (not below it, over whatever stands there).
+    mask->setRectHole(ccp(10, 650), ccp(60, 700));
     EXPECT_EQ(PKCustomMask::kRectHole, mask->getHoleMode());
     EXPECT_TRUE(mask->getArrow()->isVisible());
-    EXPECT_FLOAT_EQ(-1.f, mask->getArrow()->getScaleY());
-    EXPECT_FLOAT_EQ(100.f + 50.f, mask->getArrow()->getPositionX());
-    EXPECT_FLOAT_EQ(650.f - 80.f, mask->getArrow()->getPositionY());
+    EXPECT_FLOAT_EQ(1.f, mask->getArrow()->getScaleY());
+    EXPECT_FLOAT_EQ(90.f, mask->getArrow()->getRotation());
+    EXPECT_FLOAT_EQ(60.f + 80.f * u, mask->getArrow()->getPositionX());
+    EXPECT_FLOAT_EQ(675.f, mask->getArrow()->getPositionY());
+    mask->setRectHole(ccp(w - 60, 650), ccp(w - 10, 700));
+    EXPECT_FLOAT_EQ(-90.f, mask->getArrow()->getRotation());
+    EXPECT_FLOAT_EQ(w - 60.f - 80.f * u, mask->getArrow()->getPositionX());
+    mask->setRectHole(ccp(100, 650), ccp(300, 700));
     EXPECT_TRUE(mask->isInHole(ccp(299, 651)));
     EXPECT_FALSE(mask->isInHole(ccp(301, 651)));
 
     mask->setCircleHole(ccp(400, 300), 50);
     EXPECT_EQ(PKCustomMask::kCircleHole, mask->getHoleMode());
     EXPECT_FLOAT_EQ(1.f, mask->getArrow()->getScaleY());
+    EXPECT_FLOAT_EQ(0.f, mask->getArrow()->getRotation());
     EXPECT_FLOAT_EQ(300.f + 80.f + 50.f, mask->getArrow()->getPositionY());
     EXPECT_TRUE(mask->isInHole(ccp(440, 320)));
     EXPECT_FALSE(mask->isInHole(ccp(440, 340)));

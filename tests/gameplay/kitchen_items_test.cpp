@@ -1,6 +1,7 @@
 #include "kitchen_test_support.h"
 
 #include "cocostudio/armature/CCArmature.h"
+#include "core/PKGameUtils.h"
 #include "gameplay/PKFood.h"
 #include "gameplay/PKMaterial.h"
 #include "gameplay/PKTrash.h"
@@ -133,9 +134,11 @@ TEST_F(KitchenItems, ShelfMaterialTouchesByItsShadowAndIconsDoNot)
     shelf->setPosition(CCPoint(300, 200));
     stage()->addChild(shelf);
     int angle = PKMaterialManager::getInstance()->getShadowType(shelf->getSlotName());
-    CCSize expected = PKMaterial::touchSizeForShadowAngle(angle);
-    EXPECT_EQ(CCRect(300 - expected.width / 2, 200 - expected.height / 2, expected.width, expected.height),
-              shelf->getTouchRect());
+    // Touched at the screen class's scale, in whole points.
+    CCSize size = PKMaterial::touchSizeForShadowAngle(angle);
+    float w = static_cast<float>(static_cast<int>(size.width * getScreenScaleFactor()));
+    float h = static_cast<float>(static_cast<int>(size.height * getScreenScaleFactor()));
+    EXPECT_EQ(CCRect(300 - w / 2, 200 - h / 2, w, h), shelf->getTouchRect());
     EXPECT_GT(shelf->getContentSize().width, 0);
 
     PKMaterial* icon = new PKMaterial(2001, false, false, 1);

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # The game in a real X11 window on a virtual X server (Xvfb): the window shows the game
 # (not a black or flat picture), a click and the back key reach it, and SIGTERM (the window
-# closing) ends it cleanly. Skipped (exit 77) where the X tools are missing; scripts/setup
+# closing) ends it cleanly. Then, at each screen class (1280x720, 1024x768, 960x640), the
+# window resized to another shape keeps the class's picture undistorted between black bars,
+# and a click on the map's button in each corner region (inbox, settings, menu, market) goes
+# through the bars to the right design point and opens its dialog; F11 and --fullscreen fill
+# the screen the same way. Skipped (exit 77) where the X tools are missing; scripts/setup
 # installs them.
 #
 # usage: real_window_test.sh KITCHEN [RESOURCES]
@@ -108,4 +112,125 @@ grep -q "X11 window through GLX" "$work/glx.log" || fail "the window without EGL
 kill -KILL "$game"
 wait "$game" 2>/dev/null
 game=""
-echo "ok: picture, click, back key and quit in a real window; GLX when EGL fails"
+# --- screen classes, bars and corners -----------------------------------------------------
+
+# The picture's place in the window, from the game's own line after a size change:
+# "CCEGLView: window 1792x720, picture at 256,0 size 1280x720" -> "256 0 1280 720".
+picture_area() {
+  grep -E "CCEGLView: window $1x$2, picture at" "$3" | tail -n 1 \
+    | sed -E 's/.*picture at ([0-9.]+),([0-9.]+) size ([0-9.]+)x([0-9.]+).*/\1 \2 \3 \4/'
+}
+
+capture() {
+  xwd -id "$window" -silent >"$1" 2>/dev/null
+}
+
+# Clicks the design point (x, y: y down) of a w x h design shown at the picture area, checks
+# that the game got that point and that the picture changed (a dialog opened), then closes
+# the dialog with the back key.
+click_design_point() {
+  local name=$1 x=$2 y=$3 w=$4 h=$5 log=$6
+  read -r ax ay aw ah <<<"$area"
+  local wx wy
+  wx=$(python3 -c "print(round($ax + $x * $aw / $w))")
+  wy=$(python3 -c "print(round($ay + $y * $ah / $h))")
+  capture "$work/before.xwd" || fail "no capture before the $name click"
+  sleep 0.5
+  capture "$work/idle.xwd" || fail "no capture before the $name click"
+  local idle
+  idle=$(python3 "$here/window_compare.py" changed "$work/before.xwd" "$work/idle.xwd")
+  local downs
+  downs=$(grep -c "^input: [0-9]* down" "$log")
+  xdotool mousemove --window "$window" "$wx" "$wy" click 1
+  clicked() { [ "$(grep -c "^input: [0-9]* down" "$log")" -gt "$downs" ]; }
+  wait_for 20 clicked || fail "the $name click did not reach the game"
+  local got
+  got=$(grep "^input: [0-9]* down" "$log" | tail -n 1 | awk '{print $4, $5}')
+  python3 -c "
+import sys
+gx, gy = map(float, '$got'.split())
+sys.exit(0 if abs(gx - $x) <= 2 and abs(gy - $y) <= 2 else 1)" \
+    || fail "the $name click at window ($wx, $wy) reached the game at ($got), not at ($x, $y)"
+  reacted() {
+    capture "$work/after.xwd" || return 1
+    local change
+    change=$(python3 "$here/window_compare.py" changed "$work/before.xwd" "$work/after.xwd")
+    python3 -c "import sys; sys.exit(0 if $change > max(0.15, $idle + 0.1) else 1)"
+  }
+  wait_for 10 reacted || fail "the $name button (design $x, $y) did not open anything"
+  xdotool key Escape
+  sleep 1.5
+  echo "  $name: design ($x, $y) at window ($wx, $wy): reached and opened"
+}
+
+# One screen class: the map, the window resized to a wider shape, a click in each corner.
+run_class() {
+  local w=$1 h=$2 s=$3
+  local log="$work/class-${w}x${h}.log"
+  KITCHEN_TRACE_INPUT=1 SDL_AUDIODRIVER=dummy "$kitchen" --screen "${w}x${h}" --documents "$work/doc-$w" \
+    ${resources:+--resources "$resources"} >"$log" 2>&1 &
+  game=$!
+  wait_for 60 find_window || fail "no game window at ${w}x${h}"
+  wait_for 60 picture || fail "no picture at ${w}x${h}"
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  sleep 4
+  # The title panel's play button leads to the map.
+  xdotool mousemove --window "$window" "$(python3 -c "print(round($w / 2))")" \
+    "$(python3 -c "print(round($h - ({1280: 180, 1024: 192, 960: 160}[$w])))")" click 1
+  sleep 8
+  # A 1200x700 window on the 1280x720 screen: of another shape than every class, so there
+  # are black bars (top and bottom for 16:9, left and right for 4:3 and 3:2).
+  local ww=1200 wh=700
+  xdotool windowmove "$window" 0 0 2>/dev/null || true
+  xdotool windowsize --sync "$window" "$ww" "$wh" 2>/dev/null || xdotool windowsize "$window" "$ww" "$wh"
+  resized() { [ -n "$(picture_area "$ww" "$wh" "$log")" ]; }
+  wait_for 20 resized || fail "the ${w}x${h} window resized to ${ww}x${wh} did not say where its picture is"
+  area=$(picture_area "$ww" "$wh" "$log")
+  read -r ax ay aw ah <<<"$area"
+  python3 -c "
+import sys
+ok = abs($aw / $ah - $w / $h) < 0.01 and abs($ax * 2 + $aw - $ww) <= 2 and abs($ay * 2 + $ah - $wh) <= 2
+sys.exit(0 if ok and ($aw == $ww or $ah == $wh) else 1)" \
+    || fail "${w}x${h} in a ${ww}x${wh} window: picture at $area is not the largest centred one of the class's aspect"
+  sleep 1
+  capture "$work/bars.xwd" || fail "no capture of the ${w}x${h} window with bars"
+  python3 "$here/window_compare.py" bars "$work/bars.xwd" "${ax%.*}" "${ay%.*}" "${aw%.*}" "${ah%.*}" \
+    || fail "${w}x${h} in a ${ww}x${wh} window: no clean black bars beside the picture"
+  echo "${w}x${h} in a ${ww}x${wh} window: picture at $area"
+  # The map's corner buttons (MapScene: inbox and menu on the left, settings and market on
+  # the right), in design points, y down.
+  click_design_point inbox "$(python3 -c "print(70 * $s)")" "$(python3 -c "print(180 * $s)")" "$w" "$h" "$log"
+  click_design_point settings "$(python3 -c "print($w - 63 * $s)")" "$(python3 -c "print(63 * $s)")" "$w" "$h" "$log"
+  click_design_point market "$(python3 -c "print($w - 70 * $s)")" "$(python3 -c "print($h - 55 * $s)")" "$w" "$h" "$log"
+  # Last: the menu opens the title panel, which the back key does not close.
+  click_design_point menu "$(python3 -c "print(70 * $s)")" "$(python3 -c "print($h - 55 * $s)")" "$w" "$h" "$log"
+  kill -TERM "$game"
+  wait "$game"
+  game=""
+}
+
+run_class 1280 720 1
+run_class 1024 768 0.8
+run_class 960 640 0.75
+
+# Fullscreen: --fullscreen fills the (1280x720) screen with the 4:3 class between bars, F11
+# gives the window back.
+log="$work/fullscreen.log"
+SDL_AUDIODRIVER=dummy "$kitchen" --screen 1024x768 --fullscreen --documents "$work/doc-full" \
+  ${resources:+--resources "$resources"} >"$log" 2>&1 &
+game=$!
+wait_for 60 find_window || fail "no fullscreen window"
+wait_for 30 grep -q "CCEGLView: fullscreen on" "$log" || fail "--fullscreen did not switch fullscreen on"
+filled() { [ -n "$(picture_area 1280 720 "$log")" ]; }
+wait_for 20 filled || fail "the fullscreen window did not fill the 1280x720 screen"
+area=$(picture_area 1280 720 "$log")
+[ "$area" = "160 0 960 720" ] || fail "fullscreen 1024x768 in 1280x720: picture at $area, not 160 0 960 720"
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+xdotool key F11
+wait_for 20 grep -q "CCEGLView: fullscreen off" "$log" || fail "F11 did not leave fullscreen"
+kill -TERM "$game"
+wait "$game"
+game=""
+echo "fullscreen: picture at $area; F11 leaves it"
+
+echo "ok: picture, click, back key and quit in a real window; GLX when EGL fails; bars, corners and fullscreen at every screen class"

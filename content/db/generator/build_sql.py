@@ -592,6 +592,7 @@ def check_kitchen(cat, table, lvl, episode_id, slots):
             for b, ib in recipes.items():
                 if a != b and ia < ib:
                     fail("%s: %r is a part of %r on the same cooking ware" % (where, a, b))
+    check_shelf_geometry(where, sorted(shelf.items()))
     ware_places = {}
     places = layout_places()
     for family in by_family:
@@ -600,6 +601,59 @@ def check_kitchen(cat, table, lvl, episode_id, slots):
         if ware_places.setdefault(place, family) != family:
             fail("%s: cooking-ware families %d and %d stand at the same place of the play screen" % (
                 where, ware_places[place], family))
+
+
+# Screen class -> (layout below content/layouts, design width, height, art scale). The HUD's
+# bars are scaled by the art scale and stand on the screen's edges; shelf materials are drawn
+# and touched at the art scale around their slot (PKMaterial).
+SCREEN_CLASSES = [("sd/GamingScene.json", 1280, 720, 1.0),
+                  ("960x640/GamingScene.json", 960, 640, 0.75),
+                  ("1024x768/GamingScene.json", 1024, 768, 0.8)]
+_SLOT_POINTS = {}
+
+
+def shelf_touch_size(slot):
+    # The shadow angle of the slot (material_db's shadowInfo) picks the touch size.
+    n = int(slot[1:])
+    return (130, 80) if n <= 12 else ((80, 90) if n <= 16 else (88, 120))
+
+
+def hud_bars(w, h, k):
+    return {"love bar": (200 * k, 0, 580 * k, 70 * k), "booster bar": (w - 330 * k, 0, w, 96 * k),
+            "extra-goal bar": (w / 2 - 110 * k, 0, w / 2 + 110 * k, 70 * k),
+            "score panel": (w - 440 * k, h - 118 * k, w, h)}
+
+
+def check_shelf_geometry(where, shelf):
+    """Every material of a level lies wholly on screen in every screen class, clear of the HUD's
+    bars and of every other material of the level: a tap names one material."""
+    import json
+    for layout, w, h, k in SCREEN_CLASSES:
+        if layout not in _SLOT_POINTS:
+            with open(os.path.join(ROOT, "..", "layouts", layout), encoding="utf-8") as f:
+                _SLOT_POINTS[layout] = {n["name"]: (n["x"], n["y"]) for n in json.load(f)["gameobjects"]}
+        points = _SLOT_POINTS[layout]
+        rects = []
+        for slot, material in shelf:
+            if slot not in points:
+                fail("%s: shelf slot %s is not in %s" % (where, slot, layout))
+            tw, th = (int(v * k) for v in shelf_touch_size(slot))
+            x, y = points[slot]
+            rects.append((material, slot, (x - tw / 2, y - th / 2, x + tw / 2, y + th / 2)))
+        for i, (material, slot, r) in enumerate(rects):
+            if r[0] < 0 or r[1] < 0 or r[2] > w or r[3] > h:
+                fail("%s, %dx%d: %r at %s is partly off screen" % (where, w, h, material, slot))
+            for bar, b in hud_bars(w, h, k).items():
+                if overlap(r, b):
+                    fail("%s, %dx%d: %r at %s lies under the %s" % (where, w, h, material, slot, bar))
+            for other, other_slot, o in rects[i + 1:]:
+                if overlap(r, o):
+                    fail("%s, %dx%d: the touch areas of %r at %s and %r at %s overlap" % (
+                        where, w, h, material, slot, other, other_slot))
+
+
+def overlap(a, b):
+    return min(a[2], b[2]) > max(a[0], b[0]) and min(a[3], b[3]) > max(a[1], b[1])
 
 
 _PLACES = {}
@@ -822,7 +876,7 @@ def mapdesign_db(cat):
 # Where the chef stands (design coordinates of the 1280 x 720 play screen, origin bottom left).
 # Seats stand along the counter at the top; cooking wares and the shelf at the bottom.
 ROLE_POINTS = {
-    "rp1": (330, 390), "rp2": (540, 390), "rp3": (750, 390), "rp4": (960, 390),
+    "rp1": (190, 310), "rp2": (385, 310), "rp3": (580, 310), "rp4": (775, 310),
     "rp5": (1170, 330),
     "rp6": (230, 230), "rp7": (480, 230), "rp8": (730, 230), "rp9": (980, 230), "rp10": (1170, 190),
 }

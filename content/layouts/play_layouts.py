@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""Writes the play screen of the 3:2 and 4:3 screen classes from the 16:9 one.
+
+The 16:9 play screen (sd/GamingScene.json, 1280 x 720) is the authored one. The other classes
+show the same kitchen at the class's art scale k (0.75 for 960 x 640, 0.8 for 1024 x 768), standing
+on the bottom edge: every place is k times its 16:9 place, the clock keeps its distance from the
+top edge, and the room the taller screen has left over is wall above the kitchen, where the score
+panel and the customers' order bubbles have space. Pictures drawn at the class's scale already
+(the service counter) keep their scale; everything else (placeholder rectangles, customers, the
+chef, cooking wares, the recipe board's places) is scaled by k.
+
+It also writes the taller kitchen backgrounds of those classes (art/gamingBg3x2 and
+art/gamingBg4x3) from the 16:9 pictures in art/gamingBgWide: the same picture with its wall
+carried up to fill the taller screen.
+
+    python3 content/layouts/play_layouts.py           # write
+    python3 content/layouts/play_layouts.py --check   # fail when a written file is out of date
+"""
+
+import copy
+import json
+import os
+import re
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.dont_write_bytecode = True  # keep the content folder free of caches
+from layoutkit import CONTENT, sync_files  # noqa: E402
+
+BASE = "sd/GamingScene.json"
+# Screen class folder -> (design width, design height, art scale k).
+CLASSES = {
+    "960x640": (960, 640, 0.75),
+    "1024x768": (1024, 768, 0.8),
+}
+BACKGROUND_FOLDERS = {"960x640": "gamingBg3x2", "1024x768": "gamingBg4x3"}
+# Nodes whose pictures come from sheets drawn at every class's own scale.
+CLASS_SCALED_ART = {"counter"}
+# Nodes that keep their distance from the top edge of the screen.
+TOP_ANCHORED = {"clock"}
+BACKGROUND_TAG = 15000
+PLACEHOLDER_SIZE = 16  # rect.png
+
+
+def rounded(v):
+    v = round(v, 3)
+    return int(v) if v == int(v) else v
+
+
+def class_layout(base, width, height, k):
+    doc = copy.deepcopy(base)
+    for node in doc["gameobjects"]:
+        if node["objecttag"] == BACKGROUND_TAG:
+            node["x"], node["y"] = rounded(width / 2), rounded(height / 2)
+            node["scalex"], node["scaley"] = rounded(width / PLACEHOLDER_SIZE), rounded(height / PLACEHOLDER_SIZE)
+            continue
+        node["x"] = rounded(node["x"] * k)
+        node["y"] = rounded(height - (720 - node["y"]) * k if node["name"] in TOP_ANCHORED else node["y"] * k)
+        if node["name"] not in CLASS_SCALED_ART:
+            node["scalex"] = rounded(node["scalex"] * k)
+            node["scaley"] = rounded(node["scaley"] * k)
+    return json.dumps(doc, indent=1, ensure_ascii=False) + "\n"
+
+
+def tall_background(svg, width, height, k):
+    """The 1280 x 720 picture in a frame of the class's aspect, its wall (the rect with
+    id="wall", from y 0 down) carried up over the extra height."""
+    extra = rounded(height / k - 720)
+    head = re.match(r'<svg [^>]*width="1280" height="720" viewBox="0 0 1280 720">', svg)
+    wall = re.search(r'<rect id="wall" x="0" y="0" width="1280" height="([0-9.]+)"( [^>]*)/>', svg)
+    if not head or not wall:
+        raise SystemExit("play_layouts.py: a background without the expected frame or wall")
+    tall = rounded(720 + extra)
+    svg = svg.replace(head.group(0), head.group(0).replace('height="720" viewBox="0 0 1280 720"',
+                                                           'height="%s" viewBox="0 -%s 1280 %s"' % (tall, extra, tall)))
+    grown = '<rect id="wall" x="0" y="-%s" width="1280" height="%s"%s/>' % (
+        extra, rounded(extra + float(wall.group(1))), wall.group(2))
+    return svg.replace(wall.group(0), grown)
+
+
+def outputs():
+    out = {}
+    with open(os.path.join(CONTENT, "layouts", BASE), encoding="utf-8") as f:
+        base = json.load(f)
+    wide = os.path.join(CONTENT, "art", "gamingBgWide")
+    for folder, (width, height, k) in CLASSES.items():
+        out[os.path.join("layouts", folder, "GamingScene.json")] = class_layout(base, width, height, k)
+        art = BACKGROUND_FOLDERS[folder]
+        out[os.path.join("art", art, "sheet.json")] = json.dumps(
+            {"kind": "images", "outputs": [{"dir": folder, "scale": k}]}, indent=2) + "\n"
+        for name in sorted(os.listdir(os.path.join(wide, "gamingBg"))):
+            with open(os.path.join(wide, "gamingBg", name), encoding="utf-8") as f:
+                out[os.path.join("art", art, "gamingBg", name)] = tall_background(f.read(), width, height, k)
+    return out
+
+
+if __name__ == "__main__":
+    sys.exit(sync_files(outputs(), "layouts/play_layouts.py", root=CONTENT))
