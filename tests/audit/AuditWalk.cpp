@@ -58,6 +58,8 @@ LayoutAudit::Hooks AuditWalk::hooks()
     h.isDialog = [](CCNode* node) { return dynamic_cast<PKBaseDialog*>(node) != nullptr; };
     h.touchArea = [](CCNode* node, CCRect& area) {
         if (auto* item = dynamic_cast<PKReachableItem*>(node)) {
+            // Dishes are pictures in bubbles, hands and boards: the chef takes them from wares.
+            if (item->getKind() == PKReachableItem::kKindDish) return false;
             area = item->getTouchRect();
             return true;
         }
