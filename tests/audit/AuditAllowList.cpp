@@ -114,6 +114,8 @@ std::vector<std::string> AuditAllowList::stale(const std::string& screenClass, c
     std::vector<std::string> out;
     for (const Entry& entry : m_entries) {
         if (entry.used || !listed(entry.classes, screenClass) || !listed(entry.languages, language)) continue;
+        // Screens whose content is drawn at random (seated customers, prizes) may not show it.
+        if (entry.reason.rfind("varies:", 0) == 0) continue;
         bool walked = false;
         for (const std::string& screen : walkedScreens) walked = walked || matches(entry.screen, screen);
         if (walked) out.push_back("line " + std::to_string(entry.lineNumber) + ": " + entry.line);

@@ -13,7 +13,9 @@
 // path are patterns where "*" stands for any run of characters. Blank lines and lines
 // starting with "#" are comments. Every entry must still allow a finding in each run it
 // covers (its class and language, a screen the run walked): an entry that no longer fails
-// is stale and fails the audit, so fixed faults leave the list.
+// is stale and fails the audit, so fixed faults leave the list. An entry whose reason starts
+// with "varies:" is for a screen drawn at random (the seated customers, the prizes of the
+// lucky spin) and is not stale when a run does not show its fault.
 class AuditAllowList {
 public:
     // False with the reasons in errors for a missing file or bad lines.

@@ -1,5 +1,6 @@
 #include "AuditWalk.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -57,6 +58,8 @@ LayoutAudit::Hooks AuditWalk::hooks()
     h.isDialog = [](CCNode* node) { return dynamic_cast<PKBaseDialog*>(node) != nullptr; };
     h.touchArea = [](CCNode* node, CCRect& area) {
         if (auto* item = dynamic_cast<PKReachableItem*>(node)) {
+            // Dishes are pictures in bubbles, hands and boards: the chef takes them from wares.
+            if (item->getKind() == PKReachableItem::kKindDish) return false;
             area = item->getTouchRect();
             return true;
         }
@@ -168,8 +171,17 @@ void AuditWalk::finish()
     for (const std::string& error : errors) ADD_FAILURE() << error;
 
     std::ofstream report;
-    if (const char* reportPath = std::getenv("KITCHEN_AUDIT_REPORT"); reportPath && *reportPath)
-        report.open(reportPath, std::ios::app);
+    // A file, or a folder (ending in "/") that gets one file per run.
+    if (const char* reportPath = std::getenv("KITCHEN_AUDIT_REPORT"); reportPath && *reportPath) {
+        std::string file = reportPath;
+        if (file.back() == '/') {
+            std::filesystem::create_directories(file);
+            std::string suite = ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
+            std::replace(suite.begin(), suite.end(), '/', '-');
+            file += suite + "_" + run.screenClass + "_" + run.language + ".txt";
+        }
+        report.open(file, std::ios::app);
+    }
     int failed = 0;
     for (const AuditFinding& f : m_findings) {
         if (allow.allows(f, run.screenClass, run.language)) continue;

@@ -61,6 +61,9 @@ protected:
     void walkPlay();
     // The guide steps of the tutorial level, each audited as <prefix>_stepNN.
     void walkTutorial(int level, const std::string& prefix);
+    // Follows the running guide, tapping what each step points at; each step audited as
+    // <prefix>_stepNN.
+    void followGuide(PKGamingScene* screen, const std::string& prefix);
 
     static LayoutAudit::Hooks hooks();
     // Removes every dialog (and the quit question) from the running scene.

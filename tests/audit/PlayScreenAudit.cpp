@@ -154,9 +154,8 @@ std::string PlayScreenAudit::kitchenKey(const PKLevelData& level)
 {
     std::vector<std::string> foods = level.foods;
     std::sort(foods.begin(), foods.end());
-    std::string key = std::to_string(level.type) + ":" + std::to_string(level.maxOrder) + ":"
-        + std::to_string(level.requiredKitchenware);
-    for (const std::string& food : foods) key += "," + food;
+    std::string key;
+    for (const std::string& food : foods) key += food + ",";
     return key;
 }
 

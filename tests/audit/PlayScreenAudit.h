@@ -20,7 +20,7 @@ public:
     static std::vector<AuditFinding> touchOverlaps(const std::string& screen, PKGamingScene* scene);
     // Kitchen items (wares, materials, trash, seats) whose touch area is not wholly on screen.
     static std::vector<AuditFinding> itemsOffScreen(const std::string& screen, PKGamingScene* scene);
-    // A key of what decides where a level's items stand (its dishes and seats): levels with
-    // one key share one kitchen.
+    // A key of what decides where a level's items stand (its dishes, which bring their wares
+    // and materials): levels with one key share one kitchen.
     static std::string kitchenKey(const PKLevelData& level);
 };

@@ -10,7 +10,8 @@
 #include "data/PKLevelData.h"
 #include "data/PKLevelDatabase.h"
 #include "gameplay/PKGamingScene.h"
-#include "ui/PKLoadingGameScene.h"
+#include "nodes/CCScene.h"
+#include "sprites/CCSpriteFrameCache.h"
 
 using namespace cocos2d;
 
@@ -24,6 +25,8 @@ protected:
 TEST_P(AuditKitchens, EveryLevel)
 {
     ASSERT_NE(launchToMap(), nullptr);
+    CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+    for (const char* sheet : {"GamingRes.plist", "PublicRes.plist"}) frames->addSpriteFramesWithFile(sheet);
     PKLevelDatabase* levels = PKLevelDatabase::getInstance();
     std::set<std::string> seen;
     int kitchens = 0;
@@ -34,11 +37,17 @@ TEST_P(AuditKitchens, EveryLevel)
             PKLevelData* level = levels->getLevelData(number, mapType);
             if (!level || !seen.insert(PlayScreenAudit::kitchenKey(*level)).second) continue;
             if (level->background.empty()) level->background = "gamingBg/kitchen1.png";
-            PKGamingScene* screen = enterLevel(level);
+            // Made at once, not drawn: the items stand where they will (the loading scene
+            // would only load their pictures ahead).
+            CCScene* scene = CCScene::create();
+            PKGamingScene* screen = PKGamingScene::create(scene, level, nullptr, nullptr);
             if (!screen) {
                 ADD_FAILURE() << "no play screen for level " << letter << number;
                 continue;
             }
+            scene->setVisible(false);
+            CCDirector::sharedDirector()->replaceScene(scene);
+            runFrames(3);
             ++kitchens;
             std::string name = std::string("kitchen_") + letter + std::to_string(number);
             m_screens.push_back(name);

@@ -251,10 +251,17 @@ void AuditWalk::walkPlay()
         settle(2);
     }
     ASSERT_NE(screen->getGameControl(), nullptr);
-    // Until every seat holds a customer whose order shows.
+    // Until every seat holds a customer whose order shows; the level's first-time guides are
+    // followed as a player would.
     int seats = (int)mode->getSeats().size();
-    for (int i = 0; i < 120 && mode->getSeatedCustomerCount() < seats; ++i) settle(30);
+    int guides = 0;
+    for (int i = 0; i < 120 && mode->getSeatedCustomerCount() < seats; ++i) {
+        settle(30);
+        if (PKGuideManager::getInstance()->isGuideRunning())
+            followGuide(screen, "play_guide" + std::to_string(++guides));
+    }
     settle(240); // until the last one shows its order
+    if (PKGuideManager::getInstance()->isGuideRunning()) followGuide(screen, "play_guide" + std::to_string(++guides));
     auditPlay("play", screen);
 
     auto* hud = screen->getGameControl();
@@ -292,6 +299,11 @@ void AuditWalk::walkTutorial(int levelNumber, const std::string& prefix)
     level->background = "gamingBg/kitchen1.png";
     PKGamingScene* screen = enterLevel(level);
     ASSERT_NE(screen, nullptr);
+    followGuide(screen, prefix);
+}
+
+void AuditWalk::followGuide(PKGamingScene* screen, const std::string& prefix)
+{
     PKGuideManager* guides = PKGuideManager::getInstance();
     float height = CCDirector::sharedDirector()->getWinSize().height;
     // Played as a player follows the guide: tap what the step points at, else anywhere. The
@@ -306,7 +318,7 @@ void AuditWalk::walkTutorial(int levelNumber, const std::string& prefix)
             seen = guides->getStepIndex();
             runFrames(20); // the bubble slides in
             screen->setVisible(true);
-            char name[32];
+            char name[64];
             std::snprintf(name, sizeof name, "%s_step%02d", prefix.c_str(), seen + 1);
             audit(name);
             screen->setVisible(false);
