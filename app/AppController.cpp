@@ -1,4 +1,5 @@
 #include "app/AppController.h"
+#include "base/CCLogPriority.h"
 
 #include <filesystem>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "platform/clients/SocialClient.h"
 #include "platform/settings/SettingKeys.h"
 #include "platform/settings/Settings.h"
+#include "platform/shell/CacheFolder.h"
 #include "platform/shell/Shell.h"
 #include "platform/sound/BankSoundKit.h"
 #include "platform/sound/RecordingSoundKit.h"
@@ -155,9 +157,12 @@ void AppController::willRunApplication()
 void AppController::removeInterruptedSaves()
 {
     // A kill during a save leaves its temporary file; nothing writes yet at this point.
+    // Every folder the game writes atomically: documents, records, the cache and its pictures.
     CCFileUtils* files = CCFileUtils::sharedFileUtils();
     files->removeStaleTemporaryFiles(files->getWritablePath());
     files->removeStaleTemporaryFiles(PKUserDBObject::folderPath());
+    files->removeStaleTemporaryFiles(kitchen::CacheFolder::path());
+    files->removeStaleTemporaryFiles(kitchen::CacheFolder::path() + "UserImage"); // CVSNSController's pictures
 }
 
 void AppController::configureOutsideClients()
@@ -167,7 +172,7 @@ void AppController::configureOutsideClients()
     for (const char* key : kClientSettings) {
         if (settings.get(key).empty()) missing += std::string(missing.empty() ? "" : ", ") + key;
     }
-    if (!missing.empty()) CCLOG("launch: not configured (those clients stay offline): %s", missing.c_str());
+    if (!missing.empty()) cocos2d::CCLogInfo("launch: not configured (those clients stay offline): %s", missing.c_str());
 
     kitchen::CloudClientConfiguration cloud;
     cloud.applicationId = settings.get(kitchen::setting::kCloudApplicationId);

@@ -1,4 +1,5 @@
 #include "online/CVSNSController.h"
+#include "base/CCLogPriority.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,6 +18,7 @@
 #include "loop/MainLoop.h"
 #include "online/CVEventTracker.h"
 #include "online/CVSNSRequestResult.h"
+#include "platform/shell/CacheFolder.h"
 #include "platform/CCApplication.h"
 #include "platform/CCFileUtils.h"
 #include "platform/CCImage.h"
@@ -56,7 +58,8 @@ void postLater(const char* name, CCObject* object = nullptr)
         post();
 }
 
-std::string imageDirectory() { return CCFileUtils::sharedFileUtils()->getWritablePath() + "UserImage"; }
+// Pictures can be fetched again: they live in the cache folder, not with the records.
+std::string imageDirectory() { return kitchen::CacheFolder::path() + "UserImage"; }
 
 kitchen::SocialClient& client() { return kitchen::SocialClient::shared(); }
 
@@ -200,7 +203,7 @@ void CVSNSController::login()
 void CVSNSController::failLogin(const char* why)
 {
     m_loggingIn = false;
-    CCLOG("Uh oh. The user cancelled the Facebook login.");
+    cocos2d::CCLogInfo("Uh oh. The user cancelled the Facebook login.");
     if (why) CCLOG("Facebook login error: %s", why);
     postLater("cvsns_event_login", CCBool::create(false));
 }
@@ -509,7 +512,7 @@ void CVSNSController::onRequestDeleted(const std::string& requestId, bool ok)
         }
         return;
     }
-    CCLOG("Facebook game request %s deleted", requestId.c_str());
+    cocos2d::CCLogInfo("Facebook game request %s deleted", requestId.c_str());
     m_deleteRetries.erase(requestId);
     std::string sender;
     auto it = m_requests.find(requestId);
@@ -545,7 +548,7 @@ void CVSNSController::askForHelp(const char* message, const char* objectId)
 void CVSNSController::onRequestSent(bool ok, const std::string& message, const std::vector<std::string>& recipients)
 {
     if (ok)
-        CCLOG("Facebook game request sent successfully!");
+        cocos2d::CCLogInfo("Facebook game request sent successfully!");
     else
         CCLOG("Facebook game request sent failed: %s", message.c_str());
     CCNotificationCenter::sharedNotificationCenter()->postNotification(
@@ -559,7 +562,7 @@ void CVSNSController::inviteFriends() { client().inviteFriends(); }
 void CVSNSController::onInvitationSent(bool ok)
 {
     if (ok) {
-        CCLOG("Request Sent.");
+        cocos2d::CCLogInfo("Request Sent.");
         CVEventTracker::getInstance()->trackInvitationSent(getUserId());
     }
     postLater("cvsns_event_invitation_sent", CCBool::create(ok));
