@@ -1,4 +1,5 @@
 #include "platform/CCEGLView.h"
+#include "base/CCLogPriority.h"
 #include "platform/GLDriverPin.h"
 
 #include <EGL/egl.h>
@@ -108,7 +109,7 @@ void CCEGLView::afterContextCreated(int width, int height)
 {
     pinGLDriverLibraries();
     ccGLInvalidateStateCache();
-    CCLOG("CCEGLView: %s, %dx%d, GL %s on %s", getBackendName(), width, height, (const char*)glGetString(GL_VERSION),
+    cocos2d::CCLogInfo("CCEGLView: %s, %dx%d, GL %s on %s", getBackendName(), width, height, (const char*)glGetString(GL_VERSION),
           (const char*)glGetString(GL_RENDERER));
     // A window can take any shape once the player resizes it: keep the picture undistorted.
     m_bKeepAspect = m_eBackend == kBackendSDLWindow;
