@@ -1,9 +1,12 @@
 #include "AutoPlayer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include "data/PKFoodManager.h"
 #include "data/PKFoodRecord.h"
+#include "data/PKItemsManager.h"
 #include "data/PKRecipeStep.h"
 #include "gameplay/PKCookingWare.h"
 #include "gameplay/PKCustomMask.h"
@@ -12,6 +15,7 @@
 #include "gameplay/PKCustomerOrderNode.h"
 #include "gameplay/PKCustomerSeat.h"
 #include "gameplay/PKFood.h"
+#include "gameplay/PKGameHud.h"
 #include "gameplay/PKGamingMode.h"
 #include "gameplay/PKGamingScene.h"
 #include "gameplay/PKGuideManager.h"
@@ -21,6 +25,7 @@
 #include "gameplay/PKTrash.h"
 #include "ui/PKFailDialog.h"
 #include "ui/PKGameInfoDialog.h"
+#include "ui/PKPatienceBar.h"
 #include "ui/PKPracticeFinishDialog.h"
 #include "ui/PKWinDialog.h"
 
@@ -72,9 +77,111 @@ std::string cookingFoodOf(PKCookingWare* ware)
 
 } // namespace
 
-AutoPlayer::AutoPlayer(PKGamingScene* screen, TapFn tap, uint32_t seed) :
-    m_screen(screen), m_tap(std::move(tap)), m_random(seed)
+AutoPlayer::AutoPlayer(PKGamingScene* screen, TapFn tap, uint32_t seed, const PlayerProfile& profile) :
+    m_screen(screen), m_tap(std::move(tap)), m_random(seed), m_profile(profile)
 {
+}
+
+double AutoPlayer::now() const
+{
+    CCDirector* director = CCDirector::sharedDirector();
+    return director->getTotalFrames() * director->getAnimationInterval();
+}
+
+bool AutoPlayer::chance(float rate)
+{
+    return rate > 0 && std::uniform_real_distribution<float>(0.f, 1.f)(m_random) < rate;
+}
+
+void AutoPlayer::emitTap(const CCPoint& point)
+{
+    if (!m_profile.isHuman()) {
+        m_tap(point);
+        ++m_taps;
+        return;
+    }
+    m_planned.push_back(point);
+}
+
+bool AutoPlayer::playPlannedTap()
+{
+    if (m_planned.empty()) return false;
+    const double t = now();
+    if (t < m_nextTapAt) return true;
+    CCPoint point = m_planned.front();
+    m_planned.pop_front();
+    if (chance(m_profile.misTapRate)) {
+        // A finger that lands beside its target, as far as the next thing on the counter.
+        const float angle = std::uniform_real_distribution<float>(0.f, 6.2831853f)(m_random);
+        point = ccp(point.x + 70.f * std::cos(angle), point.y + 70.f * std::sin(angle));
+    }
+    m_tap(point);
+    ++m_taps;
+    m_nextTapAt = t + 1.0 / m_profile.maxTapsPerSecond;
+    return true;
+}
+
+std::string AutoPlayer::look(PKGamingMode* mode) const
+{
+    std::string out = chefIdle(mode) ? "I" : "W";
+    out += std::to_string(mode->getRole()->getCarriedItems().size());
+    for (auto& [id, ware] : *mode->getCookingWares()) out += 'w' + std::to_string(ware->getStateCode());
+    for (PKCustomerSeat* seat : mode->getSeats()) {
+        PKCustomer* customer = seat->getCustomer();
+        out += seat->getItem() ? 's' : '-';
+        if (!customer) continue;
+        char buffer[48];
+        std::snprintf(buffer, sizeof buffer, "c%p%d%.1f", static_cast<void*>(customer), customer->isWaiting() ? 1 : 0,
+                      urgencyOf(customer));
+        out += buffer;
+    }
+    return out;
+}
+
+bool AutoPlayer::readyToDecide(PKGamingMode* mode)
+{
+    const double t = now();
+    std::string seen = look(mode);
+    if (seen != m_lastLook) {
+        m_lastLook = std::move(seen);
+        m_reactAt = t + std::uniform_real_distribution<double>(m_profile.reactionMin, m_profile.reactionMax)(m_random);
+    }
+    return t >= m_reactAt && t >= m_lastDecision + m_profile.decisionInterval;
+}
+
+bool AutoPlayer::useBooster(PKGamingMode* mode)
+{
+    PKGameHud* hud = mode->getHud();
+    if (!hud) return false;
+    int waiting = 0;
+    bool someoneLeaving = false;
+    for (PKCustomerSeat* seat : mode->getSeats()) {
+        PKCustomer* customer = seat->getCustomer();
+        if (!customer || !customer->isWaiting() || customer->isFullyServed()) continue;
+        ++waiting;
+        someoneLeaving = someoneLeaving || urgencyOf(customer) < PKPatienceBar::kLowStage;
+    }
+    PKItemsManager* items = PKItemsManager::getInstance();
+    auto use = [&](int id) {
+        if (std::find(m_boostersUsed.begin(), m_boostersUsed.end(), id) != m_boostersUsed.end()) return false;
+        if (items->getItemCount(id) < 1 || items->isItemActive(id)) return false;
+        const CCRect r = hud->getItemButtonRect(id);
+        if (r.size.width <= 0) return false;
+        m_boostersUsed.push_back(id);
+        emitTap(ccp(r.getMidX(), r.getMidY()));
+        return true;
+    };
+    if (someoneLeaving && use(PKItemsManager::kInstantDish)) return true;
+    return waiting >= 3 && (use(PKItemsManager::kInstaCook) || use(PKItemsManager::kNeverBurn));
+}
+
+float AutoPlayer::urgencyOf(PKCustomer* customer) const
+{
+    const float patience = customer->getPatience();
+    if (m_profile.readsExactPatience) return patience;
+    // The bar's colour stages: full, middle, low.
+    if (patience > PKPatienceBar::kMiddleStage) return 1.f;
+    return patience > PKPatienceBar::kLowStage ? 0.5f : 0.f;
 }
 
 AutoPlayer::LevelEnd AutoPlayer::levelEnd() const
@@ -95,6 +202,9 @@ void AutoPlayer::step()
     m_goalSteps = 0;
     if (followGuide()) return;
     PKGamingMode* mode = m_screen->getGamingMode();
+    if (mode && !mode->isStopped() && m_profile.isHuman()) {
+        if (playPlannedTap() || !readyToDecide(mode)) return;
+    }
     if (!mode || mode->isStopped() || !chefIdle(mode)) {
         m_idleFrames = 0;
         return;
@@ -102,6 +212,8 @@ void AutoPlayer::step()
     // Let a dish that was just served or taken settle before looking again.
     if (++m_idleFrames < 2) return;
     m_idleFrames = 0;
+    m_lastDecision = now();
+    if (m_usesBoosters && useBooster(mode)) return;
     if (handleCarried(mode)) return;
     if (handleReadyWares(mode)) return;
     if (handleBrokenWares(mode)) return;
@@ -157,7 +269,7 @@ std::vector<AutoPlayer::Need> AutoPlayer::needs(PKGamingMode* mode) const
             || !customer->getOrder())
             continue;
         // The level's goal comes first: a customer who counts for it is treated as more urgent.
-        float urgency = customer->getPatience();
+        float urgency = urgencyOf(customer);
         bool required = mode->getRequiredProgress() < mode->getRequiredCount()
             && (customer->getOrder()->customerKey == mode->getRequiredCustomer()
                 || customer->getOrder()->foodKey == mode->getRequiredFood()
@@ -210,8 +322,7 @@ PKCookingWare* AutoPlayer::wareWithReady(PKGamingMode* mode, const std::string& 
 void AutoPlayer::tapItem(PKReachableItem* item)
 {
     const CCRect& r = item->getTouchRect();
-    m_tap(ccp(r.getMidX(), r.getMidY()));
-    ++m_taps;
+    emitTap(ccp(r.getMidX(), r.getMidY()));
 }
 
 void AutoPlayer::tapSeatOf(PKGamingMode* mode, PKCustomer* customer)
@@ -221,8 +332,7 @@ void AutoPlayer::tapSeatOf(PKGamingMode* mode, PKCustomer* customer)
     for (size_t i = 0; i < seats.size() && i < areas.size(); ++i) {
         if (seats[i]->getCustomer() != customer) continue;
         const PKQuadArea& area = areas[i];
-        m_tap(ccp((area.getMinX() + area.getMaxX()) / 2, (area.getMinY() + area.getMaxY()) / 2));
-        ++m_taps;
+        emitTap(ccp((area.getMinX() + area.getMaxX()) / 2, (area.getMinY() + area.getMaxY()) / 2));
         return;
     }
 }
@@ -405,8 +515,12 @@ bool AutoPlayer::startCooking(PKGamingMode* mode)
         }
         open.push_back(need);
     }
-    // Among equally urgent needs the seeded generator decides, so ties do not always go left.
-    if (open.size() > 1 && open[0].patience == open[1].patience && (m_random() & 1)) std::swap(open[0], open[1]);
+    // Among equally urgent needs the seeded generator decides, so ties do not always go left;
+    // a person now and then starts the second order first.
+    if (open.size() > 1 && open[0].patience == open[1].patience && (m_random() & 1))
+        std::swap(open[0], open[1]);
+    else if (open.size() > 1 && chance(m_profile.wrongPriorityRate))
+        std::swap(open[0], open[1]);
     for (const Need& need : open) {
         const PKFoodRecord* record = PKFoodManager::getInstance()->getFoodByKey(need.dish);
         if (!record) continue;

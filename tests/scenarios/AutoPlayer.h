@@ -11,14 +11,21 @@
 // Deterministic: it acts only when the chef stands idle, looks at the play mode's state in a
 // fixed order and breaks ties with its own seeded generator, so one seed and one level give
 // one game.
+//
+// Its profile says how fast it is. The "expert" taps two frames apart and reads exact patience.
+// A person's profile plans its taps and plays them at finger speed, reacts to what changed on
+// the screen after a delay, sometimes misses a target or starts the wrong order first, and sees
+// only the patience bar's stages.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "PlayerProfile.h"
 #include "cocos2d.h"
 #include "gameplay/PKGamingScene.h"
 
@@ -35,7 +42,7 @@ public:
 
     enum class LevelEnd { None, Won, Lost, PracticeDone };
 
-    AutoPlayer(PKGamingScene* screen, TapFn tap, uint32_t seed);
+    AutoPlayer(PKGamingScene* screen, TapFn tap, uint32_t seed, const PlayerProfile& profile = PlayerProfile::expert());
 
     // Closes the goal dialog once it has dropped in; looks at the kitchen and, when the chef is
     // idle, taps the next few things to do. Call it every few frames.
@@ -56,6 +63,11 @@ public:
         return nullptr;
     }
 
+    // A player with boosters in stock uses them when the kitchen is busy or a customer is about
+    // to leave (off by default: a new player owns none).
+    void setUsesBoosters(bool uses) { m_usesBoosters = uses; }
+    const std::vector<int>& getBoostersUsed() const { return m_boostersUsed; }
+
     int getTapCount() const { return m_taps; }
     // Guide steps that taps did not move on (the player ended them to go on playing).
     const std::vector<std::string>& getStuckGuides() const { return m_stuckGuides; }
@@ -68,6 +80,19 @@ private:
     };
 
     bool followGuide();
+    // A person's pace: plays the next planned tap when the finger is ready; true while taps wait.
+    bool playPlannedTap();
+    // A person decides only after reacting to the last change and not faster than their pace.
+    bool readyToDecide(PKGamingMode* mode);
+    // What a person sees of the kitchen, as text: it changes when something visible changes.
+    std::string look(PKGamingMode* mode) const;
+    // A customer's urgency as this player reads it (lower is more urgent).
+    float urgencyOf(PKCustomer* customer) const;
+    bool chance(float rate);
+    // Taps a booster's button when it helps now; each kind at most once a level.
+    bool useBooster(PKGamingMode* mode);
+    void emitTap(const cocos2d::CCPoint& point);
+    double now() const;
     bool chefIdle(PKGamingMode* mode) const;
     bool handleCarried(PKGamingMode* mode);
     bool handleReadyWares(PKGamingMode* mode);
@@ -91,6 +116,14 @@ private:
     PKGamingScene* m_screen;
     TapFn m_tap;
     std::mt19937 m_random;
+    PlayerProfile m_profile;
+    std::deque<cocos2d::CCPoint> m_planned;
+    double m_nextTapAt = 0;
+    double m_reactAt = 0;
+    double m_lastDecision = -1e9;
+    std::string m_lastLook;
+    bool m_usesBoosters = false;
+    std::vector<int> m_boostersUsed;
     int m_taps = 0;
     int m_idleFrames = 0;
     int m_goalSteps = 0;

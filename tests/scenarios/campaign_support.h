@@ -11,12 +11,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "AutoPlayer.h"
+#include "data/PKCookingWareManager.h"
+#include "data/PKFoodManager.h"
+#include "data/PKFoodRecord.h"
 #include "data/PKLevelDatabase.h"
+#include "data/PKRecipeStep.h"
+#include "data/PKStoreManager.h"
 #include "director/CCDirectorRenderer.h"
 #include "director/CCTransitionScene.h"
 #include "gameplay/PKRandomSource.h"
@@ -26,6 +32,7 @@
 #include "ui/PKLoadingGameScene.h"
 #include "ui/PKLoadingMapScene.h"
 #include "ui/PKWinDialog.h"
+#include "ui/store/PKMarketRules.h"
 
 // What a played level came to.
 struct LevelOutcome {
@@ -104,16 +111,91 @@ protected:
         runFrames(2);
     }
 
-    // An automatic player on the screen whose taps land as a finger's.
-    AutoPlayer playerFor(PKGamingScene* screen, uint32_t seed)
+    // An automatic player on the screen whose taps land as a finger's; the frame of each tap
+    // is kept in tapFrames.
+    AutoPlayer playerFor(PKGamingScene* screen, uint32_t seed, const PlayerProfile& profile = PlayerProfile::expert())
     {
+        tapFrames.clear();
         return AutoPlayer(
             screen,
             [this](const cocos2d::CCPoint& p) {
+                tapFrames.push_back(cocos2d::CCDirector::sharedDirector()->getTotalFrames());
                 tapAt(p);
                 runFrames(2);
             },
-            seed);
+            seed, profile);
+    }
+    std::vector<unsigned int> tapFrames;
+    // A player of a campaign owns boosters from rewards and uses them.
+    bool usesBoosters = false;
+
+    // A player who fails a level tries again (another day, other customers), three times at
+    // most; tries tells how many it took.
+    LevelOutcome playLevelInTries(int mapType, int level, uint32_t seed, const PlayerProfile& profile, int& tries)
+    {
+        LevelOutcome outcome;
+        for (tries = 1;; ++tries) {
+            outcome = playLevel(mapType, level, seed + 7919u * static_cast<uint32_t>(tries - 1), 0, "", profile);
+            if (outcome.stars >= 1 || tries == 3) return outcome;
+        }
+    }
+
+    // The ware families the dishes of levels first..first+count-1 of the map cook on.
+    static std::set<int> familiesOfLevels(int mapType, int first, int count)
+    {
+        std::set<int> out;
+        for (int level = first; level < first + count; ++level) {
+            const PKLevelData* record = PKLevelDatabase::getInstance()->getLevelData(level, mapType);
+            if (!record) continue;
+            for (const std::string& food : record->foods) {
+                const PKFoodRecord* dish = PKFoodManager::getInstance()->getFoodByKey(food);
+                if (!dish) continue;
+                for (const PKRecipeStep& step : dish->recipeSteps)
+                    if (step.cookingWareType != 0) out.insert(step.cookingWareType);
+            }
+        }
+        return out;
+    }
+
+    // Between two levels of a campaign a player buys ware upgrades with coins: the cheapest
+    // one the coming levels cook on, again while the coins last. Gem-priced wares and wares not
+    // sold yet are left alone. Returns the wares bought.
+    static std::vector<std::string> shopForUpgrades(const std::set<int>& usefulFamilies)
+    {
+        std::vector<std::string> bought;
+        PKDataManager* data = PKDataManager::getInstance();
+        PKCookingWareManager* wares = PKCookingWareManager::getInstance();
+        const PKMarketRules rules = PKMarketRules::fromGame();
+        for (;;) {
+            const PKCookingWareRecord* best = nullptr;
+            const PKCookingWareRecord* bestFamily = nullptr;
+            for (const std::vector<int>& group :
+                 rules.buildGroups(PKStoreManager::getInstance()->getCookingwareIds())) {
+                const PKCookingWareRecord* offered = wares->getCookingWareById(rules.offeredWare(group));
+                const PKCookingWareRecord* family
+                    = wares->getCookingWareById(wares->getFamilyBaseId(group.front()) + 1);
+                if (!offered || !family || offered->coin <= 0 || !rules.unlocked(offered->id)) continue;
+                if (!usefulFamilies.count(wares->getFamilyBaseId(offered->id))) continue;
+                if (offered->coin > data->getCoin()) continue;
+                if (!best || offered->coin < best->coin) {
+                    best = offered;
+                    bestFamily = family;
+                }
+            }
+            if (!best) return bought;
+            data->setCoin(data->getCoin() - best->coin);
+            data->setCookingwareLevel(bestFamily->keyName.c_str(), best->level);
+            bought.push_back(best->keyName);
+        }
+    }
+
+    // The levels of every ware family the player owns, summed.
+    static int ownedWareLevels()
+    {
+        int sum = 0;
+        for (const auto& [key, record] : PKCookingWareManager::getInstance()->getRecords())
+            if (record->level == 1) sum += PKDataManager::getInstance()->getCookingwareLevel(record->keyName.c_str());
+        return sum;
     }
 
     // The return mode of the map-loading scene the play screen leaves for; -1 when none comes.
@@ -186,9 +268,8 @@ protected:
     {
         PKDataManager* data = PKDataManager::getInstance();
         for (const char* guide : {"LostCustomerMode", "Customer_Friend", "Customer_Generous", "Customer_Irritable",
-                                  "ReturnedCustomer", "IntroGiftBox", "IntroExtendBox", "IntroMagicHeart",
-                                  "IntroMucky", "IntroBroken", "IntroOrganicMaterial", "Customer_Secret",
-                                  "Intro2Orders"})
+                                  "ReturnedCustomer", "IntroGiftBox", "IntroExtendBox", "IntroMagicHeart", "IntroMucky",
+                                  "IntroBroken", "IntroOrganicMaterial", "Customer_Secret", "Intro2Orders"})
             data->setAchievementFlag(guide, true);
         // The nation customers' guide keeps a flag per customer.
         PKCustomerManager* customers = PKCustomerManager::getInstance();
@@ -202,7 +283,8 @@ protected:
     // Plays the level with the automatic player from its goal dialog to its win or fail dialog,
     // which stays open (a continue offer is refused); shotAt > 0 takes a screenshot named
     // shotName after that many seconds of play.
-    LevelOutcome playLevel(int mapType, int level, uint32_t seed, float shotAt = 0, const std::string& shotName = "")
+    LevelOutcome playLevel(int mapType, int level, uint32_t seed, float shotAt = 0, const std::string& shotName = "",
+                           const PlayerProfile& profile = PlayerProfile::expert())
     {
         LevelOutcome out;
         // The level's own draws (orders, dirty tables, tips) come from the seed, whatever ran before.
@@ -219,7 +301,8 @@ protected:
         out.thresholds = record->starScores;
         const std::string requirement = record->requirementName;
         const int requirementCount = record->requirementCount;
-        AutoPlayer player = playerFor(screen, seed);
+        AutoPlayer player = playerFor(screen, seed, profile);
+        player.setUsesBoosters(usesBoosters);
         screen->setVisible(false);
         DrawingSkipped drawingSkipped;
         bool shotTaken = shotAt <= 0;

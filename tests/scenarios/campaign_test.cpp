@@ -5,10 +5,12 @@
 // barrier level and every level that brings something new, listed by the content generator.
 // scripts/balance-report plays every level through CampaignReport.Levels, which runs only when
 // KITCHEN_CAMPAIGN_REPORT names the table to write and KITCHEN_CAMPAIGN_LEVELS the levels
-// ("map:first-last" pieces cut at commas, e.g. "1:1-468,2:1-30").
+// ("map:first-last" pieces cut at commas, e.g. "1:1-468,2:1-30"); KITCHEN_CAMPAIGN_PROFILE
+// names the player profile (default "expert").
 
 #include "campaign_support.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -80,6 +82,32 @@ std::vector<std::pair<int, int>> parseLevels(const std::string& text)
     return out;
 }
 
+// People's profiles: their fingers keep their pace (no two taps closer than their rate allows)
+// and they win the early levels the tutorials lead into within three tries.
+class PlayerProfiles : public CampaignLevelTest {};
+
+TEST_F(PlayerProfiles, PeopleTapAtTheirPaceAndWinAnEarlyLevel)
+{
+    for (const char* name : {"skilled", "casual"}) {
+        SCOPED_TRACE(name);
+        const PlayerProfile* profile = PlayerProfile::byName(name);
+        ASSERT_NE(nullptr, profile);
+        startAsNewPlayer();
+        markPlayGuidesSeen();
+        int tries = 0;
+        LevelOutcome outcome = playLevelInTries(PKDataManager::kMapMain, 4, kSeed, *profile, tries);
+        EXPECT_TRUE(outcome.played) << outcome.lossReason;
+        EXPECT_GE(outcome.stars, 1) << outcome.lossReason << ", score " << outcome.score;
+        ASSERT_GT(tapFrames.size(), 10u);
+        // The goal dialog's closing tap comes before play; the level's taps keep the pace.
+        const double fastest = 60.0 / profile->maxTapsPerSecond;
+        unsigned int closest = ~0u;
+        for (size_t i = 2; i < tapFrames.size(); ++i) closest = std::min(closest, tapFrames[i] - tapFrames[i - 1]);
+        EXPECT_GE(closest + 4, fastest) << "taps " << closest << " frames apart";
+    }
+    EXPECT_EQ(nullptr, PlayerProfile::byName("robot"));
+}
+
 class CampaignReport : public CampaignLevelTest {};
 
 TEST_F(CampaignReport, Levels)
@@ -87,19 +115,33 @@ TEST_F(CampaignReport, Levels)
     const char* reportPath = std::getenv("KITCHEN_CAMPAIGN_REPORT");
     const char* levels = std::getenv("KITCHEN_CAMPAIGN_LEVELS");
     if (!reportPath || !levels) GTEST_SKIP() << "KITCHEN_CAMPAIGN_REPORT and KITCHEN_CAMPAIGN_LEVELS are not set";
+    const char* profileName = std::getenv("KITCHEN_CAMPAIGN_PROFILE");
+    const PlayerProfile* profile = PlayerProfile::byName(profileName && *profileName ? profileName : "expert");
+    ASSERT_NE(nullptr, profile) << "unknown profile " << profileName;
+    // "campaign": one player plays the levels in order, keeps what they earn, buys upgrades and
+    // uses boosters; otherwise each level is met by a new player who has just reached it.
+    const char* modeName = std::getenv("KITCHEN_CAMPAIGN_MODE");
+    const bool campaign = modeName && std::string(modeName) == "campaign";
+    usesBoosters = campaign;
     std::ofstream report(reportPath);
     ASSERT_TRUE(report.good()) << reportPath;
+    int lastMap = 0;
     for (auto [map, level] : parseLevels(levels)) {
-        // Each level as a player who has just reached it meets it, whatever this process played
-        // before: the report's figures do not depend on --levels or --jobs.
-        startAsNewPlayer();
+        // In the fresh mode the figures do not depend on --levels or --jobs.
+        if (!campaign || map != lastMap) startAsNewPlayer();
+        lastMap = map;
         markPlayGuidesSeen();
-        LevelOutcome o = playLevel(map, level, kSeed + static_cast<uint32_t>(level));
+        std::vector<std::string> bought;
+        if (campaign) bought = shopForUpgrades(familiesOfLevels(map, level, 5));
+        int tries = 0;
+        LevelOutcome o = playLevelInTries(map, level, kSeed + static_cast<uint32_t>(level), *profile, tries);
         for (const std::string& guide : o.stuckGuides)
             std::cerr << "map " << map << " level " << level << ": guide not followed: " << guide << '\n';
+        PKDataManager* data = PKDataManager::getInstance();
         report << map << '\t' << level << '\t' << o.stars << '\t' << o.score << '\t' << o.thresholds[0] << '\t'
                << o.thresholds[1] << '\t' << o.thresholds[2] << '\t' << o.seconds << '\t'
-               << (o.lossReason.empty() ? "-" : o.lossReason) << '\n';
+               << (o.lossReason.empty() ? "-" : o.lossReason) << '\t' << tries << '\t' << data->getCoin() << '\t'
+               << ownedWareLevels() << '\t' << bought.size() << '\t' << tapFrames.size() << '\n';
         report.flush();
     }
 }
