@@ -1,5 +1,6 @@
 #include "app/AppController.h"
 #include "app/WritableFolders.h"
+#include "base/CCLogPriority.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "platform/clients/SocialClient.h"
 #include "platform/settings/SettingKeys.h"
 #include "platform/settings/Settings.h"
+#include "platform/shell/CacheFolder.h"
 #include "platform/shell/Shell.h"
 #include "platform/sound/BankSoundKit.h"
 #include "platform/sound/RecordingSoundKit.h"
@@ -212,7 +214,7 @@ void AppController::configureOutsideClients()
     for (const char* key : kClientSettings) {
         if (settings.get(key).empty()) missing += std::string(missing.empty() ? "" : ", ") + key;
     }
-    if (!missing.empty()) CCLOG("launch: not configured (those clients stay offline): %s", missing.c_str());
+    if (!missing.empty()) cocos2d::CCLogInfo("launch: not configured (those clients stay offline): %s", missing.c_str());
 
     kitchen::CloudClientConfiguration cloud;
     cloud.applicationId = settings.get(kitchen::setting::kCloudApplicationId);

@@ -2,6 +2,7 @@
 
 #include "data/PKUserDBObject.h"
 #include "online/CVSNSController.h"
+#include "platform/shell/CacheFolder.h"
 #include "platform/CCFileUtils.h"
 
 using namespace cocos2d;
@@ -19,6 +20,7 @@ std::vector<std::string> WritableFolders::all()
     return {
         withSlash(CCFileUtils::sharedFileUtils()->getWritablePath()),
         withSlash(PKUserDBObject::folderPath()),
+        withSlash(kitchen::CacheFolder::path()),
         withSlash(CVSNSController::pictureFolder()),
     };
 }

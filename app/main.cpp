@@ -24,6 +24,7 @@
 #include "platform/CCApplication.h"
 #include "platform/CCEGLView.h"
 #include "platform/CCFileUtils.h"
+#include "platform/shell/CacheFolder.h"
 
 using namespace cocos2d;
 
@@ -36,13 +37,18 @@ const char* const kUsage
       "\n"
       "  --screen WxH             window size in pixels (default 1280x720; also 960x640, 1024x768);\n"
       "                           portrait sizes are turned to landscape\n"
-      "  --resources DIR          the built content (default: Resources next to the executable,\n"
-      "                           else ../Resources)\n"
-      "  --documents DIR          player records and caches (default $XDG_DATA_HOME/kitchen/Documents)\n"
+      "  --resources DIR          the game's content (default: the installed ../share/kitchen, or\n"
+      "                           Resources or ../Resources in a build tree)\n"
+      "  --documents DIR          player records (default $XDG_DATA_HOME/kitchen/Documents) and, with\n"
+      "                           this flag, caches in its Caches/ (default $XDG_CACHE_HOME/kitchen)\n"
       "  --headless               no window, no audio device; a virtual clock steps 1/60 s per frame\n"
       "  --frames N               stop after N frames (headless default 600)\n"
       "  --script FILE            timed input for a headless run (see README.md)\n"
       "  --screenshot PATH@FRAME  save a PNG after FRAME is drawn; repeatable (headless)\n"
+      "  --verbose                also log what the game does (like KITCHEN_LOG=info; KITCHEN_LOG=debug\n"
+      "                           adds every texture and sheet)\n"
+      "  --quiet                  log errors only\n"
+      "  --version                print the version and exit\n"
       "  --help                   this text\n";
 
 struct Screenshot {
@@ -50,8 +56,12 @@ struct Screenshot {
     unsigned long frame;
 };
 
+enum class Verbosity { Default, Verbose, Quiet };
+
 struct Options {
     bool help = false;
+    bool version = false;
+    Verbosity verbosity = Verbosity::Default;
     bool headless = false;
     std::optional<unsigned long> frames;
     std::string script;
@@ -111,6 +121,14 @@ std::string parseArguments(int argc, char** argv, Options& o)
         if (flag == "--help" || flag == "-h") {
             if (!noValue()) return flag + " takes no value";
             o.help = true;
+        } else if (flag == "--version") {
+            if (!noValue()) return flag + " takes no value";
+            o.version = true;
+        } else if (flag == "--verbose" || flag == "--quiet") {
+            if (!noValue()) return flag + " takes no value";
+            Verbosity wanted = flag == "--verbose" ? Verbosity::Verbose : Verbosity::Quiet;
+            if (o.verbosity != Verbosity::Default && o.verbosity != wanted) return "--verbose and --quiet exclude each other";
+            o.verbosity = wanted;
         } else if (flag == "--headless") {
             if (!noValue()) return flag + " takes no value";
             o.headless = true;
@@ -166,25 +184,54 @@ std::filesystem::path executableDir()
     return ec ? std::filesystem::current_path(ec) : exe.parent_path();
 }
 
+// Errors and warnings always; info with --verbose or KITCHEN_LOG=info, every texture and
+// sheet with KITCHEN_LOG=debug; errors only with --quiet (the flags win over the variable).
+void setUpLog(const Options& o)
+{
+    SDL_LogPriority priority = SDL_LOG_PRIORITY_WARN;
+    const char* env = std::getenv("KITCHEN_LOG");
+    std::string level = env ? env : "";
+    if (level == "debug") {
+        priority = SDL_LOG_PRIORITY_DEBUG;
+    } else if (level == "info") {
+        priority = SDL_LOG_PRIORITY_INFO;
+    } else if (!level.empty()) {
+        std::fprintf(stderr, "kitchen: KITCHEN_LOG='%s' is not info or debug; ignored\n", level.c_str());
+    }
+    if (o.verbosity == Verbosity::Verbose && priority > SDL_LOG_PRIORITY_INFO) priority = SDL_LOG_PRIORITY_INFO;
+    if (o.verbosity == Verbosity::Quiet) priority = SDL_LOG_PRIORITY_ERROR;
+    SDL_LogSetPriority(SDL_LOG_CATEGORY_APPLICATION, priority);
+}
+
+// The content when no --resources names it: an installed tree's share/kitchen beside bin/,
+// else a build tree's Resources/ beside the executable or one folder up (build/Resources
+// beside build/app/).
+std::string defaultResources()
+{
+    std::filesystem::path dir = executableDir();
+    std::error_code ec;
+    for (const std::filesystem::path& candidate : {dir / "Resources", dir.parent_path() / "Resources",
+                                                   dir.parent_path() / "share" / "kitchen"}) {
+        if (std::filesystem::is_directory(candidate, ec)) return candidate.string();
+    }
+    return "";
+}
+
 void setUpFiles(const Options& o)
 {
     CCFileUtils* files = CCFileUtils::sharedFileUtils();
-    std::string resources = o.resources;
-    if (resources.empty()) {
-        // Installed: Resources/ beside the executable; in the build tree: build/Resources
-        // beside build/app/.
-        std::filesystem::path dir = executableDir();
-        std::error_code ec;
-        if (!std::filesystem::is_directory(dir / "Resources", ec)
-            && std::filesystem::is_directory(dir / "../Resources", ec)) {
-            resources = (dir.parent_path() / "Resources").string();
-        }
-    }
+    std::string resources = o.resources.empty() ? defaultResources() : o.resources;
     if (!resources.empty()) files->setDefaultResourceRootPath(resources);
     std::string root = files->getDefaultResourceRootPath();
     while (root.size() > 1 && root.back() == '/') root.pop_back();
     setSoundBasePathFromResources(root);
-    if (!o.documents.empty()) files->setWritablePath(o.documents);
+    // Records stay in the documents; what can be fetched again goes to the XDG cache, or
+    // beside the records of a --documents folder so that run leaves nothing elsewhere.
+    if (!o.documents.empty()) {
+        files->setWritablePath(o.documents);
+    } else {
+        kitchen::CacheFolder::set(kitchen::CacheFolder::desktopDefault());
+    }
 }
 
 int runHeadless(const Options& o)
@@ -228,10 +275,10 @@ int runWindowed(Options o)
     if (view->isHeadless() || noDisplay) {
         CCEGLView::purgeShared();
         o.headless = true;
-        std::fprintf(stderr,
-                     "kitchen: no display available; running headless for %lu frames instead "
-                     "(use --headless to ask for this)\n",
-                     o.frames.value_or(kDefaultHeadlessFrames));
+        SDL_LogWarn(SDL_LOG_CATEGORY_APPLICATION,
+                    "kitchen: no display available; running headless for %lu frames instead "
+                    "(use --headless to ask for this)",
+                    o.frames.value_or(kDefaultHeadlessFrames));
         return runHeadless(o);
     }
 
@@ -278,6 +325,11 @@ int main(int argc, char** argv)
         std::fputs(kUsage, stdout);
         return 0;
     }
+    if (options.version) {
+        std::printf("kitchen %s\n", KITCHEN_VERSION);
+        return 0;
+    }
+    setUpLog(options);
     setUpFiles(options);
     return options.headless ? runHeadless(options) : runWindowed(options);
 }

@@ -1,4 +1,5 @@
 #include "gameplay/PKFoodStepGroup.h"
+#include "base/CCLogPriority.h"
 
 #include <algorithm>
 #include <array>
@@ -63,7 +64,7 @@ void oneOverPair(const StepBox& box, const CCSize& t, const CCSize& p, const CCS
     float gap;
     if (byWidth <= box.inner / (t.height + rowH)) {
         float spare = box.inner - (t.height + rowH) * s;
-        CCLOG("lessHeight=%f", spare);
+        cocos2d::CCLogInfo("lessHeight=%f", spare);
         if (spare >= 25.f) {
             float scaledW = t.width * s;
             float scaledH = t.height * s;

@@ -8,6 +8,7 @@
 #include "base/CCArray.h"
 #include "base/CCDictionary.h"
 #include "base/CCString.h"
+#include "platform/shell/CacheFolder.h"
 #include "platform/CCFileUtils.h"
 #include "platform/net/ReplyKind.h"
 #include "support/JsonText.h"
@@ -67,7 +68,7 @@ void AppPromotion::purge()
 
 AppPromotion::AppPromotion() { loadCache(); }
 
-std::string AppPromotion::cachePath() { return CCFileUtils::sharedFileUtils()->getWritablePath() + kCacheFileName; }
+std::string AppPromotion::cachePath() { return kitchen::CacheFolder::path() + kCacheFileName; }
 
 void AppPromotion::fetch()
 {

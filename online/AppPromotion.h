@@ -14,7 +14,7 @@ namespace Corvandel {
 namespace WebService {
 
 // The maker's cross-promotion feed: the maker's other apps with their store identifiers,
-// kept in memory and in the cache file "promotions.json" in the writable folder (so the
+// kept in memory and in the cache file "promotions.json" in the cache folder (so the
 // last feed is there at once at the next launch, offline too). fetch asks the service once
 // per launch whether a newer version than the one held exists; every handled answer posts
 // "evt_cvws_ap_fetched":

@@ -1,4 +1,5 @@
 #include "online/CVSNSController.h"
+#include "base/CCLogPriority.h"
 
 #include <algorithm>
 #include <cctype>
@@ -18,6 +19,7 @@
 #include "loop/MainLoop.h"
 #include "online/CVEventTracker.h"
 #include "online/CVSNSRequestResult.h"
+#include "platform/shell/CacheFolder.h"
 #include "platform/CCApplication.h"
 #include "platform/CCFileUtils.h"
 #include "platform/CCImage.h"
@@ -225,7 +227,7 @@ void CVSNSController::login()
 void CVSNSController::failLogin(const char* why)
 {
     m_loggingIn = false;
-    CCLOG("Uh oh. The user cancelled the Facebook login.");
+    cocos2d::CCLogInfo("Uh oh. The user cancelled the Facebook login.");
     if (why) CCLOG("Facebook login error: %s", why);
     postLater("cvsns_event_login", CCBool::create(false));
 }
@@ -311,7 +313,8 @@ void CVSNSController::onFriendsFetched(bool ok, const std::vector<kitchen::Socia
     postLater("cvsns_event_friends_ready");
 }
 
-std::string CVSNSController::pictureFolder() { return CCFileUtils::sharedFileUtils()->getWritablePath() + "UserImage"; }
+// Pictures can be fetched again: they live in the cache folder, not with the records.
+std::string CVSNSController::pictureFolder() { return kitchen::CacheFolder::path() + "UserImage"; }
 
 std::string CVSNSController::picturePath(const std::string& userId)
 {
@@ -536,7 +539,7 @@ void CVSNSController::onRequestDeleted(const std::string& requestId, bool ok)
         }
         return;
     }
-    CCLOG("Facebook game request %s deleted", requestId.c_str());
+    cocos2d::CCLogInfo("Facebook game request %s deleted", requestId.c_str());
     m_deleteRetries.erase(requestId);
     std::string sender;
     auto it = m_requests.find(requestId);
@@ -572,7 +575,7 @@ void CVSNSController::askForHelp(const char* message, const char* objectId)
 void CVSNSController::onRequestSent(bool ok, const std::string& message, const std::vector<std::string>& recipients)
 {
     if (ok)
-        CCLOG("Facebook game request sent successfully!");
+        cocos2d::CCLogInfo("Facebook game request sent successfully!");
     else
         CCLOG("Facebook game request sent failed: %s", message.c_str());
     CCNotificationCenter::sharedNotificationCenter()->postNotification(
@@ -586,7 +589,7 @@ void CVSNSController::inviteFriends() { client().inviteFriends(); }
 void CVSNSController::onInvitationSent(bool ok)
 {
     if (ok) {
-        CCLOG("Request Sent.");
+        cocos2d::CCLogInfo("Request Sent.");
         CVEventTracker::getInstance()->trackInvitationSent(getUserId());
     }
     postLater("cvsns_event_invitation_sent", CCBool::create(ok));

@@ -20,7 +20,7 @@ class PKUserDBObject;
 //
 // The network is reached through the installed kitchen::SocialClient, whose answers come
 // back here (SocialClientListener); a login also signs the player in to the cloud with the
-// social identity. Pictures are cached as Documents/UserImage/pic_fb<id>.jpg. Offline
+// social identity. Pictures are cached as <cache>/UserImage/pic_fb<id>.jpg. Offline
 // nobody is logged in and the friend list stays empty. Retries (friends, pictures,
 // deletions) are bounded and stop on logout. Main thread only.
 class CVSNSController final : public kitchen::SocialClientListener {

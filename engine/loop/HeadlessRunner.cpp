@@ -1,4 +1,5 @@
 #include "loop/HeadlessRunner.h"
+#include "base/CCLogPriority.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -125,7 +126,7 @@ void HeadlessRunner::onFrameDrawn(unsigned long frame)
         if (shot.done || shot.frame != frame) continue;
         shot.done = true;
         if (screenshot(shot.path)) {
-            CCLOG("screenshot %s (frame %lu)", shot.path.c_str(), frame);
+            cocos2d::CCLogInfo("screenshot %s (frame %lu)", shot.path.c_str(), frame);
         } else {
             m_failedShots.push_back(shot.path);
         }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -31,12 +32,14 @@ void SdlInputSource::poll(unsigned long frame, std::vector<InputEvent>& out)
     SDL_Event event;
     while (SDL_PollEvent(&event)) translate(event, out);
     if (!traceInput()) return;
+    // The asked-for trace goes to stderr as input-script lines, without a log priority prefix,
+    // so the lines can be pasted into a script.
     for (size_t i = first; i < out.size(); ++i) {
         const InputEvent& e = out[i];
         if (e.isTouch())
-            CCLOG("input: %lu %s %g %g", frame, inputEventTypeName(e.type), e.x, e.y);
+            std::fprintf(stderr, "input: %lu %s %g %g\n", frame, inputEventTypeName(e.type), e.x, e.y);
         else
-            CCLOG("input: %lu %s", frame, inputEventTypeName(e.type));
+            std::fprintf(stderr, "input: %lu %s\n", frame, inputEventTypeName(e.type));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "platform/CCEGLView.h"
+#include "base/CCLogPriority.h"
 #include "platform/GLDriverPin.h"
 
 #include <EGL/egl.h>
@@ -104,7 +105,7 @@ void CCEGLView::afterContextCreated(int width, int height)
 {
     pinGLDriverLibraries();
     ccGLInvalidateStateCache();
-    CCLOG("CCEGLView: %s, %dx%d, GL %s on %s", getBackendName(), width, height, (const char*)glGetString(GL_VERSION),
+    cocos2d::CCLogInfo("CCEGLView: %s, %dx%d, GL %s on %s", getBackendName(), width, height, (const char*)glGetString(GL_VERSION),
           (const char*)glGetString(GL_RENDERER));
     CCEGLViewProtocol::setFrameSize((float)width, (float)height);
     if (m_uDefaultFramebuffer) glBindFramebuffer(GL_FRAMEBUFFER, m_uDefaultFramebuffer);

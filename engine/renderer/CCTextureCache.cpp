@@ -1,4 +1,5 @@
 #include "renderer/CCTextureCache.h"
+#include "base/CCLogPriority.h"
 
 #include <chrono>
 
@@ -259,7 +260,7 @@ void CCTextureCache::removeUnusedTextures()
         if (e->getObject()->retainCount() == 1) unused.emplace_back(e->getStrKey());
     }
     for (const std::string& key : unused) {
-        CCLOG("CCTextureCache: removing unused texture: %s", key.c_str());
+        cocos2d::CCLogDebug("CCTextureCache: removing unused texture: %s", key.c_str());
         m_pTextures->removeObjectForKey(key);
     }
 }
@@ -307,10 +308,10 @@ void CCTextureCache::dumpCachedTextureInfo()
         unsigned long bytes = textureBytes(tex);
         totalBytes += bytes;
         ++count;
-        CCLOG("cocos2d: \"%s\" rc=%u id=%u %u x %u @ %u bpp => %lu KB", e->getStrKey(), tex->retainCount(),
+        cocos2d::CCLogDebug("cocos2d: \"%s\" rc=%u id=%u %u x %u @ %u bpp => %lu KB", e->getStrKey(), tex->retainCount(),
               tex->getName(), tex->getPixelsWide(), tex->getPixelsHigh(), tex->bitsPerPixelForFormat(), bytes / 1024);
     }
-    CCLOG("cocos2d: CCTextureCache dumpDebugInfo: %u textures, for %lu KB (%.2f MB)", count, totalBytes / 1024,
+    cocos2d::CCLogInfo("cocos2d: CCTextureCache dumpDebugInfo: %u textures, for %lu KB (%.2f MB)", count, totalBytes / 1024,
           totalBytes / (1024.0 * 1024.0));
 }
 

@@ -1,4 +1,5 @@
 #include "sprites/CCSpriteFrameCache.h"
+#include "base/CCLogPriority.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -208,7 +209,7 @@ bool CCSpriteFrameCache::reloadSheetWithFrame(const std::string& name)
     for (const std::string& path : sheets) {
         auto sheet = m_sheets.find(path);
         if (sheet == m_sheets.end() || !sheet->second.reloadable || m_loadedFileNames.count(path)) continue;
-        CCLOG("CCSpriteFrameCache: reading '%s' again for frame '%s'", path.c_str(), name.c_str());
+        cocos2d::CCLogDebug("CCSpriteFrameCache: reading '%s' again for frame '%s'", path.c_str(), name.c_str());
         const std::string texturePath = sheet->second.texturePath;
         addSpriteFramesWithFile(path.c_str(), texturePath.c_str());
         if (m_pSpriteFrames->objectForKey(name)) return true;
@@ -339,7 +340,7 @@ void CCSpriteFrameCache::removeUnusedSpriteFrames()
         if (drop) unused.emplace_back(element->getStrKey());
     }
     for (const std::string& name : unused) {
-        CCLOGINFO("CCSpriteFrameCache: removing unused frame %s", name.c_str());
+        cocos2d::CCLogDebug("CCSpriteFrameCache: removing unused frame %s", name.c_str());
         forgetFrame(name);
     }
 }

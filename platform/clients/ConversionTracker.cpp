@@ -1,4 +1,5 @@
 #include "platform/clients/ConversionTracker.h"
+#include "base/CCLogPriority.h"
 
 #include "base/ccMacros.h"
 
@@ -11,13 +12,13 @@ public:
     void enableAutomatedUsageReporting(const std::string& conversionId) override
     {
         if (conversionId.empty()) return;
-        CCLOG("conversion: automated usage reporting on for %s", conversionId.c_str());
+        cocos2d::CCLogInfo("conversion: automated usage reporting on for %s", conversionId.c_str());
     }
     void reportConversion(const std::string& conversionId, const std::string& label, const std::string& value,
                           bool repeatable) override
     {
         if (conversionId.empty()) return;
-        CCLOG("conversion: report %s label %s value %s%s", conversionId.c_str(), label.c_str(), value.c_str(),
+        cocos2d::CCLogInfo("conversion: report %s label %s value %s%s", conversionId.c_str(), label.c_str(), value.c_str(),
               repeatable ? " (repeatable)" : "");
     }
 };

@@ -1,4 +1,5 @@
 #include "platform/settings/IniSettings.h"
+#include "base/CCLogPriority.h"
 
 #include <algorithm>
 #include <cctype>
@@ -144,11 +145,11 @@ IniSettings::Source IniSettings::sourceOf(const std::string& key) const
 
 void IniSettings::logSummary() const
 {
-    CCLOG("settings: file %s", m_path.empty() ? "(none)" : m_path.c_str());
+    cocos2d::CCLogInfo("settings: file %s", m_path.empty() ? "(none)" : m_path.c_str());
     for (const SettingKey& k : knownSettings()) {
         Source src = sourceOf(k.key);
         if (src == Source::Default) continue;
-        CCLOG("settings: %s = %s (%s)", k.key, printable(k.key, get(k.key)).c_str(),
+        cocos2d::CCLogInfo("settings: %s = %s (%s)", k.key, printable(k.key, get(k.key)).c_str(),
               src == Source::Environment ? "environment" : "file");
     }
     // Keys of later services, or typing mistakes.

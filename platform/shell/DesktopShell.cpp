@@ -1,4 +1,5 @@
 #include "platform/shell/DesktopShell.h"
+#include "base/CCLogPriority.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -34,6 +35,8 @@ std::string trim(const std::string& s)
 }
 
 } // namespace
+
+const char* const DesktopShell::kAppVersion = KITCHEN_VERSION;
 
 DesktopShell::DesktopShell() : DesktopShell(Options()) {}
 
@@ -76,7 +79,7 @@ bool DesktopShell::isHeadless() const
 
 void DesktopShell::showAlert(const AlertRequest& request, AlertCompletion completion)
 {
-    CCLOG("shell: alert \"%s\" (%d button%s)", request.title.c_str(), request.buttonCount(),
+    cocos2d::CCLogInfo("shell: alert \"%s\" (%d button%s)", request.title.c_str(), request.buttonCount(),
           request.buttonCount() == 1 ? "" : "s");
     auto shared = std::make_shared<AlertCompletion>(std::move(completion));
     AlertOverlay* overlay = AlertOverlay::create(request, [this, shared](AlertOverlay* o, int index) {
@@ -119,7 +122,7 @@ LocalNotificationStore& DesktopShell::store()
 std::vector<LocalNotification> DesktopShell::deliverDueNotifications()
 {
     std::vector<LocalNotification> due = store().deliverDue(now());
-    for (const LocalNotification& n : due) CCLOG("shell: local notification \"%s\" fired", n.key.c_str());
+    for (const LocalNotification& n : due) cocos2d::CCLogInfo("shell: local notification \"%s\" fired", n.key.c_str());
     return due;
 }
 
@@ -132,7 +135,7 @@ void DesktopShell::scheduleLocalNotification(const std::string& text, const std:
     n.fireTime = now() + seconds;
     n.badge = 1;
     store().schedule(n);
-    CCLOG("shell: local notification \"%s\" scheduled in %.0f s", key.c_str(), seconds);
+    cocos2d::CCLogInfo("shell: local notification \"%s\" scheduled in %.0f s", key.c_str(), seconds);
 }
 
 bool DesktopShell::cancelLocalNotification(const std::string& key)

@@ -30,7 +30,8 @@ class Settings;
 //   settings, with the environment and the kernel release as fall-backs.
 class DesktopShell : public Shell {
 public:
-    static constexpr const char* kAppVersion = "1.0.0";
+    // The project version (CMakeLists.txt), as --version prints it.
+    static const char* const kAppVersion;
 
     struct Options {
         // Null: Settings::shared() at each use.

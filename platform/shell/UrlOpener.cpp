@@ -1,4 +1,5 @@
 #include "platform/shell/UrlOpener.h"
+#include "base/CCLogPriority.h"
 
 #include <algorithm>
 #include <cctype>
@@ -94,13 +95,13 @@ bool UrlOpener::open(const std::string& url)
         return false;
     }
     if (!m_options.enabled || m_options.headless || !desktopPresent()) {
-        CCLOG("shell: open %s (not handed to a desktop: %s)", web->c_str(),
+        cocos2d::CCLogInfo("shell: open %s (not handed to a desktop: %s)", web->c_str(),
               !m_options.enabled       ? "opening is off"
                   : m_options.headless ? "headless run"
                                        : "no desktop");
         return true;
     }
-    CCLOG("shell: open %s", web->c_str());
+    cocos2d::CCLogInfo("shell: open %s", web->c_str());
     if (!m_options.launcher({"xdg-open", *web})) CCLOG("shell: could not start xdg-open");
     return true;
 }

@@ -1,4 +1,5 @@
 #include "platform/sound/SdlAudioOutput.h"
+#include "base/CCLogPriority.h"
 
 #include <SDL.h>
 
@@ -36,7 +37,7 @@ bool SdlAudioOutput::open(SoundMixer& mixer)
     }
     const char* driver = SDL_GetCurrentAudioDriver();
     m_audible = !(driver && std::strcmp(driver, "dummy") == 0);
-    CCLOG("sound: audio through %s", driver ? driver : "?");
+    cocos2d::CCLogInfo("sound: audio through %s", driver ? driver : "?");
     SDL_PauseAudioDevice(m_device, 0);
     return true;
 }

@@ -281,7 +281,7 @@ TEST_F(SocialController, LogoutForgetsThePlayerAndThePictures)
     EXPECT_EQ(sns->getUserId(), nullptr);
     EXPECT_TRUE(sns->getFriends().empty());
     EXPECT_FALSE(std::filesystem::exists(CVSNSController::picturePath("100001")));
-    EXPECT_TRUE(std::filesystem::is_directory(m_dir + "/Documents/UserImage"));
+    EXPECT_TRUE(std::filesystem::is_directory(m_dir + "/Documents/Caches/UserImage"));
     EXPECT_EQ(logout.values, (std::vector<bool> {true}));
     EXPECT_TRUE(m_cloud->currentUserId().empty());
 

@@ -347,7 +347,7 @@ TEST_F(WebServiceTest, AnEmptyOrBrokenFeedHoldsNothing)
     EXPECT_EQ(feed->getPromotedAppleId(), "");
 
     AppPromotion::purge();
-    m_dir.write("promotions.json", "{broken");
+    CCFileUtils::sharedFileUtils()->writeFileAtomically(AppPromotion::cachePath(), "{broken");
     EXPECT_EQ(AppPromotion::getInstance()->getVersion(), 0);
 }
 

@@ -71,6 +71,7 @@ TEST_F(ShellDeviceTest, DeviceFactsComeFromTheSettings)
     EXPECT_EQ(shell.legacyStoreHost(), "ax.itunes.apple.com");
     EXPECT_EQ(shell.platformName(), "ios");
     EXPECT_EQ(shell.appVersion(), DesktopShell::kAppVersion);
+    EXPECT_STREQ(DesktopShell::kAppVersion, KITCHEN_PROJECT_VERSION) << "the records' version is the project's";
     EXPECT_FALSE(shell.systemVersion().empty()); // the kernel release
 
     settings.set(setting::kStoreId, "987654321");

@@ -17,6 +17,7 @@
 #include "data/PKStoreManager.h"
 #include "data/PKUserDBObject.h"
 #include "director/CCDirector.h"
+#include "director/CCDirectorRenderer.h"
 #include "extensions/CCScrollView.h"
 #include "label/CCLabelTTF.h"
 #include "nodes/CCScene.h"
@@ -449,7 +450,10 @@ TEST_F(MapScenario, TheLuckySpinPaysItsPrizeAndIsNotFreeAgainTheSameDay)
     runFrames(200);
     EXPECT_TRUE(dialog->isBusy());
     shoot("spin_turning_fr");
+    // The rest of the spin is not looked at: its frames are not drawn.
+    cocos2d::CCDirectorRenderer::setDrawingSkipped(true);
     for (int guard = 0; dialog->isBusy() && guard < 200; ++guard) runFrames(10);
+    cocos2d::CCDirectorRenderer::setDrawingSkipped(false);
     runFrames(60);
     ASSERT_GE(dialog->getDrawnSector(), 0);
     EXPECT_EQ(PKLuckyWheel::sectorAt(dialog->getWheel().rotation()), dialog->getDrawnSector());

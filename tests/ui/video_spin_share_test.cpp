@@ -15,6 +15,7 @@
 #include "core/PKLocalization.h"
 #include "data/PKItemsManager.h"
 #include "data/PKMaterialManager.h"
+#include "director/CCDirectorRenderer.h"
 #include "label/CCLabelTTF.h"
 #include "online/CVAds.h"
 #include "online/PKRankingInfo.h"
@@ -74,12 +75,22 @@ protected:
         return nullptr;
     }
 
+    // Frames whose pictures no check looks at: the logic runs, nothing is drawn. A wheel's
+    // spin is some 750 frames of the whole map, which drawn took most of a minute.
+    unsigned long runFramesUndrawn(unsigned long n)
+    {
+        CCDirectorRenderer::setDrawingSkipped(true);
+        unsigned long ran = runFrames(n);
+        CCDirectorRenderer::setDrawingSkipped(false);
+        return ran;
+    }
+
     // The movie dialog's video from the action button to the network's player (2 s of panel
     // animation, then the front plays it on the next loop turn).
     void startVideo(PKMovieDialog* dialog)
     {
         press(dialog, PKMovieDialog::kTagAction);
-        runFrames(125);
+        runFramesUndrawn(125);
         runFrames(3);
     }
 
@@ -385,7 +396,7 @@ TEST_F(ExtrasTest, FreeSpinThenPaidSpinsAreCreditedAndSavedOnce)
 
     auto spinToRest = [&] {
         int guard = 0;
-        while (dialog->isBusy() && guard++ < 1500) runFrames(10);
+        while (dialog->isBusy() && guard++ < 1500) runFramesUndrawn(10);
         runFrames(5);
     };
     auto wealth = [&] { return data->getCoin() + data->getCash() * 100000; };
@@ -467,7 +478,7 @@ TEST_F(ExtrasTest, ASpinStoppedBeforeItsDrawIsOfferedAgainForFree)
     press(dialog, PKAwardDialog::kTagSpin);
     EXPECT_EQ(data->getCash(), 4);
     int guard = 0;
-    while (dialog->isBusy() && guard++ < 1500) runFrames(10);
+    while (dialog->isBusy() && guard++ < 1500) runFramesUndrawn(10);
     EXPECT_FALSE(data->isSpinPending());
     EXPECT_EQ(data->getSpinTimes(), 2) << "counted once";
     closeRewards(dialog);

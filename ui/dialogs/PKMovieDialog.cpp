@@ -1,4 +1,5 @@
 #include "ui/dialogs/PKMovieDialog.h"
+#include "base/CCLogPriority.h"
 
 #include "actions/CCActionInstant.h"
 #include "cocostudio/armature/CCArmature.h"
@@ -281,7 +282,7 @@ void PKMovieDialog::onVideoRewarded(CCObject*)
 void PKMovieDialog::onVideoDismissed(CCObject*)
 {
     if (m_stage != Stage::Playing) return;
-    CCLOG("%s: %d", "onVideoDismissed", 266);
+    cocos2d::CCLogInfo("%s: %d", "onVideoDismissed", 266);
     bool rewarded = m_rewarded;
     endVideo();
     if (rewarded) {

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# The program as a user and a packager meet it: --version, --help, the log levels of a
+# headless run (default: no info or per-texture lines; --quiet: errors only; --verbose and
+# KITCHEN_LOG: more), and a tree installed by `cmake --install` that runs with no content
+# flag.
+#
+# usage: command_line_test.sh KITCHEN VERSION BUILD_DIR
+set -uo pipefail
+kitchen=$1
+version=$2
+build=$3
+work=$(mktemp -d "${TMPDIR:-/tmp}/kitchen-cli-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# Fresh records, settings and caches for every run.
+run() {
+  local home
+  home=$(mktemp -d "$work/home-XXXXXX")
+  HOME="$home" XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache" "$@"
+}
+
+out=$(run "$kitchen" --version 2>&1)
+code=$?
+[ $code -eq 0 ] || fail "--version exits with $code"
+[ "$out" = "kitchen $version" ] || fail "--version prints '$out', not 'kitchen $version'"
+
+help=$(run "$kitchen" --help 2>&1)
+for flag in --version --verbose --quiet --help; do
+  grep -q -- "$flag" <<<"$help" || fail "--help does not list $flag"
+done
+run "$kitchen" --verbose --quiet >/dev/null 2>&1
+[ $? -eq 2 ] || fail "--verbose with --quiet is not refused with exit code 2"
+
+# Log lines carry SDL's priority prefixes.
+log_of() {
+  run "$@" --headless --frames 60 2>&1 >/dev/null
+}
+plain=$(log_of "$kitchen") || fail "a headless run fails"
+if grep -qE '^(INFO|DEBUG|VERBOSE): ' <<<"$plain"; then
+  fail "a default run logs info or debug lines:"
+  grep -E '^(INFO|DEBUG|VERBOSE): ' <<<"$plain" | head -5
+fi
+grep -q "removing unused texture\|reading '.*' again for frame" <<<"$plain" && fail "a default run logs per-texture lines"
+quiet=$(log_of "$kitchen" --quiet) || fail "a --quiet run fails"
+if grep -qvE '^(ERROR|CRITICAL): |^$' <<<"$quiet"; then
+  fail "--quiet logs more than errors:"
+  grep -vE '^(ERROR|CRITICAL): |^$' <<<"$quiet" | head -5
+fi
+verbose=$(log_of "$kitchen" --verbose) || fail "a --verbose run fails"
+grep -q '^INFO: ' <<<"$verbose" || fail "--verbose logs no info line"
+grep -q '^DEBUG: ' <<<"$verbose" && fail "--verbose logs debug lines"
+info=$(KITCHEN_LOG=info log_of "$kitchen") || fail "a KITCHEN_LOG=info run fails"
+grep -q '^INFO: ' <<<"$info" || fail "KITCHEN_LOG=info logs no info line"
+debug=$(KITCHEN_LOG=debug log_of "$kitchen") || fail "a KITCHEN_LOG=debug run fails"
+grep -q '^INFO: ' <<<"$debug" || fail "KITCHEN_LOG=debug logs no info line"
+
+# An installed tree finds its content beside bin/ by itself, holds the build tree's content
+# and draws what the build tree's program draws. Frame 2 (the loading scene's first picture)
+# is compared: later frames depend on how far the textures decoded on the loader's thread
+# have come, which varies from run to run.
+prefix="$work/prefix"
+if cmake --install "$build" --prefix "$prefix" >/dev/null; then
+  [ -x "$prefix/bin/kitchen" ] || fail "no bin/kitchen installed"
+  [ -f "$prefix/share/man/man6/kitchen.6.gz" ] || fail "no man6 page installed"
+  [ -f "$prefix/share/metainfo/org.kitchengame.Kitchen.metainfo.xml" ] || fail "no metainfo installed"
+  [ -f "$prefix/share/icons/hicolor/scalable/apps/org.kitchengame.Kitchen.svg" ] || fail "no scalable icon installed"
+  diff -r -q "$build/Resources" "$prefix/share/kitchen" >/dev/null || fail "the installed content differs from the build's"
+  run "$prefix/bin/kitchen" --headless --frames 60 --screenshot "$work/installed.png@2" >/dev/null 2>&1 \
+    || fail "the installed program does not run without flags for its content"
+  run "$kitchen" --headless --frames 2 --screenshot "$work/build.png@2" >/dev/null 2>&1
+  cmp -s "$work/installed.png" "$work/build.png" || fail "the installed program draws frame 2 differently"
+else
+  fail "cmake --install failed"
+fi
+
+[ $failures -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
+echo "ok"
