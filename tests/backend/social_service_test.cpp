@@ -76,7 +76,7 @@ TEST_F(SocialService, CastLogsInAndTheBackendAcceptsOnlyItsOwnTokens)
     EXPECT_EQ(friends.json["data"].Size(), 3u);
 
     kitchen::ParseClient& client = newClient();
-    EXPECT_FALSE(logIn(client, {"100001", "", anna}).empty());
+    EXPECT_FALSE(logIn(client, {"100001", anna}).empty());
     // Anna's token is no one else's.
     bool answered = false;
     int error = 0;
