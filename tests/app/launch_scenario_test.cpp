@@ -336,7 +336,7 @@ TEST_F(LaunchTest, TemporaryFilesOfInterruptedSavesAreRemoved)
 {
     const std::string left[]
         = {m_documents + "UserDefault.xml.tmp-a1B2c3", m_documents + "UserDB/GameDataRecord.plist.tmp-Zz9Yy8",
-           m_documents + "UserImage/pic_fb1001.jpg.tmp-Qq1Ww2"};
+           m_documents + "Caches/promotions.json.tmp-Pp3Oo4", m_documents + "Caches/UserImage/pic_fb1001.jpg.tmp-Qq1Ww2"};
     for (const std::string& file : left) records_test::writeFile(file, "half a save");
     records_test::writeFile(m_documents + "UserDB/notes.tmp-keep", "not ours");
     launch(1);
@@ -364,7 +364,8 @@ TEST_F(LaunchTest, EveryFolderTheGameWritesIsSweptAtLaunch)
         ++folders;
     }
     EXPECT_GT(folders, 0);
-    EXPECT_TRUE(isSwept(m_documents + "UserImage/"));
+    EXPECT_TRUE(isSwept(m_documents + "Caches/"));
+    EXPECT_TRUE(isSwept(m_documents + "Caches/UserImage/"));
 }
 
 TEST_F(LaunchTest, EscapingArchiveIsRefusedAndDeleted)
