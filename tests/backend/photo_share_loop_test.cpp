@@ -4,9 +4,6 @@
 #include "backend/backend_test_support.h"
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "core/PKLocalization.h"
 #include "online/CVSNSController.h"
@@ -25,30 +22,12 @@ namespace {
 
 using backend_test::BackendTest;
 
-// Whether the social service of this tree serves photos (the routes come with the server's
-// photo store; until both are in one tree there is nothing to test against).
-bool socialServiceHasPhotos()
-{
-    const char* data = std::getenv("KITCHEN_TEST_DATA");
-    if (!data) return false;
-    std::filesystem::path social = std::filesystem::path(data) / ".." / ".." / "server" / "social";
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator(social, ec)) {
-        std::ifstream in(entry.path());
-        std::stringstream text;
-        text << in.rdbuf();
-        if (text.str().find("/me/photos") != std::string::npos) return true;
-    }
-    return false;
-}
-
 class PhotoShareLoop : public BackendTest {
 protected:
     void SetUp() override
     {
         BackendTest::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
-        if (!socialServiceHasPhotos()) GTEST_SKIP() << "server/social has no photo routes in this tree";
         m_clock.setWallTime((double)std::chrono::duration_cast<std::chrono::seconds>(
                                 std::chrono::system_clock::now().time_since_epoch())
                                 .count());

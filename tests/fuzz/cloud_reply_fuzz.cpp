@@ -1,44 +1,14 @@
 // Replies of the cloud backend as the real cloud client reads them, over a transport that
 // answers every request with the input: a login, a record query (into the game's records
 // through the cloud store) and a save. The first byte picks the HTTP status.
+#include <functional>
 #include <memory>
 
-#include <chrono>
-#include <functional>
-#include <thread>
-
+#include "FuzzMainLoop.h"
 #include "FuzzSupport.h"
-#include "loop/MainLoop.h"
-#include "loop/VirtualClock.h"
 #include "online/ParseCloudStore.h"
 #include "platform/cloud/ParseClient.h"
 #include "support/JsonText.h"
-
-namespace {
-
-cocos2d::MainLoop& loop()
-{
-    static cocos2d::VirtualClock clock;
-    static cocos2d::MainLoop* loop = [] {
-        auto* l = new cocos2d::MainLoop(clock);
-        l->setDirectorEnabled(false);
-        return l;
-    }();
-    return *loop;
-}
-
-// Runs frames until done holds (answers come from the worker thread); at most a few seconds.
-bool runUntil(const std::function<bool()>& done)
-{
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-        loop().runFrame();
-        std::this_thread::yield();
-    }
-    return done();
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -54,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     };
     int answers = 0;
     {
-        kitchen::ParseClient client(loop(), "", transport);
+        kitchen::ParseClient client(fuzz::mainLoop(), "", transport);
         client.initialize({"app", "key", "http://127.0.0.1:9/parse/"});
         ParseCloudStore store(client);
         client.logInWithSocialIdentity("a1", "token", [&](int, const std::string&) { ++answers; });
@@ -72,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CloudObjectStore::Object record;
         record.fields = PKPlistValue::dictionary({{"Coin", PKPlistValue::integer(5)}});
         store.saveObject("GameDataRecord", record, {}, [&](bool, const std::string&) { ++answers; });
-        fuzz::check(runUntil([&] { return answers == 3; }));
+        fuzz::check(fuzz::runUntil([&] { return answers == 3; }));
     }
     fuzz::drainAutoreleased();
     return 0;

@@ -1,40 +1,15 @@
 // Replies of the social network as the real social client reads them, over a transport that
 // answers every request with the input: the identity list, and (signed in) the profile,
 // friends and game requests. The first byte picks the HTTP status.
-#include <chrono>
 #include <functional>
-#include <thread>
 
+#include "FuzzMainLoop.h"
 #include "FuzzSupport.h"
-#include "loop/MainLoop.h"
-#include "loop/VirtualClock.h"
 #include "platform/clients/HttpSocialClient.h"
 
 namespace {
 
 const char* const kService = "http://127.0.0.1:9/social";
-
-cocos2d::MainLoop& loop()
-{
-    static cocos2d::VirtualClock clock;
-    static cocos2d::MainLoop* loop = [] {
-        auto* l = new cocos2d::MainLoop(clock);
-        l->setDirectorEnabled(false);
-        return l;
-    }();
-    return *loop;
-}
-
-// Runs frames until done holds (answers come from the worker thread); at most a few seconds.
-bool runUntil(const std::function<bool()>& done)
-{
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
-        loop().runFrame();
-        std::this_thread::yield();
-    }
-    return done();
-}
 
 } // namespace
 
@@ -56,24 +31,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string login
         = fuzz::writeScratch("social_login.json", reinterpret_cast<const uint8_t*>(saved.data()), saved.size());
     {
-        kitchen::HttpSocialClient client(loop(), kService, "", transport);
+        kitchen::HttpSocialClient client(fuzz::mainLoop(), kService, "", transport);
         bool listed = false;
         client.fetchIdentities([&](bool ok, const std::vector<kitchen::SocialIdentity>& identities) {
             listed = true;
             fuzz::check(ok || identities.empty());
         });
-        fuzz::check(runUntil([&] { return listed; }));
+        fuzz::check(fuzz::runUntil([&] { return listed; }));
     }
     {
-        kitchen::HttpSocialClient client(loop(), kService, login, transport);
+        kitchen::HttpSocialClient client(fuzz::mainLoop(), kService, login, transport);
         client.fetchProfile();
         client.fetchFriends();
         client.fetchRequests();
         client.sendRequest("gift", "obj", {});
         // The ask without recipients goes to every friend: a second request may follow.
         for (int round = 0; round < 3; ++round) {
-            fuzz::check(runUntil([&] { return client.pendingCount() == 0; }));
-            for (int frame = 0; frame < 3; ++frame) loop().runFrame();
+            fuzz::check(fuzz::runUntil([&] { return client.pendingCount() == 0; }));
+            for (int frame = 0; frame < 3; ++frame) fuzz::mainLoop().runFrame();
         }
     }
     fuzz::drainAutoreleased();
