@@ -109,7 +109,7 @@ WARE_PARTS = ('shadow', 'back', 'middle', 'front')
 # Foreground strips cut from a background: strip file <- (background, group id, top y, bottom y).
 # The strip lies at (0, top y) of its background, at the same scale.
 STRIPS = {
-    'gamingBg/gamingBg/kitchen1Counter.svg': ('gamingBg/gamingBg/kitchen1.svg', 'serviceCounter', 240, 324),
+    'gamingBg/gamingBg/kitchen1Counter.svg': ('gamingBgWide/gamingBg/kitchen1.svg', 'serviceCounter', 240, 324),
 }
 PICTURE_WARES = ('holdingPlate',)  # wares shown as one picture: the thumbnail is that picture
 
@@ -493,17 +493,17 @@ def _pumpkins():
 
 
 SEASONAL_KITCHENS = {
-    'gamingBg/gamingBg/kitchenChristmas.svg': dict(
+    'gamingBgWide/gamingBg/kitchenChristmas.svg': dict(
         title='the Christmas map (a snowy lodge)', stripes=('#F2F6FA', '#E3E8EE'), sky=('#2E5A90', '#4A7FC0'),
         curtain='#3E8A2C', decorations=lambda: _garland() + _tree(280, 244), window_extra=_snow),
-    'gamingBg/gamingBg/kitchenFestora.svg': dict(
+    'gamingBgWide/gamingBg/kitchenFestora.svg': dict(
         title='the Festora map (a harvest festival)', stripes=('#FFF0DC', '#FAD6A8'), sky=('#FFB870', '#FFE3B0'),
         curtain='#FF9A2E', decorations=lambda: _bunting() + _pumpkins(), window_extra=lambda: ''),
 }
 
 
 def seasonal_kitchens(out):
-    base = read(os.path.join(ART, 'gamingBg', 'gamingBg', 'kitchen1.svg'))
+    base = read(os.path.join(ART, 'gamingBgWide', 'gamingBg', 'kitchen1.svg'))
     for path, k in SEASONAL_KITCHENS.items():
         text = base.replace('Play-screen background of the first restaurant (a sunny diner)',
                             'Play-screen background of ' + k['title'] + ', composed by compose.py from kitchen1.svg')

@@ -57,15 +57,17 @@ TEST_F(LabelStyles, PresetsCarryTheirColourStrokeAndShadow)
         ccColor3B colour;
         bool stroke;
         ccColor3B strokeColour;
+        float strokeSize;
         bool shadow;
         float shadowY, blur;
     };
     const Case cases[] = {
-        {"title", PKLabelFactory::createTitleLabel, {254, 248, 219}, true, {166, 166, 166}, true, -6, 3},
-        {"button", PKLabelFactory::createButtonLabel, {255, 255, 199}, false, {0, 0, 0}, true, -3, 1},
-        {"highlight", PKLabelFactory::createHighlightLabel, {255, 220, 24}, true, {0, 0, 0}, true, -5, 3},
-        {"header", PKLabelFactory::createHeaderLabel, {64, 66, 87}, false, {0, 0, 0}, false, 0, 0},
-        {"content", PKLabelFactory::createContentLabel, {77, 38, 30}, false, {0, 0, 0}, false, 0, 0},
+        {"title", PKLabelFactory::createTitleLabel, {254, 248, 219}, true, {166, 166, 166}, 0.8f, true, -6, 3},
+        // Pale and gold texts on coloured buttons and cream cards: a full dark outline.
+        {"button", PKLabelFactory::createButtonLabel, {255, 255, 199}, true, {74, 44, 26}, 2.5f, true, -3, 1},
+        {"highlight", PKLabelFactory::createHighlightLabel, {255, 220, 24}, true, {74, 44, 26}, 2.5f, true, -5, 3},
+        {"header", PKLabelFactory::createHeaderLabel, {64, 66, 87}, false, {0, 0, 0}, 0, false, 0, 0},
+        {"content", PKLabelFactory::createContentLabel, {77, 38, 30}, false, {0, 0, 0}, 0, false, 0, 0},
     };
     for (const Case& c : cases) {
         CCLabelTTF* label = c.make("Level 12", 28);
@@ -77,7 +79,7 @@ TEST_F(LabelStyles, PresetsCarryTheirColourStrokeAndShadow)
         EXPECT_EQ(def->m_stroke.m_strokeEnabled, c.stroke) << c.name;
         if (c.stroke) {
             EXPECT_TRUE(sameColour(def->m_stroke.m_strokeColor, c.strokeColour)) << c.name;
-            EXPECT_FLOAT_EQ(def->m_stroke.m_strokeSize, 0.8f) << c.name;
+            EXPECT_FLOAT_EQ(def->m_stroke.m_strokeSize, c.strokeSize) << c.name;
         }
         EXPECT_EQ(def->m_shadow.m_shadowEnabled, c.shadow) << c.name;
         if (c.shadow) {

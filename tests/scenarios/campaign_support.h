@@ -100,7 +100,11 @@ protected:
         return nullptr;
     }
 
-    void tapAt(const cocos2d::CCPoint& world) { tap(world.x, 720.f - world.y); }
+    // A tap at a point of the world (origin bottom left) as a finger's (origin top left).
+    void tapAt(const cocos2d::CCPoint& world)
+    {
+        tap(world.x, cocos2d::CCDirector::sharedDirector()->getWinSize().height - world.y);
+    }
 
     // Taps the middle of a button as a finger would.
     void tapButton(cocos2d::CCNode* button)
@@ -259,25 +263,6 @@ protected:
         PKUserDBObject::purgeAll();
         std::error_code ec;
         std::filesystem::remove_all(PKUserDBObject::folderPath(), ec);
-    }
-
-    // A player who has reached a level has met the play screen's first-time guides in the levels
-    // before it; they do not show again. The trial wares' guides stay: their flag also gates
-    // the free trial ware of the one level that unlocks it.
-    static void markPlayGuidesSeen()
-    {
-        PKDataManager* data = PKDataManager::getInstance();
-        for (const char* guide : {"LostCustomerMode", "Customer_Friend", "Customer_Generous", "Customer_Irritable",
-                                  "ReturnedCustomer", "IntroGiftBox", "IntroExtendBox", "IntroMagicHeart", "IntroMucky",
-                                  "IntroBroken", "IntroOrganicMaterial", "Customer_Secret", "Intro2Orders"})
-            data->setAchievementFlag(guide, true);
-        // The nation customers' guide keeps a flag per customer.
-        PKCustomerManager* customers = PKCustomerManager::getInstance();
-        for (int id = 1001; id < 2000; ++id) { // customer ids are 1001 and up
-            const PKCustomerInfo* info = nullptr;
-            if (customers->getCustomerInfoById(id, info) && info && info->typeKey == "nation")
-                data->setAchievementFlag(("nation_" + info->key + "_guide").c_str(), true);
-        }
     }
 
     // Plays the level with the automatic player from its goal dialog to its win or fail dialog,

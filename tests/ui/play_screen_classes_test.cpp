@@ -13,9 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "cocostudio/armature/CCArmature.h"
 #include "cocostudio/armature/utils/CCArmatureDataManager.h"
 #include "core/PKGameUtils.h"
 #include "data/PKLevelDatabase.h"
+#include "director/CCDirectorRenderer.h"
 #include "gameplay/PKCookingWare.h"
 #include "gameplay/PKCustomer.h"
 #include "gameplay/PKCustomerAnimate.h"
@@ -25,9 +27,6 @@
 #include "gameplay/PKCustomerSeat.h"
 #include "gameplay/PKMaterial.h"
 #include "gameplay/PKTrash.h"
-#include "platform/CCEGLView.h"
-#include "renderer/CCTextureCache.h"
-#include "sprites/CCSpriteFrameCache.h"
 #include "ui/PKItemBar.h"
 #include "ui/PKLoadingGameScene.h"
 #include "ui/PKPatienceBar.h"
@@ -51,6 +50,29 @@ CCRect worldBox(CCNode* node)
 {
     CCRect box(0, 0, node->getContentSize().width, node->getContentSize().height);
     return CCRectApplyAffineTransform(box, node->nodeToWorldTransform());
+}
+
+CCRect unite(const CCRect& a, const CCRect& b)
+{
+    if (a.size.width <= 0 || a.size.height <= 0) return b;
+    if (b.size.width <= 0 || b.size.height <= 0) return a;
+    return a.unionWithRect(b);
+}
+
+// What a node draws, in world space: its visible pictures and texts (an order bubble draws its
+// pictures around its position, not in its content box; an armature's box follows its bones).
+CCRect drawnBox(CCNode* node)
+{
+    if (!node || !node->isVisible()) return CCRect();
+    const bool draws = dynamic_cast<extension::CCArmature*>(node) || dynamic_cast<CCSprite*>(node)
+        || dynamic_cast<CCLabelTTF*>(node);
+    CCRect box;
+    if (draws && node->getParent())
+        box = CCRectApplyAffineTransform(node->boundingBox(), node->getParent()->nodeToWorldTransform());
+    if (dynamic_cast<extension::CCArmature*>(node)) return box;
+    if (CCArray* children = node->getChildren())
+        for (CCObject* child : *children) box = unite(box, drawnBox(static_cast<CCNode*>(child)));
+    return box;
 }
 
 bool overlaps(const CCRect& a, const CCRect& b)
@@ -80,25 +102,12 @@ protected:
     {
         PlayScreenTest::SetUp();
         if (IsSkipped()) return;
-        // The class's own search paths and design size, as the launch sets them.
-        CCFileUtils* files = CCFileUtils::sharedFileUtils();
-        std::vector<std::string> paths;
-        for (std::string name : {std::string(GetParam().folder), std::string(GetParam().folder) + "/publish",
-                                 std::string("sd"), std::string("sd/uiPanels")})
-            paths.push_back(m_resources + "/" + name);
-        files->setSearchPaths(paths);
-        CCEGLView::sharedEGLView()->setDesignResolutionSize((float)GetParam().width, (float)GetParam().height,
-                                                            kResolutionExactFit);
-        resetGameUtilsCachesForTesting();
-        CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFrames();
-        CCTextureCache::purgeSharedTextureCache();
-        CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
-        frames->addSpriteFramesWithFile("GamingRes.plist");
-        frames->addSpriteFramesWithFile("PublicRes.plist");
+        useScreenClass(GetParam().folder, GetParam().width, GetParam().height);
     }
 
     void TearDown() override
     {
+        CCDirectorRenderer::setDrawingSkipped(false);
         orders.clear();
         PKLevelDatabase::purge();
         PlayScreenTest::TearDown();
@@ -139,12 +148,15 @@ protected:
     std::vector<std::unique_ptr<PKCustomerOrder>> orders;
 };
 
-// Disabled until the seats take the test's own customers on the loaded level (seatCustomer refuses them).
-TEST_P(PlayScreenClassTest, DISABLED_KitchenAndHudFitWithoutCoveringEachOther)
+TEST_P(PlayScreenClassTest, KitchenAndHudFitWithoutCoveringEachOther)
 {
     const ScreenClass& screenClass = GetParam();
     PKGamingScene* screen = playLevel(3);
     ASSERT_NE(nullptr, screen);
+    // The picture counts only for the screenshot: the frames of the level before it are not drawn.
+    CCDirectorRenderer::setDrawingSkipped(true);
+    // The guests' first-time guides (two dishes, a grumpy guest) would cover the kitchen.
+    markPlayGuidesSeen();
     runFrames(120);
     // The goal dialog holds the level; a tap closes it.
     tap(screenClass.width / 2.f, screenClass.height - 120.f);
@@ -157,11 +169,31 @@ TEST_P(PlayScreenClassTest, DISABLED_KitchenAndHudFitWithoutCoveringEachOther)
                                       {"Burger", "Lady", "Cola"},
                                       {"Pancake", "Twins", nullptr},
                                       {"Hot dog", "Grumpy", nullptr}};
-    for (size_t i = 0; i < seats.size() && i < 4; ++i) {
-        if (seats[i]->getCustomer()) seats[i]->releaseCustomer();
-        ASSERT_TRUE(seats[i]->seatCustomer(order(guests[i][0], guests[i][1], guests[i][2]), false, false)) << i;
+    // The level seats its own customers meanwhile: each leaves (a fade of 1.5 s), and the seat
+    // it frees takes the test's guest at once.
+    std::vector<PKCustomer*> seated(seats.size(), nullptr);
+    std::vector<PKCustomer*> leaving(seats.size(), nullptr);
+    auto allSeated = [&] {
+        return std::all_of(seated.begin(), seated.end(), [](PKCustomer* c) { return c != nullptr; });
+    };
+    for (int frame = 0; frame < 600 && !allSeated(); ++frame) {
+        for (size_t i = 0; i < seats.size() && i < 4; ++i) {
+            if (seated[i]) continue;
+            if (seats[i]->isFree()) {
+                ASSERT_TRUE(seats[i]->seatCustomer(order(guests[i][0], guests[i][1], guests[i][2]), false, false))
+                    << i;
+                seated[i] = seats[i]->getCustomer();
+            } else if (seats[i]->getCustomer() && seats[i]->getCustomer() != leaving[i]) {
+                leaving[i] = seats[i]->getCustomer();
+                seats[i]->releaseCustomer();
+            }
+        }
+        runFrames(1);
     }
-    runFrames(240);
+    ASSERT_TRUE(allSeated());
+    runFrames(90);
+    CCDirectorRenderer::setDrawingSkipped(false);
+    runFrames(1);
     EXPECT_TRUE(screenshot(screenPath((std::string("play_") + screenClass.folder + ".png").c_str())));
 
     const CCRect screenRect(0, 0, (float)screenClass.width, (float)screenClass.height);
@@ -182,11 +214,11 @@ TEST_P(PlayScreenClassTest, DISABLED_KitchenAndHudFitWithoutCoveringEachOther)
         PKCustomer* customer = seats[i]->getCustomer();
         ASSERT_NE(nullptr, customer) << i;
         std::string seat = "seat " + std::to_string(i + 1);
-        if (customer->getFigure()) guestsShown.push_back({seat + " customer", worldBox(customer->getFigure())});
+        if (customer->getFigure()) guestsShown.push_back({seat + " customer", drawnBox(customer->getFigure())});
         ASSERT_NE(nullptr, customer->getOrderNode()) << seat;
-        guestsShown.push_back({seat + " order bubble", worldBox(customer->getOrderNode())});
+        guestsShown.push_back({seat + " order bubble", drawnBox(customer->getOrderNode())});
         if (customer->getPatienceBar())
-            guestsShown.push_back({seat + " patience bar", worldBox(customer->getPatienceBar())});
+            guestsShown.push_back({seat + " patience bar", drawnBox(customer->getPatienceBar())});
     }
     // The HUD's bars.
     PKGameControl* hud = hudOf(screen);

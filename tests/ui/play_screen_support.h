@@ -16,6 +16,7 @@
 #include "data/PKUserDBObject.h"
 #include "events/CCNotificationCenter.h"
 #include "gameplay/PKCustomerFactory.h"
+#include "gameplay/PKCustomerInfo.h"
 #include "gameplay/PKCustomerManager.h"
 #include "gameplay/PKGameHud.h"
 #include "gameplay/PKGamingMode.h"
@@ -24,6 +25,9 @@
 #include "gameplay/PKGamingSceneLookup.h"
 #include "gameplay/PKGuideManager.h"
 #include "online/CVAnalytics.h"
+#include "platform/CCEGLView.h"
+#include "renderer/CCTextureCache.h"
+#include "sprites/CCSpriteFrameCache.h"
 #include "ui/PKGameControl.h"
 #include "ui/PKPauseDialog.h"
 #include "ui/PKPlayDialogs.h"
@@ -66,6 +70,45 @@ protected:
         PKDataManager::purge();
         PKUserDBObject::purgeAll();
         KitchenTest::TearDown();
+    }
+
+    // The screen class's own search paths, design size and picture sheets, as the launch sets
+    // them (the runner's window must have the class's size).
+    void useScreenClass(const char* folder, int width, int height)
+    {
+        cocos2d::CCFileUtils* files = cocos2d::CCFileUtils::sharedFileUtils();
+        std::vector<std::string> paths;
+        for (std::string name : {std::string(folder), std::string(folder) + "/publish", std::string("sd"),
+                                 std::string("sd/uiPanels")})
+            paths.push_back(m_resources + "/" + name);
+        files->setSearchPaths(paths);
+        cocos2d::CCEGLView::sharedEGLView()->setDesignResolutionSize((float)width, (float)height,
+                                                                     cocos2d::kResolutionExactFit);
+        resetGameUtilsCachesForTesting();
+        cocos2d::CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFrames();
+        cocos2d::CCTextureCache::purgeSharedTextureCache();
+        cocos2d::CCSpriteFrameCache* frames = cocos2d::CCSpriteFrameCache::sharedSpriteFrameCache();
+        frames->addSpriteFramesWithFile("GamingRes.plist");
+        frames->addSpriteFramesWithFile("PublicRes.plist");
+    }
+
+    // A player who has reached a level has met the play screen's first-time guides in the levels
+    // before it; they do not show again. The trial wares' guides stay: their flag also gates
+    // the free trial ware of the one level that unlocks it.
+    static void markPlayGuidesSeen()
+    {
+        PKDataManager* data = PKDataManager::getInstance();
+        for (const char* guide : {"LostCustomerMode", "Customer_Friend", "Customer_Generous", "Customer_Irritable",
+                                  "ReturnedCustomer", "IntroGiftBox", "IntroExtendBox", "IntroMagicHeart", "IntroMucky",
+                                  "IntroBroken", "IntroOrganicMaterial", "Customer_Secret", "Intro2Orders"})
+            data->setAchievementFlag(guide, true);
+        // The nation customers' guide keeps a flag per customer.
+        PKCustomerManager* customers = PKCustomerManager::getInstance();
+        for (int id = 1001; id < 2000; ++id) { // customer ids are 1001 and up
+            const PKCustomerInfo* info = nullptr;
+            if (customers->getCustomerInfoById(id, info) && info && info->typeKey == "nation")
+                data->setAchievementFlag(("nation_" + info->key + "_guide").c_str(), true);
+        }
     }
 
     static PKLevelData* makeLevel(const char* type = "FIXED_TIME", int total = 90)

@@ -874,11 +874,13 @@ def mapdesign_db(cat):
 # Play screen: standing points, item slots and the chef's routes
 # ---------------------------------------------------------------------------------------------
 # Where the chef stands (design coordinates of the 1280 x 720 play screen, origin bottom left).
-# Seats stand along the counter at the top; cooking wares and the shelf at the bottom.
+# Seats stand along the counter at the top; cooking wares and the shelf at the bottom. The chef
+# walks one line just behind the cooking wares: below the order bubbles, and never on the
+# shelf in front of them.
 ROLE_POINTS = {
-    "rp1": (190, 310), "rp2": (385, 310), "rp3": (580, 310), "rp4": (775, 310),
+    "rp1": (300, 330), "rp2": (455, 330), "rp3": (610, 330), "rp4": (765, 330),
     "rp5": (1170, 330),
-    "rp6": (230, 230), "rp7": (480, 230), "rp8": (730, 230), "rp9": (980, 230), "rp10": (1170, 190),
+    "rp6": (170, 330), "rp7": (518, 330), "rp8": (844, 330), "rp9": (1058, 330), "rp10": (1170, 190),
 }
 WARE_SLOT_POINT = {
     "cw1": "rp6", "cw3": "rp6", "cw5": "rp6", "cw11": "rp6", "cw18": "rp6",
