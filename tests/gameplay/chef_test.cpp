@@ -13,7 +13,7 @@ namespace {
 
 // The walking points of the play screen (1280 x 720).
 const std::map<std::string, CCPoint> kPoints = {
-    {"rp1", CCPoint(300, 330)},  {"rp2", CCPoint(455, 330)}, {"rp3", CCPoint(610, 330)}, {"rp4", CCPoint(765, 330)},
+    {"rp1", CCPoint(296, 330)},  {"rp2", CCPoint(456, 330)}, {"rp3", CCPoint(616, 330)}, {"rp4", CCPoint(766, 330)},
     {"rp5", CCPoint(1170, 330)}, {"rp6", CCPoint(170, 330)}, {"rp7", CCPoint(518, 330)}, {"rp8", CCPoint(844, 330)},
 };
 
@@ -84,7 +84,7 @@ TEST_F(Chef, EntersIdleAtTheStartPointWithEveryArmature)
     float time = 0;
     ASSERT_TRUE(role->findRoute("rp3", "rp6", direction, time));
     EXPECT_EQ("down_left", direction);
-    EXPECT_FLOAT_EQ(0.85f, time);
+    EXPECT_FLOAT_EQ(0.86f, time);
     EXPECT_FALSE(role->findRoute("rp3", "nowhere", direction, time));
 }
 

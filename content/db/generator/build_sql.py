@@ -878,7 +878,7 @@ def mapdesign_db(cat):
 # walks one line just behind the cooking wares: below the order bubbles, and never on the
 # shelf in front of them.
 ROLE_POINTS = {
-    "rp1": (300, 330), "rp2": (455, 330), "rp3": (610, 330), "rp4": (765, 330),
+    "rp1": (296, 330), "rp2": (456, 330), "rp3": (616, 330), "rp4": (766, 330),
     "rp5": (1170, 330),
     "rp6": (170, 330), "rp7": (518, 330), "rp8": (844, 330), "rp9": (1058, 330), "rp10": (1170, 190),
 }
