@@ -5,8 +5,7 @@ class CCLabelTTF;
 class CCNode;
 }
 
-// Keeps text on what it stands on. Long words of some languages, and pictures drawn smaller
-// for the small screen classes while the text keeps its size, pushed captions off their
+// Keeps text on what it stands on: long words of some languages push captions off their
 // buttons, plates and ribbons.
 class PKLabelFit {
 public:

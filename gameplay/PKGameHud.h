@@ -39,4 +39,7 @@ public:
     virtual cocos2d::CCPoint getItemButtonPosition(int itemId) = 0;
     // Opens the pause dialog unless the mode refuses it (stopped, instant dish waiting).
     virtual void showPauseDialog() = 0;
+    // Where the score panel rests at the top right (world), so what else the top of the
+    // screen shows keeps clear of it; empty when there is none.
+    virtual cocos2d::CCRect getScorePanelRect() { return cocos2d::CCRectZero; }
 };

@@ -1,5 +1,6 @@
 #include "gameplay/PKGamingScene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -678,10 +679,42 @@ CCPoint PKGamingScene::moneyBarShownPlace() const
 {
     // The bar's own height, unscaled, as the slide has always used it.
     const float barHeight = m_moneyBar ? m_moneyBar->getContentSize().height : 0.f;
-    return ccp(kMoneyBarX, m_visibleSize.height - barHeight - 10.f);
+    float x = kMoneyBarX, scale = 1.f;
+    moneyBarLane(x, scale);
+    return ccp(x, m_visibleSize.height - barHeight - 10.f);
 }
 
-CCPoint PKGamingScene::moneyBarHiddenPlace() const { return ccp(kMoneyBarX, m_visibleSize.height + 100.f); }
+CCPoint PKGamingScene::moneyBarHiddenPlace() const
+{
+    float x = kMoneyBarX, scale = 1.f;
+    moneyBarLane(x, scale);
+    return ccp(x, m_visibleSize.height + 100.f);
+}
+
+void PKGamingScene::moneyBarLane(float& x, float& scale) const
+{
+    // The bar comes down over the top of the play screen while a dialog is up; the clock and
+    // the score panel stay readable beside it.
+    constexpr float kGap = 10.f;
+    scale = getScreenScaleFactor();
+    float left = kMoneyBarX, right = m_visibleSize.width - kGap;
+    if (m_clock && m_clock->getParent() && m_layoutRoot) {
+        // At its resting scale (1): the clock pops in larger and shrinks, the lane stays put.
+        const float right = m_clock->getPositionX() - m_clock->getAnchorPointInPoints().x +
+                            m_clock->getContentSize().width;
+        const CCPoint corner =
+            m_layoutRoot->convertToNodeSpace(m_clock->getParent()->convertToWorldSpace(ccp(right, 0.f)));
+        left = std::max(left, corner.x + kGap);
+    }
+    if (m_hud && m_layoutRoot) {
+        const CCRect panel = m_hud->getScorePanelRect();
+        if (panel.size.width > 0.f)
+            right = std::min(right, m_layoutRoot->convertToNodeSpace(panel.origin).x - kGap);
+    }
+    const float width = m_moneyBar ? m_moneyBar->getContentSize().width : 0.f;
+    if (width > 0.f && right > left && width * scale > right - left) scale = (right - left) / width;
+    x = left;
+}
 
 void PKGamingScene::onDialogShown(bool showMoneyBar)
 {
@@ -696,6 +729,9 @@ void PKGamingScene::onDialogShown(bool showMoneyBar)
     if (m_moneyBarRequests >= 1 && !m_moneyBarShown) {
         m_moneyBarShown = true;
         m_moneyBar->stopAllActions();
+        float x = kMoneyBarX, scale = 1.f;
+        moneyBarLane(x, scale);
+        m_moneyBar->setScale(scale);
         m_moneyBar->setPosition(moneyBarHiddenPlace());
         m_moneyBar->runAction(CCMoveTo::create(kMoneyBarSlideTime, moneyBarShownPlace()));
     } else if (m_moneyBarRequests < 1 && m_moneyBarShown) {

@@ -153,6 +153,7 @@ public:
     cocos2d::CCLabelTTF* getStatusLabel() const { return m_statusLabel; }
     PKTipBoard* getFoodTipBoard() const { return m_foodTipBoard; }
     cocos2d::CCLabelBMFont* getClockLabel() const { return m_clockLabel; }
+    cocos2d::extension::CCArmature* getClock() const { return m_clock; }
     int getCountdownState() const { return m_countdownState; }
     int getMoneyBarRequests() const { return m_moneyBarRequests; }
     bool isMoneyBarShown() const { return m_moneyBarShown; }
@@ -160,6 +161,9 @@ public:
     // Where the bar rests when shown, and where it waits above the screen.
     cocos2d::CCPoint moneyBarShownPlace() const;
     cocos2d::CCPoint moneyBarHiddenPlace() const;
+    // The bar's left edge and scale between the level clock and the score panel (layout root
+    // space): at the class's scale when it fits, a little smaller when it does not.
+    void moneyBarLane(float& x, float& scale) const;
     const std::map<std::string, std::unique_ptr<PKNodeLayout>>& getMaterialLayouts() const { return m_materialLayouts; }
     const std::map<std::string, std::unique_ptr<PKNodeLayout>>& getWareLayouts() const { return m_wareLayouts; }
     const std::map<std::string, std::unique_ptr<PKNodeLayout>>& getSeatLayouts() const { return m_seatLayouts; }

@@ -251,6 +251,18 @@ CCPoint PKGameControl::getTopBarPointB()
     return score ? score->getTopBarPointB() : CCPointZero;
 }
 
+CCRect PKGameControl::getScorePanelRect()
+{
+    PKScoreBar* score = getScoreBar();
+    if (!score) return CCRectZero;
+    // The resting place of slideIn, whatever the slide is doing now.
+    const CCSize visible = CCDirector::sharedDirector()->getVisibleSize();
+    const float s = score->getScale();
+    const CCSize size = score->getContentSize();
+    return CCRectMake(visible.width - s * size.width, visible.height - s * size.height, s * size.width,
+                      s * size.height);
+}
+
 CCRect PKGameControl::getItemButtonRect(int itemId)
 {
     PKItemBar* items = getItemBar();

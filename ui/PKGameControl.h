@@ -59,6 +59,7 @@ public:
     void onBoosterDialogClosed();
 
     PKScoreBar* getScoreBar();
+    cocos2d::CCRect getScorePanelRect() override;
     PKPEBar* getPEBar();
     PKItemBar* getItemBar();
     PKExtraBar* getExtraBar();

@@ -211,6 +211,12 @@ def money_bar_res():
     for x in (262, 482, 702):
         body += '<path d="M%d,14 V50" stroke="#E9C98F" stroke-width="4" stroke-linecap="round"/>' % x
     out["moneyBarBg"] = svg(900, 64, body)
+    # Without the star counter (the play screen) the board ends after the gem part, so the bar
+    # fits between the level clock and the score panel.
+    short = '<rect x="3" y="3" width="718" height="58" rx="29" fill="#FFF4D6"%s/>' % st(5)
+    for x in (262, 482):
+        short += '<path d="M%d,14 V50" stroke="#E9C98F" stroke-width="4" stroke-linecap="round"/>' % x
+    out["moneyBarBgShort"] = svg(724, 64, short)
     out["moneyBarStarBg"] = svg(150, 52, '<rect x="3" y="3" width="144" height="46" rx="23" fill="#FFF8EC"%s/>' % st(3))
     out["moneyBarSpark"] = svg(20, 20, '<path d="M10,1 L12,8 L19,10 L12,12 L10,19 L8,12 L1,10 L8,8 Z" fill="#FFFFFF"%s/>' % st(1))
     out["addButtonNormal"] = svg(44, 44, '<circle cx="22" cy="22" r="19" fill="#78C85A"%s/>'

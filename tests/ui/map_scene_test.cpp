@@ -3,6 +3,9 @@
 #include "base/CCString.h"
 #include "core/PKButtonLayer.h"
 #include "core/PKGameUtils.h"
+#include "core/PKKeyHandler.h"
+#include "director/CCDirector.h"
+#include "events/CCKeypadDispatcher.h"
 #include "core/PKLocalization.h"
 #include "data/PKBarrierManager.h"
 #include "data/PKLevelData.h"
@@ -295,6 +298,28 @@ TEST_F(MapScene, TheBackKeyAsksWhetherToQuitOnce)
     EXPECT_EQ(questions(), 0);
     scene->keyBackClicked();
     runFrames(2);
+    EXPECT_EQ(questions(), 1);
+}
+
+TEST_F(MapScene, EscapeThroughEveryKeypadHandlerLeavesTheQuitQuestionUpAndAsksOnce)
+{
+    PKMapScene* scene = showMap();
+    ASSERT_NE(scene, nullptr);
+    auto questions = [&] {
+        int count = 0;
+        for (CCNode* node : childrenOf(scene)) count += isA<PKConfirmDialog>(node);
+        return count;
+    };
+    // The real key, as the window delivers it: every keypad handler hears it.
+    auto escape = [&] {
+        CCDirector::sharedDirector()->getKeypadDispatcher()->dispatchKeypadMSG(kTypeBackClicked);
+        runFrames(60);
+    };
+    escape();
+    ASSERT_EQ(questions(), 1);
+    // The question keeps off the back-key stack: the key waits for an answer on its buttons.
+    EXPECT_EQ(PKKeyHandler::getInstance()->getDialogCount(), 0);
+    escape();
     EXPECT_EQ(questions(), 1);
 }
 

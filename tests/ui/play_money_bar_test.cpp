@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "core/PKBaseDialog.h"
+#include "cocostudio/armature/CCArmature.h"
 #include "core/PKGameUtils.h"
 #include "label/CCLabelTTF.h"
 #include "ui/map/PKMoneyBar.h"
@@ -93,7 +94,7 @@ TEST_P(PlayMoneyBar, SlidesInForDialogsThatWantItAndOutAfterTheLast)
     EXPECT_FLOAT_EQ(bar->getScale(), GetParam().scale);
     EXPECT_EQ(getScreenScaleFactor(), GetParam().scale);
     // Waiting above the screen; no star counter on the play screen.
-    EXPECT_EQ(bar->getPosition(), ccp(20, visible.height + 100));
+    EXPECT_EQ(bar->getPosition().y, visible.height + 100);
     EXPECT_FALSE(screen->isMoneyBarShown());
     EXPECT_EQ(nullptr, bar->getChildByTag(PKMoneyBar::kStarLabel));
 
@@ -107,9 +108,25 @@ TEST_P(PlayMoneyBar, SlidesInForDialogsThatWantItAndOutAfterTheLast)
     const float shownY = visible.height - bar->getContentSize().height - 10.f;
     EXPECT_GT(bar->getPositionY(), shownY) << "still sliding";
     runFrames(30);
-    EXPECT_EQ(bar->getPosition(), ccp(20, shownY));
-    // The whole bar is on screen.
-    EXPECT_LE(bar->getPositionY() + bar->getContentSize().height * bar->getScale(), visible.height);
+    const CCPoint shown = bar->getPosition();
+    EXPECT_EQ(shown.y, shownY);
+    EXPECT_EQ(shown, screen->moneyBarShownPlace());
+    // The whole bar is on screen, beside the level clock and the score panel, not over them.
+    const CCRect barBox = bar->boundingBox();
+    EXPECT_LE(barBox.getMaxY(), visible.height);
+    EXPECT_GE(barBox.getMinX(), 0.f);
+    EXPECT_LE(bar->getScale(), GetParam().scale);
+    EXPECT_GT(bar->getScale(), 0.5f * GetParam().scale) << "still readable";
+    CCNode* clock = screen->getClock();
+    ASSERT_NE(nullptr, clock);
+    // The clock pops in larger and settles at scale 1 (the dialog holds it mid-way here).
+    const float popScale = clock->getScale();
+    clock->setScale(1.f);
+    EXPECT_GE(barBox.getMinX(), clock->boundingBox().getMaxX()) << "over the level clock";
+    clock->setScale(popScale);
+    const CCRect panel = screen->getGameControl()->getScorePanelRect();
+    ASSERT_GT(panel.size.width, 0.f);
+    EXPECT_LE(barBox.getMaxX(), panel.getMinX()) << "over the score panel";
     screenshot(screenPath((std::string("play_money_bar_") + GetParam().folder + ".png").c_str()));
 
     // The add-gems button opens the shop on its gem page over it: the bar stays.
@@ -125,12 +142,12 @@ TEST_P(PlayMoneyBar, SlidesInForDialogsThatWantItAndOutAfterTheLast)
     shop->hideToTop();
     runFrames(40);
     EXPECT_EQ(1, screen->getMoneyBarRequests());
-    EXPECT_EQ(bar->getPosition(), ccp(20, shownY));
+    EXPECT_EQ(bar->getPosition(), shown);
     energy->hideToTop();
     EXPECT_FALSE(screen->isMoneyBarShown());
     runFrames(40);
     EXPECT_EQ(0, screen->getMoneyBarRequests());
-    EXPECT_EQ(bar->getPosition(), ccp(20, visible.height + 100));
+    EXPECT_EQ(bar->getPosition(), ccp(shown.x, visible.height + 100));
 }
 
 TEST_P(PlayMoneyBar, CountsFollowTheRefreshNotificationsAndIconsFlyFromTheBar)

@@ -5,12 +5,14 @@
 
 #include "cocostudio/armature/CCArmature.h"
 #include "cocostudio/armature/utils/CCArmatureDataManager.h"
+#include "cocostudio/gui/ImageView.h"
 #include "core/PKArmatureFileRegistry.h"
 #include "core/PKButtonImage.h"
 #include "core/PKButtonLayer.h"
 #include "core/PKDialogDelegate.h"
 #include "core/PKGameUtils.h"
 #include "core/PKLabelFactory.h"
+#include "core/PKLabelFit.h"
 #include "core/PKLocalization.h"
 #include "data/PKDataManager.h"
 #include "data/PKLevelDatabase.h"
@@ -153,10 +155,15 @@ bool PKAwardDialog::init()
     layout.moveAll(m_content);
 
     if (CCNode* board = m_content->getChildByTag(kTagLabelBoard)) {
-        if (PKLanguageScale::isOneOf({kGameLanguageFrench, kGameLanguageSpanish, kGameLanguageItalian}))
-            board->setScale(1.3f, 1.0f);
-        else
-            board->setScale(1.0f, 0.9f);
+        const bool wide = PKLanguageScale::isOneOf({kGameLanguageFrench, kGameLanguageSpanish, kGameLanguageItalian});
+        const float sx = wide ? 1.3f : 1.0f, sy = wide ? 1.0f : 0.9f;
+        // A nine-slice board is resized, not stretched: a scaled one warps its corners.
+        if (auto* image = dynamic_cast<ImageView*>(board)) {
+            const CCSize size = image->getSize();
+            image->setSize(CCSize(size.width * sx, size.height * sy));
+        } else {
+            board->setScale(sx, sy);
+        }
     }
 
     CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(kWheelFrames);
@@ -185,6 +192,9 @@ bool PKAwardDialog::init()
         tryLabel->setScale(0.85f);
     }
     PKPlaceholder::replace(m_content, kTagTry, tryLabel);
+    // The line stays on its board in every language.
+    if (auto* board = dynamic_cast<ImageView*>(m_content->getChildByTag(kTagLabelBoard)))
+        PKLabelFit::fitWidth(tryLabel, board->getSize().width * board->getScaleX() * PKLabelFit::kCaptionShare);
     if (CCScale9Sprite* board = CCScale9Sprite::createWithSpriteFrameName("boardIn1.png")) {
         board->setPreferredSize(CCSize(350, PKLanguageScale::hasLongWords() ? 100 : 64));
         PKPlaceholder::replace(m_content, kTagBoard, board);

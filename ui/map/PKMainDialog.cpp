@@ -100,8 +100,7 @@ void PKMainDialog::setLoginLabel(const CCPoint& at, float scale)
     CCLabelTTF* label = PKLabelFactory::createButtonLabel(getLocalizedString("Login"), kButtonLabelSize);
     label->setPosition(at);
     label->setScale(scale);
-    // The caption stands beside the icon: it keeps to the face's part right of its centre
-    // (the face is drawn smaller on the small screen classes, the text is not).
+    // The caption stands beside the icon: it keeps to the face's part right of its centre.
     const float halfFace = m_loginButton->getDisplaySize().width / 2;
     PKLabelFit::fitWidth(label, 2 * (halfFace - std::abs(at.x)) * PKLabelFit::kCaptionShare);
     m_loginButton->addDisplayChild(label, 1, 1);

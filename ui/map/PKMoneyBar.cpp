@@ -23,6 +23,7 @@ using namespace cocos2d::extension;
 namespace {
 
 const char* const kAddButtonFrame = "addButtonNormal.png";
+const char* const kShortBackgroundFrame = "moneyBarBgShort.png";
 const char* const kObserved[] = {"iap_transaction_sucess", "event_refreshMoney", "event_refreshEnergy",
                                  "event_refreshStar", "app_event_become_active"};
 
@@ -117,6 +118,15 @@ bool PKMoneyBar::init(PKMoneyBarDelegate* delegate, bool hideStars)
     if (hideStars) {
         for (int tag : {kStarBack, kStarIcon, kStarDecoration, kStarLabel}) {
             if (CCNode* node = getChildByTag(tag)) node->removeFromParent();
+        }
+        // The board ends after the gem part: nothing stands where the stars were.
+        CCNode* board = getChildByTag(kBackground);
+        if (CCSprite* shortBoard = CCSprite::createWithSpriteFrameName(kShortBackgroundFrame)) {
+            const CCSize size = shortBoard->getContentSize();
+            shortBoard->setPosition(ccp(size.width / 2, board ? board->getPositionY() : size.height / 2));
+            addChild(shortBoard, board ? board->getZOrder() : 0, kBackground);
+            if (board) board->removeFromParent();
+            setContentSize(CCSize(size.width, getContentSize().height));
         }
     } else {
         replaceWithLabel(kStarLabel, PKLabelFactory::createContentLabel("", 30.f));
