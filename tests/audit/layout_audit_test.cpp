@@ -217,11 +217,23 @@ void AuditWalk::walkMap()
 
 PKGamingScene* AuditWalk::enterLevel(PKLevelData* level)
 {
-    PKGamingScene* before = runningPlayScreen();
-    CCDirector::sharedDirector()->replaceScene(PKLoadingGameScene::scene(level));
+    // A tutorial just finished starts its level again (a new play screen), which may come
+    // after this one: then this level is entered once more. The level is held meanwhile (the
+    // database hands it out autoreleased).
+    level->retain();
     PKGamingScene* screen = nullptr;
-    stepUntil([&] { return (screen = runningPlayScreen()) != nullptr && screen != before; }, 60 * 60);
-    return screen != before ? screen : nullptr;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        PKGamingScene* before = runningPlayScreen();
+        CCDirector::sharedDirector()->replaceScene(PKLoadingGameScene::scene(level));
+        stepUntil([&] { return (screen = runningPlayScreen()) != nullptr && screen != before; }, 60 * 60);
+        if (screen && screen != before) step(60); // a replay that was on its way replaces it now
+        screen = runningPlayScreen();
+        if (screen && screen != before && screen->getLevelData() && screen->getLevelData()->level == level->level)
+            break;
+        screen = nullptr;
+    }
+    level->release();
+    return screen;
 }
 
 void AuditWalk::walkPlay()
