@@ -114,6 +114,7 @@ bool HeadlessRunner::screenshot(const std::string& path)
         return false;
     }
     CCImage* image = new CCImage();
+    image->setFastPngCompression(true);
     bool ok = image->initWithRawData(rgba.data(), (int)rgba.size(), w, h) && image->saveToFile(path.c_str(), true);
     image->release();
     if (!ok) CCLOG("HeadlessRunner: cannot write the screenshot %s", path.c_str());

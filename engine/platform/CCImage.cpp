@@ -296,11 +296,12 @@ bool decodeWebp(const unsigned char* data, size_t len, CCImage::Pixels& out, con
 
 // ---- Writers --------------------------------------------------------------------------
 
-bool writePng(const std::string& path, const unsigned char* pixels, int w, int h, int channels)
+bool writePng(const std::string& path, const unsigned char* pixels, int w, int h, int channels, bool fast)
 {
     png_image image;
     std::memset(&image, 0, sizeof(image));
     image.version = PNG_IMAGE_VERSION;
+    if (fast) image.flags |= PNG_IMAGE_FLAG_FAST;
     image.width = (png_uint_32)w;
     image.height = (png_uint_32)h;
     image.format = channels == 4 ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
@@ -489,7 +490,7 @@ bool CCImage::saveToFile(const char* pszFilePath, bool bIsToRGB)
 
     std::string temp = path + ".tmp";
     bool ok = jpeg ? writeJpeg(temp, pixels, m_pixels.width, m_pixels.height)
-                   : writePng(temp, pixels, m_pixels.width, m_pixels.height, channels);
+                   : writePng(temp, pixels, m_pixels.width, m_pixels.height, channels, m_fastPng);
     if (!ok) {
         std::remove(temp.c_str());
         return false;

@@ -65,6 +65,8 @@ public:
     // PNG for .png, JPEG for .jpg/.jpeg (no alpha). isToRGB drops the alpha channel.
     // Written to a temporary file and renamed into place.
     bool saveToFile(const char* pszFilePath, bool bIsToRGB = true);
+    // PNGs compressed for speed rather than size (screenshots taken by the hundred).
+    void setFastPngCompression(bool fast) { m_fastPng = fast; }
 
     // Decoders used by the init functions and by the texture cache's worker thread.
     static bool decodeFile(const std::string& fullPath, Pixels& out);
@@ -73,6 +75,7 @@ public:
 
 private:
     Pixels m_pixels;
+    bool m_fastPng = false;
 };
 
 } // namespace cocos2d

@@ -97,28 +97,44 @@ bool AuditAllowList::listed(const std::vector<std::string>& list, const std::str
 
 bool AuditAllowList::allows(const AuditFinding& finding, const std::string& screenClass, const std::string& language)
 {
-    bool allowed = false;
+    return !allowing(finding, screenClass, language).empty();
+}
+
+std::vector<int> AuditAllowList::allowing(const AuditFinding& finding, const std::string& screenClass,
+                                          const std::string& language)
+{
+    std::vector<int> lines;
     for (Entry& entry : m_entries) {
         if (entry.check != finding.check || !listed(entry.classes, screenClass) || !listed(entry.languages, language))
             continue;
         if (!matches(entry.screen, finding.screen) || !matches(entry.path, finding.path)) continue;
         entry.used = true;
-        allowed = true;
+        lines.push_back(entry.lineNumber);
     }
-    return allowed;
+    return lines;
 }
 
-std::vector<std::string> AuditAllowList::stale(const std::string& screenClass, const std::string& language,
-                                               const std::vector<std::string>& walkedScreens) const
+std::vector<int> AuditAllowList::staleLines(const std::string& screenClass, const std::string& language,
+                                           const std::vector<std::string>& walkedScreens) const
 {
-    std::vector<std::string> out;
+    std::vector<int> out;
     for (const Entry& entry : m_entries) {
         if (entry.used || !listed(entry.classes, screenClass) || !listed(entry.languages, language)) continue;
         // Screens whose content is drawn at random (seated customers, prizes) may not show it.
         if (entry.reason.rfind("varies:", 0) == 0) continue;
         bool walked = false;
         for (const std::string& screen : walkedScreens) walked = walked || matches(entry.screen, screen);
-        if (walked) out.push_back("line " + std::to_string(entry.lineNumber) + ": " + entry.line);
+        if (walked) out.push_back(entry.lineNumber);
     }
+    return out;
+}
+
+std::vector<std::string> AuditAllowList::stale(const std::string& screenClass, const std::string& language,
+                                               const std::vector<std::string>& walkedScreens) const
+{
+    std::vector<std::string> out;
+    for (int line : staleLines(screenClass, language, walkedScreens))
+        for (const Entry& entry : m_entries)
+            if (entry.lineNumber == line) out.push_back("line " + std::to_string(line) + ": " + entry.line);
     return out;
 }

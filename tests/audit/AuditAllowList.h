@@ -24,10 +24,16 @@ public:
 
     // Whether an entry allows the finding in this run; the entry counts as used.
     bool allows(const AuditFinding& finding, const std::string& screenClass, const std::string& language);
+    // The line numbers of the entries that allow the finding in this run (each counts as used).
+    std::vector<int> allowing(const AuditFinding& finding, const std::string& screenClass,
+                              const std::string& language);
     // The entries (as written, with their line) that cover this run and one of the walked
     // screens but allowed nothing.
     std::vector<std::string> stale(const std::string& screenClass, const std::string& language,
                                    const std::vector<std::string>& walkedScreens) const;
+    // The same entries by line number.
+    std::vector<int> staleLines(const std::string& screenClass, const std::string& language,
+                                const std::vector<std::string>& walkedScreens) const;
 
     size_t size() const { return m_entries.size(); }
     static bool matches(const std::string& pattern, const std::string& text);

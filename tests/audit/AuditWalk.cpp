@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -10,12 +11,23 @@
 #include "cocostudio/gui/Widget.h"
 #include "core/PKBaseButton.h"
 #include "core/PKBaseDialog.h"
+#include "cocostudio/armature/utils/CCDataReaderHelper.h"
 #include "director/CCDirector.h"
+#include "director/CCDirectorRenderer.h"
+#include "renderer/CCTextureCache.h"
 #include "extensions/CCScrollView.h"
 #include "gameplay/PKReachableItem.h"
 #include "ui/map/PKMap.h"
 
 using namespace cocos2d;
+
+namespace {
+
+// Seconds a loading thread may take for what it was given before the walk goes on anyway
+// (only a hang comes near it: a sanitizer build on a busy machine decodes in well under one).
+constexpr float kLoadingBound = 60.f;
+
+} // namespace
 
 #ifndef KITCHEN_AUDIT_ALLOW_LIST
 #define KITCHEN_AUDIT_ALLOW_LIST ""
@@ -35,8 +47,10 @@ void AuditWalk::SetUp()
         std::string run = std::string(GetParam().screenClass) + "_" + GetParam().language;
         if (run != "960x640_de" && run != "1280x720_en") GTEST_SKIP() << "this build walks a sample of the runs";
     }
+    m_startCpu = std::clock();
     ScenarioLaunchTest::SetUp();
     if (IsSkipped()) return;
+    CCDirectorRenderer::setDrawingSkipped(true);
     m_shell->languages = {GetParam().device};
     // The gallery's folder: given, or <root>/<class>/<language> (CTest writes the build's gallery).
     if (!drawsGallery()) return;
@@ -50,7 +64,30 @@ void AuditWalk::SetUp()
     if (!m_galleryDir.empty()) std::filesystem::create_directories(m_galleryDir);
 }
 
-void AuditWalk::TearDown() { ScenarioLaunchTest::TearDown(); }
+void AuditWalk::TearDown()
+{
+    ScenarioLaunchTest::TearDown();
+    CCDirectorRenderer::setDrawingSkipped(false);
+}
+
+void AuditWalk::step(int frames)
+{
+    for (int i = 0; i < frames; ++i) {
+        // Armature files first: what they read may queue pictures.
+        extension::CCDataReaderHelper::sharedDataReaderHelper()->waitForAsyncParses(kLoadingBound);
+        CCTextureCache::sharedTextureCache()->waitForAsyncDecodes(kLoadingBound);
+        runFrames(1);
+    }
+}
+
+PKMapScene* AuditWalk::launchToMapInSteps(bool keepTitlePanel)
+{
+    launch(1);
+    if (!stepUntil([] { return PKMapScene::getRunningMap() && isMapActive(); }, 60 * 60)) return nullptr;
+    step(30);
+    if (!keepTitlePanel && leaveTitlePanel(PKMapScene::getRunningMap())) step(40);
+    return PKMapScene::getRunningMap();
+}
 
 LayoutAudit::Hooks AuditWalk::hooks()
 {
@@ -92,6 +129,11 @@ void AuditWalk::audit(const std::string& name)
 {
     CCScene* scene = CCDirector::sharedDirector()->getRunningScene();
     ASSERT_NE(scene, nullptr) << name;
+    // The two frames the audit looks at are drawn; the walk's others are not.
+    struct Drawn {
+        Drawn() { CCDirectorRenderer::setDrawingSkipped(false); }
+        ~Drawn() { CCDirectorRenderer::setDrawingSkipped(true); }
+    } drawn;
     runFrames(1);
     LayoutAudit layout(hooks());
     layout.collect(scene);
@@ -106,7 +148,6 @@ void AuditWalk::audit(const std::string& name)
     runFrames(1);
     runner().readFrame(bare.rgba, bare.width, bare.height);
     layout.setLabelsVisible(true);
-    runFrames(1);
     for (AuditFinding& finding : layout.check(name, shown, bare)) m_findings.push_back(std::move(finding));
     m_screens.push_back(name);
 }
@@ -125,20 +166,7 @@ void AuditWalk::auditPlay(const std::string& name, PKGamingScene* screen)
         m_findings.push_back(std::move(finding));
 }
 
-void AuditWalk::settle(int frames)
-{
-    CCScene* scene = CCDirector::sharedDirector()->getRunningScene();
-    if (!scene) {
-        runFrames(frames);
-        return;
-    }
-    // Held: the scene may be replaced meanwhile; the one hidden is shown again.
-    scene->retain();
-    scene->setVisible(false);
-    runFrames(frames);
-    scene->setVisible(true);
-    scene->release();
-}
+void AuditWalk::settle(int frames) { step(frames); }
 
 void AuditWalk::closeDialogs()
 {
@@ -156,7 +184,7 @@ void AuditWalk::closeDialogs()
         look(scene, 0);
         if (dialogs.empty()) break;
         for (CCNode* dialog : dialogs) dialog->removeFromParent();
-        runFrames(2);
+        step(2);
     }
 }
 
@@ -182,9 +210,28 @@ void AuditWalk::finish()
         }
         report.open(file, std::ios::app);
     }
+    // Everything the run found and which entries allowed it, for scripts/audit-allowlist.
+    std::ofstream record;
+    if (const char* recordDir = std::getenv("KITCHEN_AUDIT_RECORD"); recordDir && *recordDir) {
+        std::string suite = ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name();
+        std::replace(suite.begin(), suite.end(), '/', '-');
+        std::filesystem::create_directories(recordDir);
+        record.open((std::filesystem::path(recordDir) / (suite + "_" + run.screenClass + "_" + run.language + ".tsv")),
+                    std::ios::trunc);
+        if (!record) ADD_FAILURE() << "cannot write the audit record in " << recordDir;
+        record << "run\t" << suite << "\t" << run.screenClass << "\t" << run.language << "\n";
+        for (const std::string& screen : m_screens) record << "screen\t" << screen << "\n";
+    }
     int failed = 0;
     for (const AuditFinding& f : m_findings) {
-        if (allow.allows(f, run.screenClass, run.language)) continue;
+        std::vector<int> lines = allow.allowing(f, run.screenClass, run.language);
+        if (record) {
+            record << "finding\t" << f.check << "\t" << f.screen << "\t" << f.path << "\t" << f.nodeClass << "\t"
+                   << f.detail << "\t";
+            for (size_t i = 0; i < lines.size(); ++i) record << (i ? "," : "") << lines[i];
+            record << "\n";
+        }
+        if (!lines.empty()) continue;
         ++failed;
         ADD_FAILURE() << f.check << " [" << run.screenClass << " " << run.language << "] " << f.screen << " "
                       << f.path << " (" << f.nodeClass << "): " << f.detail;
@@ -195,7 +242,14 @@ void AuditWalk::finish()
     for (const std::string& entry : allow.stale(run.screenClass, run.language, m_screens))
         ADD_FAILURE() << "allow-list entry allows nothing any more [" << run.screenClass << " " << run.language
                       << "], remove it: " << entry;
+    if (record) {
+        for (int line : allow.staleLines(run.screenClass, run.language, m_screens)) record << "stale\t" << line << "\n";
+        // A record without its end is from a walk that stopped half-way.
+        record << "end\n";
+    }
     if (!m_galleryDir.empty()) m_sheet.save((std::filesystem::path(m_galleryDir) / "contact.png").string());
-    std::printf("layout audit %s %s: %zu screens, %zu findings, %d outside the allow-list\n", run.screenClass,
-                run.language, m_screens.size(), m_findings.size(), failed);
+    // CPU time of the process (GL drawing threads included): what the walk costs a CI machine.
+    std::printf("layout audit %s %s: %zu screens, %zu findings, %d outside the allow-list, %.1f s CPU\n",
+                run.screenClass, run.language, m_screens.size(), m_findings.size(), failed,
+                double(std::clock() - m_startCpu) / CLOCKS_PER_SEC);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -68,12 +69,29 @@ protected:
     static LayoutAudit::Hooks hooks();
     // Removes every dialog (and the quit question) from the running scene.
     void closeDialogs();
-    // Runs frames until the dialogs' opening animations are over, without drawing them
-    // (drawing is most of a headless frame).
+    // Runs frames until the dialogs' opening animations are over.
     void settle(int frames = 60);
+
+    // The walk draws only the frames it audits (drawing is most of a headless frame) and runs
+    // every other frame after the loading threads finished what they were given, so that it
+    // runs the same frames, and draws the same random customers, on a fast or a busy machine.
+    void step(int frames);
+    template <class Condition>
+    bool stepUntil(Condition done, int maxFrames)
+    {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            step(1);
+        }
+        return done();
+    }
+    // The launch up to the map with its entry transition over (the title panel left with
+    // "play" unless keepTitlePanel); null when the map never comes.
+    PKMapScene* launchToMapInSteps(bool keepTitlePanel);
 
     std::vector<AuditFinding> m_findings;
     std::vector<std::string> m_screens;
     std::string m_galleryDir;
     ContactSheet m_sheet;
+    std::clock_t m_startCpu = 0;
 };

@@ -24,7 +24,7 @@ protected:
 
 TEST_P(AuditKitchens, EveryLevel)
 {
-    ASSERT_NE(launchToMap(), nullptr);
+    ASSERT_NE(launchToMapInSteps(false), nullptr);
     CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
     for (const char* sheet : {"GamingRes.plist", "PublicRes.plist"}) frames->addSpriteFramesWithFile(sheet);
     PKLevelDatabase* levels = PKLevelDatabase::getInstance();
@@ -37,17 +37,16 @@ TEST_P(AuditKitchens, EveryLevel)
             PKLevelData* level = levels->getLevelData(number, mapType);
             if (!level || !seen.insert(PlayScreenAudit::kitchenKey(*level)).second) continue;
             if (level->background.empty()) level->background = "gamingBg/kitchen1.png";
-            // Made at once, not drawn: the items stand where they will (the loading scene
-            // would only load their pictures ahead).
+            // Made at once: the items stand where they will (the loading scene would only
+            // load their pictures ahead).
             CCScene* scene = CCScene::create();
             PKGamingScene* screen = PKGamingScene::create(scene, level, nullptr, nullptr);
             if (!screen) {
                 ADD_FAILURE() << "no play screen for level " << letter << number;
                 continue;
             }
-            scene->setVisible(false);
             CCDirector::sharedDirector()->replaceScene(scene);
-            runFrames(3);
+            step(3);
             ++kitchens;
             std::string name = std::string("kitchen_") + letter + std::to_string(number);
             m_screens.push_back(name);

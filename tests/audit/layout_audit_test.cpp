@@ -155,7 +155,7 @@ void AuditWalk::walkMapDialogs(PKMapScene* map)
 
 void AuditWalk::walkMap()
 {
-    PKMapScene* map = launchToMap(true);
+    PKMapScene* map = launchToMapInSteps(true);
     ASSERT_NE(map, nullptr);
     audit("title");
     leaveTitlePanel(map);
@@ -217,11 +217,23 @@ void AuditWalk::walkMap()
 
 PKGamingScene* AuditWalk::enterLevel(PKLevelData* level)
 {
-    PKGamingScene* before = runningPlayScreen();
-    CCDirector::sharedDirector()->replaceScene(PKLoadingGameScene::scene(level));
+    // A tutorial just finished starts its level again (a new play screen), which may come
+    // after this one: then this level is entered once more. The level is held meanwhile (the
+    // database hands it out autoreleased).
+    level->retain();
     PKGamingScene* screen = nullptr;
-    runUntil([&] { return (screen = runningPlayScreen()) != nullptr && screen != before; }, 120);
-    return screen != before ? screen : nullptr;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        PKGamingScene* before = runningPlayScreen();
+        CCDirector::sharedDirector()->replaceScene(PKLoadingGameScene::scene(level));
+        stepUntil([&] { return (screen = runningPlayScreen()) != nullptr && screen != before; }, 60 * 60);
+        if (screen && screen != before) step(60); // a replay that was on its way replaces it now
+        screen = runningPlayScreen();
+        if (screen && screen != before && screen->getLevelData() && screen->getLevelData()->level == level->level)
+            break;
+        screen = nullptr;
+    }
+    level->release();
+    return screen;
 }
 
 void AuditWalk::walkPlay()
@@ -306,30 +318,26 @@ void AuditWalk::followGuide(PKGamingScene* screen, const std::string& prefix)
 {
     PKGuideManager* guides = PKGuideManager::getInstance();
     float height = CCDirector::sharedDirector()->getWinSize().height;
-    // Played as a player follows the guide: tap what the step points at, else anywhere. The
-    // screen is drawn only for the audit (drawing is most of a headless frame).
-    screen->setVisible(false);
+    // Played as a player follows the guide: tap what the step points at, else anywhere.
     int seen = -1;
     for (int round = 0; round < 1500 && guides->isGuideRunning(); ++round) {
-        runFrames(10);
-        PKGuideStep* step = guides->getCurrentStep();
-        if (!step || !guides->getMask() || !guides->getMask()->getParent()) continue;
+        step(10);
+        PKGuideStep* current = guides->getCurrentStep();
+        if (!current || !guides->getMask() || !guides->getMask()->getParent()) continue;
         if (guides->getStepIndex() != seen) {
             seen = guides->getStepIndex();
-            runFrames(20); // the bubble slides in
-            screen->setVisible(true);
+            step(20); // the bubble slides in
             char name[64];
             std::snprintf(name, sizeof name, "%s_step%02d", prefix.c_str(), seen + 1);
             audit(name);
-            screen->setVisible(false);
         }
-        CCPoint at = step->target ? ccp(step->target->touchRect.getMidX(), step->target->touchRect.getMidY())
+        CCPoint at = current->target
+            ? ccp(current->target->touchRect.getMidX(), current->target->touchRect.getMidY())
                                   : ccp(CCDirector::sharedDirector()->getWinSize().width / 2, height * 0.6f);
         tap(at.x, height - at.y);
-        runFrames(3);
+        step(3);
         if (runningPlayScreen() != screen) break;
     }
-    screen->setVisible(true);
 }
 
 TEST_P(AuditWalk, EveryScreen)
