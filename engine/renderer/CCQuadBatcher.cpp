@@ -1,5 +1,7 @@
 #include "renderer/CCQuadBatcher.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
@@ -15,26 +17,55 @@ namespace {
 
 // 16-bit indices: 4 * kMaxQuads vertices must stay below 65536.
 const unsigned int kMaxQuads = 8192;
+// Opaque rectangles remembered while looking for hidden quads; later ones only cost time.
+const size_t kMaxOccluders = 32;
+// Rectangle pieces one hidden-quad test may split into before it gives up (and draws).
+const int kCoverBudget = 64;
 
-struct BatchState {
-    std::vector<ccV3F_C4B_T2F> vertices;
+// Consecutive pending quads that share texture, program and blend function.
+struct Run {
     GLuint texture = 0;
     CCGLProgram* program = nullptr;
     ccBlendFunc blend = {GL_ONE, GL_ZERO};
+    unsigned int first = 0; // first quad
+    unsigned int count = 0;
+    // Every texel of the texture is opaque (as every submitter of quads with it said).
+    bool opaqueTexture = false;
+    // The program places vertices through CC_MVPMatrix: vertex positions are screen places.
+    bool placed = false;
+};
+
+// An axis-aligned rectangle in world space (where the model-view matrix is identity).
+struct Rect {
+    float x0, y0, x1, y1;
+    bool empty() const { return !(x0 < x1 && y0 < y1); }
+    bool contains(const Rect& r) const { return x0 <= r.x0 && y0 <= r.y0 && r.x1 <= x1 && r.y1 <= y1; }
+    bool overlaps(const Rect& r) const { return x0 < r.x1 && r.x0 < x1 && y0 < r.y1 && r.y0 < y1; }
+};
+
+struct BatchState {
+    // The pending quads of every run, in world space.
+    std::vector<ccV3F_C4B_T2F> vertices;
+    std::vector<Run> runs;
     GLuint vbo = 0;
     GLuint ibo = 0;
     bool flushing = false;
     bool enabled = true;
-    // Every pending vertex colour is opaque white: the standard program's colour multiply
-    // changes nothing, and the texture-only program does less per pixel.
-    bool allWhite = true;
-    // Every pending vertex colour is opaque, and so is every texel of the run's texture
-    // (as every submitter of quads with it said): alpha blending changes nothing.
-    bool allOpaque = true;
-    bool opaqueTexture = false;
     bool culling = true;
+    bool occlusion = true;
+    // Some pending quad may hide others (an opaque texture among the runs).
+    bool mayOcclude = false;
+    bool countingArea = false;
+    double areaScreens = 0;
+    // Scratch for flush.
+    std::vector<unsigned char> hidden;
+    std::vector<Rect> occluders;
 
-    BatchState() { vertices.reserve(4 * 512); }
+    BatchState()
+    {
+        vertices.reserve(4 * 512);
+        runs.reserve(64);
+    }
 };
 
 BatchState& batch()
@@ -66,24 +97,14 @@ void ensureBuffers(BatchState& s)
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
-// Starts a new run when the state differs; returns false when the submission is unusable.
-bool prepare(GLuint texture, CCGLProgram* program, const ccBlendFunc& blend, unsigned int count)
-{
-    BatchState& s = batch();
-    if (!program) {
-        CCLOG("CCQuadBatcher: quad without a shader program dropped");
-        return false;
-    }
-    if (!s.vertices.empty() && (s.texture != texture || s.program != program || s.blend != blend)) {
-        CCQuadBatcher::flush();
-    }
-    s.texture = texture;
-    s.program = program;
-    s.blend = blend;
-    return count > 0;
-}
+CCGLProgram* standardProgram(const char* key) { return CCShaderCache::sharedShaderCache()->programForKey(key); }
 
 bool isWhite(const ccV3F_C4B_T2F& v) { return (v.colors.r & v.colors.g & v.colors.b & v.colors.a) == 255; }
+
+bool isOpaqueColour(const ccV3F_C4B_T2F* v)
+{
+    return (v[0].colors.a & v[1].colors.a & v[2].colors.a & v[3].colors.a) == 255;
+}
 
 // Whether a quad lies wholly on the far side of one edge of the clip volume (x or y), given
 // the matrix from its space to clip space. Such a quad makes no fragment at all, so leaving it
@@ -107,6 +128,180 @@ bool isOutsideClip(const ccV3F_C4B_T2F_Quad& quad, const kmMat4& toClip)
     return left == 4 || right == 4 || below == 4 || above == 4;
 }
 
+// A projection that maps world x to screen x and world y to screen y, each increasing
+// (the 2D orthographic one): world rectangles stay rectangles, and a rectangle inside another
+// stays inside it on screen, to the rounding of every vertex alike.
+bool isAxisAlignedProjection(const kmMat4& p)
+{
+    const float* m = p.mat;
+    return m[0] > 0 && m[5] > 0 && m[1] == 0 && m[4] == 0 && m[2] == 0 && m[6] == 0 && m[3] == 0 && m[7] == 0
+        && m[11] == 0 && m[15] == 1;
+}
+
+// The world rectangle the clip volume shows, under an axis-aligned projection.
+Rect visibleRect(const kmMat4& p)
+{
+    const float* m = p.mat;
+    return {(-1.f - m[12]) / m[0], (-1.f - m[13]) / m[5], (1.f - m[12]) / m[0], (1.f - m[13]) / m[5]};
+}
+
+Rect boundsOf(const ccV3F_C4B_T2F* v)
+{
+    Rect r{v[0].vertices.x, v[0].vertices.y, v[0].vertices.x, v[0].vertices.y};
+    for (int i = 1; i < 4; ++i) {
+        r.x0 = std::min(r.x0, v[i].vertices.x);
+        r.x1 = std::max(r.x1, v[i].vertices.x);
+        r.y0 = std::min(r.y0, v[i].vertices.y);
+        r.y1 = std::max(r.y1, v[i].vertices.y);
+    }
+    return r;
+}
+
+// Whether every corner lies well inside the near and far planes (nothing clipped in depth).
+bool isWithinDepth(const ccV3F_C4B_T2F* v, const kmMat4& p)
+{
+    for (int i = 0; i < 4; ++i) {
+        if (std::fabs(p.mat[10] * v[i].vertices.z + p.mat[14]) > 0.999f) return false;
+    }
+    return true;
+}
+
+// Whether the quad is a rectangle with its sides along the axes (either winding).
+bool isAxisAligned(const ccV3F_C4B_T2F* v)
+{
+    const ccVertex3F &tl = v[0].vertices, &bl = v[1].vertices, &tr = v[2].vertices, &br = v[3].vertices;
+    return (tl.x == bl.x && tr.x == br.x && tl.y == tr.y && bl.y == br.y)
+        || (tl.x == tr.x && bl.x == br.x && tl.y == bl.y && tr.y == br.y);
+}
+
+// Whether the rectangles from `from` on cover r wholly: r minus each overlapping one leaves up
+// to four pieces, each of which the rest must cover.
+bool isCovered(const Rect& r, const std::vector<Rect>& rects, size_t from, int& budget)
+{
+    for (size_t i = from; i < rects.size(); ++i) {
+        const Rect& o = rects[i];
+        if (!o.overlaps(r)) continue;
+        if (o.contains(r)) return true;
+        if ((budget -= 4) < 0) return false;
+        const Rect pieces[4] = {
+            {r.x0, r.y0, std::min(r.x1, o.x0), r.y1},                           // left of o
+            {std::max(r.x0, o.x1), r.y0, r.x1, r.y1},                           // right of o
+            {std::max(r.x0, o.x0), r.y0, std::min(r.x1, o.x1), std::min(r.y1, o.y0)}, // below
+            {std::max(r.x0, o.x0), std::max(r.y0, o.y1), std::min(r.x1, o.x1), r.y1}, // above
+        };
+        for (const Rect& piece : pieces) {
+            if (!piece.empty() && !isCovered(piece, rects, i + 1, budget)) return false;
+        }
+        return true;
+    }
+    return false;
+}
+
+// Marks in s.hidden the pending quads that opaque quads drawn after them in this flush cover
+// wholly on screen. A quad whose every fragment is overwritten by fragments that ignore what
+// is below them (opaque texels at opaque vertex colours under the usual alpha blending, or no
+// blending) changes no pixel of the frame. Returns the number of hidden quads.
+unsigned int findHiddenQuads(BatchState& s)
+{
+    const unsigned int quadCount = (unsigned int)(s.vertices.size() / 4);
+    s.hidden.assign(quadCount, 0);
+    const kmMat4& projection = kmGLTopMatrix(KM_GL_PROJECTION);
+    if (!isAxisAlignedProjection(projection)) return 0;
+    // Stencil and depth tests decide per fragment what lands; a stencil pass may even be the
+    // purpose of a draw.
+    if (glIsEnabled(GL_STENCIL_TEST) || glIsEnabled(GL_DEPTH_TEST)) return 0;
+    const Rect visible = visibleRect(projection);
+    CCGLProgram* colourProgram = standardProgram(kCCShader_PositionTextureColor);
+    CCGLProgram* textureProgram = standardProgram(kCCShader_PositionTexture);
+    std::vector<Rect>& occluders = s.occluders;
+    occluders.clear();
+    Rect reach{0, 0, 0, 0}; // bounds of the occluders
+    unsigned int hiddenCount = 0;
+    for (size_t r = s.runs.size(); r-- > 0;) {
+        const Run& run = s.runs[r];
+        if (!run.placed) continue;
+        const bool blendIgnoresBelow = run.blend.src == GL_ONE && run.blend.dst == GL_ZERO;
+        const bool canHide = run.opaqueTexture && (run.program == colourProgram || run.program == textureProgram)
+            && (blendIgnoresBelow || ccGLIsAlphaBlend(run.blend.src, run.blend.dst));
+        for (unsigned int q = run.first + run.count; q-- > run.first;) {
+            const ccV3F_C4B_T2F* v = &s.vertices[q * 4];
+            Rect bounds = boundsOf(v);
+            Rect shown{std::max(bounds.x0, visible.x0), std::max(bounds.y0, visible.y0),
+                       std::min(bounds.x1, visible.x1), std::min(bounds.y1, visible.y1)};
+            if (!occluders.empty() && !shown.empty() && reach.contains(shown)) {
+                int budget = kCoverBudget;
+                if (isCovered(shown, occluders, 0, budget)) {
+                    s.hidden[q] = 1;
+                    ++hiddenCount;
+                    continue;
+                }
+            }
+            if (canHide && occluders.size() < kMaxOccluders && !shown.empty() && isAxisAligned(v)
+                && (run.program == textureProgram || isOpaqueColour(v)) && isWithinDepth(v, projection)) {
+                reach = occluders.empty() ? shown
+                                          : Rect{std::min(reach.x0, shown.x0), std::min(reach.y0, shown.y0),
+                                                 std::max(reach.x1, shown.x1), std::max(reach.y1, shown.y1)};
+                occluders.push_back(shown);
+            }
+        }
+    }
+    return hiddenCount;
+}
+
+// Leaves out the hidden quads, keeping the order of the rest; runs that lose every quad go.
+void dropHiddenQuads(BatchState& s)
+{
+    unsigned int out = 0;
+    size_t keptRuns = 0;
+    for (Run& run : s.runs) {
+        unsigned int first = out;
+        for (unsigned int q = run.first; q < run.first + run.count; ++q) {
+            if (s.hidden[q]) continue;
+            if (out != q) std::copy_n(&s.vertices[q * 4], 4, &s.vertices[out * 4]);
+            ++out;
+        }
+        run.first = first;
+        run.count = out - first;
+        if (run.count) s.runs[keptRuns++] = run;
+    }
+    s.runs.resize(keptRuns);
+    s.vertices.resize((size_t)out * 4);
+}
+
+// Screens of area (of the clip volume) the quads cover, for overdraw figures.
+double screensCovered(const ccV3F_C4B_T2F* v, unsigned int quadCount, const kmMat4& toClip)
+{
+    const float* m = toClip.mat;
+    double area = 0;
+    for (unsigned int q = 0; q < quadCount; ++q, v += 4) {
+        float x[4], y[4];
+        for (int i = 0; i < 4; ++i) {
+            float vx = v[i].vertices.x, vy = v[i].vertices.y, vz = v[i].vertices.z;
+            float w = m[3] * vx + m[7] * vy + m[11] * vz + m[15];
+            if (w == 0.f) w = 1.f;
+            x[i] = (m[0] * vx + m[4] * vy + m[8] * vz + m[12]) / w;
+            y[i] = (m[1] * vx + m[5] * vy + m[9] * vz + m[13]) / w;
+        }
+        if (isAxisAligned(v)) {
+            float x0 = std::max(-1.f, std::min({x[0], x[1], x[2], x[3]}));
+            float x1 = std::min(1.f, std::max({x[0], x[1], x[2], x[3]}));
+            float y0 = std::max(-1.f, std::min({y[0], y[1], y[2], y[3]}));
+            float y1 = std::min(1.f, std::max({y[0], y[1], y[2], y[3]}));
+            if (x0 < x1 && y0 < y1) area += (double)(x1 - x0) * (y1 - y0);
+        } else {
+            // Corners tl, bl, br, tr go round the quad; off-screen parts are counted too.
+            const int ring[4] = {0, 1, 3, 2};
+            double twice = 0;
+            for (int i = 0; i < 4; ++i) {
+                int a = ring[i], b = ring[(i + 1) % 4];
+                twice += (double)x[a] * y[b] - (double)x[b] * y[a];
+            }
+            area += std::fabs(twice) / 2;
+        }
+    }
+    return area / 4.0; // the clip volume is 2 x 2
+}
+
 void appendTransformed(BatchState& s, const ccV3F_C4B_T2F_Quad* quads, unsigned int count, const kmMat4* mv,
                        const kmMat4* toClip)
 {
@@ -114,11 +309,14 @@ void appendTransformed(BatchState& s, const ccV3F_C4B_T2F_Quad* quads, unsigned 
         // The caller found the first quad on screen.
         if (toClip && q > 0 && isOutsideClip(quads[q], *toClip)) continue;
         if (s.vertices.size() >= kMaxQuads * 4) {
+            // A full buffer: the same run goes on after the flush.
+            Run run = s.runs.back();
             CCQuadBatcher::flush();
+            run.first = 0;
+            run.count = 0;
+            s.runs.push_back(run);
         }
         const ccV3F_C4B_T2F* v = &quads[q].tl;
-        if (s.allWhite) s.allWhite = isWhite(v[0]) && isWhite(v[1]) && isWhite(v[2]) && isWhite(v[3]);
-        if (s.allOpaque) s.allOpaque = (v[0].colors.a & v[1].colors.a & v[2].colors.a & v[3].colors.a) == 255;
         for (int i = 0; i < 4; ++i) {
             ccV3F_C4B_T2F out = v[i];
             if (mv) {
@@ -130,6 +328,7 @@ void appendTransformed(BatchState& s, const ccV3F_C4B_T2F_Quad* quads, unsigned 
             }
             s.vertices.push_back(out);
         }
+        ++s.runs.back().count;
     }
     if (!s.enabled) CCQuadBatcher::flush();
 }
@@ -138,6 +337,10 @@ void submit(GLuint texture, CCGLProgram* program, const ccBlendFunc& blend, cons
             unsigned int count, bool local, bool opaqueTexture = false)
 {
     if (!quads || count == 0) return;
+    if (!program) {
+        CCLOG("CCQuadBatcher: quad without a shader program dropped");
+        return;
+    }
     BatchState& s = batch();
     const kmMat4* mv = nullptr;
     if (local) {
@@ -146,7 +349,8 @@ void submit(GLuint texture, CCGLProgram* program, const ccBlendFunc& blend, cons
     }
     kmMat4 toClip;
     // Only where the program places vertices the usual way, through CC_MVPMatrix.
-    const bool cull = s.culling && program && program->getBuiltinUniform(kCCUniformMVPMatrix) != -1;
+    const bool placed = program->getBuiltinUniform(kCCUniformMVPMatrix) != -1;
+    const bool cull = s.culling && placed;
     if (cull) {
         const kmMat4& projection = kmGLTopMatrix(KM_GL_PROJECTION);
         if (mv) {
@@ -162,10 +366,51 @@ void submit(GLuint texture, CCGLProgram* program, const ccBlendFunc& blend, cons
         quads += first;
         count -= first;
     }
-    if (!prepare(texture, program, blend, count)) return;
-    // Kept across flushes of the same run (a full buffer), set again for a new one.
-    s.opaqueTexture = s.vertices.empty() ? opaqueTexture : s.opaqueTexture && opaqueTexture;
+    Run* last = s.runs.empty() ? nullptr : &s.runs.back();
+    if (last && last->texture == texture && last->program == program && last->blend == blend) {
+        // Kept across flushes of the same run (a full buffer).
+        last->opaqueTexture = last->opaqueTexture && opaqueTexture;
+    } else {
+        Run run;
+        run.texture = texture;
+        run.program = program;
+        run.blend = blend;
+        run.first = (unsigned int)(s.vertices.size() / 4);
+        run.opaqueTexture = opaqueTexture;
+        run.placed = placed;
+        s.runs.push_back(run);
+    }
+    s.mayOcclude = s.mayOcclude || opaqueTexture;
     appendTransformed(s, quads, count, mv, cull ? &toClip : nullptr);
+}
+
+// Draws one run from the vertex buffer, which holds every pending quad.
+void drawRun(const BatchState& s, const Run& run, const kmMat4& identity)
+{
+    CCGLProgram* program = run.program;
+    ccBlendFunc blend = run.blend;
+    if (program == standardProgram(kCCShader_PositionTextureColor)) {
+        bool allWhite = true, allOpaque = true;
+        const ccV3F_C4B_T2F* v = &s.vertices[(size_t)run.first * 4];
+        for (unsigned int i = 0; i < run.count * 4 && (allWhite || allOpaque); ++i) {
+            allWhite = allWhite && isWhite(v[i]);
+            allOpaque = allOpaque && v[i].colors.a == 255;
+        }
+        // Opaque texels at opaque vertex colours: alpha blending changes nothing. Opaque white
+        // vertex colours: the colour multiply changes nothing, and the texture-only program
+        // does less per pixel.
+        if (allOpaque && run.opaqueTexture && ccGLIsAlphaBlend(blend.src, blend.dst)) blend = {GL_ONE, GL_ZERO};
+        if (allWhite) {
+            if (CCGLProgram* textureOnly = standardProgram(kCCShader_PositionTexture)) program = textureOnly;
+        }
+    }
+    program->use();
+    program->setUniformsForBuiltins(kmGLTopMatrix(KM_GL_PROJECTION), identity);
+    ccGLBlendFunc(blend.src, blend.dst);
+    ccGLBindTexture2D(run.texture);
+    glDrawElements(GL_TRIANGLES, (GLsizei)(run.count * 6), GL_UNSIGNED_SHORT,
+                   (const void*)((size_t)run.first * 6 * sizeof(GLushort)));
+    CC_INCREMENT_GL_DRAWS(1);
 }
 
 } // namespace
@@ -197,49 +442,44 @@ void CCQuadBatcher::drawWorldQuads(GLuint textureName, CCGLProgram* program, con
 void CCQuadBatcher::flush()
 {
     BatchState& s = batch();
-    if (s.flushing || s.vertices.empty()) return;
+    if (s.flushing) return;
+    if (s.vertices.empty()) {
+        s.runs.clear();
+        return;
+    }
     s.flushing = true;
 
-    ensureBuffers(s);
-    kmMat4 identity;
-    kmMat4Identity(&identity);
-    CCGLProgram* program = s.program;
-    ccBlendFunc blend = s.blend;
-    const bool opaque = s.allOpaque && s.opaqueTexture;
-    if ((s.allWhite || opaque)
-        && program == CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor)) {
-        if (opaque && ccGLIsAlphaBlend(blend.src, blend.dst)) blend = {GL_ONE, GL_ZERO};
-        if (s.allWhite) {
-            if (CCGLProgram* textureOnly = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTexture))
-                program = textureOnly;
-        }
+    if (s.occlusion && s.mayOcclude && s.vertices.size() > 4 && findHiddenQuads(s) > 0)
+        dropHiddenQuads(s);
+    if (s.countingArea) {
+        s.areaScreens += screensCovered(s.vertices.data(), (unsigned int)(s.vertices.size() / 4),
+                                        kmGLTopMatrix(KM_GL_PROJECTION));
     }
-    program->use();
-    program->setUniformsForBuiltins(kmGLTopMatrix(KM_GL_PROJECTION), identity);
-    ccGLBlendFunc(blend.src, blend.dst);
-    ccGLBindTexture2D(s.texture);
-    ccGLEnableVertexAttribs(kCCVertexAttribFlag_PosColorTex);
-
-    const GLsizei stride = sizeof(ccV3F_C4B_T2F);
-    glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
-    // Orphan and refill: the driver never waits for the previous draw.
-    glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(s.vertices.size() * stride), s.vertices.data(), GL_STREAM_DRAW);
-    glVertexAttribPointer(kCCVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, stride,
-                          (const void*)offsetof(ccV3F_C4B_T2F, vertices));
-    glVertexAttribPointer(kCCVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
-                          (const void*)offsetof(ccV3F_C4B_T2F, colors));
-    glVertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, stride,
-                          (const void*)offsetof(ccV3F_C4B_T2F, texCoords));
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
-    glDrawElements(GL_TRIANGLES, (GLsizei)(s.vertices.size() / 4 * 6), GL_UNSIGNED_SHORT, nullptr);
-    // Other draw paths use client-side arrays.
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    CC_INCREMENT_GL_DRAWS(1);
+    if (!s.vertices.empty()) {
+        ensureBuffers(s);
+        kmMat4 identity;
+        kmMat4Identity(&identity);
+        ccGLEnableVertexAttribs(kCCVertexAttribFlag_PosColorTex);
+        const GLsizei stride = sizeof(ccV3F_C4B_T2F);
+        glBindBuffer(GL_ARRAY_BUFFER, s.vbo);
+        // Orphan and refill: the driver never waits for the previous draw.
+        glBufferData(GL_ARRAY_BUFFER, (GLsizeiptr)(s.vertices.size() * stride), s.vertices.data(), GL_STREAM_DRAW);
+        glVertexAttribPointer(kCCVertexAttrib_Position, 3, GL_FLOAT, GL_FALSE, stride,
+                              (const void*)offsetof(ccV3F_C4B_T2F, vertices));
+        glVertexAttribPointer(kCCVertexAttrib_Color, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              (const void*)offsetof(ccV3F_C4B_T2F, colors));
+        glVertexAttribPointer(kCCVertexAttrib_TexCoords, 2, GL_FLOAT, GL_FALSE, stride,
+                              (const void*)offsetof(ccV3F_C4B_T2F, texCoords));
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.ibo);
+        for (const Run& run : s.runs) drawRun(s, run, identity);
+        // Other draw paths use client-side arrays.
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+    }
 
     s.vertices.clear();
-    s.allWhite = true;
-    s.allOpaque = true;
+    s.runs.clear();
+    s.mayOcclude = false;
     s.flushing = false;
 }
 
@@ -257,6 +497,40 @@ void CCQuadBatcher::setCullingEnabled(bool enabled) { batch().culling = enabled;
 
 bool CCQuadBatcher::isCullingEnabled() { return batch().culling; }
 
+void CCQuadBatcher::setOcclusionEnabled(bool enabled)
+{
+    flush();
+    batch().occlusion = enabled;
+}
+
+bool CCQuadBatcher::isOcclusionEnabled() { return batch().occlusion; }
+
+void CCQuadBatcher::setAreaCounting(bool on)
+{
+    flush();
+    batch().countingArea = on;
+    batch().areaScreens = 0;
+}
+
+bool CCQuadBatcher::isCountingArea() { return batch().countingArea; }
+
+void CCQuadBatcher::countArea(const ccV3F_C4B_T2F_Quad& quad)
+{
+    BatchState& s = batch();
+    if (!s.countingArea) return;
+    kmMat4 toClip;
+    kmMat4Multiply(&toClip, &kmGLTopMatrix(KM_GL_PROJECTION), &kmGLTopMatrix(KM_GL_MODELVIEW));
+    s.areaScreens += screensCovered(&quad.tl, 1, toClip);
+}
+
+double CCQuadBatcher::takeDrawnArea()
+{
+    flush();
+    double area = batch().areaScreens;
+    batch().areaScreens = 0;
+    return area;
+}
+
 void CCQuadBatcher::purge()
 {
     flush();
@@ -264,7 +538,6 @@ void CCQuadBatcher::purge()
     if (s.vbo) glDeleteBuffers(1, &s.vbo);
     if (s.ibo) glDeleteBuffers(1, &s.ibo);
     s.vbo = s.ibo = 0;
-    s.program = nullptr;
 }
 
 } // namespace cocos2d
