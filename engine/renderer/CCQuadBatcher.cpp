@@ -21,6 +21,10 @@ const unsigned int kMaxQuads = 8192;
 const size_t kMaxOccluders = 32;
 // Rectangle pieces one hidden-quad test may split into before it gives up (and draws).
 const int kCoverBudget = 64;
+// Opaque quads a frame remembers to foretell the next one: the big ones (a hundredth of the
+// screen and more; the clip volume's area is 4).
+const size_t kMaxFrameOccluders = 64;
+const float kMinFrameOccluderArea = 0.04f;
 
 // Consecutive pending quads that share texture, program and blend function.
 struct Run {
@@ -43,6 +47,12 @@ struct Rect {
     bool overlaps(const Rect& r) const { return x0 < r.x1 && r.x0 < x1 && y0 < r.y1 && r.y0 < y1; }
 };
 
+// A rectangle in clip space and the place in the frame's draw order of the quad it is from.
+struct PlacedRect {
+    Rect rect;
+    unsigned int place;
+};
+
 struct BatchState {
     // The pending quads of every run, in world space.
     std::vector<ccV3F_C4B_T2F> vertices;
@@ -60,6 +70,23 @@ struct BatchState {
     // Scratch for flush.
     std::vector<unsigned char> hidden;
     std::vector<Rect> occluders;
+
+    // A director frame being drawn (beginFrame .. endFrame) on its own target and viewport.
+    bool inFrame = false;
+    bool guessing = true;
+    GLint frameTarget = 0;
+    GLint frameViewport[4] = {0, 0, 0, 0};
+    // Quads submitted so far in the frame, before culling: each quad's place in draw order.
+    unsigned int submitted = 0;
+    // The place in the frame of every pending quad.
+    std::vector<unsigned int> order;
+    // Opaque screen-aligned quads drawn in this frame (clip space, in draw order), and those
+    // of the frame before, which foretell what this one draws.
+    std::vector<PlacedRect> drawnOccluders;
+    std::vector<PlacedRect> lastOccluders;
+    std::vector<Rect> lastOccluderRects;
+    // Quads left out on the strength of lastOccluders: endFrame checks them.
+    std::vector<PlacedRect> guessedHidden;
 
     BatchState()
     {
@@ -197,22 +224,52 @@ bool isCovered(const Rect& r, const std::vector<Rect>& rects, size_t from, int& 
     return false;
 }
 
-// Marks in s.hidden the pending quads that opaque quads drawn after them in this flush cover
-// wholly on screen. A quad whose every fragment is overwritten by fragments that ignore what
-// is below them (opaque texels at opaque vertex colours under the usual alpha blending, or no
-// blending) changes no pixel of the frame. Returns the number of hidden quads.
-unsigned int findHiddenQuads(BatchState& s)
+// Whether leaving out quads can change nothing in this flush's state: the projection keeps
+// rectangles rectangles, and no stencil or depth test decides per fragment what lands (a
+// stencil pass may even be the purpose of a draw).
+bool occlusionApplies(const kmMat4& projection)
 {
-    const unsigned int quadCount = (unsigned int)(s.vertices.size() / 4);
-    s.hidden.assign(quadCount, 0);
-    const kmMat4& projection = kmGLTopMatrix(KM_GL_PROJECTION);
-    if (!isAxisAlignedProjection(projection)) return 0;
-    // Stencil and depth tests decide per fragment what lands; a stencil pass may even be the
-    // purpose of a draw.
-    if (glIsEnabled(GL_STENCIL_TEST) || glIsEnabled(GL_DEPTH_TEST)) return 0;
+    return isAxisAlignedProjection(projection) && !glIsEnabled(GL_STENCIL_TEST) && !glIsEnabled(GL_DEPTH_TEST);
+}
+
+// Whether the run's quads overwrite what is below them wholly where they are opaque: opaque
+// texels (at opaque vertex colours, checked per quad) under the usual alpha blending or none,
+// with a standard program (others may discard fragments).
+bool runCanHide(const Run& run)
+{
+    const bool blendIgnoresBelow = run.blend.src == GL_ONE && run.blend.dst == GL_ZERO;
+    return run.opaqueTexture && run.placed
+        && (run.program == standardProgram(kCCShader_PositionTextureColor)
+            || run.program == standardProgram(kCCShader_PositionTexture))
+        && (blendIgnoresBelow || ccGLIsAlphaBlend(run.blend.src, run.blend.dst));
+}
+
+// Whether a quad of such a run hides what is below all of its screen rectangle.
+bool quadHides(const Run& run, const ccV3F_C4B_T2F* v, const kmMat4& projection)
+{
+    return isAxisAligned(v) && (run.program == standardProgram(kCCShader_PositionTexture) || isOpaqueColour(v))
+        && isWithinDepth(v, projection);
+}
+
+Rect intersection(const Rect& a, const Rect& b)
+{
+    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+
+// A world rectangle in clip space (axis-aligned projection), cut to the clip volume.
+Rect toClipSpace(const Rect& r, const kmMat4& projection)
+{
+    const float* m = projection.mat;
+    return intersection({m[0] * r.x0 + m[12], m[5] * r.y0 + m[13], m[0] * r.x1 + m[12], m[5] * r.y1 + m[13]},
+                        {-1.f, -1.f, 1.f, 1.f});
+}
+
+// Marks in s.hidden the pending quads that opaque quads after them in this flush cover
+// wholly on screen. A quad whose every fragment is overwritten by fragments that ignore what
+// is below them changes no pixel of the frame. Returns the number of quads newly hidden.
+unsigned int findHiddenQuads(BatchState& s, const kmMat4& projection)
+{
     const Rect visible = visibleRect(projection);
-    CCGLProgram* colourProgram = standardProgram(kCCShader_PositionTextureColor);
-    CCGLProgram* textureProgram = standardProgram(kCCShader_PositionTexture);
     std::vector<Rect>& occluders = s.occluders;
     occluders.clear();
     Rect reach{0, 0, 0, 0}; // bounds of the occluders
@@ -220,14 +277,10 @@ unsigned int findHiddenQuads(BatchState& s)
     for (size_t r = s.runs.size(); r-- > 0;) {
         const Run& run = s.runs[r];
         if (!run.placed) continue;
-        const bool blendIgnoresBelow = run.blend.src == GL_ONE && run.blend.dst == GL_ZERO;
-        const bool canHide = run.opaqueTexture && (run.program == colourProgram || run.program == textureProgram)
-            && (blendIgnoresBelow || ccGLIsAlphaBlend(run.blend.src, run.blend.dst));
+        const bool canHide = runCanHide(run);
         for (unsigned int q = run.first + run.count; q-- > run.first;) {
             const ccV3F_C4B_T2F* v = &s.vertices[q * 4];
-            Rect bounds = boundsOf(v);
-            Rect shown{std::max(bounds.x0, visible.x0), std::max(bounds.y0, visible.y0),
-                       std::min(bounds.x1, visible.x1), std::min(bounds.y1, visible.y1)};
+            Rect shown = intersection(boundsOf(v), visible);
             if (!occluders.empty() && !shown.empty() && reach.contains(shown)) {
                 int budget = kCoverBudget;
                 if (isCovered(shown, occluders, 0, budget)) {
@@ -236,8 +289,7 @@ unsigned int findHiddenQuads(BatchState& s)
                     continue;
                 }
             }
-            if (canHide && occluders.size() < kMaxOccluders && !shown.empty() && isAxisAligned(v)
-                && (run.program == textureProgram || isOpaqueColour(v)) && isWithinDepth(v, projection)) {
+            if (canHide && occluders.size() < kMaxOccluders && !shown.empty() && quadHides(run, v, projection)) {
                 reach = occluders.empty() ? shown
                                           : Rect{std::min(reach.x0, shown.x0), std::min(reach.y0, shown.y0),
                                                  std::max(reach.x1, shown.x1), std::max(reach.y1, shown.y1)};
@@ -246,6 +298,63 @@ unsigned int findHiddenQuads(BatchState& s)
         }
     }
     return hiddenCount;
+}
+
+// The first of the rectangles (in draw order) drawn after the given place.
+size_t firstAfter(const std::vector<PlacedRect>& rects, unsigned int place)
+{
+    return (size_t)(std::upper_bound(rects.begin(), rects.end(), place,
+                                     [](unsigned int p, const PlacedRect& r) { return p < r.place; })
+                    - rects.begin());
+}
+
+// Marks in s.hidden the pending quads that the opaque quads the last frame drew after them
+// would cover: frames mostly repeat the one before. Each is remembered for endFrame, which
+// checks that this frame did cover it. Returns the number of quads newly hidden.
+unsigned int guessHiddenQuads(BatchState& s, const kmMat4& projection)
+{
+    unsigned int hiddenCount = 0;
+    for (const Run& run : s.runs) {
+        if (!run.placed) continue;
+        for (unsigned int q = run.first; q < run.first + run.count; ++q) {
+            if (s.hidden[q]) continue;
+            const unsigned int place = s.order[q];
+            const size_t from = firstAfter(s.lastOccluders, place);
+            if (from == s.lastOccluders.size()) continue;
+            Rect shown = toClipSpace(boundsOf(&s.vertices[q * 4]), projection);
+            int budget = kCoverBudget;
+            if (shown.empty() || !isCovered(shown, s.lastOccluderRects, from, budget)) continue;
+            s.hidden[q] = 1;
+            s.guessedHidden.push_back({shown, place});
+            ++hiddenCount;
+        }
+    }
+    return hiddenCount;
+}
+
+// Remembers the big opaque quads this flush draws (after hidden ones are out), in clip space.
+void recordOccluders(BatchState& s, const kmMat4& projection)
+{
+    for (const Run& run : s.runs) {
+        if (!runCanHide(run)) continue;
+        for (unsigned int q = run.first; q < run.first + run.count; ++q) {
+            if (s.drawnOccluders.size() >= kMaxFrameOccluders) return;
+            const ccV3F_C4B_T2F* v = &s.vertices[q * 4];
+            if (!quadHides(run, v, projection)) continue;
+            Rect shown = toClipSpace(boundsOf(v), projection);
+            if (shown.empty() || (shown.x1 - shown.x0) * (shown.y1 - shown.y0) < kMinFrameOccluderArea) continue;
+            s.drawnOccluders.push_back({shown, s.order[q]});
+        }
+    }
+}
+
+// Whether GL draws where the frame began: the same framebuffer and viewport.
+bool onFrameTarget(const BatchState& s)
+{
+    GLint target = 0, viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    return target == s.frameTarget && std::equal(viewport, viewport + 4, s.frameViewport);
 }
 
 // Leaves out the hidden quads, keeping the order of the rest; runs that lose every quad go.
@@ -257,7 +366,10 @@ void dropHiddenQuads(BatchState& s)
         unsigned int first = out;
         for (unsigned int q = run.first; q < run.first + run.count; ++q) {
             if (s.hidden[q]) continue;
-            if (out != q) std::copy_n(&s.vertices[q * 4], 4, &s.vertices[out * 4]);
+            if (out != q) {
+                std::copy_n(&s.vertices[q * 4], 4, &s.vertices[out * 4]);
+                s.order[out] = s.order[q];
+            }
             ++out;
         }
         run.first = first;
@@ -266,6 +378,7 @@ void dropHiddenQuads(BatchState& s)
     }
     s.runs.resize(keptRuns);
     s.vertices.resize((size_t)out * 4);
+    s.order.resize(out);
 }
 
 // Screens of area (of the clip volume) the quads cover, for overdraw figures.
@@ -302,8 +415,9 @@ double screensCovered(const ccV3F_C4B_T2F* v, unsigned int quadCount, const kmMa
     return area / 4.0; // the clip volume is 2 x 2
 }
 
+// firstPlace: the place in the frame's draw order of quads[0].
 void appendTransformed(BatchState& s, const ccV3F_C4B_T2F_Quad* quads, unsigned int count, const kmMat4* mv,
-                       const kmMat4* toClip)
+                       const kmMat4* toClip, unsigned int firstPlace)
 {
     for (unsigned int q = 0; q < count; ++q) {
         // The caller found the first quad on screen.
@@ -328,6 +442,7 @@ void appendTransformed(BatchState& s, const ccV3F_C4B_T2F_Quad* quads, unsigned 
             }
             s.vertices.push_back(out);
         }
+        s.order.push_back(firstPlace + q);
         ++s.runs.back().count;
     }
     if (!s.enabled) CCQuadBatcher::flush();
@@ -342,6 +457,8 @@ void submit(GLuint texture, CCGLProgram* program, const ccBlendFunc& blend, cons
         return;
     }
     BatchState& s = batch();
+    unsigned int firstPlace = s.submitted;
+    s.submitted += count;
     const kmMat4* mv = nullptr;
     if (local) {
         const kmMat4& top = kmGLTopMatrix(KM_GL_MODELVIEW);
@@ -365,6 +482,7 @@ void submit(GLuint texture, CCGLProgram* program, const ccBlendFunc& blend, cons
         if (first == count) return;
         quads += first;
         count -= first;
+        firstPlace += first;
     }
     Run* last = s.runs.empty() ? nullptr : &s.runs.back();
     if (last && last->texture == texture && last->program == program && last->blend == blend) {
@@ -381,7 +499,7 @@ void submit(GLuint texture, CCGLProgram* program, const ccBlendFunc& blend, cons
         s.runs.push_back(run);
     }
     s.mayOcclude = s.mayOcclude || opaqueTexture;
-    appendTransformed(s, quads, count, mv, cull ? &toClip : nullptr);
+    appendTransformed(s, quads, count, mv, cull ? &toClip : nullptr, firstPlace);
 }
 
 // Draws one run from the vertex buffer, which holds every pending quad.
@@ -445,12 +563,23 @@ void CCQuadBatcher::flush()
     if (s.flushing) return;
     if (s.vertices.empty()) {
         s.runs.clear();
+        s.order.clear();
         return;
     }
     s.flushing = true;
 
-    if (s.occlusion && s.mayOcclude && s.vertices.size() > 4 && findHiddenQuads(s) > 0)
-        dropHiddenQuads(s);
+    if (s.occlusion) {
+        const kmMat4& projection = kmGLTopMatrix(KM_GL_PROJECTION);
+        const bool tracked = s.inFrame && onFrameTarget(s);
+        if ((s.mayOcclude || (tracked && s.guessing && !s.lastOccluders.empty())) && occlusionApplies(projection)) {
+            s.hidden.assign(s.vertices.size() / 4, 0);
+            unsigned int hidden = s.mayOcclude && s.vertices.size() > 4 ? findHiddenQuads(s, projection) : 0;
+            if (tracked && s.guessing) hidden += guessHiddenQuads(s, projection);
+            if (hidden) dropHiddenQuads(s);
+            // What a scissor cuts off is not covered.
+            if (tracked && s.mayOcclude && !glIsEnabled(GL_SCISSOR_TEST)) recordOccluders(s, projection);
+        }
+    }
     if (s.countingArea) {
         s.areaScreens += screensCovered(s.vertices.data(), (unsigned int)(s.vertices.size() / 4),
                                         kmGLTopMatrix(KM_GL_PROJECTION));
@@ -478,9 +607,46 @@ void CCQuadBatcher::flush()
     }
 
     s.vertices.clear();
+    s.order.clear();
     s.runs.clear();
     s.mayOcclude = false;
     s.flushing = false;
+}
+
+void CCQuadBatcher::beginFrame(bool guess)
+{
+    flush();
+    BatchState& s = batch();
+    s.inFrame = true;
+    s.guessing = guess;
+    s.submitted = 0;
+    s.drawnOccluders.clear();
+    s.guessedHidden.clear();
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &s.frameTarget);
+    glGetIntegerv(GL_VIEWPORT, s.frameViewport);
+}
+
+bool CCQuadBatcher::endFrame()
+{
+    flush();
+    BatchState& s = batch();
+    s.inFrame = false;
+    std::vector<Rect> drawn;
+    drawn.reserve(s.drawnOccluders.size());
+    for (const PlacedRect& o : s.drawnOccluders) drawn.push_back(o.rect);
+    bool covered = true;
+    for (const PlacedRect& h : s.guessedHidden) {
+        int budget = kCoverBudget;
+        if (!isCovered(h.rect, drawn, firstAfter(s.drawnOccluders, h.place), budget)) {
+            covered = false;
+            break;
+        }
+    }
+    s.guessedHidden.clear();
+    s.lastOccluders.swap(s.drawnOccluders);
+    s.lastOccluderRects.swap(drawn);
+    s.drawnOccluders.clear();
+    return covered;
 }
 
 unsigned int CCQuadBatcher::pendingQuadCount() { return (unsigned int)(batch().vertices.size() / 4); }

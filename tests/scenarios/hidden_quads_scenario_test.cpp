@@ -1,15 +1,19 @@
 // Leaving out quads hidden under later opaque ones must not change a pixel: whole screens of
 // the game (the map under its title panel, the map scrolled from part to part, a dialog over
-// the map, a busy play screen) are drawn offscreen with hidden quads left out and with every
+// the map, a busy play screen) are drawn offscreen and on screen (director frames, which also
+// leave out what the frame before found hidden) with hidden quads left out and with every
 // quad drawn, and compared byte for byte; the area drawn shows that quads were left out.
 #include "scenarios/scenario_launch_support.h"
 
 #include <string>
+#include <vector>
 
 #include "base/CCString.h"
 #include "core/PKBaseButton.h"
 #include "core/PKButtonLayer.h"
+#include "director/CCDirector.h"
 #include "events/CCNotificationCenter.h"
+#include "platform/CCEGLView.h"
 #include "platform/CCImage.h"
 #include "renderer/CCQuadBatcher.h"
 #include "support/CCScreenshot.h"
@@ -64,6 +68,34 @@ protected:
         return {all.screens, culled.screens};
     }
 
+    // Director frames of a paused game (the same picture each time): every quad drawn, then
+    // with hidden ones left out, twice (the second foretold by the first). Returns the screens
+    // drawn (all, the second culled frame).
+    std::pair<double, double> expectSameOnScreen(const std::string& what)
+    {
+        SCOPED_TRACE(what + " on screen");
+        CCDirector* director = CCDirector::sharedDirector();
+        director->pause();
+        auto frame = [&](bool occlusion, double& screens) {
+            CCQuadBatcher::setOcclusionEnabled(occlusion);
+            CCQuadBatcher::setAreaCounting(true);
+            runFrames(1);
+            screens = CCQuadBatcher::takeDrawnArea();
+            CCQuadBatcher::setAreaCounting(false);
+            std::vector<uint8_t> rgba;
+            EXPECT_TRUE(director->getOpenGLView()->readPixels(0, 0, 1280, 720, rgba));
+            return rgba;
+        };
+        double all = 0, first = 0, second = 0;
+        std::vector<uint8_t> everything = frame(false, all);
+        EXPECT_TRUE(frame(true, first) == everything) << what;
+        EXPECT_TRUE(frame(true, second) == everything) << what;
+        EXPECT_LE(second, first + 1e-6);
+        CCQuadBatcher::setOcclusionEnabled(true);
+        director->resume();
+        return {all, second};
+    }
+
     static PKStartDialog* startDialogOf(PKMapScene* scene)
     {
         for (unsigned int i = 0; scene && i < scene->getChildrenCount(); ++i) {
@@ -81,6 +113,9 @@ TEST_F(HiddenQuadsScenario, TheMapUnderItsTitlePanelWhileScrollingAndUnderADialo
     // The title panel's full-screen picture hides the map under it.
     auto [all, culled] = expectSameFrame("title panel over the map");
     EXPECT_LT(culled, all - 0.5);
+    auto [allOnScreen, culledOnScreen] = expectSameOnScreen("title panel over the map");
+    // The map under the panel, clipping nodes between them or not.
+    EXPECT_LT(culledOnScreen, allOnScreen - 0.9);
 
     ASSERT_TRUE(leaveTitlePanel(scene));
     runFrames(40);
@@ -93,6 +128,7 @@ TEST_F(HiddenQuadsScenario, TheMapUnderItsTitlePanelWhileScrollingAndUnderADialo
         map->scrollTo(ccp(0, y));
         runFrames(2);
         expectSameFrame("map scrolled to " + std::to_string(y));
+        expectSameOnScreen("map scrolled to " + std::to_string(y));
     }
     shoot("map");
 
@@ -101,6 +137,7 @@ TEST_F(HiddenQuadsScenario, TheMapUnderItsTitlePanelWhileScrollingAndUnderADialo
     PKStartDialog* dialog = startDialogOf(scene);
     ASSERT_NE(dialog, nullptr);
     expectSameFrame("level book over the map");
+    expectSameOnScreen("level book over the map");
     shoot("book");
 
     auto* play = dynamic_cast<PKBaseButton*>(dialog->getPageButtons()->getChildByTag(PKStartDialog::kTagPlay));
@@ -109,6 +146,7 @@ TEST_F(HiddenQuadsScenario, TheMapUnderItsTitlePanelWhileScrollingAndUnderADialo
     ASSERT_TRUE(runUntil([] { return runningPlayScreen() != nullptr; }));
     runFrames(240);
     expectSameFrame("level 3");
+    expectSameOnScreen("level 3");
     shoot("level3");
 }
 
