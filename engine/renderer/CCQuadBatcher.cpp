@@ -568,16 +568,21 @@ void CCQuadBatcher::flush()
     }
     s.flushing = true;
 
-    if (s.occlusion) {
+    // Opaque quads are remembered in frames drawn without occlusion too: the next frame may
+    // use them.
+    const bool mayGuess = s.occlusion && s.guessing && !s.lastOccluders.empty();
+    const bool onTarget = s.inFrame && (s.mayOcclude || mayGuess) && onFrameTarget(s);
+    const bool tracked = onTarget && s.mayOcclude;
+    const bool guess = onTarget && mayGuess;
+    if ((s.occlusion && s.mayOcclude) || tracked || guess) {
         const kmMat4& projection = kmGLTopMatrix(KM_GL_PROJECTION);
-        const bool tracked = s.inFrame && onFrameTarget(s);
-        if ((s.mayOcclude || (tracked && s.guessing && !s.lastOccluders.empty())) && occlusionApplies(projection)) {
+        if (occlusionApplies(projection)) {
             s.hidden.assign(s.vertices.size() / 4, 0);
-            unsigned int hidden = s.mayOcclude && s.vertices.size() > 4 ? findHiddenQuads(s, projection) : 0;
-            if (tracked && s.guessing) hidden += guessHiddenQuads(s, projection);
+            unsigned int hidden = s.occlusion && s.mayOcclude && s.vertices.size() > 4 ? findHiddenQuads(s, projection) : 0;
+            if (guess) hidden += guessHiddenQuads(s, projection);
             if (hidden) dropHiddenQuads(s);
             // What a scissor cuts off is not covered.
-            if (tracked && s.mayOcclude && !glIsEnabled(GL_SCISSOR_TEST)) recordOccluders(s, projection);
+            if (tracked && !glIsEnabled(GL_SCISSOR_TEST)) recordOccluders(s, projection);
         }
     }
     if (s.countingArea) {

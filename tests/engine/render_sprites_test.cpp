@@ -589,11 +589,11 @@ TEST_F(RenderSprites, DirectorFramesLeaveOutWhatTheFrameBeforeCoveredAndDrawAgai
     };
     double all = 0, first = 0, next = 0;
     std::vector<uint8_t> everything = frame(false, &all);
-    // The first frame knows nothing of the one before; the next leaves out the first sprite
-    // (the clipped one is drawn under the stencil test, and stays).
+    // Each frame goes by the one before (drawn with or without occlusion): the first sprite
+    // is left out, the clipped one is drawn under the stencil test, and stays.
     EXPECT_TRUE(frame(true, &first) == everything);
     EXPECT_TRUE(frame(true, &next) == everything);
-    EXPECT_NEAR(all - first, 0.0, 1e-6);
+    EXPECT_NEAR(all - first, 0.25, 1e-6);
     EXPECT_NEAR(all - next, 0.25, 1e-6);
 
     // The cover goes: the frame that guessed otherwise is drawn again, right.
