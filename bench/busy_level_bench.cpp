@@ -29,12 +29,12 @@
 #include "data/PKDataManager.h"
 #include "data/PKLevelDatabase.h"
 #include "director/CCDirector.h"
-#include "renderer/CCQuadBatcher.h"
-#include "renderer/CCTexture2D.h"
 #include "gameplay/PKCustomerLeftEffect.h"
 #include "gameplay/PKGameHud.h"
 #include "gameplay/PKGamingScene.h"
 #include "gameplay/PKGamingSceneLookup.h"
+#include "renderer/CCQuadBatcher.h"
+#include "renderer/CCTexture2D.h"
 #include "ui/PKLoadingGameScene.h"
 
 using namespace cocos2d;
@@ -64,7 +64,8 @@ int main(int argc, char** argv)
         if (!std::strcmp(argv[i], "--resources")) resources = argv[i + 1];
         if (!std::strcmp(argv[i], "--screenshot")) screenshotPath = argv[i + 1];
         if (!std::strcmp(argv[i], "--culling")) culling = argv[i + 1];
-        if (!std::strcmp(argv[i], "--opaque-rgb")) CCTexture2D::setOpaqueImagesWithoutAlpha(std::strcmp(argv[i + 1], "off") != 0);
+        if (!std::strcmp(argv[i], "--opaque-rgb"))
+            CCTexture2D::setOpaqueImagesWithoutAlpha(std::strcmp(argv[i + 1], "off") != 0);
     }
     if (culling != "on" && culling != "clip" && culling != "off") {
         std::fprintf(stderr, "busy_level_bench: --culling takes on, clip or off\n");
@@ -165,7 +166,8 @@ int main(int argc, char** argv)
     std::printf("frame time   p50 %.3f ms  p95 %.3f ms\n", bench::percentile(frameMs, 0.5),
                 bench::percentile(frameMs, 0.95));
     std::printf("opaque pictures %s\n", CCTexture2D::opaqueImagesWithoutAlpha() ? "RGB888" : "RGBA8888");
-    if (overdraw) std::printf("overdraw     %.2f screens drawn per frame (culling %s)\n", bench::mean(screens), culling.c_str());
+    if (overdraw)
+        std::printf("overdraw     %.2f screens drawn per frame (culling %s)\n", bench::mean(screens), culling.c_str());
     std::printf("mode update  p50 %.4f ms  p95 %.4f ms  mean %.4f ms\n", bench::percentile(driver->updateMs, 0.5),
                 bench::percentile(driver->updateMs, 0.95), bench::mean(driver->updateMs));
     driver->mode = nullptr;

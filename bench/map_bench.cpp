@@ -74,7 +74,8 @@ int main(int argc, char** argv)
         if (!std::strcmp(argv[i], "--step")) step = std::max(1.f, (float)std::atof(argv[i + 1]));
         if (!std::strcmp(argv[i], "--resources")) resources = argv[i + 1];
         if (!std::strcmp(argv[i], "--culling")) culling = argv[i + 1];
-        if (!std::strcmp(argv[i], "--opaque-rgb")) CCTexture2D::setOpaqueImagesWithoutAlpha(std::strcmp(argv[i + 1], "off") != 0);
+        if (!std::strcmp(argv[i], "--opaque-rgb"))
+            CCTexture2D::setOpaqueImagesWithoutAlpha(std::strcmp(argv[i + 1], "off") != 0);
     }
     if (culling != "on" && culling != "clip" && culling != "off") {
         std::fprintf(stderr, "map_bench: --culling takes on, clip or off\n");
@@ -152,10 +153,10 @@ int main(int argc, char** argv)
                 percentile(all, 0.95), percentile(all, 1.0));
     std::printf("  opaque pictures %s\n", CCTexture2D::opaqueImagesWithoutAlpha() ? "RGB888" : "RGBA8888");
     std::printf("  frame CPU       mean %.2f ms, p50 %.2f ms (every thread)\n", mean(cpu), percentile(cpu, 0.5));
-    std::printf("  draw calls      mean %.1f per frame (culling %s)\n", mean(draws),
-                compare ? "on" : culling.c_str());
+    std::printf("  draw calls      mean %.1f per frame (culling %s)\n", mean(draws), compare ? "on" : culling.c_str());
     if (overdraw)
-        std::printf("  overdraw        %.2f screens drawn per frame (max %.2f)\n", mean(screens), percentile(screens, 1.0));
+        std::printf("  overdraw        %.2f screens drawn per frame (max %.2f)\n", mean(screens),
+                    percentile(screens, 1.0));
     if (compare) {
         std::printf("  compare         frame CPU culling on %.2f ms, clip only %.2f ms: ratio %.3f (same steps)\n",
                     mean(cpu), mean(clipCpu), mean(clipCpu) > 0 ? mean(cpu) / mean(clipCpu) : 0.0);

@@ -174,7 +174,7 @@ Rect visibleRect(const kmMat4& p)
 
 Rect boundsOf(const ccV3F_C4B_T2F* v)
 {
-    Rect r{v[0].vertices.x, v[0].vertices.y, v[0].vertices.x, v[0].vertices.y};
+    Rect r {v[0].vertices.x, v[0].vertices.y, v[0].vertices.x, v[0].vertices.y};
     for (int i = 1; i < 4; ++i) {
         r.x0 = std::min(r.x0, v[i].vertices.x);
         r.x1 = std::max(r.x1, v[i].vertices.x);
@@ -211,8 +211,8 @@ bool isCovered(const Rect& r, const std::vector<Rect>& rects, size_t from, int& 
         if (o.contains(r)) return true;
         if ((budget -= 4) < 0) return false;
         const Rect pieces[4] = {
-            {r.x0, r.y0, std::min(r.x1, o.x0), r.y1},                           // left of o
-            {std::max(r.x0, o.x1), r.y0, r.x1, r.y1},                           // right of o
+            {r.x0, r.y0, std::min(r.x1, o.x0), r.y1},                                 // left of o
+            {std::max(r.x0, o.x1), r.y0, r.x1, r.y1},                                 // right of o
             {std::max(r.x0, o.x0), r.y0, std::min(r.x1, o.x1), std::min(r.y1, o.y0)}, // below
             {std::max(r.x0, o.x0), std::max(r.y0, o.y1), std::min(r.x1, o.x1), r.y1}, // above
         };
@@ -272,7 +272,7 @@ unsigned int findHiddenQuads(BatchState& s, const kmMat4& projection)
     const Rect visible = visibleRect(projection);
     std::vector<Rect>& occluders = s.occluders;
     occluders.clear();
-    Rect reach{0, 0, 0, 0}; // bounds of the occluders
+    Rect reach {0, 0, 0, 0}; // bounds of the occluders
     unsigned int hiddenCount = 0;
     for (size_t r = s.runs.size(); r-- > 0;) {
         const Run& run = s.runs[r];
@@ -291,8 +291,8 @@ unsigned int findHiddenQuads(BatchState& s, const kmMat4& projection)
             }
             if (canHide && occluders.size() < kMaxOccluders && !shown.empty() && quadHides(run, v, projection)) {
                 reach = occluders.empty() ? shown
-                                          : Rect{std::min(reach.x0, shown.x0), std::min(reach.y0, shown.y0),
-                                                 std::max(reach.x1, shown.x1), std::max(reach.y1, shown.y1)};
+                                          : Rect {std::min(reach.x0, shown.x0), std::min(reach.y0, shown.y0),
+                                                  std::max(reach.x1, shown.x1), std::max(reach.y1, shown.y1)};
                 occluders.push_back(shown);
             }
         }
@@ -578,7 +578,8 @@ void CCQuadBatcher::flush()
         const kmMat4& projection = kmGLTopMatrix(KM_GL_PROJECTION);
         if (occlusionApplies(projection)) {
             s.hidden.assign(s.vertices.size() / 4, 0);
-            unsigned int hidden = s.occlusion && s.mayOcclude && s.vertices.size() > 4 ? findHiddenQuads(s, projection) : 0;
+            unsigned int hidden
+                = s.occlusion && s.mayOcclude && s.vertices.size() > 4 ? findHiddenQuads(s, projection) : 0;
             if (guess) hidden += guessHiddenQuads(s, projection);
             if (hidden) dropHiddenQuads(s);
             // What a scissor cuts off is not covered.
