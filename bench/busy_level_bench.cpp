@@ -7,7 +7,11 @@
 // GPU (llvmpipe) work. Reports the frame time (p50, p95) and the play mode's own update time
 // per frame (p50, p95, mean).
 //
-//   busy_level_bench [--frames N] [--resources DIR] [--screenshot PATH.png]
+//   busy_level_bench [--frames N] [--resources DIR] [--screenshot PATH.png] [--overdraw]
+//                    [--culling on|clip|off]
+// --overdraw adds the screens of area drawn per frame; --culling as in map_bench (on: quads
+// off screen and quads hidden under later opaque ones left out; clip: only those off screen).
+// --opaque-rgb off keeps opaque pictures with their alpha channel (RGBA8888), for comparison.
 #include <GLES2/gl2.h>
 
 #include <chrono>
@@ -29,6 +33,8 @@
 #include "gameplay/PKGameHud.h"
 #include "gameplay/PKGamingScene.h"
 #include "gameplay/PKGamingSceneLookup.h"
+#include "renderer/CCQuadBatcher.h"
+#include "renderer/CCTexture2D.h"
 #include "ui/PKLoadingGameScene.h"
 
 using namespace cocos2d;
@@ -49,11 +55,24 @@ int main(int argc, char** argv)
     int frames = 600;
     std::string resources = bench::defaultResources(argv[0]);
     std::string screenshotPath;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    std::string culling = "on";
+    bool overdraw = false;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--overdraw")) overdraw = true;
+        if (i + 1 >= argc) continue;
         if (!std::strcmp(argv[i], "--frames")) frames = std::max(60, std::atoi(argv[i + 1]));
         if (!std::strcmp(argv[i], "--resources")) resources = argv[i + 1];
         if (!std::strcmp(argv[i], "--screenshot")) screenshotPath = argv[i + 1];
+        if (!std::strcmp(argv[i], "--culling")) culling = argv[i + 1];
+        if (!std::strcmp(argv[i], "--opaque-rgb"))
+            CCTexture2D::setOpaqueImagesWithoutAlpha(std::strcmp(argv[i + 1], "off") != 0);
     }
+    if (culling != "on" && culling != "clip" && culling != "off") {
+        std::fprintf(stderr, "busy_level_bench: --culling takes on, clip or off\n");
+        return 2;
+    }
+    CCQuadBatcher::setCullingEnabled(culling != "off");
+    CCQuadBatcher::setOcclusionEnabled(culling == "on");
     bench::HeadlessGame game("busy-level-bench");
     if (!game.start(resources)) return 1;
     HeadlessRunner& runner = game.runner();
@@ -112,8 +131,9 @@ int main(int argc, char** argv)
     driver->scheduleUpdate();
 
     PKGameHud* hud = screen->getGameControl();
-    std::vector<double> frameMs;
+    std::vector<double> frameMs, screens;
     frameMs.reserve((size_t)frames);
+    CCQuadBatcher::setAreaCounting(overdraw);
     int score = 0;
     for (int f = 0; f < frames; ++f) {
         if (f % 30 == 0) {
@@ -133,6 +153,7 @@ int main(int argc, char** argv)
             }
         }
         frameMs.push_back(bench::drawnFrameMs(runner));
+        if (overdraw) screens.push_back(CCQuadBatcher::takeDrawnArea());
     }
     if (!screenshotPath.empty()) {
         runner.screenshot(screenshotPath);
@@ -144,6 +165,9 @@ int main(int argc, char** argv)
                 frames, mode->getAllCustomers().size(), working, mode->getCookingWares()->size());
     std::printf("frame time   p50 %.3f ms  p95 %.3f ms\n", bench::percentile(frameMs, 0.5),
                 bench::percentile(frameMs, 0.95));
+    std::printf("opaque pictures %s\n", CCTexture2D::opaqueImagesWithoutAlpha() ? "RGB888" : "RGBA8888");
+    if (overdraw)
+        std::printf("overdraw     %.2f screens drawn per frame (culling %s)\n", bench::mean(screens), culling.c_str());
     std::printf("mode update  p50 %.4f ms  p95 %.4f ms  mean %.4f ms\n", bench::percentile(driver->updateMs, 0.5),
                 bench::percentile(driver->updateMs, 0.95), bench::mean(driver->updateMs));
     driver->mode = nullptr;

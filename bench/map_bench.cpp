@@ -1,10 +1,16 @@
 // World-map scrolling, headless at 1280x720: the game is launched into the main map, which is
-// then scrolled from its top to its bottom at a steady speed, one step per frame. Reported:
-// frame time (p50, p95, max; each frame waits for the GPU), the parts built on the way and
-// how fast, the frames that built a part against those that did not, and peak memory.
+// then scrolled from its top to its bottom at a steady speed, one step per frame (the title
+// panel stays up over it, as at every start). Reported: frame time (p50, p95, max; each frame
+// waits for the GPU) and CPU time (every thread, llvmpipe's included), the parts built on the
+// way and how fast, the frames that built a part against those that did not, and peak memory.
 //
-//   map_bench [--step POINTS] [--resources DIR] [--culling on|off]
-// (--culling off draws off-screen quads too, for comparison; frames report draw calls)
+//   map_bench [--step POINTS] [--resources DIR] [--culling on|clip|off] [--overdraw] [--compare]
+// --culling: on leaves out quads off screen and quads hidden under later opaque ones; clip
+//   only those off screen (the path before hidden quads were left out); off draws everything.
+// --overdraw: screens of area drawn per frame (mean, max).
+// --opaque-rgb off: opaque pictures kept with their alpha channel (RGBA8888), for comparison.
+// --compare: every scroll step is drawn twice, with culling on and with clip only, one after
+//   the other; the CPU per frame of each and their ratio come from the same run.
 #include <GLES2/gl2.h>
 #include <sys/resource.h>
 
@@ -20,6 +26,7 @@
 
 #include "BenchHeadlessGame.h"
 #include "BenchResources.h"
+#include "BenchTiming.h"
 #include "app/AppController.h"
 #include "app/AppDelegate.h"
 #include "app/PKMallocSettings.h"
@@ -27,6 +34,7 @@
 #include "director/CCDirectorRenderer.h"
 #include "loop/HeadlessRunner.h"
 #include "renderer/CCQuadBatcher.h"
+#include "renderer/CCTexture2D.h"
 #include "ui/PKMapActiveFlag.h"
 #include "ui/map/PKMap.h"
 #include "ui/map/PKMapScene.h"
@@ -57,11 +65,28 @@ int main(int argc, char** argv)
     PKMallocSettings::apply(); // as the game's own main does
     float step = 24.f;
     std::string resources = bench::defaultResources(argv[0]);
-    for (int i = 1; i + 1 < argc; i += 2) {
+    std::string culling = "on";
+    bool overdraw = false, compare = false;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--overdraw")) overdraw = true;
+        if (!std::strcmp(argv[i], "--compare")) compare = true;
+        if (i + 1 >= argc) continue;
         if (!std::strcmp(argv[i], "--step")) step = std::max(1.f, (float)std::atof(argv[i + 1]));
         if (!std::strcmp(argv[i], "--resources")) resources = argv[i + 1];
-        if (!std::strcmp(argv[i], "--culling")) CCQuadBatcher::setCullingEnabled(std::strcmp(argv[i + 1], "off") != 0);
+        if (!std::strcmp(argv[i], "--culling")) culling = argv[i + 1];
+        if (!std::strcmp(argv[i], "--opaque-rgb"))
+            CCTexture2D::setOpaqueImagesWithoutAlpha(std::strcmp(argv[i + 1], "off") != 0);
     }
+    if (culling != "on" && culling != "clip" && culling != "off") {
+        std::fprintf(stderr, "map_bench: --culling takes on, clip or off\n");
+        return 2;
+    }
+    auto setCulling = [](const std::string& mode) {
+        CCQuadBatcher::setCullingEnabled(mode != "off");
+        CCQuadBatcher::setOcclusionEnabled(mode == "on");
+    };
+    setCulling(compare ? "on" : culling);
+    CCQuadBatcher::setAreaCounting(overdraw);
     bench::HeadlessGame game("map-bench");
     if (!game.start(resources)) return 1;
     HeadlessRunner& runner = game.runner();
@@ -78,17 +103,33 @@ int main(int argc, char** argv)
     map->scrollTo(ccp(0, top));
     runner.runFrames(30);
 
-    std::vector<double> all, building, plain, draws;
+    std::vector<double> all, building, plain, draws, cpu, screens;
+    std::vector<double> clipCpu, clipScreens; // --compare: the same steps with clip culling only
     int partsBuilt = 0;
     double buildingMs = 0;
     std::vector<bool> built(map->getPartCount() + 1);
     for (unsigned int i = 0; i <= map->getPartCount(); ++i) built[i] = map->isPartBuilt((int)i);
     SteadyClock::time_point start = SteadyClock::now();
     for (float y = top; y <= 0.f; y += step) {
+        if (compare) {
+            setCulling("clip");
+            map->scrollTo(ccp(0, y));
+            double c0 = bench::processCpuSeconds();
+            CCQuadBatcher::takeDrawnArea();
+            runner.runFrames(1);
+            glFinish();
+            clipCpu.push_back(1000.0 * (bench::processCpuSeconds() - c0));
+            clipScreens.push_back(CCQuadBatcher::takeDrawnArea());
+            setCulling("on");
+        }
         SteadyClock::time_point t0 = SteadyClock::now();
+        double c0 = bench::processCpuSeconds();
+        CCQuadBatcher::takeDrawnArea();
         map->scrollTo(ccp(0, y));
         runner.runFrames(1);
         glFinish();
+        cpu.push_back(1000.0 * (bench::processCpuSeconds() - c0));
+        screens.push_back(CCQuadBatcher::takeDrawnArea());
         draws.push_back(CCDirectorRenderer::drawCallsLastFrame());
         double ms = std::chrono::duration<double, std::milli>(SteadyClock::now() - t0).count();
         int newParts = 0;
@@ -110,8 +151,19 @@ int main(int argc, char** argv)
     std::printf("  frames          %zu in %.2f s\n", all.size(), totalS);
     std::printf("  frame time      p50 %.2f ms, p95 %.2f ms, max %.2f ms\n", percentile(all, 0.5),
                 percentile(all, 0.95), percentile(all, 1.0));
-    std::printf("  draw calls      mean %.1f per frame (culling %s)\n", mean(draws),
-                CCQuadBatcher::isCullingEnabled() ? "on" : "off");
+    std::printf("  opaque pictures %s\n", CCTexture2D::opaqueImagesWithoutAlpha() ? "RGB888" : "RGBA8888");
+    std::printf("  frame CPU       mean %.2f ms, p50 %.2f ms (every thread)\n", mean(cpu), percentile(cpu, 0.5));
+    std::printf("  draw calls      mean %.1f per frame (culling %s)\n", mean(draws), compare ? "on" : culling.c_str());
+    if (overdraw)
+        std::printf("  overdraw        %.2f screens drawn per frame (max %.2f)\n", mean(screens),
+                    percentile(screens, 1.0));
+    if (compare) {
+        std::printf("  compare         frame CPU culling on %.2f ms, clip only %.2f ms: ratio %.3f (same steps)\n",
+                    mean(cpu), mean(clipCpu), mean(clipCpu) > 0 ? mean(cpu) / mean(clipCpu) : 0.0);
+        if (overdraw)
+            std::printf("  compare         screens drawn per frame culling on %.2f, clip only %.2f\n", mean(screens),
+                        mean(clipScreens));
+    }
     std::printf("  parts built     %d (%.1f per second of scrolling; %.1f per second of building frames)\n", partsBuilt,
                 partsBuilt / totalS, buildingMs > 0 ? partsBuilt / (buildingMs / 1000.0) : 0.0);
     std::printf("  frames building a part: mean %.2f ms (%zu); others: mean %.2f ms (%zu)\n", mean(building),

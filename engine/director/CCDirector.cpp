@@ -322,14 +322,23 @@ void CCDirector::drawScene()
 
     // Without a GL view (logic-only tests) scenes still switch, but nothing is drawn.
     bool render = m_pobOpenGLView != nullptr && !CCDirectorRenderer::isDrawingSkipped();
-    if (render) CCDirectorRenderer::beginFrame();
+    if (render) CCDirectorRenderer::beginFrame(true);
     if (m_pNextScene) setNextScene();
     if (render) {
         CCDirectorRenderer::pushMatrix();
         if (m_pRunningScene) m_pRunningScene->visit();
         if (m_pNotificationNode) m_pNotificationNode->visit();
         CCDirectorRenderer::popMatrix();
-        CCDirectorRenderer::endFrame();
+        if (!CCDirectorRenderer::endFrame()) {
+            // Quads left out as hidden, going by the frame before, were not covered in this
+            // one: it is drawn again with nothing left out on such a guess.
+            CCDirectorRenderer::beginFrame(false);
+            CCDirectorRenderer::pushMatrix();
+            if (m_pRunningScene) m_pRunningScene->visit();
+            if (m_pNotificationNode) m_pNotificationNode->visit();
+            CCDirectorRenderer::popMatrix();
+            CCDirectorRenderer::endFrame();
+        }
     }
 
     ++m_uTotalFrames;

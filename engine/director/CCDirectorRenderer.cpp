@@ -14,7 +14,7 @@ static unsigned int s_drawCallsLastFrame = 0;
 static bool s_depthTest = false;
 static bool s_drawingSkipped = false;
 
-void CCDirectorRenderer::beginFrame()
+void CCDirectorRenderer::beginFrame(bool guessHidden)
 {
     CCQuadBatcher::flush();
     ccResetNumberOfDraws();
@@ -27,13 +27,15 @@ void CCDirectorRenderer::beginFrame()
     if (stencil || s_depthTest) mask |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
     glClear(mask);
     CCClippingNode::setCleanStencilBits((mask & GL_STENCIL_BUFFER_BIT) ? ~0u : 0u);
+    CCQuadBatcher::beginFrame(guessHidden);
 }
 
-void CCDirectorRenderer::endFrame()
+bool CCDirectorRenderer::endFrame()
 {
     // The last batch of the frame counts too.
-    CCQuadBatcher::flush();
+    const bool right = CCQuadBatcher::endFrame();
     s_drawCallsLastFrame = ccGetNumberOfDraws();
+    return right;
 }
 
 void CCDirectorRenderer::pushMatrix() { kmGLPushMatrix(); }

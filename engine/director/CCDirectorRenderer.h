@@ -10,8 +10,11 @@ namespace cocos2d {
 // director and CCNode free of renderer details.
 class CCDirectorRenderer {
 public:
-    static void beginFrame();
-    static void endFrame();
+    // guessHidden: quads may be left out as hidden going by the frame before (see
+    // CCQuadBatcher::beginFrame), for a caller that draws the frame again when endFrame
+    // returns false (the guess was wrong), from beginFrame(false).
+    static void beginFrame(bool guessHidden = false);
+    static bool endFrame();
     static void pushMatrix();
     static void popMatrix();
     // Multiplies the current model-view matrix by a node's 2D transform.

@@ -653,6 +653,11 @@ void CCScrollView::beforeDraw()
         }
     }
     long left = std::lround(x0), right = std::lround(x1), bottom = std::lround(y0), top = std::lround(y1);
+    // A clip that takes in the whole viewport clips nothing: without one, the quads batched
+    // before and inside the view stay together and may hide each other.
+    if (left <= viewport[0] && bottom <= viewport[1] && right >= (long)viewport[0] + viewport[2]
+        && top >= (long)viewport[1] + viewport[3] && glIsEnabled(GL_SCISSOR_TEST) != GL_TRUE)
+        return;
 
     // Quads already batched belong to whatever was drawn before the clip.
     CCQuadBatcher::flush();

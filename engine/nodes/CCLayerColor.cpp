@@ -160,6 +160,16 @@ void CCLayerColor::draw()
         ccGLBlendFunc(m_tBlendFunc.src, m_tBlendFunc.dst);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     CC_INCREMENT_GL_DRAWS(1);
+    if (CCQuadBatcher::isCountingArea()) {
+        // The strip runs bl, br, tl, tr; a quad runs tl, bl, tr, br.
+        const ccVertex2F* v = m_pSquareVertices;
+        ccV3F_C4B_T2F_Quad quad{};
+        quad.tl.vertices = {v[2].x, v[2].y, 0.f};
+        quad.bl.vertices = {v[0].x, v[0].y, 0.f};
+        quad.tr.vertices = {v[3].x, v[3].y, 0.f};
+        quad.br.vertices = {v[1].x, v[1].y, 0.f};
+        CCQuadBatcher::countArea(quad);
+    }
 }
 
 } // namespace cocos2d

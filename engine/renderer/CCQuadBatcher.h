@@ -18,6 +18,16 @@ class CCGLProgram;
 // the texture and every vertex colour are opaque it draws with blending off (under the usual
 // alpha blend functions).
 //
+// Pending quads are kept as a list of runs until something else needs the GL state (flush()).
+// A quad that opaque, screen-aligned quads submitted after it cover wholly is left out then:
+// every pixel it would make is overwritten regardless of it (occlusion; backgrounds under
+// full-screen pictures, map parts under a full-screen panel). Not while a stencil or depth
+// test is on. Within a flush this is certain. Across flushes (a clipping node or a scroll
+// view between the map and the panel over it) the director's frame is foretold by the one
+// before: a quad that the big opaque quads drawn after it last frame would cover is left out,
+// and endFrame tells whether this frame's own opaque quads did cover it; when not, the
+// director draws the frame again with nothing foretold.
+//
 // Quads that lie wholly outside the clip volume (off screen, or outside a render texture) are
 // left out when submitted: they would make no fragment, and dropping them lets the runs on
 // either side of them join.
@@ -54,6 +64,26 @@ public:
     // Leaving out quads outside the clip volume (on by default); off for comparisons.
     static void setCullingEnabled(bool enabled);
     static bool isCullingEnabled();
+
+    // Leaving out quads hidden under later opaque ones (on by default); off for comparisons.
+    static void setOcclusionEnabled(bool enabled);
+    static bool isOcclusionEnabled();
+
+    // The director's frame, drawn on the framebuffer and viewport current at beginFrame.
+    // guess: whether quads may be left out on the strength of the frame before (not when
+    // drawing a frame again). endFrame flushes, and returns false when a quad left out so
+    // was not covered after all: the frame is wrong and must be drawn again.
+    static void beginFrame(bool guess);
+    static bool endFrame();
+
+    // Overdraw figures: while counting, the area of everything drawn is summed in screens
+    // (areas of the clip volume); other draw paths report their quads with countArea.
+    static void setAreaCounting(bool on);
+    static bool isCountingArea();
+    // A quad in the current model-view space, drawn outside the batcher.
+    static void countArea(const ccV3F_C4B_T2F_Quad& quad);
+    // Screens drawn since the last call (or since counting began); flushes first.
+    static double takeDrawnArea();
 
     // Deletes the GL buffers (before the context goes away); they are recreated on demand.
     static void purge();

@@ -14,6 +14,7 @@ namespace cocos2d {
 namespace {
 
 CCTexture2DPixelFormat g_defaultAlphaPixelFormat = kCCTexture2DPixelFormat_Default;
+bool g_opaqueImagesWithoutAlpha = true;
 
 // Repacks 8-bit RGB(A) pixels into the target format. Sources without alpha count as opaque.
 std::vector<unsigned char> convertPixels(const unsigned char* src, bool srcAlpha, size_t count,
@@ -200,7 +201,12 @@ bool CCTexture2D::initWithImage(CCImage* image)
     unsigned int w = image->getWidth(), h = image->getHeight();
     bool hasAlpha = image->hasAlpha();
     CCTexture2DPixelFormat format;
-    if (hasAlpha)
+    if (hasAlpha && image->isOpaque() && g_opaqueImagesWithoutAlpha
+        && g_defaultAlphaPixelFormat == kCCTexture2DPixelFormat_RGBA8888)
+        // Every pixel opaque: the alpha channel says nothing, and the texture is a quarter
+        // smaller without it. Drawn, it looks exactly the same.
+        format = kCCTexture2DPixelFormat_RGB888;
+    else if (hasAlpha)
         format = g_defaultAlphaPixelFormat;
     else
         format = image->getBitsPerComponent() >= 8 ? kCCTexture2DPixelFormat_RGB888 : kCCTexture2DPixelFormat_RGB565;
@@ -320,6 +326,10 @@ unsigned int CCTexture2D::bitsPerPixelForFormat(CCTexture2DPixelFormat format)
 void CCTexture2D::setDefaultAlphaPixelFormat(CCTexture2DPixelFormat format) { g_defaultAlphaPixelFormat = format; }
 
 CCTexture2DPixelFormat CCTexture2D::defaultAlphaPixelFormat() { return g_defaultAlphaPixelFormat; }
+
+void CCTexture2D::setOpaqueImagesWithoutAlpha(bool on) { g_opaqueImagesWithoutAlpha = on; }
+
+bool CCTexture2D::opaqueImagesWithoutAlpha() { return g_opaqueImagesWithoutAlpha; }
 
 void CCTexture2D::setShaderProgram(CCGLProgram* program)
 {

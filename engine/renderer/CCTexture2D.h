@@ -28,7 +28,8 @@ typedef enum {
 // A GL texture made from an image or raw pixels. Sizes need not be powers of two, so the
 // texture is exactly the image's size and maxS/maxT are 1. Rows are uploaded top-down:
 // t = 0 is the top of the image. Images with alpha are converted to the default alpha
-// pixel format (RGBA8888 unless changed), images without alpha to RGB888.
+// pixel format (RGBA8888 unless changed), images without alpha, and images whose every pixel
+// is opaque while the default is RGBA8888, to RGB888.
 class CCTexture2D : public CCObject {
 public:
     CCTexture2D();
@@ -57,6 +58,10 @@ public:
     unsigned int bitsPerPixelForFormat(CCTexture2DPixelFormat format);
     static void setDefaultAlphaPixelFormat(CCTexture2DPixelFormat format);
     static CCTexture2DPixelFormat defaultAlphaPixelFormat();
+    // Whether images with an alpha channel but every pixel opaque are stored as RGB888 (on by
+    // default); off for comparisons.
+    static void setOpaqueImagesWithoutAlpha(bool on);
+    static bool opaqueImagesWithoutAlpha();
     static void PVRImagesHavePremultipliedAlpha(bool haveAlphaPremultiplied) {}
 
     const CCSize& getContentSizeInPixels() { return m_tContentSize; }

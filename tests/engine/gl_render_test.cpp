@@ -221,6 +221,8 @@ TEST_F(GLRenderTest, PixelFormatsKeepTheirColour)
         {kCCTexture2DPixelFormat_I8, {124, 124, 124, 255}, 2, 8},
         {kCCTexture2DPixelFormat_AI88, {124, 124, 124, 255}, 2, 16},
     };
+    // Each format as asked for, even where every texel is opaque.
+    CCTexture2D::setOpaqueImagesWithoutAlpha(false);
     for (const Case& c : cases) {
         CCTexture2D::setDefaultAlphaPixelFormat(c.format);
         CCTexture2D* tex = texture(3, 1, {200, 100, 50, 255, 200, 100, 50, 255, 200, 100, 50, 255});
@@ -229,6 +231,45 @@ TEST_F(GLRenderTest, PixelFormatsKeepTheirColour)
         clear(0, 0, 0, 1);
         tex->drawInRect(CCRect(0, 0, 256, 256));
         EXPECT_TRUE(colorNear(pixel(128, 128), c.expected, c.tolerance)) << tex->stringForFormat();
+    }
+    CCTexture2D::setOpaqueImagesWithoutAlpha(true);
+}
+
+TEST_F(GLRenderTest, OpaqueImagesWithAlphaAreStoredWithoutItAndDrawTheSame)
+{
+    // Texels of every kind of channel value, opaque; and the same with one texel see-through.
+    std::vector<uint8_t> opaque;
+    for (int i = 0; i < 16; ++i) {
+        const uint8_t texel[] = {(uint8_t)(i * 17), (uint8_t)(255 - i * 13), (uint8_t)(i * 5 + 3), 255};
+        opaque.insert(opaque.end(), texel, texel + 4);
+    }
+    std::vector<uint8_t> holed = opaque;
+    holed[4 * 5 + 3] = 128;
+    const ccBlendFunc blends[] = {{GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA}, {GL_ONE, GL_ONE_MINUS_SRC_ALPHA}};
+    for (bool premultiplied : {false, true}) {
+        SCOPED_TRACE(premultiplied ? "premultiplied" : "straight");
+        CCTexture2D::setOpaqueImagesWithoutAlpha(false);
+        CCTexture2D* withAlpha = texture(4, 4, opaque, premultiplied);
+        CCTexture2D::setOpaqueImagesWithoutAlpha(true);
+        CCTexture2D* without = texture(4, 4, opaque, premultiplied);
+        CCTexture2D* seeThrough = texture(4, 4, holed, premultiplied);
+        EXPECT_EQ(withAlpha->getPixelFormat(), kCCTexture2DPixelFormat_RGBA8888);
+        EXPECT_EQ(without->getPixelFormat(), kCCTexture2DPixelFormat_RGB888);
+        EXPECT_EQ(seeThrough->getPixelFormat(), kCCTexture2DPixelFormat_RGBA8888);
+        EXPECT_TRUE(without->isOpaque());
+        EXPECT_EQ(without->hasPremultipliedAlpha(), premultiplied);
+        for (const ccBlendFunc& blend : blends) {
+            std::vector<uint8_t> frames[2];
+            for (int i = 0; i < 2; ++i) {
+                clear(0.1f, 0.2f, 0.3f, 1);
+                CCTexture2D* tex = i == 0 ? withAlpha : without;
+                tex->setAntiAliasTexParameters();
+                CCQuadBatcher::drawWorldQuad(tex->getName(), spriteProgram(), blend, quad(3, 5, 250, 199));
+                CCQuadBatcher::flush();
+                ASSERT_TRUE(CCEGLView::sharedEGLView()->readPixels(0, 0, 256, 256, frames[i]));
+            }
+            EXPECT_TRUE(frames[0] == frames[1]);
+        }
     }
 }
 

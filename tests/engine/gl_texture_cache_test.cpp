@@ -174,7 +174,7 @@ TEST_F(TextureCacheTest, SynchronousLoadsAreSharedAndRemovable)
     EXPECT_EQ(cache->snapshotTextures()->count(), 2u);
     CCPoolManager::sharedPoolManager()->pop(); // the snapshot holds references too
     cache->dumpCachedTextureInfo();
-    EXPECT_EQ(cache->totalTextureBytes(), 2u * 4u) << "two 1x1 RGBA textures";
+    EXPECT_EQ(cache->totalTextureBytes(), 2u * 3u) << "two 1x1 opaque PNGs, kept without alpha (RGB888)";
 
     // Only textures someone else holds survive removeUnusedTextures.
     a->retain();
@@ -182,7 +182,7 @@ TEST_F(TextureCacheTest, SynchronousLoadsAreSharedAndRemovable)
     EXPECT_EQ(cache->textureForKey(m_a.c_str()), a);
     EXPECT_EQ(cache->textureForKey(m_b.c_str()), nullptr);
     EXPECT_EQ(a->retainCount(), 2u);
-    EXPECT_EQ(cache->totalTextureBytes(), 4u);
+    EXPECT_EQ(cache->totalTextureBytes(), 3u);
 
     EXPECT_TRUE(cache->reloadTexture(m_a.c_str()));
     EXPECT_EQ(cache->textureForKey(m_a.c_str()), a);

@@ -8,7 +8,9 @@
 
 #include "base/CCAutoreleasePool.h"
 #include "director/CCDirector.h"
+#include "misc_nodes/CCClippingNode.h"
 #include "nodes/CCLayerColor.h"
+#include "nodes/CCScene.h"
 #include "nodes/CCNode.h"
 #include "platform/CCEGLView.h"
 #include "platform/CCImage.h"
@@ -486,4 +488,120 @@ TEST_F(RenderSprites, FramesFromFileNamesLoadTheirTextureOnFirstUse)
     EXPECT_EQ(missing->getTexture(), nullptr);
     EXPECT_EQ(CCSprite::createWithSpriteFrame(missing)->getTexture(), nullptr);
     EXPECT_EQ(CCSprite::create(dir.path("nope.png").c_str()), nullptr);
+}
+
+TEST_F(RenderSprites, QuadsHiddenUnderLaterOpaqueOnesAreLeftOutWithoutChangingAPixel)
+{
+    CCTexture2D* opaque = quadrantTexture();
+    Bitmap holed(64, 64);
+    holed.quadrants(0, 0, 64, 64);
+    holed.data()[3] = 0;
+    auto* translucent = new CCTexture2D();
+    translucent->initWithData(holed.data().data(), kCCTexture2DPixelFormat_RGBA8888, 64, 64, CCSize(64, 64));
+    translucent->autorelease();
+
+    struct Cover {
+        float x, y, scaleX, scaleY, rotation;
+        bool opaqueTexture;
+        GLubyte opacity;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Cover> covers; // drawn after the sprite under test
+        bool coverFirst;           // ... or before it
+        bool hidden;
+    };
+    const float full = (float)kSize / 64.f;
+    const Case cases[] = {
+        {"one opaque picture over the screen", {{0, 0, full, full, 0, true, 255}}, false, true},
+        {"two opaque halves", {{0, 0, 1, full, 0, true, 255}, {64, 0, 1, full, 0, true, 255}}, false, true},
+        {"two halves a pixel apart", {{0, 0, 1, full, 0, true, 255}, {65, 0, 1, full, 0, true, 255}}, false, false},
+        {"a translucent picture", {{0, 0, full, full, 0, false, 255}}, false, false},
+        {"an opaque picture faded", {{0, 0, full, full, 0, true, 254}}, false, false},
+        {"an opaque picture turned a little", {{-40, -40, 4, 4, 10, true, 255}}, false, false},
+        {"an opaque picture drawn before", {{0, 0, full, full, 0, true, 255}}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCNode* root = CCNode::create();
+        root->addChild(CCLayerColor::create(ccc4(0, 0, 255, 255), kSize, kSize));
+        CCSprite* under = placed(CCSprite::createWithTexture(translucent), 20, 30);
+        if (!c.coverFirst) root->addChild(under);
+        for (const Cover& cover : c.covers) {
+            CCSprite* sprite = placed(CCSprite::createWithTexture(c.coverFirst || cover.opaqueTexture ? opaque
+                                                                                                       : translucent),
+                                      cover.x, cover.y);
+            sprite->setScaleX(cover.scaleX);
+            sprite->setScaleY(cover.scaleY);
+            sprite->setRotation(cover.rotation);
+            sprite->setOpacity(cover.opacity);
+            root->addChild(sprite);
+        }
+        if (c.coverFirst) root->addChild(under);
+
+        CCQuadBatcher::setOcclusionEnabled(false);
+        CCQuadBatcher::setAreaCounting(true);
+        Bitmap everything = render(root);
+        double drawnAll = CCQuadBatcher::takeDrawnArea();
+        CCQuadBatcher::setOcclusionEnabled(true);
+        Bitmap culled = render(root);
+        double drawnCulled = CCQuadBatcher::takeDrawnArea();
+        CCQuadBatcher::setAreaCounting(false);
+        EXPECT_TRUE(culled.data() == everything.data());
+        // The sprite under test is a quarter of the screen.
+        EXPECT_NEAR(drawnAll - drawnCulled, c.hidden ? 0.25 : 0.0, 1e-4);
+    }
+}
+
+TEST_F(RenderSprites, DirectorFramesLeaveOutWhatTheFrameBeforeCoveredAndDrawAgainWhenItNoLongerDoes)
+{
+    CCTexture2D* opaque = quadrantTexture();
+    Bitmap holed(64, 64);
+    holed.quadrants(0, 0, 64, 64);
+    holed.data()[3] = 0;
+    auto* translucent = new CCTexture2D();
+    translucent->initWithData(holed.data().data(), kCCTexture2DPixelFormat_RGBA8888, 64, 64, CCSize(64, 64));
+    translucent->autorelease();
+
+    // A sprite, then a clipping node (its own flushes), then a full-screen opaque cover.
+    CCScene* scene = CCScene::create();
+    scene->addChild(placed(CCSprite::createWithTexture(translucent), 20, 30));
+    CCClippingNode* clip = CCClippingNode::create(CCLayerColor::create(ccc4(255, 255, 255, 255), 40, 40));
+    clip->addChild(placed(CCSprite::createWithTexture(translucent), 0, 0));
+    scene->addChild(clip);
+    CCSprite* cover = placed(CCSprite::createWithTexture(opaque), 0, 0);
+    cover->setScale((float)kSize / 64.f);
+    scene->addChild(cover);
+    // A sprite over the cover, which the cover must not hide.
+    scene->addChild(placed(CCSprite::createWithTexture(translucent), 70, 10));
+
+    CCDirector* director = CCDirector::sharedDirector();
+    director->runWithScene(scene);
+    auto frame = [&](bool occlusion, double* screens) {
+        CCQuadBatcher::setOcclusionEnabled(occlusion);
+        CCQuadBatcher::setAreaCounting(true);
+        director->drawScene();
+        *screens = CCQuadBatcher::takeDrawnArea();
+        CCQuadBatcher::setAreaCounting(false);
+        std::vector<uint8_t> rgba;
+        EXPECT_TRUE(CCEGLView::sharedEGLView()->readPixels(0, 0, kSize, kSize, rgba));
+        return rgba;
+    };
+    double all = 0, first = 0, next = 0;
+    std::vector<uint8_t> everything = frame(false, &all);
+    // Each frame goes by the one before (drawn with or without occlusion): the first sprite
+    // is left out, the clipped one is drawn under the stencil test, and stays.
+    EXPECT_TRUE(frame(true, &first) == everything);
+    EXPECT_TRUE(frame(true, &next) == everything);
+    EXPECT_NEAR(all - first, 0.25, 1e-6);
+    EXPECT_NEAR(all - next, 0.25, 1e-6);
+
+    // The cover goes: the frame that guessed otherwise is drawn again, right.
+    cover->setVisible(false);
+    double uncovered = 0, unculled = 0;
+    std::vector<uint8_t> wrongGuessRedrawn = frame(true, &uncovered);
+    EXPECT_TRUE(wrongGuessRedrawn == frame(false, &unculled));
+    EXPECT_FALSE(wrongGuessRedrawn == everything);
+    CCQuadBatcher::setOcclusionEnabled(true);
+    director->releaseScenes();
 }

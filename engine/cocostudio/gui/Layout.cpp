@@ -262,6 +262,12 @@ void Layout::visit()
         y1 = c == 0 ? py : std::max(y1, py);
     }
     long left = std::lround(x0), right = std::lround(x1), bottom = std::lround(y0), top = std::lround(y1);
+    // A clip that takes in the whole viewport clips nothing (and would end the quad batch).
+    if (left <= viewport[0] && bottom <= viewport[1] && right >= (long)viewport[0] + viewport[2]
+        && top >= (long)viewport[1] + viewport[3] && glIsEnabled(GL_SCISSOR_TEST) != GL_TRUE) {
+        Widget::visit();
+        return;
+    }
 
     CCQuadBatcher::flush();
     bool parentScissor = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
