@@ -6,7 +6,11 @@
 // heap; the rest is mostly the GL driver's own). A run whose memory keeps growing with the
 // frame count shows here.
 //
-//   headless_bench [--frames 4000] [--resources DIR]
+//   headless_bench [--frames 4000] [--resources DIR] [--map-rounds R]
+//
+// --map-rounds R then switches the map R times round the three maps (Christmas, Festora,
+// main, 120 frames on each) and prints the resident size and the cached textures after
+// each round: memory that comes back shows as rounds that end where the first visit did.
 //
 // The process is fresh, so its peak resident size is the run's. GL work runs on llvmpipe's
 // threads: a frame's time is what the main thread waited for, so the mean shows the
@@ -28,6 +32,7 @@
 #include "app/AppController.h"
 #include "app/AppDelegate.h"
 #include "app/PKMallocSettings.h"
+#include "data/PKDataManager.h"
 #include "loop/HeadlessRunner.h"
 #include "loop/MainLoop.h"
 #include "renderer/CCTextureCache.h"
@@ -66,10 +71,12 @@ int main(int argc, char** argv)
     setenv("SDL_AUDIODRIVER", "dummy", 0);
 
     unsigned long frames = 4000;
+    int mapRounds = 0;
     std::string resources = bench::defaultResources(argv[0]);
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--frames") == 0) frames = (unsigned long)std::max(1, std::atoi(argv[i + 1]));
         if (std::strcmp(argv[i], "--resources") == 0) resources = argv[i + 1];
+        if (std::strcmp(argv[i], "--map-rounds") == 0) mapRounds = std::max(0, std::atoi(argv[i + 1]));
     }
     std::vector<double> mapFrameMs;
     std::vector<std::pair<unsigned long, double>> rss;
@@ -77,6 +84,9 @@ int main(int argc, char** argv)
     unsigned long firstMapFrame = 0;
     double mapCpuMs = 0;
     int code = 0;
+    double peakMb = 0;
+    auto texturesMb = [] { return CCTextureCache::sharedTextureCache()->totalTextureBytes() / 1048576.0; };
+    std::vector<std::pair<double, double>> roundsMb; // resident, textures: before the rounds, after each
     {
         bench::HeadlessGame game("headless-bench");
         if (!game.start(resources)) return 1;
@@ -102,6 +112,19 @@ int main(int argc, char** argv)
             last = now;
         };
         code = runner.run(app, frames);
+        peakMb = statusMb("VmHWM");
+        runner.loop().onFrameDrawn = nullptr;
+        PKMapScene* map = PKMapScene::getRunningMap();
+        if (mapRounds > 0 && map) {
+            roundsMb.emplace_back(statusMb("VmRSS"), texturesMb());
+            for (int round = 0; round < mapRounds; ++round) {
+                for (int type : {PKDataManager::kMapChristmas, PKDataManager::kMapFestora, PKDataManager::kMapMain}) {
+                    map->switchMap(type);
+                    runner.runFrames(120);
+                }
+                roundsMb.emplace_back(statusMb("VmRSS"), texturesMb());
+            }
+        }
         app.shutdown();
     }
 
@@ -119,10 +142,17 @@ int main(int argc, char** argv)
     }
     std::printf("  resident MB:");
     for (auto& [frame, mb] : rss) std::printf(" %.0f at %lu,", mb, frame);
-    std::printf(" peak %.0f\n", statusMb("VmHWM"));
+    std::printf(" peak %.0f\n", peakMb);
     std::printf("  cached textures MB:");
     for (size_t i = 0; i < textureMb.size(); ++i)
         std::printf("%s %.1f at %lu", i ? "," : "", textureMb[i].second, textureMb[i].first);
     std::printf("\n");
+    if (!roundsMb.empty()) {
+        std::printf("  rounds of the three maps (resident MB / cached textures MB): before %.0f / %.1f",
+                    roundsMb[0].first, roundsMb[0].second);
+        for (size_t i = 1; i < roundsMb.size(); ++i)
+            std::printf(", round %zu %.0f / %.1f", i, roundsMb[i].first, roundsMb[i].second);
+        std::printf("; growth after the last %+.1f MB\n", roundsMb.back().first - roundsMb[0].first);
+    }
     return code;
 }

@@ -14,6 +14,14 @@
 
 using namespace cocos2d;
 
+namespace {
+
+const char* const kBackground = "loading_back.png";
+const char* const kBarSheet = "loadingBar/loadingBar.plist";
+const char* const kBarPicture = "loadingBar/loadingBar.png";
+
+} // namespace
+
 bool PKLoadingScene::init()
 {
     if (!CCLayer::init()) return false;
@@ -22,9 +30,9 @@ bool PKLoadingScene::init()
     m_contentNode = CCNode::create();
     addChild(m_contentNode);
 
-    if (CCSprite* back = createFullScreenSprite("loading_back.png")) m_contentNode->addChild(back);
+    if (CCSprite* back = createFullScreenSprite(kBackground)) m_contentNode->addChild(back);
 
-    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("loadingBar/loadingBar.plist");
+    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(kBarSheet);
     m_bar = PKLoadingBar::create();
     if (m_bar) {
         m_bar->setPosition(ccp(size.width * 0.5f, size.height / 5.f));
@@ -82,4 +90,9 @@ void PKLoadingScene::onExit()
     m_nextScene = nullptr;
     m_prepared = nullptr;
     CC_SAFE_RELEASE(next);
+    // The fade is over: the full-screen background and the bar's sheet are not kept for the
+    // next loading screen (they go when this layer does; the next one reads them again).
+    CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFramesFromFile(kBarSheet);
+    CCTextureCache::sharedTextureCache()->removeTextureForKey(kBackground);
+    CCTextureCache::sharedTextureCache()->removeTextureForKey(kBarPicture);
 }

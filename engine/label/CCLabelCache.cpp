@@ -15,17 +15,12 @@ namespace cocos2d {
 
 namespace {
 
-// 2 MB of pictures to start with (a screenful of dialog labels), growing to 16 MB (a few
-// hundred) when that fills up with pictures in use.
-const int kFirstWidth = 1024;
-const int kFirstHeight = 512;
-const int kLargestWidth = 2048;
-const int kLargestHeight = 2048;
 // Room for a text that grows by a character or two.
 const int kSlackX = 24;
 const int kSlackY = 4;
-// A full texture starts over only once its pictures have been drawn this many times each on
-// average; otherwise labels that do not fit draw their layers (no repainting every frame).
+// A full page starts over only once its pictures have been drawn this many times each on
+// average; otherwise labels that do not fit go to another page or draw their layers (no
+// repainting every frame).
 const unsigned int kUsesPerSlotBeforeReset = 30;
 
 unsigned int g_generation = 1;
@@ -62,18 +57,46 @@ bool CCLabelCache::isEnabled() { return g_enabled; }
 
 CCLabelCache::~CCLabelCache()
 {
-    if (m_texture) m_texture->release();
+    for (Page& page : m_pages)
+        if (page.texture) page.texture->release();
 }
 
-bool CCLabelCache::ensureTexture()
+bool CCLabelCache::Page::mayStartOver() const { return usesSinceReset >= slotsSinceReset * kUsesPerSlotBeforeReset; }
+
+bool CCLabelCache::isValid(const Slot& slot) const
 {
-    if (m_texture) return true;
-    if (!CCSpriteRenderer::hasCurrentContext()) return false;
-    const int maxSize = CCTexture2D::maxTextureSize();
-    return makeTexture(std::min(kFirstWidth, maxSize), std::min(kFirstHeight, maxSize));
+    return slot.generation != 0 && slot.page >= 0 && slot.page < (int)m_pages.size()
+        && m_pages[(size_t)slot.page].generation == slot.generation;
 }
 
-bool CCLabelCache::makeTexture(int width, int height)
+void CCLabelCache::noteUse(const Slot& slot)
+{
+    if (slot.page >= 0 && slot.page < (int)m_pages.size()) ++m_pages[(size_t)slot.page].usesSinceReset;
+}
+
+CCTexture2D* CCLabelCache::texture(int page) const
+{
+    return page >= 0 && page < (int)m_pages.size() ? m_pages[(size_t)page].texture : nullptr;
+}
+
+int CCLabelCache::width(int page) const
+{
+    return page >= 0 && page < (int)m_pages.size() ? m_pages[(size_t)page].width : 0;
+}
+
+int CCLabelCache::height(int page) const
+{
+    return page >= 0 && page < (int)m_pages.size() ? m_pages[(size_t)page].height : 0;
+}
+
+unsigned long CCLabelCache::totalBytes() const
+{
+    unsigned long bytes = 0;
+    for (const Page& page : m_pages) bytes += (unsigned long)page.width * (unsigned long)page.height * 4;
+    return bytes;
+}
+
+bool CCLabelCache::makeTexture(Page& page, int width, int height)
 {
     // Left undefined: every slot is written whole, its transparent border included, before
     // anything samples it (and memory is only taken for the slots in use).
@@ -84,74 +107,97 @@ bool CCLabelCache::makeTexture(int width, int height)
         return false;
     }
     texture->setHasPremultipliedAlpha(true);
-    if (m_texture) {
+    if (page.texture) {
         // Queued quads still sample the old texture.
         CCQuadBatcher::flush();
-        m_texture->release();
+        page.texture->release();
     }
-    m_texture = texture;
-    m_width = width;
-    m_height = height;
-    reset();
+    page.texture = texture;
+    page.width = width;
+    page.height = height;
+    reset(page);
     return true;
 }
 
-void CCLabelCache::reset()
+void CCLabelCache::reset(Page& page)
 {
     // Queued quads may sample slots that are about to be given to other labels.
     CCQuadBatcher::flush();
-    m_cursorX = m_shelfY = m_shelfHeight = 0;
-    m_slotsSinceReset = m_usesSinceReset = 0;
+    page.cursorX = page.shelfY = page.shelfHeight = 0;
+    page.slotsSinceReset = page.usesSinceReset = 0;
+    page.generation = ++g_generation;
     m_full = false;
-    ++g_generation;
+}
+
+bool CCLabelCache::cut(Page& page, int pageIndex, int width, int height, Slot& out)
+{
+    // A transparent texel around each slot, so a scaled label samples nothing of its
+    // neighbours.
+    if (width + 2 > page.width || height + 2 > page.height) return false;
+    const int capacityW = std::min(width + kSlackX, page.width - 2);
+    const int capacityH = std::min(height + kSlackY, page.height - 2);
+    const int w = capacityW + 2, h = capacityH + 2;
+    int x = page.cursorX, y = page.shelfY, shelfHeight = page.shelfHeight;
+    if (x + w > page.width) {
+        y += shelfHeight;
+        shelfHeight = 0;
+        x = 0;
+    }
+    if (y + h > page.height) return false;
+    out.x = x + 1;
+    out.y = y + 1;
+    out.capacityW = capacityW;
+    out.capacityH = capacityH;
+    out.page = pageIndex;
+    out.generation = page.generation;
+    page.cursorX = x + w;
+    page.shelfY = y;
+    page.shelfHeight = std::max(shelfHeight, h);
+    ++page.slotsSinceReset;
+    return true;
 }
 
 bool CCLabelCache::allocate(int width, int height, Slot& out)
 {
-    // A transparent texel around each slot, so a scaled label samples nothing of its
-    // neighbours.
-    const int maxSize = CCTexture2D::maxTextureSize();
-    const int largerW = std::min({m_width * 2, kLargestWidth, maxSize});
-    const int largerH = std::min({m_height * 2, kLargestHeight, maxSize});
-    const bool canGrow = largerW > m_width || largerH > m_height;
-    if (width + 2 > m_width || height + 2 > m_height) {
-        if (!canGrow || !makeTexture(largerW, largerH)) return false;
-        return allocate(width, height, out);
-    }
-    const int capacityW = std::min(width + kSlackX, m_width - 2), capacityH = std::min(height + kSlackY, m_height - 2);
-    const int w = capacityW + 2, h = capacityH + 2;
-    if (m_cursorX + w > m_width) {
-        m_shelfY += m_shelfHeight;
-        m_shelfHeight = 0;
-        m_cursorX = 0;
-    }
-    if (m_shelfY + h > m_height) {
-        const bool inUse = m_usesSinceReset < m_slotsSinceReset * kUsesPerSlotBeforeReset;
-        // Pictures in use that do not fit: a larger texture (all repainted) while there is one.
-        if (inUse && canGrow) {
-            if (!makeTexture(largerW, largerH)) return false;
-            return allocate(width, height, out);
-        }
-        if (inUse) {
-            m_full = true;
+    const int largest = std::min(kPageSize, CCTexture2D::maxTextureSize());
+    if (width + 2 > largest || height + 2 > largest) return false;
+    if (m_pages.empty()) {
+        m_pages.emplace_back();
+        if (!makeTexture(m_pages.back(), std::min(kFirstWidth, largest), std::min(kFirstHeight, largest))) {
+            m_pages.clear();
             return false;
         }
-        reset();
     }
-    out.x = m_cursorX + 1;
-    out.y = m_shelfY + 1;
-    out.capacityW = capacityW;
-    out.capacityH = capacityH;
-    out.generation = g_generation;
-    m_cursorX += w;
-    m_shelfHeight = std::max(m_shelfHeight, h);
-    ++m_slotsSinceReset;
-    return true;
+    for (size_t i = 0; i < m_pages.size(); ++i)
+        if (cut(m_pages[i], (int)i, width, height, out)) return true;
+    // No room: a page whose pictures have been drawn long enough starts over ...
+    for (size_t i = 0; i < m_pages.size(); ++i) {
+        Page& page = m_pages[i];
+        if (!page.mayStartOver() || width + 2 > page.width || height + 2 > page.height) continue;
+        reset(page);
+        return cut(page, (int)i, width, height, out);
+    }
+    // ... else the first page grows (its pictures painted again) ...
+    Page& first = m_pages.front();
+    if (first.width < largest || first.height < largest) {
+        if (!makeTexture(first, std::min(first.width * 2, largest), std::min(first.height * 2, largest))) return false;
+        return allocate(width, height, out);
+    }
+    // ... else pictures in use get another page, while there may be one.
+    if (m_pages.size() < (size_t)kMaxPages) {
+        m_pages.emplace_back();
+        if (makeTexture(m_pages.back(), largest, largest))
+            return cut(m_pages.back(), (int)m_pages.size() - 1, width, height, out);
+        m_pages.pop_back();
+    }
+    m_full = true;
+    return false;
 }
 
 bool CCLabelCache::store(const uint8_t* rgba, int width, int height, Slot& slot)
 {
-    if (!rgba || width <= 0 || height <= 0 || !ensureTexture()) return false;
+    if (!rgba || width <= 0 || height <= 0) return false;
+    if (m_pages.empty() && !CCSpriteRenderer::hasCurrentContext()) return false;
     if (!isValid(slot) || width > slot.capacityW || height > slot.capacityH) {
         if (!allocate(width, height, slot)) {
             slot = Slot();
@@ -166,7 +212,7 @@ bool CCLabelCache::store(const uint8_t* rgba, int width, int height, Slot& slot)
     for (int y = 0; y < height; ++y)
         std::copy_n(rgba + (size_t)(height - 1 - y) * width * 4, (size_t)width * 4,
                     &m_rows[((size_t)(y + 1) * w + 1) * 4]);
-    upload(slot.x - 1, slot.y - 1, w, h);
+    upload(m_pages[(size_t)slot.page], slot.x - 1, slot.y - 1, w, h);
     slot.width = width;
     slot.height = height;
     return true;
@@ -174,8 +220,7 @@ bool CCLabelCache::store(const uint8_t* rgba, int width, int height, Slot& slot)
 
 bool CCLabelCache::update(const uint8_t* rgba, int width, int height, int x0, int y0, int x1, int y1, Slot& slot)
 {
-    if (!rgba || !m_texture || !isValid(slot) || slot.height != height || width <= 0 || width > slot.capacityW)
-        return false;
+    if (!rgba || !isValid(slot) || slot.height != height || width <= 0 || width > slot.capacityW) return false;
     // Columns a narrower picture gives up are cleared, so filtering finds a transparent edge.
     const int sent = std::max(width, slot.width);
     x0 = std::max(x0, 0), y0 = std::max(y0, 0), x1 = std::min(x1, sent), y1 = std::min(y1, height);
@@ -186,15 +231,15 @@ bool CCLabelCache::update(const uint8_t* rgba, int width, int height, int x0, in
     m_rows.assign((size_t)w * h * 4, 0);
     for (int row = 0; row < h; ++row)
         std::copy_n(rgba + ((size_t)(y1 - 1 - row) * width + x0) * 4, (size_t)kept * 4, &m_rows[(size_t)row * w * 4]);
-    upload(slot.x + x0, slot.y + height - y1, w, h);
+    upload(m_pages[(size_t)slot.page], slot.x + x0, slot.y + height - y1, w, h);
     return true;
 }
 
-void CCLabelCache::upload(int x, int y, int w, int h)
+void CCLabelCache::upload(const Page& page, int x, int y, int w, int h)
 {
-    // Queued quads sample other slots: a slot is one label's until the texture starts over,
+    // Queued quads sample other slots: a slot is one label's until its page starts over,
     // and starting over draws what is queued first.
-    ccGLBindTexture2DForUpdate(m_texture->getName());
+    ccGLBindTexture2DForUpdate(page.texture->getName());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, m_rows.data());
 }

@@ -7,17 +7,19 @@ namespace cocos2d {
 
 class CCTexture2D;
 
-// Finished pictures of TTF labels with an outline or a shadow, kept in one shared texture.
-// Such a label is three layers of glyph quads, most of them large and nearly transparent,
-// so drawing its layers costs several times a plain label's pixels; instead the label paints
-// its layers once on the CPU into a slot here whenever its text or look changes, and draws
-// one quad from it. All slots share a texture, so the labels still batch into one draw.
+// Finished pictures of TTF labels with an outline or a shadow, kept in a few shared textures
+// (pages). Such a label is three layers of glyph quads, most of them large and nearly
+// transparent, so drawing its layers costs several times a plain label's pixels; instead the
+// label paints its layers once on the CPU into a slot here whenever its text or look changes,
+// and draws one quad from it. Labels whose slots share a page batch into one draw, so a
+// screen of them costs one draw per page, however many there are.
 //
 // A slot is a little larger than asked, so a label whose text grows a bit keeps it. Slots
-// are cut from shelves and never freed one by one. When the texture is full and its
-// pictures have been drawn often enough since it last started, it starts over (every slot
-// dropped, generation() changes); when they are fresh (in use now) it grows, up to a limit,
-// and past that store() fails and the labels that do not fit draw their layers.
+// are cut from shelves and never freed one by one. When every page is full, a page whose
+// pictures have been drawn often enough since it last started starts over (its slots
+// dropped, generation() changes); when they are all fresh (in use now) the first page grows,
+// up to a limit, then another page is added, up to a limit, and past that store() fails and
+// the labels that do not fit draw their layers.
 // Main thread only.
 class CCLabelCache {
 public:
@@ -25,11 +27,19 @@ public:
         int x = 0, y = 0;                 // texel of the picture's bottom-left corner
         int width = 0, height = 0;        // the picture's size
         int capacityW = 0, capacityH = 0; // the largest picture the slot holds
+        int page = 0;                     // the texture it is in
         unsigned int generation = 0;      // 0: no slot
     };
 
+    // The first page's size to start with (a screenful of dialog labels); the largest a page
+    // grows to (a few hundred labels) and how many such pages there may be at most.
+    static constexpr int kFirstWidth = 1024;
+    static constexpr int kFirstHeight = 512;
+    static constexpr int kPageSize = 2048;
+    static constexpr int kMaxPages = 4;
+
     static CCLabelCache* sharedLabelCache();
-    // Drops the texture (before the GL context goes away).
+    // Drops the textures (before the GL context goes away).
     static void purgeSharedLabelCache();
     // Changes whenever slots were dropped: a held Slot of another generation is gone.
     static unsigned int generation();
@@ -41,39 +51,54 @@ public:
 
     // Puts a width x height picture (premultiplied RGBA, rows from the top) into the slot,
     // which is kept when the picture fits it and replaced by a new one otherwise; false when
-    // there is no GL context, the picture is too large or the texture is full.
+    // there is no GL context, the picture is too large or every page is full.
     bool store(const uint8_t* rgba, int width, int height, Slot& slot);
     // Sends the part [x0, x1) x [y0, y1) of a picture again (rows from the top), after the
     // label repainted just that part of the picture stored in the slot. The picture may have
     // become wider or narrower (the part then reaches the right edge of both); false when the
     // slot is gone, has another height or is too narrow: store() the picture.
     bool update(const uint8_t* rgba, int width, int height, int x0, int y0, int x1, int y1, Slot& slot);
-    bool isValid(const Slot& slot) const { return slot.generation != 0 && slot.generation == generation(); }
-    // Whether painting a picture for store() is worth it now: not while the texture is full of
-    // pictures in use, but for one try in 64 (which notices when it may start over).
+    bool isValid(const Slot& slot) const;
+    // Whether painting a picture for store() is worth it now: not while every page is full of
+    // pictures in use, but for one try in 64 (which notices when a page may start over).
     bool wantsPicture() { return !m_full || ++m_refusedTries % 64 == 0; }
-    // Counts a draw from a slot (what decides whether a full texture may start over).
-    void noteUse() { ++m_usesSinceReset; }
-    CCTexture2D* texture() const { return m_texture; }
-    int width() const { return m_width; }
-    int height() const { return m_height; }
+    // Counts a draw from the slot (what decides whether a full page may start over).
+    void noteUse(const Slot& slot);
+
+    int pageCount() const { return (int)m_pages.size(); }
+    // The page's texture and size; null and 0 for a page that is not there.
+    CCTexture2D* texture(int page) const;
+    int width(int page) const;
+    int height(int page) const;
+    // Texture memory of every page.
+    unsigned long totalBytes() const;
 
 private:
-    CCLabelCache() = default;
-    bool ensureTexture();
-    // A new transparent texture of that size in place of the current one (every slot dropped).
-    bool makeTexture(int width, int height);
-    bool allocate(int width, int height, Slot& out);
-    void reset();
-    // Sends m_rows (w x h, rows going up) to that rectangle of the texture.
-    void upload(int x, int y, int w, int h);
+    struct Page {
+        CCTexture2D* texture = nullptr;
+        int width = 0, height = 0;
+        int cursorX = 0, shelfY = 0, shelfHeight = 0;
+        unsigned int slotsSinceReset = 0;
+        unsigned int usesSinceReset = 0;
+        unsigned int generation = 0;
+        // Its pictures have been drawn often enough since it started to pay for painting
+        // them again: it may start over when room is needed.
+        bool mayStartOver() const;
+    };
 
-    CCTexture2D* m_texture = nullptr;
-    int m_width = 0, m_height = 0;
-    int m_cursorX = 0, m_shelfY = 0, m_shelfHeight = 0;
-    unsigned int m_slotsSinceReset = 0;
-    unsigned int m_usesSinceReset = 0;
-    // The last allocation found no room; cleared when the texture starts over or grows.
+    CCLabelCache() = default;
+    // A new transparent texture of that size for the page (every slot of it dropped); false
+    // without a GL context or when the texture cannot be made.
+    bool makeTexture(Page& page, int width, int height);
+    // Room on the page's shelves, without dropping anything.
+    bool cut(Page& page, int pageIndex, int width, int height, Slot& out);
+    bool allocate(int width, int height, Slot& out);
+    void reset(Page& page);
+    // Sends m_rows (w x h, rows going up) to that rectangle of the page.
+    void upload(const Page& page, int x, int y, int w, int h);
+
+    std::vector<Page> m_pages;
+    // The last allocation found no room; cleared when a page starts over, grows or is added.
     bool m_full = false;
     unsigned int m_refusedTries = 0;
     // Rows on their way to GL, kept between stores.

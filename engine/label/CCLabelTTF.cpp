@@ -368,15 +368,16 @@ bool CCLabelTTF::drawFromCache()
     // cache is full.
     const bool hasSlot = cache->isValid(m_cacheSlot);
     if ((!m_cachePainted || !hasSlot) && !((hasSlot || cache->wantsPicture()) && paintCache(*cache))) return false;
-    CCTexture2D* texture = cache->texture();
+    CCTexture2D* texture = cache->texture(m_cacheSlot.page);
     if (!texture) return false;
+    const float pageW = (float)cache->width(m_cacheSlot.page), pageH = (float)cache->height(m_cacheSlot.page);
 
     // The picture covers the text's bitmap: the box plus its margins, in node space.
     const float w = (float)m_cacheSlot.width, h = (float)m_cacheSlot.height;
     const float x0 = (float)-m_raster.marginX(), y1 = m_box.height + (float)m_raster.marginY();
     const float y0 = y1 - h, x1 = x0 + w;
-    const float u0 = (float)m_cacheSlot.x / (float)cache->width(), u1 = u0 + w / (float)cache->width();
-    const float v0 = (float)m_cacheSlot.y / (float)cache->height(), v1 = v0 + h / (float)cache->height();
+    const float u0 = (float)m_cacheSlot.x / pageW, u1 = u0 + w / pageW;
+    const float v0 = (float)m_cacheSlot.y / pageH, v1 = v0 + h / pageH;
     auto nodeX = [&](float x) { return m_bFlipX ? m_box.width - x : x; };
     auto nodeY = [&](float y) { return m_bFlipY ? m_box.height - y : y; };
     ccColor4B color = {_displayedColor.r, _displayedColor.g, _displayedColor.b, 255};
@@ -386,7 +387,7 @@ bool CCLabelTTF::drawFromCache()
     quad.tr = {vertex3(nodeX(x1), nodeY(y1), 0), color, tex2(u1, v1)};
     quad.br = {vertex3(nodeX(x1), nodeY(y0), 0), color, tex2(u1, v0)};
     CCSpriteRenderer::drawQuads(this, texture, m_sBlendFunc, &quad, 1);
-    cache->noteUse();
+    cache->noteUse(m_cacheSlot);
     return true;
 }
 

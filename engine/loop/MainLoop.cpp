@@ -5,12 +5,14 @@
 #include <thread>
 
 #include "base/CCAutoreleasePool.h"
+#include "cocostudio/armature/utils/CCDataReaderHelper.h"
 #include "director/CCDirector.h"
 #include "events/CCKeypadDispatcher.h"
 #include "events/CCTouchInput.h"
 #include "loop/Clock.h"
 #include "loop/InputSource.h"
 #include "loop/VirtualClock.h"
+#include "renderer/CCTextureCache.h"
 
 namespace cocos2d {
 
@@ -145,7 +147,15 @@ void MainLoop::runFrame()
     runTasks();
     runTimers();
 
-    if (m_directorEnabled) stepDirector((float)delta);
+    if (m_directorEnabled) {
+        // A headless frame is the same in every run: what the loaders' threads were given
+        // is read and decoded before the frame delivers it, however busy the machine is.
+        if (m_virtualClock) {
+            CCTextureCache::waitForSharedAsyncDecodes();
+            extension::CCDataReaderHelper::waitForSharedAsyncParses();
+        }
+        stepDirector((float)delta);
+    }
     if (onFrameDrawn) onFrameDrawn(m_frame);
 
     CCPoolManager::sharedPoolManager()->pop();

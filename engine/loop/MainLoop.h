@@ -25,9 +25,10 @@ class VirtualClock;
 //   4. onFrameDrawn, then drain the autorelease pool.
 //
 // Given a VirtualClock the loop is headless: every frame first advances that clock by
-// exactly frameTime() (1/60 s) and run() never sleeps. With any other clock it runs in real
-// time: the delta is measured on the clock's uptime and run() sleeps out the rest of the
-// animation interval.
+// exactly frameTime() (1/60 s), waits for the texture and armature loaders' threads to
+// finish what they were given (so each frame shows the same in every run), and run()
+// never sleeps. With any other clock it runs in real time: the delta is measured on the
+// clock's uptime and run() sleeps out the rest of the animation interval.
 //
 // Create one per application and hand it to the services that need a main thread or time.
 // post, postDelayed, scheduleRepeating and cancel may be called from any thread (tasks and

@@ -153,6 +153,11 @@ bool CCTextureCache::waitForAsyncDecodes(float timeoutSeconds)
     return m_doneCv.wait_for(lock, std::chrono::duration<float>(timeoutSeconds), [this] { return m_uUndecoded == 0; });
 }
 
+bool CCTextureCache::waitForSharedAsyncDecodes(float timeoutSeconds)
+{
+    return !s_sharedTextureCache || s_sharedTextureCache->waitForAsyncDecodes(timeoutSeconds);
+}
+
 void CCTextureCache::workerLoop()
 {
     for (;;) {

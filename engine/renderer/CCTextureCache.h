@@ -56,6 +56,8 @@ public:
     // Blocks until the worker has decoded every queued request (not delivered yet), or the
     // timeout passes. For tests and loading screens that must not spin.
     bool waitForAsyncDecodes(float timeoutSeconds = 10.f);
+    // The same for the shared cache, when there is one (none made for it).
+    static bool waitForSharedAsyncDecodes(float timeoutSeconds = 10.f);
     // Async requests not delivered yet.
     unsigned int pendingAsyncCount() const { return m_uAsyncPending; }
 

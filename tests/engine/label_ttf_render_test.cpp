@@ -439,7 +439,7 @@ TEST_F(LabelTTFRender, ChangingTextLooksLikeAFreshLabel)
     }
 }
 
-TEST_F(LabelTTFRender, LabelCacheSlotsGrowAndTheTextureStartsOverOnlyWhenUsed)
+TEST_F(LabelTTFRender, LabelCacheSlotsGrowAndPagesStartOverOnlyWhenUsed)
 {
     CCLabelCache::purgeSharedLabelCache();
     CCLabelCache* cache = CCLabelCache::sharedLabelCache();
@@ -447,7 +447,8 @@ TEST_F(LabelTTFRender, LabelCacheSlotsGrowAndTheTextureStartsOverOnlyWhenUsed)
     CCLabelCache::Slot slot;
     ASSERT_TRUE(cache->store(picture.data(), 100, 40, slot));
     const CCLabelCache::Slot first = slot;
-    const int firstWidth = cache->width();
+    const int firstWidth = cache->width(0);
+    EXPECT_EQ(cache->pageCount(), 1);
     // A text grown by a little keeps its slot; a much larger picture gets another.
     ASSERT_TRUE(cache->store(picture.data(), 110, 42, slot));
     EXPECT_EQ(slot.x, first.x);
@@ -457,24 +458,84 @@ TEST_F(LabelTTFRender, LabelCacheSlotsGrowAndTheTextureStartsOverOnlyWhenUsed)
     EXPECT_FALSE(slot.x == first.x && slot.y == first.y);
     EXPECT_TRUE(cache->isValid(first));
 
-    // Filled with pictures in use, the texture grows (all slots dropped) up to its limit,
-    // then refuses more and drops nothing.
-    CCLabelCache::Slot last;
-    int slots = 0;
+    // Filled with pictures in use, the first page grows (its slots dropped) up to its limit,
+    // then more pages come, up to theirs; then the cache refuses more and drops nothing.
+    std::vector<CCLabelCache::Slot> slots;
     for (CCLabelCache::Slot fresh; cache->store(picture.data(), 300, 60, fresh); fresh = CCLabelCache::Slot()) {
-        last = fresh;
-        ASSERT_LT(++slots, 100000);
+        slots.push_back(fresh);
+        ASSERT_LT(slots.size(), 100000u);
     }
-    EXPECT_GT(cache->width(), firstWidth);
+    EXPECT_GT(cache->width(0), firstWidth);
     EXPECT_FALSE(cache->isValid(first));
+    EXPECT_EQ(cache->pageCount(), CCLabelCache::kMaxPages);
+    for (int page = 1; page < cache->pageCount(); ++page) EXPECT_EQ(cache->width(page), CCLabelCache::kPageSize);
+    // Slots stored before the first page grew are gone; the later ones on it are kept.
+    std::vector<CCLabelCache::Slot> kept;
+    for (const CCLabelCache::Slot& s : slots)
+        if (cache->isValid(s)) kept.push_back(s);
+    slots = kept;
+    const CCLabelCache::Slot onFirstPage = slots.front();
+    const CCLabelCache::Slot last = slots.back();
     ASSERT_TRUE(cache->isValid(last));
+    ASSERT_TRUE(cache->isValid(onFirstPage));
+    ASSERT_EQ(onFirstPage.page, 0);
+    ASSERT_EQ(last.page, CCLabelCache::kMaxPages - 1);
     const unsigned int generation = CCLabelCache::generation();
-    // Once its pictures have been drawn often enough, a full texture starts over.
-    for (int i = 0; i < 30 * (slots + 3); ++i) cache->noteUse();
+    CCLabelCache::Slot refused;
+    EXPECT_FALSE(cache->store(picture.data(), 300, 60, refused));
+    EXPECT_EQ(CCLabelCache::generation(), generation);
+
+    // A page starts over once its pictures have been drawn 30 times each on average (painting
+    // them again is paid for by then): the last page, alone.
+    for (const CCLabelCache::Slot& s : slots)
+        for (int i = 0; i < (s.page == last.page ? 29 : 5); ++i) cache->noteUse(s);
+    EXPECT_FALSE(cache->store(picture.data(), 300, 60, refused)) << "every page is still fresh";
+    for (const CCLabelCache::Slot& s : slots)
+        if (s.page == last.page) cache->noteUse(s);
     CCLabelCache::Slot fresh;
     ASSERT_TRUE(cache->store(picture.data(), 300, 60, fresh));
     EXPECT_NE(CCLabelCache::generation(), generation);
+    EXPECT_EQ(fresh.page, last.page);
     EXPECT_FALSE(cache->isValid(last));
+    EXPECT_TRUE(cache->isValid(onFirstPage));
     EXPECT_TRUE(cache->isValid(fresh));
+    EXPECT_EQ(cache->totalBytes(),
+              (unsigned long)CCLabelCache::kMaxPages * CCLabelCache::kPageSize * CCLabelCache::kPageSize * 4);
+    CCLabelCache::purgeSharedLabelCache();
+}
+
+TEST_F(LabelTTFRender, ManyDecoratedLabelsDrawOncePerLabelCachePage)
+{
+    // More outlined and shadowed labels than one page holds: each still draws its one quad
+    // from its picture, and the frame costs a draw per page, not per label; it looks as their
+    // layers do (on whole pixels the two differ by rounding only).
+    CCLabelCache::purgeSharedLabelCache();
+    const int count = 240;
+    for (int i = 0; i < count; ++i) {
+        std::string text = "Coins " + std::to_string(1000000 + i * 7919) + " of " + std::to_string(i);
+        CCLabelTTF* label
+            = place(CCLabelTTF::create(text.c_str(), "Arial", 40), (float)(i % 7) * 9 - 40, (float)(i % 23) * 9);
+        label->setFontFillColor(ccc3(254, 248, 219));
+        label->enableStroke(ccc3(166, 40, 40), 2);
+        label->enableShadow(CCSize(2, -4), 255, 3);
+    }
+    const Rgba blue = {60, 90, 200, 255};
+    // The first frames paint the pictures (the first page grows on the way).
+    for (int i = 0; i < 3; ++i) draw(blue);
+    ccResetNumberOfDraws();
+    Bitmap picture = draw(blue);
+    CCLabelCache* cache = CCLabelCache::sharedLabelCache();
+    ASSERT_GE(cache->pageCount(), 2);
+    // The labels painted before the first page grew went to a later page: the scene's order
+    // crosses from one page to another once more than there are pages, no more.
+    EXPECT_LE(ccGetNumberOfDraws(), (unsigned int)cache->pageCount() + 1);
+
+    CCLabelCache::setEnabled(false);
+    Bitmap layers = draw(blue);
+    CCLabelCache::setEnabled(true);
+    int worst = 0;
+    for (size_t i = 0; i < picture.data().size(); ++i)
+        worst = std::max(worst, std::abs(picture.data()[i] - layers.data()[i]));
+    EXPECT_LE(worst, 3);
     CCLabelCache::purgeSharedLabelCache();
 }

@@ -15,6 +15,7 @@
 #include "nodes/CCScene.h"
 #include "platform/CCApplication.h"
 #include "platform/CCImage.h"
+#include "renderer/CCTextureCache.h"
 
 using namespace cocos2d;
 
@@ -163,6 +164,31 @@ TEST_F(LoopHeadless, FramesThatSkipDrawingStillUpdateAndSwitchScenes)
     ASSERT_TRUE(runner().readFrame(rgba, width, height));
     EXPECT_NEAR(rgba[0], 30, 2);
     EXPECT_NEAR(rgba[2], 200, 2);
+}
+
+TEST_F(LoopHeadless, TexturesLoadedInTheBackgroundArriveOnTheSameFrameInEveryRun)
+{
+    // Noisy pictures take the worker far longer to decode than a headless frame lasts.
+    const int side = 512, count = 12;
+    std::vector<std::string> paths;
+    std::vector<unsigned char> rgba((size_t)side * side * 4);
+    unsigned int seed = 1;
+    for (int i = 0; i < count; ++i) {
+        for (unsigned char& c : rgba) c = (unsigned char)((seed = seed * 1103515245u + 12345u) >> 16);
+        CCImage image;
+        ASSERT_TRUE(image.initWithRawData(rgba.data(), (int)rgba.size(), side, side));
+        paths.push_back(tempDir() + "/noise" + std::to_string(i) + ".png");
+        ASSERT_TRUE(image.saveToFile(paths.back().c_str(), false));
+    }
+    showColour(ccc4(0, 0, 0, 255));
+    runFrames(1);
+    CCTextureCache* cache = CCTextureCache::sharedTextureCache();
+    for (const std::string& path : paths) cache->addImageAsync(path.c_str(), nullptr, nullptr);
+    // The delivery is scheduled now and primes on its first tick: the second frame delivers.
+    runFrames(2);
+    EXPECT_EQ(cache->pendingAsyncCount(), 0u);
+    for (const std::string& path : paths) EXPECT_NE(cache->textureForKey(path.c_str()), nullptr) << path;
+    CCTextureCache::purgeSharedTextureCache();
 }
 
 namespace {

@@ -5,6 +5,9 @@
 #include "scenarios/scenario_launch_support.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "base/CCString.h"
 #include "core/PKAudioButton.h"
@@ -256,6 +259,42 @@ TEST_F(MapScenario, SwitchingToTheChristmasAndFestoraMaps)
     ASSERT_NE(dynamic_cast<PKMap_Normal*>(scene->getMap()), nullptr);
     EXPECT_EQ(PKMapScene::getCurrentLevelOfRun(), 170);
     shoot("back_main");
+}
+
+TEST_F(MapScenario, ARoundOfTheThreeMapsGivesBackThePicturesOfTheMapsLeft)
+{
+    prepareProfile(410);
+    PKMapScene* scene = launchToMap();
+    ASSERT_NE(scene, nullptr);
+    runFrames(60);
+    CCTextureCache* cache = CCTextureCache::sharedTextureCache();
+    // Cached textures whose key contains one of the names.
+    auto cached = [&](std::initializer_list<const char*> names) {
+        std::vector<std::string> found;
+        CCDictElement* e = nullptr;
+        CCDICT_FOREACH(cache->snapshotTextures(), e)
+        {
+            for (const char* name : names)
+                if (std::string(e->getStrKey()).find(name) != std::string::npos) found.push_back(e->getStrKey());
+        }
+        return found;
+    };
+    EXPECT_EQ(cached({"loading_back.png", "loadingBar.png"}), std::vector<std::string>())
+        << "the loading screen's pictures go after its fade";
+    const unsigned long firstVisit = cache->totalTextureBytes();
+
+    scene->switchMap(PKDataManager::kMapChristmas);
+    runFrames(60);
+    ASSERT_FALSE(cached({"maps/christmas/"}).empty());
+    scene->switchMap(PKDataManager::kMapFestora);
+    runFrames(60);
+    ASSERT_FALSE(cached({"maps/festora/"}).empty());
+    EXPECT_EQ(cached({"maps/christmas/", "ChrisRes.png", "sleighCarrier"}), std::vector<std::string>());
+    scene->switchMap(PKDataManager::kMapMain);
+    runFrames(60);
+    EXPECT_EQ(cached({"maps/christmas/", "maps/festora/", "ChrisRes.png", "balloonCarrier"}),
+              std::vector<std::string>());
+    EXPECT_LE(cache->totalTextureBytes(), firstVisit + 1024 * 1024) << "first visit " << firstVisit;
 }
 
 TEST_F(MapScenario, TheGemsPlusOpensTheShopAndADesktopPurchaseCreditsAndSavesTheGems)

@@ -31,7 +31,9 @@
 #include "online/CVAds.h"
 #include "online/CVSNSController.h"
 #include "online/PKNetWorkManager.h"
+#include "renderer/CCTextureCache.h"
 #include "sprites/CCSprite.h"
+#include "sprites/CCSpriteFrameCache.h"
 #include "ui/PKMapActiveFlag.h"
 #include "ui/map/PKFadeCloudLayer.h"
 #include "ui/map/PKMap.h"
@@ -442,6 +444,15 @@ void PKMapScene::onCloudCovered(CCObject* mapType)
     if (isBoxedInteger(mapType, &type)) switchMap(type);
 }
 
+void PKMapScene::releasePicturesOfMapsLeft(float)
+{
+    // The new map holds what it shares with the old one by now; the old map's own sheets
+    // (its animations, its decorations) have no frame held any more and go whole, with their
+    // textures, as do its part pictures.
+    CCSpriteFrameCache::sharedSpriteFrameCache()->removeUnusedSpriteFrames();
+    CCTextureCache::sharedTextureCache()->removeUnusedTextures();
+}
+
 void PKMapScene::switchMap(int type)
 {
     int current = m_data->getMapType();
@@ -462,6 +473,8 @@ void PKMapScene::switchMap(int type)
     updateMoreGamesButton(type, mainOpen);
     if (m_map) {
         addChild(m_map, kMapZ);
+        // Next frame: what the old map's nodes still hold goes with this frame's pool.
+        scheduleOnce(schedule_selector(PKMapScene::releasePicturesOfMapsLeft), 0.f);
         return;
     }
     // A map that cannot be made never posts its entry: the clouds must not stay for ever.

@@ -130,6 +130,8 @@ public:
     static int windowTextureKey(int level, int mapType);
     // Switches to another map type (0: the other of main and Christmas) at once.
     void switchMap(int type);
+    // Drops the sheets and textures nothing holds: what only the maps left used.
+    void releasePicturesOfMapsLeft(float dt = 0.f);
     // The badge of the inbox button for a count.
     void refreshMessageCount(int count);
     // Starts a tip guide unless it is done or another guide runs; its second step points at

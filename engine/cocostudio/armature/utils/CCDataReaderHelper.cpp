@@ -945,6 +945,11 @@ bool CCDataReaderHelper::waitForAsyncParses(float timeoutSeconds)
                                    [this] { return m_impl->unparsed == 0; });
 }
 
+bool CCDataReaderHelper::waitForSharedAsyncParses(float timeoutSeconds)
+{
+    return !s_sharedDataReaderHelper || s_sharedDataReaderHelper->waitForAsyncParses(timeoutSeconds);
+}
+
 unsigned int CCDataReaderHelper::pendingAsyncCount() const { return (unsigned int)m_impl->requests.size(); }
 
 void CCDataReaderHelper::setDeliveryScheduled(bool scheduled)

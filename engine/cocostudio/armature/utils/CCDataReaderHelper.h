@@ -43,6 +43,8 @@ public:
     void addDataAsyncCallBack(float dt);
     // Blocks until the worker has read every queued file (not delivered yet), or the timeout.
     bool waitForAsyncParses(float timeoutSeconds = 10.f);
+    // The same for the shared reader, when there is one (none made for it).
+    static bool waitForSharedAsyncParses(float timeoutSeconds = 10.f);
     // Async requests not delivered yet.
     unsigned int pendingAsyncCount() const;
 
