@@ -149,7 +149,8 @@ TEST_F(DesktopAdsTest, AnInterstitialPausesTheGameUntilClosedAndIsNotReadyAgainU
     ASSERT_NE(ads.getOverlay(), nullptr);
     EXPECT_TRUE(CCDirector::sharedDirector()->isPaused());
     EXPECT_FALSE(ads.isInterstitialReady());
-    screenshot("build/screens/ads_interstitial.png");
+    runFrames(1); // the overlay drawn before it is shot
+    EXPECT_TRUE(screenshot("build/screens/ads_interstitial.png"));
     tapClose();
     EXPECT_EQ(ads.getOverlay(), nullptr);
     EXPECT_FALSE(CCDirector::sharedDirector()->isPaused());
@@ -191,7 +192,8 @@ TEST_F(DesktopAdsTest, ARewardedVideoPaysOnceWhenItsCountdownEndsAndNothingWhenC
     EXPECT_EQ(ads.getOverlay()->getCountdown(), countdown(5));
     seconds(2);
     EXPECT_EQ(ads.getOverlay()->getCountdown(), countdown(3));
-    screenshot("build/screens/ads_video.png");
+    runFrames(1); // the overlay drawn before it is shot
+    EXPECT_TRUE(screenshot("build/screens/ads_video.png"));
     tapClose();
     EXPECT_EQ(log.names.back(), "videoDismissed");
     EXPECT_EQ(covers, 0);
