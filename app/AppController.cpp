@@ -202,6 +202,8 @@ void AppController::installVideoClient()
         return social ? social->accessToken() : std::string();
     };
     options.texts = [](const char* key) { return std::string(getLocalizedString(key)); };
+    options.buttonSheet = "PublicRes.plist";
+    options.closeButtonFrame = "btnRed_n.png";
     kitchen::VideoClient::setShared(std::make_unique<kitchen::FfmpegVideoClient>(*m_loop, std::move(options)));
     m_videoInstalled = true;
 #endif

@@ -1,12 +1,17 @@
 // Main-thread cost of gameplay-video recording, headless at 1280x720: a scene of moving
 // coloured layers is drawn every frame while the desktop recorder records it (30 frames a
-// second at half size, VP8 on its worker thread). The capture itself (the read-back after
-// the frame is drawn and the hand-over to the worker) is what the game's thread pays; the
-// recorder times it. The whole frame's time with and without recording is printed beside
-// it. Frames are paced at 60 a second of real time, as in a window, so the encoder runs at
-// the pace it has in the game. Goal: at most 1.5 ms per frame.
+// second at half size, VP8 on its worker thread). Frames are paced at 60 a second of real
+// time, as in a window, so the encoder runs at the pace it has in the game.
 //
-// Usage: video_record_bench [--frames N]
+// The recording alternates between running and paused in blocks of a second, so a changing
+// load on the machine weighs on both alike. Printed per frame of the game's thread: the
+// capture itself as the recorder times it (the read-back and the hand-over to the worker),
+// and the busy time of the whole frame (wall time without the pacing sleep, and the
+// thread's CPU time) while recording and while paused; the difference of the busy times is
+// what recording adds. Goal: at most 1.5 ms per frame.
+//
+// Usage: video_record_bench [--frames N] [--direct | --pixel-buffers]
+//   --direct, --pixel-buffers: read frames back that way instead of the recorder's choice
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -16,7 +21,8 @@
 #include <thread>
 #include <vector>
 
-#include "BenchTiming.h"
+#include <time.h>
+
 #include "director/CCDirector.h"
 #include "loop/HeadlessRunner.h"
 #include "loop/MainLoop.h"
@@ -55,6 +61,45 @@ public:
 } // namespace
 #endif
 
+#if KITCHEN_HAVE_FFMPEG
+namespace {
+
+double threadCpuSeconds()
+{
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return (double)ts.tv_sec + (double)ts.tv_nsec * 1e-9;
+}
+
+struct Busy {
+    double wall = 0; // seconds, the pacing sleep left out
+    double cpu = 0;  // of the game's thread
+    int frames = 0;
+    double wallMs() const { return frames ? 1000.0 * wall / frames : 0.0; }
+    double cpuMs() const { return frames ? 1000.0 * cpu / frames : 0.0; }
+};
+
+// Runs frames paced at 60 a second and adds the game thread's share of them to busy.
+template <typename Frame>
+void pacedFrames(int frames, Busy& busy, Frame&& frame)
+{
+    using clock = std::chrono::steady_clock;
+    auto next = clock::now();
+    for (int i = 0; i < frames; ++i) {
+        next += std::chrono::microseconds(16667);
+        auto start = clock::now();
+        double cpuStart = threadCpuSeconds();
+        frame();
+        busy.cpu += threadCpuSeconds() - cpuStart;
+        busy.wall += std::chrono::duration<double>(clock::now() - start).count();
+        ++busy.frames;
+        std::this_thread::sleep_until(next);
+    }
+}
+
+} // namespace
+#endif
+
 int main(int argc, char** argv)
 {
 #if !KITCHEN_HAVE_FFMPEG
@@ -62,8 +107,13 @@ int main(int argc, char** argv)
     return 0;
 #else
     int frames = 600;
-    for (int i = 1; i + 1 < argc; i += 2)
-        if (std::string(argv[i]) == "--frames") frames = std::max(60, std::atoi(argv[i + 1]));
+    auto choice = kitchen::FrameReadback::Choice::Automatic;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (arg == "--frames" && i + 1 < argc) frames = std::max(60, std::atoi(argv[++i]));
+        else if (arg == "--direct") choice = kitchen::FrameReadback::Choice::Direct;
+        else if (arg == "--pixel-buffers") choice = kitchen::FrameReadback::Choice::PixelBuffers;
+    }
     HeadlessRunner runner;
     if (!runner.init()) {
         std::fprintf(stderr, "video_record_bench: no GL context\n");
@@ -89,37 +139,43 @@ int main(int argc, char** argv)
     std::filesystem::remove_all(documents);
     kitchen::FfmpegVideoClient::Options options;
     options.documents = documents;
+    options.readback = choice;
     kitchen::FfmpegVideoClient client(runner.loop(), options);
     Quiet events;
     client.start(&events);
-
-    auto plain = bench::measureFrames(frames, 0.0, [&] {
+    auto step = [&] {
         move();
         runner.runFrames(1);
-    });
+    };
 
-    CCEGLView* view = CCEGLView::sharedEGLView();
+    runner.runFrames(30); // warm: shaders, textures, the first frames
+    Busy recording, paused;
     client.startRecording();
-    auto next = std::chrono::steady_clock::now();
-    auto recording = bench::measureFrames(frames, 0.0, [&] {
-        next += std::chrono::microseconds(16667);
-        move();
-        runner.runFrames(1);
-        std::this_thread::sleep_until(next);
-    });
+    constexpr int kBlock = 60;
+    for (int done = 0; done < frames; done += kBlock) {
+        client.resumeRecording();
+        pacedFrames(kBlock, recording, step);
+        client.pauseRecording();
+        pacedFrames(kBlock, paused, step);
+    }
     int captured = client.capturedFrames();
     double captureSeconds = client.captureSeconds();
-    int dropped = 0;
+    bool pixelBuffers = client.readbackMode() == kitchen::FrameReadback::Mode::PixelBuffers;
     client.stopRecording();
     for (int i = 0; i < 6000 && !events.stopped; ++i) runner.runFrames(1);
-    dropped = client.droppedFrames();
+    int dropped = client.droppedFrames();
 
-    std::printf("video_record_bench: 1280x720 headless, %d frames, GL back-end %s\n", frames, view->getBackendName());
-    std::printf("  capture on the main thread: %.3f ms per frame (goal <= 1.5), %.3f ms per captured frame (%d)\n",
-                1000.0 * captureSeconds / frames, captured ? 1000.0 * captureSeconds / captured : 0.0, captured);
-    std::printf("  whole frame: %.2f ms plain (unpaced), %.2f ms CPU all threads; recording (paced to 60 fps): "
-                "%.2f ms CPU all threads\n",
-                plain.wallMs, plain.cpuMs, recording.cpuMs);
+    CCEGLView* view = CCEGLView::sharedEGLView();
+    std::printf("video_record_bench: 1280x720 headless, %d frames recording and %d paused at 60 fps, GL back-end "
+                "%s, read-back %s\n",
+                recording.frames, paused.frames, view->getBackendName(), pixelBuffers ? "through pixel buffers" : "direct");
+    std::printf("  capture on the game's thread: %.3f ms per recorded frame, %.3f ms per captured frame (%d captured)\n",
+                1000.0 * captureSeconds / recording.frames, captured ? 1000.0 * captureSeconds / captured : 0.0,
+                captured);
+    std::printf("  game thread busy per frame: %.2f ms paused, %.2f ms recording: recording adds %.2f ms (goal <= 1.5)\n",
+                paused.wallMs(), recording.wallMs(), recording.wallMs() - paused.wallMs());
+    std::printf("  game thread CPU per frame: %.2f ms paused, %.2f ms recording: recording adds %.2f ms\n",
+                paused.cpuMs(), recording.cpuMs(), recording.cpuMs() - paused.cpuMs());
     std::printf("  frames dropped by the recorder: %d; file: %s\n", dropped, client.lastRecording().c_str());
     std::filesystem::remove_all(documents);
     return 0;

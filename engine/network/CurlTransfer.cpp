@@ -14,6 +14,7 @@ struct Transfer {
     std::vector<char>* header;
     const std::atomic<bool>* abort;
     size_t limit;
+    const std::function<void(uint64_t, uint64_t)>* uploadProgress;
     bool tooLarge = false;
 };
 
@@ -37,10 +38,13 @@ size_t onHeader(char* data, size_t size, size_t count, void* user)
     return n;
 }
 
-// Called by libcurl at least once a second, also while connecting: lets the owner abort.
-int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+// Called by libcurl at least once a second, also while connecting: lets the owner abort,
+// and tells how far the upload is.
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t uploadTotal, curl_off_t uploaded)
 {
     auto* t = static_cast<Transfer*>(user);
+    if (t->uploadProgress && *t->uploadProgress && uploadTotal > 0)
+        (*t->uploadProgress)((uint64_t)std::max<curl_off_t>(0, uploaded), (uint64_t)uploadTotal);
     return t->abort && t->abort->load() ? 1 : 0;
 }
 
@@ -67,7 +71,8 @@ CurlTransfer::Result CurlTransfer::perform(const Request& request, const std::at
         return result;
     }
     char errorBuffer[CURL_ERROR_SIZE] = {0};
-    Transfer transfer {&result.body, &result.header, abort, std::min(request.maxResponseBytes, kMaxResponseBytes)};
+    Transfer transfer {&result.body, &result.header, abort, std::min(request.maxResponseBytes, kMaxResponseBytes),
+                       &request.uploadProgress};
     curl_slist* headers = nullptr;
     for (const std::string& line : request.headers) headers = curl_slist_append(headers, line.c_str());
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,9 @@ public:
         int connectTimeout = 30;                     // seconds; 0 = no limit
         int timeout = 60;                            // the whole transfer; 0 = no limit
         size_t maxResponseBytes = kMaxResponseBytes; // the reply body; more fails the transfer
+        // Bytes of the body sent so far and in all, called on the transferring thread as
+        // libcurl advances (also with nothing new); null for none.
+        std::function<void(uint64_t sent, uint64_t total)> uploadProgress;
     };
 
     struct Result {

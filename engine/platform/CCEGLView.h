@@ -56,6 +56,9 @@ public:
     Backend getBackend() const { return m_eBackend; }
     const char* getBackendName() const;
     bool isHeadless() const { return m_eBackend != kBackendSDLWindow; }
+    // Whether the drawn frame stays in the back buffer after the swap, until the next frame
+    // draws: offscreen surfaces, where a swap only flushes. A window's back buffer is undefined.
+    bool keepsFrameAfterSwap() const { return isHeadless(); }
     // Null for the EGL back-ends.
     SDL_Window* getWindow() const { return m_pWindow; }
     // The framebuffer the view presents (0 except for the surfaceless back-end).

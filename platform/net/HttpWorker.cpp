@@ -1,5 +1,6 @@
 #include "platform/net/HttpWorker.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "loop/MainLoop.h"
@@ -18,6 +19,7 @@ HttpWorker::Transport HttpWorker::curlTransport()
         transfer.connectTimeout = kConnectTimeout;
         transfer.timeout = kTransferTimeout;
         transfer.maxResponseBytes = maxReplyBytes;
+        transfer.uploadProgress = request.uploadProgress;
         cocos2d::extension::CurlTransfer::Result done = cocos2d::extension::CurlTransfer::perform(transfer, &abort);
         Response response;
         response.completed = done.completed;
@@ -85,6 +87,19 @@ void HttpWorker::run(std::shared_ptr<Shared> shared, cocos2d::MainLoop* loop, Tr
             shared->busy = true;
         }
         size_t limit = replyLimit(job.request.kind);
+        if (job.request.uploadProgress) {
+            // libcurl reports many times a second: the main loop hears each new percent once.
+            auto onMain = std::make_shared<std::function<void(uint64_t, uint64_t)>>(std::move(job.request.uploadProgress));
+            job.request.uploadProgress = [shared, loop, onMain, lastPercent = -1](uint64_t sent, uint64_t total) mutable {
+                if (total == 0 || !shared->alive) return;
+                int percent = (int)(std::min(sent, total) * 100 / total);
+                if (percent <= lastPercent) return;
+                lastPercent = percent;
+                loop->post([shared, onMain, sent, total] {
+                    if (shared->alive) (*onMain)(sent, total);
+                });
+            };
+        }
         Response response = transport(job.request, limit, shared->abort);
         if (response.tooLarge || response.body.size() > limit) {
             // Whatever the transport did, nothing past the limit reaches a reader.

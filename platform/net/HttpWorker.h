@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -38,6 +39,10 @@ public:
         std::vector<std::string> headers;
         std::string body;
         ReplyKind kind = ReplyKind::Ack;
+        // How far the body's upload is (bytes sent, bytes in all), on the main loop before
+        // the request's callback, each time another whole percent has gone; null for none.
+        // A transport calls it on the worker; the worker forwards it.
+        std::function<void(uint64_t sent, uint64_t total)> uploadProgress;
     };
     struct Response {
         // A status arrived (any status); false for a transport failure.

@@ -9,6 +9,8 @@
 #include "nodes/CCLayerColor.h"
 #include "renderer/CCTexture2D.h"
 #include "sprites/CCSprite.h"
+#include "sprites/CCSpriteFrame.h"
+#include "sprites/CCSpriteFrameCache.h"
 
 using namespace cocos2d;
 
@@ -21,10 +23,14 @@ const ccColor4B kBackdrop = {12, 12, 16, 250};
 const ccColor4B kButton = {70, 90, 140, 255};
 const ccColor4B kClose = {200, 60, 50, 255};
 const ccColor3B kWhite = {255, 255, 255};
-const float kCloseSize = 72.f;
+// The dark edge of the game's button faces: white captions keep their contrast on any face.
+const ccColor3B kCaptionStroke = {74, 44, 26};
+// A plain close plate; a face's own size replaces it.
+const CCSize kCloseSize(160.f, 72.f);
 // Room above the picture for the title and below it for the status and the buttons.
 const float kTitleBand = 90.f;
 const float kBottomBand = 150.f;
+const int kCaptionTag = 1;
 
 CCLabelTTF* makeLabel(const std::string& text, float size, float width)
 {
@@ -35,10 +41,11 @@ CCLabelTTF* makeLabel(const std::string& text, float size, float width)
 
 } // namespace
 
-VideoOverlay* VideoOverlay::create(const std::string& title, const std::string& closeText, std::function<void()> onClose)
+VideoOverlay* VideoOverlay::create(const std::string& title, const std::string& closeText, std::function<void()> onClose,
+                                   const std::string& closeFace)
 {
     auto* overlay = new VideoOverlay();
-    if (!overlay->initWithTitle(title, closeText, std::move(onClose))) {
+    if (!overlay->initWithTitle(title, closeText, std::move(onClose), closeFace)) {
         delete overlay;
         return nullptr;
     }
@@ -52,13 +59,19 @@ VideoOverlay::~VideoOverlay()
     if (m_texture) m_texture->release();
 }
 
-bool VideoOverlay::initWithTitle(const std::string& title, const std::string& closeText, std::function<void()> onClose)
+bool VideoOverlay::initWithTitle(const std::string& title, const std::string& closeText, std::function<void()> onClose,
+                                 const std::string& closeFace)
 {
     if (!CCNode::init()) return false;
     CCSize win = CCDirector::sharedDirector()->getWinSize();
     setContentSize(win);
     if (CCLayerColor* backdrop = CCLayerColor::create(kBackdrop, win.width, win.height)) addChild(backdrop, 0);
-    m_title = makeLabel(title, 40.f, win.width - 2 * kCloseSize - 60.f);
+    CCSprite* face = nullptr;
+    if (!closeFace.empty())
+        if (CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(closeFace.c_str()))
+            face = CCSprite::createWithSpriteFrame(frame);
+    CCSize closeSize = face ? face->getContentSize() : kCloseSize;
+    m_title = makeLabel(title, 40.f, win.width - 2 * closeSize.width - 60.f);
     if (m_title) {
         m_title->setPosition(ccp(win.width / 2, win.height - kTitleBand / 2));
         addChild(m_title, 3);
@@ -68,21 +81,41 @@ bool VideoOverlay::initWithTitle(const std::string& title, const std::string& cl
         m_statusLabel->setPosition(ccp(win.width / 2, kBottomBand - 30.f));
         addChild(m_statusLabel, 3);
     }
-    CCRect close(win.width - kCloseSize - 16.f, win.height - kCloseSize - 16.f, kCloseSize, kCloseSize);
-    addButton(closeText.empty() ? "X" : closeText, close, std::move(onClose));
+    CCRect close(win.width - closeSize.width - 16.f, win.height - closeSize.height - 16.f, closeSize.width,
+                 closeSize.height);
+    m_closeFaced = face != nullptr;
+    addButton(closeText.empty() ? "X" : closeText, close, std::move(onClose), face);
+    if (!m_buttons.empty() && m_buttons[0].node)
+        m_closeCaption = dynamic_cast<CCLabelTTF*>(m_buttons[0].node->getChildByTag(kCaptionTag));
     return true;
 }
 
 size_t VideoOverlay::addButton(const std::string& text, const CCRect& rect, std::function<void()> onTap)
 {
+    return addButton(text, rect, std::move(onTap), nullptr);
+}
+
+size_t VideoOverlay::addButton(const std::string& text, const CCRect& rect, std::function<void()> onTap, CCNode* face)
+{
     Button button {text, rect, std::move(onTap), nullptr};
-    if (CCLayerColor* plate = CCLayerColor::create(m_buttons.empty() ? kClose : kButton, rect.size.width, rect.size.height)) {
-        plate->setPosition(rect.origin);
-        if (CCLabelTTF* label = makeLabel(text, 26.f, std::max(rect.size.width * 2, 40.f))) {
+    CCNode* plate = face;
+    if (face) {
+        face->setAnchorPoint(CCPointZero);
+        face->setPosition(rect.origin);
+    } else if (CCLayerColor* layer
+               = CCLayerColor::create(m_buttons.empty() ? kClose : kButton, rect.size.width, rect.size.height)) {
+        layer->setPosition(rect.origin);
+        plate = layer;
+    }
+    if (plate) {
+        // One line as wide as its text, shrunk to fit the button when it is wider.
+        if (CCLabelTTF* label = CCLabelTTF::create(text.c_str(), kFont, 26.f)) {
+            label->setColor(kWhite);
+            label->enableStroke(kCaptionStroke, 2.f);
             label->setPosition(ccp(rect.size.width / 2, rect.size.height / 2));
-            float fit = rect.size.width * 0.9f / std::max(1.f, label->getContentSize().width);
+            float fit = rect.size.width * 0.85f / std::max(1.f, label->getContentSize().width);
             if (fit < 1.f) label->setScale(fit);
-            plate->addChild(label);
+            plate->addChild(label, 1, kCaptionTag);
         }
         addChild(plate, 4);
         button.node = plate;

@@ -33,7 +33,10 @@ public:
         cocos2d::CCNode* node = nullptr;
     };
 
-    static VideoOverlay* create(const std::string& title, const std::string& closeText, std::function<void()> onClose);
+    // closeFace: the sprite frame the close button wears (its caption on top), "" or a frame
+    // not in the cache for a plain plate.
+    static VideoOverlay* create(const std::string& title, const std::string& closeText, std::function<void()> onClose,
+                                const std::string& closeFace = "");
 
     // Shows a frame (RGBA, rows top-down).
     void setFrame(const uint8_t* rgba, int width, int height);
@@ -49,6 +52,10 @@ public:
     const std::vector<Button>& getButtons() const { return m_buttons; }
     // The close button's rectangle.
     cocos2d::CCRect closeRect() const { return m_buttons.empty() ? cocos2d::CCRect() : m_buttons[0].rect; }
+    // The close button's caption (its scale fits it to the button).
+    cocos2d::CCLabelTTF* closeCaption() const { return m_closeCaption; }
+    // Whether the close button wears its sprite frame (false: a plain plate).
+    bool hasCloseFace() const { return m_closeFaced; }
 
     void attachTouch();
     void detachTouch();
@@ -62,11 +69,16 @@ public:
 
 private:
     VideoOverlay() = default;
-    bool initWithTitle(const std::string& title, const std::string& closeText, std::function<void()> onClose);
+    bool initWithTitle(const std::string& title, const std::string& closeText, std::function<void()> onClose,
+                       const std::string& closeFace);
+    size_t addButton(const std::string& text, const cocos2d::CCRect& rect, std::function<void()> onTap,
+                     cocos2d::CCNode* face);
     int buttonAt(const cocos2d::CCPoint& point) const;
 
     std::vector<Button> m_buttons;
     cocos2d::CCLabelTTF* m_title = nullptr;
+    cocos2d::CCLabelTTF* m_closeCaption = nullptr;
+    bool m_closeFaced = false;
     cocos2d::CCLabelTTF* m_statusLabel = nullptr;
     cocos2d::CCSprite* m_picture = nullptr;
     cocos2d::CCTexture2D* m_texture = nullptr; // retained

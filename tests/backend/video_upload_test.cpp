@@ -12,6 +12,7 @@
 #include "events/CCNotificationCenter.h"
 #include "online/CVPlayRecorder.h"
 #include "platform/video/RecordingLibrary.h"
+#include "platform/video/VideoClientEvents.h"
 #include "platform/video/ffmpeg/FfmpegVideoClient.h"
 #include "platform/video/ffmpeg/VideoEncoder.h"
 
@@ -163,6 +164,63 @@ TEST_F(VideoUpload, TheLastRecordingReachesTheServiceAndComesBack)
     Answer back = call("GET", "/uploads/" + std::to_string(id), player.token);
     EXPECT_EQ(200, back.status);
     EXPECT_TRUE(back.body == bytes) << "the stored video differs from the recording";
+}
+
+// The client's own events, as the game's front hears them.
+class UploadEvents : public kitchen::VideoClientEvents {
+public:
+    void onReadyForRecording() override {}
+    void onShown() override {}
+    void onHidden() override {}
+    void onRecordingStarted() override {}
+    void onRecordingStopped() override {}
+    void onFaceCamStarted() override {}
+    void onFaceCamStopped() override {}
+    void onFaceCamPermission(bool) override {}
+    void onUploadStarted(int id) override { started = id; }
+    void onUploadProgress(int, float progress) override { progresses.push_back(progress); }
+    void onUploadCompleted(int id) override { completed = id; }
+    void onThumbnailReadyAtPath(const std::string&) override {}
+    void onThumbnailReadyAtTexture(int, bool) override {}
+    int started = -1;
+    int completed = -1;
+    std::vector<float> progresses;
+};
+
+TEST_F(VideoUpload, ABigUploadReportsItsProgressAsItGoes)
+{
+    backend_test::Player player = newPlayer();
+    std::string documents = m_dir + "/Documents";
+    std::string video = record(documents);
+    {
+        // A few megabytes behind the real recording: the service checks only its start.
+        std::ofstream out(video, std::ios::binary | std::ios::app);
+        std::string block(1 << 20, '\0');
+        for (int i = 0; i < 6; ++i) {
+            for (size_t b = 0; b < block.size(); ++b) block[b] = (char)(b * 31 + i);
+            out << block;
+        }
+    }
+    kitchen::FfmpegVideoClient::Options options;
+    options.documents = documents;
+    options.serviceAddress = m_video;
+    options.accessToken = [token = player.token] { return token; };
+    kitchen::FfmpegVideoClient client(m_loop, options);
+    UploadEvents events;
+    client.start(&events);
+    client.uploadLastRecording();
+    ASSERT_TRUE(waitFor([&] { return events.completed >= 0; }, 60));
+    EXPECT_EQ(events.started, events.completed);
+    ASSERT_GE(events.progresses.size(), 4u) << "0, some steps on the way, 1";
+    EXPECT_EQ(0.f, events.progresses.front());
+    EXPECT_EQ(1.f, events.progresses.back());
+    int between = 0;
+    for (size_t i = 1; i < events.progresses.size(); ++i) {
+        EXPECT_GT(events.progresses[i], events.progresses[i - 1]) << "at " << i;
+        between += events.progresses[i] > 0.f && events.progresses[i] < 1.f;
+    }
+    EXPECT_GE(between, 2) << "the progress moves while the bytes go";
+    client.stop();
 }
 
 TEST_F(VideoUpload, TheServiceRefusesWhatItMustNotStore)

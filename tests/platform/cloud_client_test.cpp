@@ -216,6 +216,51 @@ TEST_F(HttpWorkerTest, RepliesPastTheirKindsLimitFail)
     }
 }
 
+TEST_F(HttpWorkerTest, AnUploadsProgressReachesTheMainLoopStepByStepBeforeItsAnswer)
+{
+    // Through libcurl: a body of a few megabytes to the loopback server.
+    HttpWorker worker(m_loop);
+    HttpWorker::Request big = note(std::string(4 * 1024 * 1024, 'k'));
+    std::vector<std::pair<uint64_t, uint64_t>> steps;
+    std::thread::id mainThread = std::this_thread::get_id();
+    big.uploadProgress = [&](uint64_t sent, uint64_t total) {
+        EXPECT_EQ(std::this_thread::get_id(), mainThread);
+        steps.emplace_back(sent, total);
+    };
+    bool answered = false;
+    size_t stepsAtAnswer = 0;
+    worker.send(big, [&](const HttpWorker::Response& r) {
+        EXPECT_TRUE(r.completed); // the loopback server may refuse so big a note: it was sent
+        answered = true;
+        stepsAtAnswer = steps.size();
+    });
+    ASSERT_TRUE(runUntil([&] { return answered; }));
+    ASSERT_GE(steps.size(), 3u);
+    EXPECT_EQ(stepsAtAnswer, steps.size()) << "every step comes before the answer";
+    const uint64_t bytes = 4 * 1024 * 1024;
+    EXPECT_EQ(steps.back().first, bytes);
+    EXPECT_EQ(steps.back().second, bytes);
+    for (size_t i = 1; i < steps.size(); ++i) EXPECT_GT(steps[i].first, steps[i - 1].first) << "at " << i;
+
+    // A transport's reports, however many, come as one per new percent; none after shutdown.
+    HttpWorker scripted(m_loop, [](const HttpWorker::Request& request, size_t, const std::atomic<bool>& abort) {
+        for (uint64_t sent = 0; sent <= 500; ++sent) request.uploadProgress(sent, 1000);
+        while (!abort) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (uint64_t sent = 501; sent <= 1000; ++sent) request.uploadProgress(sent, 1000);
+        return HttpWorker::Response {};
+    });
+    std::vector<uint64_t> reported;
+    HttpWorker::Request request = note("x");
+    request.uploadProgress = [&](uint64_t sent, uint64_t) { reported.push_back(sent); };
+    scripted.send(request, [](const HttpWorker::Response&) {});
+    ASSERT_TRUE(runUntil([&] { return reported.size() == 51; }));
+    EXPECT_EQ(reported.front(), 0u);
+    EXPECT_EQ(reported.back(), 500u);
+    scripted.shutdown(0);
+    for (int i = 0; i < 5; ++i) m_loop.runFrame();
+    EXPECT_EQ(reported.size(), 51u);
+}
+
 TEST_F(HttpWorkerTest, ShutdownSendsWhatIsQueuedButAnswersNothing)
 {
     HttpWorker worker(m_loop);

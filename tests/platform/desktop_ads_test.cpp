@@ -2,12 +2,17 @@
 // rewarded video's countdown, reward and dismissal, over the headless loop.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "base/CCDictionary.h"
+#include "base/CCString.h"
 #include "director/CCDirector.h"
 #include "engine/HeadlessFixture.h"
 #include "nodes/CCScene.h"
+#include "platform/CCFileUtils.h"
 #include "platform/ads/DesktopAds.h"
 #include "platform/ads/HouseAdOverlay.h"
 
@@ -15,6 +20,28 @@ using namespace cocos2d;
 using kitchen::DesktopAds;
 
 namespace {
+
+// The game's English texts from its language file, as the application's lookup gives them
+// to the ad network (these tests do not link the game); a key without a text comes back.
+std::string englishText(const char* key)
+{
+    static CCDictionary* texts = [] {
+        CCDictionary* all = CCDictionary::createWithContentsOfFile("language/language.xml");
+        if (all) all->retain();
+        return all;
+    }();
+    auto* entry = texts ? dynamic_cast<CCDictionary*>(texts->objectForKey(std::string(key))) : nullptr;
+    auto* text = entry ? dynamic_cast<CCString*>(entry->objectForKey(std::string("en"))) : nullptr;
+    return text ? text->m_sString : std::string(key);
+}
+
+// The countdown's text with its number put in.
+std::string countdown(int seconds)
+{
+    std::string text = englishText("house_ad_video_countdown");
+    size_t at = text.find("%d");
+    return at == std::string::npos ? text : text.replace(at, 2, std::to_string(seconds));
+}
 
 class EventLog : public kitchen::AdEvents {
 public:
@@ -37,12 +64,19 @@ protected:
     {
         HeadlessFixture::SetUp();
         if (IsSkipped()) return;
+        // The built content, for the language file the overlay's texts come from.
+        const char* resources = std::getenv("KITCHEN_RESOURCES");
+        if (!resources || !std::filesystem::is_directory(resources)) GTEST_SKIP() << "no built resources";
+        m_searchPaths = CCFileUtils::sharedFileUtils()->getSearchPaths();
+        CCFileUtils::sharedFileUtils()->setSearchPaths({resources});
+        m_pathsChanged = true;
         CCDirector::sharedDirector()->runWithScene(CCScene::create());
         runFrames(1);
     }
     void TearDown() override
     {
         m_ads.reset();
+        if (m_pathsChanged) CCFileUtils::sharedFileUtils()->setSearchPaths(m_searchPaths);
         HeadlessFixture::TearDown();
     }
 
@@ -50,9 +84,9 @@ protected:
     {
         options.onVideoCoverStart = [this] { ++covers; };
         options.onVideoCoverEnd = [this] { --covers; };
-        m_ads = std::make_unique<DesktopAds>(
-            loop(), [](const char* key) { return std::string(key) == "house_ad_video_countdown" ? "%d s" : key; },
-            std::move(options));
+        // The screenshots show the texts a player reads, not their keys.
+        EXPECT_NE(englishText("house_ad_close"), "house_ad_close") << "the language file was not read";
+        m_ads = std::make_unique<DesktopAds>(loop(), englishText, std::move(options));
         m_ads->setEvents(&log);
         return *m_ads;
     }
@@ -77,6 +111,8 @@ protected:
     EventLog log;
     int covers = 0;
     std::unique_ptr<DesktopAds> m_ads;
+    std::vector<std::string> m_searchPaths;
+    bool m_pathsChanged = false;
 };
 
 TEST_F(DesktopAdsTest, ABannerIsRequestedAtStartAndAfterEveryHideOfAShownOne)
@@ -113,7 +149,8 @@ TEST_F(DesktopAdsTest, AnInterstitialPausesTheGameUntilClosedAndIsNotReadyAgainU
     ASSERT_NE(ads.getOverlay(), nullptr);
     EXPECT_TRUE(CCDirector::sharedDirector()->isPaused());
     EXPECT_FALSE(ads.isInterstitialReady());
-    screenshot("build/screens/ads_interstitial.png");
+    runFrames(1); // the overlay drawn before it is shot
+    EXPECT_TRUE(screenshot("build/screens/ads_interstitial.png"));
     tapClose();
     EXPECT_EQ(ads.getOverlay(), nullptr);
     EXPECT_FALSE(CCDirector::sharedDirector()->isPaused());
@@ -152,10 +189,11 @@ TEST_F(DesktopAdsTest, ARewardedVideoPaysOnceWhenItsCountdownEndsAndNothingWhenC
     ASSERT_NE(ads.getOverlay(), nullptr);
     EXPECT_EQ(log.names.back(), "videoOpened");
     EXPECT_EQ(covers, 1) << "the game is silenced";
-    EXPECT_EQ(ads.getOverlay()->getCountdown(), "5 s");
+    EXPECT_EQ(ads.getOverlay()->getCountdown(), countdown(5));
     seconds(2);
-    EXPECT_EQ(ads.getOverlay()->getCountdown(), "3 s");
-    screenshot("build/screens/ads_video.png");
+    EXPECT_EQ(ads.getOverlay()->getCountdown(), countdown(3));
+    runFrames(1); // the overlay drawn before it is shot
+    EXPECT_TRUE(screenshot("build/screens/ads_video.png"));
     tapClose();
     EXPECT_EQ(log.names.back(), "videoDismissed");
     EXPECT_EQ(covers, 0);

@@ -13,6 +13,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "../core/core_test_support.h"
+#include "core/PKGameUtils.h"
+#include "core/PKLocalization.h"
 #include "online/CVPlayRecorder.h"
 #include "platform/video/RecordingLibrary.h"
 #include "platform/video/VideoOverlay.h"
@@ -77,6 +80,10 @@ protected:
         kitchen::FfmpegVideoClient::Options options;
         options.documents = tempDir() + "/Documents";
         options.waitForEncoder = true; // a virtual clock, as the headless game runs
+        // The game's own texts, as the application gives them (else the overlay shows keys).
+        options.texts = [](const char* key) { return std::string(getLocalizedString(key)); };
+        options.buttonSheet = "PublicRes.plist";
+        options.closeButtonFrame = "btnRed_n.png";
         auto client = std::make_unique<kitchen::FfmpegVideoClient>(loop(), options);
         m_client = client.get();
         kitchen::VideoClient::setShared(std::move(client));
@@ -203,6 +210,9 @@ TEST_F(VideoRecordingScenario, TheReplayCoversThePausedSilencedGameUntilItCloses
     runFrames(30);
     EXPECT_GE(m_client->playedFrames(), 10) << "the replay runs while the director is paused";
     EXPECT_TRUE(overlay->hasFrame());
+    EXPECT_EQ(std::string(getLocalizedString("video_close")), overlay->getButtons().at(0).text);
+    EXPECT_NE("video_close", overlay->getButtons().at(0).text) << "the language file was not read";
+    EXPECT_TRUE(overlay->hasCloseFace()) << "the close button wears the game's red button";
     EXPECT_TRUE(screenshot(screenPath("video_replay.png")));
 
     // The close button, as a finger taps it (design points, y down).
@@ -213,6 +223,24 @@ TEST_F(VideoRecordingScenario, TheReplayCoversThePausedSilencedGameUntilItCloses
     EXPECT_FALSE(director->isPaused());
     EXPECT_TRUE(sound->isMusicOn());
     EXPECT_FALSE(sound->isSoundOn());
+
+    // The same view in German: its own texts, on the same buttons.
+    setDeviceLanguages({"de-DE"});
+    resetGameUtilsCachesForTesting();
+    purgeLocalizedStrings();
+    recorder->playVideo(nullptr);
+    overlay = m_client->getOverlay();
+    ASSERT_NE(nullptr, overlay);
+    runFrames(30);
+    EXPECT_EQ("Schließen", overlay->getButtons().at(0).text);
+    EXPECT_TRUE(screenshot(screenPath("video_replay_de.png")));
+    close = overlay->closeRect();
+    tap(close.getMidX(), CCDirector::sharedDirector()->getWinSize().height - close.getMidY());
+    runFrames(2);
+    EXPECT_EQ(nullptr, m_client->getOverlay());
+    restoreDeviceLanguages();
+    resetGameUtilsCachesForTesting();
+    purgeLocalizedStrings();
 }
 
 } // namespace

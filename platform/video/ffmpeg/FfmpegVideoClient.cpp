@@ -19,6 +19,7 @@
 #include "platform/CCEGLView.h"
 #include "renderer/CCQuadBatcher.h"
 #include "platform/CCFileUtils.h"
+#include "sprites/CCSpriteFrameCache.h"
 #include "platform/video/VideoClientEvents.h"
 #include "platform/video/VideoOverlay.h"
 #include "platform/video/ffmpeg/VideoDecoder.h"
@@ -67,26 +68,6 @@ void frameSize(int& w, int& h)
     h = (int)(size.height * zoom);
 }
 
-// The whole back buffer into dest, rows bottom-up as GL gives them (the encoder flips them
-// on its thread).
-bool readFrame(uint8_t* dest, int w, int h)
-{
-    CCEGLView* view = CCEGLView::sharedEGLView();
-    if (!view->isOpenGLReady()) return false;
-    CCQuadBatcher::flush();
-    GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    GLuint target = view->getDefaultFramebuffer();
-    if ((GLuint)previous != target) glBindFramebuffer(GL_FRAMEBUFFER, target);
-    while (glGetError() != GL_NO_ERROR) {
-    }
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, dest);
-    GLenum err = glGetError();
-    if ((GLuint)previous != target) glBindFramebuffer(GL_FRAMEBUFFER, (GLuint)previous);
-    return err == GL_NO_ERROR;
-}
-
 } // namespace
 
 FfmpegVideoClient::FfmpegVideoClient(MainLoop& loop, Options options)
@@ -111,6 +92,9 @@ FfmpegVideoClient::~FfmpegVideoClient()
         m_captureNode->release();
         m_captureNode = nullptr;
     }
+    // The GL objects go with the context when that went first.
+    if (CCEGLView::sharedEGLView()->isOpenGLReady()) m_readback.reset();
+    else m_readback.abandon();
     m_encoder.reset(); // waits for the worker; an unfinished recording stays a temporary file
 }
 
@@ -146,7 +130,13 @@ void FfmpegVideoClient::startRecording()
         CCLOG("video: cannot make the folder %s", m_library.folder().c_str());
         return;
     }
+    CCQuadBatcher::flush();
+    if (!m_readback.init(m_sourceWidth, m_sourceHeight, view->getDefaultFramebuffer(), m_options.readback)) {
+        CCLOG("video: cannot read the screen back");
+        return;
+    }
     VideoEncoder::Options options;
+    options.sourceBgra = m_readback.pixelOrder() == FrameReadback::PixelOrder::Bgra;
     m_videoPath = m_library.newVideoPath(m_loop.clock().wallTime());
     options.path = RecordingLibrary::partPath(m_videoPath);
     options.thumbnailPath = RecordingLibrary::thumbnailPath(m_videoPath);
@@ -173,6 +163,7 @@ void FfmpegVideoClient::startRecording()
     m_dropped = 0;
     m_captureSeconds = 0;
     m_captured = 0;
+    m_deferredPts = -1;
     m_captureNode = CaptureNode::create([this] { capture(); });
     if (m_captureNode) {
         m_captureNode->retain();
@@ -183,33 +174,95 @@ void FfmpegVideoClient::startRecording()
 
 void FfmpegVideoClient::capture()
 {
-    if (!m_encoder || m_finishing || m_paused) return;
+    if (!m_encoder || m_finishing) return;
+    auto start = std::chrono::steady_clock::now();
+    // Reads started on earlier frames go to the encoder once ready, paused or not.
+    collectFrames(false);
+    if (m_paused) {
+        m_captureSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return;
+    }
     double frameTime = 1.0 / m_options.fps;
     bool due = m_recordedTime + 1e-6 >= m_nextPts * frameTime;
     // The recording's clock runs only while it is not paused.
     double delta = m_loop.lastDeltaTime();
     if (due) {
-        auto start = std::chrono::steady_clock::now();
         int w = 0, h = 0;
         frameSize(w, h);
-        uint8_t* buffer = (w == m_sourceWidth && h == m_sourceHeight) ? m_encoder->acquire(m_options.waitForEncoder) : nullptr;
-        if (buffer && readFrame(buffer, w, h)) {
-            m_encoder->submit(m_nextPts);
-            ++m_captured;
+        if (w == m_sourceWidth && h == m_sourceHeight) {
             if (!m_firstCaptureFrame) m_firstCaptureFrame = m_loop.frameCount();
             m_lastCaptureFrame = m_loop.frameCount();
-        } else if (buffer) {
-            m_encoder->release();
+            if (CCEGLView::sharedEGLView()->keepsFrameAfterSwap()) {
+                // The frame is still being rasterised (llvmpipe works on it while the loop
+                // sleeps); it stays in the back buffer after the swap, so it is read at the
+                // start of the next loop turn, before anything draws, when it is done.
+                if (m_deferredPts >= 0) readFrame(m_deferredPts); // one is never left behind
+                m_deferredPts = m_nextPts;
+                std::weak_ptr<FfmpegVideoClient*> alive = m_alive;
+                m_loop.post([alive] {
+                    auto client = alive.lock();
+                    if (client && *client) (*client)->readDeferredFrame();
+                });
+            } else {
+                readFrame(m_nextPts);
+            }
         }
         m_nextPts = (int64_t)std::floor((m_recordedTime + 1e-6) / frameTime) + 1;
-        m_captureSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
+    m_captureSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     m_recordedTime += delta;
+}
+
+void FfmpegVideoClient::readFrame(int64_t pts)
+{
+    if (!m_encoder || m_finishing) return;
+    CCQuadBatcher::flush();
+    bool wait = m_options.waitForEncoder;
+    VideoEncoder* encoder = m_encoder.get();
+    bool started = m_readback.request(
+        pts, [encoder, wait](int64_t) { return encoder->acquire(wait); },
+        [encoder](int64_t framePts, bool ok) {
+            if (ok) encoder->submit(framePts);
+            else encoder->release();
+        });
+    if (started) ++m_captured;
+}
+
+void FfmpegVideoClient::readDeferredFrame()
+{
+    if (m_deferredPts < 0) return;
+    int64_t pts = m_deferredPts;
+    m_deferredPts = -1;
+    int w = 0, h = 0;
+    frameSize(w, h);
+    if (w != m_sourceWidth || h != m_sourceHeight) return; // resized since: the surface is new
+    auto start = std::chrono::steady_clock::now();
+    readFrame(pts);
+    m_captureSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void FfmpegVideoClient::collectFrames(bool wait)
+{
+    if (!m_encoder) return;
+    VideoEncoder* encoder = m_encoder.get();
+    bool waitForEncoder = m_options.waitForEncoder;
+    m_readback.collect(
+        wait, [encoder, waitForEncoder](int64_t) { return encoder->acquire(waitForEncoder); },
+        [encoder](int64_t pts, bool ok) {
+            if (ok) encoder->submit(pts);
+            else encoder->release();
+        });
 }
 
 void FfmpegVideoClient::stopRecording()
 {
     if (!m_encoder || m_finishing) return;
+    // The reads still under way belong to the recording: they are waited for. Nothing has
+    // drawn since a deferred frame was chosen (that happens at the next turn's start, after
+    // its tasks), so it is still in the back buffer.
+    readDeferredFrame();
+    collectFrames(true);
+    m_readback.reset();
     m_finishing = true;
     if (m_captureNode) {
         m_captureNode->removeFromParentAndCleanup(true);
@@ -278,7 +331,11 @@ bool FfmpegVideoClient::cover(const std::string& title)
         m_overlay->setStatus("");
         return true;
     }
-    m_overlay = VideoOverlay::create(title, text("video_close"), [this] { close(); });
+    const std::string& face = m_options.closeButtonFrame;
+    CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+    if (!face.empty() && !m_options.buttonSheet.empty() && !frames->spriteFrameByName(face.c_str()))
+        frames->addSpriteFramesWithFile(m_options.buttonSheet.c_str());
+    m_overlay = VideoOverlay::create(title, text("video_close"), [this] { close(); }, face);
     if (!m_overlay) return false;
     m_overlay->retain();
     m_host.node()->addChild(m_overlay, 20);
@@ -496,6 +553,16 @@ void FfmpegVideoClient::uploadLastRecording()
         put.headers = headers;
         put.headers.push_back("Content-Type: video/webm");
         put.body = bytes;
+        put.uploadProgress = [alive, id, told = 0.f](uint64_t sent, uint64_t total) mutable {
+            auto client = alive.lock();
+            if (!client || !*client || !(*client)->m_events || total == 0 || sent >= total) return;
+            // Only forward steps; the end is told with the completion, once the service has
+            // stored the video.
+            float progress = (float)((double)sent / (double)total);
+            if (progress <= told) return;
+            told = progress;
+            (*client)->m_events->onUploadProgress(id, progress);
+        };
         self->m_http->send(std::move(put), [alive, id, failed](const HttpWorker::Response& done) {
             auto client = alive.lock();
             if (!client || !*client) return;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/shell/OverlayHost.h"
+#include "platform/video/FrameReadback.h"
 #include "platform/video/RecordingLibrary.h"
 #include "platform/video/VideoClient.h"
 
@@ -24,9 +25,11 @@ class VideoOverlay;
 
 // The desktop's gameplay-video client, made on FFmpeg (libavcodec, libavformat,
 // libswscale). While it records, the screen is read back once the frame is drawn (a node
-// of its own that the director draws last, over the running scene) at a reduced rate (fps, a fraction of the window's size) and encoded into a WebM file (VP8) on
+// of its own that the director draws last, over the running scene) at a reduced rate
+// (fps), scaled to a fraction of the window's size and encoded into a WebM file (VP8) on
 // the encoder's worker thread; frames the worker cannot take in time are dropped, never
-// waited for. Recordings go to Documents/"Videos" (RecordingLibrary) with a PNG thumbnail of
+// waited for. The read-back is a FrameReadback: through pixel buffer objects on a GPU, so the
+// game's thread picks a frame up once it is ready instead of waiting for it. Recordings go to Documents/"Videos" (RecordingLibrary) with a PNG thumbnail of
 // their last frame, and their developer data as JSON beside them. Pausing stops the clock of
 // the recording, so paused time is cut out. Events reach the game one main-loop turn later.
 //
@@ -49,6 +52,8 @@ public:
         // Wait for the encoder instead of dropping frames. Only for runs on a virtual clock
         // (headless), where frames come faster than real time and no player waits.
         bool waitForEncoder = false;
+        // How frames are read back (pixel buffers or at once; automatic picks by renderer).
+        FrameReadback::Choice readback = FrameReadback::Choice::Automatic;
         // The video service's address ("" offline: no uploads, no community list).
         std::string serviceAddress;
         // The player's access token for the service ("" when not logged in).
@@ -58,6 +63,10 @@ public:
         // "video_community_loading", "video_community_empty", "video_community_offline",
         // "video_level".
         std::function<std::string(const char* key)> texts;
+        // The overlay's close button face: a sprite frame, from the sheet (a property list)
+        // when the frame cache does not have it yet; "" for a plain plate.
+        std::string buttonSheet;
+        std::string closeButtonFrame;
     };
 
     // Where the overlay's host goes under a notification node that is not its own.
@@ -101,12 +110,18 @@ public:
     int droppedFrames() const { return m_dropped; }
     // Main-thread seconds spent capturing frames since the recording started.
     double captureSeconds() const { return m_captureSeconds; }
-    // Frames read back and handed to the encoder since the recording started.
+    // Frames read back (or, with pixel buffers, whose read was started) since the recording
+    // started.
     int capturedFrames() const { return m_captured; }
+    // How the running or last recording reads frames back.
+    FrameReadback::Mode readbackMode() const { return m_readback.mode(); }
     bool isPaused() const { return m_paused; }
 
 private:
     void capture();
+    void readFrame(int64_t pts);
+    void readDeferredFrame();
+    void collectFrames(bool wait);
     bool cover(const std::string& title);
     void close();
     bool startPlayback(const std::string& source);
@@ -127,6 +142,9 @@ private:
     std::shared_ptr<FfmpegVideoClient*> m_alive;
 
     std::unique_ptr<VideoEncoder> m_encoder;
+    FrameReadback m_readback;
+    // A frame chosen for the recording whose read waits for the next loop turn (pts, or -1).
+    int64_t m_deferredPts = -1;
     std::string m_videoPath;
     cocos2d::CCNode* m_captureNode = nullptr; // retained
     double m_captureSeconds = 0;

@@ -15,7 +15,12 @@ namespace kitchen {
 
 namespace {
 constexpr const char* kEncoderName = "libvpx"; // VP8
+
+AVPixelFormat sourceFormat(const VideoEncoder::Options& options)
+{
+    return options.sourceBgra ? AV_PIX_FMT_BGRA : AV_PIX_FMT_RGBA;
 }
+} // namespace
 
 struct VideoEncoder::Codec {
     AVFormatContext* format = nullptr;
@@ -111,7 +116,7 @@ bool VideoEncoder::open(const Options& options, std::string& error)
         error = "out of memory";
         return false;
     }
-    codec->scaler = sws_getContext(options.sourceWidth, options.sourceHeight, AV_PIX_FMT_RGBA, c->width, c->height,
+    codec->scaler = sws_getContext(options.sourceWidth, options.sourceHeight, sourceFormat(options), c->width, c->height,
                                    AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!codec->scaler) {
         error = "no scaler for this size";
@@ -269,7 +274,7 @@ bool VideoEncoder::flushAndClose()
 void VideoEncoder::writeThumbnail(const std::vector<uint8_t>& rgba)
 {
     int w = m_options.width, h = m_options.height;
-    SwsContext* scaler = sws_getContext(m_options.sourceWidth, m_options.sourceHeight, AV_PIX_FMT_RGBA, w, h,
+    SwsContext* scaler = sws_getContext(m_options.sourceWidth, m_options.sourceHeight, sourceFormat(m_options), w, h,
                                         AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!scaler) return;
     std::vector<uint8_t> small((size_t)w * h * 4);

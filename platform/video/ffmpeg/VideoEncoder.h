@@ -13,7 +13,7 @@
 namespace kitchen {
 
 // Encodes captured screen frames into a WebM file (VP8) on a worker thread of its own.
-// The main thread takes a buffer, fills it with a frame as GL reads it (RGBA, rows
+// The main thread takes a buffer, fills it with a frame as GL reads it (RGBA or BGRA, rows
 // bottom-up) and submits it; the worker scales it down, converts and encodes it. The queue
 // is bounded: when every buffer is in use the frame is dropped rather than waited for.
 class VideoEncoder {
@@ -23,6 +23,8 @@ public:
         std::string thumbnailPath; // a PNG of the last frame, "" for none
         int sourceWidth = 0;       // of the submitted frames
         int sourceHeight = 0;
+        // The submitted frames' bytes run B, G, R, A (as Mesa reads fastest), not R, G, B, A.
+        bool sourceBgra = false;
         int width = 0; // of the video (even numbers)
         int height = 0;
         int fps = 30;
