@@ -1,8 +1,9 @@
 // The campaign is winnable: the automatic player plays levels of the three maps headless
 // through the real play mode and must earn at least one star on each.
 //
-// CI plays a sample (CampaignSample): the first and last level of every map part, every
-// barrier level and every level that brings something new, listed by the content generator.
+// CI plays a sample (CampaignSample) with the casual profile: the first and last level of every
+// kitchen and map, every barrier level and every level that brings something new, listed by the
+// content generator.
 // scripts/balance-report plays every level through CampaignReport.Levels, which runs only when
 // KITCHEN_CAMPAIGN_REPORT names the table to write and KITCHEN_CAMPAIGN_LEVELS the levels
 // ("map:first-last" pieces cut at commas, e.g. "1:1-468,2:1-30"); KITCHEN_CAMPAIGN_PROFILE
@@ -34,12 +35,22 @@ constexpr uint32_t kSeed = 20261214;
 
 class CampaignSample : public CampaignLevelTest, public ::testing::WithParamInterface<SampleLevel> {};
 
-TEST_P(CampaignSample, TheAutomaticPlayerEarnsAStar)
+// A casual player (the slowest profile) wins each sampled level with a star within three tries,
+// as a new player who has just reached it; the figures go to the test's output.
+TEST_P(CampaignSample, ACasualPlayerEarnsAStarWithinThreeTries)
 {
     const SampleLevel& s = GetParam();
-    LevelOutcome outcome = playLevel(s.mapType, s.level, kSeed + static_cast<uint32_t>(s.level));
+    startAsNewPlayer();
+    markPlayGuidesSeen();
+    int tries = 0;
+    LevelOutcome outcome = playLevelInTries(s.mapType, s.level, kSeed + static_cast<uint32_t>(s.level),
+                                            *PlayerProfile::byName("casual"), tries);
     EXPECT_TRUE(outcome.played) << outcome.lossReason;
     for (const std::string& guide : outcome.stuckGuides) std::cerr << "guide not followed: " << guide << '\n';
+    std::cout << "casual map " << s.mapType << " level " << s.level << ": " << outcome.stars << " stars, score "
+              << outcome.score << " (stars at " << outcome.thresholds[0] << '/' << outcome.thresholds[1] << '/'
+              << outcome.thresholds[2] << "), margin " << outcome.margin() << ", " << outcome.seconds << " s, "
+              << tries << (tries == 1 ? " try" : " tries") << " (" << s.why << ")\n";
     EXPECT_GE(outcome.stars, 1) << "map " << s.mapType << " level " << s.level << " (" << s.why
                                 << "): " << outcome.lossReason << ", score " << outcome.score;
 }
