@@ -7,7 +7,8 @@
 // scripts/balance-report plays every level through CampaignReport.Levels, which runs only when
 // KITCHEN_CAMPAIGN_REPORT names the table to write and KITCHEN_CAMPAIGN_LEVELS the levels
 // ("map:first-last" pieces cut at commas, e.g. "1:1-468,2:1-30"); KITCHEN_CAMPAIGN_PROFILE
-// names the player profile (default "expert").
+// names the player profile (default "expert"); KITCHEN_CAMPAIGN_COINS gives a campaign's player
+// coins to start with (a campaign taken up in the middle of a map).
 
 #include "campaign_support.h"
 
@@ -134,12 +135,18 @@ TEST_F(CampaignReport, Levels)
     const char* modeName = std::getenv("KITCHEN_CAMPAIGN_MODE");
     const bool campaign = modeName && std::string(modeName) == "campaign";
     usesBoosters = campaign;
+    // A campaign taken up in the middle of a map starts with the coins a player has earned by then.
+    const char* coinsText = std::getenv("KITCHEN_CAMPAIGN_COINS");
+    const int startCoins = coinsText ? std::atoi(coinsText) : 0;
     std::ofstream report(reportPath);
     ASSERT_TRUE(report.good()) << reportPath;
     int lastMap = 0;
     for (auto [map, level] : parseLevels(levels)) {
         // In the fresh mode the figures do not depend on --levels or --jobs.
-        if (!campaign || map != lastMap) startAsNewPlayer();
+        if (!campaign || map != lastMap) {
+            startAsNewPlayer();
+            if (campaign && startCoins > 0) PKDataManager::getInstance()->setCoin(startCoins);
+        }
         lastMap = map;
         markPlayGuidesSeen();
         std::vector<std::string> bought;

@@ -22,19 +22,19 @@ FC, FT, LC = "FIXED_CUSTOMER", "FIXED_TIME", "LOST_CUSTOMER"
 # ---------------------------------------------------------------------------------------------
 MAIN_CURVE = [
     (16, 3, (5.0, 9.0), 140, 12, 4, 0.84, 0.36),
-    (60, 3, (4.8, 8.6), 150, 12, 4, 0.83, 0.38),
-    (140, 4, (4.8, 8.6), 155, 13, 4, 0.82, 0.40),
-    (260, 4, (4.6, 8.3), 160, 14, 4, 0.81, 0.42),
-    (380, 4, (4.4, 8.0), 165, 14, 4, 0.80, 0.44),
-    (468, 4, (4.2, 7.8), 170, 15, 4, 0.80, 0.46),
+    (60, 3, (4.8, 8.6), 145, 12, 4, 0.83, 0.38),
+    (140, 4, (4.8, 8.6), 150, 13, 4, 0.82, 0.40),
+    (260, 4, (4.6, 8.3), 150, 14, 4, 0.81, 0.42),
+    (380, 4, (4.4, 8.0), 150, 14, 4, 0.80, 0.44),
+    (468, 4, (4.2, 7.8), 150, 15, 4, 0.80, 0.46),
 ]
 CHRISTMAS_CURVE = [
     (11, 3, (5.0, 9.0), 140, 11, 4, 0.84, 0.38),
-    (30, 4, (4.6, 8.4), 165, 14, 4, 0.80, 0.42),
+    (30, 4, (4.6, 8.4), 150, 14, 4, 0.80, 0.42),
 ]
 FESTORA_CURVE = [
     (11, 3, (5.0, 9.0), 140, 11, 4, 0.84, 0.38),
-    (15, 4, (4.8, 8.6), 160, 13, 4, 0.81, 0.40),
+    (15, 4, (4.8, 8.6), 150, 13, 4, 0.81, 0.40),
 ]
 
 # The first star of a play type relative to the curve's share (the score estimate is rougher
@@ -58,7 +58,10 @@ EPISODE_FACTOR = {
 # Order intervals of an episode's kitchen relative to the curve, (level table, episode id) -> factor:
 # where one cooking ware makes the whole menu (the Fry Shack's fryer) customers come slower, or
 # a lost-customer level is lost before the first dishes are fried.
-EPISODE_PACE = {("Level", 6): 1.5}
+EPISODE_PACE = {("Level", 6): 1.35}
+# Timed levels of an episode's kitchen relative to the curve: the customers seated when the clock
+# runs out are still served, and with one fryer that takes long.
+EPISODE_SECONDS = {("Level", 6): 0.85}
 # Customers more that a lost-customer level of the episode's kitchen may lose: with one fryer for
 # the menu, the customers who sit down together cannot all be served before some leave.
 EPISODE_EXTRA_LOSSES = {("Level", 6): 1}
@@ -125,9 +128,12 @@ GENEROUS = {"Level": "Tycoon", "ChristmasLevel": "Santa", "FestoraLevel": "Tycoo
 # The most of a level's orders tourists may take. A tourist served in time leaves an extension box
 # (30 more seconds, 3 more customers, one more loss allowed): with a larger share a good player
 # earns more play than the play takes, and the level never ends.
+# Timed levels get no tourists: their boxes stretched a level of three minutes to five.
 TOURIST = "Tourist"
-TOURIST_SHARE = {FT: 0.04, FC: 0.08, LC: 0.10}
+TOURIST_SHARE = {FT: 0.0, FC: 0.08, LC: 0.10}
 MANY_DISHES = {"Twins", "Triplets"}
+# Customers who leave extension boxes.
+NATION = {TOURIST, "Dancer"}
 
 HINTS = {FT: "fast", FC: "parallel", LC: "lost"}
 
@@ -253,6 +259,8 @@ class LevelMaker:
         """Orders whose tourists take at most their share (TOURIST_SHARE) of the level's orders."""
         others = sum(o[2] for o in orders if o[1] != TOURIST)
         cap = TOURIST_SHARE[kind] * others / (1.0 - TOURIST_SHARE[kind])
+        if cap <= 0:
+            return [(o[0], plain[level % len(plain)]) + o[2:] if o[1] in NATION else o for o in orders]
         out = []
         for order in orders:
             if order[1] == TOURIST and order[2] > cap:
@@ -286,6 +294,7 @@ class LevelMaker:
         pace = EPISODE_PACE.get((self.table, ep[0]), 1.0)
         interval = (round(interval[0] * pace, 1), round(interval[1] * pace, 1))
         kind = self.types_of(ep)[k]
+        seconds = int(5 * round(seconds * EPISODE_SECONDS.get((self.table, ep[0]), 1.0) / 5))
         total = {FT: seconds, FC: customers, LC: losses + EPISODE_EXTRA_LOSSES.get((self.table, ep[0]), 0)}[kind]
         map_level = level if self.table == "Level" else 20 + level * 10
         plain, special = self.customers(map_level)
@@ -416,15 +425,19 @@ FIRST_STAR_MARGIN = [(0.0, 0.9), (0.5, 0.6), (1.0, 0.4)]
 OPENING_MARGIN = 0.4
 # The largest rise of the first star from one level to the next.
 MOST_FIRST_STAR_RISE = 1.55
-# Share of the levels (per block of a map) that the skilled player three-stars fresh and with the
-# upgrades of a campaign, along the map: most at the start, few at the end, and in the second
-# half many only with upgrades.
-FRESH_THREE_STARS = [(0.0, 0.95), (0.13, 0.9), (0.5, 0.3), (0.75, 0.12), (1.0, 0.08)]
-CAMPAIGN_THREE_STARS = [(0.0, 0.97), (0.13, 0.93), (0.5, 0.72), (0.75, 0.47), (1.0, 0.36)]
+# Share of the levels (per block of a map) whose third star the skilled player reaches fresh
+# (without upgrades), and share that asks for the upgrades a campaign's coins buy (out of reach
+# without them), along the map: most are easy at the start, few at the end, and in the second
+# half many need upgrades. The rest are hard (out of reach with the upgrades too).
+FRESH_THREE_STARS = [(0.0, 0.95), (0.13, 0.9), (0.5, 0.2), (0.75, 0.1), (1.0, 0.08)]
+UPGRADE_THREE_STARS = [(0.0, 0.0), (0.13, 0.05), (0.45, 0.55), (0.62, 0.55), (0.75, 0.33), (1.0, 0.3)]
+# Without a campaign reference the third star of a level that asks for upgrades sits this share
+# above the fresh score (most campaign players reach it), that of a hard level this share.
+UPGRADE_STEP, HARD_STEP = 1.03, 1.35
 # Levels per block of each map: the seasonal maps are short, their blocks too.
 THREE_STAR_BLOCK = {"Level": 60, "ChristmasLevel": 10, "FestoraLevel": 5}
-# Three stars need upgrades only where they add this share to the fresh score at least.
-UPGRADE_GAIN = 1.06
+# Three stars need upgrades only where they add this share (and ten points) to the fresh score.
+UPGRADE_GAIN = 1.04
 # Where a level stands in its block's ranking of ease: a kitchen's first three levels are easy,
 # lost-customer levels ask for choices (their three stars are rarer).
 OPENING_EASE, LOST_EASE = 0.6, -0.6
@@ -481,7 +494,7 @@ def assign_stars(table, lvls, episodes, references, fingerprint):
             continue
         xs = [position(lv["level"]) for lv in block]
         fresh_quota = int(round(sum(along(FRESH_THREE_STARS, x) for x in xs) / len(xs) * len(mine)))
-        campaign_quota = int(round(sum(along(CAMPAIGN_THREE_STARS, x) for x in xs) / len(xs) * len(mine)))
+        upgrade_quota = int(round(sum(along(UPGRADE_THREE_STARS, x) for x in xs) / len(xs) * len(mine)))
 
         def ease(lv):
             e = ease_draw(table, lv["level"])
@@ -498,8 +511,8 @@ def assign_stars(table, lvls, episodes, references, fingerprint):
         for lv in ranked[fresh_quota:]:
             ref = refs[lv["level"]]
             camp = ref["campaign"]
-            if upgraded < campaign_quota - fresh_quota and camp and camp >= UPGRADE_GAIN * ref["fresh"] \
-                    and camp - ref["fresh"] >= 15:
+            if upgraded < upgrade_quota and (not camp or (camp >= UPGRADE_GAIN * ref["fresh"]
+                                                          and camp - ref["fresh"] >= 10)):
                 kinds[lv["level"]] = "upgrade"
                 upgraded += 1
             else:
@@ -512,7 +525,8 @@ def assign_stars(table, lvls, episodes, references, fingerprint):
             last_first = lvl.get("stars", (None,))[0] if "stars" in lvl else last_first
             continue
         fresh = refs[level]["fresh"]
-        camp = refs[level]["campaign"] or fresh
+        measured = refs[level]["campaign"]
+        camp = measured or fresh
         margin = along(FIRST_STAR_MARGIN, position(level)) + (OPENING_MARGIN if episode_index(level) < 3 else 0)
         one = floor5(fresh / (1.0 + margin))
         if last_first and one > MOST_FIRST_STAR_RISE * last_first:
@@ -520,12 +534,16 @@ def assign_stars(table, lvls, episodes, references, fingerprint):
         kind = kinds[level]
         if kind == "easy":
             three = floor5(0.97 * min(fresh, camp))
-        elif kind == "upgrade":
+        elif kind == "upgrade" and measured:
             three = ceil5((fresh + camp) / 2.0)
             if not fresh < three <= camp:
                 three = ceil5(fresh + 1)
-        else:
+        elif kind == "upgrade":
+            three = ceil5(UPGRADE_STEP * fresh + 1)
+        elif measured:
             three = ceil5(1.04 * max(fresh, camp) + 1)
+        else:
+            three = ceil5(HARD_STEP * fresh)
         three = max(three, one + 10)
         two = max(one + 5, min(three - 5, floor5((one * three) ** 0.5)))
         lvl["stars"] = (one, two, three)
