@@ -61,7 +61,7 @@ EPISODE_FACTOR = {
 EPISODE_PACE = {("Level", 6): 1.35}
 # Timed levels of an episode's kitchen relative to the curve: the customers seated when the clock
 # runs out are still served, and with one fryer that takes long.
-EPISODE_SECONDS = {("Level", 6): 0.85}
+EPISODE_SECONDS = {("Level", 6): 0.7}
 # Customers more that a lost-customer level of the episode's kitchen may lose: with one fryer for
 # the menu, the customers who sit down together cannot all be served before some leave.
 EPISODE_EXTRA_LOSSES = {("Level", 6): 1}
@@ -421,16 +421,19 @@ def star_thresholds(estimate, share):
 # ---------------------------------------------------------------------------------------------
 # The skilled player's margin over the first star along a map (share of the first star), falling
 # as the map goes on; a kitchen's first three levels, where it is learnt, get more.
-FIRST_STAR_MARGIN = [(0.0, 0.9), (0.5, 0.6), (1.0, 0.4)]
-OPENING_MARGIN = 0.4
+FIRST_STAR_MARGIN = [(0.0, 1.0), (0.5, 0.95), (1.0, 0.9)]
+OPENING_MARGIN = 0.7
+# The hand-written levels that bring in the game's mechanics one by one: a first star any player
+# who follows along reaches.
+AUTHORED_MARGIN = 2.5
 # The largest rise of the first star from one level to the next.
 MOST_FIRST_STAR_RISE = 1.55
 # Share of the levels (per block of a map) whose third star the skilled player reaches fresh
 # (without upgrades), and share that asks for the upgrades a campaign's coins buy (out of reach
 # without them), along the map: most are easy at the start, few at the end, and in the second
 # half many need upgrades. The rest are hard (out of reach with the upgrades too).
-FRESH_THREE_STARS = [(0.0, 0.95), (0.13, 0.9), (0.5, 0.2), (0.75, 0.1), (1.0, 0.08)]
-UPGRADE_THREE_STARS = [(0.0, 0.0), (0.13, 0.05), (0.45, 0.55), (0.62, 0.55), (0.75, 0.33), (1.0, 0.3)]
+FRESH_THREE_STARS = [(0.0, 0.95), (0.13, 0.9), (0.5, 0.3), (0.62, 0.26), (0.75, 0.1), (1.0, 0.08)]
+UPGRADE_THREE_STARS = [(0.0, 0.0), (0.13, 0.05), (0.45, 0.62), (0.62, 0.62), (0.75, 0.33), (1.0, 0.26)]
 # Without a campaign reference the third star of a level that asks for upgrades sits this share
 # above the fresh score (most campaign players reach it), that of a hard level this share.
 UPGRADE_STEP, HARD_STEP = 1.03, 1.35
@@ -528,7 +531,12 @@ def assign_stars(table, lvls, episodes, references, fingerprint):
         measured = refs[level]["campaign"]
         camp = measured or fresh
         margin = along(FIRST_STAR_MARGIN, position(level)) + (OPENING_MARGIN if episode_index(level) < 3 else 0)
+        if "_share" not in lvl:
+            margin = AUTHORED_MARGIN + (OPENING_MARGIN if episode_index(level) < 3 else 0)
         one = floor5(fresh / (1.0 + margin))
+        if measured:
+            # The campaign's player, with other upgrades and boosters, may score less.
+            one = min(one, floor5(0.9 * measured))
         if last_first and one > MOST_FIRST_STAR_RISE * last_first:
             one = floor5(MOST_FIRST_STAR_RISE * last_first)
         kind = kinds[level]
