@@ -34,6 +34,8 @@ using namespace cocos2d;
 namespace {
 
 constexpr int kHoldingPlateFamily = 4110;
+// Seconds a ware may hold items that nothing finishes before the chef clears it.
+constexpr double kStuckWareSeconds = 4.0;
 
 std::string foodKeyOf(PKReachableItem* item)
 {
@@ -218,7 +220,8 @@ void AutoPlayer::step()
     if (handleReadyWares(mode)) return;
     if (handleBrokenWares(mode)) return;
     if (handleSeatItems(mode)) return;
-    startCooking(mode);
+    if (startCooking(mode)) return;
+    handleStuckWares(mode);
 }
 
 bool AutoPlayer::followGuide()
@@ -448,6 +451,39 @@ bool AutoPlayer::handleSeatItems(PKGamingMode* mode)
     return false;
 }
 
+PKCookingWare* AutoPlayer::holdingWareFor(PKGamingMode* mode, const PKRecipeStep& step) const
+{
+    for (auto& [id, ware] : *mode->getCookingWares()) {
+        if (ware->getFamilyBaseId() != step.cookingWareType || ware->getStateCode() != kWareHolding) continue;
+        std::map<std::string, int> missing;
+        for (const PKReachableItem* input : step.getInputs()) ++missing[input->getKeyName()];
+        bool fits = !ware->getPlacedItems().empty();
+        for (auto& [slot, item] : ware->getPlacedItems()) fits = fits && --missing[foodKeyOf(item.item)] >= 0;
+        if (fits) return ware;
+    }
+    return nullptr;
+}
+
+// A ware that has held items no recipe step finishes for a while blocks its family for the
+// rest of the level: the chef takes the items back (one a tap) and the next look throws them
+// away or carries them where they are wanted.
+bool AutoPlayer::handleStuckWares(PKGamingMode* mode)
+{
+    const double t = now();
+    for (auto& [id, ware] : *mode->getCookingWares()) {
+        if (ware->getStateCode() != kWareHolding || ware->getFamilyBaseId() == kHoldingPlateFamily) {
+            m_holdingSince.erase(ware);
+            continue;
+        }
+        auto since = m_holdingSince.emplace(ware, t).first->second;
+        if (t - since < kStuckWareSeconds || !mode->getRole()->getCarriedItems().empty()) continue;
+        m_holdingSince.erase(ware);
+        tapItem(ware);
+        return true;
+    }
+    return false;
+}
+
 bool AutoPlayer::planStep(PKGamingMode* mode, const PKRecipeStep& step, std::map<std::string, int>& ready)
 {
     // A dish served as it is (a drink from the shelf): take it.
@@ -467,9 +503,21 @@ bool AutoPlayer::planStep(PKGamingMode* mode, const PKRecipeStep& step, std::map
         PKCookingWare* from = wareWithReady(mode, input->getKeyName());
         if (from && from->getFamilyBaseId() == step.cookingWareType && from->getServingsLeft() <= 1) ware = from;
     }
+    // A ware that already holds part of this step's inputs (a trip cut short, a missed tap)
+    // is finished rather than left waiting.
+    std::map<std::string, int> placed;
+    if (!ware) {
+        ware = holdingWareFor(mode, step);
+        if (ware)
+            for (auto& [slot, item] : ware->getPlacedItems()) ++placed[foodKeyOf(item.item)];
+    }
     if (!ware) return false;
     std::vector<PKReachableItem*> sources;
     for (const PKReachableItem* input : step.getInputs()) {
+        if (placed[input->getKeyName()] > 0) {
+            --placed[input->getKeyName()];
+            continue;
+        }
         if (input->getKind() == PKReachableItem::kKindDish) {
             if (ready[input->getKeyName()] <= 0) return false;
             PKCookingWare* from = wareWithReady(mode, input->getKeyName());

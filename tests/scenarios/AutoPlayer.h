@@ -99,6 +99,10 @@ private:
     bool handleSeatItems(PKGamingMode* mode);
     bool handleBrokenWares(PKGamingMode* mode);
     bool startCooking(PKGamingMode* mode);
+    // Takes back items from a ware that has held them for a while without a step to finish.
+    bool handleStuckWares(PKGamingMode* mode);
+    // A ware of the step's family holding only inputs of the step, or null.
+    PKCookingWare* holdingWareFor(PKGamingMode* mode, const PKRecipeStep& step) const;
 
     // The dishes the waiting customers still want, most urgent first (secret customers take any).
     std::vector<Need> needs(PKGamingMode* mode) const;
@@ -130,4 +134,5 @@ private:
     int m_guideSteps = 0;
     const void* m_guideStep = nullptr;
     std::vector<std::string> m_stuckGuides;
+    std::map<const PKCookingWare*, double> m_holdingSince; // when each ware began to hold items
 };

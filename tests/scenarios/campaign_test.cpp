@@ -1,12 +1,14 @@
 // The campaign is winnable: the automatic player plays levels of the three maps headless
 // through the real play mode and must earn at least one star on each.
 //
-// CI plays a sample (CampaignSample): the first and last level of every map part, every
-// barrier level and every level that brings something new, listed by the content generator.
+// CI plays a sample (CampaignSample) with the casual profile: the first and last level of every
+// kitchen and map, every barrier level and every level that brings something new, listed by the
+// content generator.
 // scripts/balance-report plays every level through CampaignReport.Levels, which runs only when
 // KITCHEN_CAMPAIGN_REPORT names the table to write and KITCHEN_CAMPAIGN_LEVELS the levels
 // ("map:first-last" pieces cut at commas, e.g. "1:1-468,2:1-30"); KITCHEN_CAMPAIGN_PROFILE
-// names the player profile (default "expert").
+// names the player profile (default "expert"); KITCHEN_CAMPAIGN_COINS gives a campaign's player
+// coins to start with (a campaign taken up in the middle of a map).
 
 #include "campaign_support.h"
 
@@ -34,12 +36,22 @@ constexpr uint32_t kSeed = 20261214;
 
 class CampaignSample : public CampaignLevelTest, public ::testing::WithParamInterface<SampleLevel> {};
 
-TEST_P(CampaignSample, TheAutomaticPlayerEarnsAStar)
+// A casual player (the slowest profile) wins each sampled level with a star within three tries,
+// as a new player who has just reached it; the figures go to the test's output.
+TEST_P(CampaignSample, ACasualPlayerEarnsAStarWithinThreeTries)
 {
     const SampleLevel& s = GetParam();
-    LevelOutcome outcome = playLevel(s.mapType, s.level, kSeed + static_cast<uint32_t>(s.level));
+    startAsNewPlayer();
+    markPlayGuidesSeen();
+    int tries = 0;
+    LevelOutcome outcome = playLevelInTries(s.mapType, s.level, kSeed + static_cast<uint32_t>(s.level),
+                                            *PlayerProfile::byName("casual"), tries);
     EXPECT_TRUE(outcome.played) << outcome.lossReason;
     for (const std::string& guide : outcome.stuckGuides) std::cerr << "guide not followed: " << guide << '\n';
+    std::cout << "casual map " << s.mapType << " level " << s.level << ": " << outcome.stars << " stars, score "
+              << outcome.score << " (stars at " << outcome.thresholds[0] << '/' << outcome.thresholds[1] << '/'
+              << outcome.thresholds[2] << "), margin " << outcome.margin() << ", " << outcome.seconds << " s, "
+              << tries << (tries == 1 ? " try" : " tries") << " (" << s.why << ")\n";
     EXPECT_GE(outcome.stars, 1) << "map " << s.mapType << " level " << s.level << " (" << s.why
                                 << "): " << outcome.lossReason << ", score " << outcome.score;
 }
@@ -123,12 +135,18 @@ TEST_F(CampaignReport, Levels)
     const char* modeName = std::getenv("KITCHEN_CAMPAIGN_MODE");
     const bool campaign = modeName && std::string(modeName) == "campaign";
     usesBoosters = campaign;
+    // A campaign taken up in the middle of a map starts with the coins a player has earned by then.
+    const char* coinsText = std::getenv("KITCHEN_CAMPAIGN_COINS");
+    const int startCoins = coinsText ? std::atoi(coinsText) : 0;
     std::ofstream report(reportPath);
     ASSERT_TRUE(report.good()) << reportPath;
     int lastMap = 0;
     for (auto [map, level] : parseLevels(levels)) {
         // In the fresh mode the figures do not depend on --levels or --jobs.
-        if (!campaign || map != lastMap) startAsNewPlayer();
+        if (!campaign || map != lastMap) {
+            startAsNewPlayer();
+            if (campaign && startCoins > 0) PKDataManager::getInstance()->setCoin(startCoins);
+        }
         lastMap = map;
         markPlayGuidesSeen();
         std::vector<std::string> bought;

@@ -189,6 +189,8 @@ TEST_F(LevelStart, PremiumMaterialGuideLeadsFromTheEmptyMaterialToItsCoinPrice)
         SCOPED_TRACE(closeMidway ? "closed midway" : "bought");
         PKLevelData* level = PKLevelDatabase::getInstance()->getLevelData(360, 0);
         ASSERT_NE(level, nullptr);
+        // The level's own premium materials give way to two the test knows (the list appends).
+        level->organicMaterials.clear();
         level->parseOrganicMaterials("Egg;Beef");
         PKStartDialog* dialog = PKStartDialog::create(scene, level);
         ASSERT_NE(dialog, nullptr);

@@ -21,6 +21,7 @@ import catalog as C  # noqa: E402
 import campaign as G  # noqa: E402
 import levels as L  # noqa: E402
 import mapdesign as M  # noqa: E402
+import reference as R  # noqa: E402
 from i18n import COLUMN_LANGS, LANGS, sql_str, with_korean  # noqa: E402
 
 sys.path.append(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "layouts"))
@@ -766,6 +767,9 @@ def campaign_levels(cat):
                                       C.CHRISTMAS_EPISODES, G.CHRISTMAS_CURVE)),
             ("FestoraLevel", G.fill(cat, "FestoraLevel", L.FESTORA_LEVELS, M.FESTORA_LEVEL_COUNT,
                                     C.FESTORA_EPISODES, G.FESTORA_CURVE)))
+        references = R.load()
+        for (table, lvls), eps in zip(_CAMPAIGN["levels"], (C.EPISODES, C.CHRISTMAS_EPISODES, C.FESTORA_EPISODES)):
+            G.assign_stars(table, lvls, eps, references, R.fingerprint)
     return _CAMPAIGN["levels"]
 
 
@@ -805,6 +809,8 @@ def gameconfig_db(cat):
             if not ep:
                 fail("%s %d lies in no episode" % (table, lv["level"]))
             check_kitchen(cat, table, lv, ep[-1][0], slots)
+    check_news_spread(cat)
+    check_levels_differ(cat)
     main_guides = [lv for lv in L.MAIN_LEVELS if lv.get("guide")]
     if [lv["level"] for lv in main_guides] != [1, 2]:
         fail("guide orders belong to the two tutorial levels 1 and 2")
@@ -933,35 +939,76 @@ def role_db():
 
 # ---------------------------------------------------------------------------------------------
 
+def level_news(cat, lvls):
+    """Level number -> what it brings that its map has not shown before: a play type, a level
+    feature, a customer kind, two-dish orders, a dish or a cooking-ware family."""
+    out, seen = {}, set()
+    for lv in lvls:
+        news = [lv["type"]] + [f for f in ("mucky", "broken", "special", "secret", "requirement", "decay")
+                               if lv.get(f)]
+        for o in lv["orders"] + [(s[2], s[3]) for s in lv.get("special", [])]:
+            news.append(o[1])
+            if "&" in o[0]:
+                news.append("two dishes")
+            for part in cat.combo_parts(o[0]) or (o[0],):
+                news.append("dish %s" % part)
+                news += ["ware %d" % cat.recipes[s]["family"] for s in cat.steps(part)]
+        fresh = [n for n in dict.fromkeys(news) if n not in seen]
+        seen.update(news)
+        if fresh:
+            out[lv["level"]] = fresh
+    return out
+
+
+# The most main-map levels in a row without anything new (a kitchen, a dish, a customer kind, a
+# play type or level feature, a cooking ware).
+MOST_LEVELS_WITHOUT_NEWS = 15
+
+
+def check_news_spread(cat):
+    lvls = dict(campaign_levels(cat))["Level"]
+    marks = set(level_news(cat, lvls)) | {ep[2][0] for ep in C.EPISODES}
+    marks = sorted(marks | {len(lvls)})
+    for a, b in zip(marks, marks[1:]):
+        if b - a > MOST_LEVELS_WITHOUT_NEWS:
+            fail("main levels %d to %d bring nothing new (at most %d in a row may)" % (
+                a, b, MOST_LEVELS_WITHOUT_NEWS))
+
+
+def check_levels_differ(cat):
+    for table, lvls in campaign_levels(cat):
+        eps = {"Level": C.EPISODES, "ChristmasLevel": C.CHRISTMAS_EPISODES, "FestoraLevel": C.FESTORA_EPISODES}[table]
+        seen = {}
+        for lv in lvls:
+            kitchen = next(e[1] for e in eps if e[2][0] <= lv["level"] <= e[2][1])
+            key = G.identity(cat, kitchen, lv)
+            if key in seen:
+                fail("%s %d is level %d again (kitchen, goal, target, dishes and features)" % (
+                    table, lv["level"], seen[key]))
+            seen[key] = lv["level"]
+
+
 def campaign_sample(cat):
-    """The levels CI plays with the automatic player: the first and last level of every map,
-    every barrier level and every level that brings something new (a play type, a level feature,
-    a customer or a cooking-ware family first seen on its map). scripts/balance-report plays the
-    others; every level of a map part is not worth its CI time."""
+    """The levels CI plays with the automatic player: the first and last level of every kitchen
+    and of every map, every barrier level and every level that brings something new (a play
+    type, a level feature, a customer, a dish or a cooking-ware family first seen on its map).
+    scripts/balance-report plays the others; every level of a map is not worth its CI time."""
     picked = {}
 
     def pick(map_type, level, why):
         picked.setdefault((map_type, level), why)
 
-    for map_type, (table, lvls) in zip((1, 2, 3), campaign_levels(cat)):
+    for (map_type, (table, lvls)), eps in zip(zip((1, 2, 3), campaign_levels(cat)),
+                                              (C.EPISODES, C.CHRISTMAS_EPISODES, C.FESTORA_EPISODES)):
         pick(map_type, lvls[0]["level"], "first of its map")
         pick(map_type, lvls[-1]["level"], "last of its map")
         for b in M.barriers_of(map_type):
             pick(map_type, b[2], "barrier")
-        seen = set()
-        for lv in lvls:
-            news = [lv["type"]] + [f for f in ("mucky", "broken", "special", "secret", "requirement", "decay")
-                                   if lv.get(f)]
-            for o in lv["orders"] + [(s[2], s[3]) for s in lv.get("special", [])]:
-                news.append(o[1])
-                if "&" in o[0]:
-                    news.append("two dishes")
-                for part in cat.combo_parts(o[0]) or (o[0],):
-                    news += ["ware %d" % cat.recipes[s]["family"] for s in cat.steps(part)]
-            fresh = [n for n in dict.fromkeys(news) if n not in seen]
-            seen.update(news)
-            if fresh:
-                pick(map_type, lv["level"], "new: " + ", ".join(fresh))
+        for ep in eps:
+            pick(map_type, ep[2][0], "first of %s" % ep[1])
+            pick(map_type, ep[2][1], "last of %s" % ep[1])
+        for level, fresh in level_news(cat, lvls).items():
+            pick(map_type, level, "new: " + ", ".join(fresh))
     lines = ["// Generated by content/db/generator/build_sql.py: the levels CI plays with the automatic player.\n"]
     for (map_type, level), why in sorted(picked.items()):
         lines.append('{%d, %d, "%s"},\n' % (map_type, level, why.replace('"', "'")))

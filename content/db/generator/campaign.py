@@ -21,20 +21,20 @@ FC, FT, LC = "FIXED_CUSTOMER", "FIXED_TIME", "LOST_CUSTOMER"
 # decay factor of a lost-customer level, first-star share of the estimated score).
 # ---------------------------------------------------------------------------------------------
 MAIN_CURVE = [
-    (16, 3, (5.0, 9.0), 150, 12, 4, 0.87, 0.36),
-    (60, 3, (4.8, 8.6), 160, 13, 4, 0.87, 0.38),
-    (140, 4, (4.8, 8.6), 170, 14, 4, 0.86, 0.40),
-    (260, 4, (4.6, 8.3), 180, 16, 4, 0.85, 0.42),
-    (380, 4, (4.4, 8.0), 190, 17, 4, 0.85, 0.44),
-    (468, 4, (4.2, 7.8), 200, 18, 4, 0.84, 0.46),
+    (16, 3, (5.0, 9.0), 140, 12, 4, 0.84, 0.36),
+    (60, 3, (4.8, 8.6), 145, 12, 4, 0.83, 0.38),
+    (140, 4, (4.8, 8.6), 150, 13, 4, 0.82, 0.40),
+    (260, 4, (4.6, 8.3), 150, 14, 4, 0.81, 0.42),
+    (380, 4, (4.4, 8.0), 150, 14, 4, 0.80, 0.44),
+    (468, 4, (4.2, 7.8), 150, 15, 4, 0.80, 0.46),
 ]
 CHRISTMAS_CURVE = [
-    (11, 3, (5.0, 9.0), 150, 12, 4, 0.87, 0.38),
-    (30, 4, (4.6, 8.4), 180, 16, 4, 0.85, 0.42),
+    (11, 3, (5.0, 9.0), 140, 11, 4, 0.84, 0.38),
+    (30, 4, (4.6, 8.4), 150, 14, 4, 0.80, 0.42),
 ]
 FESTORA_CURVE = [
-    (11, 3, (5.0, 9.0), 150, 12, 4, 0.87, 0.38),
-    (15, 4, (4.8, 8.6), 170, 14, 4, 0.86, 0.40),
+    (11, 3, (5.0, 9.0), 140, 11, 4, 0.84, 0.38),
+    (15, 4, (4.8, 8.6), 150, 13, 4, 0.81, 0.40),
 ]
 
 # The first star of a play type relative to the curve's share (the score estimate is rougher
@@ -58,21 +58,51 @@ EPISODE_FACTOR = {
 # Order intervals of an episode's kitchen relative to the curve, (level table, episode id) -> factor:
 # where one cooking ware makes the whole menu (the Fry Shack's fryer) customers come slower, or
 # a lost-customer level is lost before the first dishes are fried.
-EPISODE_PACE = {("Level", 6): 1.5}
+EPISODE_PACE = {("Level", 6): 1.35}
+# Timed levels of an episode's kitchen relative to the curve: the customers seated when the clock
+# runs out are still served, and with one fryer that takes long.
+EPISODE_SECONDS = {("Level", 6): 0.7}
 # Customers more that a lost-customer level of the episode's kitchen may lose: with one fryer for
 # the menu, the customers who sit down together cannot all be served before some leave.
-EPISODE_EXTRA_LOSSES = {("Level", 6): 3}
+EPISODE_EXTRA_LOSSES = {("Level", 6): 1}
 # Episodes the report has not measured yet.
 DEFAULT_EPISODE_FACTOR = 1.2
 
 # Within an episode the first levels are a little easier: a new kitchen is learnt there.
 EPISODE_EASE = 0.10
 
-# A lost-customer level shortens the waiting times by its decay factor every this many customers.
-DECAY_EVERY = 3
+# A lost-customer level shortens the waiting times by its decay factor every this many customers:
+# sooner or later customers leave, and a level lasts a few minutes, not ten.
+DECAY_EVERY = 2
 
-# Play types of an episode's levels, in turn.
-TYPE_CYCLE = [FC, FT, FC, FT, LC, FT]
+# Play types of an episode's levels: its first three are the gentle ones (a new kitchen is learnt
+# there), then every six levels hold two fixed-customer, three timed and one lost-customer level
+# in an order drawn for the episode, so the goal does not follow the level number.
+EPISODE_OPENING = [FC, FT, FC]
+TYPE_BLOCK = [FC, FC, FT, FT, FT, LC]
+
+
+def episode_types(count, seed):
+    """The play type of each level of an episode of count levels, from its seed."""
+    rnd = random.Random(seed)
+    out = list(EPISODE_OPENING[:count])
+    while len(out) < count:
+        block = list(TYPE_BLOCK)
+        for _ in range(20):
+            rnd.shuffle(block)
+            # No two lost-customer levels in a row and no three levels of one type in a row.
+            run = out[-2:] + block
+            if all(not (a == b == LC) for a, b in zip(run, run[1:])) and \
+                    all(not (a == b == c) for a, b, c in zip(run, run[1:], run[2:])):
+                break
+        out += block
+    return out[:count]
+
+
+# New dishes of an episode join at these indexes of its levels: the first levels know three (the
+# dishes the map has shown before come first), one more joins at the first index and the rest at
+# the second, so a kitchen brings something new in its middle too.
+DISH_WAVES = (8, 15)
 
 # Level features: the level from which each may appear, and the pattern (over the level's
 # index in its episode) of the levels that have it.
@@ -98,9 +128,12 @@ GENEROUS = {"Level": "Tycoon", "ChristmasLevel": "Santa", "FestoraLevel": "Tycoo
 # The most of a level's orders tourists may take. A tourist served in time leaves an extension box
 # (30 more seconds, 3 more customers, one more loss allowed): with a larger share a good player
 # earns more play than the play takes, and the level never ends.
+# Timed levels get no tourists: their boxes stretched a level of three minutes to five.
 TOURIST = "Tourist"
-TOURIST_SHARE = {FT: 0.06, FC: 0.15, LC: 0.25}
+TOURIST_SHARE = {FT: 0.0, FC: 0.08, LC: 0.10}
 MANY_DISHES = {"Twins", "Triplets"}
+# Customers who leave extension boxes.
+NATION = {TOURIST, "Dancer"}
 
 HINTS = {FT: "fast", FC: "parallel", LC: "lost"}
 
@@ -164,12 +197,38 @@ def has_feature(name, level, k, map_level):
 class LevelMaker:
     """Makes the levels of one map from its episodes."""
 
-    def __init__(self, cat, table, episodes, curve):
+    def __init__(self, cat, table, episodes, curve, authored=()):
         self.cat = cat
+        self.authored = list(authored)
+        self._types, self._menus, self._shown = {}, {}, {}
         self.table = table
         self.episodes = episodes
         self.curve = curve
         self.seed = {"Level": 0, "ChristmasLevel": 10000, "FestoraLevel": 20000}[table]
+
+    def types_of(self, ep):
+        if ep[0] not in self._types:
+            self._types[ep[0]] = episode_types(ep[2][1] - ep[2][0] + 1, self.seed + 7 * ep[0])
+        return self._types[ep[0]]
+
+    def shown_count(self, ep):
+        """How many of the episode's dishes the map has shown before its first level."""
+        self.menu_order(ep)
+        return self._shown[ep[0]]
+
+    def menu_order(self, ep):
+        """The episode's dishes, those the map has shown before first (in menu order)."""
+        if ep[0] not in self._menus:
+            shown = set()
+            for lvl in self.authored:
+                for o in lvl["orders"]:
+                    shown.update(self.cat.combo_parts(o[0]) or (o[0],))
+            for other in self.episodes:
+                if other[2][1] < ep[2][0]:
+                    shown.update(other[4])
+            self._menus[ep[0]] = [d for d in ep[4] if d in shown] + [d for d in ep[4] if d not in shown]
+            self._shown[ep[0]] = len([d for d in ep[4] if d in shown])
+        return self._menus[ep[0]]
 
     def episode_of(self, level):
         for ep in self.episodes:
@@ -200,6 +259,8 @@ class LevelMaker:
         """Orders whose tourists take at most their share (TOURIST_SHARE) of the level's orders."""
         others = sum(o[2] for o in orders if o[1] != TOURIST)
         cap = TOURIST_SHARE[kind] * others / (1.0 - TOURIST_SHARE[kind])
+        if cap <= 0:
+            return [(o[0], plain[level % len(plain)]) + o[2:] if o[1] in NATION else o for o in orders]
         out = []
         for order in orders:
             if order[1] == TOURIST and order[2] > cap:
@@ -217,15 +278,23 @@ class LevelMaker:
         first, last = ep[2]
         k, n = level - first, last - first + 1
         rnd = random.Random(self.seed + level)
-        menu_all = [d for d in ep[4]]
-        # New dishes join one every three levels; the start of an episode knows three.
-        known = min(len(menu_all), 3 + k // 3) if n > 6 else len(menu_all)
-        menu = menu_all[:known]
+        menu_all = self.menu_order(ep)
+        if n <= 6:
+            known = len(menu_all)
+        else:
+            # The waves fall at the same share of a shorter episode; dishes the map has shown
+            # stay on the menu from the start.
+            first_wave, second_wave = [int(round(w * n / 30.0)) for w in DISH_WAVES]
+            known = max(3, self.shown_count(ep)) + (1 if k >= first_wave else 0)
+            if k >= second_wave:
+                known = len(menu_all)
+        menu = menu_all[:min(known, len(menu_all))]
         newest = menu[-1]
         seats, interval, seconds, customers, losses, decay, share = curve_at(self.curve, level)
         pace = EPISODE_PACE.get((self.table, ep[0]), 1.0)
         interval = (round(interval[0] * pace, 1), round(interval[1] * pace, 1))
-        kind = TYPE_CYCLE[level % len(TYPE_CYCLE)]
+        kind = self.types_of(ep)[k]
+        seconds = int(5 * round(seconds * EPISODE_SECONDS.get((self.table, ep[0]), 1.0) / 5))
         total = {FT: seconds, FC: customers, LC: losses + EPISODE_EXTRA_LOSSES.get((self.table, ep[0]), 0)}[kind]
         map_level = level if self.table == "Level" else 20 + level * 10
         plain, special = self.customers(map_level)
@@ -286,12 +355,53 @@ class LevelMaker:
         return lvl
 
 
+def identity(cat, kitchen, lvl):
+    """What makes a level what it is to a player: kitchen, goal and its target, the dishes and
+    the level features."""
+    dishes = set()
+    for o in lvl["orders"] + [(s[2], s[3]) for s in lvl.get("special", [])]:
+        dishes.update(cat.combo_parts(o[0]) or (o[0],))
+    return (kitchen, lvl["type"], lvl["total"], tuple(sorted(dishes)), bool(lvl.get("special")),
+            bool(lvl.get("secret")), bool(lvl.get("mucky")), bool(lvl.get("broken")), bool(lvl.get("decay")),
+            bool(lvl.get("requirement")), any("&" in o[0] for o in lvl["orders"]))
+
+
+# How a level that would repeat another one is changed: timed levels by five seconds, fixed-customer
+# levels by a customer, lost-customer levels get dirty tables or a breaking ware.
+NUDGES = {FT: (5, 0), FC: (1, 0)}
+
+
+def make_unique(cat, kitchen, lvl, seen):
+    """Changes the level a little until no level before it on its map is the same."""
+    if lvl["type"] in NUDGES:
+        step = NUDGES[lvl["type"]][0]
+        base = lvl["total"]
+        for i in range(1, 40):
+            if identity(cat, kitchen, lvl) not in seen:
+                break
+            lvl["total"] = base + step * ((i + 1) // 2) * (1 if i % 2 else -1)
+    else:
+        for feature, value in (("mucky", (4, 7)), ("broken", (10, 14))):
+            if identity(cat, kitchen, lvl) not in seen:
+                break
+            if lvl.get(feature):
+                lvl.pop(feature)
+            else:
+                lvl[feature] = value
+    return lvl
+
+
 def fill(cat, table, authored, count, episodes, curve):
-    """The map's levels: the authored ones, then generated ones up to count."""
-    maker = LevelMaker(cat, table, episodes, curve)
+    """The map's levels: the authored ones, then generated ones up to count, none the same as
+    another."""
+    maker = LevelMaker(cat, table, episodes, curve, authored)
     out = list(authored)
+    seen = {identity(cat, maker.episode_of(lv["level"])[1], lv) for lv in out}
     for level in range(len(authored) + 1, count + 1):
-        out.append(maker.make(level))
+        kitchen = maker.episode_of(level)[1]
+        lvl = make_unique(cat, kitchen, maker.make(level), seen)
+        seen.add(identity(cat, kitchen, lvl))
+        out.append(lvl)
     return out
 
 
@@ -303,3 +413,147 @@ def star_thresholds(estimate, share):
     two = max(one + 5, r5(estimate * share * SECOND_STAR))
     three = max(two + 5, r5(estimate * share * THIRD_STAR))
     return one, two, three
+
+
+# ---------------------------------------------------------------------------------------------
+# Star thresholds from the reference plays (reference.py): the `skilled` profile's score on the
+# level, fresh (no upgrades) and in a campaign (the upgrades its coins bought).
+# ---------------------------------------------------------------------------------------------
+# The skilled player's margin over the first star along a map (share of the first star), falling
+# as the map goes on; a kitchen's first three levels, where it is learnt, get more.
+FIRST_STAR_MARGIN = [(0.0, 1.0), (0.5, 0.95), (1.0, 0.9)]
+OPENING_MARGIN = 0.7
+# The hand-written levels that bring in the game's mechanics one by one: a first star any player
+# who follows along reaches.
+AUTHORED_MARGIN = 2.5
+# The largest rise of the first star from one level to the next.
+MOST_FIRST_STAR_RISE = 1.55
+# Share of the levels (per block of a map) whose third star the skilled player reaches fresh
+# (without upgrades), and share that asks for the upgrades a campaign's coins buy (out of reach
+# without them), along the map: most are easy at the start, few at the end, and in the second
+# half many need upgrades. The rest are hard (out of reach with the upgrades too).
+FRESH_THREE_STARS = [(0.0, 0.95), (0.13, 0.9), (0.5, 0.3), (0.62, 0.26), (0.75, 0.1), (1.0, 0.08)]
+UPGRADE_THREE_STARS = [(0.0, 0.0), (0.13, 0.05), (0.45, 0.62), (0.62, 0.62), (0.75, 0.33), (1.0, 0.26)]
+# Without a campaign reference the third star of a level that asks for upgrades sits this share
+# above the fresh score (most campaign players reach it), that of a hard level this share.
+UPGRADE_STEP, HARD_STEP = 1.03, 1.35
+# Levels per block of each map: the seasonal maps are short, their blocks too.
+THREE_STAR_BLOCK = {"Level": 60, "ChristmasLevel": 10, "FestoraLevel": 5}
+# Three stars need upgrades only where they add this share (and ten points) to the fresh score.
+UPGRADE_GAIN = 1.04
+# Where a level stands in its block's ranking of ease: a kitchen's first three levels are easy,
+# lost-customer levels ask for choices (their three stars are rarer).
+OPENING_EASE, LOST_EASE = 0.6, -0.6
+
+
+def along(points, x):
+    for (x0, y0), (x1, y1) in zip(points, points[1:]):
+        if x0 <= x <= x1:
+            return lerp(y0, y1, (x - x0) / float(x1 - x0))
+    return points[-1][1]
+
+
+def floor5(x):
+    return max(5, 5 * int(x // 5))
+
+
+def ceil5(x):
+    return max(5, 5 * int(-(-x // 5)))
+
+
+def ease_draw(table, level):
+    """A fixed draw in [0, 1) per level: breaks ties in the block's ranking of ease."""
+    return random.Random("%s-%d-ease" % (table, level)).random()
+
+
+def assign_stars(table, lvls, episodes, references, fingerprint):
+    """Sets "stars" of every level without its own from its reference play, when one matches
+    the level's content; levels without one keep the estimate."""
+    count = len(lvls)
+    refs = {}
+    for lvl in lvls:
+        ref = references.get((table, lvl["level"]))
+        if "stars" in lvl or not ref or ref["fingerprint"] != fingerprint(lvl):
+            continue
+        refs[lvl["level"]] = ref
+    if not refs:
+        return
+
+    def position(level):
+        return (level - 1) / float(max(1, count - 1))
+
+    def episode_index(level):
+        for ep in episodes:
+            if ep[2][0] <= level <= ep[2][1]:
+                return level - ep[2][0]
+        return 0
+
+    kinds = {}
+    size = THREE_STAR_BLOCK[table]
+    for start in range(1, count + 1, size):
+        block = [lv for lv in lvls if start <= lv["level"] < start + size]
+        mine = [lv for lv in block if lv["level"] in refs]
+        if not mine:
+            continue
+        xs = [position(lv["level"]) for lv in block]
+        fresh_quota = int(round(sum(along(FRESH_THREE_STARS, x) for x in xs) / len(xs) * len(mine)))
+        upgrade_quota = int(round(sum(along(UPGRADE_THREE_STARS, x) for x in xs) / len(xs) * len(mine)))
+
+        def ease(lv):
+            e = ease_draw(table, lv["level"])
+            if episode_index(lv["level"]) < 3:
+                e += OPENING_EASE
+            if lv["type"] == LC:
+                e += LOST_EASE
+            return -e
+
+        ranked = sorted(mine, key=ease)
+        for lv in ranked[:fresh_quota]:
+            kinds[lv["level"]] = "easy"
+        upgraded = 0
+        for lv in ranked[fresh_quota:]:
+            ref = refs[lv["level"]]
+            camp = ref["campaign"]
+            if upgraded < upgrade_quota and (not camp or (camp >= UPGRADE_GAIN * ref["fresh"]
+                                                          and camp - ref["fresh"] >= 10)):
+                kinds[lv["level"]] = "upgrade"
+                upgraded += 1
+            else:
+                kinds[lv["level"]] = "hard"
+
+    last_first = None
+    for lvl in lvls:
+        level = lvl["level"]
+        if level not in refs:
+            last_first = lvl.get("stars", (None,))[0] if "stars" in lvl else last_first
+            continue
+        fresh = refs[level]["fresh"]
+        measured = refs[level]["campaign"]
+        camp = measured or fresh
+        margin = along(FIRST_STAR_MARGIN, position(level)) + (OPENING_MARGIN if episode_index(level) < 3 else 0)
+        if "_share" not in lvl:
+            margin = AUTHORED_MARGIN + (OPENING_MARGIN if episode_index(level) < 3 else 0)
+        one = floor5(fresh / (1.0 + margin))
+        if measured:
+            # The campaign's player, with other upgrades and boosters, may score less.
+            one = min(one, floor5(0.9 * measured))
+        if last_first and one > MOST_FIRST_STAR_RISE * last_first:
+            one = floor5(MOST_FIRST_STAR_RISE * last_first)
+        kind = kinds[level]
+        if kind == "easy":
+            three = floor5(0.97 * min(fresh, camp))
+        elif kind == "upgrade" and measured:
+            three = ceil5((fresh + camp) / 2.0)
+            if not fresh < three <= camp:
+                three = ceil5(fresh + 1)
+        elif kind == "upgrade":
+            three = ceil5(UPGRADE_STEP * fresh + 1)
+        elif measured:
+            three = ceil5(1.04 * max(fresh, camp) + 1)
+        else:
+            three = ceil5(HARD_STEP * fresh)
+        three = max(three, one + 10)
+        two = max(one + 5, min(three - 5, floor5((one * three) ** 0.5)))
+        lvl["stars"] = (one, two, three)
+        lvl["_star_kind"] = kind
+        last_first = one

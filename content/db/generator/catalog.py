@@ -372,14 +372,17 @@ EPISODES = [
      None),
 ]
 # Each seasonal map is one episode: its kitchen's shelf is one material column of the catalogue.
+# Their last dishes come from the main map's kitchens and join in the map's second half.
 CHRISTMAS_EPISODES = [
     (101, "Snowy Lodge", (1, 30), 0,
-     ["Roast turkey", "Gingerbread man", "Hot chocolate", "Christmas pudding", "Cranberry sauce"],
+     ["Roast turkey", "Gingerbread man", "Hot chocolate", "Christmas pudding", "Cranberry sauce",
+      "Chocolate cookies", "Mashed potatoes", "Apple pie"],
      ["Roast turkey&Cranberry sauce", "Gingerbread man&Hot chocolate"]),
 ]
 FESTORA_EPISODES = [
     (201, "Harvest Square", (1, 15), 0,
-     ["Pumpkin pie", "Pumpkin soup", "Candy apple", "Honey roast chicken", "Corn bread"],
+     ["Pumpkin pie", "Pumpkin soup", "Candy apple", "Honey roast chicken", "Corn bread", "Grilled corn",
+      "Apple pie"],
      ["Pumpkin pie&Candy apple", "Honey roast chicken&Corn bread"]),
 ]
 
