@@ -5,6 +5,8 @@
 #include "../scenarios/title_panel_support.h"
 
 #include "data/PKGuideTarget.h"
+#include "data/PKLevelData.h"
+#include "data/PKLevelDatabase.h"
 #include "gameplay/PKCustomMask.h"
 #include "gameplay/PKFoodStepGroup.h"
 #include "gameplay/PKGuideManager.h"
@@ -18,12 +20,17 @@ class LevelStart : public LevelFixture {};
 
 TEST_F(LevelStart, GoalLineShowsTheNextThresholdOrTheBestScore)
 {
-    // Level 5: thresholds 140, 205, 270.
+    // The line names the next star's threshold, or the best score once all three are earned.
+    PKLevelData* level = PKLevelDatabase::getInstance()->getLevelData(5, 0);
+    ASSERT_NE(level, nullptr);
+    const std::array<int, 3>& thresholds = level->starScores;
+    ASSERT_LT(thresholds[2], 999);
     struct Case {
         int stars;
-        const char* number;
+        std::string number;
     };
-    for (Case c : {Case {0, "140"}, Case {1, "205"}, Case {2, "270"}, Case {3, "999"}}) {
+    for (const Case& c : {Case {0, std::to_string(thresholds[0])}, Case {1, std::to_string(thresholds[1])},
+             Case {2, std::to_string(thresholds[2])}, Case {3, "999"}}) {
         PKDataManager::getInstance()->setLevelStars(5, c.stars);
         PKDataManager::getInstance()->setLevelScore(5, 999);
         PKStartDialog* dialog = openStart(5);
@@ -32,7 +39,7 @@ TEST_F(LevelStart, GoalLineShowsTheNextThresholdOrTheBestScore)
         ASSERT_NE(line, nullptr);
         auto* number = dynamic_cast<CCLabelTTF*>(line->getChildren()->lastObject());
         ASSERT_NE(number, nullptr);
-        EXPECT_STREQ(number->getString(), c.number) << c.stars;
+        EXPECT_EQ(number->getString(), c.number) << c.stars;
         // A star icon stands between the text and the number only for the next threshold.
         EXPECT_EQ(line->getChildrenCount(), c.stars == 1 || c.stars == 2 ? 3u : 2u) << c.stars;
         // The earned stars light up (the first at once, the others 0.3 s apart).
