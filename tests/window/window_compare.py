@@ -7,31 +7,16 @@
     window_compare.py changed BEFORE.xwd AFTER.xwd
         Prints the share of sampled pixels that differ between the two captures (0 to 1).
 """
-import struct
 import sys
+
+sys.dont_write_bytecode = True  # keep the source tree free of caches
+from xwd_image import XwdImage  # noqa: E402
 
 
 def read_xwd(path):
     """(width, height, pixel(x, y) -> (r, g, b))."""
-    data = open(path, "rb").read()
-    fields = struct.unpack(">25I", data[:100])
-    header_size, width, height = fields[0], fields[4], fields[5]
-    byte_order, bits_per_pixel, bytes_per_line = fields[7], fields[11], fields[12]
-    masks = fields[14:17]
-    ncolors = fields[19]
-    pixel_bytes = bytes_per_line // width
-    if bits_per_pixel not in (24, 32) or pixel_bytes not in (3, 4):
-        raise ValueError(f"{bits_per_pixel} bits per pixel; expected a TrueColor window")
-    pixels = memoryview(data)[header_size + ncolors * 12:]
-    order = "little" if byte_order == 0 else "big"
-    shifts = [(m & -m).bit_length() - 1 for m in masks]
-
-    def pixel(x, y):
-        at = y * bytes_per_line + x * pixel_bytes
-        v = int.from_bytes(pixels[at:at + pixel_bytes], order)
-        return tuple((v & m) >> s for m, s in zip(masks, shifts))
-
-    return width, height, pixel
+    image = XwdImage(path)
+    return image.width, image.height, image.pixel
 
 
 def bars(path, x, y, w, h):
