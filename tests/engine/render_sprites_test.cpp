@@ -113,10 +113,13 @@ protected:
     void TearDown() override { CCPoolManager::sharedPoolManager()->pop(); }
 
     // 64x64 texture of four solid quadrants, straight alpha, made in memory.
-    static CCTexture2D* quadrantTexture()
+    // The four-colour 64x64 picture; with `seeThrough`, its first pixel is transparent, so the
+    // texture as a whole is not opaque.
+    static CCTexture2D* quadrantTexture(bool seeThrough = false)
     {
         Bitmap bmp(64, 64);
         bmp.quadrants(0, 0, 64, 64);
+        if (seeThrough) bmp.data()[3] = 0;
         auto* texture = new CCTexture2D();
         texture->initWithData(bmp.data().data(), kCCTexture2DPixelFormat_RGBA8888, 64, 64, CCSize(64, 64));
         texture->autorelease();
@@ -493,12 +496,7 @@ TEST_F(RenderSprites, FramesFromFileNamesLoadTheirTextureOnFirstUse)
 TEST_F(RenderSprites, QuadsHiddenUnderLaterOpaqueOnesAreLeftOutWithoutChangingAPixel)
 {
     CCTexture2D* opaque = quadrantTexture();
-    Bitmap holed(64, 64);
-    holed.quadrants(0, 0, 64, 64);
-    holed.data()[3] = 0;
-    auto* translucent = new CCTexture2D();
-    translucent->initWithData(holed.data().data(), kCCTexture2DPixelFormat_RGBA8888, 64, 64, CCSize(64, 64));
-    translucent->autorelease();
+    CCTexture2D* translucent = quadrantTexture(true);
 
     struct Cover {
         float x, y, scaleX, scaleY, rotation;
@@ -556,12 +554,7 @@ TEST_F(RenderSprites, QuadsHiddenUnderLaterOpaqueOnesAreLeftOutWithoutChangingAP
 TEST_F(RenderSprites, DirectorFramesLeaveOutWhatTheFrameBeforeCoveredAndDrawAgainWhenItNoLongerDoes)
 {
     CCTexture2D* opaque = quadrantTexture();
-    Bitmap holed(64, 64);
-    holed.quadrants(0, 0, 64, 64);
-    holed.data()[3] = 0;
-    auto* translucent = new CCTexture2D();
-    translucent->initWithData(holed.data().data(), kCCTexture2DPixelFormat_RGBA8888, 64, 64, CCSize(64, 64));
-    translucent->autorelease();
+    CCTexture2D* translucent = quadrantTexture(true);
 
     // A sprite, then a clipping node (its own flushes), then a full-screen opaque cover.
     CCScene* scene = CCScene::create();

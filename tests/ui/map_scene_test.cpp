@@ -271,15 +271,19 @@ TEST_F(MapScene, DialogServicesOpenTheRightDialogOrNothing)
     }
 }
 
+// How many confirm dialogs (the quit question) the map shows.
+int quitQuestions(PKMapScene* scene)
+{
+    int count = 0;
+    for (CCNode* node : childrenOf(scene)) count += isA<PKConfirmDialog>(node);
+    return count;
+}
+
 TEST_F(MapScene, TheBackKeyAsksWhetherToQuitOnce)
 {
     PKMapScene* scene = showMap();
     ASSERT_NE(scene, nullptr);
-    auto questions = [&] {
-        int count = 0;
-        for (CCNode* node : childrenOf(scene)) count += isA<PKConfirmDialog>(node);
-        return count;
-    };
+    auto questions = [&] { return quitQuestions(scene); };
     scene->keyBackClicked();
     runFrames(30);
     auto* question = dynamic_cast<PKConfirmDialog*>(scene->getChildByTag(PKMapScene::kQuitQuestionTag));
@@ -305,11 +309,7 @@ TEST_F(MapScene, EscapeThroughEveryKeypadHandlerLeavesTheQuitQuestionUpAndAsksOn
 {
     PKMapScene* scene = showMap();
     ASSERT_NE(scene, nullptr);
-    auto questions = [&] {
-        int count = 0;
-        for (CCNode* node : childrenOf(scene)) count += isA<PKConfirmDialog>(node);
-        return count;
-    };
+    auto questions = [&] { return quitQuestions(scene); };
     // The real key, as the window delivers it: every keypad handler hears it.
     auto escape = [&] {
         CCDirector::sharedDirector()->getKeypadDispatcher()->dispatchKeypadMSG(kTypeBackClicked);

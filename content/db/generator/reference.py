@@ -32,33 +32,30 @@ def fingerprint(lvl):
     return "%08x" % (zlib.crc32(text.encode("utf-8")) & 0xFFFFFFFF)
 
 
+def tsv_rows(path):
+    """The fields of each row of a tab-separated file after its header; none if it is missing."""
+    if not os.path.exists(path):
+        return
+    with open(path, encoding="utf-8") as f:
+        next(f, None)
+        for line in f:
+            yield line.rstrip("\n").split("\t")
+
+
 def load():
     """(table, level) -> dict(fresh=score, campaign=score or None, fingerprint=text)."""
     out = {}
-    if not os.path.exists(PATH):
-        return out
-    with open(PATH, encoding="utf-8") as f:
-        next(f, None)
-        for line in f:
-            c = line.rstrip("\n").split("\t")
-            if len(c) < 5 or not c[0].isdigit():
-                continue
-            out[(TABLES[int(c[0])], int(c[1]))] = dict(
-                fresh=int(c[2]), campaign=int(c[3]) if c[3] not in ("", "-") else None, fingerprint=c[4])
+    for c in tsv_rows(PATH):
+        if len(c) < 5 or not c[0].isdigit():
+            continue
+        out[(TABLES[int(c[0])], int(c[1]))] = dict(
+            fresh=int(c[2]), campaign=int(c[3]) if c[3] not in ("", "-") else None, fingerprint=c[4])
     return out
 
 
 def read_report(path):
     """(map number, level) -> (score, tries) from a balance report's levels.tsv or campaign.tsv."""
-    out = {}
-    if not os.path.exists(path):
-        return out
-    with open(path, encoding="utf-8") as f:
-        next(f, None)
-        for line in f:
-            c = line.rstrip("\n").split("\t")
-            out[(MAP_NAMES[c[0]], int(c[1]))] = (int(c[5]), int(c[12]))
-    return out
+    return {(MAP_NAMES[c[0]], int(c[1])): (int(c[5]), int(c[12])) for c in tsv_rows(path)}
 
 
 def write(report_dir, levels_by_table):
