@@ -35,7 +35,11 @@ using namespace cocos2d;
 
 namespace {
 
-class MapScene : public MapFixture {};
+class MapScene : public MapFixture {
+protected:
+    // How many confirm dialogs (the quit question) the map shows.
+    static int quitQuestions(PKMapScene* scene);
+};
 
 bool shown(PKMapScene* scene, int tag)
 {
@@ -271,8 +275,7 @@ TEST_F(MapScene, DialogServicesOpenTheRightDialogOrNothing)
     }
 }
 
-// How many confirm dialogs (the quit question) the map shows.
-int quitQuestions(PKMapScene* scene)
+int MapScene::quitQuestions(PKMapScene* scene)
 {
     int count = 0;
     for (CCNode* node : childrenOf(scene)) count += isA<PKConfirmDialog>(node);
