@@ -31,7 +31,9 @@ CCLabelTTF* PKLabelFactory::createTitleLabel(const char* text, float fontSize)
 {
     CCLabelTTF* label = makeLabel(text, fontSize, ccc3(254, 248, 219));
     if (!label) return nullptr;
-    label->enableStroke(ccc3(166, 166, 166), 0.8f, true);
+    // Cream on red, blue and green ribbons and on the cream board itself: a thin grey stroke
+    // left it unreadable on all of them, the dark outline makes it read everywhere.
+    addDarkOutline(label);
     label->enableShadow(CCSize(0, -6), 255, 3, true);
     return label;
 }

@@ -10,7 +10,7 @@ public:
     // "Microsoft Tai Le Bold" for Thai, otherwise "Microsoft YaHei"; chosen on first use.
     static const char* getFontName();
 
-    // Dialog titles: cream, grey stroke, deep shadow.
+    // Dialog titles: cream, dark outline, deep shadow.
     static cocos2d::CCLabelTTF* createTitleLabel(const char* text, float fontSize);
     // Button captions: pale yellow, small shadow.
     static cocos2d::CCLabelTTF* createButtonLabel(const char* text, float fontSize);
@@ -22,9 +22,10 @@ public:
     static cocos2d::CCLabelTTF* createContentLabel(const char* text, float fontSize);
 
     // Light text standing on a light card (prices and counts of the store's cards): a dark brown
-    // outline, the art's own outline colour, so it reads there.
+    // outline, the art's own outline colour, so it reads there. Thick enough to stay a full band
+    // around the letters where the label is drawn at 0.75 of its size.
     static void addDarkOutline(cocos2d::CCLabelTTF* label);
-    static constexpr float kDarkOutlineSize = 2.5f;
+    static constexpr float kDarkOutlineSize = 3.5f;
 
     // Tests only: choose the font again on next use.
     static void resetFontForTesting();

@@ -1,5 +1,6 @@
 #include "core/PKLabelFit.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "label/CCLabelTTF.h"
@@ -17,6 +18,32 @@ void PKLabelFit::fitWidth(CCLabelTTF* label, float width)
     label->setScaleY(label->getScaleY() * factor);
 }
 
+void PKLabelFit::fitBox(CCLabelTTF* label, float width, float height)
+{
+    if (!label || width <= 0 || height <= 0) return;
+    const CCSize& size = label->getContentSize();
+    const float shownWidth = size.width * std::abs(label->getScaleX());
+    const float shownHeight = size.height * std::abs(label->getScaleY());
+    const float factor = std::min(width / std::max(shownWidth, 1e-3f), height / std::max(shownHeight, 1e-3f));
+    if (factor >= 1.f) return;
+    label->setScaleX(label->getScaleX() * factor);
+    label->setScaleY(label->getScaleY() * factor);
+}
+
+void PKLabelFit::fitBesideIcon(CCLabelTTF* label, float faceWidth, float faceHeight)
+{
+    if (!label) return;
+    const CCPoint& at = label->getPosition();
+    fitBox(label, 2 * (faceWidth / 2 - std::abs(at.x)) * kCaptionShare,
+           2 * (faceHeight / 2 - std::abs(at.y)) * kCaptionShare);
+}
+
+void PKLabelFit::fitToPlace(CCLabelTTF* label, const CCNode* place)
+{
+    if (!place) return;
+    fitWidth(label, place->getContentSize().width * std::abs(place->getScaleX()));
+}
+
 void PKLabelFit::fitCaption(CCNode* content, CCNode* node)
 {
     auto* label = dynamic_cast<CCLabelTTF*>(node);
@@ -25,5 +52,6 @@ void PKLabelFit::fitCaption(CCNode* content, CCNode* node)
     if (std::abs(label->getPositionX()) > 0.5f || std::abs(label->getAnchorPoint().x - 0.5f) > 0.01f) return;
     auto* face = static_cast<CCNode*>(children->objectAtIndex(0));
     if (face == label) return;
-    fitWidth(label, face->getContentSize().width * std::abs(face->getScaleX()) * kCaptionShare);
+    fitBox(label, face->getContentSize().width * std::abs(face->getScaleX()) * kCaptionShare,
+           face->getContentSize().height * std::abs(face->getScaleY()) * kCaptionShare);
 }

@@ -12,10 +12,22 @@ public:
     // Shrinks the label (both axes alike) so that it is at most `width` wide as shown; a label
     // that fits keeps its scale.
     static void fitWidth(cocos2d::CCLabelTTF* label, float width);
+    // The same for both sides: at most `width` wide and `height` high as shown (tall scripts
+    // such as Thai run out of a button's height before its width).
+    static void fitBox(cocos2d::CCLabelTTF* label, float width, float height);
+
+    // Shrinks the label to the width its layout gives it: `place` is the layout's placeholder
+    // (a panel or label of the intended size, scale included). A place without a width leaves
+    // the label as it is.
+    static void fitToPlace(cocos2d::CCLabelTTF* label, const cocos2d::CCNode* place);
 
     // A text label centred on a button's face (the first child of `content`) takes at most
     // kCaptionShare of the face's width; other nodes and labels placed off the centre (icon and
     // amount pairs) are left as they are.
     static void fitCaption(cocos2d::CCNode* content, cocos2d::CCNode* node);
+
+    // A caption beside an icon, placed off the face's centre (face centred on the origin):
+    // it keeps to kCaptionShare of the part of the face around its own position.
+    static void fitBesideIcon(cocos2d::CCLabelTTF* label, float faceWidth, float faceHeight);
     static constexpr float kCaptionShare = 0.86f;
 };

@@ -9,6 +9,7 @@
 #include "core/PKButtonLayer.h"
 #include "core/PKGameUtils.h"
 #include "core/PKLabelFactory.h"
+#include "core/PKLabelFit.h"
 #include "core/PKLocalization.h"
 #include "data/PKDataManager.h"
 #include "director/CCDirector.h"
@@ -91,6 +92,8 @@ bool PKFriendListPage::init(const char* backgroundFile, int level)
     const CCSize page = getContentSize();
 
     CCLabelTTF* title = PKLabelFactory::createTitleLabel(getLocalizedString("start_title_friend"), 54);
+    // Long translations stay inside the page's margins.
+    PKLabelFit::fitWidth(title, page.width * 0.8f);
     title->setPosition(ccp(page.width / 2, page.height - 50));
     addChild(title, 1);
     if (CCScale9Sprite* board = CCScale9Sprite::createWithSpriteFrameName("boardIn1.png")) {
@@ -229,6 +232,8 @@ void PKFriendListPage::showLoginButton(bool show)
     login->setLabelNode(caption, getGameLanguage() == kGameLanguageSpanish ? 1.1f : 1.3f);
     caption->setPosition(ccp(30, 10));
     const CCSize button = login->getDisplaySize();
+    // Beside the icon on the left of the face.
+    PKLabelFit::fitBesideIcon(caption, button.width, button.height);
     login->setPosition(board->getPosition());
     if (button.width > 0) login->setBaseScale(0.7f * board->getContentSize().width / button.width);
     buttons->addChild(login, 1, kTagLogin);

@@ -6,6 +6,7 @@
 #include "core/PKButtonImage.h"
 #include "core/PKButtonLayer.h"
 #include "core/PKLabelFactory.h"
+#include "core/PKLabelFit.h"
 #include "core/PKLocalization.h"
 #include "director/CCDirector.h"
 #include "extensions/CCScale9Sprite.h"
@@ -19,6 +20,8 @@ namespace {
 
 // Design coordinates around the content node (the screen's centre).
 const CCSize kBoardSize(600, 500);
+// Room kept free at each end of the title for the close button near the board's corner.
+const float kCloseClearance = 70.f;
 const float kColumnX = 130.f;
 const float kFirstRowY = 90.f;
 const float kRowStep = 95.f;
@@ -76,7 +79,9 @@ bool PKIdentityPickerDialog::init()
         board->setPreferredSize(kBoardSize);
         content->addChild(board);
     }
-    CCLabelTTF* title = PKLabelFactory::createTitleLabel(getLocalizedString("sns_pick_title"), 48);
+    // On the plain cream board (no ribbon): slate, clear of the close button in the corner.
+    CCLabelTTF* title = PKLabelFactory::createHeaderLabel(getLocalizedString("sns_pick_title"), 48);
+    PKLabelFit::fitWidth(title, kBoardSize.width - 2 * kCloseClearance);
     title->setPosition(ccp(0, kBoardSize.height / 2 - 0.6f * title->getContentSize().height));
     content->addChild(title, 1, kTagTitle);
     m_pButtons = PKButtonLayer::create(kTouchPriority, true);

@@ -1,5 +1,6 @@
 #include "online/PKMessageDialog.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "base/CCArray.h"
@@ -12,6 +13,7 @@
 #include "core/PKGameSound.h"
 #include "core/PKGameUtils.h"
 #include "core/PKLabelFactory.h"
+#include "core/PKLabelFit.h"
 #include "core/PKLocalization.h"
 #include "data/PKDataManager.h"
 #include "data/PKEnergyManager.h"
@@ -131,6 +133,7 @@ bool PKMessageDialog::init()
     layout.moveAll(content);
 
     CCLabelTTF* title = PKLabelFactory::createHeaderLabel(getLocalizedString("msg_title"), 40);
+    PKLabelFit::fitToPlace(title, content->getChildByTag(kTagTitle));
     PKPlaceholder::replace(content, kTagTitle, title);
     buildButtons(content);
 
@@ -181,15 +184,25 @@ void PKMessageDialog::buildButtons(CCNode* content)
         caption->setHorizontalAlignment(kCCTextAlignmentCenter);
         caption->setVerticalAlignment(kCCVerticalTextAlignmentCenter);
     }
+    const float shift = language == kGameLanguageFrench ? 15.f
+        : language == kGameLanguageGerman               ? 25.f
+        : language == kGameLanguageSpanish              ? 10.f
+                                                        : 0.f;
+    // The caption keeps to the plate drawn under it, around its own (shifted) place.
+    CCNode* plate = content->getChildByTag(kTagSelectAllPlate);
+    CCNode* place = content->getChildByTag(kTagSelectAllCaption);
+    if (plate && place) {
+        const float plateWidth = plate->getContentSize().width * plate->getScaleX();
+        const float x = place->getPositionX() + shift;
+        const float room
+            = std::min(x - (plate->getPositionX() - plateWidth / 2), plate->getPositionX() + plateWidth / 2 - x);
+        PKLabelFit::fitBox(caption, 2 * room * PKLabelFit::kCaptionShare,
+                           plate->getContentSize().height * plate->getScaleY() * PKLabelFit::kCaptionShare);
+    }
     PKButtonImage* captionButton
         = PKButtonImage::createFromArmature(caption, this, menu_selector(PKMessageDialog::onButton));
-    if (captionButton && PKPlaceholder::replace(content, kTagSelectAllCaption, captionButton, false, buttons)) {
-        const float shift = language == kGameLanguageFrench ? 15.f
-            : language == kGameLanguageGerman               ? 25.f
-            : language == kGameLanguageSpanish              ? 10.f
-                                                            : 0.f;
+    if (captionButton && PKPlaceholder::replace(content, kTagSelectAllCaption, captionButton, false, buttons))
         captionButton->setPositionX(captionButton->getPositionX() + shift);
-    }
 
     PKButtonImage* process = PKButtonImage::create("dialogBtn2.png", this, menu_selector(PKMessageDialog::onButton));
     if (process) {

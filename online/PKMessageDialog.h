@@ -30,6 +30,7 @@ public:
         kTagTable = 2991,
         kTagTitle = 2992,
         kTagSelectAll = 2993,
+        kTagSelectAllPlate = 2994,
         kTagSelectAllCaption = 2996,
         kTagProcess = 2997,
         kTagClose = 2999,

@@ -10,6 +10,7 @@
 #include "core/PKButtonImage.h"
 #include "core/PKButtonLayer.h"
 #include "core/PKLabelFactory.h"
+#include "core/PKLabelFit.h"
 #include "core/PKLocalization.h"
 #include "data/PKDataManager.h"
 #include "data/PKDataSync.h"
@@ -30,6 +31,8 @@ namespace {
 const char* const kLoginEvent = "cvsns_event_login";
 const char* const kLogoutEvent = "cvsns_event_logout";
 const float kTitleSize = 54.f;
+// Room kept free at each end of the title for the close button on the board's corner.
+const float kCloseClearance = 60.f;
 const float kButtonCaptionSize = 34.f;
 const float kButtonScale = 0.9f;
 const ccColor3B kLineColour = {77, 38, 31};
@@ -134,12 +137,21 @@ bool PKSNSConnectDlg::init()
     return true;
 }
 
+CCLabelTTF* PKSNSConnectDlg::createTitle(const char* key) const
+{
+    // The title stands on the plain cream board (no ribbon): slate, and clear of the close
+    // button in the board's top right corner.
+    CCLabelTTF* title = PKLabelFactory::createHeaderLabel(getLocalizedString(key), kTitleSize);
+    PKLabelFit::fitWidth(title, m_boardSize.width - 2 * kCloseClearance);
+    return title;
+}
+
 void PKSNSConnectDlg::showConnecting()
 {
     m_pPanel->removeAllChildren();
     m_pButtons->removeAllChildren();
     m_screen = kScreenConnecting;
-    CCLabelTTF* title = PKLabelFactory::createTitleLabel(getLocalizedString("net_connecting"), kTitleSize);
+    CCLabelTTF* title = createTitle("net_connecting");
     title->setPosition(ccp(0, m_boardSize.height / 2 - 0.6f * title->getContentSize().height));
     m_pPanel->addChild(title);
     CCSprite* icon = m_pictures[kNetworkIcon];
@@ -237,8 +249,7 @@ void PKSNSConnectDlg::showResult(bool ok)
     unschedule(schedule_selector(PKSNSConnectDlg::onSyncSkipped));
     m_screen = ok ? kScreenSuccess : kScreenFailed;
 
-    CCLabelTTF* title
-        = PKLabelFactory::createTitleLabel(getLocalizedString(ok ? "net_success" : "net_fail"), kTitleSize);
+    CCLabelTTF* title = createTitle(ok ? "net_success" : "net_fail");
     float titleY = m_boardSize.height / 2 - 0.6f * title->getContentSize().height;
     title->setPosition(ccp(0, titleY));
     m_pPanel->addChild(title);

@@ -8,6 +8,7 @@ class PKButtonLayer;
 class PKSNSConnectDelegate;
 
 namespace cocos2d {
+class CCLabelTTF;
 class CCSprite;
 namespace extension {
 class CCArmature;
@@ -63,6 +64,7 @@ private:
     explicit PKSNSConnectDlg(PKSNSConnectDelegate* delegate);
     ~PKSNSConnectDlg() override;
 
+    cocos2d::CCLabelTTF* createTitle(const char* key) const;
     void showConnecting();
     void showSuccess();
     void showFailed();

@@ -4,6 +4,7 @@
 #include "base/CCArray.h"
 #include "cocostudio/gui/Widget.h"
 #include "core/PKLabelFactory.h"
+#include "core/PKLabelFit.h"
 #include "core/PKLocalization.h"
 #include "core/PKSprite.h"
 #include "events/CCNotificationCenter.h"
@@ -53,6 +54,7 @@ bool PKVelmoraRankPage::init(int level, int previousBest)
     if (CCNode* place = getChildByTag(kTagTitle)) {
         CCLabelTTF* title = PKLabelFactory::createTitleLabel(getLocalizedString("start_title_friend"), 54);
         title->setScale(place->getScale());
+        PKLabelFit::fitToPlace(title, place);
         PKWidgetLayout::replace(this, kTagTitle, title);
     }
     setContentSize(sizeOf(getChildByTag(kTagBoard)));

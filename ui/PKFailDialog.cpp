@@ -9,6 +9,7 @@
 #include "core/PKDialogDelegate.h"
 #include "core/PKGameUtils.h"
 #include "core/PKLabelFactory.h"
+#include "core/PKLabelFit.h"
 #include "core/PKLocalization.h"
 #include "data/PKCookingWareManager.h"
 #include "data/PKCookingWareRecord.h"
@@ -91,6 +92,8 @@ void PKFailDialog::buildRightPage(int mapType, int language)
         if (language == kGameLanguageGerman || language == kGameLanguageSpanish) scale = 0.8f;
         if (language == kGameLanguageItalian || language == kGameLanguagePortuguese) scale = 0.6f;
         heading->setScale(scale);
+        // Inside the top of the hint board, whatever the script's height.
+        PKLabelFit::fitBox(heading, place->getSize().width, place->getSize().height);
         heading->setPosition(place->getPosition());
         m_rightPage->addChild(heading, place->getZOrder(), kTagHintHeading);
     }

@@ -7,6 +7,7 @@
 #include "cocostudio/gui/Widget.h"
 #include "core/PKGameUtils.h"
 #include "core/PKLabelFactory.h"
+#include "core/PKLabelFit.h"
 #include "core/PKLocalization.h"
 #include "data/PKDataManager.h"
 #include "data/PKFoodManager.h"
@@ -113,6 +114,7 @@ void PKResultBook::addTitle(CCNode* page, Widget* layout, int bgTag, int titleTa
     if (language == kGameLanguageJapanese) size = 42.f;
     std::string text = getLocalizedStringWithNumber("gEnd_title", level);
     CCLabelTTF* title = PKLabelFactory::createTitleLabel(text.c_str(), size);
+    PKLabelFit::fitToPlace(title, place);
     title->setPosition(place->getPosition());
     page->addChild(title, place->getZOrder() + 1, titleTag);
 }

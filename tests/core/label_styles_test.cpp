@@ -9,6 +9,7 @@
 #include "core/PKGameGraphics.h"
 #include "core/PKGameUtils.h"
 #include "core/PKLabelFactory.h"
+#include "core/PKLabelFit.h"
 #include "director/CCDirector.h"
 #include "engine/HeadlessFixture.h"
 #include "label/CCFontRegistry.h"
@@ -62,10 +63,10 @@ TEST_F(LabelStyles, PresetsCarryTheirColourStrokeAndShadow)
         float shadowY, blur;
     };
     const Case cases[] = {
-        {"title", PKLabelFactory::createTitleLabel, {254, 248, 219}, true, {166, 166, 166}, 0.8f, true, -6, 3},
-        // Pale and gold texts on coloured buttons and cream cards: a full dark outline.
-        {"button", PKLabelFactory::createButtonLabel, {255, 255, 199}, true, {74, 44, 26}, 2.5f, true, -3, 1},
-        {"highlight", PKLabelFactory::createHighlightLabel, {255, 220, 24}, true, {74, 44, 26}, 2.5f, true, -5, 3},
+        // Cream, pale and gold texts on ribbons, coloured buttons and cream cards: a full dark outline.
+        {"title", PKLabelFactory::createTitleLabel, {254, 248, 219}, true, {74, 44, 26}, 3.5f, true, -6, 3},
+        {"button", PKLabelFactory::createButtonLabel, {255, 255, 199}, true, {74, 44, 26}, 3.5f, true, -3, 1},
+        {"highlight", PKLabelFactory::createHighlightLabel, {255, 220, 24}, true, {74, 44, 26}, 3.5f, true, -5, 3},
         {"header", PKLabelFactory::createHeaderLabel, {64, 66, 87}, false, {0, 0, 0}, 0, false, 0, 0},
         {"content", PKLabelFactory::createContentLabel, {77, 38, 30}, false, {0, 0, 0}, 0, false, 0, 0},
     };
@@ -176,3 +177,56 @@ TEST_F(LabelStyles, ScreenshotFitsTheMaximumWithoutUpscaling)
 }
 
 } // namespace
+
+// Long translations and tall scripts shrink to the room their layout gives them, keeping their
+// proportions; a label that fits is left alone.
+TEST_F(LabelStyles, FittedLabelsKeepToTheirRoomAndProportions)
+{
+    auto shown = [](CCLabelTTF* label) {
+        const CCSize& size = label->getContentSize();
+        return CCSize(size.width * label->getScaleX(), size.height * label->getScaleY());
+    };
+    CCLabelTTF* probe = PKLabelFactory::createTitleLabel("Verbindung fehlgeschlagen", 54);
+    ASSERT_NE(probe, nullptr);
+    const CCSize natural = probe->getContentSize();
+    ASSERT_GT(natural.width, natural.height);
+
+    struct Case {
+        const char* name;
+        float width, height; // the room
+        float expectedScale; // on both axes
+    };
+    const Case cases[] = {
+        {"too wide", natural.width / 2, natural.height * 4, 0.5f},
+        {"too high", natural.width * 4, natural.height / 4, 0.25f},
+        {"fits", natural.width * 2, natural.height * 2, 1.f},
+    };
+    for (const Case& c : cases) {
+        CCLabelTTF* label = PKLabelFactory::createTitleLabel("Verbindung fehlgeschlagen", 54);
+        PKLabelFit::fitBox(label, c.width, c.height);
+        EXPECT_NEAR(label->getScaleX(), c.expectedScale, 1e-4) << c.name;
+        EXPECT_FLOAT_EQ(label->getScaleX(), label->getScaleY()) << c.name;
+        EXPECT_LE(shown(label).width, c.width + 0.01f) << c.name;
+        EXPECT_LE(shown(label).height, c.height + 0.01f) << c.name;
+    }
+
+    // Beside an icon: only the part of the face around the caption's own place counts.
+    CCLabelTTF* caption = PKLabelFactory::createButtonLabel("Anmelden", 34);
+    caption->setPosition(ccp(30, 10));
+    const CCSize face(caption->getContentSize().width + 40, caption->getContentSize().height * 3);
+    PKLabelFit::fitBesideIcon(caption, face.width, face.height);
+    EXPECT_NEAR(shown(caption).width, 2 * (face.width / 2 - 30) * PKLabelFit::kCaptionShare, 0.01f);
+
+    // To a layout's place, its scale included; a place without a width leaves the label as it is.
+    CCNode* place = CCNode::create();
+    place->setContentSize(CCSize(natural.width / 2, 60));
+    place->setScaleX(0.5f);
+    CCLabelTTF* title = PKLabelFactory::createTitleLabel("Verbindung fehlgeschlagen", 54);
+    PKLabelFit::fitToPlace(title, place);
+    EXPECT_NEAR(shown(title).width, natural.width / 4, 0.01f);
+    CCNode* bare = CCNode::create();
+    CCLabelTTF* untouched = PKLabelFactory::createTitleLabel("Verbindung fehlgeschlagen", 54);
+    PKLabelFit::fitToPlace(untouched, bare);
+    PKLabelFit::fitToPlace(untouched, nullptr);
+    EXPECT_FLOAT_EQ(untouched->getScaleX(), 1.f);
+}

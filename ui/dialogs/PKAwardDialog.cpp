@@ -179,6 +179,7 @@ bool PKAwardDialog::init()
 
     CCLabelTTF* title = PKLabelFactory::createTitleLabel(getLocalizedString("lucky_title"), 54);
     title->setScale(PKLanguageScale::isOneOf({kGameLanguagePortuguese, kGameLanguageJapanese}) ? 0.65f : 0.7f);
+    PKLabelFit::fitToPlace(title, m_content->getChildByTag(kTagTitle));
     PKPlaceholder::replace(m_content, kTagTitle, title);
     CCLabelTTF* tryLabel = PKLabelFactory::createContentLabel(getLocalizedString("lucky_try"), 30);
     if (PKLanguageScale::hasLongWords()) {

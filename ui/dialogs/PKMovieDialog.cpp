@@ -11,6 +11,7 @@
 #include "core/PKGameSound.h"
 #include "core/PKGameUtils.h"
 #include "core/PKLabelFactory.h"
+#include "core/PKLabelFit.h"
 #include "core/PKLocalization.h"
 #include "data/PKDataManager.h"
 #include "data/PKEnergyManager.h"
@@ -42,6 +43,7 @@ constexpr PKRewardItem kCoinPrize {6001, 1000};
 constexpr int kCoinPrizes = 4;
 constexpr int kMaterialPrizes = 6;
 constexpr float kRowY = -20.f;
+constexpr float kMessageScale = 0.8f;
 
 // Nodes anchored at their middle left (all but the last) and middle right (the last), side by
 // side and centred on x = 0.
@@ -107,10 +109,18 @@ bool PKMovieDialog::init()
     layout.moveAll(m_content);
 
     CCLabelTTF* title = PKLabelFactory::createTitleLabel(getLocalizedString("movie_title"), 54);
+    PKLabelFit::fitToPlace(title, m_content->getChildByTag(kTagTitle));
     PKPlaceholder::replace(m_content, kTagTitle, title, true);
     CCLabelTTF* message = PKLabelFactory::createContentLabel("", 30);
+    if (CCNode* place = m_content->getChildByTag(kTagMessage)) {
+        m_messageBox = CCSize(place->getContentSize().width * place->getScaleX(),
+                              place->getContentSize().height * place->getScaleY());
+        // The line wraps inside its place, drawn at the label's scale.
+        message->setDimensions(CCSize(m_messageBox.width / kMessageScale, 0));
+        message->setHorizontalAlignment(kCCTextAlignmentCenter);
+    }
     PKPlaceholder::replace(m_content, kTagMessage, message);
-    message->setScale(0.8f);
+    message->setScale(kMessageScale);
     setMessage(m_count >= kVideosPerDay ? "movie_end" : "movie_askWatch");
 
     CCNode* row = CCNode::create();
@@ -142,8 +152,11 @@ CCNode* PKMovieDialog::rewardRow() { return m_content ? m_content->getChildByTag
 
 void PKMovieDialog::setMessage(const char* key)
 {
-    if (auto* message = dynamic_cast<CCLabelTTF*>(m_content->getChildByTag(kTagMessage)))
+    if (auto* message = dynamic_cast<CCLabelTTF*>(m_content->getChildByTag(kTagMessage))) {
         message->setString(getLocalizedString(key));
+        message->setScale(kMessageScale);
+        PKLabelFit::fitBox(message, m_messageBox.width, m_messageBox.height);
+    }
 }
 
 void PKMovieDialog::setActionLabel(const char* key, float scale)
@@ -156,6 +169,12 @@ void PKMovieDialog::setActionLabel(const char* key, float scale)
     label->setVerticalAlignment(kCCVerticalTextAlignmentCenter);
     m_action->setLabelString(getLocalizedString(key));
     m_action->setLabelScale(scale);
+}
+
+void PKMovieDialog::fitOnRewardBoard(CCLabelTTF* label) const
+{
+    if (CCNode* board = m_content ? m_content->getChildByTag(kTagRewardPlace) : nullptr)
+        PKLabelFit::fitWidth(label, board->getContentSize().width * board->getScaleX() * PKLabelFit::kCaptionShare);
 }
 
 void PKMovieDialog::fillOfferRow()
@@ -172,6 +191,7 @@ void PKMovieDialog::fillOfferRow()
     CCLabelTTF* willGet = PKLabelFactory::createContentLabel(getLocalizedString("movie_willGet"), 30);
     willGet->setPosition(ccp(0, 25));
     if (getGameLanguage() == kGameLanguageFrench) willGet->setScale(0.9f);
+    fitOnRewardBoard(willGet);
     row->addChild(willGet);
     CCSprite* gem = CCSprite::createWithSpriteFrameName("diamondIcon.png");
     CCLabelTTF* amount = PKLabelFactory::createButtonLabel(m_count < kGemVideos ? "x1" : "x1 or ", 34);
@@ -203,6 +223,7 @@ void PKMovieDialog::fillRewardRow(const PKRewardItem& reward)
     row->removeAllChildren();
     CCLabelTTF* got = PKLabelFactory::createContentLabel(getLocalizedString("movie_get"), 30);
     got->setPosition(ccp(0, 25));
+    fitOnRewardBoard(got);
     row->addChild(got);
     CCNode* icon = PKRewardsDialog::createIcon(reward.id);
     if (!icon) icon = CCSprite::create();

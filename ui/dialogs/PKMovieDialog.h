@@ -7,6 +7,9 @@
 #include "ui/dialogs/PKRewardItem.h"
 
 class PKButtonImage;
+namespace cocos2d {
+class CCLabelTTF;
+}
 
 // The rewarded videos of the world map: up to six a day, the first two paying a gem each and
 // the later ones a prize drawn from a list built from the player's progress (premium
@@ -64,6 +67,8 @@ private:
     ~PKMovieDialog() override;
     bool init() override;
     void fillOfferRow();
+    // A line of the reward row keeps to the board drawn under the row.
+    void fitOnRewardBoard(cocos2d::CCLabelTTF* label) const;
     void fillRewardRow(const PKRewardItem& reward);
     cocos2d::CCNode* rewardRow();
     void setMessage(const char* key);
@@ -77,6 +82,7 @@ private:
     void showScreenMask(int flag);
 
     int m_count = 0;
+    cocos2d::CCSize m_messageBox; // the message's place: its text wraps and shrinks to it
     Stage m_stage = Stage::Offer;
     bool m_rewarded = false;
     bool m_closing = false;

@@ -11,6 +11,7 @@
 #include "core/PKButtonLayer.h"
 #include "core/PKGameUtils.h"
 #include "core/PKLabelFactory.h"
+#include "core/PKLabelFit.h"
 #include "core/PKLocalization.h"
 #include "data/PKCookingWareManager.h"
 #include "data/PKCookingWareRecord.h"
@@ -160,6 +161,8 @@ bool PKShareDialog::init()
     layout.moveAll(m_content);
 
     m_titleLabel = PKLabelFactory::createTitleLabel("Share", 54);
+    if (CCNode* place = m_content->getChildByTag(kTagTitle))
+        m_titleWidth = place->getContentSize().width * place->getScaleX();
     PKPlaceholder::replace(m_content, kTagTitle, m_titleLabel);
 
     auto* buttons = PKButtonLayer::create(0, true);
@@ -187,6 +190,7 @@ void PKShareDialog::setKind(int kind, const char* titleKey, float titleScale)
     if (m_titleLabel) {
         m_titleLabel->setString(m_title.c_str());
         m_titleLabel->setScale(titleScale);
+        PKLabelFit::fitWidth(m_titleLabel, m_titleWidth);
     }
 }
 

@@ -119,4 +119,5 @@ private:
     std::vector<RankEntry> m_passedFriends;
     cocos2d::CCNode* m_content = nullptr;
     cocos2d::CCLabelTTF* m_titleLabel = nullptr;
+    float m_titleWidth = 0; // of the title's place: every kind's title stays on the ribbon
 };

@@ -5,6 +5,7 @@
 #include "core/PKDialogDelegate.h"
 #include "core/PKGameUtils.h"
 #include "core/PKLabelFactory.h"
+#include "core/PKLabelFit.h"
 #include "core/PKLocalization.h"
 #include "data/PKBarrierInfo.h"
 #include "data/PKBarrierManager.h"
@@ -101,6 +102,7 @@ void PKBarrierDialog::addTitle(int place, float raise)
 {
     CCLabelTTF* title = PKLabelFactory::createHeaderLabel(getLocalizedString("barrier_title"), 32);
     if (getGameLanguage() == kGameLanguageFrench) title->setScale(0.8f);
+    PKLabelFit::fitToPlace(title, getContentNode()->getChildByTag(place));
     if (PKPanelLayout::replaceChild(getContentNode(), place, title, false))
         title->setPositionY(title->getPositionY() + raise);
 }

@@ -1,6 +1,7 @@
 #include "ui/level/PKRequireCookingwareDialog.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "cocostudio/gui/Widget.h"
 #include "core/PKButtonImage.h"
@@ -8,6 +9,7 @@
 #include "core/PKDialogDelegate.h"
 #include "core/PKGameUtils.h"
 #include "core/PKLabelFactory.h"
+#include "core/PKLabelFit.h"
 #include "core/PKLocalization.h"
 #include "data/PKCookingWareManager.h"
 #include "data/PKCookingWareRecord.h"
@@ -16,6 +18,13 @@
 #include "ui/store/PKWareDisplay.h"
 
 using namespace cocos2d;
+
+namespace {
+// Half the width of the close button, which sits on the board's top right corner.
+constexpr float kCloseHalfWidth = 45.f;
+// Room between the ware's name line and the ware's picture below it.
+constexpr float kNameGap = 6.f;
+} // namespace
 
 PKRequireCookingwareDialog* PKRequireCookingwareDialog::create(PKDialogDelegate* delegate, int wareId)
 {
@@ -47,6 +56,9 @@ bool PKRequireCookingwareDialog::init()
     layout.move(kPlaceBoard, content);
 
     CCLabelTTF* title = PKLabelFactory::createHeaderLabel(getLocalizedString("reqCW_title"), 52);
+    // Centred on the board and clear of the close button in its top right corner.
+    float closeReach = std::abs(layout.position(kPlaceClose).x - layout.position(kPlaceTitle).x);
+    PKLabelFit::fitWidth(title, 2 * (closeReach - kCloseHalfWidth));
     layout.place(title, kPlaceTitle, content, false);
     CCLabelTTF* text = PKLabelFactory::createContentLabel(getLocalizedString("reqCW_connete"), 32);
     text->setDimensions(CCSize(500, 0)); // as high as its lines, so the name line can follow it
@@ -56,17 +68,28 @@ bool PKRequireCookingwareDialog::init()
     layout.place(text, kPlaceText, content, false);
     std::string nameLine
         = getLocalizedStringWithValues("cwUp_cwNameLvl", {m_ware->name, std::to_string(m_ware->level)});
-    CCLabelTTF* name = PKLabelFactory::createHighlightLabel(nameLine.c_str(), 32);
+    // A name on the cream board: dark body text (gold on cream does not read).
+    CCLabelTTF* name = PKLabelFactory::createContentLabel(nameLine.c_str(), 32);
     name->setHorizontalAlignment(kCCTextAlignmentCenter);
     // 60 points below the place, or below the explanation when it runs longer (long languages).
     float textHeight = text->getContentSize().height * text->getScaleY();
     if (layout.place(name, kPlaceText, content, false))
         name->setPositionY(name->getPositionY() - std::max(60.f, textHeight + 25.f));
 
-    // The ware fitted into its box, keeping its proportions.
+    // The ware fitted into its box, keeping its proportions; where a long explanation pushed the
+    // name line down, the box gives up its top to stay below the name.
     CCSize box = layout.size(kPlaceWare);
+    CCPoint wareAt = layout.position(kPlaceWare);
+    if (name->getParent()) {
+        float nameBottom = name->getPositionY() - name->getContentSize().height * name->getScaleY() / 2;
+        float cut = wareAt.y + box.height / 2 - (nameBottom - kNameGap);
+        if (cut > 0) {
+            box.height = std::max(box.height / 2, box.height - cut);
+            wareAt.y -= cut / 2;
+        }
+    }
     m_wareNode = PKWareDisplay::create(m_ware->id, box.width, box.height, 10.f);
-    if (m_wareNode) layout.place(m_wareNode, kPlaceWare, content, false);
+    if (m_wareNode && layout.place(m_wareNode, kPlaceWare, content, false)) m_wareNode->setPosition(wareAt);
 
     auto* buttons = PKButtonLayer::create(0, true);
     m_buttons = buttons;

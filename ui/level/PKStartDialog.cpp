@@ -51,6 +51,11 @@ constexpr int kAddEnergyZ = 10;
 constexpr int kPurchaseZ = 4;
 constexpr float kBookmarkY = 150.f;
 constexpr float kRecipeButtonScale = 0.8f;
+// Share of a book page's width a page title may take.
+constexpr float kPageTitleShare = 0.8f;
+// The "New" badge on the recipe bookmark: turned, and kept off the bookmark's edge.
+constexpr float kNewMarkTurn = 30.f;
+constexpr float kNewMarkMargin = 6.f;
 
 PKStartDialog::FriendsPageMaker& friendsPageMaker()
 {
@@ -225,6 +230,7 @@ void PKStartDialog::buildLevelPage()
     float titleSize = language == kGameLanguageFrench ? 38 : language == kGameLanguageJapanese ? 42 : 48;
     CCLabelTTF* title = PKLabelFactory::createTitleLabel(
         getLocalizedStringWithNumber("start_title_level", m_level->level).c_str(), titleSize);
+    PKLabelFit::fitWidth(title, layout.size(kPlaceTitle).width);
     layout.place(title, kPlaceTitle, m_levelPage, true);
 
     float boardWidth = layout.size(kPlaceBoard).width;
@@ -368,9 +374,10 @@ void PKStartDialog::addGoalLine(int stars, const CCPoint& place, int zOrder, flo
         width += gap + scaledWidth(node);
     };
     const auto& thresholds = m_level->starScores;
+    // Numbers on the level's brown board are gold, like its time and dish counts.
     if (stars <= 0) {
         append(PKLabelFactory::createButtonLabel(getLocalizedString("start_goal"), 30), 0);
-        append(PKLabelFactory::createContentLabel(std::to_string(thresholds[0]).c_str(), 30), 10);
+        append(PKLabelFactory::createHighlightLabel(std::to_string(thresholds[0]).c_str(), 30), 10);
     } else if (stars < 3) {
         append(PKLabelFactory::createButtonLabel(getLocalizedString("start_next"), 30), 0);
         if (CCSprite* star = CCSprite::createWithSpriteFrameName(mapFrame("mapStar.png", "mapStar_chris.png"))) {
@@ -379,10 +386,11 @@ void PKStartDialog::addGoalLine(int stars, const CCPoint& place, int zOrder, flo
             line->addChild(star);
             width += 2 * half;
         }
-        append(PKLabelFactory::createContentLabel(std::to_string(thresholds[stars]).c_str(), 30), 5);
+        append(PKLabelFactory::createHighlightLabel(std::to_string(thresholds[stars]).c_str(), 30), 5);
     } else {
         append(PKLabelFactory::createButtonLabel(getLocalizedString("start_bestScore"), 30), 0);
-        append(PKLabelFactory::createContentLabel(std::to_string(data->getLevelScore(m_level->level)).c_str(), 30), 10);
+        append(PKLabelFactory::createHighlightLabel(std::to_string(data->getLevelScore(m_level->level)).c_str(), 30),
+               10);
         float room = boardWidth - 40;
         if (width > room && width > 0) {
             line->setScale(room / width);
@@ -554,8 +562,15 @@ void PKStartDialog::onShowFinished()
             }
             if (m_newRecipe) {
                 CCLabelTTF* mark = PKLabelFactory::createHighlightLabel(getLocalizedString("New"), 34);
-                mark->setRotation(30);
-                mark->setPosition(ccp(35, 40));
+                mark->setRotation(kNewMarkTurn);
+                // The turned badge (its bounding box) stays on the bookmark's top, in every language.
+                const float turn = kNewMarkTurn * 3.14159265f / 180.f;
+                const CCSize text = mark->getContentSize();
+                const float wide = text.width * std::cos(turn) + text.height * std::sin(turn);
+                const float high = text.width * std::sin(turn) + text.height * std::cos(turn);
+                const float fit = std::min(1.f, size.width * PKLabelFit::kCaptionShare / std::max(wide, 1.f));
+                mark->setScale(fit);
+                mark->setPosition(ccp(0, size.height / 2 - high * fit / 2 - kNewMarkMargin));
                 m_recipeBookmark->addDisplayChild(mark, 3, -1);
                 m_recipeBookmark->pulse(1.0f, 1.1f);
             }
@@ -725,6 +740,7 @@ void PKStartDialog::buildRecipeListPage()
     if (!m_recipeListPage) return;
     CCSize page = m_recipeListPage->getContentSize();
     CCLabelTTF* title = PKLabelFactory::createTitleLabel(getLocalizedString("start_title_Recipes"), 54);
+    PKLabelFit::fitWidth(title, page.width * kPageTitleShare);
     title->setPosition(ccp(page.width / 2, page.height - 40));
     m_recipeListPage->addChild(title, 1);
     CCScale9Sprite* board = CCScale9Sprite::createWithSpriteFrameName("boardIn1.png");

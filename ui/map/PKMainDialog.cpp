@@ -101,8 +101,8 @@ void PKMainDialog::setLoginLabel(const CCPoint& at, float scale)
     label->setPosition(at);
     label->setScale(scale);
     // The caption stands beside the icon: it keeps to the face's part right of its centre.
-    const float halfFace = m_loginButton->getDisplaySize().width / 2;
-    PKLabelFit::fitWidth(label, 2 * (halfFace - std::abs(at.x)) * PKLabelFit::kCaptionShare);
+    const CCSize face = m_loginButton->getDisplaySize();
+    PKLabelFit::fitBesideIcon(label, face.width, face.height);
     m_loginButton->addDisplayChild(label, 1, 1);
 }
 

@@ -4,6 +4,7 @@
 #include "core/PKButtonImage.h"
 #include "core/PKButtonLayer.h"
 #include "core/PKLabelFactory.h"
+#include "core/PKLabelFit.h"
 #include "core/PKLocalization.h"
 #include "events/CCNotificationCenter.h"
 #include "label/CCLabelTTF.h"
@@ -23,6 +24,7 @@ bool PKRateDialog::init()
 
     CCLabelTTF* title = PKLabelFactory::createTitleLabel(getLocalizedString("rate_title"), 54);
     title->setScale(0.9f);
+    PKLabelFit::fitToPlace(title, content->getChildByTag(kPlaceTitle));
     PKPanelLayout::replaceChild(content, kPlaceTitle, title, true);
     CCLabelTTF* text = PKLabelFactory::createContentLabel(getLocalizedString("rate_content"), 30);
     text->setScale(0.55f);

@@ -8,6 +8,7 @@
 #include "core/PKGameSound.h"
 #include "core/PKGameUtils.h"
 #include "core/PKLabelFactory.h"
+#include "core/PKLabelFit.h"
 #include "core/PKLocalization.h"
 #include "data/PKDataManager.h"
 #include "director/CCDirector.h"
@@ -61,7 +62,9 @@ bool PKSettingDialog::init()
 
     PKPanelLayout layout(kLayoutFile, this);
     for (int piece : {kPlaceBoard, kPlaceBoardInner, kPlaceDecoration}) layout.move(piece, content);
-    layout.place(PKLabelFactory::createHeaderLabel(getLocalizedString("setup_title"), 52), kPlaceTitle, content, true);
+    CCLabelTTF* title = PKLabelFactory::createHeaderLabel(getLocalizedString("setup_title"), 52);
+    PKLabelFit::fitWidth(title, layout.size(kPlaceTitle).width);
+    layout.place(title, kPlaceTitle, content, true);
 
     auto* buttons = PKButtonLayer::create(0, true);
     m_buttons = buttons;
@@ -101,6 +104,9 @@ void PKSettingDialog::setLoginLabel(const char* key)
     CCLabelTTF* label = PKLabelFactory::createButtonLabel(getLocalizedString(key), kButtonLabelSize);
     label->setPosition(ccp(30, 10));
     label->setScale(loginLabelScale());
+    // Beside the icon on the left of the face.
+    const CCSize face = m_loginButton->getDisplaySize();
+    PKLabelFit::fitBesideIcon(label, face.width, face.height);
     m_loginButton->addDisplayChild(label, 1, 1);
 }
 

@@ -8,6 +8,7 @@
 #include "core/PKDialogDelegate.h"
 #include "core/PKGameUtils.h"
 #include "core/PKLabelFactory.h"
+#include "core/PKLabelFit.h"
 #include "core/PKLocalization.h"
 #include "data/PKDataManager.h"
 #include "data/PKEnergyManager.h"
@@ -78,7 +79,11 @@ bool PKAddEnergyDialog::init()
     auto replace
         = [&](int tag, CCNode* node, bool keepTag) { PKPanelLayout::replaceChild(content, tag, node, keepTag); };
     m_titleLabel = PKLabelFactory::createHeaderLabel(titleKey(energy), 28);
-    if (language == kGameLanguageSpanish) m_titleLabel->setScale(1.1f);
+    m_titleScale = language == kGameLanguageSpanish ? 1.1f : 1.f;
+    m_titleLabel->setScale(m_titleScale);
+    if (CCNode* place = content->getChildByTag(kTagTitle))
+        m_titleWidth = place->getContentSize().width * place->getScaleX();
+    PKLabelFit::fitWidth(m_titleLabel, m_titleWidth);
     replace(kTagTitle, m_titleLabel, false);
 
     m_energyLabel = PKLabelFactory::createHighlightLabel(("x " + std::to_string(energy)).c_str(), 34);
@@ -196,7 +201,11 @@ std::string PKAddEnergyDialog::getTitle() const { return m_titleLabel ? m_titleL
 void PKAddEnergyDialog::onEnergyTick()
 {
     int energy = PKEnergyManager::getInstance()->getEnergy();
-    if (m_titleLabel) m_titleLabel->setString(titleKey(energy));
+    if (m_titleLabel) {
+        m_titleLabel->setString(titleKey(energy));
+        m_titleLabel->setScale(m_titleScale);
+        PKLabelFit::fitWidth(m_titleLabel, m_titleWidth);
+    }
     if (energy < 5) {
         m_energyLabel->setString(("x" + std::to_string(energy)).c_str());
         m_recoverLabel->setString(recoverText().c_str());

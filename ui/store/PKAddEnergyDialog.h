@@ -48,6 +48,9 @@ private:
     static const char* titleKey(int energy);
 
     cocos2d::CCLabelTTF* m_titleLabel = nullptr;
+    // The title's own scale and the width of its place, kept for when its text changes.
+    float m_titleScale = 1.f;
+    float m_titleWidth = 0;
     cocos2d::CCLabelTTF* m_energyLabel = nullptr;
     cocos2d::CCLabelTTF* m_recoverLabel = nullptr;
     PKButtonLayer* m_buttons = nullptr;

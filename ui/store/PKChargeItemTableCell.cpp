@@ -109,8 +109,9 @@ bool PKChargeItemTableCell::setGood(const PKShopGoodInfo* good)
             evaluate->setVerticalAlignment(kCCVerticalTextAlignmentCenter);
         }
         evaluate->setScale(scale);
-        // "Most popular!" and "Best value!" stay on their card in every language.
-        PKLabelFit::fitWidth(evaluate, layout.size(kTagEvaluate).width);
+        // "Most popular!" and "Best value!" stay on their card and badge in every language.
+        const CCSize room = layout.size(kTagEvaluate);
+        PKLabelFit::fitBox(evaluate, room.width, room.height);
         evaluate->setRotation(layout.rotation(kTagEvaluate));
         layout.place(evaluate, kTagEvaluate, this, true);
     };

@@ -86,7 +86,8 @@ bool PKCookingwareItemTableCell::setWare(int wareId)
     const std::string title = m_inUse
         ? getLocalizedStringWithValues("cwUp_cwNameLvl", {shown->name, std::to_string(owned)})
         : ware->name;
-    CCLabelTTF* name = PKLabelFactory::createHighlightLabel(title.c_str(), 34);
+    // A name on the cream card: dark body text (gold on cream does not read).
+    CCLabelTTF* name = PKLabelFactory::createContentLabel(title.c_str(), 34);
     name->setHorizontalAlignment(kCCTextAlignmentCenter);
     name->setVerticalAlignment(kCCVerticalTextAlignmentCenter);
     switch (getGameLanguage()) {

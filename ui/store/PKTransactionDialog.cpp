@@ -7,6 +7,7 @@
 #include "core/PKButtonImage.h"
 #include "core/PKButtonLayer.h"
 #include "core/PKLabelFactory.h"
+#include "core/PKLabelFit.h"
 #include "core/PKLocalization.h"
 #include "core/PKMask.h"
 #include "director/CCDirector.h"
@@ -88,6 +89,7 @@ bool PKTransactionDialog::init()
     // The placeholders give way to what the dialog shows in their place.
     if (title) {
         CCLabelTTF* label = PKLabelFactory::createTitleLabel("", 54);
+        m_titleWidth = title->getContentSize().width * title->getScaleX();
         label->setPosition(title->getPosition());
         int z = title->getZOrder();
         title->removeFromParent();
@@ -115,8 +117,11 @@ bool PKTransactionDialog::init()
 void PKTransactionDialog::setTexts(const char* title, const char* message)
 {
     CCNode* content = getContentNode();
-    if (auto* label = dynamic_cast<CCLabelTTF*>(content->getChildByTag(kTagTitle)))
+    if (auto* label = dynamic_cast<CCLabelTTF*>(content->getChildByTag(kTagTitle))) {
         label->setString(getLocalizedString(title));
+        label->setScale(1.f);
+        PKLabelFit::fitWidth(label, m_titleWidth);
+    }
     if (auto* label = dynamic_cast<CCLabelTTF*>(content->getChildByTag(kTagMessage)))
         label->setString(getLocalizedString(message));
 }

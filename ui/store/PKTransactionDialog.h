@@ -43,4 +43,5 @@ private:
 
     int m_state = kStateNone;
     cocos2d::CCSize m_pictureArea;
+    float m_titleWidth = 0; // of the title's place: long translations shrink to it
 };
