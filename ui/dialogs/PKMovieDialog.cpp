@@ -109,8 +109,11 @@ bool PKMovieDialog::init()
     layout.moveAll(m_content);
 
     CCLabelTTF* title = PKLabelFactory::createTitleLabel(getLocalizedString("movie_title"), 54);
-    PKLabelFit::fitToPlace(title, m_content->getChildByTag(kTagTitle));
+    CCNode* titlePlace = m_content->getChildByTag(kTagTitle);
+    const float titleWidth = titlePlace ? titlePlace->getContentSize().width * titlePlace->getScaleX() : 0.f;
     PKPlaceholder::replace(m_content, kTagTitle, title, true);
+    // After the place's scale is taken: long translations stay on the ribbon.
+    PKLabelFit::fitWidth(title, titleWidth);
     CCLabelTTF* message = PKLabelFactory::createContentLabel("", 30);
     if (CCNode* place = m_content->getChildByTag(kTagMessage)) {
         m_messageBox = CCSize(place->getContentSize().width * place->getScaleX(),
