@@ -19,14 +19,17 @@ FC, FT, LC = "FIXED_CUSTOMER", "FIXED_TIME", "LOST_CUSTOMER"
 # Difficulty curves: (level, seats, order interval (min, max) seconds, timed-level seconds,
 # customers of a fixed-customer level, customers a lost-customer level may lose, waiting-time
 # decay factor of a lost-customer level, first-star share of the estimated score).
+# Customers, timed seconds and decay keep a good player's level within four minutes: customers
+# seated when the clock runs out are still served, and a lost-customer level lasts as long as the
+# player keeps up with the shrinking waiting times.
 # ---------------------------------------------------------------------------------------------
 MAIN_CURVE = [
-    (16, 3, (5.0, 9.0), 140, 12, 4, 0.84, 0.36),
-    (60, 3, (4.8, 8.6), 145, 12, 4, 0.83, 0.38),
-    (140, 4, (4.8, 8.6), 150, 13, 4, 0.82, 0.40),
-    (260, 4, (4.6, 8.3), 150, 14, 4, 0.81, 0.42),
-    (380, 4, (4.4, 8.0), 150, 14, 4, 0.80, 0.44),
-    (468, 4, (4.2, 7.8), 150, 15, 4, 0.80, 0.46),
+    (16, 3, (5.0, 9.0), 140, 11, 4, 0.82, 0.36),
+    (60, 3, (4.8, 8.6), 145, 12, 4, 0.80, 0.38),
+    (140, 4, (4.8, 8.6), 150, 13, 4, 0.78, 0.40),
+    (260, 4, (4.6, 8.3), 150, 13, 4, 0.76, 0.42),
+    (380, 4, (4.4, 8.0), 145, 13, 4, 0.76, 0.44),
+    (468, 4, (4.2, 7.8), 140, 14, 4, 0.76, 0.46),
 ]
 CHRISTMAS_CURVE = [
     (11, 3, (5.0, 9.0), 140, 11, 4, 0.84, 0.38),
@@ -61,7 +64,7 @@ EPISODE_FACTOR = {
 EPISODE_PACE = {("Level", 6): 1.35}
 # Timed levels of an episode's kitchen relative to the curve: the customers seated when the clock
 # runs out are still served, and with one fryer that takes long.
-EPISODE_SECONDS = {("Level", 6): 0.7}
+EPISODE_SECONDS = {("Level", 6): 0.6}
 # Customers more that a lost-customer level of the episode's kitchen may lose: with one fryer for
 # the menu, the customers who sit down together cannot all be served before some leave.
 EPISODE_EXTRA_LOSSES = {("Level", 6): 1}
@@ -128,9 +131,10 @@ GENEROUS = {"Level": "Tycoon", "ChristmasLevel": "Santa", "FestoraLevel": "Tycoo
 # The most of a level's orders tourists may take. A tourist served in time leaves an extension box
 # (30 more seconds, 3 more customers, one more loss allowed): with a larger share a good player
 # earns more play than the play takes, and the level never ends.
-# Timed levels get no tourists: their boxes stretched a level of three minutes to five.
+# Timed levels get no tourists: their boxes stretched a level of three minutes to five; lost-customer
+# levels few, as each one served allows another loss.
 TOURIST = "Tourist"
-TOURIST_SHARE = {FT: 0.0, FC: 0.08, LC: 0.10}
+TOURIST_SHARE = {FT: 0.0, FC: 0.08, LC: 0.05}
 MANY_DISHES = {"Twins", "Triplets"}
 # Customers who leave extension boxes.
 NATION = {TOURIST, "Dancer"}
