@@ -136,6 +136,11 @@ GENEROUS = {"Level": "Tycoon", "ChristmasLevel": "Santa", "FestoraLevel": "Tycoo
 TOURIST = "Tourist"
 TOURIST_SHARE = {FT: 0.0, FC: 0.08, LC: 0.05}
 MANY_DISHES = {"Twins", "Triplets"}
+# Customers who order for more than one (twins, triplets, a buddy and friend). Where one of them
+# orders the newest dish, the most ordered one, a fixed-customer level takes this share of the
+# curve's customers: each of them takes as long as two or three others.
+MANY_SERVINGS = MANY_DISHES | {"Buddy"}
+MANY_SERVINGS_CUSTOMERS = 0.85
 # Customers who leave extension boxes.
 NATION = {TOURIST, "Dancer"}
 
@@ -319,6 +324,8 @@ class LevelMaker:
             weight = 1.0 if dish == newest else round(0.5 + 0.1 * rnd.randint(0, 3), 1)
             orders.append((dish, who, weight, 1) if dish == newest else (dish, who, weight))
         orders = self.limit_tourists(orders, kind, plain, level)
+        if kind == FC and any(o[0] == newest and o[1] in MANY_SERVINGS for o in orders):
+            total = int(round(total * MANY_SERVINGS_CUSTOMERS))
         if has_feature("combo", level, k, map_level):
             combos = self.combos_of(menu)
             rnd.shuffle(combos)
@@ -427,6 +434,9 @@ def star_thresholds(estimate, share):
 # as the map goes on; a kitchen's first three levels, where it is learnt, get more.
 FIRST_STAR_MARGIN = [(0.0, 1.0), (0.5, 0.95), (1.0, 0.9)]
 OPENING_MARGIN = 0.7
+# A casual player loses customers sooner, and a lost-customer level ends with them: its score falls
+# further below the skilled one than on the other goals.
+LOST_MARGIN = 0.4
 # The hand-written levels that bring in the game's mechanics one by one: a first star any player
 # who follows along reaches.
 AUTHORED_MARGIN = 2.5
@@ -535,6 +545,8 @@ def assign_stars(table, lvls, episodes, references, fingerprint):
         measured = refs[level]["campaign"]
         camp = measured or fresh
         margin = along(FIRST_STAR_MARGIN, position(level)) + (OPENING_MARGIN if episode_index(level) < 3 else 0)
+        if lvl["type"] == LC:
+            margin += LOST_MARGIN
         if "_share" not in lvl:
             margin = AUTHORED_MARGIN + (OPENING_MARGIN if episode_index(level) < 3 else 0)
         one = floor5(fresh / (1.0 + margin))
