@@ -63,11 +63,13 @@ EPISODE_FACTOR = {
 # a lost-customer level is lost before the first dishes are fried.
 EPISODE_PACE = {("Level", 6): 1.35}
 # Timed levels of an episode's kitchen relative to the curve: the customers seated when the clock
-# runs out are still served, and with one fryer that takes long.
-EPISODE_SECONDS = {("Level", 6): 0.6}
+# runs out are still served, and with one fryer (or the Bread Factory's slow bread maker) that
+# takes long.
+EPISODE_SECONDS = {("Level", 6): 0.6, ("Level", 8): 0.85}
 # Customers more that a lost-customer level of the episode's kitchen may lose: with one fryer for
-# the menu, the customers who sit down together cannot all be served before some leave.
-EPISODE_EXTRA_LOSSES = {("Level", 6): 1}
+# the menu, the customers who sit down together cannot all be served before some leave. In the
+# Bread Factory one fewer: a player who keeps up there bakes on for minutes.
+EPISODE_EXTRA_LOSSES = {("Level", 6): 1, ("Level", 8): -1}
 # Episodes the report has not measured yet.
 DEFAULT_EPISODE_FACTOR = 1.2
 
