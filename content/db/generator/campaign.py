@@ -19,14 +19,17 @@ FC, FT, LC = "FIXED_CUSTOMER", "FIXED_TIME", "LOST_CUSTOMER"
 # Difficulty curves: (level, seats, order interval (min, max) seconds, timed-level seconds,
 # customers of a fixed-customer level, customers a lost-customer level may lose, waiting-time
 # decay factor of a lost-customer level, first-star share of the estimated score).
+# Customers, timed seconds and decay keep a good player's level within four minutes: customers
+# seated when the clock runs out are still served, and a lost-customer level lasts as long as the
+# player keeps up with the shrinking waiting times.
 # ---------------------------------------------------------------------------------------------
 MAIN_CURVE = [
-    (16, 3, (5.0, 9.0), 140, 12, 4, 0.84, 0.36),
-    (60, 3, (4.8, 8.6), 145, 12, 4, 0.83, 0.38),
-    (140, 4, (4.8, 8.6), 150, 13, 4, 0.82, 0.40),
-    (260, 4, (4.6, 8.3), 150, 14, 4, 0.81, 0.42),
-    (380, 4, (4.4, 8.0), 150, 14, 4, 0.80, 0.44),
-    (468, 4, (4.2, 7.8), 150, 15, 4, 0.80, 0.46),
+    (16, 3, (5.0, 9.0), 140, 11, 4, 0.82, 0.36),
+    (60, 3, (4.8, 8.6), 145, 12, 4, 0.80, 0.38),
+    (140, 4, (4.8, 8.6), 150, 13, 4, 0.78, 0.40),
+    (260, 4, (4.6, 8.3), 150, 13, 4, 0.76, 0.42),
+    (380, 4, (4.4, 8.0), 145, 13, 4, 0.76, 0.44),
+    (468, 4, (4.2, 7.8), 140, 14, 4, 0.76, 0.46),
 ]
 CHRISTMAS_CURVE = [
     (11, 3, (5.0, 9.0), 140, 11, 4, 0.84, 0.38),
@@ -60,11 +63,13 @@ EPISODE_FACTOR = {
 # a lost-customer level is lost before the first dishes are fried.
 EPISODE_PACE = {("Level", 6): 1.35}
 # Timed levels of an episode's kitchen relative to the curve: the customers seated when the clock
-# runs out are still served, and with one fryer that takes long.
-EPISODE_SECONDS = {("Level", 6): 0.7}
+# runs out are still served, and with one fryer (or the Bread Factory's slow bread maker) that
+# takes long.
+EPISODE_SECONDS = {("Level", 6): 0.6, ("Level", 8): 0.85}
 # Customers more that a lost-customer level of the episode's kitchen may lose: with one fryer for
-# the menu, the customers who sit down together cannot all be served before some leave.
-EPISODE_EXTRA_LOSSES = {("Level", 6): 1}
+# the menu, the customers who sit down together cannot all be served before some leave. In the
+# Bread Factory one fewer: a player who keeps up there bakes on for minutes.
+EPISODE_EXTRA_LOSSES = {("Level", 6): 1, ("Level", 8): -1}
 # Episodes the report has not measured yet.
 DEFAULT_EPISODE_FACTOR = 1.2
 
@@ -128,10 +133,16 @@ GENEROUS = {"Level": "Tycoon", "ChristmasLevel": "Santa", "FestoraLevel": "Tycoo
 # The most of a level's orders tourists may take. A tourist served in time leaves an extension box
 # (30 more seconds, 3 more customers, one more loss allowed): with a larger share a good player
 # earns more play than the play takes, and the level never ends.
-# Timed levels get no tourists: their boxes stretched a level of three minutes to five.
+# Timed levels get no tourists: their boxes stretched a level of three minutes to five; lost-customer
+# levels few, as each one served allows another loss.
 TOURIST = "Tourist"
-TOURIST_SHARE = {FT: 0.0, FC: 0.08, LC: 0.10}
+TOURIST_SHARE = {FT: 0.0, FC: 0.08, LC: 0.05}
 MANY_DISHES = {"Twins", "Triplets"}
+# Customers who order for more than one (twins, triplets, a buddy and friend). Where one of them
+# orders the newest dish, the most ordered one, a fixed-customer level takes this share of the
+# curve's customers: each of them takes as long as two or three others.
+MANY_SERVINGS = MANY_DISHES | {"Buddy"}
+MANY_SERVINGS_CUSTOMERS = 0.85
 # Customers who leave extension boxes.
 NATION = {TOURIST, "Dancer"}
 
@@ -315,6 +326,8 @@ class LevelMaker:
             weight = 1.0 if dish == newest else round(0.5 + 0.1 * rnd.randint(0, 3), 1)
             orders.append((dish, who, weight, 1) if dish == newest else (dish, who, weight))
         orders = self.limit_tourists(orders, kind, plain, level)
+        if kind == FC and any(o[0] == newest and o[1] in MANY_SERVINGS for o in orders):
+            total = int(round(total * MANY_SERVINGS_CUSTOMERS))
         if has_feature("combo", level, k, map_level):
             combos = self.combos_of(menu)
             rnd.shuffle(combos)
@@ -423,6 +436,9 @@ def star_thresholds(estimate, share):
 # as the map goes on; a kitchen's first three levels, where it is learnt, get more.
 FIRST_STAR_MARGIN = [(0.0, 1.0), (0.5, 0.95), (1.0, 0.9)]
 OPENING_MARGIN = 0.7
+# A casual player loses customers sooner, and a lost-customer level ends with them: its score falls
+# further below the skilled one than on the other goals.
+LOST_MARGIN = 0.4
 # The hand-written levels that bring in the game's mechanics one by one: a first star any player
 # who follows along reaches.
 AUTHORED_MARGIN = 2.5
@@ -531,6 +547,8 @@ def assign_stars(table, lvls, episodes, references, fingerprint):
         measured = refs[level]["campaign"]
         camp = measured or fresh
         margin = along(FIRST_STAR_MARGIN, position(level)) + (OPENING_MARGIN if episode_index(level) < 3 else 0)
+        if lvl["type"] == LC:
+            margin += LOST_MARGIN
         if "_share" not in lvl:
             margin = AUTHORED_MARGIN + (OPENING_MARGIN if episode_index(level) < 3 else 0)
         one = floor5(fresh / (1.0 + margin))

@@ -187,8 +187,9 @@ FESTORA_LEVELS = [
          orders=[("Pumpkin pie&Candy apple", "Gentleman", 0.6, 1), ("Honey roast chicken", "Farmer", 0.6),
                  ("Pumpkin soup", "Granny", 0.6), ("Corn bread", "Dancer", 0.5)],
          mucky=(5, 8), organic=["Pumpkin", "Chicken"], rewards=[("coin", 100)], hint="combo"),
-    dict(level=7, type=FC, total=10, max_order=3, interval=(5, 9), arrivals=[1, 5, 10],
-         orders=[("Honey roast chicken&Corn bread", "Twins", 0.6), ("Pumpkin pie", "Dancer", 0.6),
+    # Few dancers: each one served in time brings three more customers.
+    dict(level=7, type=FC, total=8, max_order=3, interval=(5, 9), arrivals=[1, 5, 10],
+         orders=[("Honey roast chicken&Corn bread", "Twins", 0.6), ("Pumpkin pie", "Dancer", 0.25),
                  ("Pumpkin soup", "Granny", 0.6), ("Candy apple", "Kid", 0.5)],
          mucky=(5, 8), organic=["Pumpkin", "Chicken"], hint="double"),
     dict(level=8, type=FT, total=150, max_order=3, interval=(5, 9), arrivals=[1, 5, 10],
