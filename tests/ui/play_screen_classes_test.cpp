@@ -6,6 +6,7 @@
 // the trash. Screenshots go to <build>/screens/play_<class>.png.
 
 #include "play_screen_support.h"
+#include "node_boxes.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -45,48 +46,7 @@ struct ScreenClass {
 
 const ScreenClass kClasses[] = {{"1280x720", 1280, 720}, {"1024x768", 1024, 768}, {"960x640", 960, 640}};
 
-// A node's box in world space.
-CCRect worldBox(CCNode* node)
-{
-    CCRect box(0, 0, node->getContentSize().width, node->getContentSize().height);
-    return CCRectApplyAffineTransform(box, node->nodeToWorldTransform());
-}
-
-CCRect unite(const CCRect& a, const CCRect& b)
-{
-    if (a.size.width <= 0 || a.size.height <= 0) return b;
-    if (b.size.width <= 0 || b.size.height <= 0) return a;
-    return a.unionWithRect(b);
-}
-
-// What a node draws, in world space: its visible pictures and texts (an order bubble draws its
-// pictures around its position, not in its content box; an armature's box follows its bones).
-CCRect drawnBox(CCNode* node)
-{
-    if (!node || !node->isVisible()) return CCRect();
-    const bool draws = dynamic_cast<extension::CCArmature*>(node) || dynamic_cast<CCSprite*>(node)
-        || dynamic_cast<CCLabelTTF*>(node);
-    CCRect box;
-    if (draws && node->getParent())
-        box = CCRectApplyAffineTransform(node->boundingBox(), node->getParent()->nodeToWorldTransform());
-    if (dynamic_cast<extension::CCArmature*>(node)) return box;
-    if (CCArray* children = node->getChildren())
-        for (CCObject* child : *children) box = unite(box, drawnBox(static_cast<CCNode*>(child)));
-    return box;
-}
-
-bool overlaps(const CCRect& a, const CCRect& b)
-{
-    return std::min(a.getMaxX(), b.getMaxX()) - std::max(a.getMinX(), b.getMinX()) > 0.5f
-        && std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY()) > 0.5f;
-}
-
-std::string describe(const CCRect& r)
-{
-    char text[96];
-    std::snprintf(text, sizeof text, "(%.0f, %.0f) %.0fx%.0f", r.origin.x, r.origin.y, r.size.width, r.size.height);
-    return text;
-}
+using namespace nodeboxes;
 
 class PlayScreenClassTest : public PlayScreenTest, public ::testing::WithParamInterface<ScreenClass> {
 protected:
