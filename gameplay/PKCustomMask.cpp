@@ -169,21 +169,24 @@ void PKCustomMask::placeArrow(const CCRect& hole, bool mayGoInside)
     if (!m_arrow) return;
     const float u = getScreenScaleFactor();
     const CCSize win = CCDirector::sharedDirector()->getWinSize();
-    const float cx = hole.getMidX(), cy = hole.getMidY();
+    // The item it shows when the hole holds more (the chef at it, the counter before a
+    // customer); the hole itself otherwise.
+    const CCRect target = m_arrowAim.size.width > 0 && m_arrowAim.size.height > 0 ? m_arrowAim : hole;
+    const float cx = target.getMidX(), cy = target.getMidY();
     // Above, as a rule; beside it on the side of the screen's middle, then on the other; below
     // it, pointing up. Each centred on its side first, then moved a quarter of the side either
     // way to pass what stands next to the hole. Last, when allowed, over the hole's lower part
     // pointing up, so that it starts from the item it shows rather than from another.
     const bool rightFirst = cx < win.width / 2.f;
-    const float qx = hole.size.width / 4.f, qy = hole.size.height / 4.f;
+    const float qx = target.size.width / 4.f, qy = target.size.height / 4.f;
     std::vector<ArrowPlace> places;
     for (float shift : {0.f, -1.f, 1.f}) {
-        const ArrowPlace right {ccp(hole.getMaxX() + 80.f * u, cy + shift * qy), 90.f, 1.f};
-        const ArrowPlace left {ccp(hole.getMinX() - 80.f * u, cy + shift * qy), -90.f, 1.f};
-        places.push_back({ccp(cx + shift * qx, hole.getMaxY() + 80.f * u), 0.f, 1.f});
+        const ArrowPlace right {ccp(target.getMaxX() + 80.f * u, cy + shift * qy), 90.f, 1.f};
+        const ArrowPlace left {ccp(target.getMinX() - 80.f * u, cy + shift * qy), -90.f, 1.f};
+        places.push_back({ccp(cx + shift * qx, target.getMaxY() + 80.f * u), 0.f, 1.f});
         places.push_back(rightFirst ? right : left);
         places.push_back(rightFirst ? left : right);
-        places.push_back({ccp(cx + shift * qx, hole.getMinY() - 80.f * u), 0.f, -1.f});
+        places.push_back({ccp(cx + shift * qx, target.getMinY() - 80.f * u), 0.f, -1.f});
     }
     if (mayGoInside) {
         // Its tail just above the hole's lower edge: the tail is at -(box top) when flipped.

@@ -686,7 +686,7 @@ constexpr float kShownShare = 0.3f;
 
 } // namespace
 
-void PKGamingScene::fitGuideSpotlight(CCRect& hole, std::vector<CCRect>& keepClear)
+void PKGamingScene::fitGuideSpotlight(CCRect& hole, CCRect& aim, std::vector<CCRect>& keepClear)
 {
     if (!m_mode) return;
     // What a guide can show here, as drawn: a customer's figure and order bubble reach beyond
@@ -720,14 +720,18 @@ void PKGamingScene::fitGuideSpotlight(CCRect& hole, std::vector<CCRect>& keepCle
             shown = &item;
         }
     }
-    if (shown) hole = hole.unionWithRect(*shown);
-    // The chef standing at it is lit whole or not at all.
+    if (shown) {
+        hole = hole.unionWithRect(*shown);
+        aim = *shown;
+    }
+    // The chef standing at it is lit whole or not at all; the arrow never lies on him.
     if (PKRole* chef = m_mode->getRole()) {
         CCRect body = getDrawnWorldBox(chef);
         if (overlapArea(hole, body) > 0 && !holds(hole, body)) hole = hole.unionWithRect(body);
+        if (body.size.width > 0 && body.size.height > 0) keepClear.push_back(body);
     }
     for (const CCRect& item : items)
-        if (item.size.width > 0 && item.size.height > 0 && !holds(hole, item)) keepClear.push_back(item);
+        if (&item != shown && item.size.width > 0 && item.size.height > 0) keepClear.push_back(item);
 }
 
 void PKGamingScene::pauseScene() { pauseSchedulerAndActions(); }

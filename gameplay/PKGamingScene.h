@@ -146,8 +146,9 @@ public:
     // PKGuideDelegate: the guide's mask and bubble above everything else of the screen.
     void addGuideNode(cocos2d::CCNode* node, int zOrder) override;
     // The spotlight holds the whole customer, ware, material, trash or recipe board it shows
-    // and never cuts the chef in two; the arrow keeps off every other one of them.
-    void fitGuideSpotlight(cocos2d::CCRect& hole, std::vector<cocos2d::CCRect>& keepClear) override;
+    // and never cuts the chef in two; the arrow points at the item and keeps off the chef
+    // and every other item.
+    void fitGuideSpotlight(cocos2d::CCRect& hole, cocos2d::CCRect& aim, std::vector<cocos2d::CCRect>& keepClear) override;
 
     // The first-clear rewards of a won level, granted in list order (level reward reasons).
     static void grantLevelRewards(const PKGameResultInfo* result);

@@ -15,9 +15,12 @@ public:
     virtual void addGuideNode(cocos2d::CCNode* node, int zOrder) = 0;
 
     // The screen's say on a step's spotlight (world coordinates), before it is cut: the hole
-    // may grow to hold whole what it would otherwise cut in two, and `keepClear` gets what
-    // the arrow must not lie on. A screen that knows nothing of its items leaves both.
-    virtual void fitGuideSpotlight(cocos2d::CCRect& hole, std::vector<cocos2d::CCRect>& keepClear) {}
+    // may grow to hold whole what it would otherwise cut in two, `aim` (the hole at first)
+    // becomes the box of the item shown, at which the arrow points, and `keepClear` gets
+    // what the arrow must not lie on. A screen that knows nothing of its items leaves them.
+    virtual void fitGuideSpotlight(cocos2d::CCRect& hole, cocos2d::CCRect& aim, std::vector<cocos2d::CCRect>& keepClear)
+    {
+    }
 
 protected:
     // Never deleted through this interface.

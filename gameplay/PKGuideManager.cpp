@@ -146,8 +146,10 @@ void PKGuideManager::showStep()
         // The screen may widen the hole so that it cuts nothing in two, and tells the arrow
         // what to keep off.
         std::vector<CCRect> keepClear;
-        m_guideDelegate->fitGuideSpotlight(hole, keepClear);
+        CCRect aim = hole;
+        m_guideDelegate->fitGuideSpotlight(hole, aim, keepClear);
         m_mask->setKeepClear(keepClear);
+        m_mask->setArrowAim(aim);
         const float side = std::max(hole.size.width, hole.size.height);
         if (circle && std::fabs(hole.size.width - hole.size.height) < side * 0.25f) {
             // A round item whose picture outgrows its tap circle gets a circle round the picture.

@@ -3,8 +3,8 @@
 // Where a guide step of the play screen puts its spotlight, arrow and speech bubble, against
 // what the screen shows: the spotlight holds the whole item the step is about, the arrow
 // points at it from a place where it lies on nothing else (no other customer, ware,
-// material, trash or the recipe board) and stays on screen, the bubble leaves the spotlight
-// free, and the spotlight's edge never runs through the chef.
+// material, trash, the recipe board or the chef) and stays on screen, the bubble leaves the
+// item free, and the spotlight's edge never runs through the chef.
 
 #include <cmath>
 #include <string>
@@ -192,15 +192,20 @@ inline std::vector<std::string> faultsOfStep(PKGamingScene* screen, Aim aim, boo
         ArrowShape arrow = arrowShape(mask);
         if (!holds(screenRect, arrow.box, 0.f))
             faults.push_back(label + ": the arrow " + describe(arrow.box) + " leaves the screen");
-        if (distanceTo(hole, arrow.tip) > 60.f)
-            faults.push_back(label + ": the arrow's tip is far from the spotlight " + describe(hole));
-        CCPoint toHole = ccpSub(CCPoint(hole.getMidX(), hole.getMidY()), arrow.tip);
-        if (!hole.containsPoint(arrow.tip) && ccpDot(toHole, arrow.direction) <= 0.f)
+        if (distanceTo(right->box, arrow.tip) > 60.f)
+            faults.push_back(label + ": the arrow's tip is far from " + right->name + " " + describe(right->box));
+        CCPoint toItem = ccpSub(CCPoint(right->box.getMidX(), right->box.getMidY()), arrow.tip);
+        if (!right->box.containsPoint(arrow.tip) && ccpDot(toItem, arrow.direction) <= 0.f)
             faults.push_back(label + ": the arrow points away from " + right->name);
         for (const Shown& other : items)
             if (&other != right && overlaps(arrow.box, other.box, 2.f))
                 faults.push_back(label + ": the arrow " + describe(arrow.box) + " lies on " + other.name + " "
                                  + describe(other.box));
+        // The chef's box is loose round a pose with open arms: a corner of it may be touched.
+        if (PKRole* chef = screen->getGamingMode()->getRole())
+            if (overlaps(arrow.box, drawnBox(chef), 20.f))
+                faults.push_back(label + ": the arrow " + describe(arrow.box) + " lies on the chef "
+                                 + describe(drawnBox(chef)));
     }
     if (step->kind != PKGuideStep::kStep) {
         PKGuideText* bubble = guides->getBubble();
