@@ -29,6 +29,7 @@
 #include "gameplay/PKGuideManager.h"
 #include "gameplay/PKGuideText.h"
 #include "gameplay/PKMaterial.h"
+#include "gameplay/PKReachableItem.h"
 #include "gameplay/PKRole.h"
 #include "gameplay/PKTipBoard.h"
 #include "gameplay/PKTrash.h"
