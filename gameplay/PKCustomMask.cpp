@@ -1,5 +1,9 @@
 #include "gameplay/PKCustomMask.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "base/ccMacros.h"
 #include "cocostudio/armature/CCArmature.h"
 #include "cocostudio/armature/animation/CCArmatureAnimation.h"
 #include "cocostudio/armature/utils/CCArmatureDataManager.h"
@@ -22,6 +26,45 @@ namespace {
 // The white shapes of masks and holes.
 constexpr const char* kShapeSheet = "ui.plist";
 constexpr float kHoleStencilScale = 0.00001f;
+// The arrow's animation lifts it back by up to 18 points along its length.
+constexpr float kArrowBob = 20.f;
+// Room kept between an arrow inside a hole and the hole's edge.
+constexpr float kInsideMargin = 4.f;
+
+float overlapArea(const CCRect& a, const CCRect& b)
+{
+    float w = std::min(a.getMaxX(), b.getMaxX()) - std::max(a.getMinX(), b.getMinX());
+    float h = std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY());
+    return w > 0 && h > 0 ? w * h : 0.f;
+}
+
+// Where the arrow goes: its position, its turn (clockwise degrees) and its y scale.
+struct ArrowPlace {
+    CCPoint position;
+    float rotation;
+    float scaleY;
+};
+
+// The box the arrow covers at a place over its whole bob, `picture` being its unturned box
+// round its position.
+CCRect arrowCover(const CCRect& picture, const ArrowPlace& place)
+{
+    const float radians = CC_DEGREES_TO_RADIANS(place.rotation);
+    const float c = std::cos(radians), s = std::sin(radians);
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    for (float bob : {0.f, kArrowBob})
+        for (float x : {picture.getMinX(), picture.getMaxX()})
+            for (float y : {picture.getMinY() + bob, picture.getMaxY() + bob}) {
+                float fy = y * place.scaleY;
+                // Turned clockwise.
+                float wx = x * c + fy * s, wy = -x * s + fy * c;
+                minX = std::min(minX, wx);
+                maxX = std::max(maxX, wx);
+                minY = std::min(minY, wy);
+                maxY = std::max(maxY, wy);
+            }
+    return CCRect(place.position.x + minX, place.position.y + minY, maxX - minX, maxY - minY);
+}
 
 } // namespace
 
@@ -70,6 +113,9 @@ bool PKCustomMask::init()
     PKArmatureFileRegistry::addFile(kArrowFile);
     m_arrow = CCArmature::create(getFileBaseName(kArrowFile).c_str());
     if (m_arrow) {
+        m_arrowBox = m_arrow->boundingBox();
+        m_arrowBox.origin = ccpSub(m_arrowBox.origin, m_arrow->getPosition());
+        if (m_arrowBox.size.width <= 0 || m_arrowBox.size.height <= 0) m_arrowBox = CCRect(-36, -48, 72, 96);
         m_arrow->getAnimation()->playWithIndex(0);
         addChild(m_arrow, 1);
     }
@@ -104,7 +150,7 @@ void PKCustomMask::clearHole()
     if (m_arrow) m_arrow->setVisible(false);
 }
 
-void PKCustomMask::setRectHole(const CCPoint& a, const CCPoint& b)
+void PKCustomMask::setRectHole(const CCPoint& a, const CCPoint& b, bool arrowMayGoInside)
 {
     m_holeMode = kRectHole;
     CCSize hole(std::fabs(a.x - b.x), std::fabs(a.y - b.y));
@@ -114,23 +160,62 @@ void PKCustomMask::setRectHole(const CCPoint& a, const CCPoint& b)
         shape->setPosition(centre);
         m_clipNode->setStencil(shape);
     }
+    placeArrow(CCRect(centre.x - hole.width / 2.f, centre.y - hole.height / 2.f, hole.width, hole.height),
+               arrowMayGoInside);
+}
+
+void PKCustomMask::placeArrow(const CCRect& hole, bool mayGoInside)
+{
     if (!m_arrow) return;
     const float u = getScreenScaleFactor();
-    const float half = hole.height / 2.f;
-    // No room above the hole: the arrow points at it from the side facing the middle of the
-    // screen. Below a tall hole near the top (a customer) it would start from whatever stands
-    // under it (a pan) and seem to point at that.
     const CCSize win = CCDirector::sharedDirector()->getWinSize();
-    m_arrow->setScaleY(1.f);
-    if (centre.y + half + 100.f > win.height) {
-        bool fromRight = centre.x < win.width / 2.f;
-        float x = fromRight ? centre.x + hole.width / 2.f + 80.f * u : centre.x - hole.width / 2.f - 80.f * u;
-        m_arrow->setPosition(ccp(x, centre.y));
-        m_arrow->setRotation(fromRight ? 90.f : -90.f); // the arrow points down; turned to point sideways
-    } else {
-        m_arrow->setPosition(ccp(centre.x, centre.y + half + 80.f * u));
-        m_arrow->setRotation(0.f);
+    // The item it shows when the hole holds more (the chef at it, the counter before a
+    // customer); the hole itself otherwise.
+    const CCRect target = m_arrowAim.size.width > 0 && m_arrowAim.size.height > 0 ? m_arrowAim : hole;
+    const float cx = target.getMidX(), cy = target.getMidY();
+    // Above, as a rule; beside it on the side of the screen's middle, then on the other; below
+    // it, pointing up. Each centred on its side first, then moved a quarter of the side either
+    // way to pass what stands next to the hole. Last, when allowed, over the hole's lower part
+    // pointing up, so that it starts from the item it shows rather than from another.
+    const bool rightFirst = cx < win.width / 2.f;
+    const float qx = target.size.width / 4.f, qy = target.size.height / 4.f;
+    std::vector<ArrowPlace> places;
+    for (float shift : {0.f, -1.f, 1.f}) {
+        const ArrowPlace right {ccp(target.getMaxX() + 80.f * u, cy + shift * qy), 90.f, 1.f};
+        const ArrowPlace left {ccp(target.getMinX() - 80.f * u, cy + shift * qy), -90.f, 1.f};
+        places.push_back({ccp(cx + shift * qx, target.getMaxY() + 80.f * u), 0.f, 1.f});
+        places.push_back(rightFirst ? right : left);
+        places.push_back(rightFirst ? left : right);
+        places.push_back({ccp(cx + shift * qx, target.getMinY() - 80.f * u), 0.f, -1.f});
     }
+    if (mayGoInside) {
+        // Its tail just above the hole's lower edge: the tail is at -(box top) when flipped.
+        places.push_back({ccp(cx, hole.getMinY() + kInsideMargin + m_arrowBox.getMaxY() + kArrowBob), 0.f, -1.f});
+    }
+    const CCRect screen(0, 0, win.width, win.height);
+    const ArrowPlace* chosen = nullptr;
+    float least = 0;
+    for (const ArrowPlace& place : places) {
+        CCRect cover = arrowCover(m_arrowBox, place);
+        bool onScreen = cover.getMinX() >= 0 && cover.getMinY() >= 0 && cover.getMaxX() <= screen.getMaxX()
+            && cover.getMaxY() <= screen.getMaxY();
+        if (!onScreen) continue;
+        if (&place == &places.back() && mayGoInside
+            && (cover.getMinY() < hole.getMinY() || cover.getMaxY() > hole.getMaxY()))
+            continue; // the hole is too short to hold it
+        float covered = 0;
+        for (const CCRect& rect : m_keepClear) covered += overlapArea(cover, rect);
+        if (!chosen || covered < least) {
+            chosen = &place;
+            least = covered;
+        }
+        if (covered <= 0) break;
+    }
+    const ArrowPlace fallback = places.front();
+    if (!chosen) chosen = &fallback;
+    m_arrow->setPosition(chosen->position);
+    m_arrow->setRotation(chosen->rotation);
+    m_arrow->setScaleY(chosen->scaleY);
     m_arrow->setVisible(true);
 }
 
@@ -142,11 +227,7 @@ void PKCustomMask::setCircleHole(const CCPoint& centre, float radius)
         disc->setScale(2.f * radius / disc->getContentSize().width);
         m_clipNode->setStencil(disc);
     }
-    if (!m_arrow) return;
-    m_arrow->setPosition(ccp(centre.x, centre.y + 80.f * getScreenScaleFactor() + radius));
-    m_arrow->setScaleY(1.f);
-    m_arrow->setRotation(0.f);
-    m_arrow->setVisible(true);
+    placeArrow(CCRect(centre.x - radius, centre.y - radius, 2 * radius, 2 * radius), false);
 }
 
 bool PKCustomMask::isInHole(const CCPoint& point) const

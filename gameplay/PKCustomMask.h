@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "events/CCTouchDelegateProtocol.h"
 #include "nodes/CCNodeRGBA.h"
 
@@ -32,7 +34,16 @@ public:
     virtual bool initWithCircle(const cocos2d::CCPoint& centre, float radius);
 
     void clearHole();
-    void setRectHole(const cocos2d::CCPoint& cornerA, const cocos2d::CCPoint& cornerB);
+    // What the arrow of the next holes must not lie on (world coordinates): it takes the
+    // first free place above the hole, beside it or below it (centred on the hole's side,
+    // then moved a quarter of it either way), and the least covered one when none is free.
+    void setKeepClear(std::vector<cocos2d::CCRect> rects) { m_keepClear = std::move(rects); }
+    // The box the arrow of the next hole points at when it is not the hole's own (the item
+    // in a hole widened round the chef); an empty box for the hole's.
+    void setArrowAim(const cocos2d::CCRect& aim) { m_arrowAim = aim; }
+    // With `arrowMayGoInside`, a hole too crowded round for the arrow (a customer between
+    // others at the top of the screen) gets it over its lower part, pointing up.
+    void setRectHole(const cocos2d::CCPoint& cornerA, const cocos2d::CCPoint& cornerB, bool arrowMayGoInside = false);
     void setCircleHole(const cocos2d::CCPoint& centre, float radius);
 
     int getHoleMode() const { return m_holeMode; }
@@ -51,9 +62,15 @@ public:
 private:
     PKCustomMask() = default;
     void passTouch();
+    // Puts the arrow next to the aim, or the hole's box (see setKeepClear).
+    void placeArrow(const cocos2d::CCRect& hole, bool mayGoInside);
 
     cocos2d::CCClippingNode* m_clipNode = nullptr;
     cocos2d::CCSprite* m_veil = nullptr;
     int m_holeMode = kNoHole;
     cocos2d::extension::CCArmature* m_arrow = nullptr;
+    // The arrow's picture round its position, pointing down, unturned.
+    cocos2d::CCRect m_arrowBox;
+    std::vector<cocos2d::CCRect> m_keepClear;
+    cocos2d::CCRect m_arrowAim;
 };

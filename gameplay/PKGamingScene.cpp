@@ -25,6 +25,12 @@
 #include "director/CCTransitionFade.h"
 #include "events/CCTouch.h"
 #include "events/CCTouchDispatcher.h"
+#include "gameplay/PKCookingWare.h"
+#include "gameplay/PKCustomer.h"
+#include "gameplay/PKCustomerAnimate.h"
+#include "gameplay/PKCustomerOrderNode.h"
+#include "gameplay/PKCustomerSeat.h"
+#include "gameplay/PKDrawnBox.h"
 #include "gameplay/PKGameHud.h"
 #include "gameplay/PKGameResultInfo.h"
 #include "gameplay/PKGamingModeDemo.h"
@@ -34,10 +40,13 @@
 #include "gameplay/PKGamingModePractice.h"
 #include "gameplay/PKGamingSceneLookup.h"
 #include "gameplay/PKGuideManager.h"
+#include "gameplay/PKMaterial.h"
 #include "gameplay/PKReachableItem.h"
+#include "gameplay/PKRole.h"
 #include "gameplay/PKTeachingMakeFood.h"
 #include "gameplay/PKTeachingTrash_CheckFood.h"
 #include "gameplay/PKTipBoard.h"
+#include "gameplay/PKTrash.h"
 #include "label/CCLabelBMFont.h"
 #include "label/CCLabelTTF.h"
 #include "nodes/CCScene.h"
@@ -648,6 +657,81 @@ void PKGamingScene::addGuideNode(CCNode* node, int zOrder)
     if (!node) return;
     detach(node);
     m_layoutRoot->addChild(node, kZGuide + zOrder);
+}
+
+namespace {
+
+float overlapArea(const CCRect& a, const CCRect& b)
+{
+    float w = std::min(a.getMaxX(), b.getMaxX()) - std::max(a.getMinX(), b.getMinX());
+    float h = std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY());
+    return w > 0 && h > 0 ? w * h : 0.f;
+}
+
+bool holds(const CCRect& outer, const CCRect& inner)
+{
+    return inner.getMinX() >= outer.getMinX() && inner.getMaxX() <= outer.getMaxX()
+        && inner.getMinY() >= outer.getMinY() && inner.getMaxY() <= outer.getMaxY();
+}
+
+CCRect unite(const CCRect& a, const CCRect& b)
+{
+    if (a.size.width <= 0 || a.size.height <= 0) return b;
+    if (b.size.width <= 0 || b.size.height <= 0) return a;
+    return a.unionWithRect(b);
+}
+
+// A hole that holds less of an item than this shows some other thing.
+constexpr float kShownShare = 0.3f;
+
+} // namespace
+
+void PKGamingScene::fitGuideSpotlight(CCRect& hole, CCRect& aim, std::vector<CCRect>& keepClear)
+{
+    if (!m_mode) return;
+    // What a guide can show here, as drawn: a customer's figure and order bubble reach beyond
+    // the seat's tap area, a material's picture beyond its tap circle.
+    std::vector<CCRect> items;
+    const CCRect counter = getDrawnWorldBox(m_layoutRoot->getChildByTag(kTagCounter));
+    for (PKCustomerSeat* seat : m_mode->getSeats()) {
+        PKCustomer* customer = seat->getCustomer();
+        if (!customer) continue;
+        CCRect shown = unite(getDrawnWorldBox(customer->getFigure()), getDrawnWorldBox(customer->getOrderNode()));
+        // Below the counter's top the figure is hidden behind it.
+        if (counter.size.height > 0 && shown.getMinY() < counter.getMaxY() && shown.getMaxY() > counter.getMaxY())
+            shown = CCRect(shown.getMinX(), counter.getMaxY(), shown.size.width, shown.getMaxY() - counter.getMaxY());
+        items.push_back(shown);
+    }
+    for (const auto& entry : m_mode->getMaterials()) items.push_back(getDrawnWorldBox(entry.second));
+    for (const auto& entry : *m_mode->getCookingWares()) items.push_back(getDrawnWorldBox(entry.second));
+    if (PKTrash* trash = m_mode->getTrash()) items.push_back(getDrawnWorldBox(trash));
+    items.push_back(unite(unite(getTipBarRect(), getDrawnWorldBox(m_tipBoardImageLayout.node)),
+                          getDrawnWorldBox(m_foodTipBoard)));
+
+    // The item shown is the one of which the hole holds the largest share: it is lit whole.
+    const CCRect* shown = nullptr;
+    float best = kShownShare;
+    for (const CCRect& item : items) {
+        float area = item.size.width * item.size.height;
+        if (area <= 0) continue;
+        float share = overlapArea(hole, item) / area;
+        if (share > best) {
+            best = share;
+            shown = &item;
+        }
+    }
+    if (shown) {
+        hole = hole.unionWithRect(*shown);
+        aim = *shown;
+    }
+    // The chef standing at it is lit whole or not at all; the arrow never lies on him.
+    if (PKRole* chef = m_mode->getRole()) {
+        CCRect body = getDrawnWorldBox(chef);
+        if (overlapArea(hole, body) > 0 && !holds(hole, body)) hole = hole.unionWithRect(body);
+        if (body.size.width > 0 && body.size.height > 0) keepClear.push_back(body);
+    }
+    for (const CCRect& item : items)
+        if (&item != shown && item.size.width > 0 && item.size.height > 0) keepClear.push_back(item);
 }
 
 void PKGamingScene::pauseScene() { pauseSchedulerAndActions(); }

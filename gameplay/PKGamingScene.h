@@ -52,6 +52,7 @@ public:
         kTagTipBoard = 33000,
         kTagClock = 33314,
         kTagStatus = 33313,
+        kTagCounter = 15001, // the counter's front, drawn over the seated customers
     };
     enum ZOrder {
         kZEffects = 90,
@@ -144,6 +145,10 @@ public:
 
     // PKGuideDelegate: the guide's mask and bubble above everything else of the screen.
     void addGuideNode(cocos2d::CCNode* node, int zOrder) override;
+    // The spotlight holds the whole customer, ware, material, trash or recipe board it shows
+    // and never cuts the chef in two; the arrow points at the item and keeps off the chef
+    // and every other item.
+    void fitGuideSpotlight(cocos2d::CCRect& hole, cocos2d::CCRect& aim, std::vector<cocos2d::CCRect>& keepClear) override;
 
     // The first-clear rewards of a won level, granted in list order (level reward reasons).
     static void grantLevelRewards(const PKGameResultInfo* result);
@@ -152,6 +157,8 @@ public:
     PKGameHud* getGameControl() const { return m_hud; }
     cocos2d::CCLabelTTF* getStatusLabel() const { return m_statusLabel; }
     PKTipBoard* getFoodTipBoard() const { return m_foodTipBoard; }
+    // The recipe board's picture behind the tip board, or null.
+    cocos2d::CCNode* getTipBoardImage() const { return m_tipBoardImageLayout.node; }
     cocos2d::CCLabelBMFont* getClockLabel() const { return m_clockLabel; }
     cocos2d::extension::CCArmature* getClock() const { return m_clock; }
     int getCountdownState() const { return m_countdownState; }

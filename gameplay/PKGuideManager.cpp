@@ -1,5 +1,9 @@
 #include "gameplay/PKGuideManager.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "actions/CCActionInterval.h"
 #include "base/ccMacros.h"
 #include "data/PKDataManager.h"
@@ -135,10 +139,25 @@ void PKGuideManager::showStep()
     }
     if (const PKGuideTarget* target = step->target.get()) {
         const CCRect& r = target->touchRect;
-        if (target->itemKind == 1) {
-            m_mask->setCircleHole(target->position, std::min(r.size.width, r.size.height) / 2.f);
+        const bool circle = target->itemKind == 1;
+        const float radius = std::min(r.size.width, r.size.height) / 2.f;
+        CCRect hole = circle ? CCRect(target->position.x - radius, target->position.y - radius, 2 * radius, 2 * radius)
+                             : r;
+        // The screen may widen the hole so that it cuts nothing in two, and tells the arrow
+        // what to keep off.
+        std::vector<CCRect> keepClear;
+        CCRect aim = hole;
+        m_guideDelegate->fitGuideSpotlight(hole, aim, keepClear);
+        m_mask->setKeepClear(keepClear);
+        m_mask->setArrowAim(aim);
+        const float side = std::max(hole.size.width, hole.size.height);
+        if (circle && std::fabs(hole.size.width - hole.size.height) < side * 0.25f) {
+            // A round item whose picture outgrows its tap circle gets a circle round the picture.
+            m_mask->setCircleHole(ccp(hole.getMidX(), hole.getMidY()), side / 2.f);
         } else {
-            m_mask->setRectHole(r.origin, ccp(r.getMaxX(), r.getMaxY()));
+            // A customer sits between others under the top of the screen: the arrow may have to
+            // point up at it from the counter in front of it.
+            m_mask->setRectHole(hole.origin, ccp(hole.getMaxX(), hole.getMaxY()), target->keyName == "customer");
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "AuditWalk.h"
+#include "scenarios/guide_geometry.h"
 #include "base/CCString.h"
 #include "core/PKBaseButton.h"
 #include "core/PKButtonLayer.h"
@@ -330,6 +331,22 @@ void AuditWalk::followGuide(PKGamingScene* screen, const std::string& prefix)
             char name[64];
             std::snprintf(name, sizeof name, "%s_step%02d", prefix.c_str(), seen + 1);
             audit(name);
+            // The tutorials' spotlights, arrows and bubbles against what each step is about, in
+            // this class and language (the bubble's board grows with the text).
+            if (prefix.rfind("tutorial", 0) == 0) {
+                using guidegeometry::Aim;
+                Aim aim = Aim::Nothing;
+                if (const PKGuideTarget* target = current->target.get()) {
+                    if (target->keyName == "customer") aim = Aim::Customer;
+                    else if (target->keyName == "tipBoard") aim = Aim::RecipeBoard;
+                    else if (target->itemKind == PKReachableItem::kKindMaterial) aim = Aim::Material;
+                    else if (target->itemKind == PKReachableItem::kKindCookingWare) aim = Aim::Ware;
+                    else if (target->itemKind == PKReachableItem::kKindTrash) aim = Aim::Trash;
+                }
+                std::string label = std::string(GetParam().screenClass) + " " + GetParam().language + " " + name;
+                for (const std::string& fault : guidegeometry::faultsOfStep(screen, aim, false, label))
+                    ADD_FAILURE() << fault;
+            }
         }
         CCPoint at = current->target
             ? ccp(current->target->touchRect.getMidX(), current->target->touchRect.getMidY())

@@ -1,11 +1,15 @@
-// The two tutorials on a fresh profile, played headless from the game-loading scene by a
-// player who taps whatever the guide points at: level 1 teaches making and serving dishes,
-// level 2 the trash and the tip board. Each ends with its flag saved and the level started
-// again in its own mode. A screenshot of every guide step goes to <build>/screens/.
+// The two tutorials on a fresh profile, played headless from the game-loading scene at each
+// screen class by a player who taps whatever the guide points at: level 1 teaches making and
+// serving dishes, level 2 the trash and the tip board. Each ends with its flag saved and the
+// level started again in its own mode. Every guide step is checked against what it is about
+// (its spotlight holds the whole item, its arrow points at it from free space, its bubble
+// leaves it free), and its screenshot goes to <build>/screens/<class>/.
 
 #include "../ui/play_screen_support.h"
+#include "guide_geometry.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "data/PKCookingWareRecord.h"
 #include "data/PKLevelDatabase.h"
@@ -18,6 +22,7 @@
 #include "gameplay/PKRole.h"
 #include "gameplay/PKTeachingMakeFood.h"
 #include "gameplay/PKTeachingTrash_CheckFood.h"
+#include "core/PKLocalization.h"
 #include "label/CCLabelTTF.h"
 #include "platform/sound/SoundKit.h"
 #include "ui/PKLoadingGameScene.h"
@@ -26,12 +31,82 @@ using namespace cocos2d;
 
 namespace {
 
-class TutorialScenario : public PlayScreenTest {
+using guidegeometry::Aim;
+
+struct ScreenClass {
+    const char* folder;
+    int width;
+    int height;
+};
+
+const ScreenClass kClasses[] = {{"1280x720", 1280, 720}, {"1024x768", 1024, 768}, {"960x640", 960, 640}};
+
+// What each step of the two tutorials is about, by its text.
+struct StepAim {
+    const char* key;
+    Aim aim;
+};
+const StepAim kStepAims[] = {
+    {"md_welcome", Aim::Nothing},
+    {"md_tell_make_food", Aim::Nothing},
+    {"md_cus_want", Aim::Nothing},
+    {"md_sec_cus_want", Aim::Nothing},
+    {"md_followGuide", Aim::Nothing},
+    {"md_take_sth", Aim::Material},
+    {"md_put_to_sth", Aim::Ware},
+    {"md_put_them_to_sth", Aim::Ware},
+    {"md_wait_cook", Aim::Nothing},
+    {"md_pick_cooked_food", Aim::Ware},
+    {"md_take_to_Cus", Aim::Customer},
+    {"md_waitNextCus", Aim::Nothing},
+    {"md_finishedGuide", Aim::Nothing},
+    {"md_primaryChef", Aim::Nothing},
+    {"md_officiallyBegin", Aim::Nothing},
+    {"trash_hand_bruned_food", Aim::Nothing},
+    {"trash_follow_guide", Aim::Nothing},
+    {"trash_put_to_trash", Aim::Trash},
+    {"trash_finished_trash", Aim::Nothing},
+    {"watchTip_3_cus_come", Aim::Nothing},
+    {"watchTip_follow_guide", Aim::Nothing},
+    {"watchTip_tap_cus", Aim::Customer},
+    {"watch_tip_watch", Aim::RecipeBoard},
+    {"watchTip_finished", Aim::Nothing},
+    {"watchTip_intermediate_chef", Aim::Nothing},
+};
+
+// The key whose text (its "%s" standing for any name) the step shows, or null.
+const StepAim* aimOfText(const std::string& text)
+{
+    for (const StepAim& entry : kStepAims) {
+        std::string pattern = getLocalizedString(entry.key);
+        size_t hole = pattern.find("%s");
+        if (hole == std::string::npos) {
+            if (text == pattern) return &entry;
+            continue;
+        }
+        std::string head = pattern.substr(0, hole), tail = pattern.substr(hole + 2);
+        if (text.size() >= head.size() + tail.size() && text.compare(0, head.size(), head) == 0
+            && text.compare(text.size() - tail.size(), tail.size(), tail) == 0)
+            return &entry;
+    }
+    return nullptr;
+}
+
+class TutorialScenario : public PlayScreenTest, public ::testing::WithParamInterface<ScreenClass> {
 protected:
+    HeadlessRunner::Options options() const override
+    {
+        HeadlessRunner::Options o;
+        o.width = GetParam().width;
+        o.height = GetParam().height;
+        return o;
+    }
+
     void SetUp() override
     {
         PlayScreenTest::SetUp();
         if (IsSkipped()) return;
+        useScreenClass(GetParam().folder, GetParam().width, GetParam().height);
         ASSERT_TRUE(
             PKLevelDatabase::getInstance()->openDatabase(contentPath("data/GameConfig/GameConfig.s3db").c_str()));
     }
@@ -62,7 +137,7 @@ protected:
         }
         return nullptr;
     }
-    void tapAt(const CCPoint& world) { tap(world.x, 720.f - world.y); }
+    void tapAt(const CCPoint& world) { tap(world.x, (float)GetParam().height - world.y); }
 
     // Every ware the tutorial puts in the kitchen sounds: its family's bank is loaded.
     static void expectWareBanksLoaded(PKGamingMode* mode)
@@ -78,7 +153,8 @@ protected:
 
     // Plays the running guide the way a player follows it: tap what the shown step points
     // at, or anywhere when it points at nothing, and wait while the chef walks or a dish
-    // cooks. Returns the number of steps seen; stops when the guide has ended.
+    // cooks. Each step shown is checked against what its text says it is about. Returns the
+    // number of steps seen; stops when the guide has ended.
     int followGuide(PKGamingScene* screen, const char* shotPrefix)
     {
         PKGuideManager* guides = PKGuideManager::getInstance();
@@ -94,8 +170,8 @@ protected:
                 seen = guides->getStepIndex();
                 ++steps;
                 runFrames(20); // the bubble slides in
-                char name[64];
-                std::snprintf(name, sizeof name, "%s_step%02d.png", shotPrefix, seen + 1);
+                char name[96];
+                std::snprintf(name, sizeof name, "%s/%s_step%02d.png", GetParam().folder, shotPrefix, seen + 1);
                 // Frames are drawn only for screenshots: drawing is most of a headless frame.
                 screen->setVisible(true);
                 runFrames(1);
@@ -104,12 +180,21 @@ protected:
                 if (step->kind != PKGuideStep::kStep) {
                     EXPECT_STREQ(step->text.c_str(), guides->getBubble()->getTextLabel()->getString());
                 }
+                const StepAim* aim = aimOfText(step->text);
+                std::string label = std::string(GetParam().folder) + " " + name + " \"" + step->text + "\"";
+                if (!aim) {
+                    ADD_FAILURE() << label << ": a step no tutorial has";
+                } else {
+                    bool named = std::strstr(getLocalizedString(aim->key), "%s") != nullptr;
+                    for (const std::string& fault : guidegeometry::faultsOfStep(screen, aim->aim, named, label))
+                        ADD_FAILURE() << fault;
+                }
             }
             if (step->target) {
                 const CCRect& r = step->target->touchRect;
                 tapAt(ccp(r.getMidX(), r.getMidY()));
             } else {
-                tapAt(ccp(640, 300));
+                tapAt(ccp(GetParam().width / 2.f, GetParam().height * 0.4f));
             }
             runFrames(3);
             if (!runningPlayScreen() || runningPlayScreen() != screen) break;
@@ -118,7 +203,7 @@ protected:
     }
 };
 
-TEST_F(TutorialScenario, LevelOneIsTheMakeFoodTutorialUntilItIsDone)
+TEST_P(TutorialScenario, LevelOneIsTheMakeFoodTutorialUntilItIsDone)
 {
     PKDataManager* data = PKDataManager::getInstance();
     ASSERT_EQ(1, data->getOpenLevel());
@@ -150,7 +235,7 @@ TEST_F(TutorialScenario, LevelOneIsTheMakeFoodTutorialUntilItIsDone)
     EXPECT_NE(nullptr, dynamic_cast<PKGamingModeFixedCustomer*>(replayed->getGamingMode()));
 }
 
-TEST_F(TutorialScenario, LevelTwoIsTheTrashAndTipBoardTutorialUntilItIsDone)
+TEST_P(TutorialScenario, LevelTwoIsTheTrashAndTipBoardTutorialUntilItIsDone)
 {
     PKDataManager* data = PKDataManager::getInstance();
     data->setAchievementFlag("MakeFood", true);
@@ -175,5 +260,11 @@ TEST_F(TutorialScenario, LevelTwoIsTheTrashAndTipBoardTutorialUntilItIsDone)
     ASSERT_NE(nullptr, replayed);
     EXPECT_NE(nullptr, dynamic_cast<PKGamingModeFixedCustomer*>(replayed->getGamingMode()));
 }
+
+// Test names: Classes/TutorialScenario.LevelOneIsTheMakeFoodTutorialUntilItIsDone/c960x640.
+INSTANTIATE_TEST_SUITE_P(Classes, TutorialScenario, ::testing::ValuesIn(kClasses),
+                         [](const ::testing::TestParamInfo<ScreenClass>& info) {
+                             return std::string("c") + info.param.folder;
+                         });
 
 } // namespace

@@ -484,6 +484,49 @@ TEST_F(LevelEndTest, VideoBonusOnlyForAVideoThatEndedWithItsReward)
     CVAds::getInstance()->setService(nullptr);
 }
 
+// The share offer lies under the first clear's rewards pop-up like the rest of the dialog: its
+// caption is dimmed with the page round it, not left bright as if it stood above the pop-up.
+TEST_F(LevelEndTest, ShareOfferIsDimmedUnderTheRewardsPopUp)
+{
+    installLevelEndDialogs();
+    data->setAchievementFlag("IntroOrganicMaterial", true);
+    PKGamingScene* screen = open(makeLevel());
+    ASSERT_NE(nullptr, screen);
+    PKGameResultInfo* won = result(3, 120, 3);
+    won->rewards = {{PKLevelReward::kCoin, 100}};
+    PKWinDialog* win = PKWinDialog::create(screen, won);
+    ASSERT_NE(nullptr, win);
+    screen->getLayoutRoot()->addChild(win, PKGamingScene::kZLevelEnd);
+    // How bright the brightest of the caption's box is (its lettering, or the page round it):
+    // the 95th percentile of the luminance there.
+    auto brightness = [&](CCNode* caption) {
+        CCRect box = CCRectApplyAffineTransform(
+            CCRect(0, 0, caption->getContentSize().width, caption->getContentSize().height),
+            caption->nodeToWorldTransform());
+        std::vector<unsigned char> rgba;
+        int width = 0, height = 0;
+        EXPECT_TRUE(runner().readFrame(rgba, width, height));
+        std::vector<double> lights;
+        for (int y = std::max(0, (int)box.getMinY()); y < std::min(height, (int)box.getMaxY()); ++y)
+            for (int x = std::max(0, (int)box.getMinX()); x < std::min(width, (int)box.getMaxX()); ++x) {
+                const unsigned char* p = &rgba[((size_t)(height - 1 - y) * width + x) * 4];
+                lights.push_back(0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2]);
+            }
+        if (lights.empty()) return 0.0;
+        std::sort(lights.begin(), lights.end());
+        return lights[lights.size() * 95 / 100];
+    };
+    runFrames(90);
+    ASSERT_NE(nullptr, childOf<PKRewardsDialog>(win)) << "the first clear's rewards";
+    CCNode* caption = win->getRightPage()->getChildByTag(PKWinDialog::kTagShareBonus);
+    ASSERT_NE(nullptr, caption);
+    const double under = brightness(caption);
+    childOf<PKRewardsDialog>(win)->removeFromParent();
+    runFrames(2);
+    const double free = brightness(caption);
+    EXPECT_LT(under, free * 0.8) << "under the pop-up " << under << ", without it " << free;
+}
+
 // The light video caption wraps differently per language: it stays wholly on its plate, and
 // the plate keeps off the share line.
 TEST_F(LevelEndTest, VideoCaptionStaysOnItsPlateInEveryLanguage)

@@ -6,6 +6,7 @@
 // the trash. Screenshots go to <build>/screens/play_<class>.png.
 
 #include "play_screen_support.h"
+#include "node_boxes.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -26,6 +27,8 @@
 #include "gameplay/PKCustomerOrderNode.h"
 #include "gameplay/PKCustomerSeat.h"
 #include "gameplay/PKMaterial.h"
+#include "gameplay/PKRole.h"
+#include "gameplay/PKTipBoard.h"
 #include "gameplay/PKTrash.h"
 #include "ui/PKItemBar.h"
 #include "ui/PKLoadingGameScene.h"
@@ -45,48 +48,7 @@ struct ScreenClass {
 
 const ScreenClass kClasses[] = {{"1280x720", 1280, 720}, {"1024x768", 1024, 768}, {"960x640", 960, 640}};
 
-// A node's box in world space.
-CCRect worldBox(CCNode* node)
-{
-    CCRect box(0, 0, node->getContentSize().width, node->getContentSize().height);
-    return CCRectApplyAffineTransform(box, node->nodeToWorldTransform());
-}
-
-CCRect unite(const CCRect& a, const CCRect& b)
-{
-    if (a.size.width <= 0 || a.size.height <= 0) return b;
-    if (b.size.width <= 0 || b.size.height <= 0) return a;
-    return a.unionWithRect(b);
-}
-
-// What a node draws, in world space: its visible pictures and texts (an order bubble draws its
-// pictures around its position, not in its content box; an armature's box follows its bones).
-CCRect drawnBox(CCNode* node)
-{
-    if (!node || !node->isVisible()) return CCRect();
-    const bool draws = dynamic_cast<extension::CCArmature*>(node) || dynamic_cast<CCSprite*>(node)
-        || dynamic_cast<CCLabelTTF*>(node);
-    CCRect box;
-    if (draws && node->getParent())
-        box = CCRectApplyAffineTransform(node->boundingBox(), node->getParent()->nodeToWorldTransform());
-    if (dynamic_cast<extension::CCArmature*>(node)) return box;
-    if (CCArray* children = node->getChildren())
-        for (CCObject* child : *children) box = unite(box, drawnBox(static_cast<CCNode*>(child)));
-    return box;
-}
-
-bool overlaps(const CCRect& a, const CCRect& b)
-{
-    return std::min(a.getMaxX(), b.getMaxX()) - std::max(a.getMinX(), b.getMinX()) > 0.5f
-        && std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY()) > 0.5f;
-}
-
-std::string describe(const CCRect& r)
-{
-    char text[96];
-    std::snprintf(text, sizeof text, "(%.0f, %.0f) %.0fx%.0f", r.origin.x, r.origin.y, r.size.width, r.size.height);
-    return text;
-}
+using namespace nodeboxes;
 
 class PlayScreenClassTest : public PlayScreenTest, public ::testing::WithParamInterface<ScreenClass> {
 protected:
@@ -145,6 +107,53 @@ protected:
         return o;
     }
 
+    // Level 3's play screen with its goal closed and four guests seated with the widest orders
+    // (a two-dish order among them), their bubbles up. Frames are not drawn meanwhile.
+    void seatWidestGuests(PKGamingScene* screen)
+    {
+        const ScreenClass& screenClass = GetParam();
+        // The picture counts only for the screenshot: the frames of the level before it are not drawn.
+        CCDirectorRenderer::setDrawingSkipped(true);
+        // The guests' first-time guides (two dishes, a grumpy guest) would cover the kitchen.
+        markPlayGuidesSeen();
+        runFrames(120);
+        // The goal dialog holds the level; a tap closes it.
+        tap(screenClass.width / 2.f, screenClass.height - 120.f);
+        runFrames(90);
+        PKGamingMode* mode = screen->getGamingMode();
+        ASSERT_NE(nullptr, mode);
+        const std::vector<PKCustomerSeat*>& seats = mode->getSeats();
+        ASSERT_FALSE(seats.empty());
+        const char* const guests[4][3] = {{"Salad", "Kid", nullptr},
+                                          {"Burger", "Lady", "Cola"},
+                                          {"Pancake", "Twins", nullptr},
+                                          {"Hot dog", "Grumpy", nullptr}};
+        // The level seats its own customers meanwhile: each leaves (a fade of 1.5 s), and the seat
+        // it frees takes the test's guest at once.
+        std::vector<PKCustomer*> seated(seats.size(), nullptr);
+        std::vector<PKCustomer*> leaving(seats.size(), nullptr);
+        auto allSeated = [&] {
+            return std::all_of(seated.begin(), seated.end(), [](PKCustomer* c) { return c != nullptr; });
+        };
+        for (int frame = 0; frame < 600 && !allSeated(); ++frame) {
+            for (size_t i = 0; i < seats.size() && i < 4; ++i) {
+                if (seated[i]) continue;
+                if (seats[i]->isFree()) {
+                    ASSERT_TRUE(seats[i]->seatCustomer(order(guests[i][0], guests[i][1], guests[i][2]), false, false))
+                        << i;
+                    seated[i] = seats[i]->getCustomer();
+                } else if (seats[i]->getCustomer() && seats[i]->getCustomer() != leaving[i]) {
+                    leaving[i] = seats[i]->getCustomer();
+                    seats[i]->releaseCustomer();
+                }
+            }
+            runFrames(1);
+        }
+        ASSERT_TRUE(allSeated());
+        runFrames(90);
+        CCDirectorRenderer::setDrawingSkipped(false);
+    }
+
     std::vector<std::unique_ptr<PKCustomerOrder>> orders;
 };
 
@@ -153,46 +162,10 @@ TEST_P(PlayScreenClassTest, KitchenAndHudFitWithoutCoveringEachOther)
     const ScreenClass& screenClass = GetParam();
     PKGamingScene* screen = playLevel(3);
     ASSERT_NE(nullptr, screen);
-    // The picture counts only for the screenshot: the frames of the level before it are not drawn.
-    CCDirectorRenderer::setDrawingSkipped(true);
-    // The guests' first-time guides (two dishes, a grumpy guest) would cover the kitchen.
-    markPlayGuidesSeen();
-    runFrames(120);
-    // The goal dialog holds the level; a tap closes it.
-    tap(screenClass.width / 2.f, screenClass.height - 120.f);
-    runFrames(90);
+    seatWidestGuests(screen);
+    if (HasFatalFailure()) return;
     PKGamingMode* mode = screen->getGamingMode();
-    ASSERT_NE(nullptr, mode);
     const std::vector<PKCustomerSeat*>& seats = mode->getSeats();
-    ASSERT_FALSE(seats.empty());
-    const char* const guests[4][3] = {{"Salad", "Kid", nullptr},
-                                      {"Burger", "Lady", "Cola"},
-                                      {"Pancake", "Twins", nullptr},
-                                      {"Hot dog", "Grumpy", nullptr}};
-    // The level seats its own customers meanwhile: each leaves (a fade of 1.5 s), and the seat
-    // it frees takes the test's guest at once.
-    std::vector<PKCustomer*> seated(seats.size(), nullptr);
-    std::vector<PKCustomer*> leaving(seats.size(), nullptr);
-    auto allSeated = [&] {
-        return std::all_of(seated.begin(), seated.end(), [](PKCustomer* c) { return c != nullptr; });
-    };
-    for (int frame = 0; frame < 600 && !allSeated(); ++frame) {
-        for (size_t i = 0; i < seats.size() && i < 4; ++i) {
-            if (seated[i]) continue;
-            if (seats[i]->isFree()) {
-                ASSERT_TRUE(seats[i]->seatCustomer(order(guests[i][0], guests[i][1], guests[i][2]), false, false))
-                    << i;
-                seated[i] = seats[i]->getCustomer();
-            } else if (seats[i]->getCustomer() && seats[i]->getCustomer() != leaving[i]) {
-                leaving[i] = seats[i]->getCustomer();
-                seats[i]->releaseCustomer();
-            }
-        }
-        runFrames(1);
-    }
-    ASSERT_TRUE(allSeated());
-    runFrames(90);
-    CCDirectorRenderer::setDrawingSkipped(false);
     runFrames(1);
     EXPECT_TRUE(screenshot(screenPath((std::string("play_") + screenClass.folder + ".png").c_str())));
 
@@ -252,6 +225,91 @@ TEST_P(PlayScreenClassTest, KitchenAndHudFitWithoutCoveringEachOther)
                 << screenClass.folder << ": " << bar.name << " " << describe(bar.rect) << " covers " << shown.name
                 << " " << describe(shown.rect);
     }
+}
+
+// Whether `a` is drawn before `b` (so that `b` covers it where they meet): at their first
+// differing ancestors, the lower z-order, then the earlier arrival, comes first.
+bool drawnBefore(CCNode* a, CCNode* b)
+{
+    auto chain = [](CCNode* node) {
+        std::vector<CCNode*> nodes;
+        for (; node; node = node->getParent()) nodes.insert(nodes.begin(), node);
+        return nodes;
+    };
+    std::vector<CCNode*> pa = chain(a), pb = chain(b);
+    size_t i = 0;
+    while (i < pa.size() && i < pb.size() && pa[i] == pb[i]) ++i;
+    if (i == pa.size() || i == pb.size()) return i == pa.size(); // a parent draws before its children
+    if (pa[i]->getZOrder() != pb[i]->getZOrder()) return pa[i]->getZOrder() < pb[i]->getZOrder();
+    return pa[i]->getOrderOfArrival() < pb[i]->getOrderOfArrival();
+}
+
+// Drawing order of the kitchen: the chef walks in front of the recipe board (on his way to the
+// trash he passes it); standing at any item's point his hat covers no customer's order bubble;
+// a ware's cooking clock sits on the ware, not on the chef standing at it.
+TEST_P(PlayScreenClassTest, ChefInFrontOfTheRecipeBoardUnderOrderBubblesAndClocksOnTheirWares)
+{
+    const ScreenClass& screenClass = GetParam();
+    PKGamingScene* screen = playLevel(3);
+    ASSERT_NE(nullptr, screen);
+    seatWidestGuests(screen);
+    if (HasFatalFailure()) return;
+    PKGamingMode* mode = screen->getGamingMode();
+    PKRole* chef = mode->getRole();
+    ASSERT_NE(nullptr, chef);
+
+    for (CCNode* part : {screen->getTipBoardImage(), static_cast<CCNode*>(screen->getFoodTipBoard()),
+                         screen->getLayoutRoot()->getChildByTag(PKGamingScene::kTagTipBar)}) {
+        ASSERT_NE(nullptr, part);
+        EXPECT_TRUE(drawnBefore(part, chef)) << screenClass.folder << ": the chef walks behind the recipe board";
+    }
+
+    std::vector<PKReachableItem*> items;
+    for (auto& [key, material] : mode->getMaterials()) items.push_back(material);
+    for (auto& [id, ware] : *mode->getCookingWares()) items.push_back(ware);
+    for (PKCustomerSeat* seat : mode->getSeats()) items.push_back(seat);
+    if (mode->getTrash()) items.push_back(mode->getTrash());
+    const CCPoint home = chef->getPosition();
+    CCSprite* clockFace = CCSprite::create("CookingWare/clock/ck_work_clock.png");
+    ASSERT_NE(nullptr, clockFace);
+    int bubbles = 0, clocks = 0;
+    for (PKReachableItem* item : items) {
+        PKNodeLayout* point = screen->getRolePoint(item->getTargetName());
+        ASSERT_NE(nullptr, point) << item->getTargetName();
+        chef->setPosition(point->position);
+        const CCRect body = drawnBox(chef);
+        const std::string at = std::string(screenClass.folder) + ": the chef at " + item->getTargetName() + " ("
+            + item->getKeyName() + ") " + describe(body);
+        const auto& seats = mode->getSeats();
+        for (size_t i = 0; i < seats.size(); ++i) {
+            PKCustomer* customer = seats[i]->getCustomer();
+            if (!customer || !customer->getOrderNode() || !drawnBefore(customer->getOrderNode(), chef)) continue;
+            CCRect bubble = drawnBox(customer->getOrderNode());
+            ++bubbles;
+            EXPECT_FALSE(overlaps(body, bubble))
+                << at << " covers the order bubble of seat " << i + 1 << " " << describe(bubble);
+        }
+        auto* ware = dynamic_cast<PKCookingWare*>(item);
+        if (!ware || !ware->getClockSlot()) continue;
+        ++clocks;
+        const CCSize face = clockFace->getContentSize();
+        const CCPoint slot = ware->getClockSlot()->position;
+        CCRect clock = CCRectApplyAffineTransform(
+            CCRect(slot.x - face.width / 2, slot.y - face.height / 2, face.width, face.height),
+            ware->nodeToWorldTransform());
+        CCPoint centre(clock.getMidX(), clock.getMidY());
+        CCRect wareBox = drawnBox(ware);
+        EXPECT_TRUE(wareBox.containsPoint(centre))
+            << screenClass.folder << ": the clock of " << item->getKeyName() << " " << describe(clock)
+            << " is off its ware " << describe(wareBox);
+        if (drawnBefore(chef, ware)) {
+            EXPECT_FALSE(body.containsPoint(centre))
+                << at << ": the clock of " << item->getKeyName() << " " << describe(clock) << " sits on him";
+        }
+    }
+    chef->setPosition(home);
+    EXPECT_GT(bubbles, 0) << "no order bubble was looked at";
+    EXPECT_GT(clocks, 0) << "no cooking clock was looked at";
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreenClasses, PlayScreenClassTest, ::testing::ValuesIn(kClasses),
