@@ -8,7 +8,8 @@
 // (lay out, make the quads, send new glyphs to GL); "main CPU" the main thread's CPU time
 // for the whole frame up to the read-back (text changes, label pictures painted and sent,
 // quads submitted). "draws" are the last frame's draw calls, "pages" the label cache's
-// textures holding the row's outlined and shadowed labels' pictures. A busy machine disturbs the CPU figures much less than the wall time.
+// textures holding the row's outlined and shadowed labels' pictures. A busy machine disturbs
+// the CPU figures much less than the wall time.
 //
 // Usage: labels_bench [--frames N] [--seconds S] [--rounds R] [--count 200]
 //                     [--resources DIR]   (default: ../Resources next to the binary)
@@ -29,8 +30,8 @@
 #include "base/CCAutoreleasePool.h"
 #include "director/CCDirector.h"
 #include "label/CCFontRegistry.h"
-#include "label/CCLabelCache.h"
 #include "label/CCLabelBMFont.h"
+#include "label/CCLabelCache.h"
 #include "label/CCLabelTTF.h"
 #include "nodes/CCNode.h"
 #include "platform/CCEGLView.h"
