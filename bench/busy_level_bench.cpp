@@ -11,7 +11,8 @@
 //                    [--culling on|clip|off]
 // --overdraw adds the screens of area drawn per frame; --culling as in map_bench (on: quads
 // off screen and quads hidden under later opaque ones left out; clip: only those off screen).
-// --opaque-rgb off keeps opaque pictures with their alpha channel (RGBA8888), for comparison.
+// --opaque-rgb off keeps opaque pictures with their alpha channel (RGBA8888), for comparison;
+// 565 stores them as RGB565 instead of RGB888.
 #include <GLES2/gl2.h>
 
 #include <chrono>
@@ -64,8 +65,10 @@ int main(int argc, char** argv)
         if (!std::strcmp(argv[i], "--resources")) resources = argv[i + 1];
         if (!std::strcmp(argv[i], "--screenshot")) screenshotPath = argv[i + 1];
         if (!std::strcmp(argv[i], "--culling")) culling = argv[i + 1];
-        if (!std::strcmp(argv[i], "--opaque-rgb"))
+        if (!std::strcmp(argv[i], "--opaque-rgb")) {
             CCTexture2D::setOpaqueImagesWithoutAlpha(std::strcmp(argv[i + 1], "off") != 0);
+            CCTexture2D::setOpaqueImagesAs565(std::strcmp(argv[i + 1], "565") == 0);
+        }
     }
     if (culling != "on" && culling != "clip" && culling != "off") {
         std::fprintf(stderr, "busy_level_bench: --culling takes on, clip or off\n");
@@ -165,7 +168,10 @@ int main(int argc, char** argv)
                 frames, mode->getAllCustomers().size(), working, mode->getCookingWares()->size());
     std::printf("frame time   p50 %.3f ms  p95 %.3f ms\n", bench::percentile(frameMs, 0.5),
                 bench::percentile(frameMs, 0.95));
-    std::printf("opaque pictures %s\n", CCTexture2D::opaqueImagesWithoutAlpha() ? "RGB888" : "RGBA8888");
+    std::printf("opaque pictures %s\n",
+                CCTexture2D::opaqueImagesAs565()              ? "RGB565"
+                    : CCTexture2D::opaqueImagesWithoutAlpha() ? "RGB888"
+                                                              : "RGBA8888");
     if (overdraw)
         std::printf("overdraw     %.2f screens drawn per frame (culling %s)\n", bench::mean(screens), culling.c_str());
     std::printf("mode update  p50 %.4f ms  p95 %.4f ms  mean %.4f ms\n", bench::percentile(driver->updateMs, 0.5),

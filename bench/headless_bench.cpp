@@ -87,6 +87,7 @@ int main(int argc, char** argv)
     double peakMb = 0;
     auto texturesMb = [] { return CCTextureCache::sharedTextureCache()->totalTextureBytes() / 1048576.0; };
     std::vector<std::pair<double, double>> roundsMb; // resident, textures: before the rounds, after each
+    const char* roundsError = nullptr;
     {
         bench::HeadlessGame game("headless-bench");
         if (!game.start(resources)) return 1;
@@ -114,7 +115,11 @@ int main(int argc, char** argv)
         code = runner.run(app, frames);
         peakMb = statusMb("VmHWM");
         runner.loop().onFrameDrawn = nullptr;
+        // A run too short for the map: the rounds start once it is up.
+        for (int i = 0; mapRounds > 0 && !PKMapScene::getRunningMap() && i < 200 && !runner.loop().hasQuit(); ++i)
+            runner.runFrames(5);
         PKMapScene* map = PKMapScene::getRunningMap();
+        if (mapRounds > 0 && !map) roundsError = "the map never came on screen";
         if (mapRounds > 0 && map) {
             roundsMb.emplace_back(statusMb("VmRSS"), texturesMb());
             for (int round = 0; round < mapRounds; ++round) {
@@ -152,7 +157,12 @@ int main(int argc, char** argv)
                     roundsMb[0].first, roundsMb[0].second);
         for (size_t i = 1; i < roundsMb.size(); ++i)
             std::printf(", round %zu %.0f / %.1f", i, roundsMb[i].first, roundsMb[i].second);
-        std::printf("; growth after the last %+.1f MB\n", roundsMb.back().first - roundsMb[0].first);
+        // The first round is the first visit of the other two maps: later rounds should end
+        // where it did.
+        std::printf("; after the last %+.1f MB against before, %+.1f MB against round 1\n",
+                    roundsMb.back().first - roundsMb[0].first, roundsMb.back().first - roundsMb[1].first);
+    } else if (roundsError) {
+        std::printf("  rounds of the three maps not run: %s\n", roundsError);
     }
     return code;
 }

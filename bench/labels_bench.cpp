@@ -7,7 +7,9 @@
 // threads included); "text CPU" the main thread's CPU time for the text changes alone
 // (lay out, make the quads, send new glyphs to GL); "main CPU" the main thread's CPU time
 // for the whole frame up to the read-back (text changes, label pictures painted and sent,
-// quads submitted). A busy machine disturbs the CPU figures much less than the wall time.
+// quads submitted). "draws" are the last frame's draw calls, "pages" the label cache's
+// textures holding the row's outlined and shadowed labels' pictures. A busy machine disturbs
+// the CPU figures much less than the wall time.
 //
 // Usage: labels_bench [--frames N] [--seconds S] [--rounds R] [--count 200]
 //                     [--resources DIR]   (default: ../Resources next to the binary)
@@ -29,6 +31,7 @@
 #include "director/CCDirector.h"
 #include "label/CCFontRegistry.h"
 #include "label/CCLabelBMFont.h"
+#include "label/CCLabelCache.h"
 #include "label/CCLabelTTF.h"
 #include "nodes/CCNode.h"
 #include "platform/CCEGLView.h"
@@ -212,8 +215,8 @@ int main(int argc, char** argv)
     std::printf("labels_bench: %dx%d, %d labels, GL back-end %s (%s)\n", kWidth, kHeight, options.count,
                 view->getBackendName(), (const char*)glGetString(GL_RENDERER));
     std::printf("fonts: %s\n\n", gameFonts ? ("game font map in " + resources).c_str() : "system fonts");
-    std::printf("%-44s  %10s  %8s  %6s  %10s  %14s  %12s\n", "labels", "ms/frame", "fps", "draws", "CPU ms",
-                "text CPU ms", "main CPU ms");
+    std::printf("%-44s  %10s  %8s  %6s  %6s  %10s  %14s  %12s\n", "labels", "ms/frame", "fps", "draws", "pages",
+                "CPU ms", "text CPU ms", "main CPU ms");
 
     const char* font = "Microsoft YaHei";
     // The dialog look: cream text, a grey outline and a soft shadow below.
@@ -256,6 +259,8 @@ int main(int argc, char** argv)
 
     for (const Row& row : rows) {
         if (!options.only.empty() && std::string(row.name).find(options.only) == std::string::npos) continue;
+        // Every row starts with an empty label cache, as a fresh game does.
+        CCLabelCache::purgeSharedLabelCache();
         Scene scene(options.count, row.make, row.text);
         for (int i = 0; i < 3; ++i) scene.frame(); // warm-up: glyph caches, shaders, buffers
         scene.takeTextMs();
@@ -270,8 +275,9 @@ int main(int argc, char** argv)
             mainMs.push_back(scene.takeMainMs());
         }
         double m = rounds.wallMs();
-        std::printf("%-44s  %10.2f  %8.1f  %6u  %10.2f  %14.2f  %12.2f\n", row.name, m, 1000.0 / m, scene.draws(),
-                    rounds.cpuMs(), bench::median(textMs), bench::median(mainMs));
+        std::printf("%-44s  %10.2f  %8.1f  %6u  %6d  %10.2f  %14.2f  %12.2f\n", row.name, m, 1000.0 / m, scene.draws(),
+                    CCLabelCache::sharedLabelCache()->pageCount(), rounds.cpuMs(), bench::median(textMs),
+                    bench::median(mainMs));
         std::fflush(stdout);
     }
 

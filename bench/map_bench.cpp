@@ -8,7 +8,8 @@
 // --culling: on leaves out quads off screen and quads hidden under later opaque ones; clip
 //   only those off screen (the path before hidden quads were left out); off draws everything.
 // --overdraw: screens of area drawn per frame (mean, max).
-// --opaque-rgb off: opaque pictures kept with their alpha channel (RGBA8888), for comparison.
+// --opaque-rgb off: opaque pictures kept with their alpha channel (RGBA8888), for comparison;
+//   565: stored as RGB565 instead of RGB888.
 // --compare: every scroll step is drawn twice, with culling on and with clip only, one after
 //   the other; the CPU per frame of each and their ratio come from the same run.
 #include <GLES2/gl2.h>
@@ -74,8 +75,10 @@ int main(int argc, char** argv)
         if (!std::strcmp(argv[i], "--step")) step = std::max(1.f, (float)std::atof(argv[i + 1]));
         if (!std::strcmp(argv[i], "--resources")) resources = argv[i + 1];
         if (!std::strcmp(argv[i], "--culling")) culling = argv[i + 1];
-        if (!std::strcmp(argv[i], "--opaque-rgb"))
+        if (!std::strcmp(argv[i], "--opaque-rgb")) {
             CCTexture2D::setOpaqueImagesWithoutAlpha(std::strcmp(argv[i + 1], "off") != 0);
+            CCTexture2D::setOpaqueImagesAs565(std::strcmp(argv[i + 1], "565") == 0);
+        }
     }
     if (culling != "on" && culling != "clip" && culling != "off") {
         std::fprintf(stderr, "map_bench: --culling takes on, clip or off\n");
@@ -151,7 +154,10 @@ int main(int argc, char** argv)
     std::printf("  frames          %zu in %.2f s\n", all.size(), totalS);
     std::printf("  frame time      p50 %.2f ms, p95 %.2f ms, max %.2f ms\n", percentile(all, 0.5),
                 percentile(all, 0.95), percentile(all, 1.0));
-    std::printf("  opaque pictures %s\n", CCTexture2D::opaqueImagesWithoutAlpha() ? "RGB888" : "RGBA8888");
+    std::printf("  opaque pictures %s\n",
+                CCTexture2D::opaqueImagesAs565()              ? "RGB565"
+                    : CCTexture2D::opaqueImagesWithoutAlpha() ? "RGB888"
+                                                              : "RGBA8888");
     std::printf("  frame CPU       mean %.2f ms, p50 %.2f ms (every thread)\n", mean(cpu), percentile(cpu, 0.5));
     std::printf("  draw calls      mean %.1f per frame (culling %s)\n", mean(draws), compare ? "on" : culling.c_str());
     if (overdraw)

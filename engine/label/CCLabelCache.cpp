@@ -15,6 +15,8 @@ namespace cocos2d {
 
 namespace {
 
+// A page keeps this share of its rows (its top) for its own labels that outgrow their slots.
+const int kReserveShare = 16;
 // Room for a text that grows by a character or two.
 const int kSlackX = 24;
 const int kSlackY = 4;
@@ -96,7 +98,7 @@ unsigned long CCLabelCache::totalBytes() const
     return bytes;
 }
 
-bool CCLabelCache::makeTexture(Page& page, int width, int height)
+CCTexture2D* CCLabelCache::newPageTexture(int width, int height)
 {
     // Left undefined: every slot is written whole, its transparent border included, before
     // anything samples it (and memory is only taken for the slots in use).
@@ -104,19 +106,70 @@ bool CCLabelCache::makeTexture(Page& page, int width, int height)
     if (!texture->initWithData(nullptr, kCCTexture2DPixelFormat_RGBA8888, (unsigned)width, (unsigned)height,
                                CCSize((float)width, (float)height))) {
         texture->release();
-        return false;
+        return nullptr;
     }
     texture->setHasPremultipliedAlpha(true);
+    return texture;
+}
+
+void CCLabelCache::replaceTexture(Page& page, CCTexture2D* texture, int width, int height)
+{
     if (page.texture) {
-        // Queued quads still sample the old texture.
+        // Queued quads still sample the old texture, with texture coordinates of its size.
         CCQuadBatcher::flush();
         page.texture->release();
     }
     page.texture = texture;
     page.width = width;
     page.height = height;
+}
+
+bool CCLabelCache::makeTexture(Page& page, int width, int height)
+{
+    CCTexture2D* texture = newPageTexture(width, height);
+    if (!texture) return false;
+    replaceTexture(page, texture, width, height);
     reset(page);
     return true;
+}
+
+bool CCLabelCache::grow(Page& page, int width, int height)
+{
+    CCTexture2D* texture = newPageTexture(width, height);
+    if (!texture) return false;
+    if (!copyTexels(*page.texture, *texture, page.width, page.height)) {
+        // Without the copy the pictures are painted again.
+        replaceTexture(page, texture, width, height);
+        reset(page);
+        return true;
+    }
+    // The slots keep their texels. Shelves go on across the wider page; what lies right of the
+    // finished shelves stays unused.
+    replaceTexture(page, texture, width, height);
+    m_full = false;
+    return true;
+}
+
+bool CCLabelCache::copyTexels(CCTexture2D& from, CCTexture2D& to, int width, int height)
+{
+    // Whatever a flush draws next must see the texels where they were.
+    CCQuadBatcher::flush();
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    while (glGetError() != GL_NO_ERROR) {}
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, from.getName(), 0);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (ok) {
+        ccGLBindTexture2DForUpdate(to.getName());
+        glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, width, height);
+        ok = glGetError() == GL_NO_ERROR;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, (GLuint)previous);
+    glDeleteFramebuffers(1, &framebuffer);
+    return ok;
 }
 
 void CCLabelCache::reset(Page& page)
@@ -129,7 +182,7 @@ void CCLabelCache::reset(Page& page)
     m_full = false;
 }
 
-bool CCLabelCache::cut(Page& page, int pageIndex, int width, int height, Slot& out)
+bool CCLabelCache::cut(Page& page, int pageIndex, int width, int height, Slot& out, bool intoReserve)
 {
     // A transparent texel around each slot, so a scaled label samples nothing of its
     // neighbours.
@@ -143,7 +196,8 @@ bool CCLabelCache::cut(Page& page, int pageIndex, int width, int height, Slot& o
         shelfHeight = 0;
         x = 0;
     }
-    if (y + h > page.height) return false;
+    // The top rows are kept for the page's own labels that outgrow their slots.
+    if (y + h > page.height - (intoReserve ? 0 : page.height / kReserveShare)) return false;
     out.x = x + 1;
     out.y = y + 1;
     out.capacityW = capacityW;
@@ -168,6 +222,12 @@ bool CCLabelCache::allocate(int width, int height, Slot& out)
             return false;
         }
     }
+    // A label that outgrew its slot (or whose page started over) stays on its page while
+    // there is room: scenes draw their labels in the same order every frame, so labels drawn
+    // one after another keep sharing pages and their quads keep batching.
+    const size_t home = (size_t)out.page;
+    if (out.generation != 0 && home < m_pages.size() && cut(m_pages[home], (int)home, width, height, out, true))
+        return true;
     for (size_t i = 0; i < m_pages.size(); ++i)
         if (cut(m_pages[i], (int)i, width, height, out)) return true;
     // No room: a page whose pictures have been drawn long enough starts over ...
@@ -177,10 +237,10 @@ bool CCLabelCache::allocate(int width, int height, Slot& out)
         reset(page);
         return cut(page, (int)i, width, height, out);
     }
-    // ... else the first page grows (its pictures painted again) ...
+    // ... else the first page grows (its pictures kept) ...
     Page& first = m_pages.front();
     if (first.width < largest || first.height < largest) {
-        if (!makeTexture(first, std::min(first.width * 2, largest), std::min(first.height * 2, largest))) return false;
+        if (!grow(first, std::min(first.width * 2, largest), std::min(first.height * 2, largest))) return false;
         return allocate(width, height, out);
     }
     // ... else pictures in use get another page, while there may be one.

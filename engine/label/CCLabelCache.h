@@ -18,8 +18,11 @@ class CCTexture2D;
 // are cut from shelves and never freed one by one. When every page is full, a page whose
 // pictures have been drawn often enough since it last started starts over (its slots
 // dropped, generation() changes); when they are all fresh (in use now) the first page grows,
-// up to a limit, then another page is added, up to a limit, and past that store() fails and
-// the labels that do not fit draw their layers.
+// up to a limit, its pictures copied over (its labels keep their slots, so a scene's labels
+// stay on pages in their drawing order: one draw per page), then another page is added, up to
+// a limit, and past that store() fails and the labels that do not fit draw their layers.
+// A label whose picture outgrows its slot gets another on its own page while there is room
+// (each page keeps a few rows for that), so it does not break its neighbours' batch.
 // Main thread only.
 class CCLabelCache {
 public:
@@ -87,11 +90,20 @@ private:
     };
 
     CCLabelCache() = default;
-    // A new transparent texture of that size for the page (every slot of it dropped); false
-    // without a GL context or when the texture cannot be made.
+    // A new texture of that size for the page (every slot of it dropped); false without a GL
+    // context or when the texture cannot be made.
     bool makeTexture(Page& page, int width, int height);
-    // Room on the page's shelves, without dropping anything.
-    bool cut(Page& page, int pageIndex, int width, int height, Slot& out);
+    // A larger texture for the page with its slots kept (copied over; painted again when
+    // the copy cannot be made).
+    bool grow(Page& page, int width, int height);
+    static CCTexture2D* newPageTexture(int width, int height);
+    void replaceTexture(Page& page, CCTexture2D* texture, int width, int height);
+    // Copies the texels [0, width) x [0, height) of one texture into the other (through a
+    // framebuffer); false when GL cannot.
+    static bool copyTexels(CCTexture2D& from, CCTexture2D& to, int width, int height);
+    // Room on the page's shelves, without dropping anything; the rows kept for the page's own
+    // labels only intoReserve.
+    bool cut(Page& page, int pageIndex, int width, int height, Slot& out, bool intoReserve = false);
     bool allocate(int width, int height, Slot& out);
     void reset(Page& page);
     // Sends m_rows (w x h, rows going up) to that rectangle of the page.

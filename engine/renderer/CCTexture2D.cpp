@@ -15,6 +15,7 @@ namespace {
 
 CCTexture2DPixelFormat g_defaultAlphaPixelFormat = kCCTexture2DPixelFormat_Default;
 bool g_opaqueImagesWithoutAlpha = true;
+bool g_opaqueImagesAs565 = false;
 
 // Repacks 8-bit RGB(A) pixels into the target format. Sources without alpha count as opaque.
 std::vector<unsigned char> convertPixels(const unsigned char* src, bool srcAlpha, size_t count,
@@ -201,8 +202,11 @@ bool CCTexture2D::initWithImage(CCImage* image)
     unsigned int w = image->getWidth(), h = image->getHeight();
     bool hasAlpha = image->hasAlpha();
     CCTexture2DPixelFormat format;
-    if (hasAlpha && image->isOpaque() && g_opaqueImagesWithoutAlpha
+    if (g_opaqueImagesAs565 && (!hasAlpha || image->isOpaque())
         && g_defaultAlphaPixelFormat == kCCTexture2DPixelFormat_RGBA8888)
+        format = kCCTexture2DPixelFormat_RGB565;
+    else if (hasAlpha && image->isOpaque() && g_opaqueImagesWithoutAlpha
+             && g_defaultAlphaPixelFormat == kCCTexture2DPixelFormat_RGBA8888)
         // Every pixel opaque: the alpha channel says nothing, and the texture is a quarter
         // smaller without it. Drawn, it looks exactly the same.
         format = kCCTexture2DPixelFormat_RGB888;
@@ -328,6 +332,10 @@ void CCTexture2D::setDefaultAlphaPixelFormat(CCTexture2DPixelFormat format) { g_
 CCTexture2DPixelFormat CCTexture2D::defaultAlphaPixelFormat() { return g_defaultAlphaPixelFormat; }
 
 void CCTexture2D::setOpaqueImagesWithoutAlpha(bool on) { g_opaqueImagesWithoutAlpha = on; }
+
+void CCTexture2D::setOpaqueImagesAs565(bool on) { g_opaqueImagesAs565 = on; }
+
+bool CCTexture2D::opaqueImagesAs565() { return g_opaqueImagesAs565; }
 
 bool CCTexture2D::opaqueImagesWithoutAlpha() { return g_opaqueImagesWithoutAlpha; }
 

@@ -61,6 +61,9 @@ public:
     // Whether images with an alpha channel but every pixel opaque are stored as RGB888 (on by
     // default); off for comparisons.
     static void setOpaqueImagesWithoutAlpha(bool on);
+    // Whether opaque images are stored as RGB565 (off by default); for comparisons.
+    static void setOpaqueImagesAs565(bool on);
+    static bool opaqueImagesAs565();
     static bool opaqueImagesWithoutAlpha();
     static void PVRImagesHavePremultipliedAlpha(bool haveAlphaPremultiplied) {}
 

@@ -235,6 +235,20 @@ TEST_F(GLRenderTest, PixelFormatsKeepTheirColour)
     CCTexture2D::setOpaqueImagesWithoutAlpha(true);
 }
 
+TEST_F(GLRenderTest, OpaqueImagesAs565ForComparisonsLeaveSeeThroughOnesAlone)
+{
+    CCTexture2D::setOpaqueImagesAs565(true);
+    CCTexture2D* opaque = texture(3, 1, {200, 100, 50, 255, 200, 100, 50, 255, 200, 100, 50, 255});
+    CCTexture2D* seeThrough = texture(3, 1, {200, 100, 50, 255, 200, 100, 50, 128, 200, 100, 50, 255});
+    CCTexture2D::setOpaqueImagesAs565(false);
+    EXPECT_EQ(opaque->getPixelFormat(), kCCTexture2DPixelFormat_RGB565);
+    EXPECT_TRUE(opaque->isOpaque());
+    EXPECT_EQ(seeThrough->getPixelFormat(), kCCTexture2DPixelFormat_RGBA8888);
+    clear(0, 0, 0, 1);
+    opaque->drawInRect(CCRect(0, 0, 256, 256));
+    EXPECT_TRUE(colorNear(pixel(128, 128), {200, 100, 50, 255}, 8));
+}
+
 TEST_F(GLRenderTest, OpaqueImagesWithAlphaAreStoredWithoutItAndDrawTheSame)
 {
     // Texels of every kind of channel value, opaque; and the same with one texel see-through.

@@ -458,7 +458,7 @@ TEST_F(LabelTTFRender, LabelCacheSlotsGrowAndPagesStartOverOnlyWhenUsed)
     EXPECT_FALSE(slot.x == first.x && slot.y == first.y);
     EXPECT_TRUE(cache->isValid(first));
 
-    // Filled with pictures in use, the first page grows (its slots dropped) up to its limit,
+    // Filled with pictures in use, the first page grows (its slots kept) up to its limit,
     // then more pages come, up to theirs; then the cache refuses more and drops nothing.
     std::vector<CCLabelCache::Slot> slots;
     for (CCLabelCache::Slot fresh; cache->store(picture.data(), 300, 60, fresh); fresh = CCLabelCache::Slot()) {
@@ -466,14 +466,18 @@ TEST_F(LabelTTFRender, LabelCacheSlotsGrowAndPagesStartOverOnlyWhenUsed)
         ASSERT_LT(slots.size(), 100000u);
     }
     EXPECT_GT(cache->width(0), firstWidth);
-    EXPECT_FALSE(cache->isValid(first));
+    EXPECT_TRUE(cache->isValid(first));
+    // Full for new pictures, a page still has rows for its own labels that outgrow their
+    // slots: such a label stays on its page.
+    CCLabelCache::Slot grown = first;
+    ASSERT_TRUE(cache->store(picture.data(), 200, 50, grown));
+    EXPECT_EQ(grown.page, 0);
+    EXPECT_FALSE(grown.x == first.x && grown.y == first.y);
     EXPECT_EQ(cache->pageCount(), CCLabelCache::kMaxPages);
     for (int page = 1; page < cache->pageCount(); ++page) EXPECT_EQ(cache->width(page), CCLabelCache::kPageSize);
-    // Slots stored before the first page grew are gone; the later ones on it are kept.
-    std::vector<CCLabelCache::Slot> kept;
-    for (const CCLabelCache::Slot& s : slots)
-        if (cache->isValid(s)) kept.push_back(s);
-    slots = kept;
+    // Slots stored before the first page grew are kept, on the first page.
+    for (const CCLabelCache::Slot& s : slots) ASSERT_TRUE(cache->isValid(s));
+    EXPECT_EQ(slots.front().page, 0);
     const CCLabelCache::Slot onFirstPage = slots.front();
     const CCLabelCache::Slot last = slots.back();
     ASSERT_TRUE(cache->isValid(last));
@@ -507,35 +511,53 @@ TEST_F(LabelTTFRender, LabelCacheSlotsGrowAndPagesStartOverOnlyWhenUsed)
 TEST_F(LabelTTFRender, ManyDecoratedLabelsDrawOncePerLabelCachePage)
 {
     // More outlined and shadowed labels than one page holds: each still draws its one quad
-    // from its picture, and the frame costs a draw per page, not per label; it looks as their
-    // layers do (on whole pixels the two differ by rounding only).
-    CCLabelCache::purgeSharedLabelCache();
-    const int count = 240;
-    for (int i = 0; i < count; ++i) {
-        std::string text = "Coins " + std::to_string(1000000 + i * 7919) + " of " + std::to_string(i);
-        CCLabelTTF* label
-            = place(CCLabelTTF::create(text.c_str(), "Arial", 40), (float)(i % 7) * 9 - 40, (float)(i % 23) * 9);
-        label->setFontFillColor(ccc3(254, 248, 219));
-        label->enableStroke(ccc3(166, 40, 40), 2);
-        label->enableShadow(CCSize(2, -4), 255, 3);
-    }
-    const Rgba blue = {60, 90, 200, 255};
-    // The first frames paint the pictures (the first page grows on the way).
-    for (int i = 0; i < 3; ++i) draw(blue);
-    ccResetNumberOfDraws();
-    Bitmap picture = draw(blue);
-    CCLabelCache* cache = CCLabelCache::sharedLabelCache();
-    ASSERT_GE(cache->pageCount(), 2);
-    // The labels painted before the first page grew went to a later page: the scene's order
-    // crosses from one page to another once more than there are pages, no more.
-    EXPECT_LE(ccGetNumberOfDraws(), (unsigned int)cache->pageCount() + 1);
+    // from its picture, and the frame costs a draw per page, not per label or per change of
+    // page along the drawing order (the labels painted before the first page grew keep their
+    // pictures on it); it looks as their layers do (on whole pixels the two differ by
+    // rounding only, which adds up where many labels lie over one another).
+    struct Case {
+        int count;
+        int fontSize;
+        int minPages;
+        int worstDifference;
+    };
+    for (const Case& c : {Case {240, 40, 2, 3}, Case {800, 24, 2, 4}}) {
+        SCOPED_TRACE(c.count);
+        CCLabelCache::purgeSharedLabelCache();
+        m_root->removeAllChildren();
+        std::vector<CCLabelTTF*> labels;
+        for (int i = 0; i < c.count; ++i) {
+            std::string text = "Coins " + std::to_string(1000000 + i * 7919) + " of " + std::to_string(i);
+            CCLabelTTF* label = place(CCLabelTTF::create(text.c_str(), "Arial", (float)c.fontSize),
+                                      (float)(i % 7) * 9 - 40, (float)(i % 23) * 9);
+            label->setFontFillColor(ccc3(254, 248, 219));
+            label->enableStroke(ccc3(166, 40, 40), 2);
+            label->enableShadow(CCSize(2, -4), 255, 3);
+            labels.push_back(label);
+        }
+        const Rgba blue = {60, 90, 200, 255};
+        // The first frames paint the pictures (the first page grows on the way).
+        for (int i = 0; i < 3; ++i) draw(blue);
+        ccResetNumberOfDraws();
+        draw(blue);
+        CCLabelCache* cache = CCLabelCache::sharedLabelCache();
+        ASSERT_GE(cache->pageCount(), c.minPages);
+        EXPECT_EQ(ccGetNumberOfDraws(), (unsigned int)cache->pageCount());
+        // Texts grown past their slots keep their labels on their pages.
+        for (int i = 0; i < c.count; i += 40)
+            labels[(size_t)i]->setString((std::string(labels[(size_t)i]->getString()) + " and more").c_str());
+        draw(blue);
+        ccResetNumberOfDraws();
+        Bitmap picture = draw(blue);
+        EXPECT_EQ(ccGetNumberOfDraws(), (unsigned int)cache->pageCount());
 
-    CCLabelCache::setEnabled(false);
-    Bitmap layers = draw(blue);
-    CCLabelCache::setEnabled(true);
-    int worst = 0;
-    for (size_t i = 0; i < picture.data().size(); ++i)
-        worst = std::max(worst, std::abs(picture.data()[i] - layers.data()[i]));
-    EXPECT_LE(worst, 3);
+        CCLabelCache::setEnabled(false);
+        Bitmap layers = draw(blue);
+        CCLabelCache::setEnabled(true);
+        int worst = 0;
+        for (size_t i = 0; i < picture.data().size(); ++i)
+            worst = std::max(worst, std::abs(picture.data()[i] - layers.data()[i]));
+        EXPECT_LE(worst, c.worstDifference);
+    }
     CCLabelCache::purgeSharedLabelCache();
 }
