@@ -540,8 +540,9 @@ void PKStartDialog::onShowFinished()
             m_bookmarkWidth = size.width * m_recipeBookmark->getScaleX();
             m_buttons->addChild(m_recipeBookmark, 2, kTagRecipeBookmark);
             int language = getGameLanguage();
-            if (language == kGameLanguageSimplifiedChinese || language == kGameLanguageTraditionalChinese
-                || language == kGameLanguageJapanese) {
+            const bool verticalCaption = language == kGameLanguageSimplifiedChinese
+                || language == kGameLanguageTraditionalChinese || language == kGameLanguageJapanese;
+            if (verticalCaption) {
                 CCLabelTTF* caption = PKLabelFactory::createButtonLabel(getLocalizedString("start_title_Recipes"), 34);
                 caption->setDimensions(CCSize(40, 150));
                 caption->setVerticalAlignment(kCCVerticalTextAlignmentCenter);
@@ -555,7 +556,8 @@ void PKStartDialog::onShowFinished()
             if (m_newRecipe) {
                 CCLabelTTF* mark = PKLabelFactory::createHighlightLabel(getLocalizedString("New"), 34);
                 mark->setRotation(30);
-                mark->setPosition(ccp(35, 40));
+                // Above a written caption's top character; over the picture caption's corner.
+                mark->setPosition(ccp(35, verticalCaption ? 97 : 40));
                 m_recipeBookmark->addDisplayChild(mark, 3, -1);
                 m_recipeBookmark->pulse(1.0f, 1.1f);
             }
