@@ -81,11 +81,15 @@ PKBaseButton* PKButtonLayer::buttonAt(const CCPoint& location)
         if (!object) break;
         auto* button = dynamic_cast<PKBaseButton*>(object);
         if (!button || !button->isTouchEnabled() || !button->isVisible()) continue;
-        CCSize size = button->boundingBox().size;
-        CCRect area(-size.width / 2, -size.height / 2, size.width, size.height);
-        if (area.containsPoint(button->convertToNodeSpace(point))) return button;
+        if (hitArea(button).containsPoint(button->convertToNodeSpace(point))) return button;
     }
     return nullptr;
+}
+
+CCRect PKButtonLayer::hitArea(PKBaseButton* button)
+{
+    CCSize size = button->boundingBox().size;
+    return CCRect(-size.width / 2, -size.height / 2, size.width, size.height);
 }
 
 void PKButtonLayer::notifyListener(CCTouch* touch, int phase)

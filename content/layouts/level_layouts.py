@@ -32,8 +32,8 @@ layout("LevelInfoPage.ExportJson", 470, 620, ["LevelRes", "PublicRes"], [
     panel("row1Text", 1296, 160, 322, 160, 50, z=2),
     panel("row2Icon", 1294, 120, 258, 56, 56, z=2),
     panel("row2Text", 1297, 160, 258, 160, 50, z=2),
-    label("organicTitle", 1274, 235, 192, z=2),
-    image("organicRow", 1276, 235, 138, "levelBoard.png", z=0, w=300, h=90),
+    label("organicTitle", 1274, 235, 202, z=2),
+    image("organicRow", 1276, 235, 132, "levelBoard.png", z=0, w=300, h=90),
     image("market", 2112, 128, 52, "dialogBtn6.png", z=1, scale=0.9),
     image("play", 1289, 340, 52, "dialogBtn2.png", z=1, scale=0.95),
 ])

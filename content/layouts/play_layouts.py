@@ -9,10 +9,9 @@ panel and the customers' order bubbles have space. Pictures drawn at the class's
 (the service counter) keep their scale; everything else (placeholder rectangles, customers, the
 chef, cooking wares, the recipe board's places) is scaled by k.
 
-The HUD's bars (uiPanels/Gaming_*.ExportJson) get a copy per class whose pictures are drawn at
-their layout size: the class's sheets hold the pictures at the class's art scale already, and the
-HUD scales each bar by the screen's scale, so a picture at its own size would shrink twice while
-the places in the bar shrink once (the bar's right and top edges would leave the screen).
+The HUD's bars (uiPanels/Gaming_*.ExportJson) have one layout for every class: the HUD scales
+each bar by the screen's scale, and their pictures are drawn once at full size ("fullSize" in
+art/GamingRes/sheet.json), so nothing in a bar shrinks twice.
 
 It also writes the taller kitchen backgrounds of those classes (art/gamingBg3x2 and
 art/gamingBg4x3) from the 16:9 pictures in art/gamingBgWide: the same picture with its wall
@@ -40,11 +39,10 @@ CLASSES = {
 }
 BACKGROUND_FOLDERS = {"960x640": "gamingBg3x2", "1024x768": "gamingBg4x3"}
 # Nodes whose pictures come from sheets drawn at every class's own scale (the service counter;
-# the recipe board's name plate, "tipBar.png" of the class's GamingRes).
-CLASS_SCALED_ART = {"counter", "tipBar"}
+# the recipe board and its name plate, "tip_board.png" and "tipBar.png" of the class's GamingRes).
+CLASS_SCALED_ART = {"counter", "tipBar", "tipBoardImage"}
 # Nodes that keep their distance from the top edge of the screen.
 TOP_ANCHORED = {"clock"}
-HUD_LAYOUTS = ("Gaming_topBar", "Gaming_propsBar", "Gaming_progressBar", "Gaming_requireBar")
 BACKGROUND_TAG = 15000
 PLACEHOLDER_SIZE = 16  # rect.png
 
@@ -69,20 +67,6 @@ def class_layout(base, width, height, k):
     return json.dumps(doc, indent=1, ensure_ascii=False) + "\n"
 
 
-def hud_layout(doc):
-    """The bar with every picture drawn at its layout size."""
-    doc = copy.deepcopy(doc)
-
-    def walk(widget):
-        options = widget.get("options", {})
-        if widget.get("classname") == "ImageView" and options.get("ignoreSize"):
-            options["ignoreSize"] = False
-        for child in widget.get("children", []):
-            walk(child)
-    walk(doc["widgetTree"])
-    return json.dumps(doc, indent=1, ensure_ascii=False) + "\n"
-
-
 def tall_background(svg, width, height, k):
     """The 1280 x 720 picture in a frame of the class's aspect, its wall (the rect with
     id="wall", from y 0 down) carried up over the extra height."""
@@ -103,15 +87,9 @@ def outputs():
     out = {}
     with open(os.path.join(CONTENT, "layouts", BASE), encoding="utf-8") as f:
         base = json.load(f)
-    huds = {}
-    for name in HUD_LAYOUTS:
-        with open(os.path.join(CONTENT, "layouts", "sd", "uiPanels", name + ".ExportJson"), encoding="utf-8") as f:
-            huds[name] = json.load(f)
     wide = os.path.join(CONTENT, "art", "gamingBgWide")
     for folder, (width, height, k) in CLASSES.items():
         out[os.path.join("layouts", folder, "GamingScene.json")] = class_layout(base, width, height, k)
-        for name, doc in huds.items():
-            out[os.path.join("layouts", folder, "uiPanels", name + ".ExportJson")] = hud_layout(doc)
         art = BACKGROUND_FOLDERS[folder]
         out[os.path.join("art", art, "sheet.json")] = json.dumps(
             {"kind": "images", "outputs": [{"dir": folder, "scale": k}]}, indent=2) + "\n"

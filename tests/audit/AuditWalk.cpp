@@ -6,18 +6,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "GameAuditHooks.h"
 #include "PlayScreenAudit.h"
-#include "cocostudio/gui/ScrollView.h"
-#include "cocostudio/gui/Widget.h"
-#include "core/PKBaseButton.h"
 #include "core/PKBaseDialog.h"
 #include "cocostudio/armature/utils/CCDataReaderHelper.h"
 #include "director/CCDirector.h"
 #include "director/CCDirectorRenderer.h"
 #include "renderer/CCTextureCache.h"
-#include "extensions/CCScrollView.h"
-#include "gameplay/PKReachableItem.h"
-#include "ui/map/PKMap.h"
 
 using namespace cocos2d;
 
@@ -89,41 +84,7 @@ PKMapScene* AuditWalk::launchToMapInSteps(bool keepTitlePanel)
     return PKMapScene::getRunningMap();
 }
 
-LayoutAudit::Hooks AuditWalk::hooks()
-{
-    LayoutAudit::Hooks h;
-    h.isDialog = [](CCNode* node) { return dynamic_cast<PKBaseDialog*>(node) != nullptr; };
-    h.touchArea = [](CCNode* node, CCRect& area) {
-        if (auto* item = dynamic_cast<PKReachableItem*>(node)) {
-            // Dishes are pictures in bubbles, hands and boards: the chef takes them from wares.
-            if (item->getKind() == PKReachableItem::kKindDish) return false;
-            area = item->getTouchRect();
-            return true;
-        }
-        if (auto* button = dynamic_cast<PKBaseButton*>(node)) {
-            if (!button->isTouchEnabled() || !button->getParent()) return false;
-            // At its base scale: a pulsing or popping button's area is where it rests.
-            float sx = button->getScaleX(), sy = button->getScaleY();
-            button->setScaleX(button->getBaseScaleX());
-            button->setScaleY(button->getBaseScaleY());
-            area = CCRectApplyAffineTransform(button->boundingBox(), button->getParent()->nodeToWorldTransform());
-            button->setScaleX(sx);
-            button->setScaleY(sy);
-            return true;
-        }
-        if (auto* widget = dynamic_cast<cocos2d::extension::Widget*>(node)) {
-            if (!widget->isTouchEnabled()) return false;
-            area = LayoutAudit::worldBox(widget);
-            return true;
-        }
-        return false;
-    };
-    h.isScroller = [](CCNode* node) {
-        return dynamic_cast<extension::CCScrollView*>(node) || dynamic_cast<cocos2d::extension::ScrollView*>(node)
-            || dynamic_cast<PKMap*>(node);
-    };
-    return h;
-}
+LayoutAudit::Hooks AuditWalk::hooks() { return GameAuditHooks::make(); }
 
 void AuditWalk::audit(const std::string& name)
 {
@@ -163,6 +124,8 @@ void AuditWalk::auditPlay(const std::string& name, PKGamingScene* screen)
     for (AuditFinding& finding : PlayScreenAudit::hudOverSeats(name, screen, layout))
         m_findings.push_back(std::move(finding));
     for (AuditFinding& finding : PlayScreenAudit::touchOverlaps(name, screen))
+        m_findings.push_back(std::move(finding));
+    for (AuditFinding& finding : PlayScreenAudit::itemsOffScreen(name, screen))
         m_findings.push_back(std::move(finding));
 }
 

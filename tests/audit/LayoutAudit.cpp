@@ -35,6 +35,8 @@ constexpr int kFaintOpacity = 20;
 constexpr float kPlateShare = 0.5f;
 // A node this share of the screen is a backdrop or a mask, not a plate.
 constexpr float kBackdropShare = 0.85f;
+// Blanks in a row that leave a gap in a sentence for a number or a picture set in it.
+constexpr size_t kGapBlanks = 3;
 // Text at least this many pixels high counts as large (WCAG: 18 pt).
 constexpr float kLargeTextPixels = 24.f;
 
@@ -80,6 +82,23 @@ std::vector<CCNode*> childrenOf(CCArray* children)
     if (children)
         for (CCObject* child : *children) nodes.push_back(static_cast<CCNode*>(child));
     return nodes;
+}
+
+const char* labelText(CCNode* node)
+{
+    if (auto* ttf = dynamic_cast<CCLabelTTF*>(node)) return ttf->getString();
+    if (auto* bm = dynamic_cast<CCLabelBMFont*>(node)) return bm->getString();
+    return nullptr;
+}
+
+// A text drawn twice, a shadow and its face above it as its child, is one text.
+bool isShadowOf(CCNode* shadow, CCNode* face)
+{
+    bool under = false;
+    for (CCNode* n = face->getParent(); n && !under; n = n->getParent()) under = n == shadow;
+    const char* a = labelText(shadow);
+    const char* b = labelText(face);
+    return under && a && b && std::string(a) == b;
 }
 
 double channel(double c)
@@ -142,6 +161,50 @@ CCRect LayoutAudit::textBox(CCNode* node)
     if (label->getVerticalAlignment() == kCCVerticalTextAlignmentCenter) y = (box.height - h) / 2;
     else if (label->getVerticalAlignment() == kCCVerticalTextAlignmentBottom) y = 0;
     return CCRectApplyAffineTransform(CCRect(x, y, w, h), node->nodeToWorldTransform());
+}
+
+std::vector<CCRect> LayoutAudit::textRuns(CCNode* node)
+{
+    auto* label = dynamic_cast<CCLabelTTF*>(node);
+    std::string text = label ? label->getString() : "";
+    CCSize dims = label ? label->getDimensions() : CCSize();
+    // Only one-line texts without a box are laid out from their left edge as written.
+    if (!label || dims.width > 0 || text.find('\n') != std::string::npos) return {textBox(node)};
+    auto width = [&](const std::string& part) {
+        if (part.empty()) return 0.f;
+        // A trailing blank may not count in a label's width: close the text with a mark.
+        CCLabelTTF* marked = CCLabelTTF::create((part + "|").c_str(), label->getFontName(), label->getFontSize());
+        CCLabelTTF* mark = CCLabelTTF::create("|", label->getFontName(), label->getFontSize());
+        return marked && mark ? marked->getContentSize().width - mark->getContentSize().width : 0.f;
+    };
+    std::vector<CCRect> runs;
+    float height = label->getContentSize().height;
+    size_t start = 0;
+    while (start < text.size()) {
+        // The run ends where a gap of kGapBlanks blanks or more begins.
+        size_t end = start;
+        size_t gap = std::string::npos;
+        while (end < text.size()) {
+            size_t blanks = text.find_first_not_of(' ', end);
+            if (text[end] == ' ' && (blanks == std::string::npos ? text.size() : blanks) - end >= kGapBlanks) {
+                gap = end;
+                break;
+            }
+            ++end;
+        }
+        size_t runEnd = gap == std::string::npos ? text.size() : gap;
+        size_t first = text.find_first_not_of(' ', start);
+        if (first != std::string::npos && first < runEnd) {
+            float x0 = width(text.substr(0, first));
+            float x1 = width(text.substr(0, runEnd));
+            runs.push_back(CCRectApplyAffineTransform(CCRect(x0, 0, x1 - x0, height), node->nodeToWorldTransform()));
+        }
+        if (gap == std::string::npos) break;
+        start = text.find_first_not_of(' ', gap);
+        if (start == std::string::npos) break;
+    }
+    if (runs.size() <= 1) return {textBox(node)};
+    return runs;
 }
 
 double LayoutAudit::relativeLuminance(double r, double g, double b)
@@ -300,19 +363,28 @@ void LayoutAudit::checkPlates(const std::string& screen, std::vector<AuditFindin
 
 void LayoutAudit::checkOverlaps(const std::string& screen, std::vector<AuditFinding>& out) const
 {
-    std::vector<std::pair<const Node*, CCRect>> labels;
+    // Each label as the runs of its text (a sentence may leave gaps for what is set in it).
+    std::vector<std::pair<const Node*, std::vector<CCRect>>> labels;
     for (const Node& entry : m_nodes)
         if (entry.dialog && isLabel(entry.node) && displayedOpacity(entry.node) >= kFaintOpacity && !isCovered(entry))
-            labels.emplace_back(&entry, textBox(entry.node));
+            labels.emplace_back(&entry, textRuns(entry.node));
     for (size_t i = 0; i < labels.size(); ++i)
         for (size_t j = i + 1; j < labels.size(); ++j) {
             const Node& a = *labels[i].first;
             const Node& b = *labels[j].first;
-            if (a.dialog != b.dialog) continue;
-            CCRect both = intersection(labels[i].second, labels[j].second);
-            if (both.size.width > kSlack && both.size.height > kSlack)
-                out.push_back({"label-overlap", screen, a.path, a.className,
-                               "over " + b.path + " by " + describe(both)});
+            if (a.dialog != b.dialog || isShadowOf(a.node, b.node) || isShadowOf(b.node, a.node)) continue;
+            bool found = false;
+            for (const CCRect& runA : labels[i].second) {
+                for (const CCRect& runB : labels[j].second) {
+                    CCRect both = intersection(runA, runB);
+                    if (both.size.width <= kSlack || both.size.height <= kSlack) continue;
+                    out.push_back({"label-overlap", screen, a.path, a.className,
+                                   "over " + b.path + " by " + describe(both)});
+                    found = true;
+                    break;
+                }
+                if (found) break;
+            }
         }
 }
 

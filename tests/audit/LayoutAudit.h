@@ -67,6 +67,9 @@ public:
     static cocos2d::CCRect worldBox(cocos2d::CCNode* node);
     // The box the label's text takes (a label with dimensions may show less text than its box).
     static cocos2d::CCRect textBox(cocos2d::CCNode* label);
+    // The boxes of the runs of a one-line text that a gap of blanks splits (a sentence with
+    // room left for a number or a picture); the text box for any other label.
+    static std::vector<cocos2d::CCRect> textRuns(cocos2d::CCNode* label);
     static bool isLabel(cocos2d::CCNode* node);
     // WCAG 2 relative luminance of an sRGB colour (0..255 channels) and the contrast ratio.
     static double relativeLuminance(double r, double g, double b);

@@ -18,6 +18,7 @@
 #include "gameplay/PKGamingScene.h"
 #include "gameplay/PKMaterial.h"
 #include "gameplay/PKTrash.h"
+#include "core/PKQuadArea.h"
 #include "label/CCLabelBMFont.h"
 #include "label/CCLabelTTF.h"
 #include "extensions/CCScale9Sprite.h"
@@ -127,28 +128,80 @@ std::vector<AuditFinding> PlayScreenAudit::hudOverSeats(const std::string& scree
 
 namespace {
 
+// A touch area: a rectangle, or a seat's four-cornered tap area (convex), with its box.
 struct Area {
     std::string name;
     std::string className;
     CCRect box;
+    std::vector<CCPoint> corners; // counter-clockwise or clockwise, convex
 };
 
-// The touch areas of the kitchen's items, named by what they are.
-std::vector<Area> itemAreas(PKGamingMode* mode)
+std::vector<CCPoint> cornersOf(const CCRect& r)
+{
+    return {ccp(r.getMinX(), r.getMinY()), ccp(r.getMaxX(), r.getMinY()), ccp(r.getMaxX(), r.getMaxY()),
+            ccp(r.getMinX(), r.getMaxY())};
+}
+
+bool overlaps(const Area& a, const Area& b)
+{
+    return overlaps(a.box, b.box) && PlayScreenAudit::convexOverlap(a.corners, b.corners);
+}
+
+// The touch areas of the kitchen's items as the play screen's taps test them: wares,
+// materials and the trash by their touch rectangles, a seat by the thing on it (a gift,
+// say) and by its four-cornered seat area.
+std::vector<Area> itemAreas(PKGamingScene* scene, PKGamingMode* mode)
 {
     std::vector<Area> areas;
     auto add = [&](PKReachableItem* item, const std::string& name) {
         if (item && item->isVisible() && item->getTouchRect().size.width > 0)
-            areas.push_back({name, LayoutAudit::className(item), item->getTouchRect()});
+            areas.push_back({name, LayoutAudit::className(item), item->getTouchRect(), cornersOf(item->getTouchRect())});
     };
     for (auto& [id, ware] : *mode->getCookingWares()) add(ware, "ware " + ware->getSlotName());
     for (auto& [key, material] : mode->getMaterials()) add(material, "material " + key);
     add(mode->getTrash(), "trash");
-    for (PKCustomerSeat* seat : mode->getSeats()) add(seat, "seat " + std::to_string(seat->getSeatNumber()));
+    std::vector<PKQuadArea> seatAreas = scene->getSeatAreas();
+    const std::vector<PKCustomerSeat*>& seats = mode->getSeats();
+    for (size_t i = 0; i < seats.size(); ++i) {
+        std::string name = "seat " + std::to_string(seats[i]->getSeatNumber());
+        add(seats[i]->getItem(), name + " item");
+        if (i >= seatAreas.size()) continue;
+        const PKQuadArea& quad = seatAreas[i];
+        CCRect box(quad.getMinX(), quad.getMinY(), quad.getMaxX() - quad.getMinX(), quad.getMaxY() - quad.getMinY());
+        areas.push_back({name, LayoutAudit::className(seats[i]), box,
+                         {quad.corner(0), quad.corner(1), quad.corner(2), quad.corner(3)}});
+    }
     return areas;
 }
 
 } // namespace
+
+// Separating axes: two convex shapes overlap when, on every edge normal of either, their
+// shadows share more than the slack (neighbours that only share an edge do not overlap).
+bool PlayScreenAudit::convexOverlap(const std::vector<CCPoint>& a, const std::vector<CCPoint>& b)
+{
+    if (a.empty() || b.empty()) return false;
+    for (const std::vector<CCPoint>* shape : {&a, &b}) {
+        for (size_t i = 0; i < shape->size(); ++i) {
+            CCPoint edge = ccpSub((*shape)[(i + 1) % shape->size()], (*shape)[i]);
+            float length = ccpLength(edge);
+            if (length <= 0.f) continue;
+            CCPoint axis = ccp(-edge.y / length, edge.x / length);
+            auto shadow = [&](const std::vector<CCPoint>& points) {
+                float lo = ccpDot(points[0], axis), hi = lo;
+                for (const CCPoint& p : points) {
+                    lo = std::min(lo, ccpDot(p, axis));
+                    hi = std::max(hi, ccpDot(p, axis));
+                }
+                return std::pair {lo, hi};
+            };
+            auto [aLo, aHi] = shadow(a);
+            auto [bLo, bHi] = shadow(b);
+            if (std::min(aHi, bHi) - std::max(aLo, bLo) <= kSlack) return false;
+        }
+    }
+    return true;
+}
 
 std::string PlayScreenAudit::kitchenKey(const PKLevelData& level)
 {
@@ -165,7 +218,7 @@ std::vector<AuditFinding> PlayScreenAudit::itemsOffScreen(const std::string& scr
     PKGamingMode* mode = scene ? scene->getGamingMode() : nullptr;
     if (!mode) return out;
     CCSize size = CCDirector::sharedDirector()->getWinSize();
-    for (const Area& area : itemAreas(mode)) {
+    for (const Area& area : itemAreas(scene, mode)) {
         const CCRect& r = area.box;
         if (r.getMinX() < -kSlack || r.getMinY() < -kSlack || r.getMaxX() > size.width + kSlack
             || r.getMaxY() > size.height + kSlack)
@@ -180,10 +233,10 @@ std::vector<AuditFinding> PlayScreenAudit::touchOverlaps(const std::string& scre
     std::vector<AuditFinding> out;
     PKGamingMode* mode = scene ? scene->getGamingMode() : nullptr;
     if (!mode) return out;
-    std::vector<Area> areas = itemAreas(mode);
+    std::vector<Area> areas = itemAreas(scene, mode);
     for (size_t i = 0; i < areas.size(); ++i)
         for (size_t j = i + 1; j < areas.size(); ++j)
-            if (overlaps(areas[i].box, areas[j].box))
+            if (overlaps(areas[i], areas[j]))
                 out.push_back({"touch-overlap", screen, areas[i].name, areas[i].className,
                                describe(areas[i].box) + " over " + areas[j].name + " " + describe(areas[j].box)});
     return out;

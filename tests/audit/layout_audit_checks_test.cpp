@@ -100,18 +100,64 @@ TEST_F(LayoutAuditChecks, ALabelMustStayOnThePlateUnderIt)
 
 TEST_F(LayoutAuditChecks, TwoLabelsOfOneDialogMustNotOverlap)
 {
-    for (float gap : {0.f, 200.f}) {
-        SCOPED_TRACE(gap);
+    // The second label stands beside the first or, as a child, over it: a shadow's face
+    // (the same text) is one text with it, a badge over a name is not.
+    struct Case {
+        float gap;
+        bool child;
+        const char* text;
+        bool overlap;
+    };
+    const Case cases[] = {
+        {0.f, false, "Best value!", true},
+        {200.f, false, "Best value!", false},
+        {0.f, true, "Most popular!", false},
+        {0.f, true, "New", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + (c.child ? " child" : ""));
         CCScene* scene = CCScene::create();
         CCNode* dialog = CCNode::create();
         scene->addChild(dialog, 0, kDialogTag);
         CCLabelTTF* a = label("Most popular!", 24, ccc3(0, 0, 0));
-        CCLabelTTF* b = label("Best value!", 24, ccc3(0, 0, 0));
+        CCLabelTTF* b = label(c.text, 24, ccc3(0, 0, 0));
         a->setPosition(ccp(400, 300));
-        b->setPosition(ccp(430 + gap, 305));
         dialog->addChild(a);
-        dialog->addChild(b);
-        EXPECT_EQ(gap == 0.f, !audit(scene, "label-overlap").empty());
+        if (c.child) {
+            b->setPosition(ccp(a->getContentSize().width / 2 - 3, a->getContentSize().height / 2 + 3));
+            a->addChild(b);
+        } else {
+            b->setPosition(ccp(430 + c.gap, 305));
+            dialog->addChild(b);
+        }
+        EXPECT_EQ(c.overlap, !audit(scene, "label-overlap").empty());
+    }
+}
+
+TEST_F(LayoutAuditChecks, ANumberSetInASentencesGapDoesNotOverlapIt)
+{
+    // "Cook [4] of this dish:": the sentence leaves blanks where the number stands.
+    const char* sentence = "Cook          of this dish:";
+    struct Case {
+        const char* where;
+        float x; // the number's centre, in widths of "Cook" from the sentence's left edge
+        bool overlap;
+    };
+    const Case cases[] = {{"in the gap", 2.1f, false}, {"over the first word", 0.5f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        CCScene* scene = CCScene::create();
+        CCNode* dialog = CCNode::create();
+        scene->addChild(dialog, 0, kDialogTag);
+        CCLabelTTF* line = label(sentence, 24, ccc3(0, 0, 0));
+        line->setAnchorPoint(ccp(0, 0.5f));
+        line->setPosition(ccp(300, 300));
+        dialog->addChild(line);
+        float word = label("Cook", 24, ccc3(0, 0, 0))->getContentSize().width;
+        CCLabelTTF* number = label("4", 24, ccc3(0, 0, 0));
+        number->setPosition(ccp(300 + c.x * word, 300));
+        dialog->addChild(number);
+        EXPECT_EQ(c.overlap, !audit(scene, "label-overlap").empty());
     }
 }
 

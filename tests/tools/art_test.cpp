@@ -50,6 +50,40 @@ TEST(ArtFolderTest, SheetPerScreenClassAtItsScale)
     }
 }
 
+TEST(ArtFolderTest, FullSizeArtKeepsItsSizeInEveryOutput)
+{
+    // A button the game scales by the class's factor itself is drawn once at full size; the
+    // rest of the sheet follows the output's scale. A name of no art is refused.
+    struct Case {
+        const char* fullSize;
+        bool builds;
+        int buttonWidth960;
+    };
+    const Case cases[] = {{R"(["hud/button"])", true, 40}, {"[]", true, 30}, {R"(["hud/buton"])", false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fullSize);
+        ToolsTempDir tmp;
+        tmp.write("art/hud/hud/button.svg", kSquare);
+        tmp.write("art/hud/square.svg", kSquare);
+        std::string manifest = tmp.write("art/hud/sheet.json", std::string(R"({ "kind": "sheet", "name": "hud",
+            "outputs": [ { "dir": "1280x720", "scale": 1.0 }, { "dir": "960x640", "scale": 0.75 } ],
+            "fullSize": )") + c.fullSize + " }");
+        Diagnostics diag;
+        ASSERT_EQ(c.builds, SpriteSheetBuilder::build(manifest, tmp / "Resources", diag)) << allMessages(diag);
+        if (!c.builds) {
+            EXPECT_NE(allMessages(diag).find("hud/buton"), std::string::npos) << allMessages(diag);
+            continue;
+        }
+        SheetIndex sheet;
+        std::string error;
+        ASSERT_TRUE(sheet.load(tmp / "Resources/960x640/hud.plist", error)) << error;
+        ASSERT_NE(sheet.find("hud/button.png"), nullptr);
+        ASSERT_NE(sheet.find("square.png"), nullptr);
+        EXPECT_EQ(sheet.find("hud/button.png")->sourceWidth, c.buttonWidth960);
+        EXPECT_EQ(sheet.find("square.png")->sourceWidth, 30);
+    }
+}
+
 TEST(ArtFolderTest, ImagesKindWritesOnePngPerSvg)
 {
     ToolsTempDir tmp;

@@ -58,7 +58,7 @@ bool SpriteSheetBuilder::readManifest(const std::string& path, Manifest& manifes
         return false;
     }
     doc.checkKeys(diag, "", root,
-                  {"kind", "name", "outputs", "trim", "rotate", "padding", "extrude", "maxSize", "format"});
+                  {"kind", "name", "outputs", "trim", "rotate", "padding", "extrude", "maxSize", "format", "fullSize"});
 
     if (!root.HasMember("kind") || !root["kind"].IsString()
         || (std::string(root["kind"].GetString()) != "sheet" && std::string(root["kind"].GetString()) != "images"))
@@ -126,6 +126,19 @@ bool SpriteSheetBuilder::readManifest(const std::string& path, Manifest& manifes
             doc.error(diag, "/format", "only single images (kind \"images\") can be JPEG");
         else
             manifest.format = format;
+    }
+    if (root.HasMember("fullSize")) {
+        const auto& list = root["fullSize"];
+        if (!list.IsArray()) {
+            doc.error(diag, "/fullSize", "\"fullSize\" must be an array of art paths without \".svg\"");
+        } else {
+            for (rapidjson::SizeType i = 0; i < list.Size(); ++i) {
+                if (!list[i].IsString() || !*list[i].GetString())
+                    doc.error(diag, JsonDocument::child("/fullSize", i), "an art path must be a non-empty string");
+                else
+                    manifest.fullSize.push_back(list[i].GetString());
+            }
+        }
     }
     readBool("trim", manifest.trim);
     readBool("rotate", manifest.pack.rotate);
@@ -225,6 +238,11 @@ bool SpriteSheetBuilder::build(const std::string& manifestPath, const std::strin
         }
     }
     if (!diag.ok()) return false;
+    // A full-size name that names no art is a typo: its picture would still shrink.
+    for (const auto& name : manifest.fullSize)
+        if (std::find(sources.begin(), sources.end(), name + ".svg") == sources.end())
+            diag.error(manifestPath, "\"fullSize\" names \"" + name + "\", which is no .svg of the folder");
+    if (!diag.ok()) return false;
 
     for (const auto& output : manifest.outputs) {
         std::vector<std::pair<std::string, Image>> images;
@@ -232,7 +250,9 @@ bool SpriteSheetBuilder::build(const std::string& manifestPath, const std::strin
             Image image;
             std::string error;
             std::string path = FileIo::joinPath(folder, rel);
-            if (!SvgRenderer::render(path, output.scale, image, error)) {
+            bool full = std::find(manifest.fullSize.begin(), manifest.fullSize.end(), FileIo::stripExtension(rel))
+                != manifest.fullSize.end();
+            if (!SvgRenderer::render(path, full ? 1.0 : output.scale, image, error)) {
                 diag.error(path, error);
                 continue;
             }

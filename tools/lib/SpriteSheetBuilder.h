@@ -30,6 +30,9 @@ public:
         std::string format = "png";
         // Sheets are cut down to their frames: the engine takes any texture size.
         PackOptions pack {.powerOfTwo = false};
+        // Art paths (without ".svg") drawn at scale 1.0 in every output: pictures the game
+        // itself scales by the screen class's factor, which would shrink twice otherwise.
+        std::vector<std::string> fullSize;
     };
 
     static bool readManifest(const std::string& path, Manifest& manifest, Diagnostics& diag);

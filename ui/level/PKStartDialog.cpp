@@ -548,8 +548,9 @@ void PKStartDialog::onShowFinished()
             m_bookmarkWidth = size.width * m_recipeBookmark->getScaleX();
             m_buttons->addChild(m_recipeBookmark, 2, kTagRecipeBookmark);
             int language = getGameLanguage();
-            if (language == kGameLanguageSimplifiedChinese || language == kGameLanguageTraditionalChinese
-                || language == kGameLanguageJapanese) {
+            const bool verticalCaption = language == kGameLanguageSimplifiedChinese
+                || language == kGameLanguageTraditionalChinese || language == kGameLanguageJapanese;
+            if (verticalCaption) {
                 CCLabelTTF* caption = PKLabelFactory::createButtonLabel(getLocalizedString("start_title_Recipes"), 34);
                 caption->setDimensions(CCSize(40, 150));
                 caption->setVerticalAlignment(kCCVerticalTextAlignmentCenter);

@@ -139,12 +139,13 @@ void PKSingleGoodDialog::addBuyButton(int tag, const char* face, float stretchX,
     if (CCNode* picture = createPicture()) {
         picture->setScale(fitScale(picture, 45, 45));
         CCLabelTTF* amount = PKLabelFactory::createButtonLabel(("x" + std::to_string(count)).c_str(), 25);
-        button->addDisplayChild(PKPriceFace::create(picture, amount, 23), 0, -1);
+        button->addDisplayChild(PKPriceFace::create(picture, amount, 25), 0, -1);
     }
+    // The two rows far enough apart for the tallest script's line boxes (Thai).
     CCSprite* icon = CCSprite::createWithSpriteFrameName(currencyIcon);
     if (icon) icon->setScale(0.6f);
     CCNode* holder = PKPriceFace::create(icon, priceLabel(price), 5);
-    holder->setPositionY(-18);
+    holder->setPositionY(-20);
     button->addDisplayChild(holder, 0, -1);
     m_buttons->addChild(button, 0, tag);
 }

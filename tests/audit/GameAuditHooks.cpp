@@ -1,0 +1,55 @@
+#include "GameAuditHooks.h"
+
+#include "base/CCAffineTransform.h"
+#include "cocostudio/gui/ScrollView.h"
+#include "cocostudio/gui/Widget.h"
+#include "core/PKBaseButton.h"
+#include "core/PKBaseDialog.h"
+#include "core/PKButtonLayer.h"
+#include "extensions/CCScrollView.h"
+#include "ui/map/PKMap.h"
+
+using namespace cocos2d;
+
+LayoutAudit::Hooks GameAuditHooks::make()
+{
+    LayoutAudit::Hooks h;
+    h.isDialog = [](CCNode* node) { return dynamic_cast<PKBaseDialog*>(node) != nullptr; };
+    h.touchArea = [](CCNode* node, CCRect& area) {
+        if (auto* button = dynamic_cast<PKBaseButton*>(node)) {
+            if (!button->isTouchEnabled() || !button->getParent()) return false;
+            // Measured where it rests: a button popping in or out at the base scale its pop
+            // ends on, a wiggling or swinging one upright (a pulse swings a few hundredths
+            // around where it rests and is measured as drawn).
+            float sx = button->getScaleX(), sy = button->getScaleY();
+            float rotation = button->getRotation(), skewX = button->getSkewX(), skewY = button->getSkewY();
+            if (button->isShowing() || button->isHiding()) {
+                button->setScaleX(button->getBaseScaleX());
+                button->setScaleY(button->getBaseScaleY());
+            }
+            if (button->numberOfRunningActions() > 0) {
+                button->setRotation(0.f);
+                button->setSkewX(0.f);
+                button->setSkewY(0.f);
+            }
+            area = CCRectApplyAffineTransform(PKButtonLayer::hitArea(button), button->nodeToWorldTransform());
+            button->setScaleX(sx);
+            button->setScaleY(sy);
+            button->setRotation(rotation);
+            button->setSkewX(skewX);
+            button->setSkewY(skewY);
+            return true;
+        }
+        if (auto* widget = dynamic_cast<cocos2d::extension::Widget*>(node)) {
+            if (!widget->isTouchEnabled()) return false;
+            area = LayoutAudit::worldBox(widget);
+            return true;
+        }
+        return false;
+    };
+    h.isScroller = [](CCNode* node) {
+        return dynamic_cast<extension::CCScrollView*>(node) || dynamic_cast<cocos2d::extension::ScrollView*>(node)
+            || dynamic_cast<PKMap*>(node);
+    };
+    return h;
+}
