@@ -27,9 +27,6 @@
 #include "platform/sound/RecordingSoundKit.h"
 #include "platform/store/DesktopStore.h"
 #include "platform/video/VideoClient.h"
-#if KITCHEN_HAVE_FFMPEG
-#include "platform/video/ffmpeg/FfmpegVideoClient.h"
-#endif
 #include "renderer/CCTextureCache.h"
 #include "support/CCZipArchive.h"
 
@@ -174,18 +171,26 @@ void AppController::removeInterruptedSaves()
     WritableFolders::removeInterruptedSaves();
 }
 
+namespace {
+AppController::RecorderFactory& recorderFactory()
+{
+    static AppController::RecorderFactory factory;
+    return factory;
+}
+} // namespace
+
+void AppController::setRecorderFactory(RecorderFactory factory)
+{
+    recorderFactory() = std::move(factory);
+}
+
 void AppController::installVideoClient()
 {
     // A client installed before the launch (tests) stays.
-    if (!m_loop || kitchen::VideoClient::shared()) return;
-#if KITCHEN_HAVE_FFMPEG
+    if (!m_loop || kitchen::VideoClient::shared() || !recorderFactory()) return;
     kitchen::Settings& settings = kitchen::Settings::shared();
     if (settings.get(kitchen::setting::kVideoRecorder) == "off") return;
-    if (!kitchen::FfmpegVideoClient::isAvailable()) {
-        CCLOG("launch: this FFmpeg has no VP8 encoder; gameplay video is off");
-        return;
-    }
-    kitchen::FfmpegVideoClient::Options options;
+    kitchen::RecorderOptions options;
     options.documents = documentsDir();
     long count = std::strtol(settings.get(kitchen::setting::kVideoMaxRecordings).c_str(), nullptr, 10);
     long megabytes = std::strtol(settings.get(kitchen::setting::kVideoMaxMegabytes).c_str(), nullptr, 10);
@@ -204,9 +209,10 @@ void AppController::installVideoClient()
     options.texts = [](const char* key) { return std::string(getLocalizedString(key)); };
     options.buttonSheet = "PublicRes.plist";
     options.closeButtonFrame = "btnRed_n.png";
-    kitchen::VideoClient::setShared(std::make_unique<kitchen::FfmpegVideoClient>(*m_loop, std::move(options)));
+    std::unique_ptr<kitchen::VideoClient> client = recorderFactory()(*m_loop, std::move(options));
+    if (!client) return;
+    kitchen::VideoClient::setShared(std::move(client));
     m_videoInstalled = true;
-#endif
 }
 
 void AppController::configureOutsideClients()

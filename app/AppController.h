@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -7,12 +8,16 @@
 #include "app/RootViewController.h"
 #include "platform/clients/LaunchOptions.h"
 #include "platform/store/StoreService.h"
+#include "platform/video/RecorderOptions.h"
 
 namespace cocos2d {
 class CCApplication;
 class MainLoop;
 } // namespace cocos2d
 class ParseCloudStore;
+namespace kitchen {
+class VideoClient;
+} // namespace kitchen
 
 // The side-loaded resource root of this launch (Documents/"test"), or null. Seen only while
 // the application finishes launching.
@@ -88,6 +93,12 @@ public:
     // an audio device; a windowed one plays through the device (silently without one).
     static void installSoundKit(bool headless);
     static void clearExtraResourceRoot();
+    // Makes the gameplay-video recorder, or null where it cannot record. The program sets
+    // the FFmpeg one; the game library does not link FFmpeg, so without a factory (tests,
+    // builds without FFmpeg) the launch installs no recorder.
+    using RecorderFactory =
+        std::function<std::unique_ptr<kitchen::VideoClient>(cocos2d::MainLoop&, kitchen::RecorderOptions)>;
+    static void setRecorderFactory(RecorderFactory factory);
 
     void applicationWillResignActive();
     void applicationDidBecomeActive();
@@ -106,8 +117,8 @@ public:
 private:
     static void removeInterruptedSaves();
     void configureOutsideClients();
-    // The desktop video recorder as the process's video client (when FFmpeg is built in and
-    // "video.recorder" is not "off").
+    // The desktop video recorder as the process's video client (when a recorder factory is
+    // set and "video.recorder" is not "off").
     void installVideoClient();
     void registerForNotifications();
 

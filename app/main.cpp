@@ -25,6 +25,13 @@
 #include "platform/CCEGLView.h"
 #include "platform/CCFileUtils.h"
 #include "platform/shell/CacheFolder.h"
+#if KITCHEN_HAVE_FFMPEG
+#include <memory>
+#include <utility>
+
+#include "base/ccMacros.h"
+#include "platform/video/ffmpeg/FfmpegVideoClient.h"
+#endif
 
 using namespace cocos2d;
 
@@ -318,6 +325,21 @@ int runWindowed(Options o)
     return code;
 }
 
+// The gameplay-video recorder of this program: FFmpeg's where it was built in and can encode.
+void setUpRecorder()
+{
+#if KITCHEN_HAVE_FFMPEG
+    AppController::setRecorderFactory([](MainLoop& loop, kitchen::RecorderOptions options)
+                                          -> std::unique_ptr<kitchen::VideoClient> {
+        if (!kitchen::FfmpegVideoClient::isAvailable()) {
+            CCLOG("launch: this FFmpeg has no VP8 encoder; gameplay video is off");
+            return nullptr;
+        }
+        return std::make_unique<kitchen::FfmpegVideoClient>(loop, std::move(options));
+    });
+#endif
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -340,5 +362,6 @@ int main(int argc, char** argv)
     }
     setUpLog(options);
     setUpFiles(options);
+    setUpRecorder();
     return options.headless ? runHeadless(options) : runWindowed(options);
 }

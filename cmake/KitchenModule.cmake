@@ -12,10 +12,13 @@ function(kitchen_test name dir)
 endfunction()
 
 # kitchen_test_dirs(NAME DIRS d1 d2 ... LIBS l1 l2 ... [ENV VAR=value ...]
-#                   [PROPERTIES name value ...]): the same over several folders, with extra
-# environment and CTest properties for the tests.
+#                   [PROPERTIES name value ...] [PER_TEST]): the same over several folders, with
+# extra environment and CTest properties for the tests. Each GoogleTest suite is one CTest
+# test (one process for its tests; see KitchenSuites.cmake), stopped after 300 s plus 30 s
+# for each test beyond its first (at most 1200 s); PER_TEST makes each test one CTest test instead (slow
+# tests that should run side by side), stopped after CTest's --timeout.
 function(kitchen_test_dirs name)
-  cmake_parse_arguments(ARG "" "" "DIRS;LIBS;ENV;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "PER_TEST" "" "DIRS;LIBS;ENV;PROPERTIES" ${ARGN})
   set(sources "")
   foreach(dir ${ARG_DIRS})
     file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS "${dir}/*.cpp")
@@ -30,12 +33,37 @@ function(kitchen_test_dirs name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   # The test environment goes through an env wrapper: a list-valued ENVIRONMENT property
   # does not survive gtest_discover_tests (only its first entry arrives).
-  set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env
-    KITCHEN_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data KITCHEN_RESOURCES=${CMAKE_BINARY_DIR}/Resources
-    ${KITCHEN_TEST_ENV} ${ARG_ENV})
-  if(ARG_PROPERTIES)
+  set(wrapper ${CMAKE_COMMAND} -E env KITCHEN_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data
+    KITCHEN_RESOURCES=${CMAKE_BINARY_DIR}/Resources ${KITCHEN_TEST_ENV} ${ARG_ENV})
+  if(ARG_PER_TEST)
+    set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${wrapper})
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${ARG_PROPERTIES})
-  else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+    return()
   endif()
+  set(config ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_config.cmake)
+  set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_include.cmake)
+  string(REPLACE ";" " " wrapper_words "${wrapper}")
+  file(GENERATE OUTPUT ${config} CONTENT
+"set(TEST_COMMAND ${wrapper_words} $<TARGET_FILE:${name}>)
+set(TEST_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+set(TEST_PROPERTIES ${ARG_PROPERTIES})
+set(TIMEOUT_BASE 300)
+set(TIMEOUT_PER_TEST 30)
+set(TIMEOUT_MAX 1200)
+set(CTEST_FILE [==[${ctest_file}]==])
+")
+  # The list is written after each link; a changed configuration or script relinks.
+  set_property(TARGET ${name} APPEND PROPERTY LINK_DEPENDS ${config} ${CMAKE_SOURCE_DIR}/cmake/KitchenSuites.cmake)
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D CONFIG=${config} -P ${CMAKE_SOURCE_DIR}/cmake/KitchenSuites.cmake
+    BYPRODUCTS ${ctest_file} VERBATIM)
+  file(WRITE ${include_file}
+"if(EXISTS [==[${ctest_file}]==])
+  include([==[${ctest_file}]==])
+else()
+  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)
+endif()
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
