@@ -56,6 +56,7 @@ constexpr float kPageTitleShare = 0.8f;
 // The "New" badge on the recipe bookmark: turned, and kept off the bookmark's edge.
 constexpr float kNewMarkTurn = 30.f;
 constexpr float kNewMarkMargin = 6.f;
+constexpr float kNewMarkOverCaptionMargin = 0.f;
 
 PKStartDialog::FriendsPageMaker& friendsPageMaker()
 {
@@ -571,7 +572,9 @@ void PKStartDialog::onShowFinished()
                 const float high = text.width * std::sin(turn) + text.height * std::cos(turn);
                 const float fit = std::min(1.f, size.width * PKLabelFit::kCaptionShare / std::max(wide, 1.f));
                 mark->setScale(fit);
-                mark->setPosition(ccp(0, size.height / 2 - high * fit / 2 - kNewMarkMargin));
+                // Over a written caption it sits closer to the top, clear of the caption's first character.
+                const float margin = verticalCaption ? kNewMarkOverCaptionMargin : kNewMarkMargin;
+                mark->setPosition(ccp(0, size.height / 2 - high * fit / 2 - margin));
                 m_recipeBookmark->addDisplayChild(mark, 3, -1);
                 m_recipeBookmark->pulse(1.0f, 1.1f);
             }
