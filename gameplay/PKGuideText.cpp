@@ -1,6 +1,7 @@
 #include "gameplay/PKGuideText.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "actions/CCActionInterval.h"
 #include "core/PKGameUtils.h"
@@ -91,10 +92,22 @@ void PKGuideText::showText(const char* text)
     m_board->setPreferredSize(board);
     m_innerBoard->setPreferredSize(CCSize(label.width + 160.f, label.height + 20.f));
     const float textOffset = m_side == kSideLeft ? 50.f : -50.f;
-    m_text->setPosition(ccp(board.width / 2.f + textOffset, board.height / 2.f));
     m_innerBoard->setPosition(ccp(board.width / 2.f, board.height / 2.f));
     float x = m_side == kSideLeft ? m_uiScale * (characterWidth / 3.f + board.width / 2.f)
                                   : window.width - m_uiScale * (board.width / 2.f + characterWidth / 3.f);
+    // The text's picture on whole pixels where the board comes to rest: drawn between pixels it
+    // is filtered soft, and its pale letters lose their edge against the outline.
+    CCPoint textAt(board.width / 2.f + textOffset, board.height / 2.f);
+    const CCSize textSize = m_text->getContentSize();
+    const CCPoint anchor = m_board->getAnchorPoint();
+    const CCPoint textAnchor = m_text->getAnchorPoint();
+    const float left = x + (textAt.x - board.width * anchor.x - textSize.width * textAnchor.x) * m_uiScale;
+    const float bottom = (board.height * (0.5f - anchor.y) + textAt.y - textSize.height * textAnchor.y) * m_uiScale;
+    if (m_uiScale > 0.f) {
+        textAt.x += (std::round(left) - left) / m_uiScale;
+        textAt.y += (std::round(bottom) - bottom) / m_uiScale;
+    }
+    m_text->setPosition(textAt);
     m_board->setPosition(ccp(x, -board.height / 2.f * m_uiScale));
     m_board->runAction(CCMoveTo::create(kMoveSeconds, ccp(x, board.height / 2.f * m_uiScale)));
 }

@@ -4,6 +4,8 @@
 
 #include "kitchen_test_support.h"
 
+#include <cmath>
+
 #include "cocostudio/armature/CCArmature.h"
 #include "core/PKGameUtils.h"
 #include "data/PKDataManager.h"
@@ -285,6 +287,31 @@ TEST_F(GuideSystemTest, ChefStandsOppositeTheTargetAndTheBoardFitsTheText)
         EXPECT_FLOAT_EQ(80.f + 70.f, bubble->getBoard()->getContentSize().height);
         EXPECT_GT(bubble->getBoard()->getPositionY(), 0.f) << "risen into view";
         guides()->cancelGuide();
+    }
+}
+
+// The bubble's text comes to rest on whole pixels, whatever its length and side: drawn between
+// pixels its pale letters are filtered soft against their outline.
+TEST_F(GuideSystemTest, BubbleTextRestsOnWholePixels)
+{
+    for (int side : {PKGuideText::kSideLeft, PKGuideText::kSideRight}) {
+        for (const char* text : {"Hi", "Tap this customer.", "Vamos jogar fora.", "Let's throw it away!"}) {
+            PKGuideStepList steps;
+            steps.push_back(
+                stepOf(PKGuideStep::kIntro, CCRect(side == PKGuideText::kSideLeft ? 900 : 100, 300, 20, 20)));
+            steps.back()->text = text;
+            ASSERT_TRUE(guides()->startGuide("Pixels", &steps));
+            guides()->showStep();
+            runFrames(30);
+            PKGuideText* bubble = guides()->getBubble();
+            ASSERT_EQ(side, bubble->getSide()) << text;
+            CCNode* label = bubble->getBoard()->getChildByTag(PKGuideText::kTagText);
+            ASSERT_NE(nullptr, label) << text;
+            CCPoint origin = label->convertToWorldSpace(CCPointZero);
+            EXPECT_NEAR(origin.x, std::round(origin.x), 0.01f) << text << " on side " << side;
+            EXPECT_NEAR(origin.y, std::round(origin.y), 0.01f) << text << " on side " << side;
+            guides()->cancelGuide();
+        }
     }
 }
 

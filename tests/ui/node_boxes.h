@@ -60,6 +60,34 @@ inline bool holds(const cocos2d::CCRect& outer, const cocos2d::CCRect& inner, fl
         && inner.getMinY() >= outer.getMinY() - slack && inner.getMaxY() <= outer.getMaxY() + slack;
 }
 
+// The text a label lays out, in world space: a boxed label's text is no wider than its lines
+// and as high as they are, aligned in the box as the label aligns it.
+inline cocos2d::CCRect textBox(cocos2d::CCLabelTTF* label)
+{
+    using namespace cocos2d;
+    const CCSize dims = label->getDimensions();
+    CCSize text = label->getContentSize();
+    float x = 0, y = 0;
+    if (dims.width > 0) {
+        CCLabelTTF* line = CCLabelTTF::create(label->getString(), label->getFontName(), label->getFontSize());
+        CCLabelTTF* lines = CCLabelTTF::create(label->getString(), label->getFontName(), label->getFontSize(),
+                                               CCSize(dims.width, 0), label->getHorizontalAlignment());
+        if (!line || !lines) return worldBox(label);
+        const CCSize box = label->getContentSize();
+        text = CCSize(std::min(line->getContentSize().width, dims.width), lines->getContentSize().height);
+        if (label->getHorizontalAlignment() == kCCTextAlignmentCenter)
+            x = (box.width - text.width) / 2;
+        else if (label->getHorizontalAlignment() == kCCTextAlignmentRight)
+            x = box.width - text.width;
+        y = box.height - text.height;
+        if (label->getVerticalAlignment() == kCCVerticalTextAlignmentCenter)
+            y = (box.height - text.height) / 2;
+        else if (label->getVerticalAlignment() == kCCVerticalTextAlignmentBottom)
+            y = 0;
+    }
+    return CCRectApplyAffineTransform(CCRect(x, y, text.width, text.height), label->nodeToWorldTransform());
+}
+
 inline std::string describe(const cocos2d::CCRect& r)
 {
     char text[96];

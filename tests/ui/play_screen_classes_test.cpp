@@ -17,6 +17,11 @@
 #include "cocostudio/armature/CCArmature.h"
 #include "cocostudio/armature/utils/CCArmatureDataManager.h"
 #include "core/PKGameUtils.h"
+#include "core/PKLabelFactory.h"
+#include "core/PKLocalization.h"
+#include "data/PKFoodManager.h"
+#include "data/PKFoodRecord.h"
+#include "data/PKItemsManager.h"
 #include "data/PKLevelDatabase.h"
 #include "director/CCDirectorRenderer.h"
 #include "gameplay/PKCookingWare.h"
@@ -30,10 +35,11 @@
 #include "gameplay/PKRole.h"
 #include "gameplay/PKTipBoard.h"
 #include "gameplay/PKTrash.h"
+#include "platform/CCLanguage.h"
 #include "ui/PKItemBar.h"
 #include "ui/PKLoadingGameScene.h"
-#include "ui/PKPatienceBar.h"
 #include "ui/PKPEBar.h"
+#include "ui/PKPatienceBar.h"
 #include "ui/PKScoreBar.h"
 
 using namespace cocos2d;
@@ -69,6 +75,10 @@ protected:
 
     void TearDown() override
     {
+        setPreferredLanguagesProvider(nullptr);
+        resetGameUtilsCachesForTesting();
+        purgeLocalizedStrings();
+        PKLabelFactory::resetFontForTesting();
         CCDirectorRenderer::setDrawingSkipped(false);
         orders.clear();
         PKLevelDatabase::purge();
@@ -310,6 +320,70 @@ TEST_P(PlayScreenClassTest, ChefInFrontOfTheRecipeBoardUnderOrderBubblesAndClock
     chef->setPosition(home);
     EXPECT_GT(bubbles, 0) << "no order bubble was looked at";
     EXPECT_GT(clocks, 0) << "no cooking clock was looked at";
+}
+
+// In every language the dish name under the recipe board stays on its bar, whichever dish it
+// names, and a booster's count, from "+" to two digits, stays on its button.
+TEST_P(PlayScreenClassTest, DishNamesAndBoosterCountsStayOnTheirPlates)
+{
+    const ScreenClass& screenClass = GetParam();
+    struct Item {
+        int id;
+        int labelTag;
+    };
+    const Item items[]
+        = {{PKItemsManager::kNeverBurn, 242}, {PKItemsManager::kInstaCook, 240}, {PKItemsManager::kInstantDish, 241}};
+    int names = 0;
+    for (const char* device : {"en", "zh-Hans", "zh-Hant", "fr", "it", "de", "es", "ja", "pt", "th"}) {
+        setPreferredLanguagesProvider([device] { return std::vector<std::string> {device}; });
+        resetGameUtilsCachesForTesting();
+        purgeLocalizedStrings();
+        PKLabelFactory::resetFontForTesting();
+        PKFoodManager::purge();
+        ASSERT_EQ(
+            0,
+            PKFoodManager::getInstance()->loadData(contentPath("data/Food/FoodInfo.s3db").c_str(), getGameLanguage()));
+        PKGamingScene* screen = open(makeLevel());
+        ASSERT_NE(nullptr, screen) << device;
+        const std::string at = std::string(screenClass.folder) + " " + device + ": ";
+
+        CCNode* bar = screen->getLayoutRoot()->getChildByTag(PKGamingScene::kTagTipBar);
+        CCNode* status = screen->getLayoutRoot()->getChildByTag(PKGamingScene::kTagStatus);
+        ASSERT_TRUE(bar && status && status->getChildrenCount() > 0) << at;
+        auto* label = dynamic_cast<CCLabelTTF*>(status->getChildren()->objectAtIndex(0));
+        ASSERT_NE(nullptr, label) << at;
+        const CCRect plate = worldBox(bar);
+        for (const auto& [id, food] : PKFoodManager::getInstance()->getRecords()) {
+            // Orders of two dishes name one dish at a time.
+            if (food->keyName.find('&') != std::string::npos || food->name.empty()) continue;
+            screen->setStatusText(food->name.c_str());
+            ++names;
+            EXPECT_TRUE(holds(plate, textBox(label), 1.5f))
+                << at << "\"" << food->name << "\" " << describe(textBox(label)) << " leaves its bar "
+                << describe(plate);
+        }
+
+        PKGameControl* hud = hudOf(screen);
+        ASSERT_NE(nullptr, hud) << at;
+        auto* itemBar = dynamic_cast<PKItemBar*>(hud->getChildByTag(PKGameControl::kTagItemBar));
+        ASSERT_NE(nullptr, itemBar) << at;
+        CCNode* buttons = itemBar->getChildByTag(PKItemBar::kTagButtonLayer);
+        ASSERT_NE(nullptr, buttons) << at;
+        for (int count : {0, 99}) {
+            for (const Item& item : items) PKItemsManager::getInstance()->setItemCount(item.id, count);
+            itemBar->refreshCounts();
+            for (const Item& item : items) {
+                auto* countLabel = dynamic_cast<CCLabelTTF*>(itemBar->getChildByTag(item.labelTag));
+                CCNode* button = buttons->getChildByTag(item.id);
+                ASSERT_TRUE(countLabel && button) << at << item.id;
+                const CCRect picture = drawnBox(button);
+                EXPECT_TRUE(holds(picture, textBox(countLabel), 1.5f))
+                    << at << "the count \"" << countLabel->getString() << "\" of " << item.id << " "
+                    << describe(textBox(countLabel)) << " leaves its button " << describe(picture);
+            }
+        }
+    }
+    EXPECT_GT(names, 500) << "few dish names were looked at";
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreenClasses, PlayScreenClassTest, ::testing::ValuesIn(kClasses),
