@@ -40,22 +40,32 @@ CCLabelTTF* PKLabelFactory::createTitleLabel(const char* text, float fontSize)
 
 CCLabelTTF* PKLabelFactory::createButtonLabel(const char* text, float fontSize)
 {
-    CCLabelTTF* label = makeLabel(text, fontSize, ccc3(255, 255, 199));
+    return createButtonLabel(text, fontSize, 1.f);
+}
+
+CCLabelTTF* PKLabelFactory::createButtonLabel(const char* text, float fontSize, float shownScale)
+{
+    CCLabelTTF* label = makeLabel(text, fontSize * shownScale, ccc3(255, 255, 199));
     if (!label) return nullptr;
     // Pale text on orange, pink, green and blue buttons and on cream boards: the dark outline
     // is what makes it read on all of them.
-    addDarkOutline(label);
-    label->enableShadow(CCSize(0, -3), 255, 1, true);
+    label->enableStroke(kDarkOutlineColour, kDarkOutlineSize * shownScale, true);
+    label->enableShadow(CCSize(0, -3 * shownScale), 255, shownScale, true);
     return label;
 }
 
 CCLabelTTF* PKLabelFactory::createHighlightLabel(const char* text, float fontSize)
 {
-    CCLabelTTF* label = makeLabel(text, fontSize, ccc3(255, 220, 24));
+    return createHighlightLabel(text, fontSize, 1.f);
+}
+
+CCLabelTTF* PKLabelFactory::createHighlightLabel(const char* text, float fontSize, float shownScale)
+{
+    CCLabelTTF* label = makeLabel(text, fontSize * shownScale, ccc3(255, 220, 24));
     if (!label) return nullptr;
     // Gold on cream cards reads only through a full dark outline, not a hairline.
-    addDarkOutline(label);
-    label->enableShadow(CCSize(0, -5), 255, 3, true);
+    label->enableStroke(kDarkOutlineColour, kDarkOutlineSize * shownScale, true);
+    label->enableShadow(CCSize(0, -5 * shownScale), 255, 3 * shownScale, true);
     return label;
 }
 
@@ -71,7 +81,7 @@ CCLabelTTF* PKLabelFactory::createContentLabel(const char* text, float fontSize)
 
 void PKLabelFactory::addDarkOutline(CCLabelTTF* label)
 {
-    if (label) label->enableStroke(ccc3(74, 44, 26), kDarkOutlineSize, true);
+    if (label) label->enableStroke(kDarkOutlineColour, kDarkOutlineSize, true);
 }
 
 void PKLabelFactory::resetFontForTesting() { g_fontName.clear(); }

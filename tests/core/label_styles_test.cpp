@@ -63,10 +63,11 @@ TEST_F(LabelStyles, PresetsCarryTheirColourStrokeAndShadow)
         float shadowY, blur;
     };
     const Case cases[] = {
-        // Cream, pale and gold texts on ribbons, coloured buttons and cream cards: a full dark outline.
-        {"title", PKLabelFactory::createTitleLabel, {254, 248, 219}, true, {74, 44, 26}, 3.5f, true, -6, 3},
-        {"button", PKLabelFactory::createButtonLabel, {255, 255, 199}, true, {74, 44, 26}, 3.5f, true, -3, 1},
-        {"highlight", PKLabelFactory::createHighlightLabel, {255, 220, 24}, true, {74, 44, 26}, 3.5f, true, -5, 3},
+        // Cream, pale and gold texts on ribbons, coloured buttons and cream cards: a full dark outline,
+        // deeper than the art's outline so that the letters' soft edges still read dark against it.
+        {"title", PKLabelFactory::createTitleLabel, {254, 248, 219}, true, {48, 28, 16}, 3.5f, true, -6, 3},
+        {"button", PKLabelFactory::createButtonLabel, {255, 255, 199}, true, {48, 28, 16}, 3.5f, true, -3, 1},
+        {"highlight", PKLabelFactory::createHighlightLabel, {255, 220, 24}, true, {48, 28, 16}, 3.5f, true, -5, 3},
         {"header", PKLabelFactory::createHeaderLabel, {64, 66, 87}, false, {0, 0, 0}, 0, false, 0, 0},
         {"content", PKLabelFactory::createContentLabel, {77, 38, 30}, false, {0, 0, 0}, 0, false, 0, 0},
     };
@@ -93,6 +94,37 @@ TEST_F(LabelStyles, PresetsCarryTheirColourStrokeAndShadow)
     // An empty text still makes a label.
     EXPECT_NE(PKLabelFactory::createTitleLabel("", 20), nullptr);
     EXPECT_NE(PKLabelFactory::createContentLabel(nullptr, 20), nullptr);
+}
+
+TEST_F(LabelStyles, BigCaptionsAreMadeAtTheirShownSize)
+{
+    // A caption shown 1.5 times as large is made at that size, outline and shadow grown alike, and
+    // takes the room the magnified caption took (the layouts place it by that size).
+    struct Case {
+        const char* name;
+        CCLabelTTF* (*make)(const char*, float);
+        CCLabelTTF* (*makeShown)(const char*, float, float);
+    };
+    const Case cases[] = {
+        {"button", PKLabelFactory::createButtonLabel, PKLabelFactory::createButtonLabel},
+        {"highlight", PKLabelFactory::createHighlightLabel, PKLabelFactory::createHighlightLabel},
+    };
+    for (const Case& c : cases) {
+        CCLabelTTF* small = c.make("Play", 34);
+        CCLabelTTF* shown = c.makeShown("Play", 34, 1.5f);
+        ASSERT_NE(small, nullptr) << c.name;
+        ASSERT_NE(shown, nullptr) << c.name;
+        EXPECT_FLOAT_EQ(shown->getScale(), 1.f) << c.name;
+        EXPECT_FLOAT_EQ(shown->getFontSize(), 51.f) << c.name;
+        EXPECT_TRUE(sameColour(shown->getColor(), small->getColor())) << c.name;
+        const ccFontDefinition* a = small->getTextDefinition();
+        const ccFontDefinition* b = shown->getTextDefinition();
+        EXPECT_FLOAT_EQ(b->m_stroke.m_strokeSize, a->m_stroke.m_strokeSize * 1.5f) << c.name;
+        EXPECT_FLOAT_EQ(b->m_shadow.m_shadowOffset.height, a->m_shadow.m_shadowOffset.height * 1.5f) << c.name;
+        EXPECT_FLOAT_EQ(b->m_shadow.m_shadowBlur, a->m_shadow.m_shadowBlur * 1.5f) << c.name;
+        EXPECT_NEAR(shown->getContentSize().width, small->getContentSize().width * 1.5f, 4.f) << c.name;
+        EXPECT_NEAR(shown->getContentSize().height, small->getContentSize().height * 1.5f, 4.f) << c.name;
+    }
 }
 
 TEST_F(LabelStyles, ThaiPlaysInTheThaiFont)

@@ -549,18 +549,25 @@ void PKStartDialog::onShowFinished()
             m_bookmarkWidth = size.width * m_recipeBookmark->getScaleX();
             m_buttons->addChild(m_recipeBookmark, 2, kTagRecipeBookmark);
             int language = getGameLanguage();
+            // Top of the caption picture, when there is one (bookmark space, centred on the origin).
+            float captionTop = -size.height / 2;
             const bool verticalCaption = language == kGameLanguageSimplifiedChinese
                 || language == kGameLanguageTraditionalChinese || language == kGameLanguageJapanese;
             if (verticalCaption) {
                 CCLabelTTF* caption = PKLabelFactory::createButtonLabel(getLocalizedString("start_title_Recipes"), 34);
+                caption->setHorizontalAlignment(kCCTextAlignmentCenter);
+                // The written column's own height: the text stands centred in its taller box.
+                caption->setDimensions(CCSize(40, 0));
+                const float written = caption->getContentSize().height;
                 caption->setDimensions(CCSize(40, 150));
                 caption->setVerticalAlignment(kCCVerticalTextAlignmentCenter);
-                caption->setHorizontalAlignment(kCCTextAlignmentCenter);
                 if (language == kGameLanguageJapanese) caption->setScale(0.8f);
                 m_recipeBookmark->addDisplayChild(caption, 1, -1);
+                captionTop = caption->getPositionY() + std::min(written, 150.f) * caption->getScaleY() / 2;
             } else if (CCSprite* caption = CCSprite::createWithSpriteFrameName("recipes.png")) {
                 caption->setScale(0.77f);
                 m_recipeBookmark->addDisplayChild(caption, 1, -1);
+                captionTop = caption->getPositionY() + caption->getContentSize().height * caption->getScaleY() / 2;
             }
             if (m_newRecipe) {
                 CCLabelTTF* mark = PKLabelFactory::createHighlightLabel(getLocalizedString("New"), 34);
@@ -570,10 +577,16 @@ void PKStartDialog::onShowFinished()
                 const CCSize text = mark->getContentSize();
                 const float wide = text.width * std::cos(turn) + text.height * std::sin(turn);
                 const float high = text.width * std::sin(turn) + text.height * std::cos(turn);
-                const float fit = std::min(1.f, size.width * PKLabelFit::kCaptionShare / std::max(wide, 1.f));
-                mark->setScale(fit);
                 // Over a written caption it sits closer to the top, clear of the caption's first character.
                 const float margin = verticalCaption ? kNewMarkOverCaptionMargin : kNewMarkMargin;
+                // It stays above a written caption; over the caption picture its middle does (it may
+                // cover the picture's top with its lower half). Thai's tall line would otherwise bring
+                // it down onto the picture.
+                const float above = size.height / 2 - margin - captionTop - 1.f;
+                const float room = verticalCaption ? above : 2.f * above;
+                const float fit = std::min(
+                    {1.f, size.width * PKLabelFit::kCaptionShare / std::max(wide, 1.f), room / std::max(high, 1.f)});
+                mark->setScale(fit);
                 mark->setPosition(ccp(0, size.height / 2 - high * fit / 2 - margin));
                 m_recipeBookmark->addDisplayChild(mark, 3, -1);
                 m_recipeBookmark->pulse(1.0f, 1.1f);

@@ -26,6 +26,7 @@ namespace {
 constexpr const char* kTitleArmatureFile = "effects/gameTitle/gameTitle.ExportJson";
 constexpr const char* kRaysArmatureFile = "effects/rotateEffect/rotateEffect.ExportJson";
 constexpr float kButtonLabelSize = 34.f;
+constexpr float kPlayLabelScale = 1.5f;
 
 } // namespace
 
@@ -71,8 +72,10 @@ bool PKMainDialog::init()
     buttons->setCascadeOpacityEnabled(true);
     m_buttons = buttons;
     if (PKButtonImage* play = PKButtonImage::create("dialogBtn1.png", this, menu_selector(PKMainDialog::onButton))) {
-        play->setLabelNode(PKLabelFactory::createButtonLabel(getLocalizedString("main_play_btn"), kButtonLabelSize),
-                           1.5f);
+        // Made at its shown size (1.5 times the caption size) rather than magnified.
+        play->setLabelNode(
+            PKLabelFactory::createButtonLabel(getLocalizedString("main_play_btn"), kButtonLabelSize, kPlayLabelScale),
+            1.f);
         play->setPosition(layout.position(kPlacePlay));
         play->setBaseScale(layout.scale(kPlacePlay));
         play->popInElastic();
@@ -97,9 +100,8 @@ void PKMainDialog::setLoginLabel(const CCPoint& at, float scale)
 {
     if (!m_loginButton) return;
     m_loginButton->removeAllDisplayChildren();
-    CCLabelTTF* label = PKLabelFactory::createButtonLabel(getLocalizedString("Login"), kButtonLabelSize);
+    CCLabelTTF* label = PKLabelFactory::createButtonLabel(getLocalizedString("Login"), kButtonLabelSize, scale);
     label->setPosition(at);
-    label->setScale(scale);
     // The caption stands beside the icon: it keeps to the face's part right of its centre.
     const CCSize face = m_loginButton->getDisplaySize();
     PKLabelFit::fitBesideIcon(label, face.width, face.height);

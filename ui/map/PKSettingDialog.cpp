@@ -101,9 +101,8 @@ void PKSettingDialog::setLoginLabel(const char* key)
 {
     if (!m_loginButton) return;
     m_loginButton->removeAllDisplayChildren();
-    CCLabelTTF* label = PKLabelFactory::createButtonLabel(getLocalizedString(key), kButtonLabelSize);
+    CCLabelTTF* label = PKLabelFactory::createButtonLabel(getLocalizedString(key), kButtonLabelSize, loginLabelScale());
     label->setPosition(ccp(30, 10));
-    label->setScale(loginLabelScale());
     // Beside the icon on the left of the face.
     const CCSize face = m_loginButton->getDisplaySize();
     PKLabelFit::fitBesideIcon(label, face.width, face.height);

@@ -243,9 +243,9 @@ bool PKPropDialog::initProp(const PKPropInfo* item)
 {
     if (!initWithItem(item)) return false;
     CCNode* content = getContentNode();
-    CCLabelTTF* count = PKLabelFactory::createHighlightLabel(("x" + std::to_string(item->count)).c_str(), 34);
+    // Shown at 1.5 times the size 34, made at that size rather than magnified.
+    CCLabelTTF* count = PKLabelFactory::createHighlightLabel(("x" + std::to_string(item->count)).c_str(), 34, 1.5f);
     count->setAnchorPoint(ccp(0, 0.5f));
-    count->setScale(1.5f);
     PKPanelLayout::replaceChild(content, kTagCount, count, true);
     if (CCNode* coinPlace = content->getChildByTag(kTagCoinButton)) coinPlace->removeFromParent();
     if (CCNode* place = content->getChildByTag(kTagGemButton)) {
