@@ -4,6 +4,7 @@
 
 #include "base/CCAutoreleasePool.h"
 #include "base/CCWeakRef.h"
+#include "events/CCNotificationCenter.h"
 
 namespace cocos2d {
 
@@ -24,6 +25,7 @@ CCObject::~CCObject()
 {
     // Unretained holders (CCWeakRef) learn that the object is gone.
     CCWeakRef::objectDeleted(this);
+    if (m_bNotificationTarget) CCNotificationCenter::targetDeleted(this);
     // An object deleted directly while still in a pool must not be released again at the drain.
     if (m_uAutoReleaseCount > 0) {
         CCPoolManager::sharedPoolManager()->removeObject(this);

@@ -48,8 +48,12 @@ public:
 protected:
     unsigned int m_uReference = 1;
     unsigned int m_uAutoReleaseCount = 0;
+    // Set once the object is a notification target, so that its deletion drops its
+    // registrations (an observer left behind would call into freed memory).
+    bool m_bNotificationTarget = false;
 
     friend class CCAutoreleasePool;
+    friend class CCNotificationCenter;
 };
 
 typedef void (CCObject::*SEL_SCHEDULE)(float);

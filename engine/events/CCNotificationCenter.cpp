@@ -1,15 +1,26 @@
 #include "events/CCNotificationCenter.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace cocos2d {
 
 namespace {
 CCNotificationCenter* s_sharedCenter = nullptr;
+// Every centre alive (the shared one and any made on their own), for targetDeleted.
+std::vector<CCNotificationCenter*>& liveCenters()
+{
+    static std::vector<CCNotificationCenter*> centers;
+    return centers;
 }
+} // namespace
+
+CCNotificationCenter::CCNotificationCenter() { liveCenters().push_back(this); }
 
 CCNotificationCenter::~CCNotificationCenter()
 {
+    std::vector<CCNotificationCenter*>& centers = liveCenters();
+    centers.erase(std::find(centers.begin(), centers.end(), this));
     while (!m_observers.empty()) detach(m_observers.size() - 1);
 }
 
@@ -20,6 +31,11 @@ CCNotificationCenter* CCNotificationCenter::sharedNotificationCenter()
 }
 
 void CCNotificationCenter::purgeNotificationCenter() { CC_SAFE_RELEASE_NULL(s_sharedCenter); }
+
+void CCNotificationCenter::targetDeleted(CCObject* target)
+{
+    for (CCNotificationCenter* center : liveCenters()) center->removeAllObservers(target);
+}
 
 bool CCNotificationCenter::observerExisted(CCObject* target, const char* name) const
 {
@@ -44,6 +60,7 @@ void CCNotificationCenter::addObserver(CCObject* target, SEL_CallFuncO selector,
         return;
     }
     if (observerExisted(target, name)) return;
+    if (target) target->m_bNotificationTarget = true;
     m_observers.push_back(new CCNotificationObserver(target, selector, name, obj));
 }
 

@@ -14,11 +14,13 @@ namespace cocos2d {
 // skipping any observer removed meanwhile.
 class CCNotificationCenter : public CCObject {
 public:
-    CCNotificationCenter() = default;
+    CCNotificationCenter();
     ~CCNotificationCenter() override;
 
     static CCNotificationCenter* sharedNotificationCenter();
     static void purgeNotificationCenter();
+    // Drops what a deleted target left registered in any centre.
+    static void targetDeleted(CCObject* target);
 
     // A second registration of the same target for the same name is ignored.
     void addObserver(CCObject* target, SEL_CallFuncO selector, const char* name, CCObject* obj);

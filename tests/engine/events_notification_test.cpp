@@ -161,6 +161,28 @@ TEST_F(NotificationCenterTest, ObserverRemovedAndFreedDuringPostIsNotCalled)
     EXPECT_EQ(names(), (Names {"a", "c"}));
 }
 
+// A target deleted without unregistering (a node made and dropped without entering the
+// stage, a test fixture torn down early) takes its registrations with it, in every centre.
+TEST_F(NotificationCenterTest, ATargetDeletedWhileRegisteredIsNeverCalledAgain)
+{
+    Listener* a = listener("a");
+    auto* forgetful = new Listener("forgetful", &log);
+    observe(forgetful, "n");
+    CCNotificationCenter::sharedNotificationCenter()->addObserver(
+        forgetful, callfuncO_selector(Listener::onNote), "n", nullptr);
+    observe(a, "n");
+    auto* deletedDuringPost = new Listener("deletedDuringPost", &log);
+    observe(deletedDuringPost, "n");
+    a->m_action = [&] { deletedDuringPost->release(); };
+
+    forgetful->release();
+    center->postNotification("n");
+    CCNotificationCenter::sharedNotificationCenter()->postNotification("n");
+    EXPECT_EQ(names(), (Names {"a"}));
+    EXPECT_EQ(center->removeAllObservers(forgetful), 0);
+    CCNotificationCenter::purgeNotificationCenter();
+}
+
 TEST_F(NotificationCenterTest, ObserverAddedDuringPostWaitsForNextPost)
 {
     Listener* a = listener("a");
