@@ -10,8 +10,8 @@
 #include "core/PKButtonLayer.h"
 #include "director/CCDirector.h"
 #include "engine/HeadlessFixture.h"
+#include "engine/gfx_test_support.h"
 #include "nodes/CCScene.h"
-#include "platform/CCImage.h"
 #include "renderer/CCTexture2D.h"
 #include "sprites/CCSpriteFrame.h"
 #include "sprites/CCSpriteFrameCache.h"
@@ -25,13 +25,7 @@ protected:
     // A 60x40 picture as the sprite frame "hooks_button.png".
     static void addButtonFrame()
     {
-        std::vector<unsigned char> pixels(60 * 40 * 4, 180);
-        auto* image = new CCImage();
-        image->initWithRawData(pixels.data(), (int)pixels.size(), 60, 40);
-        auto* texture = new CCTexture2D();
-        texture->initWithImage(image);
-        image->release();
-        texture->autorelease();
+        CCTexture2D* texture = gfx_test::solidTexture(60, 40, {180, 180, 180, 180});
         CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFrame(
             CCSpriteFrame::createWithTexture(texture, CCRect(0, 0, 60, 40)), "hooks_button.png");
     }

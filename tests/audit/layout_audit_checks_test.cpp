@@ -6,12 +6,12 @@
 #include "AuditAllowList.h"
 #include "LayoutAudit.h"
 #include "engine/HeadlessFixture.h"
+#include "engine/gfx_test_support.h"
 #include "director/CCDirector.h"
 #include "extensions/CCScale9Sprite.h"
 #include "label/CCLabelTTF.h"
 #include "nodes/CCLayerColor.h"
 #include "nodes/CCScene.h"
-#include "platform/CCImage.h"
 #include "renderer/CCTexture2D.h"
 #include "sprites/CCSpriteFrame.h"
 
@@ -62,13 +62,7 @@ protected:
     // A 30x30 picture of one colour as a nine-slice with 10-pixel corners.
     static CCScale9Sprite* slice()
     {
-        std::vector<unsigned char> pixels(30 * 30 * 4, 200);
-        auto* image = new CCImage();
-        image->initWithRawData(pixels.data(), (int)pixels.size(), 30, 30);
-        auto* texture = new CCTexture2D();
-        texture->initWithImage(image);
-        image->release();
-        texture->autorelease();
+        CCTexture2D* texture = gfx_test::solidTexture(30, 30, {200, 200, 200, 200});
         return CCScale9Sprite::createWithSpriteFrame(CCSpriteFrame::createWithTexture(texture, CCRect(0, 0, 30, 30)),
                                                      CCRect(10, 10, 10, 10));
     }
