@@ -219,7 +219,7 @@ private:
     std::string m_out;
 };
 
-const char* kHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+const char* kPlistHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                       "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
                       "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
                       "<plist version=\"1.0\">\n";
@@ -227,7 +227,7 @@ const char* kHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
 std::string document(CCObject* root)
 {
     Writer w;
-    w.out() = kHeader;
+    w.out() = kPlistHeader;
     if (root) w.writeObject(root, 0);
     w.out() += "</plist>\n";
     return w.out();
