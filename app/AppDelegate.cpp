@@ -66,16 +66,16 @@ using namespace cocos2d;
 using namespace cocos2d::extension;
 
 namespace {
-const float kClass4x3 = 1.3333f;
-const float kClass3x2 = 1.5f;
+const float kAspect4x3 = 1.3333f;
+const float kAspect3x2 = 1.5f;
 
 // The class value is one of three constants; compare with a margin all the same.
 bool isClass(float value, float cls) { return value > cls - 0.01f && value < cls + 0.01f; }
 
 const char* classFolder(float aspectClass)
 {
-    if (isClass(aspectClass, kClass3x2)) return "960x640";
-    if (isClass(aspectClass, kClass4x3)) return "1024x768";
+    if (isClass(aspectClass, kAspect3x2)) return "960x640";
+    if (isClass(aspectClass, kAspect4x3)) return "1024x768";
     return "1280x720";
 }
 } // namespace
@@ -101,8 +101,8 @@ std::vector<std::string> searchPathsForAspectClass(float aspectClass)
 
 CCSize designSizeForAspectClass(float aspectClass)
 {
-    if (isClass(aspectClass, kClass3x2)) return CCSizeMake(960.f, 640.f);
-    if (isClass(aspectClass, kClass4x3)) return CCSizeMake(1024.f, 768.f);
+    if (isClass(aspectClass, kAspect3x2)) return CCSizeMake(960.f, 640.f);
+    if (isClass(aspectClass, kAspect4x3)) return CCSizeMake(1024.f, 768.f);
     return CCSizeMake(1280.f, 720.f);
 }
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-std::set<std::string>& registry()
+std::set<std::string>& loadedFiles()
 {
     static std::set<std::string> files;
     return files;
@@ -25,15 +25,15 @@ void unloadFromEngine(const std::string& path)
 
 } // namespace
 
-void PKArmatureFileRegistry::addFile(const std::string& path) { registry().insert(path); }
+void PKArmatureFileRegistry::addFile(const std::string& path) { loadedFiles().insert(path); }
 
-void PKArmatureFileRegistry::removeFile(const std::string& path) { registry().erase(path); }
+void PKArmatureFileRegistry::removeFile(const std::string& path) { loadedFiles().erase(path); }
 
 void PKArmatureFileRegistry::unloadAll()
 {
     // Taken first: an unloader that records a file again cannot disturb the walk.
-    std::set<std::string> files = std::move(registry());
-    registry().clear();
+    std::set<std::string> files = std::move(loadedFiles());
+    loadedFiles().clear();
     for (const std::string& path : files) {
         if (unloader()) {
             unloader()(path);
@@ -43,6 +43,6 @@ void PKArmatureFileRegistry::unloadAll()
     }
 }
 
-const std::set<std::string>& PKArmatureFileRegistry::files() { return registry(); }
+const std::set<std::string>& PKArmatureFileRegistry::files() { return loadedFiles(); }
 
 void PKArmatureFileRegistry::setUnloader(Unloader u) { unloader() = std::move(u); }

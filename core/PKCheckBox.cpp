@@ -10,7 +10,7 @@ using namespace cocos2d;
 
 namespace {
 
-bool fileExists(const char* name)
+bool frameFileExists(const char* name)
 {
     if (!name || !*name) return false;
     CCFileUtils* files = CCFileUtils::sharedFileUtils();
@@ -49,7 +49,8 @@ PKCheckBox* PKCheckBox::create(const char* background, const char* check, CCObje
 bool PKCheckBox::initWithImages(const char* background, const char* check)
 {
     if (!init()) return false;
-    CCSprite* bg = fileExists(background) ? CCSprite::create(background) : CCSprite::createWithSpriteFrameName(background);
+    CCSprite* bg
+        = frameFileExists(background) ? CCSprite::create(background) : CCSprite::createWithSpriteFrameName(background);
     if (!bg) return false;
     m_pContentNode->addChild(bg, 0, kTagBackground);
     m_pNormalFace = m_pPressedFace = bg;

@@ -11,7 +11,7 @@ using namespace cocos2d;
 
 namespace {
 
-const float kElasticPeriod = 0.3f;
+const float kDisplayElasticPeriod = 0.3f;
 
 } // namespace
 
@@ -55,7 +55,8 @@ void PKDisplayNode::popInElastic()
     stopAllActions();
     m_bShowing = true;
     setScale(0.0f);
-    runPop(CCEaseElasticOut::create(CCScaleTo::create(kPopInDuration, m_fBaseScaleX, m_fBaseScaleY), kElasticPeriod),
+    runPop(CCEaseElasticOut::create(CCScaleTo::create(kPopInDuration, m_fBaseScaleX, m_fBaseScaleY),
+                                    kDisplayElasticPeriod),
            true);
 }
 
@@ -80,7 +81,8 @@ void PKDisplayNode::stretchInVertical()
     stopAllActions();
     m_bShowing = true;
     setScaleY(0.0f);
-    runPop(CCEaseElasticOut::create(CCScaleTo::create(kPopInDuration, m_fBaseScaleX, m_fBaseScaleY), kElasticPeriod),
+    runPop(CCEaseElasticOut::create(CCScaleTo::create(kPopInDuration, m_fBaseScaleX, m_fBaseScaleY),
+                                    kDisplayElasticPeriod),
            true);
 }
 

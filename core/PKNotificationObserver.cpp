@@ -15,7 +15,7 @@ using namespace cocos2d;
 
 namespace {
 
-PKNotificationObserver* g_instance = nullptr;
+PKNotificationObserver* g_notificationObserver = nullptr;
 
 const char* const kObservedNames[] = {
     "cvsns_event_login",         "cvsns_event_logout",        "cvsns_event_profile_ready",
@@ -34,15 +34,15 @@ CCArray* newArray(unsigned int capacity)
 
 PKNotificationObserver* PKNotificationObserver::getInstance()
 {
-    if (!g_instance) g_instance = new PKNotificationObserver();
-    return g_instance;
+    if (!g_notificationObserver) g_notificationObserver = new PKNotificationObserver();
+    return g_notificationObserver;
 }
 
 void PKNotificationObserver::purge()
 {
-    if (!g_instance) return;
-    PKNotificationObserver* instance = g_instance;
-    g_instance = nullptr;
+    if (!g_notificationObserver) return;
+    PKNotificationObserver* instance = g_notificationObserver;
+    g_notificationObserver = nullptr;
     instance->release();
 }
 

@@ -4,20 +4,20 @@
 
 namespace {
 
-PKResourcePath* g_instance = nullptr;
+PKResourcePath* g_resourcePath = nullptr;
 
 } // namespace
 
 PKResourcePath* PKResourcePath::getInstance()
 {
-    if (!g_instance) g_instance = new PKResourcePath();
-    return g_instance;
+    if (!g_resourcePath) g_resourcePath = new PKResourcePath();
+    return g_resourcePath;
 }
 
 void PKResourcePath::purge()
 {
-    delete g_instance;
-    g_instance = nullptr;
+    delete g_resourcePath;
+    g_resourcePath = nullptr;
 }
 
 std::string PKResourcePath::fullPath(const std::string& fileName) const

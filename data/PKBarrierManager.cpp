@@ -8,24 +8,24 @@
 
 namespace {
 
-PKBarrierManager* g_instance = nullptr;
+PKBarrierManager* g_barrierManager = nullptr;
 
 } // namespace
 
 PKBarrierManager* PKBarrierManager::getInstance()
 {
-    if (!g_instance) {
-        g_instance = new PKBarrierManager();
-        g_instance->init();
+    if (!g_barrierManager) {
+        g_barrierManager = new PKBarrierManager();
+        g_barrierManager->init();
     }
-    return g_instance;
+    return g_barrierManager;
 }
 
 void PKBarrierManager::purge()
 {
-    if (!g_instance) return;
-    PKBarrierManager* instance = g_instance;
-    g_instance = nullptr;
+    if (!g_barrierManager) return;
+    PKBarrierManager* instance = g_barrierManager;
+    g_barrierManager = nullptr;
     instance->stop();
     instance->release();
 }

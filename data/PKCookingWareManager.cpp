@@ -12,7 +12,7 @@
 
 namespace {
 
-PKCookingWareManager* g_instance = nullptr;
+PKCookingWareManager* g_cookingWareManager = nullptr;
 
 std::string wareStatement(const char* nameColumn)
 {
@@ -34,14 +34,14 @@ const char* const kBreadMixerBank = "cw_bread_mixer.bnk";
 
 PKCookingWareManager* PKCookingWareManager::getInstance()
 {
-    if (!g_instance) g_instance = new PKCookingWareManager();
-    return g_instance;
+    if (!g_cookingWareManager) g_cookingWareManager = new PKCookingWareManager();
+    return g_cookingWareManager;
 }
 
 void PKCookingWareManager::purge()
 {
-    if (g_instance) g_instance->release();
-    g_instance = nullptr;
+    if (g_cookingWareManager) g_cookingWareManager->release();
+    g_cookingWareManager = nullptr;
 }
 
 PKCookingWareManager::Family PKCookingWareManager::familyOf(int id)

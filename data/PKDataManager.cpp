@@ -23,11 +23,11 @@ using namespace cocos2d;
 
 namespace {
 
-PKDataManager* g_instance = nullptr;
+PKDataManager* g_dataManager = nullptr;
 
 const char* const kGameData = "GameDataRecord";
 const char* const kHighScore = "HighScore";
-const char* const kChristmas = "ChristmasRecord";
+const char* const kChristmasRecord = "ChristmasRecord";
 const char* const kFestora = "FestoraRecord";
 const char* const kWinShared = "WinShared";
 const char* const kInvitedFriends = "InvitedFriends";
@@ -79,23 +79,24 @@ PKUserDBObject* record(const char* name) { return PKUserDBObject::getObject(name
 
 PKDataManager* PKDataManager::getInstance()
 {
-    if (!g_instance) {
+    if (!g_dataManager) {
         // Constructing reads the records, which may ask for the instance again.
-        g_instance = new PKDataManager();
-        g_instance->m_previousOpenLevel = g_instance->updateOpenLevel(0);
-        g_instance->getBarrierLevel(0);
+        g_dataManager = new PKDataManager();
+        g_dataManager->m_previousOpenLevel = g_dataManager->updateOpenLevel(0);
+        g_dataManager->getBarrierLevel(0);
     }
-    return g_instance;
+    return g_dataManager;
 }
 
 void PKDataManager::purge()
 {
-    delete g_instance;
-    g_instance = nullptr;
+    delete g_dataManager;
+    g_dataManager = nullptr;
 }
 
 PKDataManager::PKDataManager() :
-    m_syncedNames {kGameData, kChristmas, kHighScore, kCookingware, kOrganicCount, kItemCount, kAchievement, kFestora}
+    m_syncedNames {kGameData,     kChristmasRecord, kHighScore,   kCookingware,
+                   kOrganicCount, kItemCount,       kAchievement, kFestora}
 {
     m_mapType = getSavedMapType();
     m_knownBarrierLevel = getBarrierLevel(m_mapType);
@@ -114,7 +115,7 @@ const char* PKDataManager::mapRecordName(int mapType) const
 {
     switch (resolve(mapType)) {
     case kMapMain: return kGameData;
-    case kMapChristmas: return kChristmas;
+    case kMapChristmas: return kChristmasRecord;
     case kMapFestora: return kFestora;
     default: return nullptr;
     }
@@ -124,7 +125,7 @@ const char* PKDataManager::scoreRecordName(int mapType) const
 {
     switch (resolve(mapType)) {
     case kMapMain: return kHighScore;
-    case kMapChristmas: return kChristmas;
+    case kMapChristmas: return kChristmasRecord;
     case kMapFestora: return kFestora;
     default: return nullptr;
     }
@@ -146,7 +147,7 @@ PKUserDBObject* PKDataManager::scoreRecord(int mapType)
 
 int PKDataManager::getSavedMapType()
 {
-    unsigned int christmas = record(kChristmas)->getUInt("mapType", 0);
+    unsigned int christmas = record(kChristmasRecord)->getUInt("mapType", 0);
     int type = kMapMain;
     if (christmas >= 2) {
         type = (int)christmas;
@@ -161,7 +162,7 @@ int PKDataManager::getSavedMapType()
 
 void PKDataManager::setMapType(int mapType)
 {
-    const char* name = (m_mapType == kMapFestora || mapType == kMapFestora) ? kFestora : kChristmas;
+    const char* name = (m_mapType == kMapFestora || mapType == kMapFestora) ? kFestora : kChristmasRecord;
     m_mapType = mapType;
     PKUserDBObject* r = record(name);
     r->setInt(mapType, "mapType");
@@ -687,11 +688,11 @@ void PKDataManager::setSoundState(bool on)
     r->save();
 }
 
-bool PKDataManager::isChristmasMapOpen() { return record(kChristmas)->getBool("isChristmasMapOpen", false); }
+bool PKDataManager::isChristmasMapOpen() { return record(kChristmasRecord)->getBool("isChristmasMapOpen", false); }
 
 void PKDataManager::setChristmasMapOpen(bool open)
 {
-    PKUserDBObject* r = record(kChristmas);
+    PKUserDBObject* r = record(kChristmasRecord);
     r->setBool(open, "isChristmasMapOpen");
     r->saveToFile();
 }
@@ -770,7 +771,7 @@ std::vector<std::string> PKDataManager::recordsBehindTheCloud()
     };
     std::set<std::string> behind;
     // Each seasonal map stands alone: its cloud copy being ahead says nothing of the others.
-    for (const char* name : {kChristmas, kFestora}) {
+    for (const char* name : {kChristmasRecord, kFestora}) {
         if (found(name) && ahead(name)) behind.insert(name);
     }
     PKUserDBObject* game = record(kGameData);
@@ -781,7 +782,7 @@ std::vector<std::string> PKDataManager::recordsBehindTheCloud()
     }
     if (mainBehind) {
         for (const std::string& name : m_syncedNames) {
-            if (name != kChristmas && name != kFestora && found(name.c_str())) behind.insert(name);
+            if (name != kChristmasRecord && name != kFestora && found(name.c_str())) behind.insert(name);
         }
     }
     std::vector<std::string> ordered;
@@ -814,7 +815,7 @@ PKRemoteDBObject* PKDataManager::getFriendHighScoreRecord(const char* friendId)
 
 PKRemoteDBObject* PKDataManager::getFriendChristmasRecord(const char* friendId)
 {
-    return PKRemoteDBObject::getObject(kChristmas, friendId);
+    return PKRemoteDBObject::getObject(kChristmasRecord, friendId);
 }
 
 PKRemoteDBObject* PKDataManager::getFriendFestoraRecord(const char* friendId)

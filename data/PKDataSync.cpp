@@ -6,32 +6,32 @@
 
 namespace {
 
-PKDataSync* g_instance = nullptr;
+PKDataSync* g_dataSync = nullptr;
 
 } // namespace
 
 PKDataSync* PKDataSync::getInstance()
 {
-    if (!g_instance) g_instance = new PKDataSync();
-    return g_instance;
+    if (!g_dataSync) g_dataSync = new PKDataSync();
+    return g_dataSync;
 }
 
 void PKDataSync::purge()
 {
-    if (!g_instance) return;
-    PKDataSync* instance = g_instance;
-    g_instance = nullptr;
+    if (!g_dataSync) return;
+    PKDataSync* instance = g_dataSync;
+    g_dataSync = nullptr;
     instance->release();
 }
 
-PKDataSync* PKDataSync::getInstanceIfAny() { return g_instance; }
+PKDataSync* PKDataSync::getInstanceIfAny() { return g_dataSync; }
 
 void PKDataSync::forgetDelegate(PKDataSyncDelegate* delegate)
 {
     if (m_delegate == delegate) m_delegate = nullptr;
 }
 
-bool PKDataSync::isUploadEnabled() { return g_instance && g_instance->m_uploadEnabled; }
+bool PKDataSync::isUploadEnabled() { return g_dataSync && g_dataSync->m_uploadEnabled; }
 
 int PKDataSync::sync(PKDataSyncDelegate* delegate)
 {

@@ -11,7 +11,7 @@
 
 namespace {
 
-PKEnergyManager* g_instance = nullptr;
+PKEnergyManager* g_energyManager = nullptr;
 
 int64_t now() { return (int64_t)getCurrentTime(); }
 
@@ -21,18 +21,18 @@ const char* userId() { return CVSNSController::getInstance()->getUserId(); }
 
 PKEnergyManager* PKEnergyManager::getInstance()
 {
-    if (!g_instance) {
-        g_instance = new PKEnergyManager();
-        g_instance->init();
+    if (!g_energyManager) {
+        g_energyManager = new PKEnergyManager();
+        g_energyManager->init();
     }
-    return g_instance;
+    return g_energyManager;
 }
 
 void PKEnergyManager::purge()
 {
-    if (!g_instance) return;
-    PKEnergyManager* instance = g_instance;
-    g_instance = nullptr;
+    if (!g_energyManager) return;
+    PKEnergyManager* instance = g_energyManager;
+    g_energyManager = nullptr;
     instance->stop();
     instance->release();
 }

@@ -9,7 +9,7 @@
 
 namespace {
 
-PKFoodManager* g_instance = nullptr;
+PKFoodManager* g_foodManager = nullptr;
 
 const int kFirstFoodId = 3001;
 
@@ -23,14 +23,14 @@ std::string foodStatement(const char* nameColumn)
 
 PKFoodManager* PKFoodManager::getInstance()
 {
-    if (!g_instance) g_instance = new PKFoodManager();
-    return g_instance;
+    if (!g_foodManager) g_foodManager = new PKFoodManager();
+    return g_foodManager;
 }
 
 void PKFoodManager::purge()
 {
-    if (g_instance) g_instance->release();
-    g_instance = nullptr;
+    if (g_foodManager) g_foodManager->release();
+    g_foodManager = nullptr;
 }
 
 int PKFoodManager::loadData(const char* path) { return loadData(path, getGameLanguage()); }

@@ -7,7 +7,7 @@ namespace {
 // Customer and food ids the statistics record may hold.
 constexpr int kFirstCustomerId = 1001;
 constexpr int kLastCustomerId = 1025;
-constexpr int kFirstFoodId = 3001;
+constexpr int kFirstFood = 3001;
 constexpr int kLastFoodId = 3116;
 
 } // namespace
@@ -25,7 +25,7 @@ PKGamePlayData::PKGamePlayData(const char* recordName) : m_record(PKUserDBObject
         int count = m_record->getInt(key.c_str(), 0);
         if (count > 0) addCustomerCount(key, count);
     }
-    for (int id = kFirstFoodId; id <= kLastFoodId; ++id) {
+    for (int id = kFirstFood; id <= kLastFoodId; ++id) {
         std::string key = std::to_string(id);
         int count = m_record->getInt(key.c_str(), 0);
         if (count > 0) addDishCount(key, count);

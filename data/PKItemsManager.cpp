@@ -8,20 +8,20 @@ using namespace cocos2d;
 
 namespace {
 
-PKItemsManager* g_instance = nullptr;
+PKItemsManager* g_itemsManager = nullptr;
 
 } // namespace
 
 PKItemsManager* PKItemsManager::getInstance()
 {
-    if (!g_instance) g_instance = new PKItemsManager();
-    return g_instance;
+    if (!g_itemsManager) g_itemsManager = new PKItemsManager();
+    return g_itemsManager;
 }
 
 void PKItemsManager::purge()
 {
-    if (g_instance) g_instance->release();
-    g_instance = nullptr;
+    if (g_itemsManager) g_itemsManager->release();
+    g_itemsManager = nullptr;
 }
 
 PKItemsManager::PKItemsManager()

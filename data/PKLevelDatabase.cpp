@@ -18,7 +18,7 @@ using cocos2d::CCObject;
 
 namespace {
 
-PKLevelDatabase* g_instance = nullptr;
+PKLevelDatabase* g_levelDatabase = nullptr;
 
 const char* const kLevelTables[3] = {"Level", "ChristmasLevel", "FestoraLevel"};
 const char* const kMapTables[3] = {"map", "ChristmasMap", "FestoraMap"};
@@ -84,14 +84,14 @@ void PKLevelDatabase::StatementDeleter::operator()(sqlite3_stmt* statement) cons
 
 PKLevelDatabase* PKLevelDatabase::getInstance()
 {
-    if (!g_instance) g_instance = new PKLevelDatabase();
-    return g_instance;
+    if (!g_levelDatabase) g_levelDatabase = new PKLevelDatabase();
+    return g_levelDatabase;
 }
 
 void PKLevelDatabase::purge()
 {
-    delete g_instance;
-    g_instance = nullptr;
+    delete g_levelDatabase;
+    g_levelDatabase = nullptr;
 }
 
 PKLevelDatabase::PKLevelDatabase() :

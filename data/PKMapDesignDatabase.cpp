@@ -8,7 +8,7 @@
 
 namespace {
 
-PKMapDesignDatabase* g_instance = nullptr;
+PKMapDesignDatabase* g_mapDesignDatabase = nullptr;
 
 const char* const kMapDesignTables[3] = {"mapDesign", "christmasMapDesign", "festoraMapDesign"};
 const char* const kBarrierTables[3] = {"barriers", "christmasBarriers", "festoraBarriers"};
@@ -24,14 +24,14 @@ void readNumberSet(const std::string& text, std::set<int>& out)
 
 PKMapDesignDatabase* PKMapDesignDatabase::getInstance()
 {
-    if (!g_instance) g_instance = new PKMapDesignDatabase();
-    return g_instance;
+    if (!g_mapDesignDatabase) g_mapDesignDatabase = new PKMapDesignDatabase();
+    return g_mapDesignDatabase;
 }
 
 void PKMapDesignDatabase::purge()
 {
-    delete g_instance;
-    g_instance = nullptr;
+    delete g_mapDesignDatabase;
+    g_mapDesignDatabase = nullptr;
 }
 
 int PKMapDesignDatabase::slot(int mapType)

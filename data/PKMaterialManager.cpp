@@ -10,7 +10,7 @@
 
 namespace {
 
-PKMaterialManager* g_instance = nullptr;
+PKMaterialManager* g_materialManager = nullptr;
 
 const int kFirstPositionColumn = 5;
 
@@ -34,14 +34,14 @@ int episodeOfColumn(const std::string& columnName)
 
 PKMaterialManager* PKMaterialManager::getInstance()
 {
-    if (!g_instance) g_instance = new PKMaterialManager();
-    return g_instance;
+    if (!g_materialManager) g_materialManager = new PKMaterialManager();
+    return g_materialManager;
 }
 
 void PKMaterialManager::purge()
 {
-    if (g_instance) g_instance->release();
-    g_instance = nullptr;
+    if (g_materialManager) g_materialManager->release();
+    g_materialManager = nullptr;
 }
 
 int PKMaterialManager::loadData(const char* path) { return loadData(path, getGameLanguage()); }

@@ -237,14 +237,14 @@ void appendValue(std::string& out, const PKPlistValue& v, int depth)
     }
 }
 
-int clampToInt(int64_t v)
+int clampedToInt(int64_t v)
 {
     if (v > INT_MAX) return INT_MAX;
     if (v < INT_MIN) return INT_MIN;
     return (int)v;
 }
 
-int clampToInt(double v)
+int clampedToInt(double v)
 {
     if (std::isnan(v)) return 0;
     if (v >= (double)INT_MAX) return INT_MAX;
@@ -502,8 +502,8 @@ CCObject* PKPlistValue::toEngineValue() const
 {
     switch (m_type) {
     case Type::Boolean: return CCInteger::create(m_bool ? 1 : 0);
-    case Type::Integer: return CCInteger::create(clampToInt(m_int));
-    case Type::Real: return CCInteger::create(clampToInt(m_real));
+    case Type::Integer: return CCInteger::create(clampedToInt(m_int));
+    case Type::Real: return CCInteger::create(clampedToInt(m_real));
     case Type::String: return CCString::create(m_string);
     case Type::Array: {
         if (items().empty()) return nullptr;

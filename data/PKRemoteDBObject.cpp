@@ -14,7 +14,7 @@ using namespace cocos2d;
 
 namespace {
 
-std::map<std::string, PKRemoteDBObject*>& registry()
+std::map<std::string, PKRemoteDBObject*>& remoteObjects()
 {
     static std::map<std::string, PKRemoteDBObject*> objects;
     return objects;
@@ -44,14 +44,14 @@ PKRemoteDBObject* PKRemoteDBObject::getObject(const char* className, const char*
         g_refresher->retain();
     }
     object->fetch();
-    registry()[registryKey(className, userId)] = object;
+    remoteObjects()[registryKey(className, userId)] = object;
     return object;
 }
 
 PKRemoteDBObject* PKRemoteDBObject::findObject(const char* className, const char* userId)
 {
     if (!className || !className[0] || !userId || !userId[0]) return nullptr;
-    auto& objects = registry();
+    auto& objects = remoteObjects();
     auto it = objects.find(registryKey(className, userId));
     return it == objects.end() ? nullptr : it->second;
 }
@@ -59,7 +59,7 @@ PKRemoteDBObject* PKRemoteDBObject::findObject(const char* className, const char
 void PKRemoteDBObject::purgeAll()
 {
     std::map<std::string, PKRemoteDBObject*> doomed;
-    doomed.swap(registry());
+    doomed.swap(remoteObjects());
     for (auto& [key, object] : doomed) {
         object->detach();
         object->release();
@@ -73,7 +73,7 @@ void PKRemoteDBObject::purgeAll()
 
 void PKRemoteDBObject::onTime2Refresh()
 {
-    std::map<std::string, PKRemoteDBObject*> objects = registry();
+    std::map<std::string, PKRemoteDBObject*> objects = remoteObjects();
     for (auto& [key, object] : objects) object->fetch();
 }
 
@@ -81,7 +81,7 @@ bool PKRemoteDBObject::isRefreshTimerRunning() { return g_refresher && g_refresh
 
 void PKRemoteDBObject::stopDeleteRetries()
 {
-    for (auto& [key, object] : registry()) {
+    for (auto& [key, object] : remoteObjects()) {
         object->stopDeleteRetry();
         object->m_deleteFailures = kMaxDeleteFailures;
     }

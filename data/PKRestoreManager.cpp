@@ -16,7 +16,7 @@ using namespace cocos2d;
 
 namespace {
 
-PKRestoreManager* g_instance = nullptr;
+PKRestoreManager* g_restoreManager = nullptr;
 
 // Every field a "Restore" object may set; all of them are integers.
 const char* const kWhitelist[] = {
@@ -67,15 +67,15 @@ const char* recordForName(const std::string& name)
 
 PKRestoreManager* PKRestoreManager::getInstance()
 {
-    if (!g_instance) g_instance = new PKRestoreManager();
-    return g_instance;
+    if (!g_restoreManager) g_restoreManager = new PKRestoreManager();
+    return g_restoreManager;
 }
 
 void PKRestoreManager::purge()
 {
-    if (!g_instance) return;
-    PKRestoreManager* instance = g_instance;
-    g_instance = nullptr;
+    if (!g_restoreManager) return;
+    PKRestoreManager* instance = g_restoreManager;
+    g_restoreManager = nullptr;
     instance->release();
 }
 

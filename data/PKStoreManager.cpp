@@ -23,7 +23,7 @@ using namespace cocos2d;
 
 namespace {
 
-PKStoreManager* g_instance = nullptr;
+PKStoreManager* g_storeManager = nullptr;
 PKStoreManager::TransactionView* g_transactionView = nullptr;
 
 const char* const kTransactionSuccess = "iap_transaction_sucess";
@@ -48,14 +48,14 @@ void showTransactionState(int state, const std::string& productId)
 
 PKStoreManager* PKStoreManager::getInstance()
 {
-    if (!g_instance) g_instance = new PKStoreManager();
-    return g_instance;
+    if (!g_storeManager) g_storeManager = new PKStoreManager();
+    return g_storeManager;
 }
 
 void PKStoreManager::purge()
 {
-    if (g_instance) g_instance->release();
-    g_instance = nullptr;
+    if (g_storeManager) g_storeManager->release();
+    g_storeManager = nullptr;
 }
 
 void PKStoreManager::setTransactionView(TransactionView* view) { g_transactionView = view; }

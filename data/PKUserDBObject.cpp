@@ -19,7 +19,7 @@ namespace {
 // Ordered by name (byte order); owns the records.
 // Lives until the process ends (never destroyed), so records still registered at exit
 // stay reachable rather than dangling from a destroyed map.
-std::map<std::string, PKUserDBObject*>& registry()
+std::map<std::string, PKUserDBObject*>& userObjects()
 {
     static auto* records = new std::map<std::string, PKUserDBObject*>();
     return *records;
@@ -67,7 +67,7 @@ int clampInt(int64_t v)
 PKUserDBObject* PKUserDBObject::getObject(const char* name)
 {
     std::string key = name ? name : "";
-    auto& records = registry();
+    auto& records = userObjects();
     auto it = records.find(key);
     if (it != records.end()) return it->second;
 
@@ -82,7 +82,7 @@ void PKUserDBObject::saveAll()
 {
     // Saving never adds or removes records, so the registry can be walked directly.
     std::vector<PKUserDBObject*> saved;
-    for (auto& [name, record] : registry()) {
+    for (auto& [name, record] : userObjects()) {
         if (record->m_autoSave && !deferSave(record, true)) saved.push_back(record);
     }
     saveRecords(saved.data(), saved.size());
@@ -126,7 +126,7 @@ void PKUserDBObject::purgeAll()
 {
     // Every record is written below, the held-back ones with the rest.
     deferred().entries.clear();
-    auto& records = registry();
+    auto& records = userObjects();
     std::vector<PKUserDBObject*> all;
     for (auto& [name, record] : records) all.push_back(record);
     saveRecords(all.data(), all.size());
@@ -144,17 +144,17 @@ void PKUserDBObject::setOwnerForAll(const char* owner)
         return;
     }
     defaultOwner() = owner;
-    for (auto& [name, record] : registry()) record->setOwner(owner);
+    for (auto& [name, record] : userObjects()) record->setOwner(owner);
 }
 
 void PKUserDBObject::releaseAllRemoteObjects()
 {
-    for (auto& [name, record] : registry()) record->dropRemote();
+    for (auto& [name, record] : userObjects()) record->dropRemote();
 }
 
 const std::string& PKUserDBObject::getDefaultOwner() { return defaultOwner(); }
 
-bool PKUserDBObject::isRegistered(const char* name) { return name && registry().count(name) > 0; }
+bool PKUserDBObject::isRegistered(const char* name) { return name && userObjects().count(name) > 0; }
 
 std::string PKUserDBObject::folderPath() { return CCFileUtils::sharedFileUtils()->getWritablePath() + "UserDB/"; }
 
@@ -180,7 +180,7 @@ PKUserDBObject::~PKUserDBObject()
                                  [this](const DeferredSaves::Entry& e) { return e.record == this; }),
                   pending.end());
     dropRemote();
-    auto& records = registry();
+    auto& records = userObjects();
     auto it = records.find(m_name);
     if (it != records.end() && it->second == this) records.erase(it);
 }

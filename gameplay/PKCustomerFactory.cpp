@@ -14,17 +14,17 @@
 
 namespace {
 
-constinit std::unique_ptr<PKCustomerFactory> g_instance;
+constinit std::unique_ptr<PKCustomerFactory> g_customerFactory;
 
 } // namespace
 
 PKCustomerFactory* PKCustomerFactory::getInstance()
 {
-    if (!g_instance) g_instance.reset(new PKCustomerFactory());
-    return g_instance.get();
+    if (!g_customerFactory) g_customerFactory.reset(new PKCustomerFactory());
+    return g_customerFactory.get();
 }
 
-void PKCustomerFactory::purge() { g_instance.reset(); }
+void PKCustomerFactory::purge() { g_customerFactory.reset(); }
 
 void PKCustomerFactory::registerCreator(const std::string& typeKey, PKCustomerCreator creator)
 {

@@ -13,7 +13,7 @@
 
 namespace {
 
-PKCustomerManager* g_instance = nullptr;
+PKCustomerManager* g_customerManager = nullptr;
 
 const char* const kCustomerStatement = "SELECT *FROM customerInfo";
 const char* const kOrderFoodStatement
@@ -150,14 +150,14 @@ std::unique_ptr<PKCustomerInfo> readCustomer(const PKSqliteStatement& row, int g
 
 PKCustomerManager* PKCustomerManager::getInstance()
 {
-    if (!g_instance) g_instance = new PKCustomerManager();
-    return g_instance;
+    if (!g_customerManager) g_customerManager = new PKCustomerManager();
+    return g_customerManager;
 }
 
 void PKCustomerManager::purge()
 {
-    if (g_instance) g_instance->release();
-    g_instance = nullptr;
+    if (g_customerManager) g_customerManager->release();
+    g_customerManager = nullptr;
     g_orderTables.reset();
     PKCustomerFactory::purge();
 }

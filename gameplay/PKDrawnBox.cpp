@@ -9,7 +9,7 @@ using namespace cocos2d;
 
 namespace {
 
-CCRect unite(const CCRect& a, const CCRect& b)
+CCRect boxUnion(const CCRect& a, const CCRect& b)
 {
     if (a.size.width <= 0 || a.size.height <= 0) return b;
     if (b.size.width <= 0 || b.size.height <= 0) return a;
@@ -28,6 +28,6 @@ CCRect getDrawnWorldBox(CCNode* node)
         box = CCRectApplyAffineTransform(node->boundingBox(), node->getParent()->nodeToWorldTransform());
     if (armature) return box; // its bones are its children
     if (CCArray* children = node->getChildren())
-        for (CCObject* child : *children) box = unite(box, getDrawnWorldBox(static_cast<CCNode*>(child)));
+        for (CCObject* child : *children) box = boxUnion(box, getDrawnWorldBox(static_cast<CCNode*>(child)));
     return box;
 }

@@ -661,7 +661,7 @@ void PKGamingScene::addGuideNode(CCNode* node, int zOrder)
 
 namespace {
 
-float overlapArea(const CCRect& a, const CCRect& b)
+float intersectionArea(const CCRect& a, const CCRect& b)
 {
     float w = std::min(a.getMaxX(), b.getMaxX()) - std::max(a.getMinX(), b.getMinX());
     float h = std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY());
@@ -714,7 +714,7 @@ void PKGamingScene::fitGuideSpotlight(CCRect& hole, CCRect& aim, std::vector<CCR
     for (const CCRect& item : items) {
         float area = item.size.width * item.size.height;
         if (area <= 0) continue;
-        float share = overlapArea(hole, item) / area;
+        float share = intersectionArea(hole, item) / area;
         if (share > best) {
             best = share;
             shown = &item;
@@ -727,7 +727,7 @@ void PKGamingScene::fitGuideSpotlight(CCRect& hole, CCRect& aim, std::vector<CCR
     // The chef standing at it is lit whole or not at all; the arrow never lies on him.
     if (PKRole* chef = m_mode->getRole()) {
         CCRect body = getDrawnWorldBox(chef);
-        if (overlapArea(hole, body) > 0 && !holds(hole, body)) hole = hole.unionWithRect(body);
+        if (intersectionArea(hole, body) > 0 && !holds(hole, body)) hole = hole.unionWithRect(body);
         if (body.size.width > 0 && body.size.height > 0) keepClear.push_back(body);
     }
     for (const CCRect& item : items)

@@ -22,28 +22,29 @@ using namespace cocos2d;
 
 namespace {
 
-PKGuideManager* s_instance = nullptr;
+PKGuideManager* s_guideManager = nullptr;
 constexpr float kMaskFadeSeconds = 0.3f;
 
 } // namespace
 
 PKGuideManager* PKGuideManager::getInstance()
 {
-    if (!s_instance) {
-        s_instance = new PKGuideManager();
+    if (!s_guideManager) {
+        s_guideManager = new PKGuideManager();
         // The dirty table's eraser rubs only while no guide runs.
-        PKEraserSprite::setGuideNameSource(
-            [] { return s_instance && s_instance->m_guideRunning ? s_instance->m_guideName : std::string(); });
+        PKEraserSprite::setGuideNameSource([] {
+            return s_guideManager && s_guideManager->m_guideRunning ? s_guideManager->m_guideName : std::string();
+        });
     }
-    return s_instance;
+    return s_guideManager;
 }
 
 void PKGuideManager::purge()
 {
-    if (!s_instance) return;
+    if (!s_guideManager) return;
     PKEraserSprite::setGuideNameSource(nullptr);
-    s_instance->release();
-    s_instance = nullptr;
+    s_guideManager->release();
+    s_guideManager = nullptr;
 }
 
 PKGuideManager::~PKGuideManager()

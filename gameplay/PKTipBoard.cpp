@@ -28,7 +28,7 @@ PKTipBoard::Slot slotOf(CCNode* node)
     return slot;
 }
 
-void addFitted(CCNode* parent, CCNode* icon, const PKTipBoard::Slot& slot, int z)
+void addFittedIcon(CCNode* parent, CCNode* icon, const PKTipBoard::Slot& slot, int z)
 {
     if (!icon) return;
     CCSize size = icon->getContentSize();
@@ -38,7 +38,7 @@ void addFitted(CCNode* parent, CCNode* icon, const PKTipBoard::Slot& slot, int z
     parent->addChild(icon, z);
 }
 
-void addFrame(CCNode* parent, const char* frame, const CCPoint& at, float scale)
+void addScaledFrame(CCNode* parent, const char* frame, const CCPoint& at, float scale)
 {
     if (CCSprite* sprite = CCSprite::createWithSpriteFrameName(frame)) {
         sprite->setPosition(at);
@@ -129,7 +129,7 @@ void PKTipBoard::buildDish()
     if (PKFood* dish = PKFood::create(m_currentDish)) {
         dish->onEnter();
         dish->onExit();
-        addFitted(this, dish, m_dish, m_dishZ);
+        addFittedIcon(this, dish, m_dish, m_dishZ);
     }
     m_steps = CCNodeRGBA::create();
     m_steps->setCascadeOpacityEnabled(true);
@@ -153,7 +153,7 @@ void PKTipBoard::buildDish()
         auto* node = CCNodeRGBA::create();
         node->setCascadeOpacityEnabled(true);
         for (size_t i = 0; i < inputCount; ++i)
-            addFitted(node, createItemIcon(step->getInputs()[i]->getItemId()), row.inputs[i], 0);
+            addFittedIcon(node, createItemIcon(step->getInputs()[i]->getItemId()), row.inputs[i], 0);
         if (number > 0) {
             if (CCSprite* line = CCSprite::createWithSpriteFrameName("foodStepLine.png")) {
                 float along = x - m_lineStart.position.x;
@@ -163,10 +163,10 @@ void PKTipBoard::buildDish()
             }
         }
         node->setPosition(ccp(x, row.origin.y));
-        addFrame(node, "arrow.png", row.arrow, row.arrowScale);
-        addFitted(node, createItemIcon(PKRecipeIcon::wareIconId(step->cookingWareType)), row.ware, 0);
-        addFrame(node, "equal.png", row.equal, row.equalScale);
-        addFitted(node, createItemIcon(step->foodId), row.result, 0);
+        addScaledFrame(node, "arrow.png", row.arrow, row.arrowScale);
+        addFittedIcon(node, createItemIcon(PKRecipeIcon::wareIconId(step->cookingWareType)), row.ware, 0);
+        addScaledFrame(node, "equal.png", row.equal, row.equalScale);
+        addFittedIcon(node, createItemIcon(step->foodId), row.result, 0);
         m_steps->addChild(node);
         x += m_stepSpacing;
         ++drawn;

@@ -9,7 +9,7 @@ using namespace cocos2d;
 namespace {
 
 const int kCanTag = 0;
-const ccColor3B kPressed = {200, 200, 200};
+const ccColor3B kTrashPressed = {200, 200, 200};
 
 } // namespace
 
@@ -54,7 +54,7 @@ void PKTrash::playTapEffect()
 {
     if (CCSprite* can = static_cast<CCSprite*>(getChildByTag(kCanTag))) {
         can->stopAllActions();
-        can->setColor(kPressed);
+        can->setColor(kTrashPressed);
         can->runAction(CCSequence::createWithTwoActions(CCDelayTime::create(0.1f), CCTintTo::create(0, 255, 255, 255)));
     }
     if (m_checkMark) {

@@ -20,7 +20,7 @@ namespace WebService {
 
 namespace {
 
-AppPromotion* g_instance = nullptr;
+AppPromotion* g_appPromotion = nullptr;
 
 // The saved feed is a feed reply kept as it came.
 constexpr size_t kMaxFeedBytes = kitchen::replyLimit(kitchen::ReplyKind::Feed);
@@ -53,15 +53,15 @@ bool equalsIgnoringCase(const std::string& a, const char* b)
 
 AppPromotion* AppPromotion::getInstance()
 {
-    if (!g_instance) g_instance = new AppPromotion();
-    return g_instance;
+    if (!g_appPromotion) g_appPromotion = new AppPromotion();
+    return g_appPromotion;
 }
 
 void AppPromotion::purge()
 {
-    if (!g_instance) return;
-    AppPromotion* instance = g_instance;
-    g_instance = nullptr;
+    if (!g_appPromotion) return;
+    AppPromotion* instance = g_appPromotion;
+    g_appPromotion = nullptr;
     // A request still on its way holds the client until its reply is delivered.
     instance->release();
 }

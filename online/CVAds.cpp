@@ -11,20 +11,20 @@ using namespace cocos2d;
 
 namespace {
 
-CVAds* g_instance = nullptr;
+CVAds* g_ads = nullptr;
 
 } // namespace
 
 CVAds* CVAds::getInstance()
 {
-    if (!g_instance) g_instance = new CVAds();
-    return g_instance;
+    if (!g_ads) g_ads = new CVAds();
+    return g_ads;
 }
 
 void CVAds::purge()
 {
-    delete g_instance;
-    g_instance = nullptr;
+    delete g_ads;
+    g_ads = nullptr;
 }
 
 CVAds::~CVAds()
@@ -72,7 +72,7 @@ bool CVAds::playVideoIfReady()
     if (MainLoop* loop
         = CCApplication::sharedApplication() ? CCApplication::sharedApplication()->getMainLoop() : nullptr) {
         loop->post([] {
-            if (g_instance && g_instance->m_service) g_instance->m_service->playVideo();
+            if (g_ads && g_ads->m_service) g_ads->m_service->playVideo();
         });
     } else {
         m_service->playVideo();

@@ -5,7 +5,7 @@
 
 namespace {
 
-CVAnalytics* g_instance = nullptr;
+CVAnalytics* g_analytics = nullptr;
 CVAnalytics::Client* g_client = nullptr;
 std::unique_ptr<CVAnalytics::Client> g_ownedClient;
 
@@ -13,14 +13,14 @@ std::unique_ptr<CVAnalytics::Client> g_ownedClient;
 
 CVAnalytics* CVAnalytics::getInstance()
 {
-    if (!g_instance) g_instance = new CVAnalytics();
-    return g_instance;
+    if (!g_analytics) g_analytics = new CVAnalytics();
+    return g_analytics;
 }
 
 void CVAnalytics::purge()
 {
-    delete g_instance;
-    g_instance = nullptr;
+    delete g_analytics;
+    g_analytics = nullptr;
 }
 
 CVAnalytics::CVAnalytics()

@@ -4,7 +4,7 @@ using Field = kitchen::AnalyticsLog::Field;
 
 namespace {
 
-std::string text(const char* value) { return value ? value : ""; }
+std::string orEmpty(const char* value) { return value ? value : ""; }
 
 } // namespace
 
@@ -23,26 +23,29 @@ void CVAnalyticsLogClient::write(const char* event, std::vector<Field> fields) {
 
 void CVAnalyticsLogClient::itemUse(const char* item, int amount, double price)
 {
-    write("use", {Field::str("item", text(item)), Field::num("amount", amount), Field::num("price", price)});
+    write("use", {Field::str("item", orEmpty(item)), Field::num("amount", amount), Field::num("price", price)});
 }
 
 void CVAnalyticsLogClient::virtualPurchase(const char* item, int amount, double price)
 {
-    write("buy", {Field::str("item", text(item)), Field::num("amount", amount), Field::num("price", price)});
+    write("buy", {Field::str("item", orEmpty(item)), Field::num("amount", amount), Field::num("price", price)});
 }
 
 void CVAnalyticsLogClient::payment(double cash, int source, const char* item, int amount, double price)
 {
     write("pay",
-          {Field::num("cash", cash), Field::num("source", source), Field::str("item", text(item)),
+          {Field::num("cash", cash), Field::num("source", source), Field::str("item", orEmpty(item)),
            Field::num("amount", amount), Field::num("price", price)});
 }
 
-void CVAnalyticsLogClient::levelStarted(const char* level) { write("startLevel", {Field::str("level", text(level))}); }
+void CVAnalyticsLogClient::levelStarted(const char* level)
+{
+    write("startLevel", {Field::str("level", orEmpty(level))});
+}
 
 void CVAnalyticsLogClient::levelFinished(const char* level)
 {
-    write("finishLevel", {Field::str("level", text(level))});
+    write("finishLevel", {Field::str("level", orEmpty(level))});
 }
 
-void CVAnalyticsLogClient::levelFailed(const char* level) { write("failLevel", {Field::str("level", text(level))}); }
+void CVAnalyticsLogClient::levelFailed(const char* level) { write("failLevel", {Field::str("level", orEmpty(level))}); }

@@ -2,21 +2,21 @@
 
 namespace {
 
-CVEventTracker* g_instance = nullptr;
+CVEventTracker* g_eventTracker = nullptr;
 CVEventTracker::Tracker* g_tracker = nullptr;
 
 } // namespace
 
 CVEventTracker* CVEventTracker::getInstance()
 {
-    if (!g_instance) g_instance = new CVEventTracker();
-    return g_instance;
+    if (!g_eventTracker) g_eventTracker = new CVEventTracker();
+    return g_eventTracker;
 }
 
 void CVEventTracker::purge()
 {
-    delete g_instance;
-    g_instance = nullptr;
+    delete g_eventTracker;
+    g_eventTracker = nullptr;
 }
 
 void CVEventTracker::setTracker(Tracker* tracker) { g_tracker = tracker; }

@@ -8,7 +8,7 @@ using namespace cocos2d;
 
 namespace {
 
-CVIAPManager* g_instance = nullptr;
+CVIAPManager* g_iapManager = nullptr;
 CVIAPManager::Bridge* g_externalBridge = nullptr;
 std::unique_ptr<IAPAppStore> g_ownBridge;
 
@@ -18,8 +18,8 @@ CVIAPManager::Bridge* bridge() { return g_externalBridge ? g_externalBridge : g_
 
 CVIAPManager* CVIAPManager::getInstance()
 {
-    if (!g_instance) g_instance = new CVIAPManager();
-    return g_instance;
+    if (!g_iapManager) g_iapManager = new CVIAPManager();
+    return g_iapManager;
 }
 
 CVIAPManager::~CVIAPManager()
@@ -30,8 +30,8 @@ CVIAPManager::~CVIAPManager()
 void CVIAPManager::purge()
 {
     g_ownBridge.reset();
-    delete g_instance;
-    g_instance = nullptr;
+    delete g_iapManager;
+    g_iapManager = nullptr;
 }
 
 void CVIAPManager::setBridge(Bridge* bridge) { g_externalBridge = bridge; }

@@ -15,20 +15,20 @@ using namespace cocos2d;
 
 namespace {
 
-CVPlayRecorder* g_instance = nullptr;
+CVPlayRecorder* g_playRecorder = nullptr;
 
 } // namespace
 
 CVPlayRecorder* CVPlayRecorder::getInstance()
 {
-    if (!g_instance) g_instance = new CVPlayRecorder();
-    return g_instance;
+    if (!g_playRecorder) g_playRecorder = new CVPlayRecorder();
+    return g_playRecorder;
 }
 
 void CVPlayRecorder::purge()
 {
-    delete g_instance;
-    g_instance = nullptr;
+    delete g_playRecorder;
+    g_playRecorder = nullptr;
 }
 
 CVPlayRecorder::CVPlayRecorder()

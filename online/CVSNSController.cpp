@@ -36,7 +36,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-CVSNSController* g_instance = nullptr;
+CVSNSController* g_snsController = nullptr;
 // Tells delayed tasks whether the controller they were made for still lives.
 std::shared_ptr<bool> g_alive;
 
@@ -114,19 +114,19 @@ long daysFromCivil(int y, int m, int d)
 
 CVSNSController* CVSNSController::getInstance()
 {
-    if (!g_instance) {
+    if (!g_snsController) {
         g_alive = std::make_shared<bool>(true);
-        g_instance = new CVSNSController();
+        g_snsController = new CVSNSController();
     }
-    return g_instance;
+    return g_snsController;
 }
 
 void CVSNSController::purge()
 {
     if (g_alive) *g_alive = false;
     g_alive.reset();
-    delete g_instance;
-    g_instance = nullptr;
+    delete g_snsController;
+    g_snsController = nullptr;
 }
 
 CVSNSController::CVSNSController()
@@ -203,7 +203,8 @@ void CVSNSController::retryLater(double seconds, std::function<void()> fn)
     unsigned generation = m_loginGeneration;
     loop->postDelayed(seconds, [alive, generation, fn = std::move(fn)] {
         auto live = alive.lock();
-        if (!live || !*live || !g_instance || g_instance->m_loginGeneration != generation || !g_instance->isLoggedIn())
+        if (!live || !*live || !g_snsController || g_snsController->m_loginGeneration != generation
+            || !g_snsController->isLoggedIn())
             return;
         fn();
     });
@@ -236,7 +237,7 @@ void CVSNSController::onSocialLogin(bool ok, const std::string& userId, const st
 {
     if (!ok || !isValidUserId(userId)) return failLogin(ok ? "malformed user id" : nullptr);
     kitchen::CloudClient::shared().logInWithSocialIdentity(userId, accessToken, [](int error, const std::string&) {
-        if (g_instance) g_instance->onCloudLogin(error);
+        if (g_snsController) g_snsController->onCloudLogin(error);
     });
 }
 
@@ -298,7 +299,7 @@ void CVSNSController::onFriendsFetched(bool ok, const std::vector<kitchen::Socia
             m_friendRetries = 0;
             return;
         }
-        retryLater(kFetchRetryDelay, [] { g_instance->fetchFriends(); });
+        retryLater(kFetchRetryDelay, [] { g_snsController->fetchFriends(); });
         return;
     }
     m_friendRetries = 0;
@@ -337,7 +338,7 @@ void CVSNSController::onPictureFetched(const std::string& userId, bool ok, const
             m_pictureRetries.erase(userId);
             return;
         }
-        retryLater(kFetchRetryDelay, [userId] { g_instance->downloadPicture(userId.c_str()); });
+        retryLater(kFetchRetryDelay, [userId] { g_snsController->downloadPicture(userId.c_str()); });
         return;
     }
     m_pictureRetries.erase(userId);

@@ -11,7 +11,7 @@ using kitchen::StoreTransactionState;
 
 namespace {
 
-void postLater(const char* name, CCObject* object)
+void postStoreLater(const char* name, CCObject* object)
 {
     PKNotificationObserver::getInstance()->postNotificationLater(name, object);
 }
@@ -87,7 +87,7 @@ void IAPAppStore::purchaseProduct(const std::string& productId)
 void IAPAppStore::announcePurchase(const std::string& transactionId, const std::string& productId)
 {
     if (!m_announced.insert(transactionId).second) return;
-    postLater("iap_transaction_sucess", CVIAPPurchaseInfo::create(productId, transactionId));
+    postStoreLater("iap_transaction_sucess", CVIAPPurchaseInfo::create(productId, transactionId));
 }
 
 void IAPAppStore::onTransactionsUpdated(const std::vector<kitchen::StoreTransaction>& transactions)
@@ -108,11 +108,11 @@ void IAPAppStore::onTransactionsUpdated(const std::vector<kitchen::StoreTransact
             break;
         case StoreTransactionState::Failed:
             store().finishTransaction(transaction.transactionId);
-            postLater("iap_transaction_failed", productId);
+            postStoreLater("iap_transaction_failed", productId);
             break;
         case StoreTransactionState::Restored:
             store().finishTransaction(transaction.transactionId);
-            postLater("iap_product_need_restore", productId);
+            postStoreLater("iap_product_need_restore", productId);
             break;
         case StoreTransactionState::Deferred:
             // Waiting for approval: the store reports the outcome later.

@@ -33,12 +33,12 @@ using namespace cocos2d::extension;
 namespace {
 
 const char* const kInvitationSent = "cvsns_event_invitation_sent";
-const char* const kRefreshMoney = "event_refreshMoney";
+const char* const kFriendsRefreshMoney = "event_refreshMoney";
 constexpr int kCoinsItem = 6001;
 constexpr float kBonusRaise = 10;
 // The board comes with the level book's frames, the login button with the page's own.
 const char* const kLevelSheet = "LevelRes.plist";
-const char* const kOwnSheet = "FriendRes.plist";
+const char* const kFriendSheet = "FriendRes.plist";
 
 // Shared by every page of the run: measured on the first row ever built.
 CCSize g_cellSize;
@@ -85,7 +85,7 @@ bool PKFriendListPage::init(const char* backgroundFile, int level)
     // Both hosts' books: the map's level start and the play screen's fail dialog.
     CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
     frames->addSpriteFramesWithFile(kLevelSheet);
-    frames->addSpriteFramesWithFile(kOwnSheet);
+    frames->addSpriteFramesWithFile(kFriendSheet);
     if (!backgroundFile || !initWithSpriteFrameName(backgroundFile)) return false;
     m_level = level;
     setAnchorPoint(CCPointZero);
@@ -298,6 +298,6 @@ void PKFriendListPage::onInvitationSent(CCObject* sent)
 
 void PKFriendListPage::onRewardsClosed()
 {
-    CCNotificationCenter::sharedNotificationCenter()->postNotification(kRefreshMoney);
+    CCNotificationCenter::sharedNotificationCenter()->postNotification(kFriendsRefreshMoney);
     release();
 }

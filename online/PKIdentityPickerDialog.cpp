@@ -21,7 +21,7 @@ namespace {
 // Design coordinates around the content node (the screen's centre).
 const CCSize kBoardSize(600, 500);
 // Room kept free at each end of the title for the close button near the board's corner.
-const float kCloseClearance = 70.f;
+const float kPickerCloseClearance = 70.f;
 const float kColumnX = 130.f;
 const float kFirstRowY = 90.f;
 const float kRowStep = 95.f;
@@ -81,7 +81,7 @@ bool PKIdentityPickerDialog::init()
     }
     // On the plain cream board (no ribbon): slate, clear of the close button in the corner.
     CCLabelTTF* title = PKLabelFactory::createHeaderLabel(getLocalizedString("sns_pick_title"), 48);
-    PKLabelFit::fitWidth(title, kBoardSize.width - 2 * kCloseClearance);
+    PKLabelFit::fitWidth(title, kBoardSize.width - 2 * kPickerCloseClearance);
     title->setPosition(ccp(0, kBoardSize.height / 2 - 0.6f * title->getContentSize().height));
     content->addChild(title, 1, kTagTitle);
     m_pButtons = PKButtonLayer::create(kTouchPriority, true);

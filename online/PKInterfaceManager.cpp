@@ -15,21 +15,21 @@ using namespace cocos2d;
 
 namespace {
 
-PKInterfaceManager* g_instance = nullptr;
+PKInterfaceManager* g_interfaceManager = nullptr;
 const char* const kGotoRateKey = "isGotoRate";
 
 } // namespace
 
 PKInterfaceManager* PKInterfaceManager::getInstance()
 {
-    if (!g_instance) g_instance = new PKInterfaceManager();
-    return g_instance;
+    if (!g_interfaceManager) g_interfaceManager = new PKInterfaceManager();
+    return g_interfaceManager;
 }
 
 void PKInterfaceManager::purge()
 {
-    if (g_instance) g_instance->release();
-    g_instance = nullptr;
+    if (g_interfaceManager) g_interfaceManager->release();
+    g_interfaceManager = nullptr;
 }
 
 PKInterfaceManager::PKInterfaceManager()

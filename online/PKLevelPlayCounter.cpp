@@ -7,20 +7,20 @@
 
 namespace {
 
-PKLevelPlayCounter* g_instance = nullptr;
+PKLevelPlayCounter* g_levelPlayCounter = nullptr;
 
 } // namespace
 
 PKLevelPlayCounter* PKLevelPlayCounter::getInstance()
 {
-    if (!g_instance) g_instance = new PKLevelPlayCounter();
-    return g_instance;
+    if (!g_levelPlayCounter) g_levelPlayCounter = new PKLevelPlayCounter();
+    return g_levelPlayCounter;
 }
 
 void PKLevelPlayCounter::purge()
 {
-    delete g_instance;
-    g_instance = nullptr;
+    delete g_levelPlayCounter;
+    g_levelPlayCounter = nullptr;
 }
 
 PKGamePlayData* PKLevelPlayCounter::createPlayData(int level)

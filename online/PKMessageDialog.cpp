@@ -36,9 +36,9 @@ using namespace cocos2d::extension;
 
 namespace {
 
-const char* const kLayout = "uiPanels/MessageDialog.ExportJson";
+const char* const kMessageDialogLayout = "uiPanels/MessageDialog.ExportJson";
 // The rows' own frames (bar, check box, barrier cone, ask mark).
-const char* const kOwnSheet = "MessageRes.plist";
+const char* const kMessageSheet = "MessageRes.plist";
 const char* const kMessageSent = "nw_message_sent";
 const char* const kMessageDeleted = "nw_messsage_delete";
 const char* const kGotBarrierHelp = "nw_got_barrier_help";
@@ -123,10 +123,10 @@ bool PKMessageDialog::init()
     m_indicator = nullptr;
     m_groups = new CCArray();
     for (const auto& [id, message] : m_messages) m_selection[id] = false;
-    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(kOwnSheet);
+    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(kMessageSheet);
 
     CCNode* content = PKWidgetLayout::addCentredContent(this);
-    PKPanelLayout layout(kLayout, this);
+    PKPanelLayout layout(kMessageDialogLayout, this);
     if (!layout.isLoaded()) return false;
     const CCSize tableArea = layout.size(kTagTable);
     const int tableZ = layout.zOrder(kTagTable);

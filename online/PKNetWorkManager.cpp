@@ -25,7 +25,7 @@ using namespace cocos2d;
 
 namespace {
 
-PKNetWorkManager* g_instance = nullptr;
+PKNetWorkManager* g_netWorkManager = nullptr;
 std::function<void()> g_openConnectDialog;
 
 const char* const kAskEnergy = "ask_for_energy";
@@ -57,14 +57,14 @@ std::string withLevel(const char* text, int level) { return std::string(text) + 
 
 PKNetWorkManager* PKNetWorkManager::getInstance()
 {
-    if (!g_instance) g_instance = new PKNetWorkManager();
-    return g_instance;
+    if (!g_netWorkManager) g_netWorkManager = new PKNetWorkManager();
+    return g_netWorkManager;
 }
 
 void PKNetWorkManager::purge()
 {
-    if (g_instance) g_instance->release();
-    g_instance = nullptr;
+    if (g_netWorkManager) g_netWorkManager->release();
+    g_netWorkManager = nullptr;
 }
 
 PKNetWorkManager::PKNetWorkManager()

@@ -12,8 +12,8 @@ using namespace cocos2d;
 
 namespace {
 
-const char* const kImageShared = "cvsns_event_share_image";
-PKPhotoShare* g_instance = nullptr;
+const char* const kPhotoShared = "cvsns_event_share_image";
+PKPhotoShare* g_photoShare = nullptr;
 
 void alert(const char* title, const char* message)
 {
@@ -25,8 +25,8 @@ void alert(const char* title, const char* message)
 
 PKPhotoShare* PKPhotoShare::getInstance()
 {
-    if (!g_instance) g_instance = new PKPhotoShare();
-    return g_instance;
+    if (!g_photoShare) g_photoShare = new PKPhotoShare();
+    return g_photoShare;
 }
 
 void PKPhotoShare::install()
@@ -50,8 +50,8 @@ void PKPhotoShare::share(CCImage* picture)
     if (!picture || sns->isSharing()) return;
     // Listening only while our share runs: the outcome comes queued, after this call.
     if (!m_waiting)
-        CCNotificationCenter::sharedNotificationCenter()->addObserver(
-            this, callfuncO_selector(PKPhotoShare::onShared), kImageShared, nullptr);
+        CCNotificationCenter::sharedNotificationCenter()->addObserver(this, callfuncO_selector(PKPhotoShare::onShared),
+                                                                      kPhotoShared, nullptr);
     m_waiting = true;
     sns->shareImage(picture);
 }
@@ -60,7 +60,7 @@ void PKPhotoShare::onShared(CCObject* outcome)
 {
     if (!m_waiting) return;
     m_waiting = false;
-    CCNotificationCenter::sharedNotificationCenter()->removeObserver(this, kImageShared);
+    CCNotificationCenter::sharedNotificationCenter()->removeObserver(this, kPhotoShared);
     auto* ok = dynamic_cast<CCBool*>(outcome);
     if (!ok || !ok->getValue()) alert("share_failed_title", "share_failed_content");
 }

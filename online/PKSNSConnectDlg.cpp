@@ -32,9 +32,9 @@ const char* const kLoginEvent = "cvsns_event_login";
 const char* const kLogoutEvent = "cvsns_event_logout";
 const float kTitleSize = 54.f;
 // Room kept free at each end of the title for the close button on the board's corner.
-const float kCloseClearance = 60.f;
+const float kConnectCloseClearance = 60.f;
 const float kButtonCaptionSize = 34.f;
-const float kButtonScale = 0.9f;
+const float kConnectButtonScale = 0.9f;
 const ccColor3B kLineColour = {77, 38, 31};
 
 // The pictures the screens show, in the order they are kept.
@@ -58,7 +58,7 @@ CCSprite* place(CCSprite* picture, CCNode* panel, const CCPoint& at)
     return picture;
 }
 
-float widthOf(CCSprite* picture) { return picture ? picture->getContentSize().width : 0.f; }
+float pictureWidth(CCSprite* picture) { return picture ? picture->getContentSize().width : 0.f; }
 float heightOf(CCSprite* picture) { return picture ? picture->getContentSize().height : 0.f; }
 
 } // namespace
@@ -142,7 +142,7 @@ CCLabelTTF* PKSNSConnectDlg::createTitle(const char* key) const
     // The title stands on the plain cream board (no ribbon): slate, and clear of the close
     // button in the board's top right corner.
     CCLabelTTF* title = PKLabelFactory::createHeaderLabel(getLocalizedString(key), kTitleSize);
-    PKLabelFit::fitWidth(title, m_boardSize.width - 2 * kCloseClearance);
+    PKLabelFit::fitWidth(title, m_boardSize.width - 2 * kConnectCloseClearance);
     return title;
 }
 
@@ -155,7 +155,7 @@ void PKSNSConnectDlg::showConnecting()
     title->setPosition(ccp(0, m_boardSize.height / 2 - 0.6f * title->getContentSize().height));
     m_pPanel->addChild(title);
     CCSprite* icon = m_pictures[kNetworkIcon];
-    float iconWidth = widthOf(icon);
+    float iconWidth = pictureWidth(icon);
     place(icon, m_pPanel, ccp(1.5f * iconWidth - m_boardSize.width / 2, 0));
     if (m_pConnecting) {
         m_pConnecting->removeFromParent();
@@ -235,7 +235,7 @@ float PKSNSConnectDlg::addCaptionButton(const char* captionKey, SEL_MenuHandler 
     PKButtonImage* button = PKButtonImage::create("dialogBtn5.png", this, handler);
     if (!button) return -m_boardSize.height / 2;
     button->setLabelNode(PKLabelFactory::createButtonLabel(getLocalizedString(captionKey), kButtonCaptionSize), 1.f);
-    button->setScale(kButtonScale);
+    button->setScale(kConnectButtonScale);
     button->setPosition(ccp(0, 0.6f * button->getContentSize().height - m_boardSize.height / 2));
     m_pButtons->addChild(button);
     return button->getPositionY();
@@ -259,9 +259,9 @@ void PKSNSConnectDlg::showResult(bool ok)
     CCSprite* phone = m_pictures[ok ? kPhone1 : kPhone2];
     float tallest = std::max({heightOf(network), heightOf(link), heightOf(phone)});
     float rowY = titleY - title->getContentSize().height - tallest / 2;
-    place(network, m_pPanel, ccp(-(widthOf(link) + widthOf(network) / 2), rowY));
+    place(network, m_pPanel, ccp(-(pictureWidth(link) + pictureWidth(network) / 2), rowY));
     place(link, m_pPanel, ccp(0, rowY));
-    place(phone, m_pPanel, ccp(widthOf(link) + widthOf(phone) / 2, rowY));
+    place(phone, m_pPanel, ccp(pictureWidth(link) + pictureWidth(phone) / 2, rowY));
     float rowBottom = rowY - tallest / 2;
 
     float buttonY = ok ? addCaptionButton("OK", menu_selector(PKSNSConnectDlg::onOkButton))
@@ -278,10 +278,10 @@ void PKSNSConnectDlg::showResult(bool ok)
     float markHalf = heightOf(mark) / 2;
     float lineBottom = buttonY + markHalf;
     float lineY = (rowBottom + lineBottom) / 2;
-    place(mark, m_pPanel, ccp(widthOf(mark) - m_boardSize.width / 2, lineY));
+    place(mark, m_pPanel, ccp(pictureWidth(mark) - m_boardSize.width / 2, lineY));
 
     float scale = CCDirector::sharedDirector()->getWinSize().height / 720.f;
-    CCSize box(m_boardSize.width - 3 * widthOf(mark), rowBottom - lineBottom + 100);
+    CCSize box(m_boardSize.width - 3 * pictureWidth(mark), rowBottom - lineBottom + 100);
     CCLabelTTF* line
         = CCLabelTTF::create(getLocalizedString(ok ? "net_progress_synchronized" : "net_connect_failed"), "Arial",
                              30 * scale, box, kCCTextAlignmentCenter, kCCVerticalTextAlignmentCenter);

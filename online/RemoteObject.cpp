@@ -11,7 +11,7 @@ namespace {
 
 // Keeps the wrapper alive while a cloud answer may still come; an answer the store drops
 // (shutdown) releases it too.
-std::shared_ptr<CCObject> hold(CCObject* object)
+std::shared_ptr<CCObject> holdShared(CCObject* object)
 {
     object->retain();
     return std::shared_ptr<CCObject>(object, [](CCObject* o) { o->release(); });
@@ -47,10 +47,11 @@ void RemoteObject::startFind()
         return;
     }
     // The answer keeps the wrapper alive: its holder may drop it before the cloud replies.
-    store->findByOwner(m_className, m_owner,
-                       [this, self = hold(this)](int error, const std::vector<CloudObjectStore::Object>& objects) {
-                           onFindAnswer(error, objects);
-                       });
+    store->findByOwner(
+        m_className, m_owner,
+        [this, self = holdShared(this)](int error, const std::vector<CloudObjectStore::Object>& objects) {
+            onFindAnswer(error, objects);
+        });
 }
 
 void RemoteObject::onFindAnswer(int error, const std::vector<CloudObjectStore::Object>& objects)
@@ -165,15 +166,16 @@ void RemoteObject::save()
     std::set<std::string> sent;
     sent.swap(m_changedKeys);
     m_saving = true;
-    store->saveObject(m_className, object, sent, [this, self = hold(this), sent](bool ok, const std::string& objectId) {
-        m_saving = false;
-        if (ok) {
-            if (!objectId.empty()) m_objectId = objectId;
-        } else {
-            CCLOG("RemoteObject: saving '%s' failed; it is sent again with the next save", m_className.c_str());
-            m_changedKeys.insert(sent.begin(), sent.end());
-        }
-    });
+    store->saveObject(
+        m_className, object, sent, [this, self = holdShared(this), sent](bool ok, const std::string& objectId) {
+            m_saving = false;
+            if (ok) {
+                if (!objectId.empty()) m_objectId = objectId;
+            } else {
+                CCLOG("RemoteObject: saving '%s' failed; it is sent again with the next save", m_className.c_str());
+                m_changedKeys.insert(sent.begin(), sent.end());
+            }
+        });
 }
 
 void RemoteObject::setOwner(const char* owner) { m_owner = owner ? owner : ""; }

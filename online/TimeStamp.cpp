@@ -16,21 +16,21 @@ namespace WebService {
 
 namespace {
 
-TimeStamp* g_instance = nullptr;
+TimeStamp* g_timeStamp = nullptr;
 
 } // namespace
 
 TimeStamp* TimeStamp::getInstance()
 {
-    if (!g_instance) g_instance = new TimeStamp();
-    return g_instance;
+    if (!g_timeStamp) g_timeStamp = new TimeStamp();
+    return g_timeStamp;
 }
 
 void TimeStamp::purge()
 {
-    if (!g_instance) return;
-    TimeStamp* instance = g_instance;
-    g_instance = nullptr;
+    if (!g_timeStamp) return;
+    TimeStamp* instance = g_timeStamp;
+    g_timeStamp = nullptr;
     instance->m_detached = true;
     instance->cancelRetry();
     // A request still on its way holds the clock until its reply is delivered.

@@ -34,8 +34,8 @@ using namespace cocos2d::extension;
 
 namespace {
 
-const int kBackgroundTags[] = {1351, 1361};
-constexpr int kKorean = 10;
+const int kContinueBackgroundTags[] = {1351, 1361};
+constexpr int kKoreanLanguage = 10;
 
 // A label at a placeholder's place (content offset applied); the placeholder stays in the
 // unused layout.
@@ -100,7 +100,7 @@ const char* PKContinueDialog::typeTextKey(int levelType)
 float PKContinueDialog::requirementPictureOffset(const char* textKey, int language)
 {
     // Columns: French, German, Spanish, Italian, Korean, Portuguese, Thai, Japanese, others.
-    static const int kLanguages[] = {4, 6, 7, 5, kKorean, 13, 15, 11};
+    static const int kLanguages[] = {4, 6, 7, 5, kKoreanLanguage, 13, 15, 11};
     struct Row {
         const char* key;
         float offsets[9];
@@ -134,7 +134,7 @@ void PKContinueDialog::buildContent(PKGameResultInfo* result)
 
     Widget* layout = PKWidgetLayout::read(kLayoutFile);
     if (!layout) return;
-    for (int tag : kBackgroundTags) PKWidgetLayout::moveIntoContent(this, layout, tag);
+    for (int tag : kContinueBackgroundTags) PKWidgetLayout::moveIntoContent(this, layout, tag);
 
     // Title.
     // Cream on the red ribbon, like every ribbon title.

@@ -25,7 +25,7 @@ struct ItemSlot {
     int labelTag;
     const char* frame;
 };
-const ItemSlot kSlots[] = {
+const ItemSlot kItemSlots[] = {
     {PKItemsManager::kNeverBurn, 245, 242, "neverBurnBtn.png"},
     {PKItemsManager::kInstaCook, 243, 240, "instaCookBtn.png"},
     {PKItemsManager::kInstantDish, 244, 241, "instantDishBtn.png"},
@@ -56,7 +56,7 @@ bool PKItemBar::init()
 int PKItemBar::slotOf(int itemId)
 {
     for (int i = 0; i < 3; ++i)
-        if (kSlots[i].itemId == itemId) return i;
+        if (kItemSlots[i].itemId == itemId) return i;
     return -1;
 }
 
@@ -73,7 +73,7 @@ void PKItemBar::build()
     PKButtonLayer* buttons = PKButtonLayer::create(0, true);
     addChild(buttons, 2, kTagButtonLayer);
     for (int slot : kBuildOrder) {
-        const ItemSlot& item = kSlots[slot];
+        const ItemSlot& item = kItemSlots[slot];
         CCNode* place = getChildByTag(item.buttonTag);
         if (!place) continue;
         PKButtonImage* button = PKButtonImage::create(item.frame, this, menu_selector(PKItemBar::onButtonTapped));
@@ -94,7 +94,7 @@ void PKItemBar::build()
     for (int slot : kBuildOrder) {
         CCLabelTTF* label = PKLabelFactory::createButtonLabel("0", 30.f);
         label->setHorizontalAlignment(kCCTextAlignmentCenter);
-        if (PKWidgetLayout::replace(this, kSlots[slot].labelTag, label)) m_labels[slot] = label;
+        if (PKWidgetLayout::replace(this, kItemSlots[slot].labelTag, label)) m_labels[slot] = label;
     }
     refreshCounts();
 }
@@ -104,7 +104,7 @@ void PKItemBar::refreshCounts()
     PKItemsManager* items = PKItemsManager::getInstance();
     for (int slot = 0; slot < 3; ++slot) {
         if (!m_labels[slot]) continue;
-        int count = items->getItemCount(kSlots[slot].itemId);
+        int count = items->getItemCount(kItemSlots[slot].itemId);
         m_labels[slot]->setString(count > 0 ? std::to_string(count).c_str() : "+");
     }
 }

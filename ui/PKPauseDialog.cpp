@@ -29,7 +29,7 @@ using namespace cocos2d::extension;
 
 namespace {
 
-const int kBackgroundTags[] = {1055, 1217, 1643};
+const int kPauseBackgroundTags[] = {1055, 1217, 1643};
 constexpr float kExitFade = 0.3f;
 
 } // namespace
@@ -63,7 +63,7 @@ void PKPauseDialog::buildContent()
     CCNode* content = PKWidgetLayout::addCentredContent(this);
     Widget* layout = PKWidgetLayout::read(kLayoutFile);
     if (!layout) return;
-    for (int tag : kBackgroundTags) PKWidgetLayout::moveIntoContent(this, layout, tag);
+    for (int tag : kPauseBackgroundTags) PKWidgetLayout::moveIntoContent(this, layout, tag);
     if (Widget* place = UIHelper::seekWidgetByTag(layout, kTagTitle)) {
         // Cream on the red ribbon, like every ribbon title; long words shrink to the band.
         CCLabelTTF* title = PKLabelFactory::createTitleLabel(getLocalizedString("pause_title"), 52.f);

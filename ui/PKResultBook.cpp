@@ -24,7 +24,7 @@ using namespace cocos2d::extension;
 
 namespace {
 
-constexpr int kChristmas = PKDataManager::kMapChristmas;
+constexpr int kChristmasBook = PKDataManager::kMapChristmas;
 
 // Size of a placeholder widget with its scale.
 CCSize boxOf(Widget* widget)
@@ -40,10 +40,10 @@ void PKResultBook::addCover(CCNode* content, int mapType, bool withFlower)
     // The book's frames come with their own sheet, needed only while a result shows.
     CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(kSheet);
     CCSprite* cover
-        = CCSprite::createWithSpriteFrameName(mapType == kChristmas ? "chris_bookCover.png" : "bookCover.png");
+        = CCSprite::createWithSpriteFrameName(mapType == kChristmasBook ? "chris_bookCover.png" : "bookCover.png");
     if (!cover) return;
     content->addChild(cover);
-    if (mapType != kChristmas || !withFlower) return;
+    if (mapType != kChristmasBook || !withFlower) return;
     if (CCSprite* flower = CCSprite::createWithSpriteFrameName("chris_flower.png")) {
         flower->setPosition(ccp(0, cover->getContentSize().height * 0.5f));
         flower->setAnchorPoint(ccp(0.5f, 0.67f));
@@ -90,7 +90,7 @@ void PKResultBook::addTitle(CCNode* page, Widget* layout, int bgTag, int titleTa
 {
     const int language = getGameLanguage();
     CCNode* ribbon = nullptr;
-    if (mapType == kChristmas) {
+    if (mapType == kChristmasBook) {
         Widget* place = layout ? UIHelper::seekWidgetByTag(layout, bgTag) : nullptr;
         CCSprite* christmas = CCSprite::createWithSpriteFrameName("chris_levelTitleBg.png");
         if (place && christmas) {

@@ -3,14 +3,12 @@
 #include <cmath>
 
 #include "actions/CCActionSupport.h"
+#include "base/ccMath.h"
 
 namespace cocos2d {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-constexpr float kHalfPi = kPi / 2.f;
-constexpr float kTwoPi = kPi * 2.f;
 constexpr float kBackOvershoot = 1.70158f;
 
 template <class T, class... Args>

@@ -16,9 +16,9 @@ namespace cocos2d {
 
 namespace {
 
-unsigned int g_generation = 1;
+unsigned int g_fontGeneration = 1;
 
-CCFontCache*& sharedSlot()
+CCFontCache*& fontCacheSlot()
 {
     static CCFontCache* s = nullptr;
     return s;
@@ -28,20 +28,20 @@ CCFontCache*& sharedSlot()
 
 CCFontCache* CCFontCache::sharedFontCache()
 {
-    CCFontCache*& s = sharedSlot();
+    CCFontCache*& s = fontCacheSlot();
     if (!s) s = new CCFontCache();
     return s;
 }
 
 void CCFontCache::purgeSharedFontCache()
 {
-    CCFontCache*& s = sharedSlot();
+    CCFontCache*& s = fontCacheSlot();
     delete s;
     s = nullptr;
-    ++g_generation;
+    ++g_fontGeneration;
 }
 
-unsigned int CCFontCache::generation() { return g_generation; }
+unsigned int CCFontCache::generation() { return g_fontGeneration; }
 
 CCFontCache::~CCFontCache()
 {

@@ -18,7 +18,7 @@ namespace {
 
 const char* const kMappingFile = "fonts/fonts.json";
 
-std::unique_ptr<CCFontRegistry>& sharedSlot()
+std::unique_ptr<CCFontRegistry>& fontRegistrySlot()
 {
     static std::unique_ptr<CCFontRegistry> s;
     return s;
@@ -91,12 +91,12 @@ std::map<std::string, std::string> systemFontFiles()
 
 CCFontRegistry* CCFontRegistry::sharedRegistry()
 {
-    auto& slot = sharedSlot();
+    auto& slot = fontRegistrySlot();
     if (!slot) slot = std::make_unique<CCFontRegistry>();
     return slot.get();
 }
 
-void CCFontRegistry::purgeSharedRegistry() { sharedSlot().reset(); }
+void CCFontRegistry::purgeSharedRegistry() { fontRegistrySlot().reset(); }
 
 void CCFontRegistry::reset()
 {

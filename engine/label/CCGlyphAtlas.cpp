@@ -22,9 +22,9 @@ namespace {
 const int kMaxPages = 4;
 const int kPreferredPageSize = 1024;
 
-unsigned int g_generation = 1;
+unsigned int g_atlasGeneration = 1;
 
-CCGlyphAtlas*& sharedSlot()
+CCGlyphAtlas*& glyphAtlasSlot()
 {
     static CCGlyphAtlas* s = nullptr;
     return s;
@@ -187,20 +187,20 @@ size_t CCGlyphAtlas::KeyHash::operator()(const Key& k) const
 
 CCGlyphAtlas* CCGlyphAtlas::sharedGlyphAtlas()
 {
-    CCGlyphAtlas*& s = sharedSlot();
+    CCGlyphAtlas*& s = glyphAtlasSlot();
     if (!s) s = new CCGlyphAtlas();
     return s;
 }
 
 void CCGlyphAtlas::purgeSharedGlyphAtlas()
 {
-    CCGlyphAtlas*& s = sharedSlot();
+    CCGlyphAtlas*& s = glyphAtlasSlot();
     delete s;
     s = nullptr;
-    ++g_generation;
+    ++g_atlasGeneration;
 }
 
-unsigned int CCGlyphAtlas::generation() { return g_generation; }
+unsigned int CCGlyphAtlas::generation() { return g_atlasGeneration; }
 
 CCGlyphAtlas::CCGlyphAtlas() : m_fontGeneration(CCFontCache::generation())
 {
@@ -215,7 +215,7 @@ void CCGlyphAtlas::reset()
     m_pages.clear();
     m_entries.clear();
     m_blank.clear();
-    ++g_generation;
+    ++g_atlasGeneration;
 }
 
 bool CCGlyphAtlas::allocate(int w, int h, CCAtlasGlyph& out)

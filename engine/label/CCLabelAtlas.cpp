@@ -14,7 +14,7 @@ namespace cocos2d {
 namespace {
 
 template <typename Init>
-CCLabelAtlas* makeLabel(Init init)
+CCLabelAtlas* makeAtlasLabel(Init init)
 {
     auto* label = new CCLabelAtlas();
     if (init(label)) {
@@ -30,13 +30,13 @@ CCLabelAtlas* makeLabel(Init init)
 CCLabelAtlas* CCLabelAtlas::create(const char* string, const char* charMapFile, unsigned int itemWidth,
                                    unsigned int itemHeight, unsigned int startCharMap)
 {
-    return makeLabel(
+    return makeAtlasLabel(
         [&](CCLabelAtlas* l) { return l->initWithString(string, charMapFile, itemWidth, itemHeight, startCharMap); });
 }
 
 CCLabelAtlas* CCLabelAtlas::create(const char* string, const char* fntFile)
 {
-    return makeLabel([&](CCLabelAtlas* l) { return l->initWithString(string, fntFile); });
+    return makeAtlasLabel([&](CCLabelAtlas* l) { return l->initWithString(string, fntFile); });
 }
 
 bool CCLabelAtlas::initEmpty(const char* string)

@@ -16,7 +16,7 @@ namespace cocos2d {
 
 namespace {
 
-bool isSpace(uint32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
+bool isBMFontSpace(uint32_t c) { return c == ' ' || c == '\t' || c == 0x3000; }
 
 // One log line per font and missing character, not one per frame.
 void reportMissing(const std::string& font, uint32_t c)
@@ -176,7 +176,7 @@ void CCLabelBMFont::setFntFile(const char* fntFile)
 
 float CCLabelBMFont::advanceOf(const std::vector<uint32_t>& line, size_t from, size_t to) const
 {
-    while (to > from && isSpace(line[to - 1])) --to;
+    while (to > from && isBMFontSpace(line[to - 1])) --to;
     float width = 0;
     uint32_t prev = 0;
     for (size_t i = from; i < to; ++i) {
@@ -210,11 +210,11 @@ std::vector<std::vector<uint32_t>> CCLabelBMFont::wrapLines(const std::vector<ui
             size_t end = lineStart, lastFit = lineStart;
             while (end < n) {
                 size_t next = end;
-                while (next < n && isSpace(chars[next])) ++next;
+                while (next < n && isBMFontSpace(chars[next])) ++next;
                 if (m_bLineBreakWithoutSpaces) {
                     if (next < n) ++next;
                 } else {
-                    while (next < n && !isSpace(chars[next])) ++next;
+                    while (next < n && !isBMFontSpace(chars[next])) ++next;
                 }
                 if (width(lineStart, next) > limit) break;
                 end = lastFit = next;
@@ -227,11 +227,11 @@ std::vector<std::vector<uint32_t>> CCLabelBMFont::wrapLines(const std::vector<ui
             }
             std::vector<uint32_t> line;
             size_t trimmed = lastFit;
-            while (trimmed > lineStart && isSpace(chars[trimmed - 1])) --trimmed;
+            while (trimmed > lineStart && isBMFontSpace(chars[trimmed - 1])) --trimmed;
             for (size_t i = lineStart; i < trimmed; ++i) line.push_back(paragraph[i]);
             lines.push_back(std::move(line));
             lineStart = lastFit;
-            while (lineStart < n && isSpace(chars[lineStart])) ++lineStart;
+            while (lineStart < n && isBMFontSpace(chars[lineStart])) ++lineStart;
         }
         paragraph.clear();
     };

@@ -25,10 +25,10 @@ const int kSlackY = 4;
 // repainting every frame).
 const unsigned int kUsesPerSlotBeforeReset = 30;
 
-unsigned int g_generation = 1;
+unsigned int g_labelGeneration = 1;
 bool g_enabled = true;
 
-CCLabelCache*& sharedSlot()
+CCLabelCache*& labelCacheSlot()
 {
     static CCLabelCache* s = nullptr;
     return s;
@@ -38,20 +38,20 @@ CCLabelCache*& sharedSlot()
 
 CCLabelCache* CCLabelCache::sharedLabelCache()
 {
-    CCLabelCache*& s = sharedSlot();
+    CCLabelCache*& s = labelCacheSlot();
     if (!s) s = new CCLabelCache();
     return s;
 }
 
 void CCLabelCache::purgeSharedLabelCache()
 {
-    CCLabelCache*& s = sharedSlot();
+    CCLabelCache*& s = labelCacheSlot();
     delete s;
     s = nullptr;
-    ++g_generation;
+    ++g_labelGeneration;
 }
 
-unsigned int CCLabelCache::generation() { return g_generation; }
+unsigned int CCLabelCache::generation() { return g_labelGeneration; }
 
 void CCLabelCache::setEnabled(bool enabled) { g_enabled = enabled; }
 
@@ -178,7 +178,7 @@ void CCLabelCache::reset(Page& page)
     CCQuadBatcher::flush();
     page.cursorX = page.shelfY = page.shelfHeight = 0;
     page.slotsSinceReset = page.usesSinceReset = 0;
-    page.generation = ++g_generation;
+    page.generation = ++g_labelGeneration;
     m_full = false;
 }
 

@@ -19,7 +19,7 @@ namespace {
 const char* const kDefaultFontName = "Arial";
 
 template <typename Init>
-CCLabelTTF* makeLabel(Init init)
+CCLabelTTF* makeTTFLabel(Init init)
 {
     auto* label = new CCLabelTTF();
     if (init(label)) {
@@ -45,14 +45,14 @@ const char* CCLabelTTF::description()
 
 CCLabelTTF* CCLabelTTF::create()
 {
-    return makeLabel([](CCLabelTTF* l) { return l->init(); });
+    return makeTTFLabel([](CCLabelTTF* l) { return l->init(); });
 }
 
 // Centred, unlike initWithString(string, fontName, fontSize): multi-line text and a later
 // setDimensions centre their lines.
 CCLabelTTF* CCLabelTTF::create(const char* string, const char* fontName, float fontSize)
 {
-    return makeLabel([&](CCLabelTTF* l) {
+    return makeTTFLabel([&](CCLabelTTF* l) {
         return l->initWithString(string, fontName, fontSize, CCSizeZero, kCCTextAlignmentCenter,
                                  kCCVerticalTextAlignmentTop);
     });
@@ -61,21 +61,21 @@ CCLabelTTF* CCLabelTTF::create(const char* string, const char* fontName, float f
 CCLabelTTF* CCLabelTTF::create(const char* string, const char* fontName, float fontSize, const CCSize& dimensions,
                                CCTextAlignment hAlignment)
 {
-    return makeLabel(
+    return makeTTFLabel(
         [&](CCLabelTTF* l) { return l->initWithString(string, fontName, fontSize, dimensions, hAlignment); });
 }
 
 CCLabelTTF* CCLabelTTF::create(const char* string, const char* fontName, float fontSize, const CCSize& dimensions,
                                CCTextAlignment hAlignment, CCVerticalTextAlignment vAlignment)
 {
-    return makeLabel([&](CCLabelTTF* l) {
+    return makeTTFLabel([&](CCLabelTTF* l) {
         return l->initWithString(string, fontName, fontSize, dimensions, hAlignment, vAlignment);
     });
 }
 
 CCLabelTTF* CCLabelTTF::createWithFontDefinition(const char* string, ccFontDefinition& textDefinition)
 {
-    return makeLabel([&](CCLabelTTF* l) { return l->initWithStringAndTextDefinition(string, textDefinition); });
+    return makeTTFLabel([&](CCLabelTTF* l) { return l->initWithStringAndTextDefinition(string, textDefinition); });
 }
 
 bool CCLabelTTF::init() { return initWithString("", kDefaultFontName, 12); }

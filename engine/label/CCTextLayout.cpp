@@ -50,7 +50,7 @@ Shared& shared()
     return s;
 }
 
-bool isSpace(uint32_t c) { return c == ' ' || c == '\t' || c == 0x3000 || c == 0xA0; }
+bool isLayoutSpace(uint32_t c) { return c == ' ' || c == '\t' || c == 0x3000 || c == 0xA0; }
 
 // Characters that belong to the character before them, whatever font has them.
 bool joinsPrevious(uint32_t c)
@@ -93,7 +93,8 @@ std::vector<int> boundaries(UBreakIteratorType type, const std::vector<uint32_t>
     if (!it) {
         // Without ICU every character boundary is a break: still wraps, just less nicely.
         for (int i = 1; i < (int)cps.size(); ++i) {
-            if (type == UBRK_CHARACTER || isSpace(cps[(size_t)i - 1]) || !isSpace(cps[(size_t)i])) out.push_back(i);
+            if (type == UBRK_CHARACTER || isLayoutSpace(cps[(size_t)i - 1]) || !isLayoutSpace(cps[(size_t)i]))
+                out.push_back(i);
         }
         return out;
     }
@@ -253,7 +254,7 @@ void CCTextLayout::layoutParagraph(const std::vector<uint32_t>& cps, unsigned in
         glyphStart[(size_t)p] = k;
     }
     auto trimmedEnd = [&](int a, int b) {
-        while (b > a && isSpace(cps[(size_t)b - 1])) --b;
+        while (b > a && isLayoutSpace(cps[(size_t)b - 1])) --b;
         return b;
     };
     auto widthOf = [&](int a, int b) {
@@ -325,7 +326,7 @@ void CCTextLayout::layoutParagraph(const std::vector<uint32_t>& cps, unsigned in
         emit(lineStart, cut);
         lineStart = cut;
         // Spaces after a cut stay on the previous line.
-        while (lineStart < n && isSpace(cps[(size_t)lineStart])) ++lineStart;
+        while (lineStart < n && isLayoutSpace(cps[(size_t)lineStart])) ++lineStart;
         lastFit = -1;
     }
     if (lineStart < n) emit(lineStart, n);

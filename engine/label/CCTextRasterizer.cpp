@@ -138,7 +138,7 @@ void blendRow(uint8_t* out, const uint8_t* cover, int count, const BlendTable& b
 }
 #endif
 
-struct Rect {
+struct PixelRect {
     int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;
     bool empty() const { return x0 >= x1 || y0 >= y1; }
     void add(int ax0, int ay0, int ax1, int ay1)
@@ -176,7 +176,7 @@ void CCTextRasterizer::arrange(const CCTextLayout& layout, const CCSize& box, bo
     m_clipY0 = clipHeight ? -slack : INT_MIN / 4;
     m_clipY1 = clipHeight ? m_boxH + slack : INT_MAX / 4;
 
-    Rect ink;
+    PixelRect ink;
     for (size_t i = 0; i < lines.size(); ++i) {
         const CCTextLine& line = lines[i];
         int baseline = top + (int)i * lineHeight + layout.ascender();
@@ -207,7 +207,7 @@ void CCTextRasterizer::arrange(const CCTextLayout& layout, const CCSize& box, bo
         ? std::clamp(roundi(style.shadowBlur / 2), 1, CCGlyphAtlas::kMaxReach)
         : 0;
 
-    Rect all;
+    PixelRect all;
     all.add(0, 0, m_boxW, m_boxH);
     const int s = m_strokeReach;
     all.add(ink.x0 - s, ink.y0 - s, ink.x1 + s, ink.y1 + s);
@@ -383,7 +383,7 @@ bool CCTextRasterizer::changedArea(const CCTextRasterizer& before, Area& out) co
     while (tail < oldCount - head && tail < newCount - head
            && m_glyphs[newCount - 1 - tail] == b.m_glyphs[oldCount - 1 - tail])
         ++tail;
-    Rect changed;
+    PixelRect changed;
     auto add = [&](const Area& r) { changed.add(r.x0, r.y0, r.x1, r.y1); };
     for (size_t i = head; i < oldCount - tail; ++i) add(b.reachOf(b.m_glyphs[i]));
     for (size_t i = head; i < newCount - tail; ++i) add(reachOf(m_glyphs[i]));

@@ -30,7 +30,7 @@ constexpr size_t kMaxEvents = 100000;
 constexpr size_t kMaxErrors = 100;
 
 // A finite number that fits a float.
-bool parseNumber(const std::string& word, float& out)
+bool parseWordNumber(const std::string& word, float& out)
 {
     if (word.empty()) return false;
     char* end = nullptr;
@@ -111,7 +111,7 @@ bool InputScript::parse(const std::string& text, const std::string& name)
         bool numbersOk = true;
         for (size_t i = 2; i < w.size(); ++i) {
             float v = 0;
-            if (!parseNumber(w[i], v)) {
+            if (!parseWordNumber(w[i], v)) {
                 fail("'" + w[i] + "' is not a number a float can hold");
                 numbersOk = false;
                 break;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/ccMacros.h"
+#include "base/ccMath.h"
 #include "renderer/CCTexture2D.h"
 #include "sprites/CCSprite.h"
 #include "sprites/CCSpriteRenderer.h"
@@ -12,9 +13,7 @@ namespace cocos2d {
 
 namespace {
 
-const float kTwoPi = 6.28318530718f;
-
-float clamp01(float v) { return std::min(1.f, std::max(0.f, v)); }
+float clampUnit(float v) { return std::min(1.f, std::max(0.f, v)); }
 
 // Maps points of the unit square onto the sprite's current quad (position, texture
 // coordinates, colour); the quad may carry flips or a rotated atlas region.
@@ -99,9 +98,12 @@ void CCProgressTimer::setSprite(CCSprite* pSprite)
     if (m_pSprite) setContentSize(m_pSprite->getContentSize());
 }
 
-void CCProgressTimer::setMidpoint(CCPoint point) { m_tMidpoint = CCPoint(clamp01(point.x), clamp01(point.y)); }
+void CCProgressTimer::setMidpoint(CCPoint point) { m_tMidpoint = CCPoint(clampUnit(point.x), clampUnit(point.y)); }
 
-void CCProgressTimer::setBarChangeRate(CCPoint rate) { m_tBarChangeRate = CCPoint(clamp01(rate.x), clamp01(rate.y)); }
+void CCProgressTimer::setBarChangeRate(CCPoint rate)
+{
+    m_tBarChangeRate = CCPoint(clampUnit(rate.x), clampUnit(rate.y));
+}
 
 void CCProgressTimer::setColor(const ccColor3B& color)
 {
@@ -174,7 +176,7 @@ std::vector<ccV3F_C4B_T2F> CCProgressTimer::buildTriangles() const
         if (d.x < -1e-6f) t = std::min(t, -m.x / d.x);
         if (d.y > 1e-6f) t = std::min(t, (1.f - m.y) / d.y);
         if (d.y < -1e-6f) t = std::min(t, -m.y / d.y);
-        rim.push_back(CCPoint(clamp01(m.x + d.x * t), clamp01(m.y + d.y * t)));
+        rim.push_back(CCPoint(clampUnit(m.x + d.x * t), clampUnit(m.y + d.y * t)));
 
         for (size_t i = 0; i + 1 < rim.size(); ++i) addTriangle(out, map, m, rim[i], rim[i + 1]);
         return out;
@@ -201,8 +203,8 @@ std::vector<ccV3F_C4B_T2F> CCProgressTimer::buildTriangles() const
         lo.y -= hi.y - 1.f;
         hi.y = 1.f;
     }
-    lo = CCPoint(clamp01(lo.x), clamp01(lo.y));
-    hi = CCPoint(clamp01(hi.x), clamp01(hi.y));
+    lo = CCPoint(clampUnit(lo.x), clampUnit(lo.y));
+    hi = CCPoint(clampUnit(hi.x), clampUnit(hi.y));
 
     if (!m_bReverseDirection) {
         addRect(out, map, lo, hi);

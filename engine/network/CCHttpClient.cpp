@@ -10,21 +10,21 @@ namespace cocos2d::extension {
 
 namespace {
 
-CCHttpClient* s_instance = nullptr;
+CCHttpClient* s_httpClient = nullptr;
 
 } // namespace
 
 CCHttpClient* CCHttpClient::getInstance()
 {
-    if (!s_instance) s_instance = new CCHttpClient();
-    return s_instance;
+    if (!s_httpClient) s_httpClient = new CCHttpClient();
+    return s_httpClient;
 }
 
 void CCHttpClient::destroyInstance()
 {
-    if (!s_instance) return;
-    CCHttpClient* client = s_instance;
-    s_instance = nullptr;
+    if (!s_httpClient) return;
+    CCHttpClient* client = s_httpClient;
+    s_httpClient = nullptr;
     client->shutdown();
     client->release();
 }

@@ -61,7 +61,7 @@ bool premultiplyRGBA(std::vector<unsigned char>& data)
     return opaque;
 }
 
-bool everyAlphaOpaque(const std::vector<unsigned char>& rgba)
+bool everyPixelOpaque(const std::vector<unsigned char>& rgba)
 {
     for (size_t i = 3; i < rgba.size(); i += 4) {
         if (rgba[i] != 255) return false;
@@ -69,7 +69,7 @@ bool everyAlphaOpaque(const std::vector<unsigned char>& rgba)
     return true;
 }
 
-bool readWholeFile(const std::string& path, std::vector<unsigned char>& out)
+bool readImageFile(const std::string& path, std::vector<unsigned char>& out)
 {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return false;
@@ -289,7 +289,7 @@ bool decodeWebp(const unsigned char* data, size_t len, CCImage::Pixels& out, con
     out.height = features.height;
     out.hasAlpha = features.has_alpha != 0;
     out.premultiplied = false;
-    out.opaque = !out.hasAlpha || everyAlphaOpaque(out.data);
+    out.opaque = !out.hasAlpha || everyPixelOpaque(out.data);
     out.bitsPerComponent = 8;
     return true;
 }
@@ -385,7 +385,7 @@ bool CCImage::decodeData(const unsigned char* data, size_t len, Pixels& out, con
 bool CCImage::decodeFile(const std::string& fullPath, Pixels& out)
 {
     std::vector<unsigned char> bytes;
-    if (fullPath.empty() || !readWholeFile(fullPath, bytes)) {
+    if (fullPath.empty() || !readImageFile(fullPath, bytes)) {
         CCLOG("CCImage: cannot read '%s'", fullPath.c_str());
         out = Pixels();
         return false;
@@ -444,7 +444,7 @@ bool CCImage::initWithRawData(const unsigned char* data, int len, int width, int
     pixels.height = height;
     pixels.hasAlpha = true;
     pixels.premultiplied = premultiplied;
-    pixels.opaque = everyAlphaOpaque(pixels.data);
+    pixels.opaque = everyPixelOpaque(pixels.data);
     pixels.bitsPerComponent = 8;
     return initWithPixels(std::move(pixels));
 }

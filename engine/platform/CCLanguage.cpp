@@ -13,7 +13,7 @@ PreferredLanguagesProvider& provider()
     return p;
 }
 
-std::string trimmed(const std::string& s)
+std::string trimmedItem(const std::string& s)
 {
     size_t b = s.find_first_not_of(" \t\r\n");
     if (b == std::string::npos) return "";
@@ -28,7 +28,7 @@ std::vector<std::string> splitList(const std::string& text, char separator)
     while (start <= text.size()) {
         size_t end = text.find(separator, start);
         if (end == std::string::npos) end = text.size();
-        std::string item = trimmed(text.substr(start, end - start));
+        std::string item = trimmedItem(text.substr(start, end - start));
         if (!item.empty()) out.push_back(item);
         start = end + 1;
     }
@@ -74,7 +74,7 @@ std::vector<std::string> defaultPreferredLanguages()
     list = tagsFromPosixList(splitList(env("LANGUAGE"), ':'));
     if (!list.empty()) return list;
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        std::string tag = tagFromPosixLocale(trimmed(env(name)));
+        std::string tag = tagFromPosixLocale(trimmedItem(env(name)));
         if (!tag.empty()) return {tag};
     }
     return {"en"};

@@ -19,19 +19,19 @@ namespace {
 
 // Content can be hostile; deep nesting must not exhaust the stack. Kept below tinyxml2's
 // own element depth limit so that whatever the writer produces reads back.
-constexpr int kMaxDepth = 90;
+constexpr int kMaxPlistDepth = 90;
 
 using tinyxml2::XMLElement;
 using tinyxml2::XMLNode;
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 std::string trimmed(const std::string& s)
 {
     size_t b = 0;
     size_t e = s.size();
-    while (b < e && isSpace(s[b])) ++b;
-    while (e > b && isSpace(s[e - 1])) --e;
+    while (b < e && isXmlSpace(s[b])) ++b;
+    while (e > b && isXmlSpace(s[e - 1])) --e;
     return s.substr(b, e - b);
 }
 
@@ -52,7 +52,7 @@ public:
     // New reference or null; logs the first problem found.
     CCObject* parse(const XMLElement* e, int depth)
     {
-        if (depth > kMaxDepth) return fail("nesting deeper than %d levels", kMaxDepth);
+        if (depth > kMaxPlistDepth) return fail("nesting deeper than %d levels", kMaxPlistDepth);
         const char* name = e->Name();
         if (std::strcmp(name, "dict") == 0) return parseDict(e, depth);
         if (std::strcmp(name, "array") == 0) return parseArray(e, depth);
@@ -67,7 +67,7 @@ public:
             std::string text = textOf(e);
             std::string packed;
             for (char c : text) {
-                if (!isSpace(c)) packed += c;
+                if (!isXmlSpace(c)) packed += c;
             }
             return new CCString(packed);
         }
@@ -145,8 +145,8 @@ public:
 
     void writeObject(CCObject* object, int depth)
     {
-        if (depth > kMaxDepth) {
-            CCLOG("plist writer: nesting deeper than %d levels, value skipped", kMaxDepth);
+        if (depth > kMaxPlistDepth) {
+            CCLOG("plist writer: nesting deeper than %d levels, value skipped", kMaxPlistDepth);
             return;
         }
         if (auto* s = dynamic_cast<CCString*>(object)) {
@@ -174,7 +174,7 @@ public:
         indent(depth);
         m_out += "<dict>\n";
         for (CCDictElement* e : dict->elements()) {
-            if (depth + 1 > kMaxDepth || !isWritable(e->getObject())) {
+            if (depth + 1 > kMaxPlistDepth || !isWritable(e->getObject())) {
                 CCLOG("plist writer: value for key '%s' skipped (unsupported type or too deep)", e->getStrKey());
                 continue;
             }
@@ -219,7 +219,7 @@ private:
     std::string m_out;
 };
 
-const char* kHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+const char* kPlistHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                       "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
                       "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
                       "<plist version=\"1.0\">\n";
@@ -227,7 +227,7 @@ const char* kHeader = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
 std::string document(CCObject* root)
 {
     Writer w;
-    w.out() = kHeader;
+    w.out() = kPlistHeader;
     if (root) w.writeObject(root, 0);
     w.out() += "</plist>\n";
     return w.out();

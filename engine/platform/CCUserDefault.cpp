@@ -36,7 +36,7 @@ bool isElementName(const std::string& key)
     return true;
 }
 
-std::string textOf(const tinyxml2::XMLElement* element)
+std::string elementText(const tinyxml2::XMLElement* element)
 {
     std::string text;
     for (const tinyxml2::XMLNode* n = element->FirstChild(); n; n = n->NextSibling()) {
@@ -108,7 +108,7 @@ void CCUserDefault::load()
     }
     for (const tinyxml2::XMLElement* e = root->FirstChildElement(); e; e = e->NextSiblingElement()) {
         const char* itemKey = std::strcmp(e->Name(), kItemName) == 0 ? e->Attribute("key") : nullptr;
-        m_values[itemKey ? itemKey : e->Name()] = textOf(e);
+        m_values[itemKey ? itemKey : e->Name()] = elementText(e);
     }
 }
 

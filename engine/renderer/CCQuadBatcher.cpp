@@ -40,16 +40,16 @@ struct Run {
 };
 
 // An axis-aligned rectangle in world space (where the model-view matrix is identity).
-struct Rect {
+struct ScreenRect {
     float x0, y0, x1, y1;
     bool empty() const { return !(x0 < x1 && y0 < y1); }
-    bool contains(const Rect& r) const { return x0 <= r.x0 && y0 <= r.y0 && r.x1 <= x1 && r.y1 <= y1; }
-    bool overlaps(const Rect& r) const { return x0 < r.x1 && r.x0 < x1 && y0 < r.y1 && r.y0 < y1; }
+    bool contains(const ScreenRect& r) const { return x0 <= r.x0 && y0 <= r.y0 && r.x1 <= x1 && r.y1 <= y1; }
+    bool overlaps(const ScreenRect& r) const { return x0 < r.x1 && r.x0 < x1 && y0 < r.y1 && r.y0 < y1; }
 };
 
 // A rectangle in clip space and the place in the frame's draw order of the quad it is from.
 struct PlacedRect {
-    Rect rect;
+    ScreenRect rect;
     unsigned int place;
 };
 
@@ -69,7 +69,7 @@ struct BatchState {
     double areaScreens = 0;
     // Scratch for flush.
     std::vector<unsigned char> hidden;
-    std::vector<Rect> occluders;
+    std::vector<ScreenRect> occluders;
 
     // A director frame being drawn (beginFrame .. endFrame) on its own target and viewport.
     bool inFrame = false;
@@ -84,7 +84,7 @@ struct BatchState {
     // of the frame before, which foretell what this one draws.
     std::vector<PlacedRect> drawnOccluders;
     std::vector<PlacedRect> lastOccluders;
-    std::vector<Rect> lastOccluderRects;
+    std::vector<ScreenRect> lastOccluderRects;
     // Quads left out on the strength of lastOccluders: endFrame checks them.
     std::vector<PlacedRect> guessedHidden;
 
@@ -166,15 +166,15 @@ bool isAxisAlignedProjection(const kmMat4& p)
 }
 
 // The world rectangle the clip volume shows, under an axis-aligned projection.
-Rect visibleRect(const kmMat4& p)
+ScreenRect visibleRect(const kmMat4& p)
 {
     const float* m = p.mat;
     return {(-1.f - m[12]) / m[0], (-1.f - m[13]) / m[5], (1.f - m[12]) / m[0], (1.f - m[13]) / m[5]};
 }
 
-Rect boundsOf(const ccV3F_C4B_T2F* v)
+ScreenRect boundsOf(const ccV3F_C4B_T2F* v)
 {
-    Rect r {v[0].vertices.x, v[0].vertices.y, v[0].vertices.x, v[0].vertices.y};
+    ScreenRect r {v[0].vertices.x, v[0].vertices.y, v[0].vertices.x, v[0].vertices.y};
     for (int i = 1; i < 4; ++i) {
         r.x0 = std::min(r.x0, v[i].vertices.x);
         r.x1 = std::max(r.x1, v[i].vertices.x);
@@ -203,20 +203,20 @@ bool isAxisAligned(const ccV3F_C4B_T2F* v)
 
 // Whether the rectangles from `from` on cover r wholly: r minus each overlapping one leaves up
 // to four pieces, each of which the rest must cover.
-bool isCovered(const Rect& r, const std::vector<Rect>& rects, size_t from, int& budget)
+bool isCovered(const ScreenRect& r, const std::vector<ScreenRect>& rects, size_t from, int& budget)
 {
     for (size_t i = from; i < rects.size(); ++i) {
-        const Rect& o = rects[i];
+        const ScreenRect& o = rects[i];
         if (!o.overlaps(r)) continue;
         if (o.contains(r)) return true;
         if ((budget -= 4) < 0) return false;
-        const Rect pieces[4] = {
+        const ScreenRect pieces[4] = {
             {r.x0, r.y0, std::min(r.x1, o.x0), r.y1},                                 // left of o
             {std::max(r.x0, o.x1), r.y0, r.x1, r.y1},                                 // right of o
             {std::max(r.x0, o.x0), r.y0, std::min(r.x1, o.x1), std::min(r.y1, o.y0)}, // below
             {std::max(r.x0, o.x0), std::max(r.y0, o.y1), std::min(r.x1, o.x1), r.y1}, // above
         };
-        for (const Rect& piece : pieces) {
+        for (const ScreenRect& piece : pieces) {
             if (!piece.empty() && !isCovered(piece, rects, i + 1, budget)) return false;
         }
         return true;
@@ -251,13 +251,13 @@ bool quadHides(const Run& run, const ccV3F_C4B_T2F* v, const kmMat4& projection)
         && isWithinDepth(v, projection);
 }
 
-Rect intersection(const Rect& a, const Rect& b)
+ScreenRect intersection(const ScreenRect& a, const ScreenRect& b)
 {
     return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
 }
 
 // A world rectangle in clip space (axis-aligned projection), cut to the clip volume.
-Rect toClipSpace(const Rect& r, const kmMat4& projection)
+ScreenRect toClipSpace(const ScreenRect& r, const kmMat4& projection)
 {
     const float* m = projection.mat;
     return intersection({m[0] * r.x0 + m[12], m[5] * r.y0 + m[13], m[0] * r.x1 + m[12], m[5] * r.y1 + m[13]},
@@ -269,10 +269,10 @@ Rect toClipSpace(const Rect& r, const kmMat4& projection)
 // is below them changes no pixel of the frame. Returns the number of quads newly hidden.
 unsigned int findHiddenQuads(BatchState& s, const kmMat4& projection)
 {
-    const Rect visible = visibleRect(projection);
-    std::vector<Rect>& occluders = s.occluders;
+    const ScreenRect visible = visibleRect(projection);
+    std::vector<ScreenRect>& occluders = s.occluders;
     occluders.clear();
-    Rect reach {0, 0, 0, 0}; // bounds of the occluders
+    ScreenRect reach {0, 0, 0, 0}; // bounds of the occluders
     unsigned int hiddenCount = 0;
     for (size_t r = s.runs.size(); r-- > 0;) {
         const Run& run = s.runs[r];
@@ -280,7 +280,7 @@ unsigned int findHiddenQuads(BatchState& s, const kmMat4& projection)
         const bool canHide = runCanHide(run);
         for (unsigned int q = run.first + run.count; q-- > run.first;) {
             const ccV3F_C4B_T2F* v = &s.vertices[q * 4];
-            Rect shown = intersection(boundsOf(v), visible);
+            ScreenRect shown = intersection(boundsOf(v), visible);
             if (!occluders.empty() && !shown.empty() && reach.contains(shown)) {
                 int budget = kCoverBudget;
                 if (isCovered(shown, occluders, 0, budget)) {
@@ -291,8 +291,8 @@ unsigned int findHiddenQuads(BatchState& s, const kmMat4& projection)
             }
             if (canHide && occluders.size() < kMaxOccluders && !shown.empty() && quadHides(run, v, projection)) {
                 reach = occluders.empty() ? shown
-                                          : Rect {std::min(reach.x0, shown.x0), std::min(reach.y0, shown.y0),
-                                                  std::max(reach.x1, shown.x1), std::max(reach.y1, shown.y1)};
+                                          : ScreenRect {std::min(reach.x0, shown.x0), std::min(reach.y0, shown.y0),
+                                                        std::max(reach.x1, shown.x1), std::max(reach.y1, shown.y1)};
                 occluders.push_back(shown);
             }
         }
@@ -321,7 +321,7 @@ unsigned int guessHiddenQuads(BatchState& s, const kmMat4& projection)
             const unsigned int place = s.order[q];
             const size_t from = firstAfter(s.lastOccluders, place);
             if (from == s.lastOccluders.size()) continue;
-            Rect shown = toClipSpace(boundsOf(&s.vertices[q * 4]), projection);
+            ScreenRect shown = toClipSpace(boundsOf(&s.vertices[q * 4]), projection);
             int budget = kCoverBudget;
             if (shown.empty() || !isCovered(shown, s.lastOccluderRects, from, budget)) continue;
             s.hidden[q] = 1;
@@ -341,7 +341,7 @@ void recordOccluders(BatchState& s, const kmMat4& projection)
             if (s.drawnOccluders.size() >= kMaxFrameOccluders) return;
             const ccV3F_C4B_T2F* v = &s.vertices[q * 4];
             if (!quadHides(run, v, projection)) continue;
-            Rect shown = toClipSpace(boundsOf(v), projection);
+            ScreenRect shown = toClipSpace(boundsOf(v), projection);
             if (shown.empty() || (shown.x1 - shown.x0) * (shown.y1 - shown.y0) < kMinFrameOccluderArea) continue;
             s.drawnOccluders.push_back({shown, s.order[q]});
         }
@@ -637,7 +637,7 @@ bool CCQuadBatcher::endFrame()
     flush();
     BatchState& s = batch();
     s.inFrame = false;
-    std::vector<Rect> drawn;
+    std::vector<ScreenRect> drawn;
     drawn.reserve(s.drawnOccluders.size());
     for (const PlacedRect& o : s.drawnOccluders) drawn.push_back(o.rect);
     bool covered = true;

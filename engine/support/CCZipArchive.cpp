@@ -37,7 +37,7 @@ std::vector<std::string> splitEntryName(const std::string& name)
     return parts;
 }
 
-bool writeAll(int fd, const char* data, size_t size)
+bool writeFully(int fd, const char* data, size_t size)
 {
     while (size > 0) {
         ssize_t n = ::write(fd, data, size);
@@ -218,7 +218,7 @@ bool CCZipArchive::extractAll(const std::string& destDir, bool overwrite)
                 problem = "corrupt data in entry \"" + entry.name + "\" of " + m_path;
                 break;
             }
-            if (!writeAll(fd, buffer.data(), (size_t)n)) {
+            if (!writeFully(fd, buffer.data(), (size_t)n)) {
                 ok = false;
                 problem = "cannot write " + target.string();
                 break;

@@ -13,7 +13,7 @@ namespace kitchen {
 namespace {
 
 // Above the game's notification node children, below the shell's alerts.
-constexpr int kHostZOrder = -1;
+constexpr int kAdsHostZOrder = -1;
 constexpr double kTick = 1.0 / 30.0;
 const ccColor4B kBannerColor = {255, 214, 102, 255};
 
@@ -28,7 +28,7 @@ std::string withNumber(std::string text, int number)
 } // namespace
 
 DesktopAds::DesktopAds(MainLoop& loop, TextLookup texts, Options options) :
-    m_loop(loop), m_texts(std::move(texts)), m_options(std::move(options)), m_host(kHostZOrder)
+    m_loop(loop), m_texts(std::move(texts)), m_options(std::move(options)), m_host(kAdsHostZOrder)
 {
     requestBanner();
     loadInterstitial();

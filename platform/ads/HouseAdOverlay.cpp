@@ -14,7 +14,7 @@ namespace kitchen {
 
 namespace {
 
-const char* const kFont = "Microsoft YaHei";
+const char* const kAdFont = "Microsoft YaHei";
 const ccColor4B kBackdrop = {32, 22, 16, 240};
 const ccColor4B kPoster = {255, 244, 214, 255};
 const ccColor4B kBadge = {236, 98, 60, 255};
@@ -23,10 +23,10 @@ const ccColor3B kInk = {70, 40, 20};
 const ccColor3B kWhite = {255, 255, 255};
 const float kCloseSize = 72.f;
 
-CCLabelTTF* makeLabel(const std::string& text, float size, float width, const ccColor3B& color)
+CCLabelTTF* makeAdLabel(const std::string& text, float size, float width, const ccColor3B& color)
 {
     if (text.empty()) return nullptr;
-    CCLabelTTF* label = CCLabelTTF::create(text.c_str(), kFont, size, CCSize(width, 0), kCCTextAlignmentCenter);
+    CCLabelTTF* label = CCLabelTTF::create(text.c_str(), kAdFont, size, CCSize(width, 0), kCCTextAlignmentCenter);
     if (label) label->setColor(color);
     return label;
 }
@@ -67,15 +67,15 @@ bool HouseAdOverlay::initWithTexts(const Texts& texts, std::function<void()> onC
         m_badge->setPosition(ccp(win.width / 2, posterOrigin.y + posterH * 0.62f));
         addChild(m_badge, 2);
     }
-    if (CCLabelTTF* headline = makeLabel(texts.headline, 44.f, posterW - 40.f, kInk)) {
+    if (CCLabelTTF* headline = makeAdLabel(texts.headline, 44.f, posterW - 40.f, kInk)) {
         headline->setPosition(ccp(win.width / 2, posterOrigin.y + posterH * 0.9f));
         addChild(headline, 3);
     }
-    if (CCLabelTTF* body = makeLabel(texts.body, 28.f, posterW - 60.f, kInk)) {
+    if (CCLabelTTF* body = makeAdLabel(texts.body, 28.f, posterW - 60.f, kInk)) {
         body->setPosition(ccp(win.width / 2, posterOrigin.y + posterH * 0.3f));
         addChild(body, 3);
     }
-    m_countdownLabel = CCLabelTTF::create("", kFont, 30.f);
+    m_countdownLabel = CCLabelTTF::create("", kAdFont, 30.f);
     if (m_countdownLabel) {
         m_countdownLabel->setColor(kInk);
         m_countdownLabel->setPosition(ccp(win.width / 2, posterOrigin.y + posterH * 0.1f));
@@ -87,7 +87,7 @@ bool HouseAdOverlay::initWithTexts(const Texts& texts, std::function<void()> onC
         close->setPosition(m_closeRect.origin);
         addChild(close, 4);
     }
-    if (CCLabelTTF* label = makeLabel(texts.close.empty() ? "X" : texts.close, 26.f, kCloseSize * 2, kWhite)) {
+    if (CCLabelTTF* label = makeAdLabel(texts.close.empty() ? "X" : texts.close, 26.f, kCloseSize * 2, kWhite)) {
         label->setPosition(ccp(m_closeRect.getMidX(), m_closeRect.getMidY()));
         float fit = kCloseSize * 0.9f / std::max(1.f, label->getContentSize().width);
         if (fit < 1.f) label->setScale(fit);

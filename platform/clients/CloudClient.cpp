@@ -30,16 +30,16 @@ private:
     std::string m_deviceToken;
 };
 
-std::unique_ptr<CloudClient> g_client;
+std::unique_ptr<CloudClient> g_cloudClient;
 
 } // namespace
 
 CloudClient& CloudClient::shared()
 {
-    if (!g_client) g_client = std::make_unique<OfflineCloudClient>();
-    return *g_client;
+    if (!g_cloudClient) g_cloudClient = std::make_unique<OfflineCloudClient>();
+    return *g_cloudClient;
 }
 
-void CloudClient::setShared(std::unique_ptr<CloudClient> client) { g_client = std::move(client); }
+void CloudClient::setShared(std::unique_ptr<CloudClient> client) { g_cloudClient = std::move(client); }
 
 } // namespace kitchen

@@ -13,21 +13,21 @@ public:
     void fetchRequests() override {}
 };
 
-std::unique_ptr<SocialClient> g_client;
+std::unique_ptr<SocialClient> g_socialClient;
 SocialClientListener* g_listener = nullptr;
 
 } // namespace
 
 SocialClient& SocialClient::shared()
 {
-    if (!g_client) g_client = std::make_unique<OfflineSocialClient>();
-    return *g_client;
+    if (!g_socialClient) g_socialClient = std::make_unique<OfflineSocialClient>();
+    return *g_socialClient;
 }
 
 void SocialClient::setListener(SocialClientListener* listener) { g_listener = listener; }
 
 SocialClientListener* SocialClient::listener() { return g_listener; }
 
-void SocialClient::setShared(std::unique_ptr<SocialClient> client) { g_client = std::move(client); }
+void SocialClient::setShared(std::unique_ptr<SocialClient> client) { g_socialClient = std::move(client); }
 
 } // namespace kitchen

@@ -23,7 +23,7 @@ std::string trim(const std::string& s)
     return s.substr(b, e - b + 1);
 }
 
-std::string lower(std::string s)
+std::string lowerKey(std::string s)
 {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return (char)std::tolower(c); });
     return s;
@@ -99,7 +99,7 @@ void IniSettings::parse(const std::string& text, const std::string& sourceName)
         std::string t = trim(line);
         if (t.empty() || t[0] == '#' || t[0] == ';') continue;
         if (t.front() == '[') {
-            std::string name = t.back() == ']' ? lower(trim(t.substr(1, t.size() - 2))) : std::string();
+            std::string name = t.back() == ']' ? lowerKey(trim(t.substr(1, t.size() - 2))) : std::string();
             if (!validKey(name)) {
                 CCLOG("settings: %s:%d: bad section header; its keys are skipped", sourceName.c_str(), number);
                 m_badLines.push_back(number);
@@ -110,7 +110,7 @@ void IniSettings::parse(const std::string& text, const std::string& sourceName)
             continue;
         }
         size_t eq = t.find('=');
-        std::string key = eq == std::string::npos ? std::string() : lower(trim(t.substr(0, eq)));
+        std::string key = eq == std::string::npos ? std::string() : lowerKey(trim(t.substr(0, eq)));
         if (!validKey(key)) {
             // The value may be a secret: only the line number goes to the log.
             CCLOG("settings: %s:%d: expected key = value; line skipped", sourceName.c_str(), number);
@@ -126,7 +126,7 @@ void IniSettings::parse(const std::string& text, const std::string& sourceName)
 
 std::optional<std::string> IniSettings::find(const std::string& key) const
 {
-    std::string k = lower(key);
+    std::string k = lowerKey(key);
     if (m_env) {
         if (auto v = m_env(environmentName(k))) return v;
     }
@@ -137,7 +137,7 @@ std::optional<std::string> IniSettings::find(const std::string& key) const
 
 IniSettings::Source IniSettings::sourceOf(const std::string& key) const
 {
-    std::string k = lower(key);
+    std::string k = lowerKey(key);
     if (m_env && m_env(environmentName(k))) return Source::Environment;
     if (m_file.count(k)) return Source::File;
     return Source::Default;

@@ -14,7 +14,7 @@ namespace {
 std::mutex g_sharedMutex;
 std::unique_ptr<Settings> g_shared;
 
-std::string lower(std::string s)
+std::string lowerName(std::string s)
 {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return (char)std::tolower(c); });
     return s;
@@ -48,7 +48,7 @@ bool Settings::getBool(const std::string& key, bool fallback) const
 
 std::optional<bool> Settings::parseBool(const std::string& text)
 {
-    std::string t = lower(text);
+    std::string t = lowerName(text);
     if (t == "1" || t == "true" || t == "yes" || t == "on") return true;
     if (t == "0" || t == "false" || t == "no" || t == "off") return false;
     return std::nullopt;
@@ -77,7 +77,7 @@ std::string Settings::environmentName(const std::string& key)
 bool Settings::isSecretKey(const std::string& key)
 {
     if (const SettingKey* k = findSettingKey(key); k && k->secret) return true;
-    std::string k = lower(key);
+    std::string k = lowerName(key);
     for (const char* word : {"key", "secret", "token", "password"})
         if (k.find(word) != std::string::npos) return true;
     return false;

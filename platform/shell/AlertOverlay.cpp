@@ -14,12 +14,12 @@ namespace kitchen {
 
 namespace {
 
-const char* const kFont = "Microsoft YaHei";
+const char* const kAlertFont = "Microsoft YaHei";
 const float kPad = 24.f;
 const float kButtonHeight = 64.f;
 const ccColor4B kDim = {0, 0, 0, 110};
 const ccColor4B kPanel = {246, 246, 246, 250};
-const ccColor4B kButton = {246, 246, 246, 255};
+const ccColor4B kAlertButton = {246, 246, 246, 255};
 const ccColor4B kButtonPressed = {214, 214, 220, 255};
 const ccColor4B kSeparator = {196, 196, 200, 255};
 const ccColor3B kTitleColor = {20, 20, 20};
@@ -27,10 +27,10 @@ const ccColor3B kMessageColor = {60, 60, 60};
 const ccColor3B kButtonText = {0, 110, 230};
 
 // A label of the given width, or null when no label can be made (it is then left out).
-CCLabelTTF* makeLabel(const std::string& text, float size, float width, const ccColor3B& color)
+CCLabelTTF* makeAlertLabel(const std::string& text, float size, float width, const ccColor3B& color)
 {
     if (text.empty()) return nullptr;
-    CCLabelTTF* label = CCLabelTTF::create(text.c_str(), kFont, size, CCSize(width, 0), kCCTextAlignmentCenter);
+    CCLabelTTF* label = CCLabelTTF::create(text.c_str(), kAlertFont, size, CCSize(width, 0), kCCTextAlignmentCenter);
     if (label) label->setColor(color);
     return label;
 }
@@ -62,16 +62,16 @@ bool AlertOverlay::initWithRequest(const AlertRequest& request, ButtonHandler ha
 
     float panelW = std::min(540.f, win.width * 0.8f);
     float textW = panelW - 2 * kPad;
-    CCLabelTTF* title = makeLabel(request.title, 30.f, textW, kTitleColor);
-    CCLabelTTF* message = makeLabel(request.message, 24.f, textW, kMessageColor);
+    CCLabelTTF* title = makeAlertLabel(request.title, 30.f, textW, kTitleColor);
+    CCLabelTTF* message = makeAlertLabel(request.message, 24.f, textW, kMessageColor);
     float titleH = title ? title->getContentSize().height : 0.f;
     float messageH = message ? message->getContentSize().height : 0.f;
     float gap = title && message ? 12.f : 0.f;
     // A message too long for the screen is cut to the room there is.
     float room = win.height * 0.9f - (kPad + titleH + gap + kPad + kButtonHeight);
     if (message && messageH > room && room > 0) {
-        message = CCLabelTTF::create(request.message.c_str(), kFont, 24.f, CCSize(textW, room), kCCTextAlignmentCenter,
-                                     kCCVerticalTextAlignmentTop);
+        message = CCLabelTTF::create(request.message.c_str(), kAlertFont, 24.f, CCSize(textW, room),
+                                     kCCTextAlignmentCenter, kCCVerticalTextAlignmentTop);
         if (message) message->setColor(kMessageColor);
         messageH = message ? room : 0.f;
     }
@@ -99,14 +99,14 @@ bool AlertOverlay::initWithRequest(const AlertRequest& request, ButtonHandler ha
     float buttonW = panelW / count;
     for (int i = 0; i < count; ++i) {
         m_buttonRects[i] = CCRect(x0 + i * buttonW, y0, buttonW, kButtonHeight);
-        CCLayerColor* button = CCLayerColor::create(kButton, buttonW, kButtonHeight);
+        CCLayerColor* button = CCLayerColor::create(kAlertButton, buttonW, kButtonHeight);
         if (button) {
             button->setPosition(m_buttonRects[i].origin);
             addChild(button, 2);
             m_buttons[i] = button;
         }
         const std::string& text = i == 0 ? request.cancelTitle : *request.otherTitle;
-        if (CCLabelTTF* label = makeLabel(text, 26.f, buttonW - 16.f, kButtonText)) {
+        if (CCLabelTTF* label = makeAlertLabel(text, 26.f, buttonW - 16.f, kButtonText)) {
             label->setPosition(CCPoint(x0 + (i + 0.5f) * buttonW, y0 + kButtonHeight / 2));
             addChild(label, 3);
         }
@@ -141,7 +141,7 @@ void AlertOverlay::highlight(int index)
 {
     for (int i = 0; i < 2; ++i) {
         if (!m_buttons[i]) continue;
-        const ccColor4B& c = i == index ? kButtonPressed : kButton;
+        const ccColor4B& c = i == index ? kButtonPressed : kAlertButton;
         m_buttons[i]->setColor(ccc3(c.r, c.g, c.b));
     }
 }

@@ -24,9 +24,9 @@ namespace kitchen {
 namespace {
 
 // Above anything a game might hang under its own notification node.
-const int kHostZOrder = 1 << 29;
+const int kShellHostZOrder = 1 << 29;
 
-std::string trim(const std::string& s)
+std::string trimSpaces(const std::string& s)
 {
     size_t b = s.find_first_not_of(" \t");
     if (b == std::string::npos) return {};
@@ -40,7 +40,7 @@ const char* const DesktopShell::kAppVersion = KITCHEN_VERSION;
 
 DesktopShell::DesktopShell() : DesktopShell(Options()) {}
 
-DesktopShell::DesktopShell(Options options) : m_options(std::move(options)), m_host(kHostZOrder) {}
+DesktopShell::DesktopShell(Options options) : m_options(std::move(options)), m_host(kShellHostZOrder) {}
 
 DesktopShell::~DesktopShell()
 {
@@ -183,7 +183,8 @@ std::vector<std::string> DesktopShell::preferredLanguages() const
     size_t start = 0;
     while (start <= list.size()) {
         size_t comma = list.find(',', start);
-        std::string item = trim(list.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        std::string item
+            = trimSpaces(list.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
         if (!item.empty()) out.push_back(item);
         if (comma == std::string::npos) break;
         start = comma + 1;

@@ -16,7 +16,7 @@ namespace kitchen {
 
 namespace {
 
-std::string lower(std::string s)
+std::string lowerCased(std::string s)
 {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return (char)std::tolower(c); });
     return s;
@@ -60,7 +60,7 @@ std::optional<std::string> UrlOpener::toWebUrl(const std::string& url)
     }
     size_t sep = url.find("://");
     if (sep == std::string::npos || sep == 0) return std::nullopt;
-    std::string scheme = lower(url.substr(0, sep));
+    std::string scheme = lowerCased(url.substr(0, sep));
     std::string rest = url.substr(sep + 3);
     size_t end = rest.find_first_of("/?#");
     std::string authority = rest.substr(0, end);

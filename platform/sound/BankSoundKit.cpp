@@ -15,7 +15,7 @@ namespace kitchen::sound {
 
 namespace {
 
-std::string number(double v)
+std::string numberText(double v)
 {
     char buf[32];
     std::snprintf(buf, sizeof(buf), "%g", v);
@@ -30,8 +30,8 @@ std::string describe(const SoundAction& a, GameObjectId object)
     case T::Play:
         s += " " + a.sound + " " + SoundLog::objectName(object);
         if (a.loop) s += " loop";
-        if (a.gain != 1.0) s += " gain=" + number(a.gain);
-        if (a.delay > 0) s += " delay=" + number(a.delay);
+        if (a.gain != 1.0) s += " gain=" + numberText(a.gain);
+        if (a.delay > 0) s += " delay=" + numberText(a.delay);
         if (a.bus != "sfx") s += " bus=" + a.bus;
         return s;
     case T::Stop:
@@ -44,7 +44,7 @@ std::string describe(const SoundAction& a, GameObjectId object)
     case T::Mute:
     case T::Unmute: s += " " + a.bus; break;
     }
-    if (a.fade > 0) s += " fade=" + number(a.fade);
+    if (a.fade > 0) s += " fade=" + numberText(a.fade);
     return s;
 }
 

@@ -49,7 +49,7 @@ bool plainFileName(const std::string& s)
     return !s.empty() && s.find('/') == std::string::npos && s.find('\\') == std::string::npos && s != "." && s != "..";
 }
 
-bool number(const rapidjson::Value& a, const char* key, double lo, double hi, double& out)
+bool readNumber(const rapidjson::Value& a, const char* key, double lo, double hi, double& out)
 {
     if (!a.HasMember(key)) return true;
     if (!a[key].IsNumber()) return false;
@@ -163,8 +163,8 @@ bool SoundBankFile::parseInto(const std::string& json, std::string& error)
                 }
                 action.bus = bus;
             }
-            if (!number(a, "gain", 0, 4, action.gain) || !number(a, "delay", 0, 60, action.delay)
-                || !number(a, "fade", 0, 60, action.fade)) {
+            if (!readNumber(a, "gain", 0, 4, action.gain) || !readNumber(a, "delay", 0, 60, action.delay)
+                || !readNumber(a, "fade", 0, 60, action.fade)) {
                 error = where + "gain, delay or fade out of range";
                 return false;
             }

@@ -3,11 +3,11 @@
 namespace kitchen {
 
 namespace {
-std::unique_ptr<VideoClient> g_client;
+std::unique_ptr<VideoClient> g_videoClient;
 }
 
-VideoClient* VideoClient::shared() { return g_client.get(); }
+VideoClient* VideoClient::shared() { return g_videoClient.get(); }
 
-void VideoClient::setShared(std::unique_ptr<VideoClient> client) { g_client = std::move(client); }
+void VideoClient::setShared(std::unique_ptr<VideoClient> client) { g_videoClient = std::move(client); }
 
 } // namespace kitchen

@@ -18,24 +18,24 @@ namespace kitchen {
 
 namespace {
 
-const char* const kFont = "Microsoft YaHei";
-const ccColor4B kBackdrop = {12, 12, 16, 250};
-const ccColor4B kButton = {70, 90, 140, 255};
-const ccColor4B kClose = {200, 60, 50, 255};
-const ccColor3B kWhite = {255, 255, 255};
+const char* const kVideoFont = "Microsoft YaHei";
+const ccColor4B kVideoBackdrop = {12, 12, 16, 250};
+const ccColor4B kVideoButton = {70, 90, 140, 255};
+const ccColor4B kVideoClose = {200, 60, 50, 255};
+const ccColor3B kVideoWhite = {255, 255, 255};
 // The dark edge of the game's button faces: white captions keep their contrast on any face.
 const ccColor3B kCaptionStroke = {74, 44, 26};
 // A plain close plate; a face's own size replaces it.
-const CCSize kCloseSize(160.f, 72.f);
+const CCSize kVideoCloseSize(160.f, 72.f);
 // Room above the picture for the title and below it for the status and the buttons.
 const float kTitleBand = 90.f;
 const float kBottomBand = 150.f;
 const int kCaptionTag = 1;
 
-CCLabelTTF* makeLabel(const std::string& text, float size, float width)
+CCLabelTTF* makeVideoLabel(const std::string& text, float size, float width)
 {
-    CCLabelTTF* label = CCLabelTTF::create(text.c_str(), kFont, size, CCSize(width, 0), kCCTextAlignmentCenter);
-    if (label) label->setColor(kWhite);
+    CCLabelTTF* label = CCLabelTTF::create(text.c_str(), kVideoFont, size, CCSize(width, 0), kCCTextAlignmentCenter);
+    if (label) label->setColor(kVideoWhite);
     return label;
 }
 
@@ -65,18 +65,18 @@ bool VideoOverlay::initWithTitle(const std::string& title, const std::string& cl
     if (!CCNode::init()) return false;
     CCSize win = CCDirector::sharedDirector()->getWinSize();
     setContentSize(win);
-    if (CCLayerColor* backdrop = CCLayerColor::create(kBackdrop, win.width, win.height)) addChild(backdrop, 0);
+    if (CCLayerColor* backdrop = CCLayerColor::create(kVideoBackdrop, win.width, win.height)) addChild(backdrop, 0);
     CCSprite* face = nullptr;
     if (!closeFace.empty())
         if (CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(closeFace.c_str()))
             face = CCSprite::createWithSpriteFrame(frame);
-    CCSize closeSize = face ? face->getContentSize() : kCloseSize;
-    m_title = makeLabel(title, 40.f, win.width - 2 * closeSize.width - 60.f);
+    CCSize closeSize = face ? face->getContentSize() : kVideoCloseSize;
+    m_title = makeVideoLabel(title, 40.f, win.width - 2 * closeSize.width - 60.f);
     if (m_title) {
         m_title->setPosition(ccp(win.width / 2, win.height - kTitleBand / 2));
         addChild(m_title, 3);
     }
-    m_statusLabel = makeLabel("", 28.f, win.width - 80.f);
+    m_statusLabel = makeVideoLabel("", 28.f, win.width - 80.f);
     if (m_statusLabel) {
         m_statusLabel->setPosition(ccp(win.width / 2, kBottomBand - 30.f));
         addChild(m_statusLabel, 3);
@@ -102,15 +102,15 @@ size_t VideoOverlay::addButton(const std::string& text, const CCRect& rect, std:
     if (face) {
         face->setAnchorPoint(CCPointZero);
         face->setPosition(rect.origin);
-    } else if (CCLayerColor* layer
-               = CCLayerColor::create(m_buttons.empty() ? kClose : kButton, rect.size.width, rect.size.height)) {
+    } else if (CCLayerColor* layer = CCLayerColor::create(m_buttons.empty() ? kVideoClose : kVideoButton,
+                                                          rect.size.width, rect.size.height)) {
         layer->setPosition(rect.origin);
         plate = layer;
     }
     if (plate) {
         // One line as wide as its text, shrunk to fit the button when it is wider.
-        if (CCLabelTTF* label = CCLabelTTF::create(text.c_str(), kFont, 26.f)) {
-            label->setColor(kWhite);
+        if (CCLabelTTF* label = CCLabelTTF::create(text.c_str(), kVideoFont, 26.f)) {
+            label->setColor(kVideoWhite);
             label->enableStroke(kCaptionStroke, 2.f);
             label->setPosition(ccp(rect.size.width / 2, rect.size.height / 2));
             float fit = rect.size.width * 0.85f / std::max(1.f, label->getContentSize().width);

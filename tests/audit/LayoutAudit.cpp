@@ -47,7 +47,7 @@ std::string format(const char* fmt, double a, double b = 0, double c = 0, double
     return text;
 }
 
-std::string describe(const CCRect& r)
+std::string describeRect(const CCRect& r)
 {
     char text[96];
     std::snprintf(text, sizeof text, "(%.0f,%.0f %.0fx%.0f)", r.origin.x, r.origin.y, r.size.width, r.size.height);
@@ -349,7 +349,7 @@ void LayoutAudit::checkPlates(const std::string& screen, std::vector<AuditFindin
         }
         if (plate && !contains(plate->box, text, kSlack)) {
             out.push_back({"label-overflow", screen, label.path, label.className,
-                           "text " + describe(text) + " leaves " + plate->className + " " + describe(plate->box)
+                           "text " + describeRect(text) + " leaves " + plate->className + " " + describeRect(plate->box)
                                + " at " + plate->path});
         }
         if (auto* ttf = dynamic_cast<CCLabelTTF*>(label.node); ttf && ttf->getDimensions().height > 0) {
@@ -378,8 +378,8 @@ void LayoutAudit::checkOverlaps(const std::string& screen, std::vector<AuditFind
                 for (const CCRect& runB : labels[j].second) {
                     CCRect both = intersection(runA, runB);
                     if (both.size.width <= kSlack || both.size.height <= kSlack) continue;
-                    out.push_back({"label-overlap", screen, a.path, a.className,
-                                   "over " + b.path + " by " + describe(both)});
+                    out.push_back(
+                        {"label-overlap", screen, a.path, a.className, "over " + b.path + " by " + describeRect(both)});
                     found = true;
                     break;
                 }
@@ -398,7 +398,7 @@ void LayoutAudit::checkTouchables(const std::string& screen, std::vector<AuditFi
         if (area.size.width <= 0 || area.size.height <= 0) continue;
         if (!contains(screenBox, area, kSlack))
             out.push_back({"offscreen", screen, entry.path, entry.className,
-                           "touch area " + describe(area) + " not wholly on the screen"});
+                           "touch area " + describeRect(area) + " not wholly on the screen"});
     }
 }
 

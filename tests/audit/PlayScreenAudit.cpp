@@ -28,23 +28,23 @@ using namespace cocos2d;
 
 namespace {
 
-constexpr float kSlack = 1.f;
+constexpr float kPlaySlack = 1.f;
 
-std::string describe(const CCRect& r)
+std::string describeBox(const CCRect& r)
 {
     char text[96];
     std::snprintf(text, sizeof text, "(%.0f,%.0f %.0fx%.0f)", r.origin.x, r.origin.y, r.size.width, r.size.height);
     return text;
 }
 
-bool overlaps(const CCRect& a, const CCRect& b)
+bool overlapsBeyondSlack(const CCRect& a, const CCRect& b)
 {
     float w = std::min(a.getMaxX(), b.getMaxX()) - std::max(a.getMinX(), b.getMinX());
     float h = std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY());
-    return w > kSlack && h > kSlack;
+    return w > kPlaySlack && h > kPlaySlack;
 }
 
-CCRect unite(const CCRect& a, const CCRect& b)
+CCRect uniteBoxes(const CCRect& a, const CCRect& b)
 {
     if (a.size.width <= 0 || a.size.height <= 0) return b;
     if (b.size.width <= 0 || b.size.height <= 0) return a;
@@ -57,7 +57,7 @@ bool drawsSomething(CCNode* node);
 
 // What the node draws, in world coordinates: the union of its visible pictures and texts
 // (an armature's box is fitted to its bones).
-CCRect drawnBox(CCNode* node)
+CCRect fittedBox(CCNode* node)
 {
     if (!node || !node->isVisible()) return CCRect();
     if (dynamic_cast<extension::CCArmature*>(node) || drawsSomething(node)) {
@@ -67,12 +67,12 @@ CCRect drawnBox(CCNode* node)
         if (dynamic_cast<extension::CCArmature*>(node)) return own;
         box = own;
         if (CCArray* children = node->getChildren())
-            for (CCObject* child : *children) box = unite(box, drawnBox(static_cast<CCNode*>(child)));
+            for (CCObject* child : *children) box = uniteBoxes(box, fittedBox(static_cast<CCNode*>(child)));
         return box;
     }
     CCRect box;
     if (CCArray* children = node->getChildren())
-        for (CCObject* child : *children) box = unite(box, drawnBox(static_cast<CCNode*>(child)));
+        for (CCObject* child : *children) box = uniteBoxes(box, fittedBox(static_cast<CCNode*>(child)));
     return box;
 }
 
@@ -110,18 +110,18 @@ std::vector<AuditFinding> PlayScreenAudit::hudOverSeats(const std::string& scree
         if (!customer || !customer->isVisible()) continue;
         std::string seatName = "seat " + std::to_string(seat->getSeatNumber());
         if (CCNode* figure = customer->getFigure(); figure && figure->isVisible())
-            parts.push_back({seatName + " customer", drawnBox(figure)});
+            parts.push_back({seatName + " customer", fittedBox(figure)});
         if (CCNode* order = customer->getOrderNode(); order && order->isVisible())
-            parts.push_back({seatName + " order bubble", drawnBox(order)});
+            parts.push_back({seatName + " order bubble", fittedBox(order)});
         if (CCNode* bar = customer->getPatienceBar(); bar && bar->isVisible())
-            parts.push_back({seatName + " patience bar", drawnBox(bar)});
+            parts.push_back({seatName + " patience bar", fittedBox(bar)});
     }
     for (const LayoutAudit::Node& entry : audit.nodes()) {
         if (!isUnder(entry.node, hud) || !drawsSomething(entry.node)) continue;
         for (const Part& part : parts)
-            if (part.box.size.width > 0 && overlaps(entry.box, part.box))
+            if (part.box.size.width > 0 && overlapsBeyondSlack(entry.box, part.box))
                 out.push_back({"hud-over-seat", screen, entry.path, entry.className,
-                               describe(entry.box) + " over " + part.name + " " + describe(part.box)});
+                               describeBox(entry.box) + " over " + part.name + " " + describeBox(part.box)});
     }
     return out;
 }
@@ -142,9 +142,9 @@ std::vector<CCPoint> cornersOf(const CCRect& r)
             ccp(r.getMinX(), r.getMaxY())};
 }
 
-bool overlaps(const Area& a, const Area& b)
+bool overlapsBeyondSlack(const Area& a, const Area& b)
 {
-    return overlaps(a.box, b.box) && PlayScreenAudit::convexOverlap(a.corners, b.corners);
+    return overlapsBeyondSlack(a.box, b.box) && PlayScreenAudit::convexOverlap(a.corners, b.corners);
 }
 
 // The touch areas of the kitchen's items as the play screen's taps test them: wares,
@@ -197,7 +197,7 @@ bool PlayScreenAudit::convexOverlap(const std::vector<CCPoint>& a, const std::ve
             };
             auto [aLo, aHi] = shadow(a);
             auto [bLo, bHi] = shadow(b);
-            if (std::min(aHi, bHi) - std::max(aLo, bLo) <= kSlack) return false;
+            if (std::min(aHi, bHi) - std::max(aLo, bLo) <= kPlaySlack) return false;
         }
     }
     return true;
@@ -220,10 +220,10 @@ std::vector<AuditFinding> PlayScreenAudit::itemsOffScreen(const std::string& scr
     CCSize size = CCDirector::sharedDirector()->getWinSize();
     for (const Area& area : itemAreas(scene, mode)) {
         const CCRect& r = area.box;
-        if (r.getMinX() < -kSlack || r.getMinY() < -kSlack || r.getMaxX() > size.width + kSlack
-            || r.getMaxY() > size.height + kSlack)
+        if (r.getMinX() < -kPlaySlack || r.getMinY() < -kPlaySlack || r.getMaxX() > size.width + kPlaySlack
+            || r.getMaxY() > size.height + kPlaySlack)
             out.push_back({"offscreen", screen, area.name, area.className,
-                           "touch area " + describe(r) + " not wholly on the screen"});
+                           "touch area " + describeBox(r) + " not wholly on the screen"});
     }
     return out;
 }
@@ -236,8 +236,8 @@ std::vector<AuditFinding> PlayScreenAudit::touchOverlaps(const std::string& scre
     std::vector<Area> areas = itemAreas(scene, mode);
     for (size_t i = 0; i < areas.size(); ++i)
         for (size_t j = i + 1; j < areas.size(); ++j)
-            if (overlaps(areas[i], areas[j]))
+            if (overlapsBeyondSlack(areas[i], areas[j]))
                 out.push_back({"touch-overlap", screen, areas[i].name, areas[i].className,
-                               describe(areas[i].box) + " over " + areas[j].name + " " + describe(areas[j].box)});
+                               describeBox(areas[i].box) + " over " + areas[j].name + " " + describeBox(areas[j].box)});
     return out;
 }

@@ -78,9 +78,9 @@ private:
 };
 
 // Whatever lies under the dialogs: claims every touch it sees.
-class Below : public CCLayer {
+class LayerBelow : public CCLayer {
 public:
-    explicit Below(Log* log) : m_log(log) {}
+    explicit LayerBelow(Log* log) : m_log(log) {}
     void registerWithTouchDispatcher() override
     {
         CCDirector::sharedDirector()->getTouchDispatcher()->addTargetedDelegate(this, 0, true);
@@ -103,7 +103,7 @@ protected:
 TEST_F(DialogTest, MaskSwallowsAndTheUpperDialogOfEqualPriorityWins)
 {
     Log log;
-    auto* below = new Below(&log);
+    auto* below = new LayerBelow(&log);
     below->init();
     below->setTouchMode(kCCTouchesOneByOne);
     below->setTouchEnabled(true);

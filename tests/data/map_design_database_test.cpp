@@ -14,7 +14,7 @@ using levels_test::queryColumn;
 
 namespace {
 
-constexpr const char* kDatabase = "data/GameConfig/MapDesign.s3db";
+constexpr const char* kMapDesignDatabase = "data/GameConfig/MapDesign.s3db";
 
 std::string designTable(const char* name)
 {
@@ -29,7 +29,7 @@ std::string barrierTable(const char* name)
 }
 
 // The edge cases of the map design tables; the Festora tables are missing.
-std::string fixtureSql()
+std::string mapDesignFixtureSql()
 {
     std::string sql;
     sql += designTable("mapDesign") + designTable("christmasMapDesign");
@@ -72,9 +72,9 @@ protected:
     }
     void loadFixture()
     {
-        m_folder.writeDatabase(kDatabase, fixtureSql());
+        m_folder.writeDatabase(kMapDesignDatabase, mapDesignFixtureSql());
         CCFileUtils::sharedFileUtils()->setSearchPaths({m_folder.path().string()});
-        ASSERT_TRUE(db()->loadDatabase(kDatabase));
+        ASSERT_TRUE(db()->loadDatabase(kMapDesignDatabase));
     }
     static void setMapType(int type) { PKDataManager::getInstance()->setMapType(type); }
     PKMapDesignDatabase* db() { return PKMapDesignDatabase::getInstance(); }
@@ -197,8 +197,8 @@ TEST_F(MapDesignDatabase, BuiltDatabasePerMapType)
     std::string resources = levels_test::builtResources();
     if (resources.empty()) GTEST_SKIP() << "built resources not found (KITCHEN_RESOURCES)";
     CCFileUtils::sharedFileUtils()->setSearchPaths({resources});
-    ASSERT_TRUE(db()->loadDatabase(kDatabase));
-    std::string file = resources + "/" + kDatabase;
+    ASSERT_TRUE(db()->loadDatabase(kMapDesignDatabase));
+    std::string file = resources + "/" + kMapDesignDatabase;
 
     const char* designTables[] = {"mapDesign", "christmasMapDesign", "festoraMapDesign"};
     const char* barrierTables[] = {"barriers", "christmasBarriers", "festoraBarriers"};

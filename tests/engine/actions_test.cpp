@@ -489,7 +489,7 @@ TEST_F(ActionsTest, InstantActions)
 // ---------------------------------------------------------------------------------------
 // Call-func kinds
 
-class Receiver : public CCObject {
+class CallbackReceiver : public CCObject {
 public:
     void onCall() { ++calls; }
     void onNode(CCNode* n) { node = n; }
@@ -507,18 +507,18 @@ public:
 
 TEST_F(ActionsTest, CallFuncKindsPassTheirArgumentsAndRetainTheirTargets)
 {
-    Receiver* receiver = new Receiver();
+    CallbackReceiver* receiver = new CallbackReceiver();
     CCString* payload = CCString::create("payload");
     int data = 0;
     Rig rig;
     {
-        CCCallFunc* call = CCCallFunc::create(receiver, callfunc_selector(Receiver::onCall));
+        CCCallFunc* call = CCCallFunc::create(receiver, callfunc_selector(CallbackReceiver::onCall));
         EXPECT_EQ(receiver->retainCount(), 2u);
         EXPECT_EQ(call->getTargetCallback(), receiver);
-        rig.run(CCSequence::create(call, CCCallFuncN::create(receiver, callfuncN_selector(Receiver::onNode)),
-                                   CCCallFuncND::create(receiver, callfuncND_selector(Receiver::onNodeData), &data),
-                                   CCCallFuncO::create(receiver, callfuncO_selector(Receiver::onObject), payload),
-                                   NULL));
+        rig.run(CCSequence::create(
+            call, CCCallFuncN::create(receiver, callfuncN_selector(CallbackReceiver::onNode)),
+            CCCallFuncND::create(receiver, callfuncND_selector(CallbackReceiver::onNodeData), &data),
+            CCCallFuncO::create(receiver, callfuncO_selector(CallbackReceiver::onObject), payload), NULL));
     }
     // Calls-only sequences take the start tick plus one frame, as in the engine.
     rig.frames(0.1f, 2);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "armature_test_support.h"
+#include "base/ccMath.h"
 #include "cocostudio/armature/animation/CCArmatureAnimation.h"
 #include "nodes/CCNode.h"
 #include "nodes/CCScene.h"
@@ -18,8 +19,6 @@ using namespace cocos2d::extension;
 using namespace armature_test;
 
 namespace {
-
-const float kPi = 3.14159265358979f;
 
 // Two bones: "root" at (10, 20), "arm" its child at (30, 0) in the root's frame.
 // "swing": root moves 40 to the right and turns 90 degrees clockwise, arm doubles its x
@@ -115,7 +114,7 @@ TEST_F(ArmatureAnimationTest, BoneNodePropertiesAddToTheAnimatedPose)
 }
 
 // Logs "tick:event" for every movement and frame event; tick 0 is inside play().
-struct Recorder : public CCObject {
+struct MovementRecorder : public CCObject {
     std::vector<std::string> log;
     int tick = 0;
     // When set, a COMPLETE plays this movement from inside the handler.
@@ -136,8 +135,8 @@ struct Recorder : public CCObject {
     void add(const std::string& entry) { log.push_back(std::to_string(tick) + " " + entry); }
     void listen(CCArmatureAnimation* animation)
     {
-        animation->setMovementEventCallFunc(this, movementEvent_selector(Recorder::onMovement));
-        animation->setFrameEventCallFunc(this, frameEvent_selector(Recorder::onFrame));
+        animation->setMovementEventCallFunc(this, movementEvent_selector(MovementRecorder::onMovement));
+        animation->setFrameEventCallFunc(this, frameEvent_selector(MovementRecorder::onFrame));
     }
     static void stopListening(CCArmatureAnimation* animation)
     {
@@ -220,18 +219,18 @@ TEST_F(ArmatureAnimationTest, EventsComeInTheEnginesOrderAndTick)
         SCOPED_TRACE(c.name);
         CCArmature* armature = CCArmature::create("ev");
         ASSERT_NE(armature, nullptr);
-        Recorder recorder;
+        MovementRecorder recorder;
         recorder.chainTo = c.chainTo;
         recorder.listen(armature->getAnimation());
         c.start(armature->getAnimation());
         for (recorder.tick = 1; recorder.tick <= c.ticks; ++recorder.tick) armature->update(1 / 60.f);
-        Recorder::stopListening(armature->getAnimation());
+        MovementRecorder::stopListening(armature->getAnimation());
         EXPECT_EQ(recorder.log, c.events);
     }
 
     // A tick of a whole pass passes several keys: each fires once, in order.
     CCArmature* armature = CCArmature::create("ev");
-    Recorder recorder;
+    MovementRecorder recorder;
     recorder.listen(armature->getAnimation());
     armature->getAnimation()->play("once", 0);
     recorder.tick = 1;
@@ -246,7 +245,7 @@ TEST_F(ArmatureAnimationTest, EventsComeInTheEnginesOrderAndTick)
     armature->getAnimation()->setIgnoreFrameEvent(true);
     armature->getAnimation()->play("once", 0);
     for (recorder.tick = 1; recorder.tick <= 12; ++recorder.tick) armature->update(1 / 60.f);
-    Recorder::stopListening(armature->getAnimation());
+    MovementRecorder::stopListening(armature->getAnimation());
     EXPECT_EQ(recorder.log, (std::vector<std::string> {"0 START:once", "10 COMPLETE:once"}));
 }
 
@@ -319,7 +318,7 @@ TEST_F(ArmatureAnimationTest, BlendFromTheCurrentPoseWithDurationTo)
     tick(armature, 3);
     EXPECT_NEAR(armature->getBone("root")->getWorldInfo()->x, 10, 1e-4);
 
-    Recorder recorder;
+    MovementRecorder recorder;
     recorder.listen(armature->getAnimation());
     armature->getAnimation()->play("b", 10);
     EXPECT_NEAR(armature->getBone("root")->getWorldInfo()->x, 10, 1e-4); // the blend starts where a was
@@ -330,7 +329,7 @@ TEST_F(ArmatureAnimationTest, BlendFromTheCurrentPoseWithDurationTo)
     tick(armature, 5);
     EXPECT_NEAR(armature->getBone("root")->getWorldInfo()->x, 110, 1e-4);
     EXPECT_EQ(recorder.log, (std::vector<std::string> {"0 START:b"}));
-    Recorder::stopListening(armature->getAnimation());
+    MovementRecorder::stopListening(armature->getAnimation());
 
     // Playing the same movement again jumps to its first key without a blend.
     armature->getAnimation()->play("b", 10);

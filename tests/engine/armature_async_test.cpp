@@ -33,7 +33,7 @@ protected:
     }
 };
 
-struct Progress : public CCObject {
+struct LoadProgress : public CCObject {
     std::vector<float> reports;
     std::vector<bool> armatureReady;
     const char* expectName = "";
@@ -49,9 +49,9 @@ TEST_F(ArmatureAsyncTest, OneCompletionPerRequestInOrder)
 {
     std::string good = file("good.ExportJson");
     std::string corrupt = m_scratch.write("corrupt.ExportJson", "{\"armature_data\": [");
-    Progress progress;
+    LoadProgress progress;
     progress.expectName = "good";
-    SEL_SCHEDULE selector = schedule_selector(Progress::onProgress);
+    SEL_SCHEDULE selector = schedule_selector(LoadProgress::onProgress);
 
     ::testing::internal::CaptureStderr();
     manager()->addArmatureFileInfoAsync(good.c_str(), &progress, selector);
@@ -84,9 +84,9 @@ TEST_F(ArmatureAsyncTest, OneAtATimeReportsOneAndAlreadyLoadedStillReports)
 {
     std::string a = file("a.ExportJson");
     std::string b = file("b.ExportJson");
-    Progress progress;
+    LoadProgress progress;
     progress.expectName = "a";
-    SEL_SCHEDULE selector = schedule_selector(Progress::onProgress);
+    SEL_SCHEDULE selector = schedule_selector(LoadProgress::onProgress);
 
     manager()->addArmatureFileInfoAsync(a.c_str(), &progress, selector);
     deliver();
@@ -112,8 +112,8 @@ TEST_F(ArmatureAsyncTest, OneAtATimeReportsOneAndAlreadyLoadedStillReports)
 TEST_F(ArmatureAsyncTest, PurgeDropsPendingRequestsWithoutReports)
 {
     std::string a = file("a.ExportJson");
-    Progress progress;
-    manager()->addArmatureFileInfoAsync(a.c_str(), &progress, schedule_selector(Progress::onProgress));
+    LoadProgress progress;
+    manager()->addArmatureFileInfoAsync(a.c_str(), &progress, schedule_selector(LoadProgress::onProgress));
     reader()->waitForAsyncParses(10.f);
     CCArmatureDataManager::purge();
     EXPECT_EQ(progress.retainCount(), 1u);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "armature_test_support.h"
+#include "base/ccMath.h"
 #include "cocostudio/armature/display/CCSkin.h"
 #include "cocostudio/armature/utils/CCTweenFunction.h"
 
@@ -16,8 +17,6 @@ using namespace cocos2d::extension;
 using namespace armature_test;
 
 namespace {
-
-const float kPi = 3.14159265358979f;
 
 class ArmatureReaderTest : public ArmatureTest {
 protected:

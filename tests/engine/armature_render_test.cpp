@@ -9,6 +9,7 @@
 
 #include "armature_test_support.h"
 #include "base/CCAutoreleasePool.h"
+#include "base/ccMath.h"
 #include "director/CCDirector.h"
 #include "nodes/CCNode.h"
 #include "platform/CCEGLView.h"
@@ -23,25 +24,24 @@ using namespace armature_test;
 
 namespace {
 
-const int kSize = 256;
-const float kPi = 3.14159265358979f;
+const int kArmatureViewSize = 256;
 
-struct Rgb {
+struct ArmatureRgb {
     int r, g, b;
 };
-const Rgb kRed = {255, 0, 0};
-const Rgb kBlue = {0, 0, 255};
-const Rgb kGreen = {0, 255, 0};
-const Rgb kBlack = {0, 0, 0};
+const ArmatureRgb kArmatureRed = {255, 0, 0};
+const ArmatureRgb kArmatureBlue = {0, 0, 255};
+const ArmatureRgb kArmatureGreen = {0, 255, 0};
+const ArmatureRgb kArmatureBlack = {0, 0, 0};
 
 class ArmatureRender : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s_ready = CCEGLView::createShared(kSize, kSize, true, "armature-render");
+        s_ready = CCEGLView::createShared(kArmatureViewSize, kArmatureViewSize, true, "armature-render");
         if (!s_ready) return;
         CCEGLView* view = CCEGLView::sharedEGLView();
-        view->setDesignResolutionSize(kSize, kSize, kResolutionExactFit);
+        view->setDesignResolutionSize(kArmatureViewSize, kArmatureViewSize, kResolutionExactFit);
         CCDirector* director = CCDirector::sharedDirector();
         director->setOpenGLView(view);
         director->setGLDefaultValues();
@@ -117,12 +117,13 @@ protected:
         glClear(GL_COLOR_BUFFER_BIT);
         node->visit();
         CCQuadBatcher::flush();
-        ASSERT_TRUE(CCEGLView::sharedEGLView()->readPixels(0, 0, kSize, kSize, m_frame));
+        ASSERT_TRUE(CCEGLView::sharedEGLView()->readPixels(0, 0, kArmatureViewSize, kArmatureViewSize, m_frame));
     }
-    ::testing::AssertionResult at(int x, int y, Rgb want, int tolerance = 8)
+    ::testing::AssertionResult at(int x, int y, ArmatureRgb want, int tolerance = 8)
     {
-        if (m_frame.size() != (size_t)kSize * kSize * 4) return ::testing::AssertionFailure() << "no frame";
-        const unsigned char* p = &m_frame[((size_t)(kSize - 1 - y) * kSize + x) * 4];
+        if (m_frame.size() != (size_t)kArmatureViewSize * kArmatureViewSize * 4)
+            return ::testing::AssertionFailure() << "no frame";
+        const unsigned char* p = &m_frame[((size_t)(kArmatureViewSize - 1 - y) * kArmatureViewSize + x) * 4];
         if (std::abs(p[0] - want.r) > tolerance || std::abs(p[1] - want.g) > tolerance
             || std::abs(p[2] - want.b) > tolerance) {
             return ::testing::AssertionFailure()
@@ -148,32 +149,32 @@ TEST_F(ArmatureRender, PoseMirroringAndTint)
     armature->setPosition(CCPoint(128, 128));
 
     render(armature);
-    EXPECT_TRUE(at(128, 128, kRed));
-    EXPECT_TRUE(at(158, 128, kBlue));
-    EXPECT_TRUE(at(145, 128, kBlack));
-    EXPECT_TRUE(at(128, 98, kBlack));
+    EXPECT_TRUE(at(128, 128, kArmatureRed));
+    EXPECT_TRUE(at(158, 128, kArmatureBlue));
+    EXPECT_TRUE(at(145, 128, kArmatureBlack));
+    EXPECT_TRUE(at(128, 98, kArmatureBlack));
 
     // Frame 10 of "turn": the arm has swung below the root.
     armature->getAnimation()->play("turn", 0);
     armature->getAnimation()->gotoAndPause(10);
     render(armature);
-    EXPECT_TRUE(at(128, 128, kRed));
-    EXPECT_TRUE(at(128, 98, kBlue));
-    EXPECT_TRUE(at(158, 128, kBlack));
+    EXPECT_TRUE(at(128, 128, kArmatureRed));
+    EXPECT_TRUE(at(128, 98, kArmatureBlue));
+    EXPECT_TRUE(at(158, 128, kArmatureBlack));
 
     // Mirrored at frame 0; then the arm shows its second display, half transparent.
     armature->getAnimation()->gotoAndPause(0);
     armature->setScaleX(-1);
     render(armature);
-    EXPECT_TRUE(at(98, 128, kBlue));
-    EXPECT_TRUE(at(158, 128, kBlack));
+    EXPECT_TRUE(at(98, 128, kArmatureBlue));
+    EXPECT_TRUE(at(158, 128, kArmatureBlack));
 
     armature->setScaleX(1);
     armature->getBone("arm")->changeDisplayWithIndex(1, true);
     armature->setOpacity(128);
     render(armature);
-    EXPECT_TRUE(at(158, 128, Rgb {0, 128, 0}, 10));
-    EXPECT_TRUE(at(128, 128, Rgb {128, 0, 0}, 10));
+    EXPECT_TRUE(at(158, 128, ArmatureRgb {0, 128, 0}, 10));
+    EXPECT_TRUE(at(128, 128, ArmatureRgb {128, 0, 0}, 10));
 
     // Bones draw in z order: raised below the root, the arm is covered where they overlap.
     armature->setOpacity(255);
@@ -181,10 +182,10 @@ TEST_F(ArmatureRender, PoseMirroringAndTint)
     armature->getBone("arm")->setPosition(CCPoint(-22, 0));
     armature->update(0);
     render(armature);
-    EXPECT_TRUE(at(134, 128, kBlue));
+    EXPECT_TRUE(at(134, 128, kArmatureBlue));
     armature->getBone("arm")->setZOrder(-1);
     render(armature);
-    EXPECT_TRUE(at(134, 128, kRed));
+    EXPECT_TRUE(at(134, 128, kArmatureRed));
 }
 
 TEST_F(ArmatureRender, AsyncLoadBringsTheSpriteSheet)
@@ -204,8 +205,8 @@ TEST_F(ArmatureRender, AsyncLoadBringsTheSpriteSheet)
     ASSERT_NE(armature, nullptr);
     armature->setPosition(CCPoint(128, 128));
     render(armature);
-    EXPECT_TRUE(at(128, 128, kRed));
-    EXPECT_TRUE(at(158, 128, kBlue));
+    EXPECT_TRUE(at(128, 128, kArmatureRed));
+    EXPECT_TRUE(at(158, 128, kArmatureBlue));
 }
 
 } // namespace

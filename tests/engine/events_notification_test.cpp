@@ -13,11 +13,11 @@ using namespace cocos2d;
 namespace {
 
 // (observer name, argument received)
-using Log = std::vector<std::pair<std::string, CCObject*>>;
+using NoticeLog = std::vector<std::pair<std::string, CCObject*>>;
 
 class Listener : public CCObject {
 public:
-    Listener(std::string name, Log* log) : m_name(std::move(name)), m_log(log) {}
+    Listener(std::string name, NoticeLog* log) : m_name(std::move(name)), m_log(log) {}
     void onNote(CCObject* obj)
     {
         m_log->emplace_back(m_name, obj);
@@ -28,7 +28,7 @@ public:
 
 private:
     std::string m_name;
-    Log* m_log;
+    NoticeLog* m_log;
 };
 
 class NotificationCenterTest : public ::testing::Test {
@@ -57,7 +57,7 @@ protected:
 
     CCNotificationCenter* center = nullptr;
     std::vector<Listener*> listeners;
-    Log log;
+    NoticeLog log;
 };
 
 using Names = std::vector<std::string>;
@@ -108,7 +108,7 @@ TEST_F(NotificationCenterTest, ObjectFilterAndArgumentRule)
 
     struct Case {
         CCObject* posted;
-        Log expected;
+        NoticeLog expected;
     };
     const std::vector<Case> cases = {
         {o1, {{"any", o1}, {"only1", o1}}},
@@ -243,7 +243,7 @@ TEST_F(NotificationCenterTest, TargetIsNotRetained)
 
 TEST(NotificationCenterShared, PurgeDropsObservers)
 {
-    Log log;
+    NoticeLog log;
     Listener a("a", &log);
     CCNotificationCenter* center = CCNotificationCenter::sharedNotificationCenter();
     EXPECT_EQ(center, CCNotificationCenter::sharedNotificationCenter());
@@ -256,7 +256,7 @@ TEST(NotificationCenterShared, PurgeDropsObservers)
 
 TEST(NotificationObserver, Accessors)
 {
-    Log log;
+    NoticeLog log;
     Listener target("t", &log);
     CCString* obj = CCString::create("o");
     auto* observer = new CCNotificationObserver(&target, callfuncO_selector(Listener::onNote), "name", obj);
@@ -265,7 +265,7 @@ TEST(NotificationObserver, Accessors)
     EXPECT_STREQ(observer->getName(), "name");
     EXPECT_EQ(observer->getObject(), obj);
     observer->performSelector(nullptr);
-    EXPECT_EQ(log, (Log {{"t", obj}}));
+    EXPECT_EQ(log, (NoticeLog {{"t", obj}}));
     observer->release();
 }
 

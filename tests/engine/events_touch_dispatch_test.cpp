@@ -16,9 +16,12 @@ using Log = std::vector<std::string>;
 
 // A delegate that is also a CCObject, like the layers that register in the game.
 // Targeted callbacks log "name:phase:id", standard ones "name:phase:{ids}".
-class Recorder : public CCObject, public CCTouchDelegate {
+class TouchRecorder : public CCObject, public CCTouchDelegate {
 public:
-    Recorder(std::string name, Log* log, bool claims = false) : m_claims(claims), m_name(std::move(name)), m_log(log) {}
+    TouchRecorder(std::string name, Log* log, bool claims = false) :
+        m_claims(claims), m_name(std::move(name)), m_log(log)
+    {
+    }
 
     bool ccTouchBegan(CCTouch* t, CCEvent*) override
     {
@@ -79,12 +82,12 @@ protected:
         dispatcher->release();
         event->release();
         for (CCTouch* t : touches) t->release();
-        for (Recorder* r : recorders) r->release();
+        for (TouchRecorder* r : recorders) r->release();
     }
 
-    Recorder* recorder(const std::string& name, bool claims = false)
+    TouchRecorder* recorder(const std::string& name, bool claims = false)
     {
-        recorders.push_back(new Recorder(name, &log, claims));
+        recorders.push_back(new TouchRecorder(name, &log, claims));
         return recorders.back();
     }
 
@@ -115,7 +118,7 @@ protected:
     CCTouchDispatcher* dispatcher = nullptr;
     CCEvent* event = nullptr;
     CCTouch* touches[3] = {};
-    std::vector<Recorder*> recorders;
+    std::vector<TouchRecorder*> recorders;
     Log log;
 };
 
@@ -189,8 +192,8 @@ TEST_F(TouchDispatchTest, LaterPhasesGoOnlyToClaimers)
 TEST_F(TouchDispatchTest, SwallowedTouchStaysSwallowedInLaterPhases)
 {
     dispatcher->addStandardDelegate(recorder("std"), 0);
-    Recorder* second = recorder("second", true);
-    Recorder* first = recorder("first", true);
+    TouchRecorder* second = recorder("second", true);
+    TouchRecorder* first = recorder("first", true);
     dispatcher->addTargetedDelegate(second, 1, false);
     dispatcher->addTargetedDelegate(first, 0, false);
     EXPECT_EQ(send(CCTOUCHBEGAN), (Log {"first:began:0", "second:began:0", "std:began:{0}"}));
@@ -203,7 +206,7 @@ TEST_F(TouchDispatchTest, SwallowedTouchStaysSwallowedInLaterPhases)
 
 TEST_F(TouchDispatchTest, StandardHandlersGetOnlyUnswallowedTouches)
 {
-    Recorder* picky = recorder("picky");
+    TouchRecorder* picky = recorder("picky");
     picky->m_claims = true;
     dispatcher->addStandardDelegate(recorder("std"), 0);
     dispatcher->addTargetedDelegate(picky, 0, true);
@@ -235,41 +238,43 @@ TEST_F(TouchDispatchTest, ChangesDuringADispatchAreQueuedUntilItEnds)
     // "s" standard; "c" starts unregistered.
     struct Case {
         const char* name;
-        std::function<void(CCTouchDispatcher*, Recorder* b, Recorder* s, Recorder* c)> change;
+        std::function<void(CCTouchDispatcher*, TouchRecorder* b, TouchRecorder* s, TouchRecorder* c)> change;
         Log during;
         Log after;
     };
     const Log all = {"a:began:0", "b:began:0", "s:began:{0}"};
     const std::vector<Case> cases = {
         {"removed handlers still get the rest of the dispatch",
-         [](CCTouchDispatcher* d, Recorder* b, Recorder* s, Recorder*) {
+         [](CCTouchDispatcher* d, TouchRecorder* b, TouchRecorder* s, TouchRecorder*) {
              d->removeDelegate(b);
              d->removeDelegate(s);
          },
          all,
          {"a:began:0"}},
         {"a removal and an addition cancel out: the handler keeps its place and priority",
-         [](CCTouchDispatcher* d, Recorder* b, Recorder*, Recorder*) {
+         [](CCTouchDispatcher* d, TouchRecorder* b, TouchRecorder*, TouchRecorder*) {
              d->removeDelegate(b);
              d->addTargetedDelegate(b, -1, false);
          },
          all, all},
         {"an addition and a removal cancel out",
-         [](CCTouchDispatcher* d, Recorder*, Recorder*, Recorder* c) {
+         [](CCTouchDispatcher* d, TouchRecorder*, TouchRecorder*, TouchRecorder* c) {
              d->addTargetedDelegate(c, -5, false);
              d->removeDelegate(c);
          },
          all, all},
         {"an addition applies after the dispatch",
-         [](CCTouchDispatcher* d, Recorder*, Recorder*, Recorder* c) { d->addTargetedDelegate(c, -5, false); },
+         [](CCTouchDispatcher* d, TouchRecorder*, TouchRecorder*, TouchRecorder* c) {
+             d->addTargetedDelegate(c, -5, false);
+         },
          all,
          {"c:began:0", "a:began:0", "b:began:0", "s:began:{0}"}},
         {"a priority change applies after the dispatch",
-         [](CCTouchDispatcher* d, Recorder* b, Recorder*, Recorder*) { d->setPriority(-5, b); },
+         [](CCTouchDispatcher* d, TouchRecorder* b, TouchRecorder*, TouchRecorder*) { d->setPriority(-5, b); },
          all,
          {"b:began:0", "a:began:0", "s:began:{0}"}},
         {"removing everything applies last, also to what was added meanwhile",
-         [](CCTouchDispatcher* d, Recorder*, Recorder*, Recorder* c) {
+         [](CCTouchDispatcher* d, TouchRecorder*, TouchRecorder*, TouchRecorder* c) {
              d->removeAllDelegates();
              d->addTargetedDelegate(c, 0, false);
          },
@@ -279,10 +284,10 @@ TEST_F(TouchDispatchTest, ChangesDuringADispatchAreQueuedUntilItEnds)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         dispatcher->removeAllDelegates();
-        Recorder* a = recorder("a");
-        Recorder* b = recorder("b");
-        Recorder* s = recorder("s");
-        Recorder* late = recorder("c");
+        TouchRecorder* a = recorder("a");
+        TouchRecorder* b = recorder("b");
+        TouchRecorder* s = recorder("s");
+        TouchRecorder* late = recorder("c");
         dispatcher->addTargetedDelegate(a, 0, false);
         dispatcher->addTargetedDelegate(b, 1, false);
         dispatcher->addStandardDelegate(s, 0);
@@ -294,8 +299,8 @@ TEST_F(TouchDispatchTest, ChangesDuringADispatchAreQueuedUntilItEnds)
 
 TEST_F(TouchDispatchTest, HandlerRemovedAndAddedInOneDispatchKeepsItsClaims)
 {
-    Recorder* a = recorder("a", true);
-    Recorder* b = recorder("b", true);
+    TouchRecorder* a = recorder("a", true);
+    TouchRecorder* b = recorder("b", true);
     dispatcher->addTargetedDelegate(a, 0, false);
     dispatcher->addTargetedDelegate(b, 1, false);
     EXPECT_EQ(send(CCTOUCHBEGAN), (Log {"a:began:0", "b:began:0"}));
@@ -310,9 +315,9 @@ TEST_F(TouchDispatchTest, HandlerRemovedAndAddedInOneDispatchKeepsItsClaims)
 
 TEST_F(TouchDispatchTest, QueuedDelegatesAreKeptAlive)
 {
-    Recorder* a = recorder("a");
+    TouchRecorder* a = recorder("a");
     dispatcher->addTargetedDelegate(a, 0, false);
-    auto* queued = new Recorder("queued", &log);
+    auto* queued = new TouchRecorder("queued", &log);
     a->m_action = [&] {
         dispatcher->addTargetedDelegate(queued, 0, false);
         queued->release(); // the queued registration holds it now
@@ -324,8 +329,8 @@ TEST_F(TouchDispatchTest, QueuedDelegatesAreKeptAlive)
 
 TEST_F(TouchDispatchTest, DelegateMayRemoveAndFreeItselfDuringDispatch)
 {
-    auto* self = new Recorder("self", &log, true);
-    Recorder* after = recorder("after");
+    auto* self = new TouchRecorder("self", &log, true);
+    TouchRecorder* after = recorder("after");
     dispatcher->addTargetedDelegate(self, 0, false);
     dispatcher->addTargetedDelegate(after, 1, false);
     EXPECT_EQ(send(CCTOUCHBEGAN), (Log {"self:began:0", "after:began:0"}));
@@ -339,8 +344,8 @@ TEST_F(TouchDispatchTest, DelegateMayRemoveAndFreeItselfDuringDispatch)
 
 TEST_F(TouchDispatchTest, AddDuringDispatchTakesEffectAfterIt)
 {
-    Recorder* a = recorder("a");
-    Recorder* late = recorder("late");
+    TouchRecorder* a = recorder("a");
+    TouchRecorder* late = recorder("late");
     dispatcher->addTargetedDelegate(a, 0, false);
     a->m_action = [&] {
         dispatcher->addTargetedDelegate(late, -10, false);
@@ -353,8 +358,8 @@ TEST_F(TouchDispatchTest, AddDuringDispatchTakesEffectAfterIt)
 
 TEST_F(TouchDispatchTest, AddingRegisteredDelegateKeepsItsEntry)
 {
-    Recorder* a = recorder("a");
-    Recorder* b = recorder("b");
+    TouchRecorder* a = recorder("a");
+    TouchRecorder* b = recorder("b");
     dispatcher->addTargetedDelegate(a, 0, false);
     dispatcher->addTargetedDelegate(b, 0, false);
     dispatcher->addTargetedDelegate(a, -5, true);
@@ -369,9 +374,9 @@ TEST_F(TouchDispatchTest, AddingRegisteredDelegateKeepsItsEntry)
 
 TEST_F(TouchDispatchTest, SetPriorityReordersKeepingRelativeOrder)
 {
-    Recorder* a = recorder("a");
-    Recorder* b = recorder("b");
-    Recorder* c = recorder("c");
+    TouchRecorder* a = recorder("a");
+    TouchRecorder* b = recorder("b");
+    TouchRecorder* c = recorder("c");
     dispatcher->addTargetedDelegate(a, 0, false);
     dispatcher->addTargetedDelegate(b, 0, false);
     dispatcher->addTargetedDelegate(c, 5, false);
@@ -402,7 +407,7 @@ TEST_F(TouchDispatchTest, DispatchCanBeSwitchedOff)
 
 TEST_F(TouchDispatchTest, RegisteredObjectDelegateIsRetainedUntilRemoved)
 {
-    Recorder* a = recorder("a");
+    TouchRecorder* a = recorder("a");
     unsigned int refs = a->retainCount();
     dispatcher->addTargetedDelegate(a, 0, false);
     EXPECT_EQ(a->retainCount(), refs + 1);

@@ -23,7 +23,7 @@ using namespace gfx_test;
 
 namespace {
 
-const float kFrame = 1.f / 60.f;
+const float kParticleFrame = 1.f / 60.f;
 
 std::string base64(const std::vector<unsigned char>& data)
 {
@@ -64,7 +64,7 @@ std::vector<unsigned char> gzip(const std::vector<unsigned char>& data)
     return out;
 }
 
-std::vector<unsigned char> readFile(const std::string& path)
+std::vector<unsigned char> readParticleFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
@@ -78,7 +78,7 @@ std::vector<unsigned char> writeWhitePng(const ScratchDir& dir, const std::strin
     CCImage image;
     image.initWithRawData(pixels.data(), (int)pixels.size(), 8, 8);
     image.saveToFile(dir.path(name).c_str(), false);
-    return readFile(dir.path(name));
+    return readParticleFile(dir.path(name));
 }
 
 // A particle-designer plist: the given keys over a gravity-mode default.
@@ -141,7 +141,7 @@ std::vector<float> positions(CCParticleSystem* system)
 
 void run(CCParticleSystem* system, int frames)
 {
-    for (int i = 0; i < frames; ++i) system->update(kFrame);
+    for (int i = 0; i < frames; ++i) system->update(kParticleFrame);
 }
 
 class Particles : public GfxTest {

@@ -18,7 +18,7 @@ namespace {
 
 class Screenshot : public GfxTest {};
 
-Rgba pixelOf(CCImage* image, int x, int y)
+Rgba screenshotPixel(CCImage* image, int x, int y)
 {
     const unsigned char* p = image->getData() + ((size_t)y * image->getWidth() + x) * 4;
     return {p[0], p[1], p[2], p[3]};
@@ -64,10 +64,10 @@ TEST_F(Screenshot, CapturesAScaledSceneWithItsClipping)
     ASSERT_EQ(image->getWidth(), 128);
     ASSERT_EQ(image->getHeight(), 128);
     // Rows top-down: the bottom-left quarter is at the lower left of the image.
-    EXPECT_TRUE(near(pixelOf(image, 20, 100), kRed, 4, true));
-    EXPECT_TRUE(near(pixelOf(image, 100, 20), kGreen, 4, true));
-    EXPECT_TRUE(near(pixelOf(image, 20, 20), kBlack, 4, true)) << "clipped away, over opaque black";
-    EXPECT_TRUE(near(pixelOf(image, 100, 100), kBlack, 4, true));
+    EXPECT_TRUE(near(screenshotPixel(image, 20, 100), kRed, 4, true));
+    EXPECT_TRUE(near(screenshotPixel(image, 100, 20), kGreen, 4, true));
+    EXPECT_TRUE(near(screenshotPixel(image, 20, 20), kBlack, 4, true)) << "clipped away, over opaque black";
+    EXPECT_TRUE(near(screenshotPixel(image, 100, 100), kBlack, 4, true));
     image->release();
     EXPECT_FLOAT_EQ(scene->getScale(), 1.f);
     EXPECT_FLOAT_EQ(scene->getAnchorPoint().x, 0.5f);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rgba_pixel.h"
 #include "support/ScratchDir.h"
 
 // Shared pieces of the clipping, progress, render-texture, draw-node, particle and capture
@@ -33,9 +34,7 @@ namespace gfx_test {
 
 constexpr int kSize = 256;
 
-struct Rgba {
-    int r, g, b, a;
-};
+using engine_test::Rgba;
 
 // RGBA pixels, rows top-down as read back.
 class Frame {

@@ -26,12 +26,12 @@ using Bytes = std::vector<unsigned char>;
 // Engine premultiplication: v * (a + 1) >> 8.
 unsigned char pm(unsigned v, unsigned a) { return (unsigned char)((v * (a + 1)) >> 8); }
 
-void writeFile(const std::string& path, const Bytes& bytes)
+void writeBytes(const std::string& path, const Bytes& bytes)
 {
     std::ofstream(path, std::ios::binary).write((const char*)bytes.data(), (std::streamsize)bytes.size());
 }
 
-Bytes readFile(const std::string& path)
+Bytes readBytes(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -214,7 +214,7 @@ TEST_F(ImageTest, JpegDecodesToOpaqueRGB)
     Bytes rgb;
     for (int i = 0; i < 16 * 8; ++i) rgb.insert(rgb.end(), {200, 100, 50});
     std::string path = m_dir.path("photo.jpg");
-    writeFile(path, encodeJpeg(16, 8, 3, rgb));
+    writeBytes(path, encodeJpeg(16, 8, 3, rgb));
     CCImage image;
     Bytes px = loadPixels(path, image);
     EXPECT_FALSE(image.hasAlpha());
@@ -228,7 +228,7 @@ TEST_F(ImageTest, JpegDecodesToOpaqueRGB)
 
     // Greyscale JPEGs are expanded to RGB.
     Bytes gray(8 * 8, 90);
-    writeFile(m_dir.path("gray.jpg"), encodeJpeg(8, 8, 1, gray));
+    writeBytes(m_dir.path("gray.jpg"), encodeJpeg(8, 8, 1, gray));
     CCImage g;
     Bytes gpx = loadPixels(m_dir.path("gray.jpg"), g);
     ASSERT_EQ(gpx.size(), 8u * 8u * 3u);
@@ -237,7 +237,7 @@ TEST_F(ImageTest, JpegDecodesToOpaqueRGB)
     EXPECT_EQ(gpx[1], gpx[2]);
 
     // JPEG bytes with a wrong format hint still decode: the content decides.
-    Bytes bytes = readFile(path);
+    Bytes bytes = readBytes(path);
     CCImage hinted;
     EXPECT_TRUE(hinted.initWithImageData(bytes.data(), (int)bytes.size(), CCImage::kFmtPng));
     EXPECT_EQ(hinted.getWidth(), 16);
@@ -247,7 +247,7 @@ TEST_F(ImageTest, WebpKeepsStraightAlpha)
 {
     const Bytes rgba = {255, 0, 0, 255, 0, 255, 0, 128, 0, 0, 255, 0, 200, 100, 50, 77};
     std::string path = m_dir.path("a.webp");
-    writeFile(path, encodeWebpLossless(2, 2, true, rgba));
+    writeBytes(path, encodeWebpLossless(2, 2, true, rgba));
     CCImage image;
     Bytes px = loadPixels(path, image);
     EXPECT_TRUE(image.hasAlpha());
@@ -261,7 +261,7 @@ TEST_F(ImageTest, WebpKeepsStraightAlpha)
     }
 
     const Bytes rgb = {1, 2, 3, 4, 5, 6};
-    writeFile(m_dir.path("b.webp"), encodeWebpLossless(2, 1, false, rgb));
+    writeBytes(m_dir.path("b.webp"), encodeWebpLossless(2, 1, false, rgb));
     CCImage opaque;
     EXPECT_EQ(loadPixels(m_dir.path("b.webp"), opaque), rgb);
     EXPECT_FALSE(opaque.hasAlpha());
@@ -281,8 +281,8 @@ TEST_F(ImageTest, DecodingFindsOutWhetherEveryPixelIsOpaque)
     EXPECT_TRUE(raw.isOpaque());
     std::string solidPng = m_dir.path("solid.png");
     ASSERT_TRUE(raw.saveToFile(solidPng.c_str(), false));
-    writeFile(m_dir.path("translucent.webp"), encodeWebpLossless(2, 1, true, oneClear));
-    writeFile(m_dir.path("a.jpg"), encodeJpeg(8, 8, 3, Bytes(8 * 8 * 3, 90)));
+    writeBytes(m_dir.path("translucent.webp"), encodeWebpLossless(2, 1, true, oneClear));
+    writeBytes(m_dir.path("a.jpg"), encodeJpeg(8, 8, 3, Bytes(8 * 8 * 3, 90)));
 
     struct Case {
         const char* file;
@@ -308,7 +308,7 @@ TEST_F(ImageTest, MissingAndCorruptFilesFailCleanly)
     for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = (unsigned char)(i * 7);
     ASSERT_TRUE(src.initWithRawData(rgba.data(), (int)rgba.size(), 32, 32));
     ASSERT_TRUE(src.saveToFile(m_dir.path("ok.png").c_str(), false));
-    Bytes png = readFile(m_dir.path("ok.png"));
+    Bytes png = readBytes(m_dir.path("ok.png"));
     Bytes jpg = encodeJpeg(32, 32, 3, Bytes(32 * 32 * 3, 128));
     Bytes webp = encodeWebpLossless(32, 32, true, rgba);
 
@@ -338,7 +338,7 @@ TEST_F(ImageTest, MissingAndCorruptFilesFailCleanly)
     };
     for (const Case& c : cases) {
         std::string path = m_dir.path(std::string(c.name) + ".img");
-        writeFile(path, c.bytes);
+        writeBytes(path, c.bytes);
         CCImage image;
         EXPECT_FALSE(image.initWithImageFile(path.c_str())) << c.name;
         EXPECT_EQ(image.getData(), nullptr) << c.name;

@@ -17,7 +17,7 @@ kmVec3 apply(const kmMat4& m, float x, float y, float z = 0.f)
     return out;
 }
 
-void expectPoint(const kmVec3& p, float x, float y, const char* what)
+void expectVec3(const kmVec3& p, float x, float y, const char* what)
 {
     EXPECT_NEAR(p.x, x, 1e-4) << what;
     EXPECT_NEAR(p.y, y, 1e-4) << what;
@@ -41,12 +41,12 @@ TEST_F(MatrixStackTest, OperationsComposeLikeNestedNodeTransforms)
     kmGLScalef(2, 3, 1);
     kmMat4 top;
     kmGLGetMatrix(KM_GL_MODELVIEW, &top);
-    expectPoint(apply(top, 1, 0), 100, 52, "scaled x then rotated");
-    expectPoint(apply(top, 0, 1), 97, 50, "scaled y then rotated");
+    expectVec3(apply(top, 1, 0), 100, 52, "scaled x then rotated");
+    expectVec3(apply(top, 0, 1), 97, 50, "scaled y then rotated");
     EXPECT_EQ(kmGLStackDepth(KM_GL_MODELVIEW), 3u);
     kmGLPopMatrix();
     kmGLGetMatrix(KM_GL_MODELVIEW, &top);
-    expectPoint(apply(top, 1, 0), 100, 51, "child popped");
+    expectVec3(apply(top, 1, 0), 100, 51, "child popped");
     kmGLPopMatrix();
     kmGLPopMatrix(); // underflow is refused
     EXPECT_EQ(kmGLStackDepth(KM_GL_MODELVIEW), 1u);
@@ -68,9 +68,9 @@ TEST_F(MatrixStackTest, OrthographicProjectionMapsTheDesignAreaToClipSpace)
 {
     kmMat4 ortho;
     kmMat4OrthographicProjection(&ortho, 0, 960, 0, 640, -1024, 1024);
-    expectPoint(apply(ortho, 0, 0), -1, -1, "bottom-left");
-    expectPoint(apply(ortho, 960, 640), 1, 1, "top-right");
-    expectPoint(apply(ortho, 480, 320), 0, 0, "centre");
+    expectVec3(apply(ortho, 0, 0), -1, -1, "bottom-left");
+    expectVec3(apply(ortho, 960, 640), 1, 1, "top-right");
+    expectVec3(apply(ortho, 480, 320), 0, 0, "centre");
 
     kmMat4 inv, product;
     ASSERT_NE(kmMat4Inverse(&inv, &ortho), nullptr);
@@ -87,7 +87,7 @@ TEST_F(MatrixStackTest, AffineTransformsConvertBothWays)
     kmMat4 m;
     CGAffineToGL(&t, m.mat);
     CCPoint expected = CCPointApplyAffineTransform(CCPoint(3, 7), t);
-    expectPoint(apply(m, 3, 7), expected.x, expected.y, "same mapping");
+    expectVec3(apply(m, 3, 7), expected.x, expected.y, "same mapping");
     EXPECT_FLOAT_EQ(apply(m, 0, 0, 5).z, 5.f);
 
     CCAffineTransform back;

@@ -16,13 +16,13 @@ using namespace cocos2d;
 namespace {
 
 // Records every delivery into a shared log, in order.
-class Receiver : public CCObject {
+class TextureReceiver : public CCObject {
 public:
     struct Call {
         std::string name;
         CCObject* texture;
     };
-    Receiver(std::vector<Call>* log, std::string name) : m_log(log), m_name(std::move(name)) {}
+    TextureReceiver(std::vector<Call>* log, std::string name) : m_log(log), m_name(std::move(name)) {}
     void loaded(CCObject* texture) { m_log->push_back({m_name, texture}); }
 
 private:
@@ -44,7 +44,7 @@ protected:
     }
     void TearDown() override
     {
-        for (Receiver* r : m_receivers) r->release();
+        for (TextureReceiver* r : m_receivers) r->release();
         m_receivers.clear();
         // The cache unschedules itself from the director's scheduler, so it goes first.
         CCTextureCache::purgeSharedTextureCache();
@@ -61,16 +61,16 @@ protected:
         return path;
     }
 
-    Receiver* receiver(const std::string& name)
+    TextureReceiver* receiver(const std::string& name)
     {
-        m_receivers.push_back(new Receiver(&m_log, name));
+        m_receivers.push_back(new TextureReceiver(&m_log, name));
         return m_receivers.back();
     }
 
     void request(const std::string& path, const std::string& name)
     {
         CCTextureCache::sharedTextureCache()->addImageAsync(path.c_str(), receiver(name),
-                                                            callfuncO_selector(Receiver::loaded));
+                                                            callfuncO_selector(TextureReceiver::loaded));
     }
 
     // One frame of the director's scheduler: where async results are delivered.
@@ -89,8 +89,8 @@ protected:
 
     gl_test::TempDir m_dir;
     std::string m_a, m_b, m_corrupt;
-    std::vector<Receiver::Call> m_log;
-    std::vector<Receiver*> m_receivers;
+    std::vector<TextureReceiver::Call> m_log;
+    std::vector<TextureReceiver*> m_receivers;
 };
 
 TEST_F(TextureCacheTest, AsyncLoadsCallBackOncePerRequestOnTheMainThread)
@@ -141,7 +141,7 @@ TEST_F(TextureCacheTest, AsyncLoadsCallBackOncePerRequestOnTheMainThread)
 TEST_F(TextureCacheTest, PurgeDropsPendingRequestsWithoutCallbacks)
 {
     for (int i = 0; i < 8; ++i) request(i % 2 ? m_a : m_b, "pending");
-    Receiver* first = m_receivers[0];
+    TextureReceiver* first = m_receivers[0];
     CCTextureCache::purgeSharedTextureCache();
     EXPECT_EQ(first->retainCount(), 1u);
     frame();

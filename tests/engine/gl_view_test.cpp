@@ -16,7 +16,7 @@ public:
     void swapBuffers() override {}
 };
 
-void expectRect(const CCRect& actual, const CCRect& expected, const char* name)
+void expectViewRect(const CCRect& actual, const CCRect& expected, const char* name)
 {
     EXPECT_NEAR(actual.origin.x, expected.origin.x, 1e-3) << name;
     EXPECT_NEAR(actual.origin.y, expected.origin.y, 1e-3) << name;
@@ -114,7 +114,7 @@ TEST(EGLViewResolutionTest, PoliciesGiveEngineScalesAndCentredViewports)
         view.setDesignResolutionSize(c.design.width, c.design.height, c.policy);
         EXPECT_NEAR(view.getScaleX(), c.scaleX, 1e-4) << c.name;
         EXPECT_NEAR(view.getScaleY(), c.scaleY, 1e-4) << c.name;
-        expectRect(view.getViewPortRect(), c.viewport, c.name);
+        expectViewRect(view.getViewPortRect(), c.viewport, c.name);
         EXPECT_EQ(view.getDesignResolutionSize(), c.effectiveDesign) << c.name;
         EXPECT_NEAR(view.getVisibleSize().width, c.visibleSize.width, 1e-3) << c.name;
         EXPECT_NEAR(view.getVisibleSize().height, c.visibleSize.height, 1e-3) << c.name;
@@ -212,7 +212,7 @@ TEST(EGLViewResolutionTest, KeepAspectBarsAResizedWindowAndMapsTouchesThroughThe
         view.setDesignResolutionSize(1024, 768, kResolutionExactFit);
         view.setKeepAspect(true);
         view.setFrameSize(c.frame.width, c.frame.height);
-        expectRect(view.getViewPortRect(), c.viewport, c.name);
+        expectViewRect(view.getViewPortRect(), c.viewport, c.name);
         EXPECT_FLOAT_EQ(view.getScaleX(), view.getScaleY()) << c.name;
         EXPECT_EQ(view.getVisibleSize(), CCSize(1024, 768)) << c.name;
         CCPoint p = view.convertWindowToView(c.window.x, c.window.y);
@@ -224,11 +224,11 @@ TEST(EGLViewResolutionTest, KeepAspectBarsAResizedWindowAndMapsTouchesThroughThe
     MathView view;
     view.setFrameSize(1920, 1080);
     view.setDesignResolutionSize(1024, 768, kResolutionExactFit);
-    expectRect(view.getViewPortRect(), CCRect(0, 0, 1920, 1080), "stretched");
+    expectViewRect(view.getViewPortRect(), CCRect(0, 0, 1920, 1080), "stretched");
     view.setKeepAspect(true);
-    expectRect(view.getViewPortRect(), CCRect(240, 0, 1440, 1080), "kept");
+    expectViewRect(view.getViewPortRect(), CCRect(240, 0, 1440, 1080), "kept");
     view.setKeepAspect(false);
-    expectRect(view.getViewPortRect(), CCRect(0, 0, 1920, 1080), "stretched again");
+    expectViewRect(view.getViewPortRect(), CCRect(0, 0, 1920, 1080), "stretched again");
 }
 
 } // namespace

@@ -23,7 +23,7 @@ namespace {
 struct Rgb {
     int r, g, b;
 };
-constexpr Rgb kRed {255, 0, 0}, kGreen {0, 255, 0}, kBlue {0, 0, 255}, kYellow {255, 255, 0};
+constexpr Rgb kGuiRed {255, 0, 0}, kGuiGreen {0, 255, 0}, kGuiBlue {0, 0, 255}, kGuiYellow {255, 255, 0};
 
 class GuiRender : public HeadlessFixture {
 protected:
@@ -81,11 +81,11 @@ protected:
     // The images and the sheet used by the layouts, in <temp>/ui.
     void writeArt()
     {
-        writePng("ui/img/red.png", 32, 32, [](int, int) { return kRed; });
+        writePng("ui/img/red.png", 32, 32, [](int, int) { return kGuiRed; });
         // 12 x 12: a 4-pixel red frame around a green centre.
         writePng("ui/img/s9.png", 12, 12,
-                 [](int x, int y) { return (x >= 4 && x < 8 && y >= 4 && y < 8) ? kGreen : kRed; });
-        writePng("ui/sheet.png", 64, 64, [](int x, int) { return x < 32 ? kGreen : kYellow; });
+                 [](int x, int y) { return (x >= 4 && x < 8 && y >= 4 && y < 8) ? kGuiGreen : kGuiRed; });
+        writePng("ui/sheet.png", 64, 64, [](int x, int) { return x < 32 ? kGuiGreen : kGuiYellow; });
         write("ui/sheet.plist",
               sprites_test::sheetPlist(2,
                                        sprites_test::frame2("green.png", "{{0,0},{32,64}}")
@@ -169,19 +169,19 @@ TEST_F(GuiRender, LayoutDrawsAsLaidOut)
     CCScene* scene = show(root);
     drawFrames(2);
 
-    EXPECT_TRUE(near(at(5, 5), kBlue));                 // solid background
+    EXPECT_TRUE(near(at(5, 5), kGuiBlue));              // solid background
     EXPECT_TRUE(near(at(32, 254), {255, 255, 255}, 8)); // gradient: start at the top
     EXPECT_TRUE(near(at(32, 193), {0, 0, 0}, 8));       // end at the bottom
-    EXPECT_TRUE(near(at(100, 100), kRed));              // image file
-    EXPECT_TRUE(near(at(117, 100), kBlue));             // just outside its 32 x 32
-    EXPECT_TRUE(near(at(200, 40), kGreen));             // sheet frame
-    EXPECT_TRUE(near(at(200, 70), kGreen));
-    EXPECT_TRUE(near(at(180, 180), kRed));            // clipped image inside the panel
-    EXPECT_TRUE(near(at(200, 200), kBlue));           // and cut off outside it
-    EXPECT_TRUE(near(at(160, 230), kGreen));          // Scale9: stretched centre
-    EXPECT_TRUE(near(at(102, 230), kRed));            // left border, 4 pixels wide
-    EXPECT_TRUE(near(at(130, 230), kGreen));          // (texels blend right at the seam)
-    EXPECT_TRUE(near(at(160, 212), kRed));            // bottom border
+    EXPECT_TRUE(near(at(100, 100), kGuiRed));           // image file
+    EXPECT_TRUE(near(at(117, 100), kGuiBlue));          // just outside its 32 x 32
+    EXPECT_TRUE(near(at(200, 40), kGuiGreen));          // sheet frame
+    EXPECT_TRUE(near(at(200, 70), kGuiGreen));
+    EXPECT_TRUE(near(at(180, 180), kGuiRed));         // clipped image inside the panel
+    EXPECT_TRUE(near(at(200, 200), kGuiBlue));        // and cut off outside it
+    EXPECT_TRUE(near(at(160, 230), kGuiGreen));       // Scale9: stretched centre
+    EXPECT_TRUE(near(at(102, 230), kGuiRed));         // left border, 4 pixels wide
+    EXPECT_TRUE(near(at(130, 230), kGuiGreen));       // (texels blend right at the seam)
+    EXPECT_TRUE(near(at(160, 212), kGuiRed));         // bottom border
     EXPECT_TRUE(near(at(30, 100), {128, 0, 127}, 8)); // half opacity over blue
 
     // Taken out of the layout and put under a plain node elsewhere, the image still draws.
@@ -195,14 +195,14 @@ TEST_F(GuiRender, LayoutDrawsAsLaidOut)
     holder->addChild(red);
     red->release();
     drawFrames(1);
-    EXPECT_TRUE(near(at(60, 150), kRed));
-    EXPECT_TRUE(near(at(100, 100), kBlue));
+    EXPECT_TRUE(near(at(60, 150), kGuiRed));
+    EXPECT_TRUE(near(at(100, 100), kGuiBlue));
 }
 
 namespace {
 
 // Counts the events widgets report.
-class Listener : public CCObject {
+class WidgetListener : public CCObject {
 public:
     void onTouch(CCObject* sender, TouchEventType type) { touches.push_back(type); }
     void onCheck(CCObject* sender, CheckBoxEventType type) { checks.push_back(type); }
@@ -235,13 +235,13 @@ TEST_F(GuiRender, TouchGroupSendsTapsToWidgets)
     TouchGroup* group = TouchGroup::create();
     group->addWidget(root);
     show(group);
-    Listener listener;
+    WidgetListener listener;
     auto* button = static_cast<Button*>(root->getChildByTag(2));
     auto* box = static_cast<CheckBox*>(root->getChildByTag(3));
     auto* ghost = static_cast<Button*>(UIHelper::seekWidgetByTag(root, 4));
-    button->addTouchEventListener(&listener, toucheventselector(Listener::onTouch));
-    ghost->addTouchEventListener(&listener, toucheventselector(Listener::onTouch));
-    box->addEventListenerCheckBox(&listener, checkboxselectedeventselector(Listener::onCheck));
+    button->addTouchEventListener(&listener, toucheventselector(WidgetListener::onTouch));
+    ghost->addTouchEventListener(&listener, toucheventselector(WidgetListener::onTouch));
+    box->addEventListenerCheckBox(&listener, checkboxselectedeventselector(WidgetListener::onCheck));
     EXPECT_EQ(group->getWidgetByTag(3), box);
     EXPECT_EQ(group->getWidgetByName("ok"), button);
     drawFrames(1);
@@ -257,10 +257,10 @@ TEST_F(GuiRender, TouchGroupSendsTapsToWidgets)
     listener.touches.clear();
     touchDown(64, kSize - 64);
     drawFrames(2);
-    EXPECT_TRUE(near(at(64, 64), kYellow));
+    EXPECT_TRUE(near(at(64, 64), kGuiYellow));
     touchMove(150, kSize - 150); // off the button
     drawFrames(1);
-    EXPECT_TRUE(near(at(64, 64), kGreen));
+    EXPECT_TRUE(near(at(64, 64), kGuiGreen));
     touchUp(150, kSize - 150);
     drawFrames(2);
     ASSERT_EQ(listener.touches.size(), 3u);

@@ -31,7 +31,7 @@ const char* kScene = R"({ "classname": "CCNode", "name": "GamingScene", "objectt
                       { "classname": "CCSprite", "fileData": { "path": "missing.png", "resourceType": 1 } } ],
       "gameobjects": "none" } ] })";
 
-void expectPoint(const CCPoint& p, float x, float y)
+void expectScenePoint(const CCPoint& p, float x, float y)
 {
     EXPECT_NEAR(p.x, x, 1e-4);
     EXPECT_NEAR(p.y, y, 1e-4);
@@ -49,7 +49,7 @@ TEST_F(GuiTest, SceneFileBuildsPlaceholdersFoundByTag)
 
     CCNode* m1 = root->getChildByTag(20001);
     ASSERT_NE(m1, nullptr);
-    expectPoint(m1->getPosition(), 100, 200);
+    expectScenePoint(m1->getPosition(), 100, 200);
     EXPECT_EQ(m1->getZOrder(), 3);
     EXPECT_FLOAT_EQ(m1->getScaleX(), 0.5f);
     EXPECT_FLOAT_EQ(m1->getScaleY(), 0.8f);
@@ -61,7 +61,7 @@ TEST_F(GuiTest, SceneFileBuildsPlaceholdersFoundByTag)
     auto* sprite = dynamic_cast<CCSprite*>(m1->getChildren()->objectAtIndex(0));
     ASSERT_NE(sprite, nullptr);
     EXPECT_TRUE(sprite->getContentSize().equals(CCSize(40, 30)));
-    expectPoint(sprite->getPosition(), 0, 0);
+    expectScenePoint(sprite->getPosition(), 0, 0);
 
     CCNode* walkA = root->getChildByTag(33349);
     ASSERT_NE(walkA, nullptr);
@@ -95,7 +95,7 @@ TEST_F(GuiTest, SceneRenderNodeModeMakesSpritesTheObjects)
     ASSERT_NE(root, nullptr);
     auto* m1 = dynamic_cast<CCSprite*>(root->getChildByTag(20001));
     ASSERT_NE(m1, nullptr);
-    expectPoint(m1->getPosition(), 100, 200);
+    expectScenePoint(m1->getPosition(), 100, 200);
     EXPECT_EQ(SceneReader::sharedSceneReader()->getAttachComponentType(), ATTACH_RENDERNODE);
 }
 

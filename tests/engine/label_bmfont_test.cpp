@@ -18,10 +18,10 @@ using label_test::Rgba;
 
 namespace {
 
-const Rgba kRed = {255, 0, 0, 255};
-const Rgba kGreen = {0, 255, 0, 255};
-const Rgba kBlue = {0, 0, 255, 255};
-const Rgba kBlack = {0, 0, 0, 255};
+const Rgba kInkRed = {255, 0, 0, 255};
+const Rgba kInkGreen = {0, 255, 0, 255};
+const Rgba kInkBlue = {0, 0, 255, 255};
+const Rgba kInkBlack = {0, 0, 0, 255};
 
 // A (red, 8x10), B (green, 8x10), C (blue, 6x10), space; line height 12; kerning A-B -2.
 std::string tinyFnt(int lineHeight = 12, const std::string& page = "tiny.png")
@@ -47,9 +47,9 @@ void writeTinyPage(const std::string& path)
 {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     Bitmap page(64, 32);
-    page.fill(0, 0, 8, 10, kRed);
-    page.fill(8, 0, 8, 10, kGreen);
-    page.fill(16, 0, 6, 10, kBlue);
+    page.fill(0, 0, 8, 10, kInkRed);
+    page.fill(8, 0, 8, 10, kInkGreen);
+    page.fill(16, 0, 6, 10, kInkBlue);
     ASSERT_TRUE(page.savePng(path));
 }
 
@@ -171,13 +171,13 @@ TEST_F(LabelBMFontRender, PlacesGlyphsWithOffsetsAndKerning)
 
     Bitmap frame = render(m_root);
     // Glyph rows 1..10 from the top of the 12 px line: y 1..10 from the bottom.
-    EXPECT_TRUE(label_test::near(at(frame, 3, 6), kRed, 3));
-    EXPECT_TRUE(label_test::near(at(frame, 7, 6), kGreen, 3)) << "kerned onto A's last column";
-    EXPECT_TRUE(label_test::near(at(frame, 14, 6), kGreen, 3));
-    EXPECT_TRUE(label_test::near(at(frame, 15, 6), kBlack, 3));
-    EXPECT_TRUE(label_test::near(at(frame, 3, 0), kBlack, 3));
-    EXPECT_TRUE(label_test::near(at(frame, 3, 10), kRed, 3));
-    EXPECT_TRUE(label_test::near(at(frame, 3, 11), kBlack, 3));
+    EXPECT_TRUE(label_test::near(at(frame, 3, 6), kInkRed, 3));
+    EXPECT_TRUE(label_test::near(at(frame, 7, 6), kInkGreen, 3)) << "kerned onto A's last column";
+    EXPECT_TRUE(label_test::near(at(frame, 14, 6), kInkGreen, 3));
+    EXPECT_TRUE(label_test::near(at(frame, 15, 6), kInkBlack, 3));
+    EXPECT_TRUE(label_test::near(at(frame, 3, 0), kInkBlack, 3));
+    EXPECT_TRUE(label_test::near(at(frame, 3, 10), kInkRed, 3));
+    EXPECT_TRUE(label_test::near(at(frame, 3, 11), kInkBlack, 3));
 
     // Characters the font lacks are skipped; the rest still kerns.
     ::testing::internal::CaptureStderr();
@@ -187,7 +187,7 @@ TEST_F(LabelBMFontRender, PlacesGlyphsWithOffsetsAndKerning)
     EXPECT_EQ(label->getVisibleCharCount(), 2u);
     EXPECT_TRUE(label->getContentSize().equals(CCSize(16, 12)));
     frame = render(m_root);
-    EXPECT_TRUE(label_test::near(at(frame, 7, 6), kGreen, 3));
+    EXPECT_TRUE(label_test::near(at(frame, 7, 6), kInkGreen, 3));
 }
 
 TEST_F(LabelBMFontRender, LinesWrappingAndAlignment)
@@ -195,8 +195,8 @@ TEST_F(LabelBMFontRender, LinesWrappingAndAlignment)
     CCLabelBMFont* label = place(CCLabelBMFont::create("A\nB", m_fnt.c_str()), 40, 40);
     EXPECT_TRUE(label->getContentSize().equals(CCSize(9, 24)));
     Bitmap frame = render(m_root);
-    EXPECT_TRUE(label_test::near(at(frame, 3, 18), kRed, 3));
-    EXPECT_TRUE(label_test::near(at(frame, 3, 6), kGreen, 3));
+    EXPECT_TRUE(label_test::near(at(frame, 3, 18), kInkRed, 3));
+    EXPECT_TRUE(label_test::near(at(frame, 3, 6), kInkGreen, 3));
 
     // Width: breaks at the space.
     label->setString("AB AB");
@@ -223,8 +223,8 @@ TEST_F(LabelBMFontRender, LinesWrappingAndAlignment)
         label->setAlignment(c.alignment);
         EXPECT_FLOAT_EQ(label->getContentSize().width, 27);
         frame = render(m_root);
-        EXPECT_TRUE(label_test::near(at(frame, c.cLeft, 6), kBlue, 3)) << c.alignment;
-        EXPECT_TRUE(label_test::near(at(frame, c.cLeft - 1, 6), kBlack, 3)) << c.alignment;
+        EXPECT_TRUE(label_test::near(at(frame, c.cLeft, 6), kInkBlue, 3)) << c.alignment;
+        EXPECT_TRUE(label_test::near(at(frame, c.cLeft - 1, 6), kInkBlack, 3)) << c.alignment;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rgba_pixel.h"
 #include "support/ScratchDir.h"
 
 #include <gtest/gtest.h>
@@ -30,9 +31,7 @@ namespace label_test {
 
 using Scratch = kitchen_test::ScratchDir;
 
-struct Rgba {
-    int r, g, b, a;
-};
+using engine_test::Rgba;
 
 // RGBA pixels, rows top-down (as read back from GL or written to PNG).
 class Bitmap {

@@ -31,28 +31,28 @@ using namespace cocos2d;
 
 namespace {
 
-const int kSize = 128;
+const int kSpriteViewSize = 128;
 
-struct Rgb {
+struct SpriteRgb {
     int r, g, b;
 };
-const Rgb kRed = {255, 0, 0};
-const Rgb kGreen = {0, 255, 0};
-const Rgb kBlue = {0, 0, 255};
-const Rgb kWhite = {255, 255, 255};
-const Rgb kYellow = {255, 255, 0};
-const Rgb kBlack = {0, 0, 0};
+const SpriteRgb kSpriteRed = {255, 0, 0};
+const SpriteRgb kSpriteGreen = {0, 255, 0};
+const SpriteRgb kSpriteBlue = {0, 0, 255};
+const SpriteRgb kSpriteWhite = {255, 255, 255};
+const SpriteRgb kSpriteYellow = {255, 255, 0};
+const SpriteRgb kSpriteBlack = {0, 0, 0};
 
 // RGBA pixels, rows top-down.
-class Bitmap {
+class SpriteBitmap {
 public:
-    Bitmap(int w, int h) : m_w(w), m_h(h), m_data((size_t)w * h * 4, 0) {}
-    void fill(int x0, int y0, int w, int h, Rgb c)
+    SpriteBitmap(int w, int h) : m_w(w), m_h(h), m_data((size_t)w * h * 4, 0) {}
+    void fill(int x0, int y0, int w, int h, SpriteRgb c)
     {
         for (int y = y0; y < y0 + h; ++y)
             for (int x = x0; x < x0 + w; ++x) set(x, y, c);
     }
-    void set(int x, int y, Rgb c)
+    void set(int x, int y, SpriteRgb c)
     {
         unsigned char* p = &m_data[((size_t)y * m_w + x) * 4];
         p[0] = (unsigned char)c.r;
@@ -60,7 +60,7 @@ public:
         p[2] = (unsigned char)c.b;
         p[3] = 255;
     }
-    Rgb get(int x, int y) const
+    SpriteRgb get(int x, int y) const
     {
         const unsigned char* p = &m_data[((size_t)y * m_w + x) * 4];
         return {p[0], p[1], p[2]};
@@ -68,10 +68,10 @@ public:
     // Red, green on top; blue, white below, each quadrant w/2 x h/2.
     void quadrants(int x0, int y0, int w, int h)
     {
-        fill(x0, y0, w / 2, h / 2, kRed);
-        fill(x0 + w / 2, y0, w / 2, h / 2, kGreen);
-        fill(x0, y0 + h / 2, w / 2, h / 2, kBlue);
-        fill(x0 + w / 2, y0 + h / 2, w / 2, h / 2, kWhite);
+        fill(x0, y0, w / 2, h / 2, kSpriteRed);
+        fill(x0 + w / 2, y0, w / 2, h / 2, kSpriteGreen);
+        fill(x0, y0 + h / 2, w / 2, h / 2, kSpriteBlue);
+        fill(x0 + w / 2, y0 + h / 2, w / 2, h / 2, kSpriteWhite);
     }
     int width() const { return m_w; }
     int height() const { return m_h; }
@@ -86,10 +86,10 @@ class RenderSprites : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s_ready = CCEGLView::createShared(kSize, kSize, true, "render-sprites");
+        s_ready = CCEGLView::createShared(kSpriteViewSize, kSpriteViewSize, true, "render-sprites");
         if (!s_ready) return;
         CCEGLView* view = CCEGLView::sharedEGLView();
-        view->setDesignResolutionSize(kSize, kSize, kResolutionExactFit);
+        view->setDesignResolutionSize(kSpriteViewSize, kSpriteViewSize, kResolutionExactFit);
         CCDirector* director = CCDirector::sharedDirector();
         director->setOpenGLView(view);
         director->setGLDefaultValues();
@@ -117,7 +117,7 @@ protected:
     // texture as a whole is not opaque.
     static CCTexture2D* quadrantTexture(bool seeThrough = false)
     {
-        Bitmap bmp(64, 64);
+        SpriteBitmap bmp(64, 64);
         bmp.quadrants(0, 0, 64, 64);
         if (seeThrough) bmp.data()[3] = 0;
         auto* texture = new CCTexture2D();
@@ -132,13 +132,13 @@ protected:
     //  trim.png  {{0,40},{16,16}}  yellow, trimmed out of 32x32, centre offset {8,-8}
     static std::string writeSheet(const sprites_test::ScratchDir& dir)
     {
-        Bitmap atlas(64, 64);
+        SpriteBitmap atlas(64, 64);
         atlas.quadrants(0, 0, 32, 32);
-        Bitmap original(32, 16);
+        SpriteBitmap original(32, 16);
         original.quadrants(0, 0, 32, 16);
         for (int y = 0; y < 16; ++y)
             for (int x = 0; x < 32; ++x) atlas.set(40 + (16 - 1 - y), 8 + x, original.get(x, y));
-        atlas.fill(0, 40, 16, 16, kYellow);
+        atlas.fill(0, 40, 16, 16, kSpriteYellow);
 
         CCImage image;
         dir.mkdir("art");
@@ -153,7 +153,7 @@ protected:
     }
 
     // Clears to black, draws the node, returns the frame.
-    Bitmap render(CCNode* root)
+    SpriteBitmap render(CCNode* root)
     {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -161,24 +161,25 @@ protected:
         root->visit();
         CCQuadBatcher::flush();
         m_draws = ccGetNumberOfDraws();
-        Bitmap out(kSize, kSize);
+        SpriteBitmap out(kSpriteViewSize, kSpriteViewSize);
         std::vector<uint8_t> rgba;
-        EXPECT_TRUE(CCEGLView::sharedEGLView()->readPixels(0, 0, kSize, kSize, rgba));
+        EXPECT_TRUE(CCEGLView::sharedEGLView()->readPixels(0, 0, kSpriteViewSize, kSpriteViewSize, rgba));
         if (rgba.size() == out.data().size()) out.data().assign(rgba.begin(), rgba.end());
         return out;
     }
 
     // Pixel at GL coordinates (y up, design points = pixels here).
-    static void expectAt(const Bitmap& frame, int x, int y, Rgb want, int tolerance = 3)
+    static void expectAt(const SpriteBitmap& frame, int x, int y, SpriteRgb want, int tolerance = 3)
     {
-        Rgb got = frame.get(x, kSize - 1 - y);
+        SpriteRgb got = frame.get(x, kSpriteViewSize - 1 - y);
         EXPECT_NEAR(got.r, want.r, tolerance) << "at (" << x << "," << y << ")";
         EXPECT_NEAR(got.g, want.g, tolerance) << "at (" << x << "," << y << ")";
         EXPECT_NEAR(got.b, want.b, tolerance) << "at (" << x << "," << y << ")";
     }
 
     // A w x h sprite with its lower-left corner at (x, y): checks the four quadrant centres.
-    static void expectQuadrants(const Bitmap& frame, int x, int y, int w, int h, Rgb tl, Rgb tr, Rgb bl, Rgb br)
+    static void expectQuadrants(const SpriteBitmap& frame, int x, int y, int w, int h, SpriteRgb tl, SpriteRgb tr,
+                                SpriteRgb bl, SpriteRgb br)
     {
         expectAt(frame, x + w / 4, y + 3 * h / 4, tl);
         expectAt(frame, x + 3 * w / 4, y + 3 * h / 4, tr);
@@ -215,13 +216,13 @@ TEST_F(RenderSprites, PlainTintedFadedAndFlippedSprites)
     flipped->setFlipY(true);
     for (CCSprite* s : {plain, tinted, faded, flipped}) root->addChild(s);
 
-    Bitmap frame = render(root);
-    expectQuadrants(frame, 0, 64, 64, 64, kRed, kGreen, kBlue, kWhite);
-    expectQuadrants(frame, 64, 64, 64, 64, kRed, kBlack, kBlack, kRed);
-    const Rgb half = {128, 0, 0};
+    SpriteBitmap frame = render(root);
+    expectQuadrants(frame, 0, 64, 64, 64, kSpriteRed, kSpriteGreen, kSpriteBlue, kSpriteWhite);
+    expectQuadrants(frame, 64, 64, 64, 64, kSpriteRed, kSpriteBlack, kSpriteBlack, kSpriteRed);
+    const SpriteRgb half = {128, 0, 0};
     expectAt(frame, 16, 48, half, 4);
     expectAt(frame, 48, 16, {128, 128, 128}, 4);
-    expectQuadrants(frame, 64, 0, 64, 64, kWhite, kBlue, kGreen, kRed);
+    expectQuadrants(frame, 64, 0, 64, 64, kSpriteWhite, kSpriteBlue, kSpriteGreen, kSpriteRed);
     // Straight-alpha texture: plain alpha blending, colours untouched by opacity.
     EXPECT_EQ(faded->getBlendFunc().src, (GLenum)GL_SRC_ALPHA);
     EXPECT_FALSE(faded->isOpacityModifyRGB());
@@ -254,12 +255,12 @@ TEST_F(RenderSprites, SheetFramesRotatedAndTrimmed)
     EXPECT_TRUE(rot->isTextureRectRotated());
     EXPECT_TRUE(rot->getContentSize().equals(CCSize(32, 16)));
 
-    Bitmap frame = render(root);
-    expectQuadrants(frame, 0, 0, 64, 64, kRed, kGreen, kBlue, kWhite);
-    expectQuadrants(frame, 64, 96, 32, 16, kRed, kGreen, kBlue, kWhite);
-    expectQuadrants(frame, 64, 64, 32, 16, kGreen, kRed, kWhite, kBlue);
+    SpriteBitmap frame = render(root);
+    expectQuadrants(frame, 0, 0, 64, 64, kSpriteRed, kSpriteGreen, kSpriteBlue, kSpriteWhite);
+    expectQuadrants(frame, 64, 96, 32, 16, kSpriteRed, kSpriteGreen, kSpriteBlue, kSpriteWhite);
+    expectQuadrants(frame, 64, 64, 32, 16, kSpriteGreen, kSpriteRed, kSpriteWhite, kSpriteBlue);
     // Trimmed: yellow only in the lower-right quarter of its 32x32 box.
-    expectQuadrants(frame, 64, 0, 32, 32, kBlack, kBlack, kBlack, kYellow);
+    expectQuadrants(frame, 64, 0, 32, 32, kSpriteBlack, kSpriteBlack, kSpriteBlack, kSpriteYellow);
     // Premultiplied texture: opacity scales the colour, blending is ONE / ONE_MINUS_SRC_ALPHA.
     EXPECT_EQ(fadedPma->getBlendFunc().src, (GLenum)GL_ONE);
     expectAt(frame, 96 + 8, 24, {128, 0, 0}, 4);
@@ -323,19 +324,19 @@ TEST_F(RenderSprites, BatchNodeDrawsChildrenInOneCallInZOrder)
 
     CCNode* root = CCNode::create();
     root->addChild(batch);
-    Bitmap frame = render(root);
-    expectAt(frame, 32 + 8, 32 + 8, kRed);
-    expectAt(frame, 32 + 24, 32 + 24, kRed);
-    expectAt(frame, 32 + 40, 32 + 40, kGreen);
-    expectAt(frame, 32 + 70, 32 + 70, kBlack);
+    SpriteBitmap frame = render(root);
+    expectAt(frame, 32 + 8, 32 + 8, kSpriteRed);
+    expectAt(frame, 32 + 24, 32 + 24, kSpriteRed);
+    expectAt(frame, 32 + 40, 32 + 40, kSpriteGreen);
+    expectAt(frame, 32 + 70, 32 + 70, kSpriteBlack);
     EXPECT_EQ(m_draws, 1u);
     EXPECT_EQ(batch->getLastDrawnQuadCount(), 2u);
 
     green->setZOrder(3);
     hidden->setVisible(true);
     frame = render(root);
-    expectAt(frame, 32 + 24, 32 + 24, kGreen);
-    expectAt(frame, 32 + 70, 32 + 70, kBlue);
+    expectAt(frame, 32 + 24, 32 + 24, kSpriteGreen);
+    expectAt(frame, 32 + 70, 32 + 70, kSpriteBlue);
 }
 
 // A sprite of another texture between two sprites of one texture splits their run, unless it
@@ -352,13 +353,13 @@ TEST_F(RenderSprites, OffScreenQuadsAreLeftOutWithoutChangingAPixel)
     };
     const Case cases[] = {
         {"left", {-70, 0}, {0, 0}, 0, -1, 1},
-        {"right", {kSize + 6.f, 0}, {0, 0}, 0, -1, 1},
+        {"right", {kSpriteViewSize + 6.f, 0}, {0, 0}, 0, -1, 1},
         {"below", {0, -70}, {0, 0}, 0, -1, 1},
-        {"above", {0, kSize + 6.f}, {0, 0}, 0, -1, 1},
+        {"above", {0, kSpriteViewSize + 6.f}, {0, 0}, 0, -1, 1},
         {"one column on screen", {-63, 0}, {0, 0}, 0, -1, 3},
         {"rotated into view about an off-screen corner", {-2, 40}, {1, 0}, 90, -1, 3},
         {"rotated and still off", {-2, 40}, {1, 0}, -90, -1, 1},
-        {"in a batch node moved off screen", {0, 0}, {0, 0}, 0, kSize + 1.f, 1},
+        {"in a batch node moved off screen", {0, 0}, {0, 0}, 0, kSpriteViewSize + 1.f, 1},
         {"in a batch node on screen", {0, 0}, {0, 0}, 0, 32, 3},
     };
     CCTexture2D* mine = quadrantTexture();
@@ -382,10 +383,10 @@ TEST_F(RenderSprites, OffScreenQuadsAreLeftOutWithoutChangingAPixel)
         root->addChild(placed(CCSprite::createWithTexture(mine), 64, 64));
 
         CCQuadBatcher::setCullingEnabled(false);
-        Bitmap everything = render(root);
+        SpriteBitmap everything = render(root);
         EXPECT_EQ(m_draws, 3u);
         CCQuadBatcher::setCullingEnabled(true);
-        Bitmap culled = render(root);
+        SpriteBitmap culled = render(root);
         EXPECT_EQ(m_draws, c.draws);
         EXPECT_TRUE(culled.data() == everything.data());
     }
@@ -403,11 +404,11 @@ TEST_F(RenderSprites, LayerColorBlendsWithSpritesInDrawOrder)
     veil->setPosition(CCPoint(64, 0));
     root->addChild(veil);
 
-    Bitmap frame = render(root);
-    expectAt(frame, 16, 48, kRed);
+    SpriteBitmap frame = render(root);
+    expectAt(frame, 16, 48, kSpriteRed);
     expectAt(frame, 100, 16, {128, 128, 255}, 4);
     expectAt(frame, 100, 100, {128, 128, 128}, 4);
-    expectAt(frame, 16, 100, kBlack);
+    expectAt(frame, 16, 100, kSpriteBlack);
     EXPECT_EQ(m_draws, 3u);
 }
 
@@ -415,7 +416,7 @@ TEST_F(RenderSprites, OpaqueAndWhiteQuadsLookTheSameDrawnTheCheaperWay)
 {
     CCTexture2D* opaque = quadrantTexture();
     ASSERT_TRUE(opaque->isOpaque());
-    Bitmap holed(64, 64);
+    SpriteBitmap holed(64, 64);
     holed.quadrants(0, 0, 64, 64);
     holed.data()[3] = 0; // one clear texel, top left
     auto* translucent = new CCTexture2D();
@@ -429,22 +430,22 @@ TEST_F(RenderSprites, OpaqueAndWhiteQuadsLookTheSameDrawnTheCheaperWay)
         GLubyte opacity;
         ccColor3B color;
         ccBlendFunc blend; // {0, 0}: the sprite's own
-        Rgb red;           // what the red quadrant shows over blue
+        SpriteRgb red;     // what the red quadrant shows over blue
         bool blending, textureOnly;
     };
     const ccBlendFunc own = {0, 0};
     const Case cases[] = {
-        {"opaque, white", opaque, 255, ccWHITE, own, kRed, false, true},
-        {"opaque, tinted", opaque, 255, ccc3(255, 0, 255), own, kRed, false, false},
+        {"opaque, white", opaque, 255, ccWHITE, own, kSpriteRed, false, true},
+        {"opaque, tinted", opaque, 255, ccc3(255, 0, 255), own, kSpriteRed, false, false},
         {"opaque, faded", opaque, 128, ccWHITE, own, {128, 0, 127}, true, false},
         {"opaque, added", opaque, 255, ccWHITE, {GL_ONE, GL_ONE}, {255, 0, 255}, true, true},
-        {"translucent, white", translucent, 255, ccWHITE, own, kRed, true, true},
+        {"translucent, white", translucent, 255, ccWHITE, own, kSpriteRed, true, true},
     };
     CCGLProgram* textureOnly = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTexture);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CCNode* root = CCNode::create();
-        root->addChild(CCLayerColor::create(ccc4(0, 0, 255, 255), kSize, kSize));
+        root->addChild(CCLayerColor::create(ccc4(0, 0, 255, 255), kSpriteViewSize, kSpriteViewSize));
         // Two sprites of one texture: one batch.
         for (float x : {0.f, 64.f}) {
             CCSprite* sprite = placed(CCSprite::createWithTexture(c.texture), x, 0);
@@ -453,7 +454,7 @@ TEST_F(RenderSprites, OpaqueAndWhiteQuadsLookTheSameDrawnTheCheaperWay)
             if (c.blend.src) sprite->setBlendFunc(c.blend);
             root->addChild(sprite);
         }
-        Bitmap frame = render(root);
+        SpriteBitmap frame = render(root);
         EXPECT_EQ(m_draws, 2u);
         expectAt(frame, 16 + 64, 48, c.red, 4);
         EXPECT_EQ(glIsEnabled(GL_BLEND) == GL_TRUE, c.blending);
@@ -481,7 +482,7 @@ TEST_F(RenderSprites, FramesFromFileNamesLoadTheirTextureOnFirstUse)
     CCSprite* sprite = placed(CCSprite::createWithSpriteFrame(frame), 0, 0);
     CCNode* root = CCNode::create();
     root->addChild(sprite);
-    expectQuadrants(render(root), 0, 0, 32, 32, kRed, kGreen, kBlue, kWhite);
+    expectQuadrants(render(root), 0, 0, 32, 32, kSpriteRed, kSpriteGreen, kSpriteBlue, kSpriteWhite);
 
     cache->removeSpriteFramesFromTexture(texture);
     EXPECT_EQ(cache->spriteFrameByName("lazy"), nullptr);
@@ -509,7 +510,7 @@ TEST_F(RenderSprites, QuadsHiddenUnderLaterOpaqueOnesAreLeftOutWithoutChangingAP
         bool coverFirst;           // ... or before it
         bool hidden;
     };
-    const float full = (float)kSize / 64.f;
+    const float full = (float)kSpriteViewSize / 64.f;
     const Case cases[] = {
         {"one opaque picture over the screen", {{0, 0, full, full, 0, true, 255}}, false, true},
         {"two opaque halves", {{0, 0, 1, full, 0, true, 255}, {64, 0, 1, full, 0, true, 255}}, false, true},
@@ -522,7 +523,7 @@ TEST_F(RenderSprites, QuadsHiddenUnderLaterOpaqueOnesAreLeftOutWithoutChangingAP
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CCNode* root = CCNode::create();
-        root->addChild(CCLayerColor::create(ccc4(0, 0, 255, 255), kSize, kSize));
+        root->addChild(CCLayerColor::create(ccc4(0, 0, 255, 255), kSpriteViewSize, kSpriteViewSize));
         CCSprite* under = placed(CCSprite::createWithTexture(translucent), 20, 30);
         if (!c.coverFirst) root->addChild(under);
         for (const Cover& cover : c.covers) {
@@ -539,10 +540,10 @@ TEST_F(RenderSprites, QuadsHiddenUnderLaterOpaqueOnesAreLeftOutWithoutChangingAP
 
         CCQuadBatcher::setOcclusionEnabled(false);
         CCQuadBatcher::setAreaCounting(true);
-        Bitmap everything = render(root);
+        SpriteBitmap everything = render(root);
         double drawnAll = CCQuadBatcher::takeDrawnArea();
         CCQuadBatcher::setOcclusionEnabled(true);
-        Bitmap culled = render(root);
+        SpriteBitmap culled = render(root);
         double drawnCulled = CCQuadBatcher::takeDrawnArea();
         CCQuadBatcher::setAreaCounting(false);
         EXPECT_TRUE(culled.data() == everything.data());
@@ -563,7 +564,7 @@ TEST_F(RenderSprites, DirectorFramesLeaveOutWhatTheFrameBeforeCoveredAndDrawAgai
     clip->addChild(placed(CCSprite::createWithTexture(translucent), 0, 0));
     scene->addChild(clip);
     CCSprite* cover = placed(CCSprite::createWithTexture(opaque), 0, 0);
-    cover->setScale((float)kSize / 64.f);
+    cover->setScale((float)kSpriteViewSize / 64.f);
     scene->addChild(cover);
     // A sprite over the cover, which the cover must not hide.
     scene->addChild(placed(CCSprite::createWithTexture(translucent), 70, 10));
@@ -577,7 +578,7 @@ TEST_F(RenderSprites, DirectorFramesLeaveOutWhatTheFrameBeforeCoveredAndDrawAgai
         *screens = CCQuadBatcher::takeDrawnArea();
         CCQuadBatcher::setAreaCounting(false);
         std::vector<uint8_t> rgba;
-        EXPECT_TRUE(CCEGLView::sharedEGLView()->readPixels(0, 0, kSize, kSize, rgba));
+        EXPECT_TRUE(CCEGLView::sharedEGLView()->readPixels(0, 0, kSpriteViewSize, kSpriteViewSize, rgba));
         return rgba;
     };
     double all = 0, first = 0, next = 0;

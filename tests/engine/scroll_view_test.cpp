@@ -11,7 +11,7 @@ using namespace cocos2d::extension;
 
 namespace {
 
-class RecordingDelegate : public CCScrollViewDelegate {
+class ScrollRecorder : public CCScrollViewDelegate {
 public:
     void scrollViewDidScroll(CCScrollView* view) override { offsets.push_back(view->getContentOffset()); }
     void scrollViewDidZoom(CCScrollView* view) override { ++zooms; }
@@ -45,7 +45,7 @@ protected:
         view->ccTouchEnded(t, nullptr);
     }
 
-    RecordingDelegate delegate;
+    ScrollRecorder delegate;
     CCScrollView* view = nullptr;
 };
 

@@ -32,7 +32,7 @@ CCDictionary* parsePlist(const std::string& xml)
     return CCFileUtils::sharedFileUtils()->createCCDictionaryWithData(xml.data(), xml.size());
 }
 
-void expectRect(const CCRect& r, float x, float y, float w, float h)
+void expectFrameRect(const CCRect& r, float x, float y, float w, float h)
 {
     EXPECT_FLOAT_EQ(r.origin.x, x);
     EXPECT_FLOAT_EQ(r.origin.y, y);
@@ -102,8 +102,9 @@ TEST_F(SpriteFrameCacheTest, ParsesEachSheetFormat)
         dict->release();
         CCSpriteFrame* frame = cache()->spriteFrameByName("f.png");
         ASSERT_NE(frame, nullptr);
-        expectRect(frame->getRect(), c.rect.origin.x, c.rect.origin.y, c.rect.size.width, c.rect.size.height);
-        expectRect(frame->getRectInPixels(), c.rect.origin.x, c.rect.origin.y, c.rect.size.width, c.rect.size.height);
+        expectFrameRect(frame->getRect(), c.rect.origin.x, c.rect.origin.y, c.rect.size.width, c.rect.size.height);
+        expectFrameRect(frame->getRectInPixels(), c.rect.origin.x, c.rect.origin.y, c.rect.size.width,
+                        c.rect.size.height);
         EXPECT_EQ(frame->isRotated(), c.rotated);
         EXPECT_TRUE(frame->getOffset().equals(c.offset));
         EXPECT_TRUE(frame->getOffsetInPixels().equals(c.offset));
@@ -266,7 +267,7 @@ TEST(SpriteGeometry, DisplayFrameDescribesWhatIsShown)
         = CCSpriteFrame::createWithTexture(nullptr, CCRect(5, 6, 20, 10), true, CCPoint(1, 2), CCSize(24, 16));
     CCSprite* sprite = CCSprite::createWithSpriteFrame(frame);
     CCSpriteFrame* shown = sprite->displayFrame();
-    expectRect(shown->getRect(), 5, 6, 20, 10);
+    expectFrameRect(shown->getRect(), 5, 6, 20, 10);
     EXPECT_TRUE(shown->isRotated());
     EXPECT_TRUE(shown->getOffset().equals(CCPoint(1, 2)));
     EXPECT_TRUE(shown->getOriginalSize().equals(CCSize(24, 16)));

@@ -34,7 +34,7 @@ constexpr int kLevel = 4;
 
 using Friend = FriendScores::Friend;
 
-bool sameColour(const ccColor3B& a, const ccColor3B& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
+bool sameRankColour(const ccColor3B& a, const ccColor3B& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
 
 std::vector<std::string> namesOf(CCArray* entries)
 {
@@ -175,7 +175,7 @@ TEST_F(FriendRanking, RowsShowRankHeadNameAndAYellowBestScore)
     EXPECT_EQ(text(PKRankingItem::kTagRank), "1");
     EXPECT_EQ(text(PKRankingItem::kTagName), "Ann");
     EXPECT_EQ(text(PKRankingItem::kTagScore), "500");
-    EXPECT_TRUE(sameColour(colour(), PKRankingItem::kFirstScoreColour));
+    EXPECT_TRUE(sameRankColour(colour(), PKRankingItem::kFirstScoreColour));
     auto* head = dynamic_cast<PKHeadNode*>(row->getChildByTag(PKRankingItem::kTagHead));
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(head->getUserId(), "f0");
@@ -200,7 +200,7 @@ TEST_F(FriendRanking, RowsShowRankHeadNameAndAYellowBestScore)
     EXPECT_EQ(text(PKRankingItem::kTagRank), "3");
     EXPECT_EQ(text(PKRankingItem::kTagName), m_me);
     EXPECT_EQ(text(PKRankingItem::kTagScore), "120");
-    EXPECT_TRUE(sameColour(colour(), ccWHITE));
+    EXPECT_TRUE(sameRankColour(colour(), ccWHITE));
     head = dynamic_cast<PKHeadNode*>(row->getChildByTag(PKRankingItem::kTagHead));
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(head->getUserId(), "me");

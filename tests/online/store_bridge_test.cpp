@@ -18,16 +18,16 @@ namespace {
 
 const char* const kGems55 = "com.corvandel.kitchen.gems55";
 
-class NotificationLog : public CCObject {
+class StoreNotices : public CCObject {
 public:
-    explicit NotificationLog(std::vector<std::string> names) : m_names(std::move(names))
+    explicit StoreNotices(std::vector<std::string> names) : m_names(std::move(names))
     {
         for (const std::string& name : m_names) {
             CCNotificationCenter::sharedNotificationCenter()->addObserver(
-                this, callfuncO_selector(NotificationLog::onNotification), name.c_str(), nullptr);
+                this, callfuncO_selector(StoreNotices::onNotification), name.c_str(), nullptr);
         }
     }
-    ~NotificationLog() override { CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(this); }
+    ~StoreNotices() override { CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(this); }
     void onNotification(CCObject* object)
     {
         if (auto* text = dynamic_cast<CCString*>(object))
@@ -101,7 +101,7 @@ TEST_F(StoreBridgeTest, ProductsMakeTheCatalogueOnlyWhenEveryOneIsKnown)
 {
     REQUIRE_CONTENT();
     m_store->knownProducts.erase("com.corvandel.kitchen.coins2000");
-    NotificationLog ready({"iap_products_ready"});
+    StoreNotices ready({"iap_products_ready"});
     start();
     ASSERT_EQ(1u, m_store->productRequests.size());
     m_store->respondToProducts();
@@ -146,7 +146,7 @@ TEST_F(StoreBridgeTest, EachTransactionStateEndsAsTheStoreAndThePlayerExpect)
         restart();
         m_view.states.clear();
         int before = cash();
-        NotificationLog restore({"iap_product_need_restore"});
+        StoreNotices restore({"iap_product_need_restore"});
         m_store->deliver("t-" + std::to_string(static_cast<int>(c.state)), kGems55, c.state);
         flush();
         EXPECT_EQ(before + c.gems, cash());

@@ -16,7 +16,7 @@ using namespace cocos2d;
 
 namespace {
 
-constexpr uint32_t kSeed = 3;
+constexpr uint32_t kLevelThreeSeed = 3;
 
 class LevelThreeScenario : public CampaignLevelTest {
 protected:
@@ -47,7 +47,7 @@ protected:
 
 TEST_F(LevelThreeScenario, TheAutomaticPlayerWinsTheLevel)
 {
-    LevelOutcome outcome = playLevel(PKDataManager::kMapMain, 3, kSeed, 25.f, "level3_playing.png");
+    LevelOutcome outcome = playLevel(PKDataManager::kMapMain, 3, kLevelThreeSeed, 25.f, "level3_playing.png");
     ASSERT_TRUE(outcome.played) << "the level ended in its win or fail dialog";
     PKGamingScene* screen = runningPlayScreen();
     ASSERT_NE(nullptr, screen);
@@ -128,7 +128,7 @@ TEST_F(LevelThreeScenario, APracticeOfOneOfItsDishes)
     EXPECT_EQ(nullptr, dialogOn<PKGameInfoDialog>(screen)) << "practice starts at once";
     PKDataManager* data = PKDataManager::getInstance();
     const int practised = data->getAchievementInt(dish.c_str());
-    AutoPlayer player = playerFor(screen, kSeed);
+    AutoPlayer player = playerFor(screen, kLevelThreeSeed);
     screen->setVisible(false);
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(round);

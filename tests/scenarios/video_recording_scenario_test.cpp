@@ -26,7 +26,7 @@ using namespace cocos2d;
 
 namespace {
 
-constexpr uint32_t kSeed = 3;
+constexpr uint32_t kRecordingSeed = 3;
 
 struct Picture {
     int width = 0;
@@ -117,9 +117,9 @@ protected:
 
 TEST_F(VideoRecordingScenario, ADemoLevelIsRecordedFromItsStartToItsWin)
 {
-    PKSeededRandomSource random(kSeed);
+    PKSeededRandomSource random(kRecordingSeed);
     SharedRandom scope(&random);
-    std::srand(kSeed);
+    std::srand(kRecordingSeed);
     PKLevelData* record = PKLevelDatabase::getInstance()->getLevelData(3, PKDataManager::kMapMain);
     ASSERT_NE(nullptr, record);
     record->type = PKLevelData::kTypeDemo;
@@ -142,7 +142,7 @@ TEST_F(VideoRecordingScenario, ADemoLevelIsRecordedFromItsStartToItsWin)
     PKGamingScene* screen = enterLevel(PKDataManager::kMapMain, 3, record);
     ASSERT_NE(nullptr, screen);
 
-    AutoPlayer player = playerFor(screen, kSeed);
+    AutoPlayer player = playerFor(screen, kRecordingSeed);
     for (int frame = 0; frame < 60 * 120 && player.levelEnd() == AutoPlayer::LevelEnd::None; frame += 4) {
         runFrames(4);
         player.step();

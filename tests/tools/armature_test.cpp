@@ -11,7 +11,7 @@ using namespace tools;
 namespace {
 
 // A built sheet "chef0.plist" with two images of known untrimmed sizes.
-void writeSheet(const ToolsTempDir& tmp)
+void writeArmatureSheet(const ToolsTempDir& tmp)
 {
     Image body(64, 80), hat(30, 20);
     body.setRgba(10, 10, 0xFF0000FF);
@@ -45,7 +45,7 @@ std::string armature(const std::string& boneExtra, const std::string& textureDat
 TEST(ArmatureBuilderTest, FillsTextureDataFromTheSheet)
 {
     ToolsTempDir tmp;
-    writeSheet(tmp);
+    writeArmatureSheet(tmp);
     std::string source = tmp.write("chef.ExportJson", armature("", R"({ "name": "chef_hat", "pX": 0.5, "pY": 0.1 })"));
     Diagnostics diag;
     ASSERT_TRUE(ArmatureBuilder::build(source, tmp / "out/chef.ExportJson", diag)) << allMessages(diag);
@@ -84,7 +84,7 @@ TEST(ArmatureBuilderTest, ReportsBrokenArmatures)
     };
     for (const auto& c : cases) {
         ToolsTempDir tmp;
-        writeSheet(tmp);
+        writeArmatureSheet(tmp);
         std::string source
             = tmp.write("chef.ExportJson",
                         c.timing.empty() ? armature(c.bones, c.textures) : armature(c.bones, c.textures, c.timing));

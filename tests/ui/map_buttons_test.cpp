@@ -13,7 +13,7 @@ namespace {
 class LevelButtons : public MapFixture {};
 
 // A target that counts clicks.
-struct Clicks : CCObject {
+struct ButtonClicks : CCObject {
     int count = 0;
     void onClick(CCObject*) { ++count; }
 };
@@ -129,12 +129,12 @@ TEST_F(LevelButtons, ChristmasPoolsUseTheChristmasStars)
 TEST_F(LevelButtons, ARecycledButtonCannotClickForItsOldLevel)
 {
     setProgress(10);
-    Clicks clicks;
+    ButtonClicks clicks;
     PKLevelBtnPool* pool = PKLevelBtnPool::create();
     pool->retain();
     PKButtonLayer* layer = PKButtonLayer::create(0, true);
     CCDirector::sharedDirector()->getRunningScene()->addChild(layer);
-    PKLevelButton* b = pool->getButton(3, &clicks, menu_selector(Clicks::onClick), true);
+    PKLevelButton* b = pool->getButton(3, &clicks, menu_selector(ButtonClicks::onClick), true);
     b->setPosition(ccp(200, 200));
     layer->addChild(b, 0, 3);
     runFrames(1);

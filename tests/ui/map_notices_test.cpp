@@ -77,7 +77,7 @@ protected:
 };
 
 // Keeps the values of the posts of one notification.
-struct Recorder : CCObject {
+struct NoticeRecorder : CCObject {
     std::vector<int> values; // -1 for a post without an integer
     std::function<void()> onPost;
     void record(CCObject* object)
@@ -88,10 +88,10 @@ struct Recorder : CCObject {
     }
     void watch(const char* name)
     {
-        CCNotificationCenter::sharedNotificationCenter()->addObserver(this, callfuncO_selector(Recorder::record), name,
-                                                                      nullptr);
+        CCNotificationCenter::sharedNotificationCenter()->addObserver(this, callfuncO_selector(NoticeRecorder::record),
+                                                                      name, nullptr);
     }
-    ~Recorder() override { CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(this); }
+    ~NoticeRecorder() override { CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(this); }
 };
 
 const char* captionOf(PKBaseButton* button)
@@ -126,7 +126,7 @@ TEST_F(MapNotices, PlayPostsWhileThePanelIsStillUpThenThePanelGoes)
     PKMainDialog* panel = show(PKMainDialog::create(nullptr));
     ASSERT_NE(panel, nullptr);
     panel->retain();
-    Recorder left;
+    NoticeRecorder left;
     bool upWhilePosted = false;
     left.onPost = [&] { upWhilePosted = inScene(panel); };
     left.watch(PKMainDialog::kNotificationLeft);
@@ -156,7 +156,7 @@ TEST_F(MapNotices, TitlePanelLogsOutWhenThePlayerLoggedInBehindIt)
     PKMainDialog* panel = show(PKMainDialog::create(nullptr));
     ASSERT_NE(panel, nullptr);
     logIn("100001");
-    Recorder logout;
+    NoticeRecorder logout;
     logout.watch("cvsns_event_logout");
     tapOn(panel->getLoginButton());
     runFrames(2);
@@ -318,7 +318,7 @@ TEST_F(MapNotices, RateReviewOpensTheReviewPagePostsOnceAndCloses)
         show(dialog);
         dialog->retain();
         EXPECT_EQ(PKKeyHandler::getInstance()->getDialogCount(), 0) << "the back key does not close it";
-        Recorder rate;
+        NoticeRecorder rate;
         rate.watch(PKRateDialog::kNotificationGotoRate);
         size_t opened = m_shell->openedUrls().size();
         tapOn(dialog->getButtons()->getChildByTag(button));

@@ -19,14 +19,14 @@ using namespace cocos2d;
 
 namespace {
 
-struct ScreenClass {
+struct BarScreenClass {
     int width;
     int height;
     const char* folder;
     float scale; // getScreenScaleFactor
 };
 
-class PlayMoneyBar : public PlayScreenTest, public ::testing::WithParamInterface<ScreenClass> {
+class PlayMoneyBar : public PlayScreenTest, public ::testing::WithParamInterface<BarScreenClass> {
 protected:
     HeadlessRunner::Options options() const override
     {
@@ -214,10 +214,10 @@ TEST_P(PlayMoneyBar, CountsFollowTheRefreshNotificationsAndIconsFlyFromTheBar)
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreenClasses, PlayMoneyBar,
-                         ::testing::Values(ScreenClass {1280, 720, "1280x720", 1.f},
-                                           ScreenClass {1024, 768, "1024x768", 0.8f},
-                                           ScreenClass {960, 640, "960x640", 0.75f}),
-                         [](const ::testing::TestParamInfo<ScreenClass>& info) {
+                         ::testing::Values(BarScreenClass {1280, 720, "1280x720", 1.f},
+                                           BarScreenClass {1024, 768, "1024x768", 0.8f},
+                                           BarScreenClass {960, 640, "960x640", 0.75f}),
+                         [](const ::testing::TestParamInfo<BarScreenClass>& info) {
                              return std::string("Screen") + std::to_string(info.param.width) + "x"
                                  + std::to_string(info.param.height);
                          });

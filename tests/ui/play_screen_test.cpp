@@ -273,7 +273,7 @@ TEST_F(PlayScreenTest, ContinueDialogSaysWhatIsMissing)
 }
 
 // Records the continue answers.
-struct Answers : CCObject {
+struct DialogAnswers : CCObject {
     std::vector<bool> answers;
     void answer(CCObject* choice)
     {
@@ -287,12 +287,12 @@ TEST_F(PlayScreenTest, ContinueBackKeyRefusesAndOpensNoPauseDialog)
     PKGamingScene* screen = open(makeLevel());
     ASSERT_NE(nullptr, screen);
     PKGameControl* hud = hudOf(screen);
-    Answers answers;
+    DialogAnswers answers;
     PKGameResultInfo* result = PKGameResultInfo::create();
     result->levelType = 3;
     result->firstStarScore = 75;
     PKContinueDialog* dialog = PKContinueDialog::create(screen, result);
-    dialog->setCallback(&answers, callfuncO_selector(Answers::answer));
+    dialog->setCallback(&answers, callfuncO_selector(DialogAnswers::answer));
     dialog->retain();
     screen->addHudNode(dialog);
     runFrames(40);
@@ -309,13 +309,13 @@ TEST_F(PlayScreenTest, ContinueCostsSixGemsAndAnswersOnceTheGemHasFlown)
     PKGamingScene* screen = open(makeLevel());
     ASSERT_NE(nullptr, screen);
     PKDataManager* data = PKDataManager::getInstance();
-    Answers answers;
+    DialogAnswers answers;
     auto offer = [&]() {
         PKGameResultInfo* result = PKGameResultInfo::create();
         result->levelType = 3;
         result->firstStarScore = 75;
         PKContinueDialog* dialog = PKContinueDialog::create(screen, result);
-        dialog->setCallback(&answers, callfuncO_selector(Answers::answer));
+        dialog->setCallback(&answers, callfuncO_selector(DialogAnswers::answer));
         screen->addHudNode(dialog);
         runFrames(40);
         return dialog;

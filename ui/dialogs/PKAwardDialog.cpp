@@ -37,13 +37,13 @@ using namespace cocos2d::extension;
 
 namespace {
 
-const char* const kLayout = "uiPanels/AwardDialog.ExportJson";
+const char* const kAwardDialogLayout = "uiPanels/AwardDialog.ExportJson";
 const char* const kWheelLayout = "effects/luckSpin/LuckSpin.ExportJson";
 const char* const kWheelFrames = "effects/luckSpin/luckSpinTexture.plist";
 const char* const kPointerFile = "effects/luckSpin/awardPoint.ExportJson";
 const char* const kLightFile = "effects/luckSpin/awardLight.ExportJson";
 constexpr float kSectorRadius = 150.f;
-constexpr size_t kMaterialPrizes = 5;
+constexpr size_t kAwardMaterialPrizes = 5;
 const PKRewardItem kFixedPrizes[]
     = {{6001, 1000}, {6001, 2500}, {6001, 5000}, {6001, 9999}, {6002, 1}, {6002, 2}, {6002, 3}};
 
@@ -130,11 +130,11 @@ std::vector<PKRewardItem> PKAwardDialog::buildPrizeList()
     int last = 0;
     prizeLevels(PKDataManager::getInstance()->getOpenLevel(), PKLevelDatabase::getInstance()->getMaxLevel(), first,
                 last);
-    std::vector<int> materials = PKRewardCredit::mostUsedMaterials(first, last, kMaterialPrizes);
+    std::vector<int> materials = PKRewardCredit::mostUsedMaterials(first, last, kAwardMaterialPrizes);
     // Levels around the player without enough premium materials: those of every level up to
     // there, then coins.
-    for (int id : PKRewardCredit::mostUsedMaterials(1, last, kMaterialPrizes)) {
-        if (materials.size() >= kMaterialPrizes) break;
+    for (int id : PKRewardCredit::mostUsedMaterials(1, last, kAwardMaterialPrizes)) {
+        if (materials.size() >= kAwardMaterialPrizes) break;
         if (std::find(materials.begin(), materials.end(), id) == materials.end()) materials.push_back(id);
     }
     for (int id : materials) prizes.push_back({id, 1});
@@ -151,7 +151,7 @@ bool PKAwardDialog::init()
     m_pendingSpin = data->isSpinPending();
 
     m_content = PKWidgetLayout::addCentredContent(this);
-    PKPanelLayout layout(kLayout, this);
+    PKPanelLayout layout(kAwardDialogLayout, this);
     layout.moveAll(m_content);
 
     if (CCNode* board = m_content->getChildByTag(kTagLabelBoard)) {

@@ -34,14 +34,14 @@ using namespace cocos2d::extension;
 
 namespace {
 
-const char* const kLayout = "uiPanels/MovieDialog.ExportJson";
-const char* const kMysteryFile = "effects/mystery/mystery.ExportJson";
-const char* const kVideoDismissed = "cvads_video_dismissed";
-const char* const kVideoRewarded = "cvads_video_rewarded";
+const char* const kMovieDialogLayout = "uiPanels/MovieDialog.ExportJson";
+const char* const kMysteryEffectFile = "effects/mystery/mystery.ExportJson";
+const char* const kMovieVideoDismissed = "cvads_video_dismissed";
+const char* const kMovieVideoRewarded = "cvads_video_rewarded";
 constexpr PKRewardItem kDefaultReward {6002, 1};
 constexpr PKRewardItem kCoinPrize {6001, 1000};
 constexpr int kCoinPrizes = 4;
-constexpr int kMaterialPrizes = 6;
+constexpr int kMovieMaterialPrizes = 6;
 constexpr float kRowY = -20.f;
 constexpr float kMessageScale = 0.8f;
 
@@ -105,7 +105,7 @@ bool PKMovieDialog::init()
     m_count = viewsToday();
 
     m_content = PKWidgetLayout::addCentredContent(this);
-    PKPanelLayout layout(kLayout, this);
+    PKPanelLayout layout(kMovieDialogLayout, this);
     layout.moveAll(m_content);
 
     CCLabelTTF* title = PKLabelFactory::createTitleLabel(getLocalizedString("movie_title"), 54);
@@ -146,8 +146,8 @@ bool PKMovieDialog::init()
 
     showFromTop();
     CCNotificationCenter* center = CCNotificationCenter::sharedNotificationCenter();
-    center->addObserver(this, callfuncO_selector(PKMovieDialog::onVideoDismissed), kVideoDismissed, nullptr);
-    center->addObserver(this, callfuncO_selector(PKMovieDialog::onVideoRewarded), kVideoRewarded, nullptr);
+    center->addObserver(this, callfuncO_selector(PKMovieDialog::onVideoDismissed), kMovieVideoDismissed, nullptr);
+    center->addObserver(this, callfuncO_selector(PKMovieDialog::onVideoRewarded), kMovieVideoRewarded, nullptr);
     return true;
 }
 
@@ -207,9 +207,9 @@ void PKMovieDialog::fillOfferRow()
         layOutRow({gem, amount});
         return;
     }
-    CCArmatureDataManager::sharedArmatureDataManager()->addArmatureFileInfo(kMysteryFile);
-    PKArmatureFileRegistry::addFile(kMysteryFile);
-    CCArmature* mystery = CCArmature::create(getFileBaseName(kMysteryFile).c_str());
+    CCArmatureDataManager::sharedArmatureDataManager()->addArmatureFileInfo(kMysteryEffectFile);
+    PKArmatureFileRegistry::addFile(kMysteryEffectFile);
+    CCArmature* mystery = CCArmature::create(getFileBaseName(kMysteryEffectFile).c_str());
     if (!mystery) {
         layOutRow({gem, amount});
         return;
@@ -332,7 +332,7 @@ void PKMovieDialog::buildRewardList()
     int first = 1;
     int last = 0;
     prizeLevels(data->getOpenLevel(), PKLevelDatabase::getInstance()->getMaxLevel(), first, last);
-    for (int id : PKRewardCredit::mostUsedMaterials(first, last, kMaterialPrizes)) m_rewardList.push_back({id, 1});
+    for (int id : PKRewardCredit::mostUsedMaterials(first, last, kMovieMaterialPrizes)) m_rewardList.push_back({id, 1});
     for (int i = 0; i < kCoinPrizes; ++i) m_rewardList.push_back(kCoinPrize);
     if (PKEnergyManager::getInstance()->getEnergy() <= 4) m_rewardList.push_back({6003, 1});
     PKRewardCredit::shuffle(m_rewardList);

@@ -39,16 +39,19 @@ int PKShareDialog::currentKind = 0;
 
 namespace {
 
-const char* const kLayout = "uiPanels/ShareDialog.ExportJson";
+const char* const kShareDialogLayout = "uiPanels/ShareDialog.ExportJson";
 const char* const kRankingLayout = "uiPanels/VelmoraRanking.ExportJson";
 const char* const kRotateEffectFile = "effects/rotateEffect/rotateEffect.ExportJson";
 const char* const kPublishStory = "cvsns_event_publish_story";
 const char* const kRefreshMoney = "event_refreshMoney";
 const char* const kEpisodeDone = "ShareEvent_upgradeComplete";
 
-std::string text(const char* key) { return getLocalizedString(key); }
+std::string localized(const char* key) { return getLocalizedString(key); }
 
-void post(const char* name) { CCNotificationCenter::sharedNotificationCenter()->postNotification(name, nullptr); }
+void postShareNotice(const char* name)
+{
+    CCNotificationCenter::sharedNotificationCenter()->postNotification(name, nullptr);
+}
 
 } // namespace
 
@@ -66,7 +69,7 @@ std::string PKShareDialog::mapKey(const char* key, int mapType)
 
 std::string PKShareDialog::passedFriendsCaption(int level, int friendCount, int mapType)
 {
-    std::string word = text(friendCount > 1 ? "gInfo_friends" : "gInfo_friend");
+    std::string word = localized(friendCount > 1 ? "gInfo_friends" : "gInfo_friend");
     std::string key = mapKey("gInfo_beat_friends", mapType);
     std::string l = std::to_string(level);
     std::string n = std::to_string(friendCount);
@@ -157,7 +160,7 @@ bool PKShareDialog::init()
 {
     if (!initDialog(0)) return false;
     m_content = PKWidgetLayout::addCentredContent(this);
-    PKPanelLayout layout(kLayout, this);
+    PKPanelLayout layout(kShareDialogLayout, this);
     layout.moveAll(m_content);
 
     m_titleLabel = PKLabelFactory::createTitleLabel("Share", 54);
@@ -186,7 +189,7 @@ void PKShareDialog::setKind(int kind, const char* titleKey, float titleScale)
 {
     currentKind = kind;
     m_kind = kind;
-    m_title = text(titleKey);
+    m_title = localized(titleKey);
     if (m_titleLabel) {
         m_titleLabel->setString(m_title.c_str());
         m_titleLabel->setScale(titleScale);
@@ -244,7 +247,7 @@ bool PKShareDialog::initUpgrade(int wareId)
     }
     setDisplayText(getLocalizedStringWithValues("share_upgrade_show", {name, level}));
     m_shareText = getLocalizedStringWithValues("share_upgrade_send", {name, level});
-    m_shareTitle = text("share_upgrade_send_title");
+    m_shareTitle = localized("share_upgrade_send_title");
     return true;
 }
 
@@ -326,7 +329,7 @@ bool PKShareDialog::initThreeStars(int level, int score)
     std::string s = std::to_string(score);
     setDisplayText(getLocalizedStringWithValues(mapKey("share_3Stars_show", 0).c_str(), {l, s}));
     m_shareText = getLocalizedStringWithValues(mapKey("share_3Stars_send", 0).c_str(), {l, s});
-    m_shareTitle = text("share_3Stars_send_title");
+    m_shareTitle = localized("share_3Stars_send_title");
     return true;
 }
 
@@ -350,7 +353,7 @@ bool PKShareDialog::initNewRecord(int level, int score)
     };
     setDisplayText(fill("share_newRecord_show"), getGameLanguage() == kGameLanguagePortuguese ? 0.9f : 1.0f);
     m_shareText = fill("share_newRecord_send");
-    m_shareTitle = text("share_newRecord_send_title");
+    m_shareTitle = localized("share_newRecord_send_title");
     return true;
 }
 
@@ -369,7 +372,7 @@ bool PKShareDialog::initUnlockEpisode(int level)
     std::string l = std::to_string(level);
     setDisplayText(getLocalizedStringWithValues(mapKey("share_UnlockEpisode_show", 0).c_str(), {l}));
     m_shareText = getLocalizedStringWithValues(mapKey("share_UnlockEpisode_send", 0).c_str(), {l});
-    m_shareTitle = text("share_UnlockEpisode_send_title");
+    m_shareTitle = localized("share_UnlockEpisode_send_title");
     return true;
 }
 
@@ -397,7 +400,7 @@ void PKShareDialog::onButton(CCObject* sender)
     }
     if (button->getTag() != kTagShare) return;
     CVSNSController* social = CVSNSController::getInstance();
-    std::string game = text("game_name");
+    std::string game = localized("game_name");
     if (m_kind != SHARE_PASS_FRIEND) {
         social->shareLink(game.c_str(), m_shareText.c_str(), m_shareTitle.c_str(), nullptr);
         return;
@@ -440,8 +443,8 @@ void PKShareDialog::onPublishStory(CCObject* ok)
 
 void PKShareDialog::onRewardsClosed()
 {
-    post(kRefreshMoney);
-    if (m_kind == SHARE_UNLOCK_EPISODE) post(kEpisodeDone);
+    postShareNotice(kRefreshMoney);
+    if (m_kind == SHARE_UNLOCK_EPISODE) postShareNotice(kEpisodeDone);
     if (m_heldForBonus) {
         m_heldForBonus = false;
         release(); // may delete this dialog: nothing after it
@@ -450,8 +453,8 @@ void PKShareDialog::onRewardsClosed()
 
 void PKShareDialog::postEpisodeDone()
 {
-    post(kRefreshMoney);
-    post(kEpisodeDone);
+    postShareNotice(kRefreshMoney);
+    postShareNotice(kEpisodeDone);
 }
 
 void PKShareDialog::hideToTop()

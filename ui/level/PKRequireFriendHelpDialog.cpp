@@ -21,7 +21,7 @@ using namespace cocos2d;
 
 namespace {
 
-const char* const kMessageSent = "nw_message_sent";
+const char* const kHelpMessageSent = "nw_message_sent";
 
 } // namespace
 
@@ -29,7 +29,7 @@ PKRequireFriendHelpDialog* PKRequireFriendHelpDialog::create(PKDialogDelegate* d
 {
     auto* dialog = new PKRequireFriendHelpDialog(delegate);
     CCNotificationCenter::sharedNotificationCenter()->addObserver(
-        dialog, callfuncO_selector(PKRequireFriendHelpDialog::onMessageSent), kMessageSent, nullptr);
+        dialog, callfuncO_selector(PKRequireFriendHelpDialog::onMessageSent), kHelpMessageSent, nullptr);
     if (!dialog->init(barrier)) {
         delete dialog;
         return nullptr;
@@ -40,7 +40,7 @@ PKRequireFriendHelpDialog* PKRequireFriendHelpDialog::create(PKDialogDelegate* d
 
 PKRequireFriendHelpDialog::~PKRequireFriendHelpDialog()
 {
-    CCNotificationCenter::sharedNotificationCenter()->removeObserver(this, kMessageSent);
+    CCNotificationCenter::sharedNotificationCenter()->removeObserver(this, kHelpMessageSent);
 }
 
 CCNode* PKRequireFriendHelpDialog::getButtons() const { return getContentNode()->getChildByTag(kTagButtons); }

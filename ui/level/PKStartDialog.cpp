@@ -45,7 +45,7 @@ using namespace cocos2d::extension;
 
 namespace {
 
-const char* const kLayoutFile = "uiPanels/LevelInfoPage.ExportJson";
+const char* const kStartDialogLayout = "uiPanels/LevelInfoPage.ExportJson";
 const char* const kPremiumGuide = "BuyOrganicMaterial";
 constexpr int kAddEnergyZ = 10;
 constexpr int kPurchaseZ = 4;
@@ -67,7 +67,7 @@ PKStartDialog::FriendsPageMaker& friendsPageMaker()
 CCSize windowSize() { return CCDirector::sharedDirector()->getWinSize(); }
 
 // The icon fitted into its placeholder (its size times its scale).
-float fitScale(CCNode* icon, const CCSize& box)
+float iconFitScale(CCNode* icon, const CCSize& box)
 {
     const CCSize& size = icon->getContentSize();
     if (size.width <= 0 || size.height <= 0) return 1.f;
@@ -203,7 +203,7 @@ std::string PKStartDialog::limitText(int levelType, int limit)
 void PKStartDialog::buildLevelPage()
 {
     if (!m_levelPage) return;
-    PKPanelLayout layout(kLayoutFile, nullptr);
+    PKPanelLayout layout(kStartDialogLayout, nullptr);
     PKDataManager* data = PKDataManager::getInstance();
     const int language = getGameLanguage();
     const bool christmas = m_mapType == PKDataManager::kMapChristmas;
@@ -405,11 +405,11 @@ void PKStartDialog::addGoalLine(int stars, const CCPoint& place, int zOrder, flo
 
 void PKStartDialog::addRow(CCNode* icon, const std::string& text, int iconPlace, int textPlace)
 {
-    PKPanelLayout layout(kLayoutFile, nullptr);
+    PKPanelLayout layout(kStartDialogLayout, nullptr);
     if (icon) {
         if (Widget* place = layout.widget(iconPlace)) {
             CCSize box = place->getContentSize();
-            icon->setScale(fitScale(icon, CCSize(box.width * place->getScale(), box.height * place->getScale())));
+            icon->setScale(iconFitScale(icon, CCSize(box.width * place->getScale(), box.height * place->getScale())));
             icon->setPosition(place->getPosition());
             m_levelPage->addChild(icon, place->getZOrder(), iconPlace);
         }

@@ -12,7 +12,7 @@ using namespace cocos2d::extension;
 
 namespace {
 
-void post(const char* name) { CCNotificationCenter::sharedNotificationCenter()->postNotification(name); }
+void postCarrierNotice(const char* name) { CCNotificationCenter::sharedNotificationCenter()->postNotification(name); }
 
 } // namespace
 
@@ -59,7 +59,7 @@ void PKHeadCarrier::transport(CCNode* headNode)
 
 void PKHeadCarrier::onHeadTaken()
 {
-    post("TransportEvent_Start");
+    postCarrierNotice("TransportEvent_Start");
     CCAction* carry
         = CCSequence::create(CCMoveTo::create(kCarryTime, m_info->carryPoint),
                              CCCallFunc::create(this, callfunc_selector(PKHeadCarrier::onCarried)), nullptr);
@@ -87,7 +87,7 @@ void PKHeadCarrier::onCarried()
 void PKHeadCarrier::onHeadLanded()
 {
     m_transporting = false;
-    post("TransportEvent_Reach");
+    postCarrierNotice("TransportEvent_Reach");
     CCFiniteTimeAction* leave = CCMoveTo::create(kLeaveTime, m_info->exitPoint);
     CCFiniteTimeAction* done = CCCallFunc::create(this, callfunc_selector(PKHeadCarrier::onLeft));
     if (m_armature) {
@@ -107,7 +107,7 @@ void PKHeadCarrier::finish()
 {
     if (m_finished) return;
     m_finished = true;
-    post("TransportEvent_Remove");
+    postCarrierNotice("TransportEvent_Remove");
 }
 
 void PKHeadCarrier::onExit()

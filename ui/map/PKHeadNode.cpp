@@ -20,7 +20,7 @@ const char* const kMask = "headBoardMask.png";
 const char* const kGloss = "headBoardEffect.png";
 const char* const kSelfDefault = "headDefault.png";
 const char* const kFriendDefault = "snsHeadDefault.png";
-const char* const kProfileReady = "cvsns_event_profile_ready";
+const char* const kHeadProfileReady = "cvsns_event_profile_ready";
 
 CCSprite* frameSprite(const char* frame)
 {
@@ -148,12 +148,12 @@ void PKHeadNode::onEnter()
 {
     PKDisplayNode::onEnter();
     CCNotificationCenter::sharedNotificationCenter()->addObserver(this, callfuncO_selector(PKHeadNode::onProfileReady),
-                                                                  kProfileReady, nullptr);
+                                                                  kHeadProfileReady, nullptr);
 }
 
 void PKHeadNode::onExit()
 {
-    CCNotificationCenter::sharedNotificationCenter()->removeObserver(this, kProfileReady);
+    CCNotificationCenter::sharedNotificationCenter()->removeObserver(this, kHeadProfileReady);
     PKDisplayNode::onExit();
 }
 

@@ -27,7 +27,7 @@ struct StarSlot {
     float rotation;
     float scale;
 };
-const StarSlot kSlots[PKLevelButton::kStarSlots] = {
+const StarSlot kStarPlaces[PKLevelButton::kStarSlots] = {
     {CCPoint(-35, 45), -15.f, 0.7f},
     {CCPoint(0, 60), 0.f, 0.9f},
     {CCPoint(35, 45), 15.f, 0.7f},
@@ -67,7 +67,7 @@ bool PKLevelButton::initStars()
     const char* filled = christmas ? "mapStar_chris.png" : "mapStar.png";
     const char* empty = christmas ? "mapStar_g_chris.png" : "mapStar_g.png";
     for (int i = 0; i < kStarSlots; ++i) {
-        const StarSlot& slot = kSlots[i];
+        const StarSlot& slot = kStarPlaces[i];
         if (PKSprite* star = PKSprite::createWithSpriteFrameName(empty)) {
             star->setPosition(slot.position);
             star->setRotation(slot.rotation);

@@ -56,7 +56,7 @@ namespace {
 const char* const kTransportStart = "TransportEvent_Start";
 const char* const kTransportReach = "TransportEvent_Reach";
 const char* const kTransportRemove = "TransportEvent_Remove";
-const char* const kPromotionsFetched = "evt_cvws_ap_fetched";
+const char* const kMapPromotionsFetched = "evt_cvws_ap_fetched";
 const char* const kShareUpgradeComplete = "ShareEvent_upgradeComplete";
 constexpr int kUnlockDialogZ = 1000;
 constexpr int kShareDialogZ = 80;
@@ -233,7 +233,7 @@ void PKMap::onEnter()
     }
     m_lastOffset = focusOffset();
     m_scrollView->setContentOffset(ccp(0.f, m_lastOffset), false);
-    center->addObserver(this, callfuncO_selector(PKMap::onPromotionsFetched), kPromotionsFetched, nullptr);
+    center->addObserver(this, callfuncO_selector(PKMap::onPromotionsFetched), kMapPromotionsFetched, nullptr);
     updateParts();
     center->postNotification("MapEvent_entered");
 }
@@ -245,7 +245,7 @@ void PKMap::onExit()
     center->removeObserver(this, kTransportStart);
     center->removeObserver(this, kTransportReach);
     center->removeObserver(this, kTransportRemove);
-    center->removeObserver(this, kPromotionsFetched);
+    center->removeObserver(this, kMapPromotionsFetched);
 }
 
 void PKMap::queueResources()

@@ -54,7 +54,7 @@ const char* const kTapBarrier = "MapEvent_tapBarrier";
 const char* const kMapEntered = "MapEvent_entered";
 const char* const kProfileReady = "cvsns_event_profile_ready";
 const char* const kMessageUpdate = "nw_message_update";
-const char* const kVideoLoaded = "cvads_video_loaded";
+const char* const kMapVideoLoaded = "cvads_video_loaded";
 const char* const kMovieFinished = "moviedlg_play_finished";
 const char* const kTitlePanelLeft = "MainDialog_Enter_MapScene";
 const char* const kPromotionsFetched = "evt_cvws_ap_fetched";
@@ -287,7 +287,7 @@ void PKMapScene::onEnter()
             }
         }
         CCNotificationCenter* center = CCNotificationCenter::sharedNotificationCenter();
-        center->addObserver(this, callfuncO_selector(PKMapScene::onVideoLoaded), kVideoLoaded, nullptr);
+        center->addObserver(this, callfuncO_selector(PKMapScene::onVideoLoaded), kMapVideoLoaded, nullptr);
         center->addObserver(this, callfuncO_selector(PKMapScene::onMovieFinished), kMovieFinished, nullptr);
         center->addObserver(this, callfuncO_selector(PKMapScene::onTitlePanelLeft), kTitlePanelLeft, nullptr);
         center->addObserver(this, callfuncO_selector(PKMapScene::onPromotionsFetched), kPromotionsFetched, nullptr);

@@ -14,7 +14,7 @@ using namespace cocos2d;
 
 namespace {
 
-bool g_friendsFetched = false;
+bool g_christmasFriendsFetched = false;
 
 void setTexture(CCParticleSystemQuad* particles, const char* file)
 {
@@ -33,11 +33,11 @@ PKMap_Christmas* PKMap_Christmas::create(PKMapDelegate* delegate)
     return createMap(new PKMap_Christmas(delegate), kParts, -200.f);
 }
 
-void PKMap_Christmas::resetRunFlagForTesting() { g_friendsFetched = false; }
+void PKMap_Christmas::resetRunFlagForTesting() { g_christmasFriendsFetched = false; }
 
 bool PKMap_Christmas::init()
 {
-    fetchFriendRecordsOnce(g_friendsFetched, &PKDataManager::getFriendChristmasRecord);
+    fetchFriendRecordsOnce(g_christmasFriendsFetched, &PKDataManager::getFriendChristmasRecord);
     CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("ChrisRes.plist");
     float height = kPartSize * (float)kParts - 256.f - 200.f - kPartSize * 0.5f;
     if (!initMap(height, 256.f, false)) return false;

@@ -4,7 +4,7 @@
 
 namespace {
 
-bool g_friendsFetched = false;
+bool g_festoraFriendsFetched = false;
 
 } // namespace
 
@@ -13,11 +13,11 @@ PKMap_Festora* PKMap_Festora::create(PKMapDelegate* delegate)
     return createMap(new PKMap_Festora(delegate), kParts, -200.f);
 }
 
-void PKMap_Festora::resetRunFlagForTesting() { g_friendsFetched = false; }
+void PKMap_Festora::resetRunFlagForTesting() { g_festoraFriendsFetched = false; }
 
 bool PKMap_Festora::init()
 {
-    fetchFriendRecordsOnce(g_friendsFetched, &PKDataManager::getFriendFestoraRecord);
+    fetchFriendRecordsOnce(g_festoraFriendsFetched, &PKDataManager::getFriendFestoraRecord);
     return initMap(kPartSize * (float)kParts - 120.f - 200.f, 120.f, true);
 }
 

@@ -25,7 +25,7 @@ using namespace cocos2d;
 namespace {
 
 constexpr const char* kLogoutNotification = "cvsns_event_logout";
-constexpr float kButtonLabelSize = 34.f;
+constexpr float kSettingLabelSize = 34.f;
 
 float loginLabelScale()
 {
@@ -101,7 +101,7 @@ void PKSettingDialog::setLoginLabel(const char* key)
 {
     if (!m_loginButton) return;
     m_loginButton->removeAllDisplayChildren();
-    CCLabelTTF* label = PKLabelFactory::createButtonLabel(getLocalizedString(key), kButtonLabelSize, loginLabelScale());
+    CCLabelTTF* label = PKLabelFactory::createButtonLabel(getLocalizedString(key), kSettingLabelSize, loginLabelScale());
     label->setPosition(ccp(30, 10));
     // Beside the icon on the left of the face.
     const CCSize face = m_loginButton->getDisplaySize();

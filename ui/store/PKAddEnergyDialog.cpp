@@ -29,7 +29,7 @@ using namespace cocos2d;
 
 namespace {
 
-const char* const kLayoutFile = "uiPanels/AddLifeDialog.ExportJson";
+const char* const kAddEnergyDialogLayout = "uiPanels/AddLifeDialog.ExportJson";
 int g_openDialogs = 0;
 
 std::string recoverText()
@@ -75,7 +75,7 @@ bool PKAddEnergyDialog::init()
     content->setPosition(ccp(visible.width / 2, visible.height / 2));
     setContentNode(content);
     addChild(content);
-    PKPanelLayout(kLayoutFile, this).moveAll(content);
+    PKPanelLayout(kAddEnergyDialogLayout, this).moveAll(content);
     auto replace
         = [&](int tag, CCNode* node, bool keepTag) { PKPanelLayout::replaceChild(content, tag, node, keepTag); };
     m_titleLabel = PKLabelFactory::createHeaderLabel(titleKey(energy), 28);

@@ -16,7 +16,7 @@ using namespace cocos2d;
 
 namespace {
 
-const char* const kLayoutFile = "uiPanels/ShopDialog.ExportJson";
+const char* const kBaseStoreDialogLayout = "uiPanels/ShopDialog.ExportJson";
 
 } // namespace
 
@@ -40,7 +40,7 @@ void PKBaseStoreDialog::initLayout()
     content->setPosition(ccp(visible.width / 2, visible.height / 2));
     setContentNode(content);
 
-    PKPanelLayout layout(kLayoutFile, this);
+    PKPanelLayout layout(kBaseStoreDialogLayout, this);
     for (int tag : {kTagFrame1, kTagFrame2, kTagFrame3, kTagTableFrame}) layout.move(tag, content);
     if (CCNode* area = content->getChildByTag(kTagTableFrame)) {
         CCSize size = area->getContentSize();

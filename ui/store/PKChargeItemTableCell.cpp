@@ -17,8 +17,8 @@ using namespace cocos2d;
 
 namespace {
 
-const char* const kLayoutFile = "uiPanels/shopItem.ExportJson";
-constexpr int kKorean = 10;
+const char* const kChargeItemTableCellLayout = "uiPanels/shopItem.ExportJson";
+constexpr int kChargeCellKorean = 10;
 
 std::string priceText(const PKShopGoodInfo& good) { return PKShopPriceText::currentPrice(good); }
 
@@ -44,7 +44,7 @@ float popularScale(int language)
 {
     switch (language) {
     case kGameLanguageFrench:
-    case kKorean:
+    case kChargeCellKorean:
     case kGameLanguageSpanish:
     case kGameLanguageItalian:
     case kGameLanguagePortuguese: return 0.6f;
@@ -57,7 +57,7 @@ float bestValueScale(int language)
 {
     switch (language) {
     case kGameLanguageFrench:
-    case kKorean:
+    case kChargeCellKorean:
     case kGameLanguageSpanish: return 0.6f;
     case kGameLanguageItalian:
     case kGameLanguagePortuguese: return 0.55f;
@@ -84,7 +84,7 @@ bool PKChargeItemTableCell::setGood(const PKShopGoodInfo* good)
     m_good = good;
     m_previousPrice = nullptr;
     removeAllChildren();
-    PKPanelLayout layout(kLayoutFile, nullptr);
+    PKPanelLayout layout(kChargeItemTableCellLayout, nullptr);
     auto addSprite = [&](const char* frame, int tag, bool keepTag) -> CCSprite* {
         CCSprite* sprite = CCSprite::createWithSpriteFrameName(frame);
         if (sprite) layout.place(sprite, tag, this, keepTag);

@@ -17,7 +17,7 @@ using namespace cocos2d;
 
 namespace {
 
-const char* const kLayoutFile = "uiPanels/ConfirmDialog.ExportJson";
+const char* const kConfirmDialogLayout = "uiPanels/ConfirmDialog.ExportJson";
 
 } // namespace
 
@@ -44,7 +44,7 @@ bool PKConfirmDialog::initWithInfo(PKConfirmInfo* info)
     content->setPosition(ccp(visible.width / 2, visible.height / 2));
     setContentNode(content);
     addChild(content);
-    PKPanelLayout layout(kLayoutFile, this);
+    PKPanelLayout layout(kConfirmDialogLayout, this);
     layout.moveAll(content);
 
     if (CCNode* place = content->getChildByTag(kTagMessage)) {

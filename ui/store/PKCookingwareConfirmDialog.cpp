@@ -34,7 +34,7 @@ using namespace cocos2d;
 
 namespace {
 
-const char* const kLayoutFile = "uiPanels/CookingwareUpdataInfo.ExportJson";
+const char* const kCookingwareConfirmDialogLayout = "uiPanels/CookingwareUpdataInfo.ExportJson";
 const char* const kLightEffect = "effects/rotateEffect/rotateEffect.ExportJson";
 const int kFramePieces[] = {1243, 1884, 1266, 1886, 1887};
 
@@ -114,7 +114,7 @@ bool PKCookingwareConfirmDialog::initWithGroup(const std::vector<int>& group)
     content->setPosition(ccp(visible.width / 2, visible.height / 2));
     setContentNode(content);
     addChild(content, 1);
-    PKPanelLayout layout(kLayoutFile, this);
+    PKPanelLayout layout(kCookingwareConfirmDialogLayout, this);
     for (int tag : kFramePieces) layout.move(tag, content);
 
     std::string title

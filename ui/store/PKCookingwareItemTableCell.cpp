@@ -23,8 +23,8 @@ using namespace cocos2d;
 
 namespace {
 
-const char* const kLayoutFile = "uiPanels/GoodItem.ExportJson";
-constexpr int kKorean = 10;
+const char* const kCookingwareItemTableCellLayout = "uiPanels/GoodItem.ExportJson";
+constexpr int kWareCellKorean = 10;
 
 } // namespace
 
@@ -53,7 +53,7 @@ bool PKCookingwareItemTableCell::setWare(int wareId)
         CCLOG("PKCookingwareItemTableCell: unknown ware %d shown as an empty row", wareId);
         return true;
     }
-    PKPanelLayout layout(kLayoutFile, nullptr);
+    PKPanelLayout layout(kCookingwareItemTableCellLayout, nullptr);
     // Text on the price plate fits the plate as drawn (its picture is smaller on small classes).
     auto plateWidth = [&]() {
         float width = layout.size(kTagLockText).width;
@@ -97,7 +97,7 @@ bool PKCookingwareItemTableCell::setWare(int wareId)
     case kGameLanguageGerman:
     case kGameLanguageSpanish:
     case kGameLanguageItalian:
-    case kKorean:
+    case kWareCellKorean:
     case kGameLanguagePortuguese:
     case kGameLanguageJapanese:
         name->setScale(0.6f);

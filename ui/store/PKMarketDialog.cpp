@@ -27,7 +27,7 @@ using namespace cocos2d::extension;
 namespace {
 
 float g_marketScrollOffset = 0;
-constexpr int kJuiceGroupFirstWare = 4121;
+constexpr int kJuiceFirstWare = 4121;
 constexpr int kJuiceFamily = 4130;
 
 } // namespace
@@ -187,7 +187,7 @@ void PKMarketDialog::onWareBought(bool bought, int shopPage)
     PKMarketRules rules = PKMarketRules::fromGame();
 
     auto juice = std::find_if(m_groups.begin(), m_groups.end(),
-                              [](const std::vector<int>& group) { return group.front() == kJuiceGroupFirstWare; });
+                              [](const std::vector<int>& group) { return group.front() == kJuiceFirstWare; });
     if (family == kJuiceFamily && juice != m_groups.end()) {
         // Owning a juice machine ends the juicer's offer; the bought row is redrawn with it.
         m_groups.erase(juice);

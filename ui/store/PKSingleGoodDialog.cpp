@@ -32,7 +32,7 @@ using namespace cocos2d;
 
 namespace {
 
-const char* const kLayoutFile = "uiPanels/SingleItemDialog.ExportJson";
+const char* const kSingleGoodDialogLayout = "uiPanels/SingleItemDialog.ExportJson";
 
 float priceScale()
 {
@@ -47,7 +47,7 @@ CCLabelTTF* priceLabel(int price)
     return label;
 }
 
-float fitScale(CCNode* node, float width, float height)
+float goodFitScale(CCNode* node, float width, float height)
 {
     CCSize size = node->getContentSize();
     if (size.width <= 0 || size.height <= 0) return 1;
@@ -82,13 +82,13 @@ bool PKSingleGoodDialog::initWithItem(const PKPropInfo* item)
     content->setPosition(ccp(visible.width / 2, visible.height / 2));
     setContentNode(content);
     addChild(content);
-    PKPanelLayout(kLayoutFile, this).moveAll(content);
+    PKPanelLayout(kSingleGoodDialogLayout, this).moveAll(content);
 
     if (CCNode* place = content->getChildByTag(kTagPicture)) {
         CCSize box(place->getContentSize().width * place->getScaleX(),
                    place->getContentSize().height * place->getScaleY());
         if (CCNode* picture = createPicture()) {
-            picture->setScale(fitScale(picture, box.width, box.height));
+            picture->setScale(goodFitScale(picture, box.width, box.height));
             PKPanelLayout::replaceChild(content, kTagPicture, picture, true);
         }
     }
@@ -137,7 +137,7 @@ void PKSingleGoodDialog::addBuyButton(int tag, const char* face, float stretchX,
     button->setScale(place->getScale());
     button->setPosition(place->getPosition());
     if (CCNode* picture = createPicture()) {
-        picture->setScale(fitScale(picture, 45, 45));
+        picture->setScale(goodFitScale(picture, 45, 45));
         CCLabelTTF* amount = PKLabelFactory::createButtonLabel(("x" + std::to_string(count)).c_str(), 25);
         button->addDisplayChild(PKPriceFace::create(picture, amount, 25), 0, -1);
     }

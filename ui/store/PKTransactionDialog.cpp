@@ -21,12 +21,12 @@ using namespace cocos2d;
 
 namespace {
 
-const char* const kLayoutFile = "TransactionDialog.ExportJson";
+const char* const kTransactionDialogLayout = "TransactionDialog.ExportJson";
 const char* const kConnectingEffect = "effects/signalIntensity/signalIntensity.ExportJson";
 const char* const kWaitingEffect = "effects/connecting/connecting.ExportJson";
 constexpr float kConnectingScale = 1.5f;
 
-PKTransactionDialog* g_instance = nullptr;
+PKTransactionDialog* g_transactionDialog = nullptr;
 
 class DialogStoreView : public PKStoreManager::TransactionView {
 public:
@@ -39,7 +39,7 @@ public:
 DialogStoreView g_storeView;
 
 // The scale that fits a node of this size into the area, 1 for an empty node.
-float fitScale(const CCSize& node, const CCSize& area)
+float areaFitScale(const CCSize& node, const CCSize& area)
 {
     if (node.width <= 0 || node.height <= 0) return 1;
     return std::min(area.width / node.width, area.height / node.height);
@@ -49,19 +49,19 @@ float fitScale(const CCSize& node, const CCSize& area)
 
 PKTransactionDialog* PKTransactionDialog::getInstance()
 {
-    if (!g_instance) {
-        g_instance = new PKTransactionDialog();
-        if (!g_instance->init()) CCLOG("PKTransactionDialog: built without its layout");
+    if (!g_transactionDialog) {
+        g_transactionDialog = new PKTransactionDialog();
+        if (!g_transactionDialog->init()) CCLOG("PKTransactionDialog: built without its layout");
     }
-    return g_instance;
+    return g_transactionDialog;
 }
 
 void PKTransactionDialog::purge()
 {
-    if (!g_instance) return;
-    g_instance->removeFromParentAndCleanup(true);
-    g_instance->release();
-    g_instance = nullptr;
+    if (!g_transactionDialog) return;
+    g_transactionDialog->removeFromParentAndCleanup(true);
+    g_transactionDialog->release();
+    g_transactionDialog = nullptr;
 }
 
 void PKTransactionDialog::installAsStoreView() { PKStoreManager::setTransactionView(&g_storeView); }
@@ -77,7 +77,7 @@ bool PKTransactionDialog::init()
     setContentNode(content);
     addChild(content);
 
-    PKPanelLayout layout(kLayoutFile, this);
+    PKPanelLayout layout(kTransactionDialogLayout, this);
     layout.moveAll(content);
     CCNode* title = content->getChildByTag(kTagTitle);
     CCNode* message = content->getChildByTag(kTagMessage);
@@ -156,7 +156,8 @@ void PKTransactionDialog::showState(int state, const char* productId)
             setTexts("tran_connecting", connecting ? "tran_connecting_to_store" : "tran_wait");
             extension::CCArmature* effect
                 = PKArmatureEffects::createPlaying(connecting ? kConnectingEffect : kWaitingEffect);
-            float scale = connecting || !effect ? kConnectingScale : fitScale(effect->getContentSize(), m_pictureArea);
+            float scale
+                = connecting || !effect ? kConnectingScale : areaFitScale(effect->getContentSize(), m_pictureArea);
             showPicture(effect, scale);
             if (close) close->setVisible(true);
         } else if (state == kStateFailed || state == kStateSucceeded) {
@@ -165,7 +166,7 @@ void PKTransactionDialog::showState(int state, const char* productId)
                 = productId ? PKStoreManager::getInstance()->getShopGoodByIapId(productId) : nullptr;
             CCSprite* picture = pack ? CCSprite::createWithSpriteFrameName(pack->pngPath.c_str()) : nullptr;
             if (!picture) CCLOG("PKTransactionDialog: no picture for product '%s'", productId ? productId : "");
-            showPicture(picture, picture ? fitScale(picture->getContentSize(), m_pictureArea) : 1);
+            showPicture(picture, picture ? areaFitScale(picture->getContentSize(), m_pictureArea) : 1);
             if (close) close->setVisible(false);
         }
     }

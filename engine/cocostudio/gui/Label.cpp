@@ -6,7 +6,7 @@
 namespace cocos2d::extension {
 
 namespace {
-constexpr int kLabelZ = -1;
+constexpr int kLabelRendererZ = -1;
 }
 
 Label* Label::create()
@@ -28,7 +28,7 @@ void Label::initRenderer()
     if (!m_pLabelRenderer) return;
     m_nFontSize = (int)m_pLabelRenderer->getFontSize();
     m_strFontName = m_pLabelRenderer->getFontName();
-    addProtectedChild(m_pLabelRenderer, kLabelZ, -1);
+    addProtectedChild(m_pLabelRenderer, kLabelRendererZ, -1);
 }
 
 CCNode* Label::getVirtualRenderer() { return m_pLabelRenderer; }

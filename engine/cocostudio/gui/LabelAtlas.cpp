@@ -6,7 +6,7 @@
 namespace cocos2d::extension {
 
 namespace {
-constexpr int kLabelZ = -1;
+constexpr int kAtlasRendererZ = -1;
 }
 
 LabelAtlas* LabelAtlas::create()
@@ -44,7 +44,7 @@ void LabelAtlas::setProperty(const std::string& stringValue, const std::string& 
     }
     if (m_pLabelAtlasRenderer) {
         m_pLabelAtlasRenderer->setAnchorPoint(CCPoint(0.5f, 0.5f));
-        addProtectedChild(m_pLabelAtlasRenderer, kLabelZ, -1);
+        addProtectedChild(m_pLabelAtlasRenderer, kAtlasRendererZ, -1);
     }
     updateContentSizeWithTextureSize(m_pLabelAtlasRenderer ? m_pLabelAtlasRenderer->getContentSize() : CCSizeZero);
 }

@@ -6,7 +6,7 @@
 namespace cocos2d::extension {
 
 namespace {
-constexpr int kLabelZ = -1;
+constexpr int kBMFontRendererZ = -1;
 }
 
 LabelBMFont* LabelBMFont::create()
@@ -33,7 +33,7 @@ void LabelBMFont::setFntFile(const char* fileName)
     m_pLabelBMFontRenderer = CCLabelBMFont::create(m_strStringValue.c_str(), fileName);
     if (m_pLabelBMFontRenderer) {
         m_pLabelBMFontRenderer->setAnchorPoint(CCPoint(0.5f, 0.5f));
-        addProtectedChild(m_pLabelBMFontRenderer, kLabelZ, -1);
+        addProtectedChild(m_pLabelBMFontRenderer, kBMFontRendererZ, -1);
     }
     updateContentSizeWithTextureSize(m_pLabelBMFontRenderer ? m_pLabelBMFontRenderer->getContentSize() : CCSizeZero);
 }

@@ -20,7 +20,7 @@ namespace cocos2d::extension {
 namespace {
 // Background nodes sit below everything the layout holds.
 constexpr int kColorRendererZ = -2;
-constexpr int kImageRendererZ = -1;
+constexpr int kBackGroundImageZ = -1;
 } // namespace
 
 Layout::Layout() { m_eWidgetType = WidgetTypeContainer; }
@@ -62,7 +62,7 @@ void Layout::setBackGroundImage(const char* fileName, TextureResType texType)
         = UIImageRenderer::create(fileName, texType, m_bBackGroundScale9Enabled, m_backGroundImageCapInsets);
     m_backGroundImageTextureSize = UIImageRenderer::textureSize(m_pBackGroundImage);
     if (m_pBackGroundImage) {
-        addProtectedChild(m_pBackGroundImage, kImageRendererZ, -1);
+        addProtectedChild(m_pBackGroundImage, kBackGroundImageZ, -1);
         fitBackGroundImage();
     }
 }

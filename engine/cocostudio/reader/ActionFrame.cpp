@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/ccMath.h"
 #include "nodes/CCNode.h"
 #include "nodes/CCRGBAProtocol.h"
 
 namespace cocos2d::extension {
 
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 float bounceOut(float t)
 {

@@ -9,17 +9,17 @@
 namespace cocos2d::extension {
 
 namespace {
-ButtonReader* s_instance = nullptr;
+ButtonReader* s_buttonReader = nullptr;
 using J = CocoJsonHelper;
 } // namespace
 
 ButtonReader* ButtonReader::getInstance()
 {
-    if (!s_instance) s_instance = new ButtonReader();
-    return s_instance;
+    if (!s_buttonReader) s_buttonReader = new ButtonReader();
+    return s_buttonReader;
 }
 
-void ButtonReader::purge() { CC_SAFE_RELEASE_NULL(s_instance); }
+void ButtonReader::purge() { CC_SAFE_RELEASE_NULL(s_buttonReader); }
 
 CCObject* ButtonReader::createInstance() { return getInstance(); }
 

@@ -9,17 +9,17 @@
 namespace cocos2d::extension {
 
 namespace {
-CheckBoxReader* s_instance = nullptr;
+CheckBoxReader* s_checkBoxReader = nullptr;
 using J = CocoJsonHelper;
 } // namespace
 
 CheckBoxReader* CheckBoxReader::getInstance()
 {
-    if (!s_instance) s_instance = new CheckBoxReader();
-    return s_instance;
+    if (!s_checkBoxReader) s_checkBoxReader = new CheckBoxReader();
+    return s_checkBoxReader;
 }
 
-void CheckBoxReader::purge() { CC_SAFE_RELEASE_NULL(s_instance); }
+void CheckBoxReader::purge() { CC_SAFE_RELEASE_NULL(s_checkBoxReader); }
 
 CCObject* CheckBoxReader::createInstance() { return getInstance(); }
 

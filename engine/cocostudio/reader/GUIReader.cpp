@@ -20,7 +20,7 @@ using J = CocoJsonHelper;
 // the newest rules known.
 constexpr int kNewestKnownVersion = 1999;
 
-std::string directoryOf(const std::string& path)
+std::string layoutDirectoryOf(const std::string& path)
 {
     size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -116,8 +116,8 @@ Widget* GUIReader::widgetFromJsonFile(const char* fileName)
     const int savedVersion = m_nFileVersion;
 
     m_strFileName = fileName;
-    m_strFilePath = directoryOf(fullPath);
-    m_strRelativeDir = directoryOf(fileName);
+    m_strFilePath = layoutDirectoryOf(fullPath);
+    m_strRelativeDir = layoutDirectoryOf(fileName);
     J::ContextScope scope(std::string("GUIReader: ") + fileName);
 
     WidgetPropertiesReader0250 flatReader;

@@ -9,17 +9,17 @@
 namespace cocos2d::extension {
 
 namespace {
-ImageViewReader* s_instance = nullptr;
+ImageViewReader* s_imageViewReader = nullptr;
 using J = CocoJsonHelper;
 } // namespace
 
 ImageViewReader* ImageViewReader::getInstance()
 {
-    if (!s_instance) s_instance = new ImageViewReader();
-    return s_instance;
+    if (!s_imageViewReader) s_imageViewReader = new ImageViewReader();
+    return s_imageViewReader;
 }
 
-void ImageViewReader::purge() { CC_SAFE_RELEASE_NULL(s_instance); }
+void ImageViewReader::purge() { CC_SAFE_RELEASE_NULL(s_imageViewReader); }
 
 CCObject* ImageViewReader::createInstance() { return getInstance(); }
 

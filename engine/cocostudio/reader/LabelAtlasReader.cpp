@@ -10,17 +10,17 @@
 namespace cocos2d::extension {
 
 namespace {
-LabelAtlasReader* s_instance = nullptr;
+LabelAtlasReader* s_labelAtlasReader = nullptr;
 using J = CocoJsonHelper;
 } // namespace
 
 LabelAtlasReader* LabelAtlasReader::getInstance()
 {
-    if (!s_instance) s_instance = new LabelAtlasReader();
-    return s_instance;
+    if (!s_labelAtlasReader) s_labelAtlasReader = new LabelAtlasReader();
+    return s_labelAtlasReader;
 }
 
-void LabelAtlasReader::purge() { CC_SAFE_RELEASE_NULL(s_instance); }
+void LabelAtlasReader::purge() { CC_SAFE_RELEASE_NULL(s_labelAtlasReader); }
 
 CCObject* LabelAtlasReader::createInstance() { return getInstance(); }
 

@@ -9,17 +9,17 @@
 namespace cocos2d::extension {
 
 namespace {
-LabelBMFontReader* s_instance = nullptr;
+LabelBMFontReader* s_labelBMFontReader = nullptr;
 using J = CocoJsonHelper;
 } // namespace
 
 LabelBMFontReader* LabelBMFontReader::getInstance()
 {
-    if (!s_instance) s_instance = new LabelBMFontReader();
-    return s_instance;
+    if (!s_labelBMFontReader) s_labelBMFontReader = new LabelBMFontReader();
+    return s_labelBMFontReader;
 }
 
-void LabelBMFontReader::purge() { CC_SAFE_RELEASE_NULL(s_instance); }
+void LabelBMFontReader::purge() { CC_SAFE_RELEASE_NULL(s_labelBMFontReader); }
 
 CCObject* LabelBMFontReader::createInstance() { return getInstance(); }
 

@@ -9,17 +9,17 @@
 namespace cocos2d::extension {
 
 namespace {
-LabelReader* s_instance = nullptr;
+LabelReader* s_labelReader = nullptr;
 using J = CocoJsonHelper;
 } // namespace
 
 LabelReader* LabelReader::getInstance()
 {
-    if (!s_instance) s_instance = new LabelReader();
-    return s_instance;
+    if (!s_labelReader) s_labelReader = new LabelReader();
+    return s_labelReader;
 }
 
-void LabelReader::purge() { CC_SAFE_RELEASE_NULL(s_instance); }
+void LabelReader::purge() { CC_SAFE_RELEASE_NULL(s_labelReader); }
 
 CCObject* LabelReader::createInstance() { return getInstance(); }
 

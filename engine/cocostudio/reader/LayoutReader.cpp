@@ -9,17 +9,17 @@
 namespace cocos2d::extension {
 
 namespace {
-LayoutReader* s_instance = nullptr;
+LayoutReader* s_layoutReader = nullptr;
 using J = CocoJsonHelper;
 } // namespace
 
 LayoutReader* LayoutReader::getInstance()
 {
-    if (!s_instance) s_instance = new LayoutReader();
-    return s_instance;
+    if (!s_layoutReader) s_layoutReader = new LayoutReader();
+    return s_layoutReader;
 }
 
-void LayoutReader::purge() { CC_SAFE_RELEASE_NULL(s_instance); }
+void LayoutReader::purge() { CC_SAFE_RELEASE_NULL(s_layoutReader); }
 
 CCObject* LayoutReader::createInstance() { return getInstance(); }
 

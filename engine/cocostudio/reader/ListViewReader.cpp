@@ -9,17 +9,17 @@
 namespace cocos2d::extension {
 
 namespace {
-ListViewReader* s_instance = nullptr;
+ListViewReader* s_listViewReader = nullptr;
 using J = CocoJsonHelper;
 } // namespace
 
 ListViewReader* ListViewReader::getInstance()
 {
-    if (!s_instance) s_instance = new ListViewReader();
-    return s_instance;
+    if (!s_listViewReader) s_listViewReader = new ListViewReader();
+    return s_listViewReader;
 }
 
-void ListViewReader::purge() { CC_SAFE_RELEASE_NULL(s_instance); }
+void ListViewReader::purge() { CC_SAFE_RELEASE_NULL(s_listViewReader); }
 
 CCObject* ListViewReader::createInstance() { return getInstance(); }
 

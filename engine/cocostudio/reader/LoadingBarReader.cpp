@@ -9,17 +9,17 @@
 namespace cocos2d::extension {
 
 namespace {
-LoadingBarReader* s_instance = nullptr;
+LoadingBarReader* s_loadingBarReader = nullptr;
 using J = CocoJsonHelper;
 } // namespace
 
 LoadingBarReader* LoadingBarReader::getInstance()
 {
-    if (!s_instance) s_instance = new LoadingBarReader();
-    return s_instance;
+    if (!s_loadingBarReader) s_loadingBarReader = new LoadingBarReader();
+    return s_loadingBarReader;
 }
 
-void LoadingBarReader::purge() { CC_SAFE_RELEASE_NULL(s_instance); }
+void LoadingBarReader::purge() { CC_SAFE_RELEASE_NULL(s_loadingBarReader); }
 
 CCObject* LoadingBarReader::createInstance() { return getInstance(); }
 

@@ -18,9 +18,9 @@ namespace {
 SceneReader* s_sceneReader = nullptr;
 using J = CocoJsonHelper;
 
-constexpr int kMaxDepth = 64;
+constexpr int kMaxSceneDepth = 64;
 
-std::string directoryOf(const std::string& path)
+std::string sceneDirectoryOf(const std::string& path)
 {
     size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -95,8 +95,8 @@ CCNode* SceneReader::createNodeWithSceneFile(const char* pszFileName, AttachComp
         return nullptr;
     }
     m_eAttachComponent = attachComponent;
-    m_strFilePath = directoryOf(fullPath);
-    m_strRelativeDir = directoryOf(fileName);
+    m_strFilePath = sceneDirectoryOf(fullPath);
+    m_strRelativeDir = sceneDirectoryOf(fileName);
     J::ContextScope scope(std::string("SceneReader: ") + fileName);
     CCNode* root = createObject(*doc, nullptr, 0);
     CC_SAFE_RETAIN(root);
@@ -159,8 +159,8 @@ CCNode* SceneReader::createComponentNode(const rapidjson::Value& component)
 
 CCNode* SceneReader::createObject(const rapidjson::Value& dict, CCNode* parent, int depth)
 {
-    if (depth > kMaxDepth) {
-        J::log("scene tree deeper than " + std::to_string(kMaxDepth) + " levels; the rest is skipped");
+    if (depth > kMaxSceneDepth) {
+        J::log("scene tree deeper than " + std::to_string(kMaxSceneDepth) + " levels; the rest is skipped");
         return nullptr;
     }
     if (!dict.IsObject()) {

@@ -9,17 +9,17 @@
 namespace cocos2d::extension {
 
 namespace {
-ScrollViewReader* s_instance = nullptr;
+ScrollViewReader* s_scrollViewReader = nullptr;
 using J = CocoJsonHelper;
 } // namespace
 
 ScrollViewReader* ScrollViewReader::getInstance()
 {
-    if (!s_instance) s_instance = new ScrollViewReader();
-    return s_instance;
+    if (!s_scrollViewReader) s_scrollViewReader = new ScrollViewReader();
+    return s_scrollViewReader;
 }
 
-void ScrollViewReader::purge() { CC_SAFE_RELEASE_NULL(s_instance); }
+void ScrollViewReader::purge() { CC_SAFE_RELEASE_NULL(s_scrollViewReader); }
 
 CCObject* ScrollViewReader::createInstance() { return getInstance(); }
 

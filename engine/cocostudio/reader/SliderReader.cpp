@@ -9,17 +9,17 @@
 namespace cocos2d::extension {
 
 namespace {
-SliderReader* s_instance = nullptr;
+SliderReader* s_sliderReader = nullptr;
 using J = CocoJsonHelper;
 } // namespace
 
 SliderReader* SliderReader::getInstance()
 {
-    if (!s_instance) s_instance = new SliderReader();
-    return s_instance;
+    if (!s_sliderReader) s_sliderReader = new SliderReader();
+    return s_sliderReader;
 }
 
-void SliderReader::purge() { CC_SAFE_RELEASE_NULL(s_instance); }
+void SliderReader::purge() { CC_SAFE_RELEASE_NULL(s_sliderReader); }
 
 CCObject* SliderReader::createInstance() { return getInstance(); }
 

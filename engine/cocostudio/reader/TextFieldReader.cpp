@@ -9,17 +9,17 @@
 namespace cocos2d::extension {
 
 namespace {
-TextFieldReader* s_instance = nullptr;
+TextFieldReader* s_textFieldReader = nullptr;
 using J = CocoJsonHelper;
 } // namespace
 
 TextFieldReader* TextFieldReader::getInstance()
 {
-    if (!s_instance) s_instance = new TextFieldReader();
-    return s_instance;
+    if (!s_textFieldReader) s_textFieldReader = new TextFieldReader();
+    return s_textFieldReader;
 }
 
-void TextFieldReader::purge() { CC_SAFE_RELEASE_NULL(s_instance); }
+void TextFieldReader::purge() { CC_SAFE_RELEASE_NULL(s_textFieldReader); }
 
 CCObject* TextFieldReader::createInstance() { return getInstance(); }
 

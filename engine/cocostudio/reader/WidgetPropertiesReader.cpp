@@ -20,7 +20,7 @@ namespace {
 using J = CocoJsonHelper;
 
 // Deeper trees are cut off rather than exhausting the stack.
-constexpr int kMaxDepth = 64;
+constexpr int kMaxWidgetDepth = 64;
 
 // Class names of older editors mapped to the widget classes.
 std::string canonicalClassName(const std::string& name)
@@ -88,8 +88,8 @@ Widget* WidgetPropertiesReader::widgetFromJsonDictionary(const rapidjson::Value&
 
 Widget* WidgetPropertiesReader::widgetFromJsonDictionary(const rapidjson::Value& data, int depth)
 {
-    if (depth > kMaxDepth) {
-        J::log("widget tree deeper than " + std::to_string(kMaxDepth) + " levels; the rest is skipped");
+    if (depth > kMaxWidgetDepth) {
+        J::log("widget tree deeper than " + std::to_string(kMaxWidgetDepth) + " levels; the rest is skipped");
         return nullptr;
     }
     if (!data.IsObject()) {

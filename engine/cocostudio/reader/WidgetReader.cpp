@@ -9,17 +9,17 @@
 namespace cocos2d::extension {
 
 namespace {
-WidgetReader* s_instance = nullptr;
+WidgetReader* s_widgetReader = nullptr;
 using J = CocoJsonHelper;
 } // namespace
 
 WidgetReader* WidgetReader::getInstance()
 {
-    if (!s_instance) s_instance = new WidgetReader();
-    return s_instance;
+    if (!s_widgetReader) s_widgetReader = new WidgetReader();
+    return s_widgetReader;
 }
 
-void WidgetReader::purge() { CC_SAFE_RELEASE_NULL(s_instance); }
+void WidgetReader::purge() { CC_SAFE_RELEASE_NULL(s_widgetReader); }
 
 CCObject* WidgetReader::createInstance() { return getInstance(); }
 

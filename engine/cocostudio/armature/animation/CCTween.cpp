@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "base/ccMath.h"
 #include "cocostudio/armature/CCArmature.h"
 #include "cocostudio/armature/CCBone.h"
 #include "cocostudio/armature/animation/CCArmatureAnimation.h"
@@ -9,10 +10,6 @@
 
 namespace cocos2d {
 namespace extension {
-
-namespace {
-constexpr float kHalfPi = 1.57079632679f;
-} // namespace
 
 CCTween* CCTween::create(CCBone* bone)
 {

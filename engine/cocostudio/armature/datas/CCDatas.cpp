@@ -1,13 +1,13 @@
 #include "cocostudio/armature/datas/CCDatas.h"
 
+#include "base/ccMath.h"
+
 #include <cmath>
 
 namespace cocos2d {
 namespace extension {
 
 namespace {
-
-constexpr float kPi = 3.14159265358979f;
 
 template <typename T>
 T* makeData()

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/ccMath.h"
 #include "cocostudio/armature/utils/CCArmatureDataManager.h"
 #include "director/CCDirector.h"
 #include "platform/CCFileUtils.h"
@@ -32,14 +33,13 @@ namespace {
 
 using rapidjson::Value;
 
-constexpr float kPi = 3.14159265358979f;
 constexpr unsigned kParseFlags
     = rapidjson::kParseCommentsFlag | rapidjson::kParseTrailingCommasFlag | rapidjson::kParseNanAndInfFlag;
 
 CCDataReaderHelper* s_sharedDataReaderHelper = nullptr;
 float s_positionReadScale = 1.f;
 
-std::string directoryOf(const std::string& path)
+std::string armatureDirectoryOf(const std::string& path)
 {
     size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
@@ -68,9 +68,9 @@ bool hasExtension(const std::string& path, const char* ext)
 std::string resolveSibling(const std::string& givenPath, const std::string& fullPath, const std::string& name)
 {
     CCFileUtils* files = CCFileUtils::sharedFileUtils();
-    std::string candidate = files->fullPathForFilename(directoryOf(givenPath) + name);
+    std::string candidate = files->fullPathForFilename(armatureDirectoryOf(givenPath) + name);
     if (files->isFileExist(candidate)) return candidate;
-    std::string beside = directoryOf(fullPath) + name;
+    std::string beside = armatureDirectoryOf(fullPath) + name;
     if (files->isFileExist(beside)) return beside;
     return candidate;
 }
@@ -114,7 +114,7 @@ std::string indexed(const std::string& where, const char* key, size_t index)
 
 // ---- typed member access: absent -> default; wrong type -> log and default ----
 
-const Value* member(const Value& object, const char* key)
+const Value* memberOf(const Value& object, const char* key)
 {
     if (!object.IsObject()) return nullptr;
     auto it = object.FindMember(key);
@@ -132,7 +132,7 @@ bool parseNumber(const std::string& text, double& out)
 
 double readNumber(const DataInfo& info, const Value& object, const char* key, double def, const std::string& where)
 {
-    const Value* v = member(object, key);
+    const Value* v = memberOf(object, key);
     if (!v) return def;
     if (v->IsNumber()) return v->GetDouble();
     if (v->IsBool()) return v->GetBool() ? 1 : 0;
@@ -164,7 +164,7 @@ int readInt(const DataInfo& info, const Value& object, const char* key, int def,
 
 bool readBool(const DataInfo& info, const Value& object, const char* key, bool def, const std::string& where)
 {
-    const Value* v = member(object, key);
+    const Value* v = memberOf(object, key);
     if (!v) return def;
     if (v->IsBool()) return v->GetBool();
     if (v->IsNumber()) return v->GetDouble() != 0;
@@ -180,7 +180,7 @@ bool readBool(const DataInfo& info, const Value& object, const char* key, bool d
 std::string readString(const DataInfo& info, const Value& object, const char* key, const std::string& def,
                        const std::string& where)
 {
-    const Value* v = member(object, key);
+    const Value* v = memberOf(object, key);
     if (!v) return def;
     if (v->IsString()) return std::string(v->GetString(), v->GetStringLength());
     warn(info, where, "key '%s' is not a string; using \"%s\"", key, def.c_str());
@@ -189,7 +189,7 @@ std::string readString(const DataInfo& info, const Value& object, const char* ke
 
 const Value* readArray(const DataInfo& info, const Value& object, const char* key, const std::string& where)
 {
-    const Value* v = member(object, key);
+    const Value* v = memberOf(object, key);
     if (!v) return nullptr;
     if (v->IsArray()) return v;
     warn(info, where, "key '%s' is not an array; ignored", key);
@@ -202,7 +202,7 @@ int clampColor(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
 void decodeColor(const DataInfo& info, const Value& object, CCBaseData* node, const std::string& where)
 {
-    const Value* color = member(object, "color");
+    const Value* color = memberOf(object, "color");
     if (!color) return;
     const Value* source = nullptr;
     if (color->IsObject()) {
@@ -270,7 +270,7 @@ CCDisplayData* decodeBoneDisplay(const DataInfo& info, const Value& json, const 
     case CS_DISPLAY_PARTICLE: {
         auto* display = CCParticleDisplayData::create();
         std::string plist = readString(info, json, "plist", "", where);
-        display->displayName = plist.empty() ? plist : directoryOf(info.filename) + plist;
+        display->displayName = plist.empty() ? plist : armatureDirectoryOf(info.filename) + plist;
         return display;
     }
     default:
@@ -326,7 +326,7 @@ CCArmatureData* decodeArmature(DataInfo& info, const Value& json, const std::str
             }
             armature->addBoneData(bone);
         }
-    } else if (!member(json, "bone_data")) {
+    } else if (!memberOf(json, "bone_data")) {
         warn(info, where, "no 'bone_data'; the armature has no bones");
     }
     return armature;
@@ -342,7 +342,7 @@ CCFrameData* decodeFrame(const DataInfo& info, const Value& json, float version,
     frame->strEvent = readString(info, json, "evt", "", where);
     frame->blendFunc.src = (GLenum)readInt(info, json, "bd_src", CC_BLEND_SRC, where);
     frame->blendFunc.dst = (GLenum)readInt(info, json, "bd_dst", CC_BLEND_DST, where);
-    if (!member(json, "bd_src") && member(json, "bd")) {
+    if (!memberOf(json, "bd_src") && memberOf(json, "bd")) {
         // Older files name a blend mode instead of the GL factors.
         switch (readInt(info, json, "bd", 0, where)) {
         case 3: frame->blendFunc = {GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA}; break; // multiply
@@ -438,7 +438,7 @@ CCMovementData* decodeMovement(const DataInfo& info, const Value& json, float ve
     movement->loop = readBool(info, json, "lp", true, where);
     movement->durationTween = readInt(info, json, "drTW", 0, where);
     movement->durationTo = readInt(info, json, "to", 0, where);
-    if (member(json, "dr")) {
+    if (memberOf(json, "dr")) {
         movement->duration = readInt(info, json, "dr", 0, where);
         movement->scale = readFloat(info, json, "sc", 1, where);
     } else {

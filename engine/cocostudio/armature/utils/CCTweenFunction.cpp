@@ -1,14 +1,11 @@
 #include "cocostudio/armature/utils/CCTweenFunction.h"
 
+#include "base/ccMath.h"
+
 #include <cmath>
 
 namespace cocos2d {
 namespace extension {
-
-namespace {
-constexpr float kPi = 3.14159265358979f;
-constexpr float kHalfPi = kPi / 2;
-} // namespace
 
 float CCTweenFunction::tweenTo(float from, float change, float time, float duration, CCTweenType type)
 {
