@@ -29,6 +29,15 @@ CCDictionary* readSheet(const std::string& fullPath)
     return dict;
 }
 
+// The image file a cached texture was read from, or empty: a texture the cache does not
+// hold, or holds under a key that is no file, cannot be read again after a purge.
+std::string imageFileOf(CCTexture2D* texture)
+{
+    if (!texture) return std::string();
+    std::string key = CCTextureCache::sharedTextureCache()->keyForTexture(texture);
+    return !key.empty() && CCFileUtils::sharedFileUtils()->isFileExist(key) ? key : std::string();
+}
+
 CCDictionary* framesOf(CCDictionary* sheet)
 {
     auto* frames = dynamic_cast<CCDictionary*>(sheet->objectForKey(std::string("frames")));
@@ -219,7 +228,7 @@ bool CCSpriteFrameCache::reloadSheetWithFrame(const std::string& name)
 
 void CCSpriteFrameCache::addSpriteFramesWithFile(const char* pszPlist, CCTexture2D* pobTexture)
 {
-    addSheetFile(pszPlist, pobTexture, std::string());
+    addSheetFile(pszPlist, pobTexture, imageFileOf(pobTexture));
 }
 
 void CCSpriteFrameCache::addSheetFile(const char* pszPlist, CCTexture2D* pobTexture, const std::string& texturePath)

@@ -23,6 +23,9 @@ class CCTexture2D;
 // sheet's frames and its texture go at once. A frame asked for by name after such a purge
 // (or after another sheet of the same names was removed) reads its sheet again; a sheet
 // removed on purpose with removeSpriteFramesFromFile stays gone until it is added again.
+// A sheet given a texture object is read again the same way when the texture cache holds
+// that texture under an image file (as loaders that decode ahead leave it); a texture made
+// otherwise cannot be read again, and such a sheet stays gone after a purge.
 class CCSpriteFrameCache : public CCObject {
 public:
     ~CCSpriteFrameCache() override;
@@ -54,8 +57,8 @@ public:
     CCSpriteFrame* spriteFrameByName(const char* pszName);
 
 protected:
-    // A sheet read from a file: its image (empty when the caller gave a texture object, which
-    // cannot be read again) and every frame name it lists.
+    // A sheet read from a file: its image (empty when the caller gave a texture object that
+    // names no image file, which cannot be read again) and every frame name it lists.
     struct SheetRecord {
         std::string texturePath;
         std::vector<std::string> frameNames;
