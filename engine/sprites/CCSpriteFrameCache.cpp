@@ -75,6 +75,7 @@ bool CCSpriteFrameCache::init()
     m_sheets.clear();
     m_sheetsByFrame.clear();
     m_frameSheet.clear();
+    m_lastSheetOfFrame.clear();
     return true;
 }
 
@@ -165,7 +166,12 @@ bool CCSpriteFrameCache::parseSheet(CCDictionary* dictionary, CCTexture2D* pobTe
         }
         m_pSpriteFrames->setObject(frame, name);
         frame->release();
-        if (!sheetPath.empty()) m_frameSheet[name] = sheetPath;
+        if (!sheetPath.empty()) {
+            m_frameSheet[name] = sheetPath;
+            m_lastSheetOfFrame[name] = sheetPath;
+        } else {
+            m_lastSheetOfFrame.erase(name);
+        }
     }
     return true;
 }
@@ -214,7 +220,14 @@ bool CCSpriteFrameCache::reloadSheetWithFrame(const std::string& name)
     auto it = m_sheetsByFrame.find(name);
     if (it == m_sheetsByFrame.end()) return false;
     // Copied: reading a sheet again rewrites the lists.
-    const std::vector<std::string> sheets = it->second;
+    std::vector<std::string> sheets = it->second;
+    // The sheet that provided the name last goes first: sheets that share a name may draw it
+    // differently (at another size), and the caller wants the picture it had.
+    auto last = m_lastSheetOfFrame.find(name);
+    if (last != m_lastSheetOfFrame.end()) {
+        auto at = std::find(sheets.begin(), sheets.end(), last->second);
+        if (at != sheets.end()) std::rotate(sheets.begin(), at, at + 1);
+    }
     for (const std::string& path : sheets) {
         auto sheet = m_sheets.find(path);
         if (sheet == m_sheets.end() || !sheet->second.reloadable || m_loadedFileNames.count(path)) continue;
@@ -319,6 +332,7 @@ void CCSpriteFrameCache::addSpriteFrame(CCSpriteFrame* pobFrame, const char* psz
         return;
     }
     m_pSpriteFrames->setObject(pobFrame, std::string(pszFrameName));
+    m_lastSheetOfFrame.erase(pszFrameName);
 }
 
 void CCSpriteFrameCache::removeSpriteFrames()

@@ -1,6 +1,6 @@
 // How long a sprite sheet's frames and texture stay in the caches: the unused purges of a
 // scene change, sheets that share frame names, and reading a purged sheet again when one
-// of its frames is asked for. Needs GL for the textures.
+// of its frames is asked for (also one given as a texture object). Needs GL for the textures.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -119,6 +119,26 @@ TEST_F(SheetLifetimeTest, RemovingOneSheetLeavesTheSameNamesOfAnotherFindable)
     // Added again on purpose, it is back.
     frames()->addSpriteFramesWithFile(book.c_str());
     EXPECT_NE(nullptr, frames()->spriteFrameByName("bookCover.png"));
+}
+
+TEST_F(SheetLifetimeTest, ANameTwoSheetsShareComesBackFromTheSheetThatProvidedItLast)
+{
+    // The result book's sheet was read and dropped before the level book's; both list the
+    // cover, drawn at their own sizes.
+    std::string result = writeSheet("result", {"cover.png", "resultPage.png"});
+    std::string level = writeSheet("level", {"cover.png", "levelPage.png"});
+    frames()->addSpriteFramesWithFile(result.c_str());
+    purgeUnused();
+    frames()->addSpriteFramesWithFile(level.c_str());
+    ASSERT_EQ(cachedTexture("level.png"), frames()->spriteFrameByName("cover.png")->getTexture());
+
+    purgeUnused();
+    CCSpriteFrame* cover = frames()->spriteFrameByName("cover.png");
+    ASSERT_NE(nullptr, cover);
+    EXPECT_EQ(cachedTexture("level.png"), cover->getTexture());
+    EXPECT_EQ(nullptr, cachedTexture("result.png")) << "the other sheet is not read for it";
+    // A name only the other sheet lists still brings that one.
+    EXPECT_NE(nullptr, frames()->spriteFrameByName("resultPage.png"));
 }
 
 TEST_F(SheetLifetimeTest, ASheetGivenATextureObjectIsReadAgainOnlyWhenTheTextureNamesItsFile)
