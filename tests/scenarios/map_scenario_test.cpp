@@ -27,6 +27,8 @@
 #include "data/PKUserDBObject.h"
 #include "director/CCDirector.h"
 #include "director/CCDirectorRenderer.h"
+#include "director/CCTransitionFade.h"
+#include "events/CCNotificationCenter.h"
 #include "extensions/CCScrollView.h"
 #include "label/CCLabelTTF.h"
 #include "nodes/CCScene.h"
@@ -34,6 +36,9 @@
 #include "online/CVIAPManager.h"
 #include "platform/ads/DesktopAds.h"
 #include "platform/ads/HouseAdOverlay.h"
+#include "renderer/CCTexture2D.h"
+#include "sprites/CCSpriteFrame.h"
+#include "ui/PKLoadingMapScene.h"
 #include "ui/dialogs/PKAwardDialog.h"
 #include "ui/dialogs/PKMovieDialog.h"
 #include "ui/dialogs/PKRewardsDialog.h"
@@ -369,6 +374,38 @@ TEST_F(MapScenario, EveryDecorationHasItsPicturesAfterEachSwitch)
         EXPECT_EQ(log.find("not found"), std::string::npos) << log.substr(0, 2000);
         EXPECT_EQ(log.find("has no picture"), std::string::npos) << log.substr(0, 2000);
     }
+}
+
+// The result book's sheet lists the level book's cover at its own size. Read during a level
+// and dropped on the way back, it must not stand in for the level book's sheet when that one
+// is dropped at a switch and the book opens afterwards.
+TEST_F(MapScenario, TheLevelBookOpenedAfterASwitchHasItsOwnCover)
+{
+    prepareProfile(410);
+    ASSERT_NE(launchToMap(), nullptr);
+    CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+    // What a level's result book reads.
+    frames->addSpriteFramesWithFile("ResultRes.plist");
+    CCScene* loading = CCScene::create();
+    ASSERT_NE(PKLoadingMapScene::create(loading, PKLoadingMapScene::kReturnPlain), nullptr);
+    CCDirector::sharedDirector()->replaceScene(CCTransitionFade::create(0.3f, loading));
+    ASSERT_TRUE(runUntil([] { return !PKMapScene::getRunningMap(); })) << "the map left";
+    ASSERT_TRUE(runUntil([] { return PKMapScene::getRunningMap() && isMapActive(); }));
+    runFrames(30);
+    PKMapScene* scene = PKMapScene::getRunningMap();
+    ASSERT_NE(scene, nullptr);
+    for (int type : {PKDataManager::kMapChristmas, PKDataManager::kMapMain}) {
+        scene->switchMap(type);
+        runFrames(30);
+    }
+
+    CCNotificationCenter::sharedNotificationCenter()->postNotification("MapEvent_tapLevel", CCInteger::create(400));
+    runFrames(30);
+    ASSERT_NE(findUnder<PKStartDialog>(scene), nullptr);
+    CCSpriteFrame* cover = frames->spriteFrameByName("bookCover.png");
+    ASSERT_NE(cover, nullptr);
+    std::string sheet = CCTextureCache::sharedTextureCache()->keyForTexture(cover->getTexture());
+    EXPECT_NE(sheet.find("LevelRes"), std::string::npos) << sheet;
 }
 
 TEST_F(MapScenario, TheGemsPlusOpensTheShopAndADesktopPurchaseCreditsAndSavesTheGems)
