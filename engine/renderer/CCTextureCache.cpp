@@ -244,6 +244,15 @@ CCTexture2D* CCTextureCache::textureForKey(const char* key)
     return (CCTexture2D*)found;
 }
 
+std::string CCTextureCache::keyForTexture(CCTexture2D* texture)
+{
+    if (!texture) return std::string();
+    for (CCDictElement* e : m_pTextures->elements()) {
+        if (e->getObject() == texture) return e->getStrKey();
+    }
+    return std::string();
+}
+
 bool CCTextureCache::reloadTexture(const char* fileName)
 {
     if (!fileName || !*fileName) return false;

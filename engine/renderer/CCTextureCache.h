@@ -38,6 +38,9 @@ public:
     // Without a key the texture is not cached (and returned autoreleased).
     CCTexture2D* addUIImage(CCImage* image, const char* key);
     CCTexture2D* textureForKey(const char* key);
+    // The key the cache holds this texture under (a full path for a file's image); empty
+    // when the cache does not hold it.
+    std::string keyForTexture(CCTexture2D* texture);
     // Decodes the file again into the existing texture object.
     bool reloadTexture(const char* fileName);
     void removeAllTextures();

@@ -29,6 +29,15 @@ CCDictionary* readSheet(const std::string& fullPath)
     return dict;
 }
 
+// The image file a cached texture was read from, or empty: a texture the cache does not
+// hold, or holds under a key that is no file, cannot be read again after a purge.
+std::string imageFileOf(CCTexture2D* texture)
+{
+    if (!texture) return std::string();
+    std::string key = CCTextureCache::sharedTextureCache()->keyForTexture(texture);
+    return !key.empty() && CCFileUtils::sharedFileUtils()->isFileExist(key) ? key : std::string();
+}
+
 CCDictionary* framesOf(CCDictionary* sheet)
 {
     auto* frames = dynamic_cast<CCDictionary*>(sheet->objectForKey(std::string("frames")));
@@ -66,6 +75,7 @@ bool CCSpriteFrameCache::init()
     m_sheets.clear();
     m_sheetsByFrame.clear();
     m_frameSheet.clear();
+    m_lastSheetOfFrame.clear();
     return true;
 }
 
@@ -156,7 +166,12 @@ bool CCSpriteFrameCache::parseSheet(CCDictionary* dictionary, CCTexture2D* pobTe
         }
         m_pSpriteFrames->setObject(frame, name);
         frame->release();
-        if (!sheetPath.empty()) m_frameSheet[name] = sheetPath;
+        if (!sheetPath.empty()) {
+            m_frameSheet[name] = sheetPath;
+            m_lastSheetOfFrame[name] = sheetPath;
+        } else {
+            m_lastSheetOfFrame.erase(name);
+        }
     }
     return true;
 }
@@ -205,7 +220,14 @@ bool CCSpriteFrameCache::reloadSheetWithFrame(const std::string& name)
     auto it = m_sheetsByFrame.find(name);
     if (it == m_sheetsByFrame.end()) return false;
     // Copied: reading a sheet again rewrites the lists.
-    const std::vector<std::string> sheets = it->second;
+    std::vector<std::string> sheets = it->second;
+    // The sheet that provided the name last goes first: sheets that share a name may draw it
+    // differently (at another size), and the caller wants the picture it had.
+    auto last = m_lastSheetOfFrame.find(name);
+    if (last != m_lastSheetOfFrame.end()) {
+        auto at = std::find(sheets.begin(), sheets.end(), last->second);
+        if (at != sheets.end()) std::rotate(sheets.begin(), at, at + 1);
+    }
     for (const std::string& path : sheets) {
         auto sheet = m_sheets.find(path);
         if (sheet == m_sheets.end() || !sheet->second.reloadable || m_loadedFileNames.count(path)) continue;
@@ -219,7 +241,7 @@ bool CCSpriteFrameCache::reloadSheetWithFrame(const std::string& name)
 
 void CCSpriteFrameCache::addSpriteFramesWithFile(const char* pszPlist, CCTexture2D* pobTexture)
 {
-    addSheetFile(pszPlist, pobTexture, std::string());
+    addSheetFile(pszPlist, pobTexture, imageFileOf(pobTexture));
 }
 
 void CCSpriteFrameCache::addSheetFile(const char* pszPlist, CCTexture2D* pobTexture, const std::string& texturePath)
@@ -310,6 +332,7 @@ void CCSpriteFrameCache::addSpriteFrame(CCSpriteFrame* pobFrame, const char* psz
         return;
     }
     m_pSpriteFrames->setObject(pobFrame, std::string(pszFrameName));
+    m_lastSheetOfFrame.erase(pszFrameName);
 }
 
 void CCSpriteFrameCache::removeSpriteFrames()

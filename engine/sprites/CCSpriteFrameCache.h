@@ -21,8 +21,12 @@ class CCTexture2D;
 // Sheets read from a file are remembered with their image. Frames that came from such a
 // sheet are dropped as unused only all together, when none of them is held elsewhere, so a
 // sheet's frames and its texture go at once. A frame asked for by name after such a purge
-// (or after another sheet of the same names was removed) reads its sheet again; a sheet
+// (or after another sheet of the same names was removed) reads its sheet again (of several
+// sheets listing the name, the one that provided it last: their pictures may differ); a sheet
 // removed on purpose with removeSpriteFramesFromFile stays gone until it is added again.
+// A sheet given a texture object is read again the same way when the texture cache holds
+// that texture under an image file (as loaders that decode ahead leave it); a texture made
+// otherwise cannot be read again, and such a sheet stays gone after a purge.
 class CCSpriteFrameCache : public CCObject {
 public:
     ~CCSpriteFrameCache() override;
@@ -54,8 +58,8 @@ public:
     CCSpriteFrame* spriteFrameByName(const char* pszName);
 
 protected:
-    // A sheet read from a file: its image (empty when the caller gave a texture object, which
-    // cannot be read again) and every frame name it lists.
+    // A sheet read from a file: its image (empty when the caller gave a texture object that
+    // names no image file, which cannot be read again) and every frame name it lists.
     struct SheetRecord {
         std::string texturePath;
         std::vector<std::string> frameNames;
@@ -88,6 +92,8 @@ protected:
     std::unordered_map<std::string, std::vector<std::string>> m_sheetsByFrame;
     // Frame name -> full path of the sheet whose frame the cache holds.
     std::unordered_map<std::string, std::string> m_frameSheet;
+    // Frame name -> full path of the sheet that provided it last, kept when the frame goes.
+    std::unordered_map<std::string, std::string> m_lastSheetOfFrame;
 };
 
 } // namespace cocos2d

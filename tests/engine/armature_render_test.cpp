@@ -1,6 +1,7 @@
 // Armature poses drawn headless on a 256x256 view and read back: the sprite sheet named by
 // config_file_path is loaded with the file (also through the async path), bones draw at
-// their animated transforms, in z order, mirrored and tinted. Skipped without GL.
+// their animated transforms, in z order, mirrored and tinted; a sheet dropped as unused
+// comes back for the next armature. Skipped without GL.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,11 +11,13 @@
 #include "armature_test_support.h"
 #include "base/CCAutoreleasePool.h"
 #include "base/ccMath.h"
+#include "cocostudio/armature/display/CCSkin.h"
 #include "director/CCDirector.h"
 #include "nodes/CCNode.h"
 #include "platform/CCEGLView.h"
 #include "platform/CCImage.h"
 #include "renderer/CCQuadBatcher.h"
+#include "renderer/CCTextureCache.h"
 #include "renderer/ccGLStateCache.h"
 #include "scheduler/CCScheduler.h"
 
@@ -207,6 +210,50 @@ TEST_F(ArmatureRender, AsyncLoadBringsTheSpriteSheet)
     render(armature);
     EXPECT_TRUE(at(128, 128, kArmatureRed));
     EXPECT_TRUE(at(158, 128, kArmatureBlue));
+}
+
+// Nothing shows the armature when the unused sheets and textures are dropped (as leaving a
+// map does): one made afterwards reads its sheet and picture again, whichever way its file
+// was loaded.
+TEST_F(ArmatureRender, ASheetDroppedAsUnusedComesBackForTheNextArmature)
+{
+    for (bool async : {false, true}) {
+        const std::string name = async ? "aheadAsync" : "aheadSync";
+        SCOPED_TRACE(name);
+        // Each case on its own: both sheets name the same frames, and one could stand in for
+        // the other.
+        CCArmatureDataManager::purge();
+        CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+        std::string file = writePose(name, name);
+        CCArmatureDataManager* manager = CCArmatureDataManager::sharedArmatureDataManager();
+        if (async) {
+            manager->addArmatureFileInfoAsync(file.c_str(), nullptr, nullptr);
+            ASSERT_TRUE(CCDataReaderHelper::sharedDataReaderHelper()->waitForAsyncParses(10.f));
+            for (int i = 0; i < 2; ++i) CCDirector::sharedDirector()->getScheduler()->update(1 / 60.f);
+        } else {
+            manager->addArmatureFileInfo(file.c_str());
+        }
+        const std::string picture = m_scratch.path(name + "/sheet.png");
+        ASSERT_NE(CCTextureCache::sharedTextureCache()->textureForKey(picture.c_str()), nullptr);
+
+        CCSpriteFrameCache::sharedSpriteFrameCache()->removeUnusedSpriteFrames();
+        CCTextureCache::sharedTextureCache()->removeUnusedTextures();
+        EXPECT_EQ(CCTextureCache::sharedTextureCache()->textureForKey(picture.c_str()), nullptr) << "memory comes back";
+
+        ::testing::internal::CaptureStderr();
+        CCArmature* armature = CCArmature::create(name.c_str());
+        std::string log = ::testing::internal::GetCapturedStderr();
+        ASSERT_NE(armature, nullptr);
+        EXPECT_EQ(log.find("not found"), std::string::npos) << log;
+        auto* skin = dynamic_cast<CCSkin*>(armature->getBone("root")->getDisplayRenderNode());
+        ASSERT_NE(skin, nullptr);
+        EXPECT_NE(skin->getTexture(), nullptr);
+        EXPECT_EQ(skin->getTexture(), CCTextureCache::sharedTextureCache()->textureForKey(picture.c_str()));
+        armature->setPosition(CCPoint(128, 128));
+        render(armature);
+        EXPECT_TRUE(at(128, 128, kArmatureRed));
+        EXPECT_TRUE(at(158, 128, kArmatureBlue));
+    }
 }
 
 } // namespace

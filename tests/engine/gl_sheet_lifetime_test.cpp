@@ -1,6 +1,6 @@
 // How long a sprite sheet's frames and texture stay in the caches: the unused purges of a
 // scene change, sheets that share frame names, and reading a purged sheet again when one
-// of its frames is asked for. Needs GL for the textures.
+// of its frames is asked for (also one given as a texture object). Needs GL for the textures.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -121,19 +121,69 @@ TEST_F(SheetLifetimeTest, RemovingOneSheetLeavesTheSameNamesOfAnotherFindable)
     EXPECT_NE(nullptr, frames()->spriteFrameByName("bookCover.png"));
 }
 
-TEST_F(SheetLifetimeTest, ASheetGivenATextureObjectIsNotReadAgain)
+TEST_F(SheetLifetimeTest, ANameTwoSheetsShareComesBackFromTheSheetThatProvidedItLast)
 {
-    std::string plist = writeSheet("given", {"a.png"});
-    CCTexture2D* texture = textures()->addImage(m_dir.path("given.png").c_str());
-    ASSERT_NE(nullptr, texture);
-    frames()->addSpriteFramesWithFile(plist.c_str(), texture);
-    EXPECT_NE(nullptr, frames()->spriteFrameByName("a.png"));
+    // The result book's sheet was read and dropped before the level book's; both list the
+    // cover, drawn at their own sizes.
+    std::string result = writeSheet("result", {"cover.png", "resultPage.png"});
+    std::string level = writeSheet("level", {"cover.png", "levelPage.png"});
+    frames()->addSpriteFramesWithFile(result.c_str());
     purgeUnused();
-    // No file to read the image from: the frame stays gone until the sheet is added again.
-    EXPECT_EQ(nullptr, frames()->spriteFrameByName("a.png"));
-    texture = textures()->addImage(m_dir.path("given.png").c_str());
-    frames()->addSpriteFramesWithFile(plist.c_str(), texture);
-    EXPECT_NE(nullptr, frames()->spriteFrameByName("a.png"));
+    frames()->addSpriteFramesWithFile(level.c_str());
+    ASSERT_EQ(cachedTexture("level.png"), frames()->spriteFrameByName("cover.png")->getTexture());
+
+    purgeUnused();
+    CCSpriteFrame* cover = frames()->spriteFrameByName("cover.png");
+    ASSERT_NE(nullptr, cover);
+    EXPECT_EQ(cachedTexture("level.png"), cover->getTexture());
+    EXPECT_EQ(nullptr, cachedTexture("result.png")) << "the other sheet is not read for it";
+    // A name only the other sheet lists still brings that one.
+    EXPECT_NE(nullptr, frames()->spriteFrameByName("resultPage.png"));
+}
+
+TEST_F(SheetLifetimeTest, ASheetGivenATextureObjectIsReadAgainOnlyWhenTheTextureNamesItsFile)
+{
+    // How the texture object was made: decoded from the sheet's image and cached under its
+    // path (as loaders that decode ahead do), cached under a name that is no file, or not
+    // cached at all.
+    enum Made { kFromItsFile, kUnderAName, kUncached };
+    const struct {
+        Made made;
+        bool readAgain;
+    } cases[] = {{kFromItsFile, true}, {kUnderAName, false}, {kUncached, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.made);
+        const std::string name = "given" + std::to_string(c.made);
+        const std::string frameName = name + ".png";
+        std::string plist = writeSheet(name, {frameName});
+        auto makeTexture = [&]() -> CCTexture2D* {
+            if (c.made == kFromItsFile) return textures()->addImage(m_dir.path(name + ".png").c_str());
+            CCImage image;
+            if (!image.initWithImageFile(m_dir.path(name + ".png").c_str())) return nullptr;
+            return textures()->addUIImage(&image, c.made == kUnderAName ? "made in memory" : nullptr);
+        };
+        CCTexture2D* texture = makeTexture();
+        ASSERT_NE(nullptr, texture);
+        frames()->addSpriteFramesWithFile(plist.c_str(), texture);
+        ASSERT_NE(nullptr, frames()->spriteFrameByName(frameName.c_str()));
+
+        purgeUnused();
+        CCSpriteFrame* frame = frames()->spriteFrameByName(frameName.c_str());
+        if (c.readAgain) {
+            ASSERT_NE(nullptr, frame);
+            EXPECT_NE(nullptr, frame->getTexture());
+            EXPECT_EQ(cachedTexture(name + ".png"), frame->getTexture());
+        } else {
+            // Nothing to read the image from: the frame stays gone until the sheet is added again.
+            EXPECT_EQ(nullptr, frame);
+            texture = makeTexture();
+            ASSERT_NE(nullptr, texture);
+            frames()->addSpriteFramesWithFile(plist.c_str(), texture);
+            EXPECT_NE(nullptr, frames()->spriteFrameByName(frameName.c_str()));
+        }
+        frames()->removeSpriteFramesFromFile(plist.c_str());
+        purgeUnused();
+    }
 }
 
 } // namespace

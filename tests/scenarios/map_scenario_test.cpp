@@ -1,15 +1,21 @@
 // Whole runs of the world map, headless at 1280x720: the launch into the map from a new and
 // from an advanced profile, a drag from the bottom to the top of the main map, and the
-// switches to the Christmas and Festora maps. Screenshots go to <build>/screens/ for people
-// to look at.
+// switches to the Christmas and Festora maps, after which every decoration still has its
+// pictures. Screenshots go to <build>/screens/ for people to look at.
 #include "scenarios/scenario_launch_support.h"
 
 #include <algorithm>
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "base/CCString.h"
+#include "cocostudio/armature/CCArmature.h"
+#include "cocostudio/armature/CCBone.h"
+#include "cocostudio/armature/display/CCDecorativeDisplay.h"
+#include "cocostudio/armature/display/CCDisplayManager.h"
+#include "cocostudio/armature/display/CCSkin.h"
 #include "core/PKAudioButton.h"
 #include "core/PKButtonLayer.h"
 #include "core/PKGameSound.h"
@@ -21,6 +27,8 @@
 #include "data/PKUserDBObject.h"
 #include "director/CCDirector.h"
 #include "director/CCDirectorRenderer.h"
+#include "director/CCTransitionFade.h"
+#include "events/CCNotificationCenter.h"
 #include "extensions/CCScrollView.h"
 #include "label/CCLabelTTF.h"
 #include "nodes/CCScene.h"
@@ -28,6 +36,9 @@
 #include "online/CVIAPManager.h"
 #include "platform/ads/DesktopAds.h"
 #include "platform/ads/HouseAdOverlay.h"
+#include "renderer/CCTexture2D.h"
+#include "sprites/CCSpriteFrame.h"
+#include "ui/PKLoadingMapScene.h"
 #include "ui/dialogs/PKAwardDialog.h"
 #include "ui/dialogs/PKMovieDialog.h"
 #include "ui/dialogs/PKRewardsDialog.h"
@@ -75,6 +86,49 @@ protected:
         }
         touchUp(640, 100 + distance);
         runFrames(1);
+    }
+
+    // "armature/bone frame" of every sprite display under root whose picture is missing.
+    static void collectEmptyDisplays(CCNode* root, std::set<std::string>& empty)
+    {
+        using namespace cocos2d::extension;
+        if (auto* armature = dynamic_cast<CCArmature*>(root)) {
+            CCDictElement* e = nullptr;
+            CCDICT_FOREACH(armature->getBoneDic(), e)
+            {
+                auto* bone = static_cast<CCBone*>(e->getObject());
+                CCArray* displays = bone->getDisplayManager()->getDecorativeDisplayList();
+                for (unsigned i = 0; displays && i < displays->count(); ++i) {
+                    auto* display = static_cast<CCDecorativeDisplay*>(displays->objectAtIndex(i));
+                    CCDisplayData* data = display->getDisplayData();
+                    if (!data || data->displayType != CS_DISPLAY_SPRITE || data->displayName.empty()) continue;
+                    auto* skin = dynamic_cast<CCSkin*>(display->getDisplay());
+                    if (!skin || !skin->getTexture())
+                        empty.insert(armature->getName() + "/" + bone->getName() + " " + data->displayName);
+                }
+            }
+        }
+        if (CCArray* children = root->getChildren()) {
+            for (CCObject* child : *children) collectEmptyDisplays(static_cast<CCNode*>(child), empty);
+        }
+    }
+
+    // Scrolls the map from its top to its bottom a part at a time, so that every part (and its
+    // decorations) is built once; the sprite displays found empty on the way.
+    std::set<std::string> emptyDisplaysOverTheWholeMap(PKMap* map)
+    {
+        std::set<std::string> empty;
+        std::set<int> built;
+        // The map keeps the offset within its limits.
+        for (float y = PKMap::kPartSize; y >= map->lowerLimit() - PKMap::kPartSize; y -= PKMap::kPartSize / 2) {
+            map->scrollTo(ccp(0.f, y));
+            runFrames(2);
+            for (int i = 1; i <= (int)map->getPartCount(); ++i)
+                if (map->isPartBuilt(i)) built.insert(i);
+            collectEmptyDisplays(map->getContainer(), empty);
+        }
+        EXPECT_EQ(built.size(), map->getPartCount()) << "every part was built on the way";
+        return empty;
     }
 };
 
@@ -295,6 +349,63 @@ TEST_F(MapScenario, ARoundOfTheThreeMapsGivesBackThePicturesOfTheMapsLeft)
     EXPECT_EQ(cached({"maps/christmas/", "maps/festora/", "ChrisRes.png", "balloonCarrier"}),
               std::vector<std::string>());
     EXPECT_LE(cache->totalTextureBytes(), firstVisit + 1024 * 1024) << "first visit " << firstVisit;
+}
+
+// Leaving a map drops the pictures nothing holds, while parts further on are built later as
+// they scroll into view: every decoration built after any number of switches has its pictures.
+TEST_F(MapScenario, EveryDecorationHasItsPicturesAfterEachSwitch)
+{
+    prepareProfile(410);
+    PKMapScene* scene = launchToMap();
+    ASSERT_NE(scene, nullptr);
+    runFrames(30);
+    const int maps[] = {PKDataManager::kMapChristmas, PKDataManager::kMapFestora, PKDataManager::kMapMain,
+                        PKDataManager::kMapChristmas};
+    for (int type : maps) {
+        SCOPED_TRACE("map " + std::to_string(type));
+        scene->switchMap(type);
+        // The frame after the switch drops what only the map left used.
+        runFrames(10);
+        ASSERT_EQ(PKDataManager::getInstance()->getMapType(), type);
+        ::testing::internal::CaptureStderr();
+        std::set<std::string> empty = emptyDisplaysOverTheWholeMap(scene->getMap());
+        std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(empty, std::set<std::string>());
+        EXPECT_EQ(log.find("not found"), std::string::npos) << log.substr(0, 2000);
+        EXPECT_EQ(log.find("has no picture"), std::string::npos) << log.substr(0, 2000);
+    }
+}
+
+// The result book's sheet lists the level book's cover at its own size. Read during a level
+// and dropped on the way back, it must not stand in for the level book's sheet when that one
+// is dropped at a switch and the book opens afterwards.
+TEST_F(MapScenario, TheLevelBookOpenedAfterASwitchHasItsOwnCover)
+{
+    prepareProfile(410);
+    ASSERT_NE(launchToMap(), nullptr);
+    CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+    // What a level's result book reads.
+    frames->addSpriteFramesWithFile("ResultRes.plist");
+    CCScene* loading = CCScene::create();
+    ASSERT_NE(PKLoadingMapScene::create(loading, PKLoadingMapScene::kReturnPlain), nullptr);
+    CCDirector::sharedDirector()->replaceScene(CCTransitionFade::create(0.3f, loading));
+    ASSERT_TRUE(runUntil([] { return !PKMapScene::getRunningMap(); })) << "the map left";
+    ASSERT_TRUE(runUntil([] { return PKMapScene::getRunningMap() && isMapActive(); }));
+    runFrames(30);
+    PKMapScene* scene = PKMapScene::getRunningMap();
+    ASSERT_NE(scene, nullptr);
+    for (int type : {PKDataManager::kMapChristmas, PKDataManager::kMapMain}) {
+        scene->switchMap(type);
+        runFrames(30);
+    }
+
+    CCNotificationCenter::sharedNotificationCenter()->postNotification("MapEvent_tapLevel", CCInteger::create(400));
+    runFrames(30);
+    ASSERT_NE(findUnder<PKStartDialog>(scene), nullptr);
+    CCSpriteFrame* cover = frames->spriteFrameByName("bookCover.png");
+    ASSERT_NE(cover, nullptr);
+    std::string sheet = CCTextureCache::sharedTextureCache()->keyForTexture(cover->getTexture());
+    EXPECT_NE(sheet.find("LevelRes"), std::string::npos) << sheet;
 }
 
 TEST_F(MapScenario, TheGemsPlusOpensTheShopAndADesktopPurchaseCreditsAndSavesTheGems)

@@ -14,8 +14,10 @@ namespace extension {
 
 // Every armature, animation and texture record loaded from armature files, by name, and
 // which file brought which (so a file can be unloaded again). Loading a file also loads the
-// sprite sheets its `config_file_path` lists into CCSpriteFrameCache. A file already loaded
-// (same full path) is not read again until it is removed.
+// sprite sheets its `config_file_path` lists into CCSpriteFrameCache, by file (also when
+// decoded ahead), so that a sheet dropped as unused is read again when an armature asks for
+// one of its frames. A file already loaded (same full path) is not read again until it is
+// removed.
 class CCArmatureDataManager : public CCObject {
 public:
     static CCArmatureDataManager* sharedArmatureDataManager();

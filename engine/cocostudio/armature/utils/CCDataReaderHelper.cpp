@@ -915,6 +915,7 @@ void CCDataReaderHelper::addDataAsyncCallBack(float dt)
                         }
                         image->release();
                     }
+                    // Cached under its image's path, the sheet can be read again after a purge.
                     if (texture) {
                         manager->addSpriteFrameFromFile(sheet.plistPath.c_str(), texture, given);
                     } else {
