@@ -17,6 +17,7 @@
 #include "loop/HeadlessRunner.h"
 #include "platform/CCFileUtils.h"
 #include "ui/PKMapActiveFlag.h"
+#include "ui/map/PKMainDialog.h"
 #include "ui/map/PKMapScene.h"
 
 namespace bench {
@@ -73,6 +74,22 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return PKMapScene::getRunningMap() != nullptr;
+    }
+
+    // Presses "play" on the title panel the first map entry opens over the map, as a player
+    // does, and runs the frames of its leaving; false when no panel was up.
+    bool leaveTitlePanel(int frames = 90)
+    {
+        PKMapScene* scene = PKMapScene::getRunningMap();
+        cocos2d::CCArray* children = scene ? scene->getChildren() : nullptr;
+        for (unsigned int i = 0; children && i < children->count(); ++i) {
+            if (auto* panel = dynamic_cast<PKMainDialog*>(children->objectAtIndex(i))) {
+                panel->onButton(panel->getButtons()->getChildByTag(PKMainDialog::kPlacePlay));
+                m_runner.runFrames(frames);
+                return true;
+            }
+        }
+        return false;
     }
 
     cocos2d::HeadlessRunner& runner() { return m_runner; }

@@ -8,7 +8,8 @@
 // (lay out, make the quads, send new glyphs to GL); "main CPU" the main thread's CPU time
 // for the whole frame up to the read-back (text changes, label pictures painted and sent,
 // quads submitted). "draws" are the last frame's draw calls, "pages" the label cache's
-// textures holding the row's outlined and shadowed labels' pictures. A busy machine disturbs
+// textures holding the row's outlined and shadowed labels' pictures, "screens" the area the
+// row's quads cover in a frame, in screens (llvmpipe fills and blends every pixel of it). A busy machine disturbs
 // the CPU figures much less than the wall time.
 //
 // Usage: labels_bench [--frames N] [--seconds S] [--rounds R] [--count 200]
@@ -215,8 +216,8 @@ int main(int argc, char** argv)
     std::printf("labels_bench: %dx%d, %d labels, GL back-end %s (%s)\n", kWidth, kHeight, options.count,
                 view->getBackendName(), (const char*)glGetString(GL_RENDERER));
     std::printf("fonts: %s\n\n", gameFonts ? ("game font map in " + resources).c_str() : "system fonts");
-    std::printf("%-44s  %10s  %8s  %6s  %6s  %10s  %14s  %12s\n", "labels", "ms/frame", "fps", "draws", "pages",
-                "CPU ms", "text CPU ms", "main CPU ms");
+    std::printf("%-44s  %10s  %8s  %6s  %6s  %8s  %10s  %14s  %12s\n", "labels", "ms/frame", "fps", "draws", "pages",
+                "screens", "CPU ms", "text CPU ms", "main CPU ms");
 
     const char* font = "Microsoft YaHei";
     // The dialog look: cream text, a grey outline and a soft shadow below.
@@ -233,6 +234,8 @@ int main(int argc, char** argv)
         Scene::TextFn text;
     };
     std::vector<Row> rows = {
+        // What every row pays before its labels: the clear, the frame's end and the read-back.
+        {"no labels (clear and read-back only)", nullptr, nullptr},
         {"TTF 24 px, text changes every frame",
          [&](int i) { return CCLabelTTF::create(counter(i, 0).c_str(), font, 24); }, counter},
         {"TTF 24 px + outline + shadow, text changes", [&](int i) { return dialogLabel(counter(i, 0)); }, counter},
@@ -261,7 +264,7 @@ int main(int argc, char** argv)
         if (!options.only.empty() && std::string(row.name).find(options.only) == std::string::npos) continue;
         // Every row starts with an empty label cache, as a fresh game does.
         CCLabelCache::purgeSharedLabelCache();
-        Scene scene(options.count, row.make, row.text);
+        Scene scene(row.make ? options.count : 0, row.make, row.text);
         for (int i = 0; i < 3; ++i) scene.frame(); // warm-up: glyph caches, shaders, buffers
         scene.takeTextMs();
         scene.takeMainMs();
@@ -274,10 +277,15 @@ int main(int argc, char** argv)
             textMs.push_back(scene.takeTextMs());
             mainMs.push_back(scene.takeMainMs());
         }
+        // Screens of area the row's quads cover, from one more frame (counting costs CPU).
+        CCQuadBatcher::setAreaCounting(true);
+        scene.frame();
+        const double screens = CCQuadBatcher::takeDrawnArea();
+        CCQuadBatcher::setAreaCounting(false);
         double m = rounds.wallMs();
-        std::printf("%-44s  %10.2f  %8.1f  %6u  %6d  %10.2f  %14.2f  %12.2f\n", row.name, m, 1000.0 / m, scene.draws(),
-                    CCLabelCache::sharedLabelCache()->pageCount(), rounds.cpuMs(), bench::median(textMs),
-                    bench::median(mainMs));
+        std::printf("%-44s  %10.2f  %8.1f  %6u  %6d  %8.2f  %10.2f  %14.2f  %12.2f\n", row.name, m, 1000.0 / m,
+                    scene.draws(), CCLabelCache::sharedLabelCache()->pageCount(), screens, rounds.cpuMs(),
+                    bench::median(textMs), bench::median(mainMs));
         std::fflush(stdout);
     }
 

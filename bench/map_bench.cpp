@@ -1,10 +1,12 @@
-// World-map scrolling, headless at 1280x720: the game is launched into the main map, which is
-// then scrolled from its top to its bottom at a steady speed, one step per frame (the title
-// panel stays up over it, as at every start). Reported: frame time (p50, p95, max; each frame
+// World-map scrolling, headless at 1280x720: the game is launched into the main map, "play"
+// is pressed on the title panel over it, and the map is scrolled from its top to its bottom
+// at a steady speed, one step per frame. Reported: frame time (p50, p95, max; each frame
 // waits for the GPU) and CPU time (every thread, llvmpipe's included), the parts built on the
 // way and how fast, the frames that built a part against those that did not, and peak memory.
 //
 //   map_bench [--step POINTS] [--resources DIR] [--culling on|clip|off] [--overdraw] [--compare]
+//             [--title]
+// --title: the title panel stays up over the map (as at every start), which hides the map.
 // --culling: on leaves out quads off screen and quads hidden under later opaque ones; clip
 //   only those off screen (the path before hidden quads were left out); off draws everything.
 // --overdraw: screens of area drawn per frame (mean, max).
@@ -67,10 +69,11 @@ int main(int argc, char** argv)
     float step = 24.f;
     std::string resources = bench::defaultResources(argv[0]);
     std::string culling = "on";
-    bool overdraw = false, compare = false;
+    bool overdraw = false, compare = false, keepTitle = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--overdraw")) overdraw = true;
         if (!std::strcmp(argv[i], "--compare")) compare = true;
+        if (!std::strcmp(argv[i], "--title")) keepTitle = true;
         if (i + 1 >= argc) continue;
         if (!std::strcmp(argv[i], "--step")) step = std::max(1.f, (float)std::atof(argv[i + 1]));
         if (!std::strcmp(argv[i], "--resources")) resources = argv[i + 1];
@@ -101,6 +104,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "map_bench: the map did not come up\n");
         return 1;
     }
+    const bool titleUp = keepTitle || !game.leaveTitlePanel();
     runner.runFrames(30);
     float top = map->lowerLimit() + 200.f; // resting at the top of the map
     map->scrollTo(ccp(0, top));
@@ -151,6 +155,7 @@ int main(int argc, char** argv)
     getrusage(RUSAGE_SELF, &usage);
 
     std::printf("map_bench: main map, top to bottom, %.0f points per frame, 1280x720 headless\n", step);
+    std::printf("  title panel     %s\n", titleUp ? "up over the map" : "left (play pressed)");
     std::printf("  frames          %zu in %.2f s\n", all.size(), totalS);
     std::printf("  frame time      p50 %.2f ms, p95 %.2f ms, max %.2f ms\n", percentile(all, 0.5),
                 percentile(all, 0.95), percentile(all, 1.0));
