@@ -147,6 +147,12 @@ void CCTextureCache::addImageAsyncCallBack(float dt)
     if (m_uAsyncPending == 0) setDeliveryScheduled(false);
 }
 
+bool CCTextureCache::isLoadingAsync(const char* path) const
+{
+    if (!path || !*path) return false;
+    return m_inFlight.count(keyForPath(path)) > 0;
+}
+
 bool CCTextureCache::waitForAsyncDecodes(float timeoutSeconds)
 {
     std::unique_lock<std::mutex> lock(m_mutex);

@@ -63,6 +63,8 @@ public:
     static bool waitForSharedAsyncDecodes(float timeoutSeconds = 10.f);
     // Async requests not delivered yet.
     unsigned int pendingAsyncCount() const { return m_uAsyncPending; }
+    // Whether an async request for the file is on its way (asked for, not delivered yet).
+    bool isLoadingAsync(const char* path) const;
 
 private:
     struct AsyncRequest {

@@ -103,6 +103,11 @@ TEST_F(TextureCacheTest, AsyncLoadsCallBackOncePerRequestOnTheMainThread)
     request(m_b, "b");
     EXPECT_EQ(cache->pendingAsyncCount(), 5u);
     EXPECT_EQ(m_receivers[0]->retainCount(), 2u) << "the target is kept alive until its callback";
+    const std::string requested[] = {m_a, m_b, m_corrupt, m_dir.path("missing.png")};
+    for (const std::string& path : requested) EXPECT_TRUE(cache->isLoadingAsync(path.c_str())) << path;
+    EXPECT_FALSE(cache->isLoadingAsync(m_dir.path("other.png").c_str()));
+    EXPECT_FALSE(cache->isLoadingAsync(nullptr));
+    EXPECT_FALSE(cache->isLoadingAsync(""));
 
     ASSERT_TRUE(cache->waitForAsyncDecodes(30.f));
     EXPECT_TRUE(m_log.empty()) << "decoded images wait for a frame boundary";
@@ -122,6 +127,8 @@ TEST_F(TextureCacheTest, AsyncLoadsCallBackOncePerRequestOnTheMainThread)
     EXPECT_EQ(static_cast<CCTexture2D*>(m_log[4].texture)->getPixelsWide(), 1u);
     EXPECT_EQ(m_receivers[0]->retainCount(), 1u);
     EXPECT_EQ(cache->pendingAsyncCount(), 0u);
+    // Delivered, failures too: a caller may ask again.
+    for (const std::string& path : requested) EXPECT_FALSE(cache->isLoadingAsync(path.c_str())) << path;
 
     frame();
     frame();
@@ -132,6 +139,7 @@ TEST_F(TextureCacheTest, AsyncLoadsCallBackOncePerRequestOnTheMainThread)
     // Already cached: still delivered at the next frame, never from inside addImageAsync.
     request(m_a, "cached");
     EXPECT_EQ(m_log.size(), 5u);
+    EXPECT_TRUE(cache->isLoadingAsync(m_a.c_str()));
     ASSERT_TRUE(cache->waitForAsyncDecodes(30.f));
     EXPECT_EQ(deliver(), 2);
     ASSERT_EQ(m_log.size(), 6u);

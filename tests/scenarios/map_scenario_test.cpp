@@ -37,6 +37,7 @@
 #include "platform/ads/DesktopAds.h"
 #include "platform/ads/HouseAdOverlay.h"
 #include "renderer/CCTexture2D.h"
+#include "sprites/CCSprite.h"
 #include "sprites/CCSpriteFrame.h"
 #include "ui/PKLoadingMapScene.h"
 #include "ui/dialogs/PKAwardDialog.h"
@@ -374,6 +375,75 @@ TEST_F(MapScenario, EveryDecorationHasItsPicturesAfterEachSwitch)
         EXPECT_EQ(log.find("not found"), std::string::npos) << log.substr(0, 2000);
         EXPECT_EQ(log.find("has no picture"), std::string::npos) << log.substr(0, 2000);
     }
+}
+
+// Part pictures two parts away decode on the loader's thread, so that scrolling builds parts
+// from decoded pictures instead of decoding them on the main thread. The frame after a switch
+// drops every picture nothing holds, and the new map's pictures decoded ahead go with it when
+// the loader delivered them first; any other purge drops them too. They are asked for again:
+// by the map after the switch's purge, and by the next scroll after any purge.
+TEST_F(MapScenario, PartPicturesDecodedAheadComeBackAfterAPurge)
+{
+    prepareProfile(410);
+    PKMapScene* scene = launchToMap();
+    ASSERT_NE(scene, nullptr);
+    CCTextureCache* cache = CCTextureCache::sharedTextureCache();
+    // The loader finishes, then frames deliver what it decoded and run any purge.
+    auto settle = [&] {
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_TRUE(CCTextureCache::waitForSharedAsyncDecodes());
+            runFrames(1);
+        }
+    };
+    // The offset whose current part is p.
+    auto scrollToPart = [&](PKMap* map, int p) {
+        map->scrollTo(ccp(0.f, -PKMap::kPartSize * ((float)p - 0.5f)));
+        ASSERT_EQ(map->getCurrentPart(), p);
+    };
+    scene->switchMap(PKDataManager::kMapChristmas);
+    runFrames(30);
+    settle();
+
+    // The Christmas map asks for its last part's picture on a scroll, and the switch comes
+    // while the loader is still on it: the main map's pictures decoded ahead are delivered
+    // with it, a frame before the purge.
+    PKMap* christmas = scene->getMap();
+    ASSERT_NE(dynamic_cast<PKMap_Christmas*>(christmas), nullptr);
+    ASSERT_EQ(christmas->getCurrentPart(), 1);
+    scrollToPart(christmas, 2);
+    ASSERT_GT(cache->pendingAsyncCount(), 0u);
+    runFrames(1);
+    scene->switchMap(PKDataManager::kMapMain);
+    settle();
+
+    PKMap* map = scene->getMap();
+    ASSERT_NE(dynamic_cast<PKMap_Normal*>(map), nullptr);
+    const int part = map->getCurrentPart();
+    ASSERT_GE(part, 3);
+    ASSERT_LE(part + 3, (int)map->getPartCount());
+    auto picture = [](int p) { return "maps/part" + std::to_string(p) + ".png"; };
+    auto decodedAhead = [&](int p) { return !map->isPartBuilt(p) && cache->textureForKey(picture(p).c_str()); };
+    EXPECT_TRUE(decodedAhead(part - 2)) << picture(part - 2);
+    EXPECT_TRUE(decodedAhead(part + 2)) << picture(part + 2);
+
+    // The part two ahead is built from the picture decoded ahead.
+    CCTexture2D* ahead = cache->textureForKey(picture(part + 2).c_str());
+    scrollToPart(map, part + 1);
+    auto* built = dynamic_cast<CCSprite*>(map->getContainer()->getChildByTag((part + 2) * 10000));
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(built->getTexture(), ahead);
+    settle();
+
+    // Any other purge: the picture two ahead, dropped there, is asked for again once the view
+    // went a part back and returned.
+    ASSERT_TRUE(decodedAhead(part + 3));
+    cache->removeUnusedTextures();
+    ASSERT_FALSE(decodedAhead(part + 3));
+    scrollToPart(map, part);
+    settle();
+    scrollToPart(map, part + 1);
+    settle();
+    EXPECT_TRUE(decodedAhead(part + 3)) << picture(part + 3);
 }
 
 // The result book's sheet lists the level book's cover at its own size. Read during a level

@@ -321,6 +321,7 @@ void PKMap::updateParts()
 
 void PKMap::prefetchPictures()
 {
+    if (!m_db) return;
     CCTextureCache* cache = CCTextureCache::sharedTextureCache();
     for (int i = 0; i <= (int)m_partCount; ++i) {
         std::string picture;
@@ -332,12 +333,11 @@ void PKMap::prefetchPictures()
         if (picture.empty() || isPartBuilt(i)) continue;
         int distance = std::abs(i - m_currentPart);
         if (distance <= 2) {
-            if (!m_prefetched.count(picture) && !cache->textureForKey(picture.c_str())) {
-                m_prefetched.insert(picture);
+            // The cache is asked, not a list of what was asked for: a purge may have dropped
+            // a picture delivered earlier.
+            if (!cache->textureForKey(picture.c_str()) && !cache->isLoadingAsync(picture.c_str()))
                 cache->addImageAsync(picture.c_str(), nullptr, nullptr);
-            }
         } else if (cache->textureForKey(picture.c_str())) {
-            m_prefetched.erase(picture);
             cache->removeTextureForKey(picture.c_str());
         }
     }

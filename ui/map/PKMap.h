@@ -67,6 +67,11 @@ public:
     virtual void onButtonLayerTouch(cocos2d::CCTouch* touch, int phase);
     // Builds the parts within one part of the current part and releases the others.
     virtual void updateParts();
+    // Part pictures two parts away are decoded ahead on the texture loader's thread, and
+    // pictures further away leave the texture cache: scrolling builds parts from decoded
+    // pictures, and at most five part pictures are held. Pictures neither cached nor on their
+    // way are asked for again, so this runs again after a purge of unused textures.
+    void prefetchPictures();
     // Reads the part's layout once into its record.
     virtual void loadPartLayout(PKMapDesignInfo* info);
     virtual void refreshFriendHeads();
@@ -218,10 +223,6 @@ private:
     void releasePart(int part);
     void removeButtonsOfPart(int part);
     void placeHead(const cocos2d::CCPoint& buttonPosition);
-    // Part pictures two parts away are decoded ahead on the texture loader's thread, and
-    // pictures further away leave the texture cache: scrolling builds parts from decoded
-    // pictures, and at most five part pictures are held.
-    void prefetchPictures();
     void removeFriendHead(int level);
     void clearFriendHeads();
 
@@ -229,5 +230,4 @@ private:
     float m_lowerMargin = 0.f;
     bool m_hasPart0 = false;
     std::map<int, PKHeadNode*> m_friendHeads; // retained
-    std::set<std::string> m_prefetched;       // part pictures asked for ahead
 };

@@ -451,6 +451,8 @@ void PKMapScene::releasePicturesOfMapsLeft(float)
     // textures, as do its part pictures.
     CCSpriteFrameCache::sharedSpriteFrameCache()->removeUnusedSpriteFrames();
     CCTextureCache::sharedTextureCache()->removeUnusedTextures();
+    // The new map's pictures decoded ahead, delivered before this, went too.
+    if (m_map) m_map->prefetchPictures();
 }
 
 void PKMapScene::switchMap(int type)
