@@ -14,6 +14,7 @@
 #include "platform/CCFileUtils.h"
 #include "platform/CCImage.h"
 #include "renderer/CCQuadBatcher.h"
+#include "renderer/ccGLStateCache.h"
 #include "renderer/kmGL.h"
 #include "sprites/CCSprite.h"
 #include "sprites/CCSpriteRenderer.h"
@@ -123,6 +124,7 @@ bool CCRenderTexture::initWithWidthAndHeight(int w, int h, CCTexture2DPixelForma
 
     FramebufferScope keepBinding;
     glGenFramebuffers(1, &m_uFBO);
+    m_uContext = ccGLContextId();
     glBindFramebuffer(GL_FRAMEBUFFER, m_uFBO);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_pTexture->getName(), 0);
     if (uDepthStencilFormat != 0 && !createDepthStencil(uDepthStencilFormat))
@@ -219,8 +221,10 @@ bool CCRenderTexture::createDepthStencil(GLuint format)
 
 void CCRenderTexture::releaseGL()
 {
-    if (!CCSpriteRenderer::hasCurrentContext()) {
+    // Without the context they are from, the numbers name nothing of ours.
+    if (!CCSpriteRenderer::hasCurrentContext() || m_uContext != ccGLContextId()) {
         m_uFBO = m_uDepthRenderBuffer = m_uStencilRenderBuffer = 0;
+        m_bHasDepth = m_bHasStencil = false;
         return;
     }
     if (m_uFBO) glDeleteFramebuffers(1, &m_uFBO);

@@ -99,6 +99,7 @@ protected:
     GLuint m_uFBO = 0;
     GLuint m_uDepthRenderBuffer = 0;
     GLuint m_uStencilRenderBuffer = 0;
+    unsigned int m_uContext = 0; // ccGLContextId() of the context the buffers above are from
     GLint m_nOldFBO = 0;
     GLint m_oldViewport[4] = {0, 0, 0, 0};
     GLboolean m_bOldScissor = GL_FALSE;

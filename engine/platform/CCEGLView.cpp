@@ -20,6 +20,7 @@
 #include "renderer/CCShaderCache.h"
 #include "renderer/CCTextureCache.h"
 #include "renderer/ccGLStateCache.h"
+#include "sprites/CCSpriteFrameCache.h"
 
 #ifndef EGL_PLATFORM_SURFACELESS_MESA
 #define EGL_PLATFORM_SURFACELESS_MESA 0x31DD
@@ -108,6 +109,7 @@ void CCEGLView::purgeShared()
 void CCEGLView::afterContextCreated(int width, int height)
 {
     pinGLDriverLibraries();
+    ccGLContextBegan();
     ccGLInvalidateStateCache();
     cocos2d::CCLogInfo("CCEGLView: %s, %dx%d, GL %s on %s", getBackendName(), width, height, (const char*)glGetString(GL_VERSION),
           (const char*)glGetString(GL_RENDERER));
@@ -330,14 +332,18 @@ void CCEGLView::destroyEGLTarget()
 void CCEGLView::destroyContext()
 {
     if (isOpenGLReady()) {
-        // GL objects die with the context: drop everything that names them.
+        // GL objects die with the context: drop everything that names them. Sprite frames
+        // hold their sheet's texture; a sheet is read again when one of its frames is asked for.
         CCQuadBatcher::purge();
         CCGlyphAtlas::purgeSharedGlyphAtlas();
         CCLabelCache::purgeSharedLabelCache();
+        CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFrames();
         CCTextureCache::purgeSharedTextureCache();
         CCShaderCache::purgeSharedShaderCache();
         glFinish();
     }
+    // Whatever still holds names of this context must not delete them in the next one.
+    ccGLContextEnded();
     if (m_eglContext) {
         destroyEGLTarget();
         EGLDisplay display = (EGLDisplay)m_eglDisplay;

@@ -117,6 +117,7 @@ bool CCGLProgram::initWithVertexShaderByteArray(const GLchar* vShaderByteArray, 
         return false;
     }
     m_uProgram = glCreateProgram();
+    m_uContext = ccGLContextId();
     if (!m_uProgram) {
         CCLOG("CCGLProgram: glCreateProgram failed (no GL context?)");
         return false;
@@ -355,10 +356,13 @@ const char* CCGLProgram::programLog()
 
 void CCGLProgram::reset()
 {
-    if (m_uVertShader) glDeleteShader(m_uVertShader);
-    if (m_uFragShader) glDeleteShader(m_uFragShader);
+    // After a context change the numbers name other objects there, or none.
+    if (m_uContext == ccGLContextId()) {
+        if (m_uVertShader) glDeleteShader(m_uVertShader);
+        if (m_uFragShader) glDeleteShader(m_uFragShader);
+        if (m_uProgram) ccGLDeleteProgram(m_uProgram);
+    }
     m_uVertShader = m_uFragShader = 0;
-    if (m_uProgram) ccGLDeleteProgram(m_uProgram);
     m_uProgram = 0;
     for (GLint& u : m_uUniforms) u = -1;
     m_uniformCache.clear();

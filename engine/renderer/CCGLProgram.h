@@ -103,6 +103,7 @@ private:
     GLuint m_uProgram = 0;
     GLuint m_uVertShader = 0;
     GLuint m_uFragShader = 0;
+    unsigned int m_uContext = 0; // ccGLContextId() of the context the names above are from
     GLint m_uUniforms[kCCUniform_MAX];
     std::unordered_map<GLint, std::vector<unsigned char>> m_uniformCache;
     std::string m_logBuffer;

@@ -59,6 +59,7 @@ struct BatchState {
     std::vector<Run> runs;
     GLuint vbo = 0;
     GLuint ibo = 0;
+    unsigned int bufferContext = 0; // ccGLContextId() of the context vbo and ibo are from
     bool flushing = false;
     bool enabled = true;
     bool culling = true;
@@ -103,9 +104,11 @@ BatchState& batch()
 
 void ensureBuffers(BatchState& s)
 {
-    if (s.vbo && s.ibo) return;
+    if (s.vbo && s.ibo && s.bufferContext == ccGLContextId()) return;
+    // Buffers of an earlier context are gone with it (their numbers name nothing of ours).
     glGenBuffers(1, &s.vbo);
     glGenBuffers(1, &s.ibo);
+    s.bufferContext = ccGLContextId();
     std::vector<GLushort> indices(kMaxQuads * 6);
     for (unsigned int i = 0; i < kMaxQuads; ++i) {
         // Quad vertex order is tl, bl, tr, br.
@@ -707,8 +710,10 @@ void CCQuadBatcher::purge()
 {
     flush();
     BatchState& s = batch();
-    if (s.vbo) glDeleteBuffers(1, &s.vbo);
-    if (s.ibo) glDeleteBuffers(1, &s.ibo);
+    if (s.bufferContext == ccGLContextId()) {
+        if (s.vbo) glDeleteBuffers(1, &s.vbo);
+        if (s.ibo) glDeleteBuffers(1, &s.ibo);
+    }
     s.vbo = s.ibo = 0;
 }
 

@@ -103,7 +103,8 @@ CCTexture2D::~CCTexture2D()
 
 void CCTexture2D::releaseGLTexture()
 {
-    if (m_uName) ccGLDeleteTexture(m_uName);
+    // After a context change the number names another texture, or none.
+    if (m_uName && m_uContext == ccGLContextId()) ccGLDeleteTexture(m_uName);
     m_uName = 0;
 }
 
@@ -160,6 +161,7 @@ bool CCTexture2D::upload(const void* data, CCTexture2DPixelFormat pixelFormat, u
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
 
     glGenTextures(1, &m_uName);
+    m_uContext = ccGLContextId();
     if (!m_uName) {
         CCLOG("CCTexture2D: glGenTextures failed (no GL context?)");
         return false;

@@ -100,6 +100,7 @@ private:
     unsigned int m_uPixelsWide = 0;
     unsigned int m_uPixelsHigh = 0;
     GLuint m_uName = 0;
+    unsigned int m_uContext = 0; // ccGLContextId() of the context m_uName is from
     GLfloat m_fMaxS = 0.f;
     GLfloat m_fMaxT = 0.f;
     CCSize m_tContentSize;

@@ -8,6 +8,9 @@ unsigned int g_uNumberOfDraws = 0;
 
 namespace {
 
+unsigned int s_contextId = 0;
+unsigned int s_lastContextId = 0;
+
 const int kMaxActiveTexture = 16;
 
 struct GLState {
@@ -59,6 +62,12 @@ void activeTexture(GLuint unit)
 } // namespace
 
 void ccGLInvalidateStateCache() { cache().invalidate(); }
+
+unsigned int ccGLContextId() { return s_contextId; }
+
+void ccGLContextBegan() { s_contextId = ++s_lastContextId; }
+
+void ccGLContextEnded() { s_contextId = 0; }
 
 void ccGLUseProgram(GLuint program)
 {

@@ -32,6 +32,14 @@ typedef enum {
 
 // Forgets every cached value (after a context was created or touched behind our back).
 void ccGLInvalidateStateCache();
+// GL names are numbers that mean something only in the context that made them: the next
+// context hands the same numbers out again, to its own objects. Every context the view makes
+// gets an id of its own (0 while there is none); an object that owns names keeps the id of
+// their context and deletes them only while that context is the current one.
+unsigned int ccGLContextId();
+// The view's context was made current (a new id) or is about to go (no id).
+void ccGLContextBegan();
+void ccGLContextEnded();
 void ccGLUseProgram(GLuint program);
 void ccGLDeleteProgram(GLuint program);
 // (GL_ONE, GL_ZERO) disables blending altogether.

@@ -6,6 +6,8 @@
 #include <GLES3/gl3.h>
 #include <GLES2/gl2ext.h>
 
+#include "renderer/ccGLStateCache.h"
+
 namespace kitchen {
 
 namespace {
@@ -60,6 +62,7 @@ bool FrameReadback::init(int width, int height, unsigned framebuffer, Choice cho
     m_width = width;
     m_height = height;
     m_framebuffer = framebuffer;
+    m_context = cocos2d::ccGLContextId();
 
     unsigned previous = bindReadFramebuffer();
     GLint format = 0, type = 0;
@@ -98,6 +101,11 @@ bool FrameReadback::init(int width, int height, unsigned framebuffer, Choice cho
 void FrameReadback::reset()
 {
     if (!m_ready) return;
+    if (m_context != cocos2d::ccGLContextId()) {
+        // Their numbers name other objects in today's context, or none.
+        abandon();
+        return;
+    }
     for (Slot& slot : m_slots) {
         if (slot.fence) glDeleteSync((GLsync)slot.fence);
         if (slot.buffer) glDeleteBuffers(1, &slot.buffer);

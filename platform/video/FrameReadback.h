@@ -40,7 +40,8 @@ public:
     // Sets up reads of width x height pixels from the framebuffer (0 = the view's own). False
     // when there is no GL context.
     bool init(int width, int height, unsigned framebuffer, Choice choice = Choice::Automatic);
-    // Deletes the GL objects; reads still pending are lost.
+    // Deletes the GL objects; reads still pending are lost. Objects of a context that has
+    // gone since init are forgotten instead, as by abandon().
     void reset();
     // Forgets the GL objects without a call to the GL (their context is gone).
     void abandon();
@@ -80,6 +81,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     unsigned m_framebuffer = 0;
+    unsigned m_context = 0; // cocos2d::ccGLContextId() of the context the slots' objects are from
     Slot m_slots[kRingSize];
     uint64_t m_requests = 0;
     bool m_ready = false;

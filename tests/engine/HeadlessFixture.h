@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "cocostudio/reader/ActionManager.h"
+#include "cocostudio/reader/SceneReader.h"
 #include "loop/HeadlessRunner.h"
 
 // In-process headless runs for scenario tests: an offscreen GL view of the chosen size
@@ -35,6 +37,10 @@ protected:
 
     void TearDown() override
     {
+        // What the program's shutdown drops with the session: the last scene-file tree and
+        // the UI actions' widgets, or they would live on into the next test (and its context).
+        cocos2d::extension::SceneReader::purge();
+        cocos2d::extension::ActionManager::purge();
         m_runner.reset();
         if (!m_tempDir.empty()) {
             std::error_code ec;

@@ -8,6 +8,7 @@
 #include "gl_test_support.h"
 #include "platform/CCImage.h"
 #include "renderer/CCGLProgram.h"
+#include "renderer/CCQuadBatcher.h"
 #include "renderer/CCShaderCache.h"
 #include "renderer/CCTexture2D.h"
 
@@ -586,6 +587,59 @@ TEST_F(GLViewBackendTest, PortraitSizesAreSwappedAndContextsCanBeRecreated)
     std::vector<uint8_t> rgba;
     EXPECT_FALSE(view->readPixels(0, 0, 1, 1, rgba));
     view->swapBuffers(); // no context: nothing happens
+}
+
+// A 1x1 texture of one colour, owned by the caller.
+CCTexture2D* solidTexture(std::vector<uint8_t> rgba)
+{
+    CCImage* image = new CCImage();
+    EXPECT_TRUE(image->initWithRawData(rgba.data(), (int)rgba.size(), 1, 1));
+    CCTexture2D* texture = new CCTexture2D();
+    EXPECT_TRUE(texture->initWithImage(image));
+    image->release();
+    return texture;
+}
+
+TEST_F(GLViewBackendTest, ObjectsOfAnEarlierContextLeaveTheNextContextsObjectsAlone)
+{
+    // Objects still held when their context goes (nodes a cache kept): released in the next
+    // context, they must not delete what has the same numbers there, made in the same order.
+    if (!CCEGLView::createShared(64, 64, true, "first")) GTEST_SKIP() << "no GL context available";
+    CCGLProgram* oldProgram = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor);
+    ASSERT_NE(oldProgram, nullptr);
+    oldProgram->retain();
+    CCTexture2D* oldTexture = solidTexture({255, 255, 255, 255});
+
+    ASSERT_TRUE(CCEGLView::createShared(64, 64, true, "second"));
+    CCGLProgram* program = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor);
+    ASSERT_NE(program, nullptr);
+    CCTexture2D* texture = solidTexture({255, 0, 0, 255});
+    oldProgram->release();
+    oldTexture->release();
+    EXPECT_EQ(GL_TRUE, glIsProgram(program->getProgram()));
+    EXPECT_EQ(GL_TRUE, glIsTexture(texture->getName()));
+
+    // The new context's objects still draw: a red quad over the whole frame.
+    kmGLFreeAll();
+    kmGLMatrixMode(KM_GL_PROJECTION);
+    kmGLLoadIdentity();
+    kmGLMatrixMode(KM_GL_MODELVIEW);
+    kmGLLoadIdentity();
+    ccColor4B white = {255, 255, 255, 255};
+    ccV3F_C4B_T2F_Quad quad;
+    quad.tl = {{-1, 1, 0}, white, {0, 0}};
+    quad.bl = {{-1, -1, 0}, white, {0, 1}};
+    quad.tr = {{1, 1, 0}, white, {1, 0}};
+    quad.br = {{1, -1, 0}, white, {1, 1}};
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    CCQuadBatcher::drawQuad(texture->getName(), program, {GL_ONE, GL_ZERO}, quad);
+    CCQuadBatcher::flush();
+    EXPECT_EQ(GL_NO_ERROR, glGetError());
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(CCEGLView::sharedEGLView()->readPixels(32, 32, 1, 1, rgba));
+    EXPECT_EQ((std::vector<uint8_t> {255, 0, 0, 255}), rgba);
+    texture->release();
 }
 
 } // namespace

@@ -121,6 +121,26 @@ TEST_F(SheetLifetimeTest, RemovingOneSheetLeavesTheSameNamesOfAnotherFindable)
     EXPECT_NE(nullptr, frames()->spriteFrameByName("bookCover.png"));
 }
 
+TEST_F(SheetLifetimeTest, FramesGoWithTheContextOfTheirTextureAndComeBackInTheNextOne)
+{
+    std::string plist = writeSheet("shapes", {"rect.png", "circle.png"});
+    frames()->addSpriteFramesWithFile(plist.c_str());
+    CCSpriteFrame* before = frames()->spriteFrameByName("rect.png");
+    ASSERT_NE(nullptr, before);
+    before->retain();
+
+    // A new context: the old texture's number names nothing here, or something else.
+    ASSERT_TRUE(CCEGLView::createShared(gl_test::kViewSize, gl_test::kViewSize, true, "gl-test"));
+    CCSpriteFrame* after = frames()->spriteFrameByName("rect.png");
+    ASSERT_NE(nullptr, after);
+    EXPECT_NE(before, after);
+    ASSERT_NE(nullptr, after->getTexture());
+    EXPECT_NE(before->getTexture(), after->getTexture());
+    EXPECT_EQ(GL_TRUE, glIsTexture(after->getTexture()->getName()));
+    EXPECT_EQ(cachedTexture("shapes.png"), after->getTexture());
+    before->release();
+}
+
 TEST_F(SheetLifetimeTest, ANameTwoSheetsShareComesBackFromTheSheetThatProvidedItLast)
 {
     // The result book's sheet was read and dropped before the level book's; both list the
