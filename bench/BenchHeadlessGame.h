@@ -16,8 +16,8 @@
 #include "app/AppDelegate.h"
 #include "loop/HeadlessRunner.h"
 #include "platform/CCFileUtils.h"
+#include "tests/scenarios/title_panel_support.h"
 #include "ui/PKMapActiveFlag.h"
-#include "ui/map/PKMainDialog.h"
 #include "ui/map/PKMapScene.h"
 
 namespace bench {
@@ -80,16 +80,9 @@ public:
     // does, and runs the frames of its leaving; false when no panel was up.
     bool leaveTitlePanel(int frames = 90)
     {
-        PKMapScene* scene = PKMapScene::getRunningMap();
-        cocos2d::CCArray* children = scene ? scene->getChildren() : nullptr;
-        for (unsigned int i = 0; children && i < children->count(); ++i) {
-            if (auto* panel = dynamic_cast<PKMainDialog*>(children->objectAtIndex(i))) {
-                panel->onButton(panel->getButtons()->getChildByTag(PKMainDialog::kPlacePlay));
-                m_runner.runFrames(frames);
-                return true;
-            }
-        }
-        return false;
+        if (!::leaveTitlePanel(PKMapScene::getRunningMap())) return false;
+        m_runner.runFrames(frames);
+        return true;
     }
 
     cocos2d::HeadlessRunner& runner() { return m_runner; }

@@ -282,9 +282,14 @@ const char* CCFileUtils::fullPathFromRelativeFile(const char* pszFilename, const
 {
     std::string filename = pszFilename ? pszFilename : "";
     if (isAbsolutePath(filename)) return CCString::create(filename)->getCString();
-    std::string relative = pszRelativeFile ? pszRelativeFile : "";
-    std::string result = relative.substr(0, relative.rfind('/') + 1) + getNewFilename(filename.c_str());
+    std::string result = directoryOf(pszRelativeFile ? pszRelativeFile : "") + getNewFilename(filename.c_str());
     return CCString::create(result)->getCString();
+}
+
+std::string CCFileUtils::directoryOf(const std::string& path)
+{
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 std::string CCFileUtils::getNewFilename(const char* pszFileName)
@@ -301,14 +306,9 @@ std::string CCFileUtils::getNewFilename(const char* pszFileName)
 std::string CCFileUtils::getPathForFilename(const std::string& filename, const std::string& resolutionDirectory,
                                             const std::string& searchPath)
 {
-    std::string file = filename;
-    std::string filePath;
-    size_t slash = filename.find_last_of('/');
-    if (slash != std::string::npos) {
-        filePath = filename.substr(0, slash + 1);
-        file = filename.substr(slash + 1);
-    }
-    return getFullPathForDirectoryAndFilename(searchPath + filePath + resolutionDirectory, file);
+    const std::string filePath = directoryOf(filename);
+    return getFullPathForDirectoryAndFilename(searchPath + filePath + resolutionDirectory,
+                                              filename.substr(filePath.size()));
 }
 
 std::string CCFileUtils::getFullPathForDirectoryAndFilename(const std::string& strDirectory,

@@ -62,6 +62,8 @@ public:
     std::string fullPathForFilename(const std::string& filename) { return fullPathForFilename(filename.c_str()); }
     // The directory of pszRelativeFile joined with pszFilename (autoreleased storage).
     virtual const char* fullPathFromRelativeFile(const char* pszFilename, const char* pszRelativeFile);
+    // The path up to and with its last '/', or "" for a bare file name.
+    static std::string directoryOf(const std::string& path);
 
     // Plist of the form { metadata: { version: 1 }, filenames: { name: replacement } }.
     virtual void loadFilenameLookupDictionaryFromFile(const char* filename);

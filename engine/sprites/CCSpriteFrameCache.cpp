@@ -75,7 +75,6 @@ bool CCSpriteFrameCache::init()
     m_sheets.clear();
     m_sheetsByFrame.clear();
     m_frameSheet.clear();
-    m_lastSheetOfFrame.clear();
     return true;
 }
 
@@ -168,9 +167,8 @@ bool CCSpriteFrameCache::parseSheet(CCDictionary* dictionary, CCTexture2D* pobTe
         frame->release();
         if (!sheetPath.empty()) {
             m_frameSheet[name] = sheetPath;
-            m_lastSheetOfFrame[name] = sheetPath;
         } else {
-            m_lastSheetOfFrame.erase(name);
+            m_frameSheet.erase(name);
         }
     }
     return true;
@@ -209,7 +207,6 @@ void CCSpriteFrameCache::recordSheet(const std::string& fullPath, CCDictionary* 
 void CCSpriteFrameCache::forgetFrame(const std::string& name)
 {
     m_pSpriteFrames->removeObjectForKey(name);
-    m_frameSheet.erase(name);
     auto it = m_sheetsByFrame.find(name);
     if (it == m_sheetsByFrame.end()) return;
     for (const std::string& sheet : it->second) m_loadedFileNames.erase(sheet);
@@ -223,8 +220,8 @@ bool CCSpriteFrameCache::reloadSheetWithFrame(const std::string& name)
     std::vector<std::string> sheets = it->second;
     // The sheet that provided the name last goes first: sheets that share a name may draw it
     // differently (at another size), and the caller wants the picture it had.
-    auto last = m_lastSheetOfFrame.find(name);
-    if (last != m_lastSheetOfFrame.end()) {
+    auto last = m_frameSheet.find(name);
+    if (last != m_frameSheet.end()) {
         auto at = std::find(sheets.begin(), sheets.end(), last->second);
         if (at != sheets.end()) std::rotate(sheets.begin(), at, at + 1);
     }
@@ -332,7 +329,7 @@ void CCSpriteFrameCache::addSpriteFrame(CCSpriteFrame* pobFrame, const char* psz
         return;
     }
     m_pSpriteFrames->setObject(pobFrame, std::string(pszFrameName));
-    m_lastSheetOfFrame.erase(pszFrameName);
+    m_frameSheet.erase(pszFrameName);
 }
 
 void CCSpriteFrameCache::removeSpriteFrames()
@@ -340,7 +337,6 @@ void CCSpriteFrameCache::removeSpriteFrames()
     m_pSpriteFrames->removeAllObjects();
     m_pSpriteFramesAliases->removeAllObjects();
     m_loadedFileNames.clear();
-    m_frameSheet.clear();
 }
 
 void CCSpriteFrameCache::removeUnusedSpriteFrames()

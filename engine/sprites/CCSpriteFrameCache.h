@@ -90,10 +90,9 @@ protected:
     std::unordered_map<std::string, SheetRecord> m_sheets;
     // Frame name -> full paths of the sheets that list it.
     std::unordered_map<std::string, std::vector<std::string>> m_sheetsByFrame;
-    // Frame name -> full path of the sheet whose frame the cache holds.
+    // Frame name -> full path of the sheet file that provided it last (none when a frame of
+    // no file replaced it). Kept when the frame goes: that sheet is the one read again.
     std::unordered_map<std::string, std::string> m_frameSheet;
-    // Frame name -> full path of the sheet that provided it last, kept when the frame goes.
-    std::unordered_map<std::string, std::string> m_lastSheetOfFrame;
 };
 
 } // namespace cocos2d

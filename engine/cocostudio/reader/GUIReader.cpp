@@ -20,12 +20,6 @@ using J = CocoJsonHelper;
 // the newest rules known.
 constexpr int kNewestKnownVersion = 1999;
 
-std::string layoutDirectoryOf(const std::string& path)
-{
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 } // namespace
 
 GUIReader* GUIReader::shareReader()
@@ -116,8 +110,8 @@ Widget* GUIReader::widgetFromJsonFile(const char* fileName)
     const int savedVersion = m_nFileVersion;
 
     m_strFileName = fileName;
-    m_strFilePath = layoutDirectoryOf(fullPath);
-    m_strRelativeDir = layoutDirectoryOf(fileName);
+    m_strFilePath = CCFileUtils::directoryOf(fullPath);
+    m_strRelativeDir = CCFileUtils::directoryOf(fileName);
     J::ContextScope scope(std::string("GUIReader: ") + fileName);
 
     WidgetPropertiesReader0250 flatReader;

@@ -20,12 +20,6 @@ using J = CocoJsonHelper;
 
 constexpr int kMaxSceneDepth = 64;
 
-std::string sceneDirectoryOf(const std::string& path)
-{
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 CCNode* findByTag(CCNode* node, int tag)
 {
     if (!node) return nullptr;
@@ -95,8 +89,8 @@ CCNode* SceneReader::createNodeWithSceneFile(const char* pszFileName, AttachComp
         return nullptr;
     }
     m_eAttachComponent = attachComponent;
-    m_strFilePath = sceneDirectoryOf(fullPath);
-    m_strRelativeDir = sceneDirectoryOf(fileName);
+    m_strFilePath = CCFileUtils::directoryOf(fullPath);
+    m_strRelativeDir = CCFileUtils::directoryOf(fileName);
     J::ContextScope scope(std::string("SceneReader: ") + fileName);
     CCNode* root = createObject(*doc, nullptr, 0);
     CC_SAFE_RETAIN(root);

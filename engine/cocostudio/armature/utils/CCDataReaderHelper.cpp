@@ -39,12 +39,6 @@ constexpr unsigned kParseFlags
 CCDataReaderHelper* s_sharedDataReaderHelper = nullptr;
 float s_positionReadScale = 1.f;
 
-std::string armatureDirectoryOf(const std::string& path)
-{
-    size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 std::string withoutExtension(const std::string& name)
 {
     size_t dot = name.find_last_of('.');
@@ -68,9 +62,9 @@ bool hasExtension(const std::string& path, const char* ext)
 std::string resolveSibling(const std::string& givenPath, const std::string& fullPath, const std::string& name)
 {
     CCFileUtils* files = CCFileUtils::sharedFileUtils();
-    std::string candidate = files->fullPathForFilename(armatureDirectoryOf(givenPath) + name);
+    std::string candidate = files->fullPathForFilename(CCFileUtils::directoryOf(givenPath) + name);
     if (files->isFileExist(candidate)) return candidate;
-    std::string beside = armatureDirectoryOf(fullPath) + name;
+    std::string beside = CCFileUtils::directoryOf(fullPath) + name;
     if (files->isFileExist(beside)) return beside;
     return candidate;
 }
@@ -270,7 +264,7 @@ CCDisplayData* decodeBoneDisplay(const DataInfo& info, const Value& json, const 
     case CS_DISPLAY_PARTICLE: {
         auto* display = CCParticleDisplayData::create();
         std::string plist = readString(info, json, "plist", "", where);
-        display->displayName = plist.empty() ? plist : armatureDirectoryOf(info.filename) + plist;
+        display->displayName = plist.empty() ? plist : CCFileUtils::directoryOf(info.filename) + plist;
         return display;
     }
     default:
