@@ -67,6 +67,14 @@ const statements = [
      complete boolean NOT NULL DEFAULT false,
      created_ms bigint NOT NULL)`,
   'CREATE INDEX IF NOT EXISTS videos_owner ON social.videos (owner) WHERE NOT complete',
+  'CREATE INDEX IF NOT EXISTS videos_owner_complete ON social.videos (owner, id) WHERE complete',
+  // Login tries per identity and per address (loginThrottle.js).
+  `CREATE TABLE IF NOT EXISTS social.login_failures (
+     key text PRIMARY KEY,
+     tries integer NOT NULL,
+     locked_until_ms bigint NOT NULL,
+     last_ms bigint NOT NULL)`,
+  'CREATE INDEX IF NOT EXISTS login_failures_last ON social.login_failures (last_ms)',
 ];
 
 // Any number that the processes agree on.
