@@ -1,5 +1,7 @@
 #include "data/PKRestoreManager.h"
 
+#include "data/PKDataManager.h"
+
 #include <cstring>
 #include <string>
 
@@ -171,9 +173,15 @@ void PKRestoreManager::applyValues()
         std::string name = element->getStrKey();
         const char* recordName = recordForName(name);
         if (!recordName) continue;
-        // Every whitelisted value is an integer.
+        // Every whitelisted value is an integer; the wallet's go through its own setters,
+        // which keep them in range.
         auto* value = static_cast<CCInteger*>(element->getObject());
-        PKUserDBObject::getObject(recordName)->setInt(value->getValue(), name.substr(3).c_str());
+        if (name == "gd_Coin")
+            PKDataManager::getInstance()->setCoin(value->getValue());
+        else if (name == "gd_Cash")
+            PKDataManager::getInstance()->setCash(value->getValue());
+        else
+            PKUserDBObject::getObject(recordName)->setInt(value->getValue(), name.substr(3).c_str());
     }
 }
 

@@ -11,7 +11,7 @@ const { recordClasses, friendReadableClasses, restoreClass } = require('../schem
 const { maxFieldDepth, maxRecordBytes } = require('../requestLimits');
 
 // The game's wallet: whole numbers it keeps in a 32-bit int, never below 0.
-const walletKeys = { GameDataRecord: ['Coin', 'Cash'] };
+const walletKeys = { GameDataRecord: ['Coin', 'Cash'], Restore: ['gd_Coin', 'gd_Cash'] };
 const maxWallet = 2147483647;
 
 // The nesting depth of a JSON-like value (0 for a plain value), counted without recursion;
@@ -94,6 +94,7 @@ for (const className of recordClasses) {
 
 Parse.Cloud.beforeSave(restoreClass, request => {
   if (!request.master) throw forbidden('Restore records are written by the maker only.');
+  checkRecord(restoreClass, request.object);
   const owner = request.object.get('owner');
   if (typeof owner !== 'string' || owner.length === 0) throw forbidden('A restore record needs an owner.');
 });

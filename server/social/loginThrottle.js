@@ -9,6 +9,8 @@
 // The counts live in the database (social.login_failures), so every server process sees
 // them; a count forgets after `forgetMs` without tries. A process remembers a lock it met
 // for up to a second, so that a flood of tries against a lock never reaches the database.
+const { inTransaction } = require('../transaction');
+
 const defaults = {
   identityFreeTries: 3,
   addressFreeTries: 30,
@@ -65,7 +67,8 @@ class LoginThrottle {
     ];
     const remembered = this.rememberedWait(keys, now);
     if (remembered > 0) return remembered;
-    return this.transaction(async query => {
+    return inTransaction(this.db, async sql => {
+      const query = async (text, values) => (await sql(text, values)).rows;
       await query(
         'INSERT INTO social.login_failures (key, tries, locked_until_ms, last_ms) VALUES ($1, 0, 0, $3), ($2, 0, 0, $3) ON CONFLICT DO NOTHING',
         [keys[0].key, keys[1].key, now]);
@@ -101,21 +104,6 @@ class LoginThrottle {
       const lock = this.lockAfter(Number(rows.rows[0].tries), this.limits.addressFreeTries);
       await this.db.query('UPDATE social.login_failures SET locked_until_ms = least(locked_until_ms, $2) WHERE key = $1',
         [key, lock > 0 ? now + lock : 0]);
-    }
-  }
-
-  async transaction(fn) {
-    const client = await this.db.connect();
-    try {
-      await client.query('BEGIN');
-      const result = await fn(async (sql, values) => (await client.query(sql, values)).rows);
-      await client.query('COMMIT');
-      return result;
-    } catch (error) {
-      await client.query('ROLLBACK').catch(() => {});
-      throw error;
-    } finally {
-      client.release();
     }
   }
 }

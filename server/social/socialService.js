@@ -6,6 +6,7 @@ const crypto = require('crypto');
 const { socialIdPattern } = require('../auth/socialAuth');
 const { randomText, hashSecret, secretMatches, tokenDigest, maxSecretLength } = require('./secrets');
 const { LoginThrottle } = require('./loginThrottle');
+const { inTransaction } = require('../transaction');
 const { MiB } = require('../requestLimits');
 const { numberSetting } = require('../settings');
 
@@ -83,19 +84,11 @@ class SocialService {
   // A new secret for the identity: every token given out before it stops working.
   async setSecret(id, secret) {
     const hash = await hashSecret(secret);
-    const client = await this.db.connect();
-    try {
-      await client.query('BEGIN');
-      const updated = await client.query('UPDATE social.identities SET secret_hash = $2 WHERE id = $1', [id, hash]);
-      await client.query('DELETE FROM social.tokens WHERE identity = $1', [id]);
-      await client.query('COMMIT');
+    return inTransaction(this.db, async query => {
+      const updated = await query('UPDATE social.identities SET secret_hash = $2 WHERE id = $1', [id, hash]);
+      await query('DELETE FROM social.tokens WHERE identity = $1', [id]);
       return updated.rowCount === 1;
-    } catch (error) {
-      await client.query('ROLLBACK').catch(() => {});
-      throw error;
-    } finally {
-      client.release();
-    }
+    });
   }
 
   // Login: a new access token when the secret is the identity's, else null.
@@ -216,16 +209,14 @@ class SocialService {
 
   // Photos: the id of the new one, and the ids of the owner's older photos it replaced.
   async addPhoto(owner, { caption, link, type, width, height, bytes }) {
-    const client = await this.db.connect();
-    try {
-      await client.query('BEGIN');
-      const made = await client.query(
+    return inTransaction(this.db, async query => {
+      const made = await query(
         `INSERT INTO social.photos (owner, caption, link, content_type, width, height, bytes, created_ms)
          VALUES ($1, $2, $3, $4, $5, $6, $7, $8) RETURNING id`,
         [owner, caption, link, type, width, height, bytes, this.clock()],
       );
       // Newest first: every photo past the count or past the bytes goes; the new one stays.
-      const dropped = await client.query(
+      const dropped = await query(
         `DELETE FROM social.photos WHERE id IN (
            SELECT id FROM (
              SELECT id, row_number() OVER newest AS n, sum(octet_length(bytes)) OVER newest AS total
@@ -234,14 +225,8 @@ class SocialService {
          RETURNING id`,
         [owner, this.photoLimits.perPlayer, this.photoLimits.playerBytes],
       );
-      await client.query('COMMIT');
       return { id: String(made.rows[0].id), dropped: dropped.rows.map(r => String(r.id)) };
-    } catch (error) {
-      await client.query('ROLLBACK').catch(() => {});
-      throw error;
-    } finally {
-      client.release();
-    }
+    });
   }
 
   // Only the owner deletes a photo; whether there was one.

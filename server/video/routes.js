@@ -7,6 +7,7 @@ const express = require('express');
 const { KiB, MiB, jsonBody } = require('../requestLimits');
 const { numberSetting } = require('../settings');
 const { webmProblem } = require('./webm');
+const { inTransaction } = require('../transaction');
 
 const maxVideoBytes = 64 * MiB;
 const listLimit = 50;
@@ -67,21 +68,12 @@ class VideoStore {
     this.table = table;
   }
 
-  // fn(query) inside a transaction holding the video lock.
-  async locked(fn) {
-    const client = await this.social.db.connect();
-    try {
-      await client.query('BEGIN');
-      await client.query('SELECT pg_advisory_xact_lock($1)', [videoLock]);
-      const result = await fn(async (sql, values) => (await client.query(sql, values)).rows);
-      await client.query('COMMIT');
-      return result;
-    } catch (error) {
-      await client.query('ROLLBACK').catch(() => {});
-      throw error;
-    } finally {
-      client.release();
-    }
+  // fn(query) inside a transaction holding the video lock; query gives the rows.
+  locked(fn) {
+    return inTransaction(this.social.db, async sql => {
+      await sql('SELECT pg_advisory_xact_lock($1)', [videoLock]);
+      return fn(async (text, values) => (await sql(text, values)).rows);
+    });
   }
 
   // A new upload waiting for its bytes: {id}, or {refused} with the reason.
