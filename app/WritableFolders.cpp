@@ -4,9 +4,9 @@
 
 #include "data/PKUserDBObject.h"
 #include "online/CVSNSController.h"
+#include "platform/CCFileUtils.h"
 #include "platform/shell/CacheFolder.h"
 #include "platform/video/RecordingLibrary.h"
-#include "platform/CCFileUtils.h"
 
 using namespace cocos2d;
 

@@ -1,7 +1,6 @@
 #include "data/PKRestoreManager.h"
 
-#include "data/PKDataManager.h"
-
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -173,15 +172,10 @@ void PKRestoreManager::applyValues()
         std::string name = element->getStrKey();
         const char* recordName = recordForName(name);
         if (!recordName) continue;
-        // Every whitelisted value is an integer; the wallet's go through its own setters,
-        // which keep them in range.
-        auto* value = static_cast<CCInteger*>(element->getObject());
-        if (name == "gd_Coin")
-            PKDataManager::getInstance()->setCoin(value->getValue());
-        else if (name == "gd_Cash")
-            PKDataManager::getInstance()->setCash(value->getValue());
-        else
-            PKUserDBObject::getObject(recordName)->setInt(value->getValue(), name.substr(3).c_str());
+        // Every whitelisted value is an integer; coins and gems are never below 0.
+        int value = static_cast<CCInteger*>(element->getObject())->getValue();
+        if (name == "gd_Coin" || name == "gd_Cash") value = std::max(value, 0);
+        PKUserDBObject::getObject(recordName)->setInt(value, name.substr(3).c_str());
     }
 }
 

@@ -123,8 +123,7 @@ public:
     // crash leaves either the old or the new content. Files are readable by everyone unless
     // a mode is given (0600 for secrets).
     static bool writeFileAtomically(const std::string& path, const std::string& data, unsigned int mode = 0644);
-    static bool writeFileAtomically(const std::string& path, const void* data, size_t size,
-                                    unsigned int mode = 0644);
+    static bool writeFileAtomically(const std::string& path, const void* data, size_t size, unsigned int mode = 0644);
     // Replaces several files the same way, each on its own (a crash leaves each with its old
     // or its new content), waiting for the disk once for all of them rather than once per
     // file. Sets each file's `written`; true when every one was. Safe on any thread.

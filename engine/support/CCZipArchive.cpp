@@ -40,6 +40,34 @@ std::vector<std::string> splitEntryName(const std::string& name)
     return parts;
 }
 
+// Sizes of 4 GiB and more, and those of writers that always use the form, stand in the
+// entry's ZIP64 extra field (id 1) in place of 0xFFFFFFFF; the minizip here does not always
+// read them. Without the field the entry counts as 4 GiB, which no limit lets through.
+void readZip64Sizes(const std::string& extra, CCZipArchive::Entry& entry)
+{
+    constexpr uint64_t kFromZip64 = 0xFFFFFFFFu;
+    auto read = [&](size_t at, size_t bytes) {
+        uint64_t v = 0;
+        for (size_t i = 0; i < bytes; ++i) v |= (uint64_t)(unsigned char)extra[at + i] << (8 * i);
+        return v;
+    };
+    for (size_t at = 0; at + 4 <= extra.size();) {
+        uint64_t id = read(at, 2), size = read(at + 2, 2);
+        size_t data = at + 4;
+        if (data + size > extra.size()) return;
+        if (id == 1) {
+            size_t field = data;
+            if (entry.size == kFromZip64 && field + 8 <= data + size) {
+                entry.size = read(field, 8);
+                field += 8;
+            }
+            if (entry.compressedSize == kFromZip64 && field + 8 <= data + size) entry.compressedSize = read(field, 8);
+            return;
+        }
+        at = data + size;
+    }
+}
+
 // "2048 MB" from a megabyte up, bytes below.
 std::string sizeText(uint64_t bytes)
 {
@@ -113,8 +141,8 @@ bool CCZipArchive::checkLimits()
         }
         total += entry.size;
         if (total > l.maxTotalBytes) {
-            return failLimit("refusing " + m_path + ": its entries unpack to more than the "
-                             + sizeText(l.maxTotalBytes) + " an archive may unpack to");
+            return failLimit("refusing " + m_path + ": its entries unpack to more than the " + sizeText(l.maxTotalBytes)
+                             + " an archive may unpack to");
         }
     }
     return true;
@@ -150,13 +178,17 @@ bool CCZipArchive::readEntries()
             return fail("corrupt entry table in " + m_path);
         }
         std::string name(info.size_filename, '\0');
-        if (unzGetCurrentFileInfo64(zip, &info, name.data(), (uLong)name.size(), nullptr, 0, nullptr, 0) != UNZ_OK) {
+        std::string extra(info.size_file_extra, '\0');
+        if (unzGetCurrentFileInfo64(zip, &info, name.data(), (uLong)name.size(), extra.data(), (uLong)extra.size(),
+                                    nullptr, 0)
+            != UNZ_OK) {
             return fail("corrupt entry table in " + m_path);
         }
         Entry entry;
         entry.name = name;
         entry.size = info.uncompressed_size;
         entry.compressedSize = info.compressed_size;
+        readZip64Sizes(extra, entry);
         entry.isDirectory = !name.empty() && (name.back() == '/' || name.back() == '\\');
         unsigned host = (unsigned)(info.version >> 8);
         if (host == kHostUnix || host == kHostOSX) {

@@ -150,7 +150,7 @@ void ParseClient::send(const std::string& method, const std::string& path, const
 }
 
 void ParseClient::onAnswer(const HttpWorker::Response& response, const std::string& token, const std::string& what,
-                           ReplyKind kind,                            const AnswerCallback& done)
+                           ReplyKind kind, const AnswerCallback& done)
 {
     Answer answer;
     answer.error = errorOf(response);

@@ -122,8 +122,8 @@ private:
     void send(const std::string& method, const std::string& path, const std::string& body, AnswerCallback done,
               ReplyKind kind = ReplyKind::Ack, bool revocableSession = false);
     void answerLater(int error, AnswerCallback done);
-    void onAnswer(const HttpWorker::Response& response, const std::string& token, const std::string& what, ReplyKind kind,
-                  const AnswerCallback& done);
+    void onAnswer(const HttpWorker::Response& response, const std::string& token, const std::string& what,
+                  ReplyKind kind, const AnswerCallback& done);
     void endSession();
     void loadSessionFile();
     void saveSessionFile() const;

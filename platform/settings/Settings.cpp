@@ -63,8 +63,8 @@ long long Settings::getNumber(const std::string& key) const
     std::lock_guard<std::mutex> lock(warnedMutex);
     if (warned.insert(key + '\n' + *value).second) {
         if (k && k->number)
-            CCLOG("settings: %s = \"%s\" is not a whole number from %lld to %lld; the default %lld is used", key.c_str(),
-                  printable(key, *value).c_str(), k->min, k->max, fallback);
+            CCLOG("settings: %s = \"%s\" is not a whole number from %lld to %lld; the default %lld is used",
+                  key.c_str(), printable(key, *value).c_str(), k->min, k->max, fallback);
         else
             CCLOG("settings: %s = \"%s\" is not a whole number; %lld is used", key.c_str(),
                   printable(key, *value).c_str(), fallback);

@@ -3,10 +3,10 @@
 #include <optional>
 
 #include "online/CVSNSController.h"
-#include "platform/video/RecorderOptions.h"
-#include "platform/video/VideoClient.h"
 #include "platform/settings/ScriptedSettings.h"
 #include "platform/settings/SettingKeys.h"
+#include "platform/video/RecorderOptions.h"
+#include "platform/video/VideoClient.h"
 
 using namespace cocos2d;
 

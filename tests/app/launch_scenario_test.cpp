@@ -251,9 +251,10 @@ std::string deflated(const std::string& data)
     return out;
 }
 
-// A zip with the given entries, stored (uncompressed) or deflated.
+// A zip with the given entries, stored (uncompressed) or deflated; with zip64, sizes stand in
+// each entry's ZIP64 extra field (as some writers always put them) in place of 0xFFFFFFFF.
 void writeZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries,
-              bool deflate = false)
+              bool deflate = false, bool zip64 = false)
 {
     std::string out, central;
     auto u16 = [](std::string& s, uint16_t v) {
@@ -275,12 +276,21 @@ void writeZip(const std::string& path, const std::vector<std::pair<std::string, 
         u16(out, method);
         u16(out, 0);
         u16(out, 0);
+        std::string extra;
+        if (zip64) {
+            u16(extra, 1);
+            u16(extra, 16);
+            u32(extra, (uint32_t)data.size());
+            u32(extra, 0);
+            u32(extra, (uint32_t)stored.size());
+            u32(extra, 0);
+        }
         u32(out, crc);
-        u32(out, (uint32_t)stored.size());
-        u32(out, (uint32_t)data.size());
+        u32(out, zip64 ? 0xFFFFFFFFu : (uint32_t)stored.size());
+        u32(out, zip64 ? 0xFFFFFFFFu : (uint32_t)data.size());
         u16(out, (uint16_t)name.size());
-        u16(out, 0);
-        out += name + stored;
+        u16(out, (uint16_t)extra.size());
+        out += name + extra + stored;
         u32(central, 0x02014b50);
         u16(central, 20);
         u16(central, 20);
@@ -289,16 +299,16 @@ void writeZip(const std::string& path, const std::vector<std::pair<std::string, 
         u16(central, 0);
         u16(central, 0);
         u32(central, crc);
-        u32(central, (uint32_t)stored.size());
-        u32(central, (uint32_t)data.size());
+        u32(central, zip64 ? 0xFFFFFFFFu : (uint32_t)stored.size());
+        u32(central, zip64 ? 0xFFFFFFFFu : (uint32_t)data.size());
         u16(central, (uint16_t)name.size());
-        u16(central, 0);
+        u16(central, (uint16_t)extra.size());
         u16(central, 0);
         u16(central, 0);
         u16(central, 0);
         u32(central, 0);
         u32(central, offset);
-        central += name;
+        central += name + extra;
     }
     uint32_t cdOffset = (uint32_t)out.size();
     out += central;
@@ -370,8 +380,9 @@ TEST_F(LaunchTest, TemporaryFilesOfInterruptedSavesAreRemoved)
 TEST_F(LaunchTest, TemporaryFilesOfInterruptedWritesAreRemovedFromEveryFolder)
 {
     const std::string folders[] = {"", "UserDB/", "Videos/", "Caches/", "Caches/UserImage/"};
-    const std::string writers[] = {"GameDataRecord.plist", "UserDefault.xml", "pic_fb1001.jpg", "shot.png",
-                                   "rec-20260101-000000-00.webm", "rec-20260101-000000-00.json"};
+    const std::string writers[]
+        = {"GameDataRecord.plist",       "UserDefault.xml", "pic_fb1001.jpg", "shot.png", "rec-20260101-000000-00.webm",
+           "rec-20260101-000000-00.json"};
     std::vector<std::string> left;
     for (const std::string& folder : folders) {
         std::filesystem::create_directories(m_documents + folder);
@@ -466,7 +477,9 @@ TEST_F(LaunchTest, CorruptArchiveIsRefusedWholeAndTheBuiltContentIsUsed)
 TEST_F(LaunchTest, AnArchivePastTheLimitsIsRefusedNamingTheLimitAndNothingIsWritten)
 {
     const std::string archive = m_documents + "Resources.zip";
-    writeZip(archive, {{"Resources/sd/readme.txt", "side"}, {"Resources/sd/big.bin", std::string(8u << 20, '\0')}}, true);
+    // Its sizes in ZIP64 fields, as the writer of the archive that filled a disk put them.
+    writeZip(archive, {{"Resources/sd/readme.txt", "side"}, {"Resources/sd/big.bin", std::string(8u << 20, '\0')}},
+             true, true);
     ASSERT_LT(std::filesystem::file_size(archive), 64u << 10);
     testing::internal::CaptureStderr();
     launch(1);

@@ -13,10 +13,7 @@ using backend_test::Answer;
 using backend_test::BackendTest;
 using cocos2d::extension::CurlTransfer;
 
-std::string nested(int depth)
-{
-    return std::string(depth, '[') + "1" + std::string(depth, ']');
-}
+std::string deepJson(int depth) { return std::string(depth, '[') + "1" + std::string(depth, ']'); }
 
 class RecordLimits : public BackendTest {
 protected:
@@ -80,7 +77,7 @@ TEST_F(RecordLimits, DeepBodiesAreRefusedWith400OnEveryRoute)
     Answer made = cloud("POST", "classes/GameDataRecord", record(""));
     ASSERT_EQ(made.status, 201) << made.body;
     std::string object = "classes/GameDataRecord/" + backend_test::memberText(made.json, "objectId");
-    const std::string deep = nested(100000);
+    const std::string deep = deepJson(100000);
     const struct {
         const char* route;
         Answer answer;
@@ -89,11 +86,12 @@ TEST_F(RecordLimits, DeepBodiesAreRefusedWith400OnEveryRoute)
         {"PUT classes", cloud("PUT", object, "{\"deep\":" + deep + "}")},
         {"POST users", cloud("POST", "users", "{\"authData\":" + deep + "}")},
         {"POST batch", cloud("POST", "batch", "{\"requests\":" + deep + "}")},
-        {"social login", other("POST", backend().social + "/login", "{\"id\":" + nested(5000) + "}")},
-        {"social requests", other("POST", backend().social + "/me/apprequests", "{\"to\":" + nested(3000) + "}")},
-        {"video uploads", other("POST", backend().social.substr(0, backend().social.size() - 7) + "/video/uploads",
-                                "{\"level\":" + nested(1500) + "}")},
-        {"test hooks", other("POST", backend().webService + "/api/test/friendships", "{\"a\":" + nested(1500) + "}")},
+        {"social login", other("POST", backend().social + "/login", "{\"id\":" + deepJson(3000) + "}")},
+        {"social requests", other("POST", backend().social + "/me/apprequests", "{\"to\":" + deepJson(3000) + "}")},
+        {"video uploads",
+         other("POST", backend().social.substr(0, backend().social.size() - 7) + "/video/uploads",
+               "{\"level\":" + deepJson(1500) + "}")},
+        {"test hooks", other("POST", backend().webService + "/api/test/friendships", "{\"a\":" + deepJson(1500) + "}")},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.answer.status, 400) << c.route << ": " << c.answer.body.substr(0, 200);
@@ -113,12 +111,9 @@ TEST_F(RecordLimits, TheWalletStaysInTheGamesRange)
         const char* fields;
         bool kept;
     } cases[] = {
-        {",\"Coin\":0,\"Cash\":0", true},
-        {",\"Coin\":2147483647,\"Cash\":2147483647", true},
-        {",\"Coin\":2147483648", false},
-        {",\"Cash\":-1", false},
-        {",\"Coin\":1000000000000000", false},
-        {",\"Coin\":12.5", false},
+        {",\"Coin\":0,\"Cash\":0", true},      {",\"Coin\":2147483647,\"Cash\":2147483647", true},
+        {",\"Coin\":2147483648", false},       {",\"Cash\":-1", false},
+        {",\"Coin\":1000000000000000", false}, {",\"Coin\":12.5", false},
         {",\"Cash\":\"12\"", false},
     };
     for (const auto& c : cases) {

@@ -267,7 +267,8 @@ TEST_F(ZipArchiveTest, AnArchivePastALimitIsRefusedBeforeAnythingIsWrittenNaming
         EXPECT_EQ(unpacked, std::string(c.message).empty()) << c.what << ": " << archive->getLastError();
         if (unpacked) continue;
         EXPECT_TRUE(archive->wasRefusedForLimit()) << c.what;
-        EXPECT_NE(archive->getLastError().find(c.message), std::string::npos) << c.what << ": " << archive->getLastError();
+        EXPECT_NE(archive->getLastError().find(c.message), std::string::npos)
+            << c.what << ": " << archive->getLastError();
         EXPECT_EQ(archive->getLastError().find("corrupt"), std::string::npos) << c.what;
         EXPECT_FALSE(fs::exists(dest)) << c.what << ": nothing may be written";
     }
