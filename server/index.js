@@ -26,7 +26,7 @@ const { jsonBody, maxCloudBodyBytes } = require('./requestLimits');
 const { textSetting: setting, numberSetting } = require('./settings');
 
 const host = '127.0.0.1';
-const port = Number(setting('KITCHEN_BACKEND_PORT'));
+const port = numberSetting('KITCHEN_BACKEND_PORT', undefined, 1, 65535);
 const appId = setting('KITCHEN_PARSE_APP_ID');
 const masterKey = setting('KITCHEN_PARSE_MASTER_KEY');
 const databaseUri = setting('KITCHEN_DATABASE_URI');

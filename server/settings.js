@@ -11,11 +11,17 @@ function textSetting(name, fallback) {
   process.exit(2);
 }
 
+// Without a default (undefined) the setting is required: a missing or bad value stops the
+// server, as a missing text setting does.
 function numberSetting(name, fallback, min, max, env = process.env) {
   const text = env[name];
-  if (text === undefined || text === '') return fallback;
-  const value = /^\s*[0-9]+\s*$/.test(text) ? Number(text) : NaN;
+  const value = text !== undefined && /^\s*[0-9]+\s*$/.test(text) ? Number(text) : NaN;
   if (Number.isSafeInteger(value) && value >= min && value <= max) return value;
+  if (fallback === undefined) {
+    console.error(`kitchen-backend: ${name} must be a whole number from ${min} to ${max}`);
+    process.exit(2);
+  }
+  if (text === undefined || text === '') return fallback;
   console.warn(`kitchen-backend: ${name}=${JSON.stringify(text)} is not a whole number from ${min} to ${max}; using ${fallback}`);
   return fallback;
 }

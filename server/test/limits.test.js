@@ -1,6 +1,7 @@
 // The backend's own checked readers: JSON nesting counted over the text (brackets inside
 // strings do not count), and number settings that fall back to their default, with a
-// warning, when they are not a whole number in range.
+// warning, when they are not a whole number in range (or stop the server when they have
+// no default).
 const test = require('node:test');
 const assert = require('node:assert');
 const { jsonDepth } = require('../requestLimits');
@@ -31,4 +32,13 @@ test('a number setting out of range or not a number is its default, with a warni
     assert.strictEqual(warnings.length, warned, String(value));
   }
   assert.match(warnings.join(''), /KITCHEN_X="12abc" is not a whole number from 1 to 50; using 10/);
+});
+
+test('a number setting without a default stops the server when it is missing or bad', t => {
+  t.mock.method(console, 'error', () => {});
+  t.mock.method(process, 'exit', code => { throw new Error(`exit ${code}`); });
+  assert.strictEqual(numberSetting('KITCHEN_PORT', undefined, 1, 65535, { KITCHEN_PORT: '8080' }), 8080);
+  for (const value of [undefined, '', 'abc', '0', '70000']) {
+    assert.throws(() => numberSetting('KITCHEN_PORT', undefined, 1, 65535, { KITCHEN_PORT: value }), /exit 2/, String(value));
+  }
 });
