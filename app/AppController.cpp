@@ -192,10 +192,9 @@ void AppController::installVideoClient()
     if (settings.get(kitchen::setting::kVideoRecorder) == "off") return;
     kitchen::RecorderOptions options;
     options.documents = documentsDir();
-    long count = std::strtol(settings.get(kitchen::setting::kVideoMaxRecordings).c_str(), nullptr, 10);
-    long megabytes = std::strtol(settings.get(kitchen::setting::kVideoMaxMegabytes).c_str(), nullptr, 10);
-    options.maxRecordings = (int)std::clamp(count, 1L, 1000L);
-    options.maxBytes = (uint64_t)std::clamp(megabytes, 1L, 100000L) * 1024 * 1024;
+    // A bound the player did not mean (a typing mistake) must not delete recordings.
+    options.maxRecordings = (int)settings.getNumber(kitchen::setting::kVideoMaxRecordings);
+    options.maxBytes = (uint64_t)settings.getNumber(kitchen::setting::kVideoMaxMegabytes) * 1024 * 1024;
     // A headless run's frames are virtual: a complete recording matters more than its pace.
     options.waitForEncoder = m_loop->isHeadless();
     std::string service = settings.get(kitchen::setting::kVideoService);
@@ -257,8 +256,7 @@ void AppController::configureOutsideClients()
 
     kitchen::AnalyticsLog::Options analytics;
     analytics.path = documentsDir() + "/Analytics.jsonl";
-    analytics.maxBytes = static_cast<size_t>(
-        std::max(4096L, std::strtol(settings.get(kitchen::setting::kAnalyticsMaxBytes).c_str(), nullptr, 10)));
+    analytics.maxBytes = static_cast<size_t>(settings.getNumber(kitchen::setting::kAnalyticsMaxBytes));
     analytics.now = [] {
         CCApplication* app = CCApplication::sharedApplication();
         cocos2d::Clock* clock = app ? app->getClock() : nullptr;
@@ -324,18 +322,26 @@ bool AppController::extraTestResourceZip()
     if (fs::exists(archive, ec)) {
         fs::remove_all(folder, ec);
         bool unpacked = false;
+        std::string limit;
         if (CCZipArchive* zip = CCZipArchive::create(archive.string())) {
             zip->retain();
-            // Refuses the whole archive when an entry would land outside the folder.
+            // Refuses the whole archive when an entry would land outside the folder or when
+            // it unpacks to more than the limits allow.
             unpacked = zip->extractAll(unpacking.string(), true);
             if (!unpacked) CCLOG("Error unzip file %s !", archive.string().c_str());
+            if (zip->wasRefusedForLimit()) limit = zip->getLastError();
             zip->release();
         }
         if (unpacked) {
             fs::rename(unpacking, folder, ec);
             if (ec) CCLOG("side-load: the package cannot be put in place: %s", ec.message().c_str());
         }
-        if (!unpacked || ec) {
+        if (!limit.empty()) {
+            // A sound archive that is too large: say which limit, never that it is broken.
+            CCLOG("side-load: the package %s is refused (%s); the built content is used", archive.string().c_str(),
+                  limit.c_str());
+            fs::remove_all(unpacking, ec);
+        } else if (!unpacked || ec) {
             CCLOG("side-load: the package %s cannot be read and is refused; the built content is used",
                   archive.string().c_str());
             fs::remove_all(unpacking, ec);

@@ -12,6 +12,7 @@
 #include "core/PKGameUtils.h"
 #include "core/PKSoundStateStore.h"
 #include "data/PKDataManagerSyncDelegate.h"
+#include "data/PKEnergyManager.h"
 #include "data/PKLevelDatabase.h"
 #include "data/PKRecordHooks.h"
 #include "data/PKRemoteDBObject.h"
@@ -426,27 +427,40 @@ void PKDataManager::addClamped(PKUserDBObject* r, const char* key, int delta)
     r->saveToFile();
 }
 
-int PKDataManager::getCoin() { return record(kGameData)->getInt("Coin", 0); }
+bool PKDataManager::spend(PKUserDBObject* r, const char* key, int price)
+{
+    int balance = std::max(r->getInt(key, 0), 0);
+    if (price < 0 || balance < price) return false;
+    r->setInt(balance - price, key);
+    r->saveToFile();
+    return true;
+}
+
+int PKDataManager::getCoin() { return std::max(record(kGameData)->getInt("Coin", 0), 0); }
 
 void PKDataManager::setCoin(int coins)
 {
     PKUserDBObject* r = record(kGameData);
-    r->setInt(coins, "Coin");
+    r->setInt(std::max(coins, 0), "Coin");
     r->saveToFile();
 }
 
-int PKDataManager::getCash() { return record(kGameData)->getInt("Cash", 0); }
+int PKDataManager::getCash() { return std::max(record(kGameData)->getInt("Cash", 0), 0); }
 
 void PKDataManager::setCash(int cash)
 {
     PKUserDBObject* r = record(kGameData);
-    r->setInt(cash, "Cash");
+    r->setInt(std::max(cash, 0), "Cash");
     r->saveToFile();
 }
 
 void PKDataManager::addCoin(int delta) { addClamped(record(kGameData), "Coin", delta); }
 
 void PKDataManager::addCash(int delta) { addClamped(record(kGameData), "Cash", delta); }
+
+bool PKDataManager::spendCoin(int price) { return spend(record(kGameData), "Coin", price); }
+
+bool PKDataManager::spendCash(int price) { return spend(record(kGameData), "Cash", price); }
 
 namespace {
 
@@ -666,7 +680,7 @@ int PKDataManager::getEnergyNum() { return record(kPublicSetup)->getInt("energyN
 void PKDataManager::setEnergyNum(int energy)
 {
     PKUserDBObject* r = record(kPublicSetup);
-    r->setInt(energy, "energyNum");
+    r->setInt(std::clamp(energy, 0, PKEnergyManager::kMaxEnergy), "energyNum");
     r->saveToFile();
 }
 

@@ -103,13 +103,19 @@ public:
     void setInvitedFriends(int level, int count, int mapType = 0);
 
     // --- wallet and goods ("GameDataRecord", "OrganicCount", "ItemCount") ---
+    // Coins and gems are whole numbers from 0 to INT_MAX: every change goes through the
+    // setters, adders and spenders below, which keep them there (no sum overflows).
     int getCoin();
-    void setCoin(int coins);
+    void setCoin(int coins); // stores max(coins, 0)
     int getCash();
     void setCash(int cash);
-    // Adders store max(old + delta, 0).
+    // Adders store max(old + delta, 0), at most INT_MAX.
     void addCoin(int delta);
     void addCash(int delta);
+    // Takes the price when the player has that much: true. False, and nothing changes, when
+    // the player has less or the price is negative.
+    bool spendCoin(int price);
+    bool spendCash(int price);
     // Credits a store purchase: the gems and coins and the transaction id go into the
     // wallet's record in one save, so a purchase is credited once even when the game stops
     // between crediting and telling the store. False, and nothing changes, when the
@@ -161,6 +167,7 @@ public:
     uint64_t getLostEnergyTimeStamp();
     void setLostEnergyTimeStamp(uint64_t time);
     int getEnergyNum();
+    // Stores the energy within 0 and PKEnergyManager::kMaxEnergy.
     void setEnergyNum(int energy);
     bool getMusicState();
     void setMusicState(bool on);
@@ -214,6 +221,7 @@ private:
     PKUserDBObject* scoreRecord(int mapType);
     int64_t packedValue(int level, int mapType);
     static void addClamped(PKUserDBObject* record, const char* key, int delta);
+    static bool spend(PKUserDBObject* record, const char* key, int price);
     bool allMarked() const;
 
     std::vector<std::string> m_syncedNames;

@@ -1,5 +1,6 @@
 #include "data/PKRestoreManager.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -171,9 +172,10 @@ void PKRestoreManager::applyValues()
         std::string name = element->getStrKey();
         const char* recordName = recordForName(name);
         if (!recordName) continue;
-        // Every whitelisted value is an integer.
-        auto* value = static_cast<CCInteger*>(element->getObject());
-        PKUserDBObject::getObject(recordName)->setInt(value->getValue(), name.substr(3).c_str());
+        // Every whitelisted value is an integer; coins and gems are never below 0.
+        int value = static_cast<CCInteger*>(element->getObject())->getValue();
+        if (name == "gd_Coin" || name == "gd_Cash") value = std::max(value, 0);
+        PKUserDBObject::getObject(recordName)->setInt(value, name.substr(3).c_str());
     }
 }
 

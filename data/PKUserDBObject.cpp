@@ -347,6 +347,10 @@ void PKUserDBObject::syncWithRemote(PKUserDBObjectSyncDelegate* delegate)
 
 void PKUserDBObject::onRemoteFound(int status)
 {
+    // The cloud copy could not be read: this device's record is the one that counts, and it
+    // goes to the cloud whole with the next save.
+    if (status == RemoteObject::kCreated && m_remote && m_remote->replacesUnreadableCopy())
+        m_remote->setValuesForKeysWithDictionary(m_dictionary);
     if (m_syncDelegate) m_syncDelegate->onRecordSynced(this, status);
 }
 

@@ -1735,9 +1735,9 @@ void PKGamingMode::settleLevel()
             CVEventTracker::getInstance()->trackLevelEnd(userId, level, m_score);
         }
 
-        int after = data->getCoin() + m_score;
-        data->setCoin(after);
-        CVEventTracker::getInstance()->trackCoinsEarned(userId, "level earned", m_score, after - m_score, after);
+        int before = data->getCoin();
+        data->addCoin(m_score);
+        CVEventTracker::getInstance()->trackCoinsEarned(userId, "level earned", m_score, before, data->getCoin());
 
         PKFoodManager* foods = PKFoodManager::getInstance();
         for (const auto& [foodId, count] : m_playData->getDishCounts()) {

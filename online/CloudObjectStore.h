@@ -41,6 +41,8 @@ public:
     static constexpr int kErrorCacheMiss = 120;
     // The network found no object for the query.
     static constexpr int kErrorObjectNotFound = 101;
+    // The answer was larger than the game reads.
+    static constexpr int kErrorObjectTooLarge = 116;
 
     virtual ~CloudObjectStore() = default;
 
@@ -48,6 +50,9 @@ public:
     virtual std::string currentUserId() const = 0;
     // Objects of the class whose "owner" equals owner, asked of the network (no cache).
     virtual void findByOwner(const std::string& className, const std::string& owner, FindCallback done) = 0;
+    // The same objects with their ids and access only (fields: "owner" alone): a small answer
+    // even where the objects are too large to read.
+    virtual void findIdsByOwner(const std::string& className, const std::string& owner, FindCallback done) = 0;
     // The first object of the class whose "owner" equals owner, answered up to twice: first
     // from the local cache (kErrorCacheMiss when nothing is cached), then from the network
     // (kErrorObjectNotFound when there is no match, another code when the query failed).

@@ -138,16 +138,28 @@ std::string ParseCloudStore::currentUserId() const { return m_client.currentUser
 
 void ParseCloudStore::findByOwner(const std::string& className, const std::string& owner, FindCallback done)
 {
-    m_client.findObjects(className, ownerQuery(owner), kFindLimit,
-                         [done = std::move(done)](int error, const rapidjson::Value& results) {
-                             std::vector<Object> objects;
-                             if (error == 0) {
-                                 for (const rapidjson::Value& json : results.GetArray()) {
-                                     objects.push_back(objectFromJson(json));
-                                 }
-                             }
-                             done(error, objects);
-                         });
+    findObjects(className, owner, "", std::move(done));
+}
+
+void ParseCloudStore::findIdsByOwner(const std::string& className, const std::string& owner, FindCallback done)
+{
+    // Many ids fit in a small answer.
+    findObjects(className, owner, "owner", std::move(done));
+}
+
+void ParseCloudStore::findObjects(const std::string& className, const std::string& owner, const std::string& keys,
+                                  FindCallback done)
+{
+    m_client.findObjects(
+        className, ownerQuery(owner), keys.empty() ? kFindLimit : kIdsLimit,
+        [done = std::move(done)](int error, const rapidjson::Value& results) {
+            std::vector<Object> objects;
+            if (error == 0) {
+                for (const rapidjson::Value& json : results.GetArray()) objects.push_back(objectFromJson(json));
+            }
+            done(error, objects);
+        },
+        keys);
 }
 
 void ParseCloudStore::findFirstByOwnerCacheThenNetwork(const std::string& className, const std::string& owner,

@@ -21,14 +21,17 @@ class ParseClient;
 // ({"results": [{field: value}]}) and a deeper reply would be refused when read back.
 class ParseCloudStore : public CloudObjectStore {
 public:
-    // The most objects one owner lookup returns.
-    static constexpr int kFindLimit = 100;
+    // The most objects one owner lookup returns: the backend keeps a record within 1 MiB and
+    // the game reads a reply of up to 8 MiB (ReplyKind::Records).
+    static constexpr int kFindLimit = 7;
+    static constexpr int kIdsLimit = 100;
     static constexpr int kMaxFieldDepth = 61; // the JSON readers' limit (64) less the reply's wrapping
 
     explicit ParseCloudStore(kitchen::ParseClient& client) : m_client(client) {}
 
     std::string currentUserId() const override;
     void findByOwner(const std::string& className, const std::string& owner, FindCallback done) override;
+    void findIdsByOwner(const std::string& className, const std::string& owner, FindCallback done) override;
     void findFirstByOwnerCacheThenNetwork(const std::string& className, const std::string& owner,
                                           FirstCallback done) override;
     void saveObject(const std::string& className, const Object& object, const std::set<std::string>& changedKeys,
@@ -44,5 +47,8 @@ public:
     static bool isStorableKey(const std::string& key);
 
 private:
+    void findObjects(const std::string& className, const std::string& owner, const std::string& keys,
+                     FindCallback done);
+
     kitchen::ParseClient& m_client;
 };

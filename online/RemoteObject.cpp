@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "base/CCLogPriority.h"
 #include "director/CCDirector.h"
 #include "scheduler/CCScheduler.h"
 
@@ -67,6 +68,16 @@ void RemoteObject::onFindAnswer(int error, const std::vector<CloudObjectStore::O
         }
         return;
     }
+    if (error == CloudObjectStore::kErrorObjectTooLarge && store) {
+        CCLOG("RemoteObject: the cloud copy of '%s' is larger than the game reads; the game keeps playing on the "
+              "local record, whose next save replaces it",
+              m_className.c_str());
+        store->findIdsByOwner(m_className, m_owner,
+                              [this, self = holdShared(this)](int e, const std::vector<CloudObjectStore::Object>& ids) {
+                                  onUnreadableIds(e, ids);
+                              });
+        return;
+    }
     if (error != 0 || !store) {
         CCLOG("RemoteObject: looking up '%s' failed (error %d)", m_className.c_str(), error);
         report(kError);
@@ -86,6 +97,7 @@ void RemoteObject::onFindAnswer(int error, const std::vector<CloudObjectStore::O
     }
     m_changedKeys.clear();
     if (found) {
+        m_replacesUnreadable = false;
         m_objectId = found->objectId;
         m_writerUserId = found->writerUserId;
         m_fields = found->fields.isDictionary() ? found->fields : PKPlistValue::dictionary();
@@ -93,13 +105,53 @@ void RemoteObject::onFindAnswer(int error, const std::vector<CloudObjectStore::O
         report(kFound);
         return;
     }
+    wrapNewObject(user);
+    report(kCreated);
+}
+
+void RemoteObject::onUnreadableIds(int error, const std::vector<CloudObjectStore::Object>& objects)
+{
+    CloudObjectStore* store = CloudObjectStore::shared();
+    if (error != 0 || !store) {
+        CCLOG("RemoteObject: looking up the ids of '%s' failed (error %d)", m_className.c_str(), error);
+        report(kError);
+        return;
+    }
+    m_retries = 0;
+    std::string user = store->currentUserId();
+    m_unreadableIds.clear();
+    // Only what this player may write; the copies others wrote are not theirs to delete.
+    for (const CloudObjectStore::Object& o : objects) {
+        if (!o.writerUserId.empty() && o.writerUserId == user && !o.objectId.empty())
+            m_unreadableIds.push_back(o.objectId);
+    }
+    m_changedKeys.clear();
+    wrapNewObject(user);
+    m_replacesUnreadable = true;
+    report(kCreated);
+}
+
+void RemoteObject::wrapNewObject(const std::string& user)
+{
     m_objectId.clear();
     m_writerUserId = user;
+    m_replacesUnreadable = false;
     m_fields = PKPlistValue::dictionary();
     m_fields.entries()["owner"] = PKPlistValue::string(m_owner);
     m_changedKeys.insert("owner");
     m_ready = true;
-    report(kCreated);
+}
+
+void RemoteObject::deleteUnreadableCopies()
+{
+    CloudObjectStore* store = CloudObjectStore::shared();
+    if (!store) return;
+    for (const std::string& id : m_unreadableIds) {
+        CCLogInfo("RemoteObject: the unreadable cloud copy %s of '%s' is replaced and deleted", id.c_str(),
+                  m_className.c_str());
+        store->deleteObject(m_className, id, [](bool) {});
+    }
+    m_unreadableIds.clear();
 }
 
 void RemoteObject::retryFind(float)
@@ -171,6 +223,8 @@ void RemoteObject::save()
             m_saving = false;
             if (ok) {
                 if (!objectId.empty()) m_objectId = objectId;
+                // The record is in the cloud whole again: the copies nobody can read go.
+                if (!m_objectId.empty()) deleteUnreadableCopies();
             } else {
                 CCLOG("RemoteObject: saving '%s' failed; it is sent again with the next save", m_className.c_str());
                 m_changedKeys.insert(sent.begin(), sent.end());

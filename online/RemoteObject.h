@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "base/CCObject.h"
 #include "data/PKPlistValue.h"
@@ -21,6 +22,13 @@ typedef void (cocos2d::CCObject::*SEL_RemoteFindHandler)(int);
 //  -1  the query failed. Error 155 (request limit) is asked again after 30 s instead,
 //      without a report, up to 10 times in a row; then it counts as failed. A wrapper
 //      whose target went away (a logout, a newer synchronisation) stops asking.
+//
+// A cloud copy larger than the game reads (error 116: kept by a backend that did not yet
+// refuse such records) can never be loaded again. The wrapper says so in the log, asks for
+// the ids of the owner's objects alone and reports 2 as for a new object
+// (replacesUnreadableCopy() is then true): the record's holder fills it from the local
+// record, the next save creates it whole, and once that save is through the unreadable
+// copies are deleted.
 //
 // Changes are collected in memory and written by save() in the background, one save at a
 // time; a change made while a save runs waits for the next save() call. A save sends only
@@ -44,6 +52,8 @@ public:
 
     // An object was found or made.
     bool isReady() const { return m_ready; }
+    // The wrapped object is new and takes the place of cloud copies too large to read.
+    bool replacesUnreadableCopy() const { return m_ready && m_replacesUnreadable; }
     // Every key and value of the object; null before it exists.
     const PKPlistValue* getObjectDictionary() const { return m_ready ? &m_fields : nullptr; }
     // Null before the object exists or when the key is absent.
@@ -73,6 +83,9 @@ private:
 
     void startFind();
     void onFindAnswer(int error, const std::vector<CloudObjectStore::Object>& objects);
+    void onUnreadableIds(int error, const std::vector<CloudObjectStore::Object>& objects);
+    void wrapNewObject(const std::string& user);
+    void deleteUnreadableCopies();
     void retryFind(float dt);
     void cancelRetry();
     void report(int status);
@@ -92,4 +105,7 @@ private:
     bool m_retryScheduled = false;
     // Retries after error 155 since the last answer.
     int m_retries = 0;
+    // Copies too large to read, deleted once the new object is saved.
+    bool m_replacesUnreadable = false;
+    std::vector<std::string> m_unreadableIds;
 };

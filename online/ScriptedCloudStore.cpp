@@ -21,8 +21,18 @@ std::string ScriptedCloudStore::newId()
 
 void ScriptedCloudStore::findByOwner(const std::string& className, const std::string& owner, FindCallback done)
 {
+    find(className, owner, false, std::move(done));
+}
+
+void ScriptedCloudStore::findIdsByOwner(const std::string& className, const std::string& owner, FindCallback done)
+{
+    find(className, owner, true, std::move(done));
+}
+
+void ScriptedCloudStore::find(const std::string& className, const std::string& owner, bool idsOnly, FindCallback done)
+{
     ++m_findCount;
-    m_pending.push_back([this, className, owner, done = std::move(done)]() {
+    m_pending.push_back([this, className, owner, idsOnly, done = std::move(done)]() {
         auto rule = m_failFinds.find(className);
         if (rule != m_failFinds.end() && rule->second.count > 0) {
             --rule->second.count;
@@ -31,7 +41,16 @@ void ScriptedCloudStore::findByOwner(const std::string& className, const std::st
         }
         std::vector<Object> matches;
         for (const Object& o : m_objects[className]) {
-            if (ownedBy(o, owner)) matches.push_back(o);
+            if (!ownedBy(o, owner)) continue;
+            if (!idsOnly && m_tooLarge.count({className, o.objectId})) {
+                done(kErrorObjectTooLarge, {});
+                return;
+            }
+            matches.push_back(o);
+            if (idsOnly) {
+                matches.back().fields = PKPlistValue::dictionary();
+                matches.back().fields.entries()["owner"] = PKPlistValue::string(owner);
+            }
         }
         done(0, matches);
     });
@@ -62,6 +81,10 @@ void ScriptedCloudStore::findFirstByOwnerCacheThenNetwork(const std::string& cla
         if (!found) {
             m_cache.erase({className, owner});
             done(kErrorObjectNotFound, nullptr);
+            return;
+        }
+        if (m_tooLarge.count({className, found->objectId})) {
+            done(kErrorObjectTooLarge, nullptr);
             return;
         }
         Object copy = *found;

@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,11 +15,15 @@
 // delivery, from the objects as they are then.
 //
 // Failures are scripted: failFinds(className, code, n) makes the next n network answers of
-// finds of that class answer with the code; failSaves(n) and failDeletes(n) make the next n
+// finds of that class (of any kind) answer with the code; failSaves(n) and failDeletes(n) make the next n
 // saves or deletions fail.
 //
 // Updates apply only the keys they carry, as the backend does; a key they carry without a
 // value is removed.
+//
+// An object marked too large to read (markTooLargeToRead, as a backend that once kept a
+// record larger than the game reads) makes every find that would return it answer
+// kErrorObjectTooLarge, except a find of ids, which is small.
 //
 // A cache-then-network query answers from the local cache first (as it is at delivery;
 // kErrorCacheMiss when nothing is cached for the class and owner), then from the objects.
@@ -33,6 +38,7 @@ public:
 
     std::string currentUserId() const override { return m_user; }
     void findByOwner(const std::string& className, const std::string& owner, FindCallback done) override;
+    void findIdsByOwner(const std::string& className, const std::string& owner, FindCallback done) override;
     void findFirstByOwnerCacheThenNetwork(const std::string& className, const std::string& owner,
                                           FirstCallback done) override;
     void saveObject(const std::string& className, const Object& object, const std::set<std::string>& changedKeys,
@@ -48,6 +54,10 @@ public:
     size_t pendingCount() const { return m_pending.size(); }
 
     void failFinds(const std::string& className, int errorCode, int count = 1);
+    void markTooLargeToRead(const std::string& className, const std::string& objectId)
+    {
+        m_tooLarge.insert({className, objectId});
+    }
     void failSaves(int count = 1) { m_failSaves += count; }
     void failDeletes(int count = 1) { m_failDeletes += count; }
 
@@ -74,6 +84,7 @@ public:
 
 private:
     std::string newId();
+    void find(const std::string& className, const std::string& owner, bool idsOnly, FindCallback done);
 
     struct FailRule {
         int code = 0;
@@ -83,6 +94,7 @@ private:
     std::string m_user;
     std::map<std::string, std::vector<Object>> m_objects;
     std::map<std::string, FailRule> m_failFinds;
+    std::set<std::pair<std::string, std::string>> m_tooLarge;
     int m_failSaves = 0;
     int m_failDeletes = 0;
     // Local cache of cache-then-network queries, by class and owner.

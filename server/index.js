@@ -10,6 +10,7 @@ const path = require('path');
 const express = require('express');
 const { Pool } = require('pg');
 const { ParseServer } = require('parse-server');
+const Parse = require('parse/node');
 const { definitions } = require('./schema');
 const { bootstrapSchema } = require('./bootstrap');
 const { createSocialAuth } = require('./auth/socialAuth');
@@ -21,34 +22,19 @@ const { socialRoutes } = require('./social/routes');
 const { startWorkers } = require('./workers');
 const { SessionFreeCache } = require('./sessionFreeCache');
 const { videoRoutes } = require('./video/routes');
-
-function setting(name, fallback) {
-  const value = process.env[name];
-  if (value) return value;
-  if (fallback !== undefined) return fallback;
-  console.error(`kitchen-backend: ${name} is not set`);
-  process.exit(2);
-}
-
-function countSetting(name, fallback, max) {
-  const value = Number(setting(name, String(fallback)));
-  if (!Number.isInteger(value) || value < 1 || value > max) {
-    console.error(`kitchen-backend: ${name} must be a whole number from 1 to ${max}`);
-    process.exit(2);
-  }
-  return value;
-}
+const { jsonBody, maxCloudBodyBytes } = require('./requestLimits');
+const { textSetting: setting, numberSetting } = require('./settings');
 
 const host = '127.0.0.1';
-const port = Number(setting('KITCHEN_BACKEND_PORT'));
+const port = numberSetting('KITCHEN_BACKEND_PORT', undefined, 1, 65535);
 const appId = setting('KITCHEN_PARSE_APP_ID');
 const masterKey = setting('KITCHEN_PARSE_MASTER_KEY');
 const databaseUri = setting('KITCHEN_DATABASE_URI');
 const testHooks = setting('KITCHEN_TEST_HOOKS', '0') === '1';
-const workers = countSetting('KITCHEN_WORKERS', 1, 8);
+const workers = numberSetting('KITCHEN_WORKERS', 1, 1, 8);
 // Database connections of each process: Parse Server's and the social network's.
-const parsePoolSize = countSetting('KITCHEN_PARSE_POOL', 10, 50);
-const socialPoolSize = countSetting('KITCHEN_SOCIAL_POOL', 4, 50);
+const parsePoolSize = numberSetting('KITCHEN_PARSE_POOL', 10, 1, 50);
+const socialPoolSize = numberSetting('KITCHEN_SOCIAL_POOL', 4, 1, 50);
 
 function parseServerFor(social) {
   return new ParseServer({
@@ -69,6 +55,8 @@ function parseServerFor(social) {
     enableAnonymousUsers: false,
     allowClientClassCreation: false,
     rateLimit: testHooks ? [rateLimitProbe] : [],
+    // Files are not part of the game's cloud; no upload may be larger than a record.
+    maxUploadSize: `${maxCloudBodyBytes}b`,
     // Without a folder the server logs to its output only.
     logsFolder: setting('KITCHEN_BACKEND_LOGS', '') || null,
     logLevel: 'warn',
@@ -93,6 +81,25 @@ function parseServerFor(social) {
   });
 }
 
+// The cloud's JSON bodies, read here within the limits of requestLimits.js before Parse
+// Server walks them (it reads what is already read as it is). Parse Server answers every
+// refused save 400; a record refused for its size is 413.
+function cloudBodies() {
+  const refuse = (res, status, message) =>
+    res.status(status).json({ code: status === 413 ? Parse.Error.OBJECT_TOO_LARGE : Parse.Error.INVALID_JSON, error: message });
+  // Parse Server reads every body but file uploads and forms as JSON, whatever its type.
+  const read = jsonBody({ limit: maxCloudBodyBytes, refuse, type: req => !req.is('multipart/form-data') });
+  return (req, res, next) => {
+    const json = res.json.bind(res);
+    res.json = body => {
+      if (body && body.code === Parse.Error.OBJECT_TOO_LARGE && res.statusCode === 400) res.status(413);
+      return json(body);
+    };
+    if (req.path.startsWith('/files/')) return next();
+    read(req, res, next);
+  };
+}
+
 // One server process; `first` also brings the schemas up to date. With several processes
 // the health check says "ok" once the primary reports all of them ready.
 async function serve({ first, workerName, allReady = Promise.resolve() }) {
@@ -109,7 +116,7 @@ async function serve({ first, workerName, allReady = Promise.resolve() }) {
   // The tests see which process answered.
   if (testHooks) app.use((req, res, next) => (res.set('X-Kitchen-Worker', workerName), next()));
   app.get('/api/health', (req, res) => res.status(ready ? 200 : 503).json({ status: ready ? 'ok' : 'starting' }));
-  app.use('/parse', parseServer.app);
+  app.use('/parse', cloudBodies(), parseServer.app);
   app.use('/social', socialRoutes(social));
   app.use('/video', videoRoutes({ social }));
   app.use('/api', webServiceRoutes({ feedFile: setting('KITCHEN_PROMOTION_FEED', path.join(__dirname, 'webservice', 'promotions.json')) }));

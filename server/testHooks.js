@@ -11,6 +11,7 @@
 const crypto = require('crypto');
 const express = require('express');
 const { socialIdPattern } = require('./auth/socialAuth');
+const { KiB, jsonBody } = require('./requestLimits');
 
 const rateLimitProbe = {
   requestPath: '/classes/RateLimitProbe',
@@ -29,11 +30,12 @@ function sameSecret(given, expected) {
 
 function testHookRoutes({ masterKey, social }) {
   const router = express.Router();
+  const json = jsonBody({ limit: 4 * KiB, refuse: (res, status, error) => res.status(status).json({ error }) });
   router.use((req, res, next) => {
     if (!sameSecret(req.get('X-Parse-Master-Key'), masterKey)) return res.status(403).json({ error: 'master key required' });
     next();
   });
-  router.post('/identities', express.json({ limit: '4kb' }), async (req, res) => {
+  router.post('/identities', json, async (req, res) => {
     const { id, token, name, secret, tokenSeconds } = req.body || {};
     const optionalText = value => value === undefined || (typeof value === 'string' && value.length > 0 && value.length <= 256);
     const lifetimeOk = tokenSeconds === undefined || (Number.isInteger(tokenSeconds) && tokenSeconds > 0);
@@ -45,7 +47,7 @@ function testHookRoutes({ masterKey, social }) {
     if (token !== undefined) await social.issueToken(id, token, tokenSeconds === undefined ? undefined : tokenSeconds * 1000);
     res.status(201).json({ id });
   });
-  router.post('/friendships', express.json({ limit: '4kb' }), async (req, res) => {
+  router.post('/friendships', json, async (req, res) => {
     const { a, b } = req.body || {};
     if (!(await social.befriend(String(a), String(b)))) return res.status(400).json({ error: 'two known identities required' });
     res.status(201).json({ a, b });

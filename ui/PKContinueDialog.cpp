@@ -291,12 +291,11 @@ void PKContinueDialog::onButton(CCObject* sender)
     PKDataManager* data = PKDataManager::getInstance();
     const int gems = data->getCash();
     PKDialogDelegate* delegate = getDelegate();
-    if (gems < kPrice) {
+    if (!data->spendCash(kPrice)) {
         if (CCNode* shop = PKPlayDialogs::createShop(delegate, 1)) addChild(shop, 2);
         return;
     }
     button->setTouchEnabled(false);
-    data->setCash(gems - kPrice);
     if (delegate) delegate->refreshMoney();
     m_pendingChoice = kTagContinue;
     CVEventTracker::getInstance()->trackCashSpent(CVSNSController::getInstance()->getUserId(), "continue play", kPrice,

@@ -28,8 +28,9 @@ CCFileUtils* CCFileUtils::s_sharedFileUtils = nullptr;
 
 namespace {
 
-// writeFileAtomically's temporary files are "<path>.tmp-" and six mkstemp characters.
+// Temporary files are "<path>.tmp-" and six mkstemp characters.
 const char* const kTemporarySuffix = ".tmp-";
+constexpr size_t kTemporaryRandomLength = 6;
 
 std::mutex& sharedInstanceMutex()
 {
@@ -560,6 +561,36 @@ void syncFolder(const std::string& folder)
 
 } // namespace
 
+int CCFileUtils::openTemporaryFile(const std::string& path, std::string& temporaryPath, unsigned int mode)
+{
+    temporaryPath = path + kTemporarySuffix + std::string(kTemporaryRandomLength, 'X');
+    int fd = ::mkstemp(temporaryPath.data());
+    if (fd < 0) {
+        CCLOG("CCFileUtils: cannot create a temporary file for '%s': %s", path.c_str(), std::strerror(errno));
+        temporaryPath.clear();
+        return -1;
+    }
+    // mkstemp makes the file private; documents are ordinary user files.
+    if (::fchmod(fd, (mode_t)mode) != 0) {
+        CCLOG("CCFileUtils: cannot set the mode of '%s': %s", temporaryPath.c_str(), std::strerror(errno));
+        ::close(fd);
+        ::unlink(temporaryPath.c_str());
+        temporaryPath.clear();
+        return -1;
+    }
+    return fd;
+}
+
+bool CCFileUtils::isTemporaryFileName(const std::string& name)
+{
+    size_t suffix = name.rfind(kTemporarySuffix);
+    if (suffix == std::string::npos || suffix == 0
+        || name.size() != suffix + std::strlen(kTemporarySuffix) + kTemporaryRandomLength)
+        return false;
+    return std::all_of(name.end() - (long)kTemporaryRandomLength, name.end(),
+                       [](unsigned char c) { return std::isalnum(c) != 0; });
+}
+
 bool CCFileUtils::writeFilesAtomically(std::vector<CCFileWrite>& files)
 {
     // Every temporary file is written before any is synced: the first sync then commits
@@ -580,26 +611,20 @@ bool CCFileUtils::writeFilesAtomically(std::vector<CCFileWrite>& files)
             CCLOG("CCFileUtils: cannot write to '%s'", f.path.c_str());
             continue;
         }
-        temps[i] = f.path + kTemporarySuffix + "XXXXXX";
-        fds[i] = ::mkstemp(temps[i].data());
-        if (fds[i] < 0) {
-            CCLOG("CCFileUtils: cannot create a temporary file for '%s': %s", f.path.c_str(), std::strerror(errno));
-            temps[i].clear();
-            continue;
-        }
-        // mkstemp makes the file private; documents are ordinary user files.
-        if (!writeAll(fds[i], f.data, f.size) || ::fchmod(fds[i], (mode_t)f.mode) != 0) {
+        fds[i] = openTemporaryFile(f.path, temps[i], f.mode);
+        if (fds[i] < 0) continue;
+        if (!writeAll(fds[i], f.data, f.size)) {
             fail(i, errno);
             continue;
         }
 #ifdef __linux__
         // Start writing it out now, so the syncs below overlap rather than queue.
-        ::sync_file_range(fds[i], 0, 0, SYNC_FILE_RANGE_WRITE);
+        if (f.durable) ::sync_file_range(fds[i], 0, 0, SYNC_FILE_RANGE_WRITE);
 #endif
     }
     for (size_t i = 0; i < files.size(); ++i) {
         if (fds[i] < 0) continue;
-        bool synced = ::fsync(fds[i]) == 0;
+        bool synced = !files[i].durable || ::fsync(fds[i]) == 0;
         int error = errno;
         bool closed = ::close(fds[i]) == 0;
         fds[i] = -1;
@@ -621,7 +646,8 @@ bool CCFileUtils::writeFilesAtomically(std::vector<CCFileWrite>& files)
         }
         files[i].written = true;
         std::string folder = fs::path(files[i].path).parent_path().string();
-        if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+        if (files[i].durable && std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
     }
     for (const std::string& folder : folders) syncFolder(folder);
     return all;
@@ -632,14 +658,9 @@ int CCFileUtils::removeStaleTemporaryFiles(const std::string& folder)
     std::error_code ec;
     int removed = 0;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
-        std::string name = entry.path().filename().string();
-        size_t suffix = name.rfind(kTemporarySuffix);
-        if (suffix == std::string::npos || suffix == 0 || name.size() != suffix + std::strlen(kTemporarySuffix) + 6)
-            continue;
-        bool ours = std::all_of(name.begin() + (long)(name.size() - 6), name.end(),
-                                [](unsigned char c) { return std::isalnum(c) != 0; });
+        if (!isTemporaryFileName(entry.path().filename().string())) continue;
         std::error_code typeError;
-        if (!ours || !entry.is_regular_file(typeError)) continue;
+        if (!entry.is_regular_file(typeError)) continue;
         if (fs::remove(entry.path(), typeError)) ++removed;
     }
     if (removed > 0)

@@ -20,6 +20,10 @@ struct CCFileWrite {
     const void* data = nullptr;
     size_t size = 0;
     unsigned int mode = 0644; // permission bits of the new file
+    // Waits for the disk before the rename, so that a power cut keeps the old or the new
+    // content; off for what can be made again (pictures), where the wait costs more than
+    // the file is worth.
+    bool durable = true;
     bool written = false;
 };
 
@@ -107,19 +111,27 @@ public:
     bool removeFile(const std::string& path);
     bool renameFile(const std::string& path, const std::string& oldname, const std::string& name);
     bool renameFile(const std::string& oldFullPath, const std::string& newFullPath);
+    // Every file the game writes is first written under a temporary name beside it,
+    // "<path>.tmp-" and six random letters or digits, and renamed over path once complete,
+    // so a kill mid-write leaves the old file whole and a temporary file that
+    // removeStaleTemporaryFiles recognises. openTemporaryFile makes such a file (mode
+    // `mode`) and gives its descriptor and name; -1 (logged) when it cannot.
+    static int openTemporaryFile(const std::string& path, std::string& temporaryPath, unsigned int mode = 0644);
+    // Whether a file name (without its folder) is such a temporary file's.
+    static bool isTemporaryFileName(const std::string& name);
     // Writes to a temporary file next to path, syncs it and renames it over path, so a
     // crash leaves either the old or the new content. Files are readable by everyone unless
     // a mode is given (0600 for secrets).
-    bool writeFileAtomically(const std::string& path, const std::string& data, unsigned int mode = 0644);
-    bool writeFileAtomically(const std::string& path, const void* data, size_t size, unsigned int mode = 0644);
+    static bool writeFileAtomically(const std::string& path, const std::string& data, unsigned int mode = 0644);
+    static bool writeFileAtomically(const std::string& path, const void* data, size_t size, unsigned int mode = 0644);
     // Replaces several files the same way, each on its own (a crash leaves each with its old
     // or its new content), waiting for the disk once for all of them rather than once per
-    // file. Sets each file's `written`; true when every one was.
-    bool writeFilesAtomically(std::vector<CCFileWrite>& files);
-    // Removes the temporary files writeFileAtomically leaves in folder when the process
-    // is killed mid-write (only names of its own pattern); the number removed. Call it at
-    // start-up, before anything writes there.
-    int removeStaleTemporaryFiles(const std::string& folder);
+    // file. Sets each file's `written`; true when every one was. Safe on any thread.
+    static bool writeFilesAtomically(std::vector<CCFileWrite>& files);
+    // Removes the temporary files left in folder by writers killed mid-write (only names of
+    // the pattern above); the number removed. Call it at start-up, before anything writes
+    // there.
+    static int removeStaleTemporaryFiles(const std::string& folder);
     // Moves a file the game could not read out of the way (to path + ".damaged", replacing
     // an older copy) so the next save cannot destroy it; logs where it went.
     bool keepDamagedFile(const std::string& path);

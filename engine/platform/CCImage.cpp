@@ -6,10 +6,13 @@
 #include <cctype>
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <vector>
 
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
@@ -296,7 +299,9 @@ bool decodeWebp(const unsigned char* data, size_t len, CCImage::Pixels& out, con
 
 // ---- Writers --------------------------------------------------------------------------
 
-bool writePng(const std::string& path, const unsigned char* pixels, int w, int h, int channels, bool fast)
+// The encoders write into memory; the file is then written the one way every file is.
+bool encodePng(std::vector<unsigned char>& out, const unsigned char* pixels, int w, int h, int channels, bool fast,
+               const std::string& path)
 {
     png_image image;
     std::memset(&image, 0, sizeof(image));
@@ -305,16 +310,22 @@ bool writePng(const std::string& path, const unsigned char* pixels, int w, int h
     image.width = (png_uint_32)w;
     image.height = (png_uint_32)h;
     image.format = channels == 4 ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
-    if (!png_image_write_to_file(&image, path.c_str(), 0, pixels, w * channels, nullptr)) {
-        CCLOG("CCImage: cannot write PNG '%s': %s", path.c_str(), image.message);
-        return false;
+    png_alloc_size_t size = 0;
+    if (png_image_write_to_memory(&image, nullptr, &size, 0, pixels, w * channels, nullptr)) {
+        out.resize(size);
+        if (png_image_write_to_memory(&image, out.data(), &size, 0, pixels, w * channels, nullptr)) {
+            out.resize(size);
+            return true;
+        }
     }
-    return true;
+    CCLOG("CCImage: cannot write PNG '%s': %s", path.c_str(), image.message);
+    return false;
 }
 
-void jpegWriteBody(jpeg_compress_struct* cinfo, FILE* file, const unsigned char* rgb, int w, int h)
+void jpegWriteBody(jpeg_compress_struct* cinfo, unsigned char** buffer, unsigned long* size, const unsigned char* rgb,
+                   int w, int h)
 {
-    jpeg_stdio_dest(cinfo, file);
+    jpeg_mem_dest(cinfo, buffer, size);
     cinfo->image_width = (JDIMENSION)w;
     cinfo->image_height = (JDIMENSION)h;
     cinfo->input_components = 3;
@@ -329,29 +340,31 @@ void jpegWriteBody(jpeg_compress_struct* cinfo, FILE* file, const unsigned char*
     jpeg_finish_compress(cinfo);
 }
 
-bool writeJpeg(const std::string& path, const unsigned char* rgb, int w, int h)
+bool encodeJpeg(std::vector<unsigned char>& out, const unsigned char* rgb, int w, int h, const std::string& path)
 {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) {
-        CCLOG("CCImage: cannot open '%s' for writing", path.c_str());
-        return false;
-    }
     jpeg_compress_struct cinfo;
     JpegError err;
     err.message[0] = 0;
     cinfo.err = jpeg_std_error(&err.mgr);
     err.mgr.error_exit = jpegErrorExit;
     err.mgr.output_message = jpegOutputMessage;
+    // libjpeg's buffer lives outside this frame, so a jump back still finds and frees it.
+    struct Buffer {
+        unsigned char* data = nullptr;
+        unsigned long size = 0;
+        ~Buffer() { std::free(data); }
+    };
+    auto buffer = std::make_unique<Buffer>();
     if (setjmp(err.jump)) {
         jpeg_destroy_compress(&cinfo);
-        std::fclose(file);
         CCLOG("CCImage: cannot write JPEG '%s': %s", path.c_str(), err.message);
         return false;
     }
     jpeg_create_compress(&cinfo);
-    jpegWriteBody(&cinfo, file, rgb, w, h);
+    jpegWriteBody(&cinfo, &buffer->data, &buffer->size, rgb, w, h);
     jpeg_destroy_compress(&cinfo);
-    return std::fclose(file) == 0;
+    out.assign(buffer->data, buffer->data + buffer->size);
+    return true;
 }
 
 } // namespace
@@ -488,19 +501,17 @@ bool CCImage::saveToFile(const char* pszFilePath, bool bIsToRGB)
         channels = 3;
     }
 
-    std::string temp = path + ".tmp";
-    bool ok = jpeg ? writeJpeg(temp, pixels, m_pixels.width, m_pixels.height)
-                   : writePng(temp, pixels, m_pixels.width, m_pixels.height, channels, m_fastPng);
-    if (!ok) {
-        std::remove(temp.c_str());
-        return false;
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        CCLOG("CCImage: cannot move '%s' into place", path.c_str());
-        std::remove(temp.c_str());
-        return false;
-    }
-    return true;
+    std::vector<unsigned char> encoded;
+    bool ok = jpeg ? encodeJpeg(encoded, pixels, m_pixels.width, m_pixels.height, path)
+                   : encodePng(encoded, pixels, m_pixels.width, m_pixels.height, channels, m_fastPng, path);
+    if (!ok) return false;
+    // A picture can be made again: not worth waiting for the disk.
+    std::vector<CCFileWrite> write(1);
+    write[0].path = path;
+    write[0].data = encoded.data();
+    write[0].size = encoded.size();
+    write[0].durable = false;
+    return CCFileUtils::writeFilesAtomically(write);
 }
 
 } // namespace cocos2d

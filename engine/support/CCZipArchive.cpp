@@ -6,9 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <system_error>
+
+#include "platform/CCFileUtils.h"
 
 namespace fs = std::filesystem;
 
@@ -35,6 +38,42 @@ std::vector<std::string> splitEntryName(const std::string& name)
     }
     if (!part.empty() && part != ".") parts.push_back(part);
     return parts;
+}
+
+// Sizes of 4 GiB and more, and those of writers that always use the form, stand in the
+// entry's ZIP64 extra field (id 1) in place of 0xFFFFFFFF; the minizip here does not always
+// read them. Without the field the entry counts as 4 GiB, which no limit lets through.
+void readZip64Sizes(const std::string& extra, CCZipArchive::Entry& entry)
+{
+    constexpr uint64_t kFromZip64 = 0xFFFFFFFFu;
+    auto read = [&](size_t at, size_t bytes) {
+        uint64_t v = 0;
+        for (size_t i = 0; i < bytes; ++i) v |= (uint64_t)(unsigned char)extra[at + i] << (8 * i);
+        return v;
+    };
+    for (size_t at = 0; at + 4 <= extra.size();) {
+        uint64_t id = read(at, 2), size = read(at + 2, 2);
+        size_t data = at + 4;
+        if (data + size > extra.size()) return;
+        if (id == 1) {
+            size_t field = data;
+            if (entry.size == kFromZip64 && field + 8 <= data + size) {
+                entry.size = read(field, 8);
+                field += 8;
+            }
+            if (entry.compressedSize == kFromZip64 && field + 8 <= data + size) entry.compressedSize = read(field, 8);
+            return;
+        }
+        at = data + size;
+    }
+}
+
+// "2048 MB" from a megabyte up, bytes below.
+std::string sizeText(uint64_t bytes)
+{
+    constexpr uint64_t kMegabyte = 1ull << 20;
+    if (bytes < kMegabyte) return std::to_string(bytes) + " bytes";
+    return std::to_string(bytes / kMegabyte) + " MB";
 }
 
 bool writeFully(int fd, const char* data, size_t size)
@@ -76,6 +115,39 @@ bool CCZipArchive::fail(const std::string& message)
     return false;
 }
 
+bool CCZipArchive::failLimit(const std::string& message)
+{
+    m_refusedForLimit = true;
+    return fail(message);
+}
+
+bool CCZipArchive::checkLimits()
+{
+    const Limits& l = m_limits;
+    if (m_entries.size() > l.maxEntries) {
+        return failLimit("refusing " + m_path + ": it has " + std::to_string(m_entries.size())
+                         + " entries, more than the " + std::to_string(l.maxEntries) + " an archive may have");
+    }
+    uint64_t total = 0;
+    for (const Entry& entry : m_entries) {
+        if (entry.size > l.maxEntryBytes) {
+            return failLimit("refusing " + m_path + ": entry \"" + entry.name + "\" unpacks to " + sizeText(entry.size)
+                             + ", more than the " + sizeText(l.maxEntryBytes) + " an entry may have");
+        }
+        if (entry.size >= l.ratioFloorBytes && entry.size / std::max<uint64_t>(entry.compressedSize, 1) > l.maxRatio) {
+            return failLimit("refusing " + m_path + ": entry \"" + entry.name + "\" is compressed "
+                             + std::to_string(entry.size / std::max<uint64_t>(entry.compressedSize, 1))
+                             + " to 1, more than the " + std::to_string(l.maxRatio) + " to 1 an entry may be");
+        }
+        total += entry.size;
+        if (total > l.maxTotalBytes) {
+            return failLimit("refusing " + m_path + ": its entries unpack to more than the " + sizeText(l.maxTotalBytes)
+                             + " an archive may unpack to");
+        }
+    }
+    return true;
+}
+
 bool CCZipArchive::initWithFile(const std::string& zipPath)
 {
     if (m_zip) {
@@ -106,13 +178,17 @@ bool CCZipArchive::readEntries()
             return fail("corrupt entry table in " + m_path);
         }
         std::string name(info.size_filename, '\0');
-        if (unzGetCurrentFileInfo64(zip, &info, name.data(), (uLong)name.size(), nullptr, 0, nullptr, 0) != UNZ_OK) {
+        std::string extra(info.size_file_extra, '\0');
+        if (unzGetCurrentFileInfo64(zip, &info, name.data(), (uLong)name.size(), extra.data(), (uLong)extra.size(),
+                                    nullptr, 0)
+            != UNZ_OK) {
             return fail("corrupt entry table in " + m_path);
         }
         Entry entry;
         entry.name = name;
         entry.size = info.uncompressed_size;
         entry.compressedSize = info.compressed_size;
+        readZip64Sizes(extra, entry);
         entry.isDirectory = !name.empty() && (name.back() == '/' || name.back() == '\\');
         unsigned host = (unsigned)(info.version >> 8);
         if (host == kHostUnix || host == kHostOSX) {
@@ -150,6 +226,7 @@ bool CCZipArchive::isSafeEntryName(const std::string& name)
 bool CCZipArchive::extractAll(const std::string& destDir, bool overwrite)
 {
     m_lastError.clear();
+    m_refusedForLimit = false;
     if (!m_zip) return fail("no archive open");
     if (destDir.empty()) return fail("no destination folder given");
     const fs::path root(destDir);
@@ -174,12 +251,16 @@ bool CCZipArchive::extractAll(const std::string& destDir, bool overwrite)
         }
     }
 
+    if (!checkLimits()) return false;
+
     fs::create_directories(root, ec);
     if (!fs::is_directory(root)) return fail("cannot create folder " + destDir);
 
     auto* zip = static_cast<unzFile>(m_zip);
     int rc = unzGoToFirstFile(zip);
     std::vector<char> buffer(64 * 1024);
+    // What has come out so far, counted as it comes: the headers' sizes may lie.
+    uint64_t total = 0;
     for (const Entry& entry : m_entries) {
         if (rc != UNZ_OK) return fail("corrupt entry table in " + m_path);
         std::vector<std::string> parts = splitEntryName(entry.name);
@@ -201,21 +282,48 @@ bool CCZipArchive::extractAll(const std::string& destDir, bool overwrite)
         }
 
         if (unzOpenCurrentFile(zip) != UNZ_OK) return fail("cannot read entry \"" + entry.name + "\" of " + m_path);
-        std::string temp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-        int fd = ::mkstemp(temp.data());
+        std::string temp;
+        int fd = CCFileUtils::openTemporaryFile(target.string(), temp);
         if (fd < 0) {
             unzCloseCurrentFile(zip);
             return fail("cannot write " + target.string());
         }
-        ::fchmod(fd, 0644);
         bool ok = true;
+        bool overLimit = false;
         std::string problem;
+        uint64_t written = 0;
+        const uint64_t ratioCeiling = std::max<uint64_t>(entry.compressedSize, 1) * m_limits.maxRatio;
         for (;;) {
             int n = unzReadCurrentFile(zip, buffer.data(), (unsigned)buffer.size());
             if (n == 0) break;
             if (n < 0) {
                 ok = false;
                 problem = "corrupt data in entry \"" + entry.name + "\" of " + m_path;
+                break;
+            }
+            written += (uint64_t)n;
+            total += (uint64_t)n;
+            if (written > entry.size) {
+                ok = false;
+                problem = "corrupt data in entry \"" + entry.name + "\" of " + m_path + ": it unpacks to more than the "
+                    + sizeText(entry.size) + " its header says";
+                break;
+            }
+            std::string limit;
+            if (written > m_limits.maxEntryBytes) {
+                limit = "entry \"" + entry.name + "\" unpacks to more than the " + sizeText(m_limits.maxEntryBytes)
+                    + " an entry may have";
+            } else if (written >= m_limits.ratioFloorBytes && written > ratioCeiling) {
+                limit = "entry \"" + entry.name + "\" is compressed more than the " + std::to_string(m_limits.maxRatio)
+                    + " to 1 an entry may be";
+            } else if (total > m_limits.maxTotalBytes) {
+                limit = "its entries unpack to more than the " + sizeText(m_limits.maxTotalBytes)
+                    + " an archive may unpack to";
+            }
+            if (!limit.empty()) {
+                ok = false;
+                overLimit = true;
+                problem = "stopped unpacking " + m_path + ": " + limit;
                 break;
             }
             if (!writeFully(fd, buffer.data(), (size_t)n)) {
@@ -239,7 +347,7 @@ bool CCZipArchive::extractAll(const std::string& destDir, bool overwrite)
         }
         if (!ok) {
             ::unlink(temp.c_str());
-            return fail(problem);
+            return overLimit ? failLimit(problem) : fail(problem);
         }
         rc = unzGoToNextFile(zip);
     }

@@ -17,6 +17,12 @@ namespace cocos2d {
 // Backslashes count as separators. Files are written through a temporary file and a
 // rename, so an existing file (or link) at that path is replaced, never written through.
 //
+// An archive is also refused before anything is written when its entries go past the
+// limits (how many there are, what each and all of them unpack to, how far one is
+// compressed), and unpacking stops at the same limits counted on the bytes that actually
+// come out, so an entry whose header understates its size does not get past them either.
+// The error then names the limit: a valid archive is never called corrupt for its size.
+//
 // Every failure is logged and reported by the return value; getLastError() has the text.
 class CCZipArchive : public CCObject {
 public:
@@ -28,8 +34,25 @@ public:
         bool isSymlink = false;
     };
 
+    // What an archive may unpack to. The defaults are far above the game's own content
+    // (about a thousand files, 33 MB, the largest 5 MB) and far below a full disk.
+    struct Limits {
+        size_t maxEntries = 20000;
+        uint64_t maxEntryBytes = 128ull << 20;
+        uint64_t maxTotalBytes = 1ull << 30;
+        // Unpacked bytes per stored byte, for an entry of at least ratioFloorBytes: content
+        // compresses perhaps 20 times, a bomb of zeros a thousand.
+        uint64_t maxRatio = 200;
+        uint64_t ratioFloorBytes = 1ull << 20;
+    };
+
     CCZipArchive() = default;
     ~CCZipArchive() override;
+
+    void setLimits(const Limits& limits) { m_limits = limits; }
+    const Limits& getLimits() const { return m_limits; }
+    // Whether the last refusal was for going past a limit (rather than a broken archive).
+    bool wasRefusedForLimit() const { return m_refusedForLimit; }
 
     // Null (with a log line) when the file is missing or is not a readable zip archive.
     static CCZipArchive* create(const std::string& zipPath);
@@ -57,12 +80,16 @@ public:
 
 private:
     bool fail(const std::string& message);
+    bool failLimit(const std::string& message);
     bool readEntries();
+    bool checkLimits();
 
     void* m_zip = nullptr; // unzFile
     std::string m_path;
     std::vector<Entry> m_entries;
     std::string m_lastError;
+    Limits m_limits;
+    bool m_refusedForLimit = false;
 };
 
 } // namespace cocos2d

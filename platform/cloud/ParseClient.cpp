@@ -79,15 +79,24 @@ std::string ParseClient::toJson(const rapidjson::Value& value)
 bool ParseClient::bodyOf(const rapidjson::Value& value, const std::string& what, std::string& text,
                          AnswerCallback& done)
 {
-    if (cocos2d::JsonText::write(value, text)) return true;
-    // The server's answer would be nested deeper than this client reads back.
-    CCLOG("cloud: %s is refused: nested deeper than %d levels", what.c_str(), cocos2d::JsonText::kMaxDepth);
-    answerLater(kErrorInvalidJson, std::move(done));
-    return false;
+    if (!cocos2d::JsonText::write(value, text)) {
+        // The server's answer would be nested deeper than this client reads back.
+        CCLOG("cloud: %s is refused: nested deeper than %d levels", what.c_str(), cocos2d::JsonText::kMaxDepth);
+        answerLater(kErrorInvalidJson, std::move(done));
+        return false;
+    }
+    if (text.size() > kMaxBodyBytes) {
+        CCLOG("cloud: %s is refused: %zu bytes, more than the %zu the backend takes", what.c_str(), text.size(),
+              kMaxBodyBytes);
+        answerLater(kErrorObjectTooLarge, std::move(done));
+        return false;
+    }
+    return true;
 }
 
 int ParseClient::errorOf(const HttpWorker::Response& response)
 {
+    if (response.tooLarge) return kErrorObjectTooLarge;
     if (!response.completed) return kErrorConnectionFailed;
     if (response.status == 429) return kErrorRequestLimitExceeded;
     if (response.status >= 200 && response.status <= 299) return 0;
@@ -134,14 +143,14 @@ void ParseClient::send(const std::string& method, const std::string& path, const
     // What a log line may show: the method and the path without its query.
     std::string what = method + " " + path.substr(0, path.find('?'));
     m_worker->send(std::move(request),
-                   [this, alive = m_alive, token = m_sessionToken, what,
+                   [this, alive = m_alive, token = m_sessionToken, what, kind,
                     done = std::move(done)](const HttpWorker::Response& response) {
-                       if (*alive) onAnswer(response, token, what, done);
+                       if (*alive) onAnswer(response, token, what, kind, done);
                    });
 }
 
 void ParseClient::onAnswer(const HttpWorker::Response& response, const std::string& token, const std::string& what,
-                           const AnswerCallback& done)
+                           ReplyKind kind, const AnswerCallback& done)
 {
     Answer answer;
     answer.error = errorOf(response);
@@ -150,7 +159,10 @@ void ParseClient::onAnswer(const HttpWorker::Response& response, const std::stri
         answer.body.SetObject();
         if (answer.error == 0) answer.error = kErrorInternal;
     }
-    if (answer.error != 0) {
+    if (answer.error == kErrorObjectTooLarge && response.tooLarge) {
+        CCLOG("cloud: the answer to %s is larger than the %zu bytes the game reads and is refused", what.c_str(),
+              replyLimit(kind));
+    } else if (answer.error != 0) {
         CCLOG("cloud: %s failed (error %d)", what.c_str(), answer.error);
         // Only the session that made the request ends; a newer login stays.
         if (answer.error == kErrorInvalidSessionToken && !token.empty() && token == m_sessionToken) endSession();
@@ -284,11 +296,12 @@ void ParseClient::saveInstallationInBackground()
 // --- objects ---------------------------------------------------------------------------------
 
 void ParseClient::findObjects(const std::string& className, const rapidjson::Value& where, int limit,
-                              ObjectsCallback done)
+                              ObjectsCallback done, const std::string& keys)
 {
     limit = std::clamp(limit, 1, 1000);
     std::string path = "classes/" + UrlEncoding::component(className)
         + "?where=" + UrlEncoding::component(toJson(where)) + "&limit=" + std::to_string(limit);
+    if (!keys.empty()) path += "&keys=" + UrlEncoding::component(keys);
     send(
         "GET", path, "",
         [done = std::move(done)](Answer& answer) {

@@ -32,7 +32,9 @@ namespace kitchen {
 // server that did not answer gives 100, a rate limit (HTTP 429) gives 155, any other
 // failure without a code gives 1, an object nested deeper than the client reads back is
 // not sent and gives 107, and a reply that is no JSON object (or is nested too deeply or is
-// too long to read) gives 1. A first-match query under the cache-then-network policy
+// too long to read) gives 1. A reply larger than the client reads (the backend keeps
+// nothing that large, but it may have kept it before it knew better) gives 116, as does a
+// body larger than the backend takes, which is not sent. A first-match query under the cache-then-network policy
 // answers twice: from the local cache (120 when nothing is cached), then from the network
 // (101 when nothing matches); a network answer with an object caches it, one without a
 // match forgets the cached copy, a failed one leaves the cache alone. The cache lives as
@@ -44,6 +46,7 @@ public:
     static constexpr int kErrorInternal = 1;
     static constexpr int kErrorObjectNotFound = 101;
     static constexpr int kErrorInvalidJson = 107;
+    static constexpr int kErrorObjectTooLarge = 116;
     static constexpr int kErrorCacheMiss = 120;
     static constexpr int kErrorRequestLimitExceeded = 155;
     static constexpr int kErrorInvalidSessionToken = 209;
@@ -52,6 +55,8 @@ public:
     static constexpr const char* kSocialProvider = "social";
     // The saved session is a few short fields.
     static constexpr size_t kMaxSessionFileBytes = 64 * 1024;
+    // The largest body the backend takes: a record of 1 MiB and the request's own fields.
+    static constexpr size_t kMaxBodyBytes = (1024 + 64) * 1024;
 
     // Found objects (a JSON array of Parse objects; empty on error).
     using ObjectsCallback = std::function<void(int error, const rapidjson::Value& objects)>;
@@ -87,8 +92,10 @@ public:
 
     // --- objects ---
     // Objects of the class matching the where clause (a JSON object of constraints), at
-    // most limit of them (1 to 1000).
-    void findObjects(const std::string& className, const rapidjson::Value& where, int limit, ObjectsCallback done);
+    // most limit of them (1 to 1000). With keys (comma separated), only those fields come
+    // back beside the id, the times and the access list.
+    void findObjects(const std::string& className, const rapidjson::Value& where, int limit, ObjectsCallback done,
+                     const std::string& keys = "");
     // The first match, answered from the cache, then from the network.
     void findFirstCacheThenNetwork(const std::string& className, const rapidjson::Value& where, ObjectCallback done);
     // fields: a JSON object of the new object's values, "ACL" included.
@@ -116,7 +123,7 @@ private:
               ReplyKind kind = ReplyKind::Ack, bool revocableSession = false);
     void answerLater(int error, AnswerCallback done);
     void onAnswer(const HttpWorker::Response& response, const std::string& token, const std::string& what,
-                  const AnswerCallback& done);
+                  ReplyKind kind, const AnswerCallback& done);
     void endSession();
     void loadSessionFile();
     void saveSessionFile() const;

@@ -6,7 +6,7 @@ const std::vector<SettingKey>& knownSettings()
 {
     // The defaults let the game run fully offline with no settings file at all.
     static const std::vector<SettingKey> keys = {
-        {setting::kStoreId, "0", false, "store identifier of the product (decimal)"},
+        {setting::kStoreId, "0", false, "store identifier of the product (decimal)", true, 0, 999999999999},
         {setting::kStoreHost, "itunes.apple.com", false, "store host of review and product pages"},
         {setting::kStoreLegacyHost, "ax.itunes.apple.com", false, "store host of the old review page"},
         {setting::kStoreDesktopOutcome, "purchased", false,
@@ -32,14 +32,16 @@ const std::vector<SettingKey>& knownSettings()
         {setting::kVideoClientSecret, "", true, "gameplay video client secret"},
         {setting::kVideoRedirectUrl, "", false, "gameplay video sign-in redirect address (https)"},
         {setting::kVideoRecorder, "on", false, "gameplay video recorder: on, or off (unsupported device)"},
-        {setting::kVideoMaxRecordings, "5", false, "gameplay recordings kept at most"},
-        {setting::kVideoMaxMegabytes, "200", false, "megabytes of gameplay recordings kept at most"},
+        {setting::kVideoMaxRecordings, "5", false, "gameplay recordings kept at most (1-1000)", true, 1, 1000},
+        {setting::kVideoMaxMegabytes, "200", false, "megabytes of gameplay recordings kept at most (1-100000)", true, 1,
+         100000},
         {setting::kVideoService, "", false, "gameplay video service base address (https unless local)"},
         {setting::kAdsBannerUnit, "house-banner", false, "banner ad unit id (empty: no banner)"},
         {setting::kAdsInterstitialUnit, "house-interstitial", false,
          "interstitial ad unit id (empty: no interstitials)"},
         {setting::kAnalyticsAppKey, "", true, "analytics application key (keys the user-id hash in the log)"},
-        {setting::kAnalyticsMaxBytes, "1048576", false, "analytics log size in bytes before it is rotated"},
+        {setting::kAnalyticsMaxBytes, "1048576", false,
+         "analytics log size in bytes before it is rotated (4096-1073741824)", true, 4096, 1073741824},
         {setting::kAdsVideoUnit, "house-video", false, "rewarded video ad unit id (empty: no rewarded videos)"},
     };
     return keys;

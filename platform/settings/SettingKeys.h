@@ -6,12 +6,16 @@
 namespace kitchen {
 
 // One known setting: its key, the default used when neither kitchen.ini nor the
-// environment sets it, and whether its value is secret (never logged).
+// environment sets it, and whether its value is secret (never logged). A whole-number
+// setting also has its range; Settings::getNumber reads it.
 struct SettingKey {
     const char* key;
     const char* defaultValue;
     bool secret;
     const char* description;
+    bool number = false;
+    long long min = 0;
+    long long max = 0;
 };
 
 // Keys of the device stand-ins. Services added later list their own keys in

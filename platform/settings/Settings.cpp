@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <mutex>
+#include <set>
 
+#include "base/ccMacros.h"
 #include "platform/settings/IniSettings.h"
 #include "platform/settings/SettingKeys.h"
 
@@ -44,6 +47,43 @@ bool Settings::getBool(const std::string& key, bool fallback) const
         if (auto b = parseBool(k->defaultValue)) return *b;
     }
     return fallback;
+}
+
+long long Settings::getNumber(const std::string& key) const
+{
+    const SettingKey* k = findSettingKey(key);
+    long long fallback = 0;
+    if (k) fallback = parseWholeNumber(k->defaultValue).value_or(0);
+    std::optional<std::string> value = find(key);
+    if (!value || value->find_first_not_of(" \t") == std::string::npos) return fallback;
+    std::optional<long long> number = parseWholeNumber(*value);
+    if (number && (!k || !k->number || (*number >= k->min && *number <= k->max))) return *number;
+    static std::mutex warnedMutex;
+    static std::set<std::string> warned;
+    std::lock_guard<std::mutex> lock(warnedMutex);
+    if (warned.insert(key + '\n' + *value).second) {
+        if (k && k->number)
+            CCLOG("settings: %s = \"%s\" is not a whole number from %lld to %lld; the default %lld is used",
+                  key.c_str(), printable(key, *value).c_str(), k->min, k->max, fallback);
+        else
+            CCLOG("settings: %s = \"%s\" is not a whole number; %lld is used", key.c_str(),
+                  printable(key, *value).c_str(), fallback);
+    }
+    return fallback;
+}
+
+std::optional<long long> Settings::parseWholeNumber(const std::string& text)
+{
+    size_t begin = text.find_first_not_of(" \t");
+    size_t end = text.find_last_not_of(" \t");
+    if (begin == std::string::npos) return std::nullopt;
+    const char* first = text.data() + begin;
+    const char* last = text.data() + end + 1;
+    if (*first == '+') ++first;
+    long long value = 0;
+    auto [ptr, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || ptr != last || first == last) return std::nullopt;
+    return value;
 }
 
 std::optional<bool> Settings::parseBool(const std::string& text)

@@ -27,6 +27,12 @@ public:
     // "1", "true", "yes", "on" (any case) are true; "0", "false", "no", "off" false; anything
     // else gives the registered default's reading, else fallback.
     bool getBool(const std::string& key, bool fallback = false) const;
+    // A whole-number setting (registered with its range): the configured value when it is a
+    // whole number within the range; otherwise the registered default, with a warning that
+    // names the key, the value and the range (once per key and value). Nothing the game does
+    // with a setting may follow from a value it did not understand. An empty value is the
+    // default without a warning (that is how a value is cleared).
+    long long getNumber(const std::string& key) const;
 
     // The shared settings; made from the default config folder on first use.
     static Settings& shared();
@@ -42,6 +48,8 @@ public:
     static std::string printable(const std::string& key, const std::string& value);
 
     static std::optional<bool> parseBool(const std::string& text);
+    // Decimal digits with an optional sign and blanks around them, within long long.
+    static std::optional<long long> parseWholeNumber(const std::string& text);
 };
 
 } // namespace kitchen

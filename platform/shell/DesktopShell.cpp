@@ -202,7 +202,7 @@ std::string DesktopShell::systemVersion() const
     return "0";
 }
 
-std::string DesktopShell::storeId() const { return settings().get(setting::kStoreId); }
+std::string DesktopShell::storeId() const { return std::to_string(settings().getNumber(setting::kStoreId)); }
 std::string DesktopShell::storeHost() const { return settings().get(setting::kStoreHost); }
 std::string DesktopShell::legacyStoreHost() const { return settings().get(setting::kStoreLegacyHost); }
 std::string DesktopShell::platformName() const { return settings().get(setting::kPlatformName); }

@@ -6,13 +6,15 @@
 #include <filesystem>
 #include <system_error>
 
+#include <unistd.h>
+
+#include "platform/CCFileUtils.h"
+
 namespace fs = std::filesystem;
 
 namespace kitchen {
 
 namespace {
-
-constexpr const char* kPartSuffix = ".part";
 
 bool hasSuffix(const std::string& s, const std::string& suffix)
 {
@@ -25,6 +27,19 @@ std::string withoutExtension(const std::string& videoPath)
     size_t slash = videoPath.find_last_of('/');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return videoPath;
     return videoPath.substr(0, dot);
+}
+
+// Whether a video of that name is still being written.
+bool hasPartFile(const std::string& folder, const std::string& videoName)
+{
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        if (name.rfind(videoName, 0) == 0 && cocos2d::CCFileUtils::isTemporaryFileName(name)
+            && name.size() > videoName.size() && name[videoName.size()] == '.')
+            return true;
+    }
+    return false;
 }
 
 uint64_t sizeOf(const std::string& path)
@@ -62,11 +77,18 @@ std::string RecordingLibrary::newVideoPath(double wallTime) const
         std::snprintf(name, sizeof name, "rec-%s-%02d%s", stamp, n, kVideoExtension);
         std::string path = (fs::path(m_folder) / name).string();
         std::error_code ec;
-        if (!fs::exists(path, ec) && !fs::exists(partPath(path), ec)) return path;
+        if (!fs::exists(path, ec) && !hasPartFile(m_folder, name)) return path;
     }
 }
 
-std::string RecordingLibrary::partPath(const std::string& videoPath) { return videoPath + kPartSuffix; }
+std::string RecordingLibrary::createPartFile(const std::string& videoPath)
+{
+    std::string part;
+    int fd = cocos2d::CCFileUtils::openTemporaryFile(videoPath, part);
+    if (fd < 0) return "";
+    ::close(fd);
+    return part;
+}
 
 std::string RecordingLibrary::metadataPath(const std::string& videoPath)
 {
@@ -103,13 +125,20 @@ std::string RecordingLibrary::last() const
     return recordings.empty() ? std::string() : recordings.back().video;
 }
 
-void RecordingLibrary::prune(const std::string& activePart) const
+void RecordingLibrary::removeLeftovers(const std::string& activePart) const
 {
     std::error_code ec;
     for (fs::directory_iterator it(m_folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::string name = it->path().filename().string();
-        if (name.find(kPartSuffix) != std::string::npos && it->path().string() != activePart) fs::remove(it->path(), ec);
+        if (cocos2d::CCFileUtils::isTemporaryFileName(name) && it->path().string() != activePart)
+            fs::remove(it->path(), ec);
     }
+}
+
+void RecordingLibrary::prune(const std::string& activePart) const
+{
+    removeLeftovers(activePart);
+    std::error_code ec;
     std::vector<Recording> recordings = list();
     uint64_t total = 0;
     for (const Recording& r : recordings) total += r.bytes;

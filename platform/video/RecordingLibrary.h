@@ -9,7 +9,9 @@ namespace kitchen {
 // The folder of gameplay recordings under Documents ("Videos"): each recording is a video
 // file with, beside it, its metadata (same name, ".json") and its thumbnail (".png"). Names
 // sort by the time they were made, so the oldest go first when the folder is pruned to its
-// bounds. Files are written under a temporary name and renamed into place.
+// bounds. Files are written under a temporary name and renamed into place (the game's one
+// temporary-file scheme, CCFileUtils::openTemporaryFile), so the launch's sweep of the
+// folder knows an interrupted recording's leftovers.
 class RecordingLibrary {
 public:
     static constexpr const char* kFolderName = "Videos";
@@ -30,8 +32,9 @@ public:
     bool ensureFolder() const;
     // A new recording's video path (not yet existing), named by the wall time (seconds).
     std::string newVideoPath(double wallTime) const;
-    // The temporary path a video is written to before it is renamed to path.
-    static std::string partPath(const std::string& videoPath);
+    // Makes the (empty) temporary file a video is written to before it is renamed to
+    // videoPath; its path, "" when it cannot be made.
+    static std::string createPartFile(const std::string& videoPath);
     static std::string metadataPath(const std::string& videoPath);
     static std::string thumbnailPath(const std::string& videoPath);
 
@@ -39,9 +42,12 @@ public:
     std::vector<Recording> list() const;
     // The newest finished recording's video path, "" when there is none.
     std::string last() const;
-    // Drops the oldest recordings until at most maxCount and maxBytes remain (the newest is
-    // always kept) and removes leftover temporary files of interrupted recordings, except
-    // the one of a recording still being written (activePart).
+    // Removes leftover temporary files of interrupted recordings, except the one of a
+    // recording still being written (activePart).
+    void removeLeftovers(const std::string& activePart = "") const;
+    // removeLeftovers, then drops the oldest recordings until at most maxCount and maxBytes
+    // remain (the newest is always kept). Run when a recording is added, never merely
+    // because the game started: a bound the player did not mean must not cost recordings.
     void prune(const std::string& activePart = "") const;
 
 private:

@@ -6,11 +6,13 @@
 // "Restore" objects come from the maker's tools (master key); a player only ever finds or
 // deletes their own.
 const { recordClasses, friendReadableClasses, restoreClass } = require('../schema');
+// A record larger or a field deeper than the game reads back would be stored and then
+// unreadable, for the owner and for every friend (requestLimits.js says why these).
+const { maxFieldDepth, maxRecordBytes } = require('../requestLimits');
 
-// How deeply a record's field may nest arrays and objects: the game reads a record inside
-// a reply of up to three levels and refuses replies nested deeper than 64, so a deeper
-// field would be stored and then unreadable, for the owner and for every friend.
-const maxFieldDepth = 48;
+// The game's wallet: whole numbers it keeps in a 32-bit int, never below 0.
+const walletKeys = { GameDataRecord: ['Coin', 'Cash'], Restore: ['gd_Coin', 'gd_Cash'] };
+const maxWallet = 2147483647;
 
 // The nesting depth of a JSON-like value (0 for a plain value), counted without recursion;
 // stops counting past `limit`.
@@ -25,6 +27,33 @@ function nestingDepth(value, limit) {
     for (const child of Object.values(item)) pending.push([child, depth + 1]);
   }
   return deepest;
+}
+
+function jsonBytes(value) {
+  return Buffer.byteLength(JSON.stringify(value === undefined ? null : value));
+}
+
+function tooLarge(message) {
+  return new Parse.Error(Parse.Error.OBJECT_TOO_LARGE, message);
+}
+
+// Refuses a change that the game could not read back or that leaves its range.
+function checkRecord(className, object) {
+  for (const key of object.dirtyKeys()) {
+    const value = object.get(key);
+    if (nestingDepth(value, maxFieldDepth) > maxFieldDepth) {
+      throw new Parse.Error(Parse.Error.INVALID_JSON, `The field ${key} nests deeper than ${maxFieldDepth} levels.`);
+    }
+    if (jsonBytes(value) > maxRecordBytes) throw tooLarge(`The field ${key} is larger than ${maxRecordBytes} bytes.`);
+    if ((walletKeys[className] || []).includes(key) && value !== undefined
+        && !(Number.isInteger(value) && value >= 0 && value <= maxWallet)) {
+      throw new Parse.Error(Parse.Error.VALIDATION_ERROR, `${key} must be a whole number from 0 to ${maxWallet}.`);
+    }
+  }
+  // The whole record as a lookup returns it, with what earlier saves stored.
+  if (jsonBytes(object.toJSON()) > maxRecordBytes) {
+    throw tooLarge(`The record would be larger than ${maxRecordBytes} bytes.`);
+  }
 }
 
 function forbidden(message) {
@@ -50,11 +79,7 @@ for (const className of recordClasses) {
     const object = request.object;
     const owner = object.get('owner');
     if (typeof owner !== 'string' || owner.length === 0) throw forbidden('A record needs an owner.');
-    for (const key of object.dirtyKeys()) {
-      if (nestingDepth(object.get(key), maxFieldDepth) > maxFieldDepth) {
-        throw new Parse.Error(Parse.Error.INVALID_JSON, `The field ${key} nests deeper than ${maxFieldDepth} levels.`);
-      }
-    }
+    checkRecord(className, object);
     if (request.master) return;
     const caller = await ownerOf(request.user);
     if (owner !== caller) throw forbidden('A record can only be written by its owner.');
@@ -69,6 +94,7 @@ for (const className of recordClasses) {
 
 Parse.Cloud.beforeSave(restoreClass, request => {
   if (!request.master) throw forbidden('Restore records are written by the maker only.');
+  checkRecord(restoreClass, request.object);
   const owner = request.object.get('owner');
   if (typeof owner !== 'string' || owner.length === 0) throw forbidden('A restore record needs an owner.');
 });
@@ -87,6 +113,7 @@ Parse.Cloud.beforeDelete(restoreClass, async request => {
 
 // Players exist only through a verified social identity.
 Parse.Cloud.beforeSave(Parse.User, request => {
+  checkRecord('_User', request.object);
   if (request.master || !request.object.isNew()) return;
   const authData = request.object.get('authData');
   if (!authData || !authData.social) throw forbidden('Sign in with the social network.');

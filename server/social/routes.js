@@ -7,6 +7,7 @@ const zlib = require('zlib');
 const { socialIdPattern } = require('../auth/socialAuth');
 const { pictureSize, pictureTypes } = require('./pictureHeader');
 const { maxSecretLength } = require('./secrets');
+const { KiB, jsonBody } = require('../requestLimits');
 
 const requestIdPattern = /^[0-9]{1,18}$/;
 const photoIdPattern = /^[0-9]{1,18}$/;
@@ -84,7 +85,7 @@ function crc32(buffer) {
 
 function socialRoutes(service) {
   const router = express.Router();
-  const json = express.json({ limit: '8kb' });
+  const json = jsonBody({ limit: 8 * KiB, refuse: fail });
 
   const signedIn = async (req, res, next) => {
     const header = req.get('Authorization') || '';
@@ -107,8 +108,18 @@ function socialRoutes(service) {
     if (typeof secret !== 'string' || secret.length === 0 || secret.length > maxSecretLength) {
       return fail(res, 400, 'secret required');
     }
+    // Turned away unchecked while the identity or the address is locked, and not at once:
+    // a flood of tries slows down to what the server hardly notices.
+    const wait = await service.throttle.begin(id, req.ip || '');
+    if (wait > 0) {
+      const seconds = Math.ceil(wait / 1000);
+      res.set('Retry-After', String(seconds));
+      await new Promise(resolve => setTimeout(resolve, Math.min(wait, service.throttle.limits.turnAwayDelayMs)));
+      return fail(res, 429, `too many failed logins; try again in ${seconds} s`);
+    }
     const made = await service.logIn(id, secret);
     if (!made) return fail(res, 401, 'unknown identity or wrong secret');
+    await service.throttle.succeeded(id, req.ip || '');
     res.json({ id, access_token: made.token, expires_in: made.expiresIn });
   });
 
@@ -164,8 +175,8 @@ function socialRoutes(service) {
     if (size.width > maxPhotoSide || size.height > maxPhotoSide) {
       return fail(res, 413, `pictures are at most ${maxPhotoSide}x${maxPhotoSide}`);
     }
-    const id = await service.addPhoto(req.socialId, { caption, link, type, ...size, bytes: req.body });
-    res.status(201).json({ id, url: `/social/photos/${id}`, width: size.width, height: size.height });
+    const { id, dropped } = await service.addPhoto(req.socialId, { caption, link, type, ...size, bytes: req.body });
+    res.status(201).json({ id, url: `/social/photos/${id}`, width: size.width, height: size.height, replaced: dropped });
   });
 
   router.get('/me/photos', signedIn, async (req, res) => res.json({ data: await service.photosOf(req.socialId) }));
@@ -177,6 +188,12 @@ function socialRoutes(service) {
     res.set('Cache-Control', 'private, no-store');
     res.set('X-Content-Type-Options', 'nosniff');
     res.type(photo.type).send(photo.bytes);
+  });
+
+  router.delete('/photos/:id', signedIn, async (req, res) => {
+    const deleted = photoIdPattern.test(req.params.id) && (await service.deletePhoto(req.socialId, req.params.id));
+    if (!deleted) return fail(res, 404, 'no such photo of yours');
+    res.json({ id: req.params.id, deleted: true });
   });
 
   router.get('/users/:id/picture', async (req, res) => {

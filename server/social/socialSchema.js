@@ -2,6 +2,8 @@
 // that every server process sees the same identities, tokens, friends, requests and
 // photos. Created at every start when missing; an advisory lock keeps processes that start
 // together from racing.
+const { inTransaction } = require('../transaction');
+
 const statements = [
   'CREATE SCHEMA IF NOT EXISTS social',
   `CREATE TABLE IF NOT EXISTS social.identities (
@@ -67,24 +69,24 @@ const statements = [
      complete boolean NOT NULL DEFAULT false,
      created_ms bigint NOT NULL)`,
   'CREATE INDEX IF NOT EXISTS videos_owner ON social.videos (owner) WHERE NOT complete',
+  'CREATE INDEX IF NOT EXISTS videos_owner_complete ON social.videos (owner, id) WHERE complete',
+  // Login tries per identity and per address (loginThrottle.js).
+  `CREATE TABLE IF NOT EXISTS social.login_failures (
+     key text PRIMARY KEY,
+     tries integer NOT NULL,
+     locked_until_ms bigint NOT NULL,
+     last_ms bigint NOT NULL)`,
+  'CREATE INDEX IF NOT EXISTS login_failures_last ON social.login_failures (last_ms)',
 ];
 
 // Any number that the processes agree on.
 const schemaLock = 0x6b697463;
 
 async function ensureSocialSchema(db) {
-  const client = await db.connect();
-  try {
-    await client.query('BEGIN');
-    await client.query('SELECT pg_advisory_xact_lock($1)', [schemaLock]);
-    for (const sql of statements) await client.query(sql);
-    await client.query('COMMIT');
-  } catch (error) {
-    await client.query('ROLLBACK').catch(() => {});
-    throw error;
-  } finally {
-    client.release();
-  }
+  await inTransaction(db, async query => {
+    await query('SELECT pg_advisory_xact_lock($1)', [schemaLock]);
+    for (const sql of statements) await query(sql);
+  });
 }
 
 module.exports = { ensureSocialSchema };

@@ -5,6 +5,10 @@
 const crypto = require('crypto');
 const { socialIdPattern } = require('../auth/socialAuth');
 const { randomText, hashSecret, secretMatches, tokenDigest, maxSecretLength } = require('./secrets');
+const { LoginThrottle } = require('./loginThrottle');
+const { inTransaction } = require('../transaction');
+const { MiB } = require('../requestLimits');
+const { numberSetting } = require('../settings');
 
 const maxRequestsPerRecipient = 200;
 const maxTextLength = 256;
@@ -23,11 +27,25 @@ function cleanName(name, id) {
   return text || `Player ${id}`;
 }
 
+// What a player keeps of their shared photos, from the backend's settings: their newest
+// `perPlayer` photos within `playerBytes`; an older one goes when a new one needs room.
+// The game has no place where a player looks after old shares, so a share never fails for
+// want of room.
+function photoLimits(env = process.env) {
+  return {
+    perPlayer: numberSetting('KITCHEN_PHOTO_PLAYER_PHOTOS', 50, 1, 10000, env),
+    playerBytes: numberSetting('KITCHEN_PHOTO_PLAYER_MEGABYTES', 64, 4, 1 << 20, env) * MiB,
+  };
+}
+
 class SocialService {
-  // db: a pg Pool (or anything with query()); clock: milliseconds since 1970.
-  constructor(db, clock = () => Date.now()) {
+  // db: a pg Pool; clock: milliseconds since 1970; photos: photoLimits(); throttle: the
+  // login throttle's limits (loginThrottle.js).
+  constructor(db, clock = () => Date.now(), { photos = photoLimits(), throttle = {} } = {}) {
     this.db = db;
     this.clock = clock;
+    this.photoLimits = photos;
+    this.throttle = new LoginThrottle(db, clock, throttle);
   }
 
   async query(sql, values) {
@@ -66,19 +84,11 @@ class SocialService {
   // A new secret for the identity: every token given out before it stops working.
   async setSecret(id, secret) {
     const hash = await hashSecret(secret);
-    const client = await this.db.connect();
-    try {
-      await client.query('BEGIN');
-      const updated = await client.query('UPDATE social.identities SET secret_hash = $2 WHERE id = $1', [id, hash]);
-      await client.query('DELETE FROM social.tokens WHERE identity = $1', [id]);
-      await client.query('COMMIT');
+    return inTransaction(this.db, async query => {
+      const updated = await query('UPDATE social.identities SET secret_hash = $2 WHERE id = $1', [id, hash]);
+      await query('DELETE FROM social.tokens WHERE identity = $1', [id]);
       return updated.rowCount === 1;
-    } catch (error) {
-      await client.query('ROLLBACK').catch(() => {});
-      throw error;
-    } finally {
-      client.release();
-    }
+    });
   }
 
   // Login: a new access token when the secret is the identity's, else null.
@@ -197,14 +207,32 @@ class SocialService {
     ]);
   }
 
-  // Photos: the id of the new one.
+  // Photos: the id of the new one, and the ids of the owner's older photos it replaced.
   async addPhoto(owner, { caption, link, type, width, height, bytes }) {
-    const rows = await this.query(
-      `INSERT INTO social.photos (owner, caption, link, content_type, width, height, bytes, created_ms)
-       VALUES ($1, $2, $3, $4, $5, $6, $7, $8) RETURNING id`,
-      [owner, caption, link, type, width, height, bytes, this.clock()],
-    );
-    return String(rows[0].id);
+    return inTransaction(this.db, async query => {
+      const made = await query(
+        `INSERT INTO social.photos (owner, caption, link, content_type, width, height, bytes, created_ms)
+         VALUES ($1, $2, $3, $4, $5, $6, $7, $8) RETURNING id`,
+        [owner, caption, link, type, width, height, bytes, this.clock()],
+      );
+      // Newest first: every photo past the count or past the bytes goes; the new one stays.
+      const dropped = await query(
+        `DELETE FROM social.photos WHERE id IN (
+           SELECT id FROM (
+             SELECT id, row_number() OVER newest AS n, sum(octet_length(bytes)) OVER newest AS total
+             FROM social.photos WHERE owner = $1 WINDOW newest AS (ORDER BY id DESC)) kept
+           WHERE n > 1 AND (n > $2 OR total > $3))
+         RETURNING id`,
+        [owner, this.photoLimits.perPlayer, this.photoLimits.playerBytes],
+      );
+      return { id: String(made.rows[0].id), dropped: dropped.rows.map(r => String(r.id)) };
+    });
+  }
+
+  // Only the owner deletes a photo; whether there was one.
+  async deletePhoto(owner, id) {
+    const result = await this.db.query('DELETE FROM social.photos WHERE id = $1 AND owner = $2', [id, owner]);
+    return result.rowCount === 1;
   }
 
   // The photo when the viewer is its owner or a friend of the owner, else null.
@@ -234,4 +262,4 @@ class SocialService {
   }
 }
 
-module.exports = { SocialService, tokenLifetimeMs };
+module.exports = { SocialService, tokenLifetimeMs, photoLimits };

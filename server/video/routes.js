@@ -4,17 +4,37 @@
 // Videos and their metadata live in the backend's database beside the social network's
 // state, so any number of server processes serve them.
 const express = require('express');
+const { KiB, MiB, jsonBody } = require('../requestLimits');
+const { numberSetting } = require('../settings');
+const { webmProblem } = require('./webm');
+const { inTransaction } = require('../transaction');
 
-const maxVideoBytes = 64 * 1024 * 1024;
-const maxVideos = 500;
-const maxPendingPerPlayer = 5;
+const maxVideoBytes = 64 * MiB;
 const listLimit = 50;
 const idPattern = /^[0-9]{1,9}$/;
-// Every WebM file starts with the EBML magic and names its doc type "webm".
-const ebmlMagic = Buffer.from([0x1a, 0x45, 0xdf, 0xa3]);
+// Every change of the table runs under this lock, so that quotas hold across processes.
+const videoLock = 0x76696465;
 
-function isWebm(buffer) {
-  return buffer.length > 64 && buffer.subarray(0, 4).equals(ebmlMagic) && buffer.subarray(0, 64).includes('webm');
+// The limits, from the backend's settings. A player keeps at most `perPlayer` videos and
+// `playerBytes` bytes; an upload made and never finished is dropped after
+// `pendingSeconds`, and one beyond `pendingPerPlayer` unfinished ones drops the oldest of
+// them. The service keeps at most `videos` videos and `bytes` bytes in all: past that a
+// new upload of a player within their own quota makes room by dropping the oldest video
+// of whoever holds the most bytes, so that no player can shut the others out.
+function videoLimits(env = process.env) {
+  return {
+    perPlayer: numberSetting('KITCHEN_VIDEO_PLAYER_VIDEOS', 10, 1, 10000, env),
+    playerBytes: numberSetting('KITCHEN_VIDEO_PLAYER_MEGABYTES', 256, 1, 1 << 20, env) * MiB,
+    videos: numberSetting('KITCHEN_VIDEO_MAX_VIDEOS', 500, 1, 1000000, env),
+    bytes: numberSetting('KITCHEN_VIDEO_MAX_MEGABYTES', 8192, 1, 1 << 24, env) * MiB,
+    pendingPerPlayer: 3,
+    pendingSeconds: numberSetting('KITCHEN_VIDEO_PENDING_SECONDS', 900, 1, 7 * 24 * 3600, env),
+  };
+}
+
+// "256 MB", or kilobytes below a megabyte.
+function sizeText(bytes) {
+  return bytes >= MiB ? `${Math.floor(bytes / MiB)} MB` : `${Math.ceil(bytes / KiB)} KB`;
 }
 
 function intIn(value, min, max) {
@@ -40,46 +60,111 @@ function cleanMetadata(body) {
 // The videos and their metadata, in the social network's schema of the backend's database,
 // so that every server process sees the same uploads.
 class VideoStore {
-  constructor(social) {
+  // table: where the videos are (tests use a table of their own).
+  constructor(social, limits, { clock = () => Date.now(), table = 'social.videos' } = {}) {
     this.social = social;
+    this.limits = limits;
+    this.clock = clock;
+    this.table = table;
   }
 
+  // fn(query) inside a transaction holding the video lock; query gives the rows.
+  locked(fn) {
+    return inTransaction(this.social.db, async sql => {
+      await sql('SELECT pg_advisory_xact_lock($1)', [videoLock]);
+      return fn(async (text, values) => (await sql(text, values)).rows);
+    });
+  }
+
+  // A new upload waiting for its bytes: {id}, or {refused} with the reason.
   async create(owner, metadata) {
-    const rows = await this.social.query(
-      `INSERT INTO social.videos (owner, gamename, level, score, star, created_ms)
-       SELECT $1, $2, $3, $4, $5, $6
-       WHERE (SELECT count(*) FROM social.videos WHERE owner = $1 AND NOT complete) < $7
-         AND (SELECT count(*) FROM social.videos) < $8
-       RETURNING id`,
-      [owner, metadata.gamename, metadata.level, metadata.score, metadata.star, Date.now(), maxPendingPerPlayer,
-        maxVideos]);
-    return rows.length === 1 ? { id: Number(rows[0].id) } : null;
+    const { perPlayer, pendingPerPlayer, pendingSeconds } = this.limits;
+    return this.locked(async query => {
+      const now = this.clock();
+      await query(`DELETE FROM ${this.table} WHERE NOT complete AND created_ms < $1`, [now - pendingSeconds * 1000]);
+      const [counts] = await query(
+        `SELECT count(*) FILTER (WHERE complete) AS complete, count(*) FILTER (WHERE NOT complete) AS pending
+         FROM ${this.table} WHERE owner = $1`, [owner]);
+      if (Number(counts.complete) >= perPlayer) {
+        return { refused: `you have ${perPlayer} videos, as many as a player may keep; delete one to upload another` };
+      }
+      // The oldest unfinished uploads make room for this one.
+      const extra = Number(counts.pending) - (pendingPerPlayer - 1);
+      if (extra > 0) {
+        await query(
+          `DELETE FROM ${this.table} WHERE id IN (SELECT id FROM ${this.table} WHERE owner = $1 AND NOT complete
+           ORDER BY id LIMIT $2)`, [owner, extra]);
+      }
+      const rows = await query(
+        `INSERT INTO ${this.table} (owner, gamename, level, score, star, created_ms)
+         VALUES ($1, $2, $3, $4, $5, $6) RETURNING id`,
+        [owner, metadata.gamename, metadata.level, metadata.score, metadata.star, now]);
+      return { id: Number(rows[0].id) };
+    });
   }
 
   async find(id) {
     const rows = await this.social.query(
-      'SELECT id, owner, gamename, level, score, star, size, complete, created_ms FROM social.videos WHERE id = $1',
+      `SELECT id, owner, gamename, level, score, star, size, complete, created_ms FROM ${this.table} WHERE id = $1`,
       [id]);
     return rows.length === 1 ? describeRow(rows[0]) : null;
   }
 
-  // Stores the bytes of a video still waiting for them; false when another upload came first.
-  async complete(id, bytes) {
-    const rows = await this.social.query(
-      'UPDATE social.videos SET bytes = $2, size = $3, complete = true WHERE id = $1 AND NOT complete RETURNING id',
-      [id, bytes, bytes.length]);
+  // Stores the bytes of an upload still waiting for them: {ok}, {already} when another
+  // upload came first, {gone} when it expired, or {refused, status} when the owner's quota
+  // has no room.
+  async complete(id, owner, bytes) {
+    const { perPlayer, playerBytes, videos, bytes: maxBytes, pendingSeconds } = this.limits;
+    return this.locked(async query => {
+      const now = this.clock();
+      const [upload] = await query(`SELECT complete, created_ms FROM ${this.table} WHERE id = $1`, [id]);
+      if (!upload) return { gone: true };
+      if (upload.complete) return { already: true };
+      if (Number(upload.created_ms) < now - pendingSeconds * 1000) {
+        await query(`DELETE FROM ${this.table} WHERE id = $1`, [id]);
+        return { gone: true };
+      }
+      const [mine] = await query(
+        `SELECT count(*) AS count, coalesce(sum(size), 0) AS size FROM ${this.table} WHERE owner = $1 AND complete`, [owner]);
+      if (Number(mine.count) >= perPlayer) {
+        return { status: 429, refused: `you have ${perPlayer} videos, as many as a player may keep; delete one to upload another` };
+      }
+      if (Number(mine.size) + bytes.length > playerBytes) {
+        return { status: 413, refused: `your videos would take more than ${sizeText(playerBytes)}, as much as a player may keep; delete one to upload another` };
+      }
+      // Room in the whole service: the heaviest player's oldest videos go first.
+      for (;;) {
+        const [all] = await query(`SELECT count(*) AS count, coalesce(sum(size), 0) AS size FROM ${this.table} WHERE complete`);
+        if (Number(all.count) + 1 <= videos && Number(all.size) + bytes.length <= maxBytes) break;
+        const dropped = await query(
+          `DELETE FROM ${this.table} WHERE id = (
+             SELECT v.id FROM ${this.table} v JOIN (
+               SELECT owner, sum(size) AS size, count(*) AS count FROM ${this.table} WHERE complete
+               GROUP BY owner ORDER BY size DESC, count DESC, owner LIMIT 1) heaviest ON heaviest.owner = v.owner
+             WHERE v.complete ORDER BY v.id LIMIT 1)
+           RETURNING id`);
+        if (dropped.length === 0) break;
+      }
+      await query(`UPDATE ${this.table} SET bytes = $2, size = $3, complete = true WHERE id = $1`, [id, bytes, bytes.length]);
+      return { ok: true };
+    });
+  }
+
+  // Deletes the owner's video (finished or not); whether there was one.
+  async remove(id, owner) {
+    const rows = await this.social.query(`DELETE FROM ${this.table} WHERE id = $1 AND owner = $2 RETURNING id`, [id, owner]);
     return rows.length === 1;
   }
 
   async bytesOf(id) {
-    const rows = await this.social.query('SELECT bytes FROM social.videos WHERE id = $1 AND complete', [id]);
+    const rows = await this.social.query(`SELECT bytes FROM ${this.table} WHERE id = $1 AND complete`, [id]);
     return rows.length === 1 ? rows[0].bytes : null;
   }
 
   async list() {
     const rows = await this.social.query(
       `SELECT v.id, v.owner, i.name, v.gamename, v.level, v.score, v.star, v.size, v.complete, v.created_ms
-       FROM social.videos v JOIN social.identities i ON i.id = v.owner
+       FROM ${this.table} v JOIN social.identities i ON i.id = v.owner
        WHERE v.complete ORDER BY v.id DESC LIMIT $1`, [listLimit]);
     return rows.map(describeRow);
   }
@@ -93,10 +178,13 @@ function describeRow(r) {
   };
 }
 
-function videoRoutes({ social }) {
-  const store = new VideoStore(social);
+// social: the social network (who is signed in); limits: videoLimits(); store: the
+// VideoStore's options (tests give a clock and a table of their own).
+function videoRoutes({ social, limits = videoLimits(), store: storeOptions = {} }) {
+  const store = new VideoStore(social, limits, storeOptions);
   const router = express.Router();
-  const json = express.json({ limit: '4kb' });
+  const refuse = (res, status, message) => res.status(status).json({ error: { message } });
+  const json = jsonBody({ limit: 4 * KiB, refuse });
   const raw = express.raw({ type: 'video/webm', limit: maxVideoBytes });
 
   // Express 4 does not pass a rejected promise on: every async handler goes through this.
@@ -132,7 +220,7 @@ function videoRoutes({ social }) {
     const metadata = cleanMetadata(req.body);
     if (!metadata) return res.status(400).json({ error: { message: 'bad metadata' } });
     const video = await store.create(req.socialId, metadata);
-    if (!video) return res.status(429).json({ error: { message: 'too many videos' } });
+    if (video.refused) return refuse(res, 429, video.refused);
     res.status(201).json({ id: video.id });
   }));
 
@@ -144,8 +232,12 @@ function videoRoutes({ social }) {
     if (!video) return;
     if (video.owner !== req.socialId) return res.status(403).json({ error: { message: 'not your video' } });
     if (video.complete) return res.status(409).json({ error: { message: 'already uploaded' } });
-    if (!Buffer.isBuffer(req.body) || !isWebm(req.body)) return res.status(400).json({ error: { message: 'not a WebM video' } });
-    if (!(await store.complete(video.id, req.body))) return res.status(409).json({ error: { message: 'already uploaded' } });
+    const problem = Buffer.isBuffer(req.body) ? webmProblem(req.body) : 'it is empty';
+    if (problem) return refuse(res, 400, `not a WebM video the game can play: ${problem}`);
+    const stored = await store.complete(video.id, req.socialId, req.body);
+    if (stored.already) return refuse(res, 409, 'already uploaded');
+    if (stored.gone) return refuse(res, 404, 'no such upload (it was not finished in time)');
+    if (stored.refused) return refuse(res, stored.status, stored.refused);
     res.json({ id: video.id, bytes: req.body.length });
   }));
 
@@ -157,9 +249,18 @@ function videoRoutes({ social }) {
     res.type('video/webm').send(bytes);
   }));
 
+  // A player deletes their own video, uploaded or still waiting for its bytes.
+  router.delete('/uploads/:id', signedIn, handled(async (req, res) => {
+    const video = await videoOf(req, res);
+    if (!video) return;
+    if (video.owner !== req.socialId) return refuse(res, 403, 'not your video');
+    if (!(await store.remove(video.id, req.socialId))) return refuse(res, 404, 'no such video');
+    res.json({ id: video.id, deleted: true });
+  }));
+
   // Body too large or unreadable: a JSON answer, not an HTML page.
   router.use((err, req, res, next) => {
-    if (err && err.type === 'entity.too.large') return res.status(413).json({ error: { message: 'video too large' } });
+    if (err && err.type === 'entity.too.large') return refuse(res, 413, `a video is at most ${sizeText(maxVideoBytes)}`);
     if (err) return res.status(400).json({ error: { message: 'bad request' } });
     next();
   });
@@ -167,4 +268,4 @@ function videoRoutes({ social }) {
   return router;
 }
 
-module.exports = { videoRoutes, cleanMetadata, isWebm };
+module.exports = { videoRoutes, videoLimits, cleanMetadata };

@@ -1,8 +1,12 @@
 #include "app/launch_test_support.h"
 
+#include <optional>
+
 #include "online/CVSNSController.h"
 #include "platform/settings/ScriptedSettings.h"
 #include "platform/settings/SettingKeys.h"
+#include "platform/video/RecorderOptions.h"
+#include "platform/video/VideoClient.h"
 
 using namespace cocos2d;
 
@@ -124,6 +128,34 @@ TEST_F(LaunchClients, VideoRecordingStartsOnlyOnceTheServiceIsReady)
     recorder = CVPlayRecorder::getInstance();
     recorder->onReadyForRecording();
     EXPECT_FALSE(recorder->startRecording());
+}
+
+// A typing mistake in a recording bound used to make it 1 (and the recorder deleted all
+// recordings but one); now it is the default, with a warning that says so.
+TEST_F(LaunchClients, ANumberSettingThatIsNoNumberInRangeIsAWarningAndTheDefault)
+{
+    auto& settings = static_cast<kitchen::ScriptedSettings&>(kitchen::Settings::shared());
+    settings.set(kitchen::setting::kVideoMaxMegabytes, "abc");
+    settings.set(kitchen::setting::kVideoMaxRecordings, "-5");
+    kitchen::VideoClient::setShared(nullptr);
+    std::optional<kitchen::RecorderOptions> seen;
+    AppController::setRecorderFactory([&](MainLoop&, kitchen::RecorderOptions options) {
+        seen = options;
+        return std::unique_ptr<kitchen::VideoClient>();
+    });
+    testing::internal::CaptureStderr();
+    launch(1);
+    std::string log = testing::internal::GetCapturedStderr();
+    AppController::setRecorderFactory(nullptr);
+    ASSERT_TRUE(seen.has_value());
+    EXPECT_EQ(seen->maxRecordings, 5);
+    EXPECT_EQ(seen->maxBytes, 200ull << 20);
+    EXPECT_NE(log.find("video.max_megabytes = \"abc\" is not a whole number from 1 to 100000; the default 200 is used"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("video.max_recordings = \"-5\" is not a whole number from 1 to 1000; the default 5 is used"),
+              std::string::npos)
+        << log;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <thread>
 
+#include <unistd.h>
 #include <zlib.h>
 
 #include "app/WritableFolders.h"
@@ -234,8 +235,26 @@ TEST_F(LaunchTest, ShutdownWritesEveryRecord)
 
 // ---- side-loaded archive ----
 
-// A stored (uncompressed) zip with the given entries.
-void writeZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries)
+// Raw deflate (the zip method 8) of data.
+std::string deflated(const std::string& data)
+{
+    z_stream z {};
+    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&z, (uLong)data.size()), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    z.avail_in = (uInt)data.size();
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = (uInt)out.size();
+    deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
+// A zip with the given entries, stored (uncompressed) or deflated; with zip64, sizes stand in
+// each entry's ZIP64 extra field (as some writers always put them) in place of 0xFFFFFFFF.
+void writeZip(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries,
+              bool deflate = false, bool zip64 = false)
 {
     std::string out, central;
     auto u16 = [](std::string& s, uint16_t v) {
@@ -246,39 +265,50 @@ void writeZip(const std::string& path, const std::vector<std::pair<std::string, 
         u16(s, (uint16_t)(v & 0xffff));
         u16(s, (uint16_t)(v >> 16));
     };
+    const uint16_t method = deflate ? 8 : 0;
     for (const auto& [name, data] : entries) {
         uint32_t crc = (uint32_t)crc32(0, reinterpret_cast<const Bytef*>(data.data()), (uInt)data.size());
+        std::string stored = deflate ? deflated(data) : data;
         uint32_t offset = (uint32_t)out.size();
         u32(out, 0x04034b50);
         u16(out, 20);
         u16(out, 0);
+        u16(out, method);
         u16(out, 0);
         u16(out, 0);
-        u16(out, 0);
+        std::string extra;
+        if (zip64) {
+            u16(extra, 1);
+            u16(extra, 16);
+            u32(extra, (uint32_t)data.size());
+            u32(extra, 0);
+            u32(extra, (uint32_t)stored.size());
+            u32(extra, 0);
+        }
         u32(out, crc);
-        u32(out, (uint32_t)data.size());
-        u32(out, (uint32_t)data.size());
+        u32(out, zip64 ? 0xFFFFFFFFu : (uint32_t)stored.size());
+        u32(out, zip64 ? 0xFFFFFFFFu : (uint32_t)data.size());
         u16(out, (uint16_t)name.size());
-        u16(out, 0);
-        out += name + data;
+        u16(out, (uint16_t)extra.size());
+        out += name + extra + stored;
         u32(central, 0x02014b50);
         u16(central, 20);
         u16(central, 20);
         u16(central, 0);
-        u16(central, 0);
+        u16(central, method);
         u16(central, 0);
         u16(central, 0);
         u32(central, crc);
-        u32(central, (uint32_t)data.size());
-        u32(central, (uint32_t)data.size());
+        u32(central, zip64 ? 0xFFFFFFFFu : (uint32_t)stored.size());
+        u32(central, zip64 ? 0xFFFFFFFFu : (uint32_t)data.size());
         u16(central, (uint16_t)name.size());
-        u16(central, 0);
+        u16(central, (uint16_t)extra.size());
         u16(central, 0);
         u16(central, 0);
         u16(central, 0);
         u32(central, 0);
         u32(central, offset);
-        central += name;
+        central += name + extra;
     }
     uint32_t cdOffset = (uint32_t)out.size();
     out += central;
@@ -344,6 +374,38 @@ TEST_F(LaunchTest, TemporaryFilesOfInterruptedSavesAreRemoved)
     EXPECT_TRUE(std::filesystem::exists(m_documents + "UserDB/notes.tmp-keep"));
 }
 
+// Every writer (records and settings, pictures, recordings, unpacked entries) leaves the one
+// kind of temporary file when it is killed mid-write; the launch removes it from every
+// folder the game writes, and the names older versions left beside pictures and recordings.
+TEST_F(LaunchTest, TemporaryFilesOfInterruptedWritesAreRemovedFromEveryFolder)
+{
+    const std::string folders[] = {"", "UserDB/", "Videos/", "Caches/", "Caches/UserImage/"};
+    const std::string writers[]
+        = {"GameDataRecord.plist",       "UserDefault.xml", "pic_fb1001.jpg", "shot.png", "rec-20260101-000000-00.webm",
+           "rec-20260101-000000-00.json"};
+    std::vector<std::string> left;
+    for (const std::string& folder : folders) {
+        std::filesystem::create_directories(m_documents + folder);
+        for (const std::string& file : writers) {
+            std::string temporary;
+            int fd = CCFileUtils::openTemporaryFile(m_documents + folder + file, temporary);
+            ASSERT_GE(fd, 0);
+            ::write(fd, "half", 4);
+            ::close(fd);
+            left.push_back(temporary);
+        }
+        for (const char* older : {"shot.png.tmp", "pic_fb1001.jpg.tmp", "rec-20260101-000000-00.webm.part"}) {
+            left.push_back(m_documents + folder + older);
+            records_test::writeFile(left.back(), "half a write of an older version");
+        }
+        records_test::writeFile(m_documents + folder + "notes.tmp-keep", "not ours");
+    }
+    launch(1);
+    for (const std::string& file : left) EXPECT_FALSE(std::filesystem::exists(file)) << file;
+    for (const std::string& folder : folders)
+        EXPECT_TRUE(std::filesystem::exists(m_documents + folder + "notes.tmp-keep")) << folder;
+}
+
 TEST_F(LaunchTest, EveryFolderTheGameWritesIsSweptAtLaunch)
 {
     // The game writes: records, settings, sessions, ledgers, caches, a profile picture.
@@ -403,6 +465,33 @@ TEST_F(LaunchTest, CorruptArchiveIsRefusedWholeAndTheBuiltContentIsUsed)
     EXPECT_NE(log.find("cannot be read and is refused"), std::string::npos) << log;
     EXPECT_FALSE(std::filesystem::exists(archive));
     // Nothing of it is kept, not even the entry that unpacked, nor an older package.
+    EXPECT_FALSE(std::filesystem::exists(m_documents + "test"));
+    EXPECT_FALSE(std::filesystem::exists(m_documents + "test.unpacking"));
+    for (const std::string& path : CCFileUtils::sharedFileUtils()->getSearchPaths())
+        EXPECT_EQ(path.find(m_documents), std::string::npos) << path;
+}
+
+// A small archive that unpacks to far more than any content: refused before anything is
+// written, with a warning that names the limit (it is not broken), and the built content
+// is used.
+TEST_F(LaunchTest, AnArchivePastTheLimitsIsRefusedNamingTheLimitAndNothingIsWritten)
+{
+    const std::string archive = m_documents + "Resources.zip";
+    // Its sizes in ZIP64 fields, as the writer of the archive that filled a disk put them.
+    writeZip(archive, {{"Resources/sd/readme.txt", "side"}, {"Resources/sd/big.bin", std::string(8u << 20, '\0')}},
+             true, true);
+    ASSERT_LT(std::filesystem::file_size(archive), 64u << 10);
+    testing::internal::CaptureStderr();
+    launch(1);
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("is refused (refusing " + archive + ": entry \"Resources/sd/big.bin\" is compressed "),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("to 1, more than the 200 to 1 an entry may be); the built content is used"), std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("cannot be read"), std::string::npos) << log;
+    EXPECT_EQ(log.find("corrupt"), std::string::npos) << log;
+    EXPECT_FALSE(std::filesystem::exists(archive));
     EXPECT_FALSE(std::filesystem::exists(m_documents + "test"));
     EXPECT_FALSE(std::filesystem::exists(m_documents + "test.unpacking"));
     for (const std::string& path : CCFileUtils::sharedFileUtils()->getSearchPaths())

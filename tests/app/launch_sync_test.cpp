@@ -2,6 +2,7 @@
 
 #include "core/PKLocalization.h"
 #include "data/PKDataManager.h"
+#include "data/PKDataSync.h"
 #include "data/PKRestoreManager.h"
 #include "data/PKUserDBObject.h"
 #include "online/CVSNSController.h"
@@ -104,6 +105,43 @@ TEST_F(LaunchLoggedIn, ASynchronisationThatReplacedNothingShowsNoAlertButChecksF
     EXPECT_EQ(m_shell->shownAlerts().size(), alertsBefore);
     ASSERT_NE(PKRestoreManager::getInstance()->getRestoreObject(), nullptr);
     EXPECT_EQ(PKRestoreManager::getInstance()->getDelegate(), m_app.get());
+}
+
+// A cloud save stored larger than the game reads (kept by a backend before it refused such
+// records) used to fail every lookup: the synchronisation never completed and the player's
+// saves never reached the cloud again. Now the log says so, the game plays on its local
+// save, and the next save replaces the cloud copy.
+TEST_F(LaunchLoggedIn, ACloudSaveTooLargeToReadGivesWayToTheNextLocalSave)
+{
+    PKUserDBObject* local = PKUserDBObject::getObject("GameDataRecord");
+    local->setInt(3, "openLevel");
+    local->setInt(40, "Coin");
+    local->saveToFile();
+    std::string unreadable = m_cloud.putObject("GameDataRecord",
+                                               fields({{"owner", PKPlistValue::string("fb1234")},
+                                                       {"openLevel", PKPlistValue::integer(9)},
+                                                       {"Coin", PKPlistValue::integer(7)}}),
+                                               "cloud-user");
+    m_cloud.markTooLargeToRead("GameDataRecord", unreadable);
+    testing::internal::CaptureStderr();
+    launch(1);
+    answerAll();
+    std::string log = testing::internal::GetCapturedStderr();
+    EXPECT_NE(log.find("the cloud copy of 'GameDataRecord' is larger than the game reads"), std::string::npos) << log;
+    EXPECT_TRUE(PKDataSync::isUploadEnabled()) << "the synchronisation completes";
+    PKDataManager* data = PKDataManager::getInstance();
+    EXPECT_EQ(data->getCoin(), 40) << "the local save is played on";
+    EXPECT_EQ(data->getOpenLevel(1), 3);
+
+    data->addCoin(2);
+    PKUserDBObject::saveAll();
+    answerAll();
+    std::vector<CloudObjectStore::Object> copies = m_cloud.objects("GameDataRecord");
+    ASSERT_EQ(copies.size(), 1u) << "the unreadable copy is deleted once the new one is in";
+    EXPECT_NE(copies[0].objectId, unreadable);
+    ASSERT_NE(copies[0].fields.find("Coin"), nullptr);
+    EXPECT_EQ(copies[0].fields.find("Coin")->toInt64(), 42);
+    EXPECT_EQ(copies[0].fields.find("openLevel")->toInt64(), 3);
 }
 
 } // namespace

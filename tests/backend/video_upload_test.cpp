@@ -227,7 +227,15 @@ TEST_F(VideoUpload, TheServiceRefusesWhatItMustNotStore)
 {
     backend_test::Player owner = newPlayer();
     backend_test::Player other = newPlayer();
-    std::string webm = "\x1a\x45\xdf\xa3" + std::string(20, '\0') + "webm" + std::string(100, '\x01');
+    std::string webm;
+    {
+        std::ifstream in(record(m_dir + "/Documents"), std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        webm = s.str();
+    }
+    // The EBML magic and "webm" alone used to pass for a video.
+    std::string magicOnly = "\x1a\x45\xdf\xa3" + std::string(20, '\0') + "webm" + std::string(100, '\x01');
 
     EXPECT_EQ(401, call("GET", "/list", "").status);
     EXPECT_EQ(401, call("POST", "/uploads", "not-a-token", "application/json", "{}").status);
@@ -241,10 +249,16 @@ TEST_F(VideoUpload, TheServiceRefusesWhatItMustNotStore)
     EXPECT_EQ(403, call("PUT", path, other.token, "video/webm", webm).status);
     EXPECT_EQ(415, call("PUT", path, owner.token, "image/png", webm).status);
     EXPECT_EQ(400, call("PUT", path, owner.token, "video/webm", std::string(200, 'x')).status);
+    Answer fake = call("PUT", path, owner.token, "video/webm", magicOnly);
+    EXPECT_EQ(400, fake.status);
+    EXPECT_NE(fake.body.find("not a WebM video the game can play"), std::string::npos) << fake.body;
     EXPECT_EQ(400, call("PUT", "/uploads/1x", owner.token, "video/webm", webm).status);
     EXPECT_EQ(200, call("PUT", path, owner.token, "video/webm", webm).status);
     EXPECT_EQ(409, call("PUT", path, owner.token, "video/webm", webm).status);
     EXPECT_EQ(200, call("GET", path, other.token).status) << "the community sees uploaded videos";
+    EXPECT_EQ(403, call("DELETE", path, other.token).status);
+    EXPECT_EQ(200, call("DELETE", path, owner.token).status) << "the owner deletes their video";
+    EXPECT_EQ(404, call("GET", path, other.token).status);
 }
 
 } // namespace

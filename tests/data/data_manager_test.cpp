@@ -230,6 +230,45 @@ TEST_F(DataManagerTest, MainMapResultsUseTheirOwnKeys)
     EXPECT_EQ(dm()->getTotalStars(), 6);
 }
 
+// Every change of coins, gems and energy stays within what the game keeps: 0 to INT_MAX
+// (energy: 0 to 5); a price is taken only when it is all there.
+TEST_F(DataManagerTest, WalletAndEnergyStayInRangeAtTheirLimits)
+{
+    struct Case {
+        const char* what;
+        int balance;
+        int price;
+        bool paid;
+        int after;
+    } spends[] = {
+        {"exactly the price", 10, 10, true, 0},
+        {"one short", 9, 10, false, 9},
+        {"nothing", 0, 1, false, 0},
+        {"free", 0, 0, true, 0},
+        {"a negative price", 5, -100, false, 5},
+        {"all of it", INT_MAX, INT_MAX, true, 0},
+    };
+    for (const Case& c : spends) {
+        dm()->setCoin(c.balance);
+        EXPECT_EQ(dm()->spendCoin(c.price), c.paid) << c.what;
+        EXPECT_EQ(dm()->getCoin(), c.after) << c.what;
+        dm()->setCash(c.balance);
+        EXPECT_EQ(dm()->spendCash(c.price), c.paid) << c.what;
+        EXPECT_EQ(dm()->getCash(), c.after) << c.what;
+    }
+    dm()->setCoin(-7);
+    dm()->setCash(INT_MIN);
+    EXPECT_EQ(dm()->getCoin(), 0);
+    EXPECT_EQ(dm()->getCash(), 0);
+    dm()->setCoin(INT_MAX);
+    dm()->addCoin(INT_MAX);
+    EXPECT_EQ(dm()->getCoin(), INT_MAX);
+    for (auto [stored, kept] : {std::pair {-3, 0}, {0, 0}, {5, 5}, {6, 5}, {INT_MAX, 5}}) {
+        dm()->setEnergyNum(stored);
+        EXPECT_EQ(dm()->getEnergyNum(), kept) << stored;
+    }
+}
+
 TEST_F(DataManagerTest, AddersClampAtZero)
 {
     dm()->setCoin(300);

@@ -1,5 +1,7 @@
 #include "data/remote_records_test_support.h"
 
+#include <climits>
+
 #include "base/CCDictionary.h"
 #include "base/CCString.h"
 #include "data/PKRestoreManagerDelegate.h"
@@ -106,6 +108,17 @@ TEST_F(RestoreTest, WhitelistedValuesReplaceRecordValuesOnlyAfterTheObjectWasDel
     EXPECT_EQ(m_log.calls, (std::vector<std::string> {"not found"}));
     EXPECT_EQ(coin(), 7);
     EXPECT_EQ(m_cloud.deleteCount(), 1);
+}
+
+TEST_F(RestoreTest, WalletValuesBelowZeroAreAppliedAsZero)
+{
+    putRestore({{"gd_Cash", PKPlistValue::integer(-5)}, {"gd_Coin", PKPlistValue::integer(INT_MAX)}});
+    manager()->checkRestore(&m_log);
+    answerAll();
+    answerAll();
+    EXPECT_EQ(m_log.calls, (std::vector<std::string> {"found", "applied"}));
+    EXPECT_EQ(rec("GameDataRecord")->getInt("Cash", -1), 0);
+    EXPECT_EQ(coin(), INT_MAX);
 }
 
 TEST_F(RestoreTest, AnObjectWithoutWhitelistedFieldsIsFoundDeletedAndAppliesNothing)

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/CCAutoreleasePool.h"
+#include "platform/CCFileUtils.h"
 #include "support/CCZipArchive.h"
 
 using namespace cocos2d;
@@ -108,7 +109,7 @@ TEST_F(ZipArchiveTest, ListsAndExtractsEverythingOverwritingOldFiles)
     EXPECT_EQ(readFile(dest / "win/e.txt"), "echo");
     EXPECT_EQ(readFile(dest / "keep.txt"), "untouched");
     for (const auto& entry : fs::recursive_directory_iterator(dest)) {
-        EXPECT_EQ(entry.path().filename().string().rfind(".", 0), std::string::npos)
+        EXPECT_FALSE(CCFileUtils::isTemporaryFileName(entry.path().filename().string()))
             << "temporary file left: " << entry.path();
     }
 }
@@ -204,9 +205,104 @@ TEST_F(ZipArchiveTest, DamagedDataFailsWhileUnpacking)
     EXPECT_FALSE(archive->extractAll(dest.string()));
     EXPECT_NE(archive->getLastError().find("corrupt"), std::string::npos) << archive->getLastError();
     EXPECT_FALSE(fs::exists(dest / "data.txt"));
+    EXPECT_FALSE(archive->wasRefusedForLimit());
     for (const auto& entry : fs::directory_iterator(dest)) {
-        EXPECT_NE(entry.path().filename().string()[0], '.') << "temporary file left";
+        EXPECT_FALSE(CCFileUtils::isTemporaryFileName(entry.path().filename().string())) << "temporary file left";
     }
+}
+
+// Text that compresses about as well as the game's own content.
+std::string plainText(size_t size)
+{
+    std::string text;
+    for (unsigned i = 0; text.size() < size; ++i) text += std::to_string(i * 2654435761u) + " ";
+    text.resize(size);
+    return text;
+}
+
+// Sizes of every file under a folder together (0 when there is no folder).
+uint64_t bytesUnder(const fs::path& folder)
+{
+    uint64_t total = 0;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        if (it->is_regular_file()) total += it->file_size();
+    return total;
+}
+
+TEST_F(ZipArchiveTest, AnArchivePastALimitIsRefusedBeforeAnythingIsWrittenNamingTheLimit)
+{
+    CCZipArchive::Limits limits;
+    limits.maxEntries = 3;
+    limits.maxEntryBytes = 1000;
+    limits.maxTotalBytes = 1500;
+    limits.maxRatio = 50;
+    limits.ratioFloorBytes = 600;
+    const struct {
+        const char* what;
+        std::vector<ZipItem> items;
+        const char* message; // empty: unpacked
+    } cases[] = {
+        {"within every limit", {{"a.txt", plainText(700)}, {"b/", ""}, {"b/c.txt", plainText(700)}}, ""},
+        {"too many entries",
+         {{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}},
+         "it has 4 entries, more than the 3 an archive may have"},
+        {"an entry too large",
+         {{"a.txt", "small"}, {"big.txt", plainText(1001)}},
+         "entry \"big.txt\" unpacks to 1001 bytes, more than the 1000 bytes an entry may have"},
+        {"too much in all",
+         {{"a.txt", plainText(800)}, {"b.txt", plainText(800)}},
+         "its entries unpack to more than the 1500 bytes an archive may unpack to"},
+        {"a bomb", {{"zeros.bin", std::string(1000, '\0')}}, "to 1, more than the 50 to 1 an entry may be"},
+        {"a small entry compresses as it likes", {{"zeros.bin", std::string(599, '\0')}}, ""},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(dest);
+        ASSERT_TRUE(writeZip(zipPath, c.items)) << c.what;
+        CCZipArchive* archive = CCZipArchive::create(zipPath);
+        ASSERT_NE(archive, nullptr) << c.what;
+        archive->setLimits(limits);
+        bool unpacked = archive->extractAll(dest.string());
+        EXPECT_EQ(unpacked, std::string(c.message).empty()) << c.what << ": " << archive->getLastError();
+        if (unpacked) continue;
+        EXPECT_TRUE(archive->wasRefusedForLimit()) << c.what;
+        EXPECT_NE(archive->getLastError().find(c.message), std::string::npos)
+            << c.what << ": " << archive->getLastError();
+        EXPECT_EQ(archive->getLastError().find("corrupt"), std::string::npos) << c.what;
+        EXPECT_FALSE(fs::exists(dest)) << c.what << ": nothing may be written";
+    }
+}
+
+// An entry whose header says it is small but whose data unpacks to much more: the header's
+// size passes the check before writing, and no more than that size is ever written.
+TEST_F(ZipArchiveTest, AnEntryThatUnpacksToMoreThanItsHeaderSaysGetsNoFurther)
+{
+    const std::string name = "lie.bin";
+    ASSERT_TRUE(writeZip(zipPath, {{"first.txt", "ok"}, {name, std::string(4u << 20, '\0')}}));
+    std::string bytes = readFile(zipPath);
+    // The uncompressed size in the local header (offset 22) and in the central directory
+    // (offset 24) of the entry's records, both set to 1000.
+    auto patchSize = [&](const char* signature, size_t sizeOffset) {
+        for (size_t at = 0; (at = bytes.find(std::string(signature, 4), at)) != std::string::npos; ++at) {
+            size_t nameOffset = signature[2] == 1 ? 46 : 30;
+            if (bytes.compare(at + nameOffset, name.size(), name) != 0) continue;
+            for (int i = 0; i < 4; ++i) bytes[at + sizeOffset + i] = (char)((1000 >> (8 * i)) & 0xff);
+        }
+    };
+    patchSize("PK\x03\x04", 22);
+    patchSize("PK\x01\x02", 24);
+    writeFile(zipPath, bytes);
+
+    CCZipArchive* archive = CCZipArchive::create(zipPath);
+    ASSERT_NE(archive, nullptr);
+    ASSERT_EQ(archive->getEntries()[1].size, 1000u);
+    CCZipArchive::Limits limits;
+    limits.maxEntryBytes = 64u << 10;
+    archive->setLimits(limits);
+    EXPECT_FALSE(archive->extractAll(dest.string()));
+    EXPECT_FALSE(fs::exists(dest / name));
+    EXPECT_LE(bytesUnder(dest), 100u) << "no more than the header's size may be written";
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include "play_mode_support.h"
 
+#include <climits>
+
 #include "data/PKFoodManager.h"
 #include "data/PKGamePlayData.h"
 #include "data/PKLevelDatabase.h"
@@ -526,6 +528,7 @@ TEST_F(PlayModeTest, SettlementInTheRecords)
         int stars;
         bool won;
         int openAfter, barrierAfter;
+        int coins = 100; // before the level
     };
     for (const Case& c : std::vector<Case> {
              {"first threshold exactly", 3, 75, nullptr, 0, 3, 0, 1, true, 4, 0},
@@ -535,12 +538,13 @@ TEST_F(PlayModeTest, SettlementInTheRecords)
              {"below the open level", 3, 120, nullptr, 0, 9, 0, 2, true, 9, 0},
              {"barrier level", barrier, 80, nullptr, 0, barrier, 0, 1, true, barrier, barrier},
              {"barrier already set", barrier, 80, nullptr, 0, barrier, barrier + 2, 1, true, barrier, barrier + 2},
+             {"coins at the wallet's limit", 3, 120, nullptr, 0, 9, 0, 2, true, 9, 0, INT_MAX - 50},
          }) {
         SCOPED_TRACE(c.name);
         PKDataManager* data = PKDataManager::getInstance();
         data->setOpenLevel(c.openLevel);
         data->setBarrierLevel(c.barrierSet);
-        data->setCoin(100);
+        data->setCoin(c.coins);
         PKLevelData* level = makeLevel("FIXED_TIME", 90, kLevel3Orders);
         level->level = c.level;
         if (c.requirement) level->parseRequirement(c.requirement);
@@ -557,7 +561,8 @@ TEST_F(PlayModeTest, SettlementInTheRecords)
         EXPECT_EQ(result->stars, c.stars);
         EXPECT_EQ(result->isWon(), c.won);
         EXPECT_EQ(result->requiredProgress, c.progress);
-        EXPECT_EQ(data->getCoin(), 100 + c.score) << "won or lost, the score becomes coins";
+        EXPECT_EQ(data->getCoin(), (int)std::min<int64_t>((int64_t)c.coins + c.score, INT_MAX))
+            << "won or lost, the score becomes coins, never more than the wallet holds";
         EXPECT_EQ(data->getAchievementInt("Fried egg"), eggsBefore + 2) << "per-food counter";
         EXPECT_EQ(data->getLevelStars(c.level), c.won ? c.stars : 0);
         EXPECT_EQ(data->getLevelScore(c.level), c.won ? c.score : 0);

@@ -73,8 +73,10 @@ TEST(ParseClientTest, ServerAnswersMapToParseErrorCodes)
         int status;
         std::string body;
         int error;
+        bool tooLarge = false;
     } cases[] = {
         {false, 0, "", 100}, // no connection
+        {false, 200, "", 116, true}, // a reply larger than its kind's limit
         {true, 200, "{}", 0},
         {true, 201, "{\"objectId\":\"a\"}", 0},
         {true, 429, "{\"code\":100,\"error\":\"Too many\"}", 155}, // the rate limit wins over the body
@@ -92,6 +94,7 @@ TEST(ParseClientTest, ServerAnswersMapToParseErrorCodes)
         r.completed = c.completed;
         r.status = c.status;
         r.body = c.body;
+        r.tooLarge = c.tooLarge;
         EXPECT_EQ(ParseClient::errorOf(r), c.error) << c.status << " " << c.body;
     }
 }
@@ -286,6 +289,34 @@ TEST_F(HttpWorkerTest, ShutdownNeverWaitsLongerThanItsLimit)
     worker.shutdown(0.2);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s) << "the transfer in flight is aborted";
     EXPECT_TRUE(m_server.bodies().empty()) << "what waited behind it is dropped";
+}
+
+// A record the backend would refuse for its size is not sent: it answers 116 on a later frame.
+TEST_F(HttpWorkerTest, ABodyLargerThanTheBackendTakesIsNotSent)
+{
+    std::atomic<int> sent {0};
+    ParseClient client(m_loop, "", [&](const HttpWorker::Request&, size_t, const std::atomic<bool>&) {
+        ++sent;
+        HttpWorker::Response answer;
+        answer.completed = true;
+        answer.status = 201;
+        answer.body = "{\"objectId\":\"o1\"}";
+        return answer;
+    });
+    client.initialize({"app", "key", "http://127.0.0.1:1/parse/"});
+    rapidjson::Document fields(rapidjson::kObjectType);
+    std::string big(ParseClient::kMaxBodyBytes, 'x');
+    fields.AddMember("blob", rapidjson::Value(big.c_str(), fields.GetAllocator()), fields.GetAllocator());
+    int error = -1;
+    client.createObject("GameDataRecord", fields, [&](int e, const std::string&) { error = e; });
+    EXPECT_TRUE(runUntil([&] { return error != -1; }));
+    EXPECT_EQ(error, ParseClient::kErrorObjectTooLarge);
+    fields["blob"].SetString("small");
+    error = -1;
+    client.createObject("GameDataRecord", fields, [&](int e, const std::string&) { error = e; });
+    EXPECT_TRUE(runUntil([&] { return error != -1; }));
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(sent, 1);
 }
 
 TEST_F(HttpWorkerTest, AnOfflineClientAnswersConnectionFailedLater)

@@ -59,7 +59,7 @@ TEST_F(RecordingLibraryTest, RecordingsAreNamedByTimeAndListedOldestFirst)
     addRecording(library, 1767225600.0, 100); // 2026-01-01 00:00:00
     addRecording(library, 1767225600.0, 100); // the same second
     std::string newest = addRecording(library, 1767225661.0, 100);
-    write(RecordingLibrary::partPath(library.newVideoPath(1767225700.0)), 50); // still being written
+    write(RecordingLibrary::createPartFile(library.newVideoPath(1767225700.0)), 50); // still being written
     EXPECT_EQ(names(library), (std::vector<std::string> {"rec-20260101-000000-00.webm", "rec-20260101-000000-01.webm",
                                                          "rec-20260101-000101-00.webm"}));
     EXPECT_EQ(newest, library.last());
@@ -81,8 +81,8 @@ TEST_F(RecordingLibraryTest, PruningDropsTheOldestUntilBothBoundsHold)
         ASSERT_TRUE(library.ensureFolder());
         std::vector<std::string> made;
         for (int i = 0; i < 4; ++i) made.push_back(addRecording(library, 1767225600.0 + i, 100));
-        std::string interrupted = RecordingLibrary::partPath(library.newVideoPath(1767225700.0));
-        std::string active = RecordingLibrary::partPath(library.newVideoPath(1767225800.0));
+        std::string interrupted = RecordingLibrary::createPartFile(library.newVideoPath(1767225700.0));
+        std::string active = RecordingLibrary::createPartFile(library.newVideoPath(1767225800.0));
         write(interrupted, 10);
         write(active, 10);
         library.prune(active);

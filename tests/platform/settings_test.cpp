@@ -89,6 +89,50 @@ TEST(SettingsTest, BoolsFallBackToTheRegisteredDefault)
     EXPECT_TRUE(s.getBool("x.other", true));
 }
 
+// A number setting is used only when it is a whole number within its key's range; anything
+// else is the key's default (a warning says so), never a value guessed from the text.
+TEST(SettingsTest, NumbersOutsideTheirRangeAreTheirDefault)
+{
+    struct Case {
+        const char* key;
+        const char* value; // null: not set
+        long long expected;
+    } cases[] = {
+        {setting::kVideoMaxRecordings, nullptr, 5},
+        {setting::kVideoMaxRecordings, "8", 8},
+        {setting::kVideoMaxRecordings, " 12 ", 12},
+        {setting::kVideoMaxRecordings, "+3", 3},
+        {setting::kVideoMaxRecordings, "1000", 1000},
+        {setting::kVideoMaxRecordings, "", 5},
+        {setting::kVideoMaxRecordings, "-5", 5},
+        {setting::kVideoMaxRecordings, "0", 5},
+        {setting::kVideoMaxRecordings, "1001", 5},
+        {setting::kVideoMaxRecordings, "7 videos", 5},
+        {setting::kVideoMaxRecordings, "99999999999999999999", 5},
+        {setting::kVideoMaxMegabytes, "abc", 200},
+        {setting::kVideoMaxMegabytes, "0x10", 200},
+        {setting::kVideoMaxMegabytes, "2.5", 200},
+        {setting::kVideoMaxMegabytes, "100000", 100000},
+        {setting::kAnalyticsMaxBytes, "100", 1048576},
+        {setting::kAnalyticsMaxBytes, "8192", 8192},
+        {setting::kStoreId, "987654321", 987654321},
+        {setting::kStoreId, "12345abc", 0},
+        {setting::kStoreId, "-1", 0},
+    };
+    for (const Case& c : cases) {
+        ScriptedSettings settings;
+        if (c.value) settings.set(c.key, c.value);
+        EXPECT_EQ(settings.getNumber(c.key), c.expected) << c.key << " = " << (c.value ? c.value : "(not set)");
+    }
+    // Every number key's default lies in its own range.
+    for (const SettingKey& k : knownSettings()) {
+        if (!k.number) continue;
+        std::optional<long long> value = Settings::parseWholeNumber(k.defaultValue);
+        ASSERT_TRUE(value.has_value()) << k.key;
+        EXPECT_TRUE(*value >= k.min && *value <= k.max) << k.key;
+    }
+}
+
 TEST(SettingsTest, ConfigFolderFromXdgOrHome)
 {
     EXPECT_EQ(IniSettings::defaultConfigDir(fakeEnv({{"XDG_CONFIG_HOME", "/cfg"}, {"HOME", "/home/a"}})),

@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -17,6 +18,9 @@
 
 #include <unistd.h>
 
+#include "engine/HeadlessFixture.h"
+#include "platform/video/RecordingLibrary.h"
+#include "platform/video/ffmpeg/FfmpegVideoClient.h"
 #include "platform/video/ffmpeg/VideoDecoder.h"
 #include "platform/video/ffmpeg/VideoEncoder.h"
 
@@ -172,6 +176,36 @@ TEST_F(VideoCodecTest, ABrokenFileIsRefused)
     std::vector<uint8_t> rgba;
     double seconds = 0;
     EXPECT_FALSE(decoder.next(rgba, seconds));
+}
+
+} // namespace
+
+namespace {
+
+class RecorderStartTest : public HeadlessFixture {};
+
+// The recorder's bounds are applied when a recording is added, never merely because the
+// game started: bounds lower than what is kept (a setting changed or mistyped) delete
+// nothing at launch. Leftovers of interrupted recordings go.
+TEST_F(RecorderStartTest, AStartDeletesNoRecordingWhateverTheBounds)
+{
+    std::string documents = tempDir() + "/Documents";
+    kitchen::RecordingLibrary library(documents, 100, 1ull << 30);
+    ASSERT_TRUE(library.ensureFolder());
+    for (int i = 0; i < 8; ++i) {
+        std::string video = library.newVideoPath(1767225600.0 + i);
+        std::ofstream(video) << std::string(2000, 'v');
+        std::ofstream(kitchen::RecordingLibrary::metadataPath(video)) << "{}";
+    }
+    std::string interrupted = kitchen::RecordingLibrary::createPartFile(library.newVideoPath(1767225700.0));
+    ASSERT_FALSE(interrupted.empty());
+    kitchen::FfmpegVideoClient::Options options;
+    options.documents = documents;
+    options.maxRecordings = 1;
+    options.maxBytes = 1;
+    kitchen::FfmpegVideoClient client(loop(), options);
+    EXPECT_EQ(library.list().size(), 8u);
+    EXPECT_FALSE(fs::exists(interrupted));
 }
 
 } // namespace

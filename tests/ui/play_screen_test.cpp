@@ -340,12 +340,13 @@ TEST_F(PlayScreenTest, ContinueCostsSixGemsAndAnswersOnceTheGemHasFlown)
     runFrames(60);
     EXPECT_EQ((std::vector<bool> {false}), answers.answers);
 
-    data->setCash(20);
+    // Exactly the price.
+    data->setCash(6);
     answers.answers.clear();
     PKContinueDialog* dialog = offer();
     tapContinue(dialog);
     tapContinue(dialog); // the second tap finds the price paid
-    EXPECT_EQ(14, data->getCash());
+    EXPECT_EQ(0, data->getCash());
     EXPECT_TRUE(answers.answers.empty()) << "the answer waits for the gem";
     runFrames(150);
     EXPECT_EQ((std::vector<bool> {true}), answers.answers);

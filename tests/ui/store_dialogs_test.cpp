@@ -473,8 +473,8 @@ TEST_F(StoreDialogsTest, UpgradeSpendsAtThePressAndStoresTheLevelOnceEvenWhenClo
     EXPECT_EQ(1, data()->getCookingwareLevel("Oven"));
     EXPECT_EQ(500, data()->getCoin());
 
-    // The next level: lands normally and closes itself.
-    data()->setCoin(5000);
+    // The next level, for exactly its price: lands normally and closes itself.
+    data()->setCoin(3000);
     dialog = open();
     EXPECT_EQ(2, dialog->getTarget().targetLevel);
     click(dialog->getContentNode()->getChildByTag(PKCookingwareConfirmDialog::kTagButtons),
@@ -482,7 +482,7 @@ TEST_F(StoreDialogsTest, UpgradeSpendsAtThePressAndStoresTheLevelOnceEvenWhenClo
     m_screen.land();
     settle();
     EXPECT_EQ(2, data()->getCookingwareLevel("Oven"));
-    EXPECT_EQ(2000, data()->getCoin());
+    EXPECT_EQ(0, data()->getCoin());
     EXPECT_EQ(nullptr, dialog->getParent());
     EXPECT_EQ(std::make_pair(true, 2), results.back());
 }
@@ -793,6 +793,12 @@ TEST_F(StoreDialogsTest, PacksOfBoostersAndPremiumMaterials)
     screenshot("build/screens/store_premium_material.png");
     buttons = material->getContentNode()->getChildByTag(PKSingleGoodDialog::kTagButtons);
     ASSERT_NE(nullptr, buttons->getChildByTag(PKSingleGoodDialog::kTagCoinButton));
+    data()->setCoin(499);
+    click(buttons, PKSingleGoodDialog::kTagCoinButton);
+    EXPECT_EQ(499, data()->getCoin()) << "one coin short: nothing is spent";
+    EXPECT_EQ(0, data()->getOrganicCount("Egg"));
+    ASSERT_TRUE(answerShopPrompt(material, false));
+    settle();
     data()->setCoin(500);
     click(buttons, PKSingleGoodDialog::kTagCoinButton);
     EXPECT_EQ(0, data()->getCoin());

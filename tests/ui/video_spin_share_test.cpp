@@ -442,6 +442,13 @@ TEST_F(ExtrasTest, FreeSpinThenPaidSpinsAreCreditedAndSavedOnce)
     EXPECT_EQ(data->getCash(), 2);
     EXPECT_FALSE(dialog->isBusy());
     EXPECT_EQ(data->getSpinTimes(), 2);
+    // Exactly the price: it spins.
+    data->setCash(3);
+    press(dialog, PKAwardDialog::kTagSpin);
+    EXPECT_EQ(data->getCash(), 0);
+    EXPECT_TRUE(dialog->isBusy());
+    spinToRest();
+    closeRewards(dialog);
 }
 
 TEST_F(ExtrasTest, ASpinStoppedBeforeItsDrawIsOfferedAgainForFree)

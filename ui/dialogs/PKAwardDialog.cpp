@@ -298,7 +298,7 @@ void PKAwardDialog::onButton(CCObject* sender)
     }
     PKDataManager* data = PKDataManager::getInstance();
     int gems = data->getCash();
-    if (gems < m_price) {
+    if (gems < m_price || m_price < 0) {
         PKShopPrompt::show(this, delegate, PKShopPrompt::kGemPage);
         return;
     }
@@ -306,7 +306,7 @@ void PKAwardDialog::onButton(CCObject* sender)
     // spin without its prize.
     const int price = m_price;
     commitSpin();
-    data->setCash(gems - price);
+    data->spendCash(price);
     CVEventTracker::getInstance()->trackCashSpent(CVSNSController::getInstance()->getUserId(), kReason, price, gems,
                                                   gems - price);
     m_busy = true;

@@ -168,13 +168,12 @@ void PKBarrierDialog::payWithGems(PKButtonImage* button, const char* reason)
     PKDataManager* data = PKDataManager::getInstance();
     int cash = data->getCash();
     int price = m_barrier->gemPrice;
-    if (cash < price) {
+    if (!data->spendCash(price)) {
         PKShopPrompt::show(this, getDelegate(), PKShopPrompt::kGemPage);
         return;
     }
     button->setTouchEnabled(false);
     m_gemsPending = true;
-    data->setCash(cash - price);
     const char* user = CVSNSController::getInstance()->getUserId();
     CVEventTracker::getInstance()->trackCashSpent(user, "unlock barrier", price, cash, cash - price);
     CVEventTracker::getInstance()->trackBarrierUnlocked(user, reason);

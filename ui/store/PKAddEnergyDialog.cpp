@@ -228,12 +228,11 @@ void PKAddEnergyDialog::onButtonClicked(CCObject* sender)
         }
         PKDataManager* data = PKDataManager::getInstance();
         int gems = data->getCash();
-        if (gems < kRefillPrice) {
+        if (!data->spendCash(kRefillPrice)) {
             PKShopPrompt::show(this, getDelegate(), PKShopPrompt::kGemPage);
             return;
         }
         button->setTouchEnabled(false);
-        data->setCash(gems - kRefillPrice);
         m_refillPending = true;
         // No closing by the back key while the gems are on their way.
         PKDialogDelegate* delegate = getDelegate();

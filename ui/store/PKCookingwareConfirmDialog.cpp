@@ -223,20 +223,18 @@ void PKCookingwareConfirmDialog::onButtonClicked(CCObject* sender)
     int price = coins ? record->coin : record->cash;
     PKDataManager* data = PKDataManager::getInstance();
     int money = coins ? data->getCoin() : data->getCash();
-    if (money < price) {
+    if (!(coins ? data->spendCoin(price) : data->spendCash(price))) {
         if (m_callback && m_callbackTarget.get()) m_callback(false, coins ? 2 : 1);
         return;
     }
     button->setTouchEnabled(false);
     m_pending = true;
     if (coins) {
-        data->setCoin(money - price);
         CVEventTracker::getInstance()->trackCoinsSpent(CVSNSController::getInstance()->getUserId(),
                                                        "upate cooking ware", price, money - price, money - 2 * price);
         // Coins reported at their gem worth (20000 coins for 10 gems).
         CVAnalytics::getInstance()->buy(record->keyName.c_str(), 1, price * 10.0 / 20000);
     } else {
-        data->setCash(money - price);
         CVEventTracker::getInstance()->trackCashSpent(CVSNSController::getInstance()->getUserId(),
                                                       "update cooking ware", price, money - price, money - 2 * price);
         CVAnalytics::getInstance()->buy(record->keyName.c_str(), 1, price);

@@ -197,11 +197,10 @@ void PKSingleGoodDialog::onButtonClicked(CCObject* sender)
     PKDataManager* data = PKDataManager::getInstance();
     int price = m_item->gemPrice;
     int gems = data->getCash();
-    if (gems < price) {
+    if (!data->spendCash(price)) {
         PKShopPrompt::show(this, getDelegate(), PKShopPrompt::kGemPage);
         return;
     }
-    data->setCash(gems - price);
     const char* reason = "buy item";
     int total = 0;
     if (isBooster(m_item->id)) {
@@ -336,12 +335,10 @@ void PKOrganicMaterialDialog::onButtonClicked(CCObject* sender)
     if (isFlying()) return;
     const PKPropInfo* item = getItem();
     PKDataManager* data = PKDataManager::getInstance();
-    int coins = data->getCoin();
-    if (coins < item->coinPrice) {
+    if (!data->spendCoin(item->coinPrice)) {
         PKShopPrompt::show(this, getDelegate(), PKShopPrompt::kCoinPage);
         return;
     }
-    data->setCoin(coins - item->coinPrice);
     int count = data->getOrganicCount(item->keyName.c_str());
     data->setOrganicCount(item->keyName.c_str(), count + 1);
     const char* user = CVSNSController::getInstance()->getUserId();

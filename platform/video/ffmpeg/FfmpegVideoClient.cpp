@@ -77,7 +77,7 @@ FfmpegVideoClient::FfmpegVideoClient(MainLoop& loop, Options options)
 {
     m_options.fps = std::max(1, m_options.fps);
     m_options.sizeDivisor = std::max(1, m_options.sizeDivisor);
-    m_library.prune();
+    m_library.removeLeftovers();
     m_lastRecording = m_library.last();
 }
 
@@ -138,7 +138,12 @@ void FfmpegVideoClient::startRecording()
     VideoEncoder::Options options;
     options.sourceBgra = m_readback.pixelOrder() == FrameReadback::PixelOrder::Bgra;
     m_videoPath = m_library.newVideoPath(m_loop.clock().wallTime());
-    options.path = RecordingLibrary::partPath(m_videoPath);
+    m_partPath = RecordingLibrary::createPartFile(m_videoPath);
+    if (m_partPath.empty()) {
+        CCLOG("video: cannot record into %s", m_library.folder().c_str());
+        return;
+    }
+    options.path = m_partPath;
     options.thumbnailPath = RecordingLibrary::thumbnailPath(m_videoPath);
     options.sourceWidth = m_sourceWidth;
     options.sourceHeight = m_sourceHeight;
@@ -286,7 +291,7 @@ void FfmpegVideoClient::finished(bool ok, int frames)
     m_encoder.reset();
     m_finishing = false;
     std::error_code ec;
-    std::string part = RecordingLibrary::partPath(m_videoPath);
+    std::string part = m_partPath;
     std::string thumbnail = RecordingLibrary::thumbnailPath(m_videoPath);
     if (ok) {
         fs::rename(part, m_videoPath, ec);

@@ -121,6 +121,7 @@ private:
     // A frame chosen for the recording whose read waits for the next loop turn (pts, or -1).
     int64_t m_deferredPts = -1;
     std::string m_videoPath;
+    std::string m_partPath;                   // the temporary file the recording is written to
     cocos2d::CCNode* m_captureNode = nullptr; // retained
     double m_captureSeconds = 0;
     int m_captured = 0;

@@ -1,0 +1,110 @@
+// What the backend's own tests share: the test backend's database (the folder CTest's
+// backend runs in, KITCHEN_BACKEND_DIR), a fake clock, fresh identities, an in-process HTTP
+// server for a router, and small WebM files built element by element.
+const crypto = require('crypto');
+const express = require('express');
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+const { Pool } = require('pg');
+
+function database() {
+  const dir = process.env.KITCHEN_BACKEND_DIR;
+  if (!dir) throw new Error('KITCHEN_BACKEND_DIR is not set (the tests need the test backend\'s database)');
+  const ports = Object.fromEntries(fs.readFileSync(path.join(dir, 'ports.env'), 'utf8').trim().split('\n').map(l => l.split('=')));
+  const password = fs.readFileSync(path.join(dir, 'secrets', 'db.password'), 'utf8').trim();
+  return new Pool({ connectionString: `postgres://kitchen:${password}@127.0.0.1:${ports.PG_PORT}/kitchen`, max: 4 });
+}
+
+class FakeClock {
+  constructor(ms = Date.UTC(2026, 0, 1)) {
+    this.ms = ms;
+    this.now = () => this.ms;
+  }
+
+  advance(ms) {
+    this.ms += ms;
+  }
+}
+
+// A fresh identity of the social network with an access token: {id, token}.
+async function player(social, name = '') {
+  const id = '6' + crypto.randomInt(1e9, 1e10 - 1) + crypto.randomInt(1e4);
+  await social.addIdentity({ id, name: name || `Player ${id}` });
+  const token = `test-${crypto.randomBytes(12).toString('hex')}`;
+  await social.issueToken(id, token);
+  return { id, token };
+}
+
+// Serves the router on a free loopback port: {url, close()}.
+async function serve(mount, router) {
+  const app = express();
+  app.use(mount, router);
+  const server = http.createServer(app);
+  await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
+  return { url: `http://127.0.0.1:${server.address().port}${mount}`, close: () => new Promise(r => server.close(r)) };
+}
+
+// One request: {status, headers, json}. `from` is the local address to send from.
+function call(url, { method = 'GET', token, type, body, from } = {}) {
+  return new Promise((resolve, reject) => {
+    const data = body === undefined ? undefined : Buffer.isBuffer(body) ? body : Buffer.from(typeof body === 'string' ? body : JSON.stringify(body));
+    const headers = {};
+    if (token) headers.Authorization = `Bearer ${token}`;
+    if (data) {
+      headers['Content-Type'] = type || 'application/json';
+      headers['Content-Length'] = data.length;
+    }
+    const req = http.request(url, { method, headers, localAddress: from, agent: false }, res => {
+      const chunks = [];
+      res.on('data', c => chunks.push(c));
+      res.on('end', () => {
+        const text = Buffer.concat(chunks).toString();
+        let json = {};
+        try { json = JSON.parse(text); } catch { /* not JSON */ }
+        resolve({ status: res.statusCode, headers: res.headers, json, text });
+      });
+    });
+    req.on('error', reject);
+    req.end(data);
+  });
+}
+
+// EBML: an element of that id (its bytes, length marker included) around the parts.
+function vintSize(n) {
+  const bytes = Buffer.alloc(8);
+  bytes.writeBigUInt64BE(BigInt(n));
+  bytes[0] = 0x01; // eight bytes long; sizes here stay far below 2^56
+  return bytes;
+}
+
+function element(id, ...parts) {
+  const payload = Buffer.concat(parts.map(p => (Buffer.isBuffer(p) ? p : typeof p === 'string' ? Buffer.from(p) : Buffer.from([p]))));
+  const hex = id.toString(16);
+  return Buffer.concat([Buffer.from(hex.length % 2 ? `0${hex}` : hex, 'hex'), vintSize(payload.length), payload]);
+}
+
+function uint16(n) {
+  const b = Buffer.alloc(2);
+  b.writeUInt16BE(n);
+  return b;
+}
+
+// A WebM file as the game's recorder writes one, in miniature; `change` alters its parts.
+function webm(change = {}) {
+  const o = { docType: 'webm', codec: 'V_VP8', width: 64, height: 48, trackType: 1, key: true, frames: 1, ...change };
+  const vp8Key = Buffer.concat([Buffer.from([0x10, 0x02, 0x00, 0x9d, 0x01, 0x2a]), uint16(o.width), uint16(o.height), Buffer.alloc(8)]);
+  const frame = o.key ? vp8Key : Buffer.from([0x31, 0x02, 0x00, 0, 0, 0, 0, 0, 0, 0]);
+  const blocks = [];
+  for (let i = 0; i < o.frames; i++) blocks.push(element(0xa3, 0x81, uint16(i * 33), i === 0 && o.key ? 0x80 : 0x00, i === 0 ? frame : Buffer.from([0x31, 0, 0, 0, 0, 0, 0, 0, 0, 0])));
+  return Buffer.concat([
+    element(0x1a45dfa3, element(0x4286, 1), element(0x4282, o.docType)),
+    element(0x18538067,
+      element(0x1549a966, element(0x2ad7b1, Buffer.from([0x0f, 0x42, 0x40]))),
+      element(0x1654ae6b, element(0xae, element(0xd7, 1), element(0x83, o.trackType), element(0x86, o.codec),
+        element(0xe0, element(0xb0, uint16(o.width)), element(0xba, uint16(o.height))))),
+      element(0x1f43b675, element(0xe7, 0), ...blocks)),
+  ]);
+}
+
+module.exports = { database, FakeClock, player, serve, call, webm, element };

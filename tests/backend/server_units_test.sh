@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# The backend's own tests (server/test/*.test.js, Node's test runner): the video and photo
+# quotas, the login throttle, the upload checks and the checked readers, on the database of
+# the running test backend (KITCHEN_BACKEND_DIR).
+set -euo pipefail
+if [ "${KITCHEN_BACKEND_TESTS:-1}" = "0" ]; then echo "backend tests disabled"; exit 77; fi
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+: "${KITCHEN_BACKEND_DIR:?}"
+cd "$root/server"
+exec node --test --test-reporter=tap test/*.test.js
