@@ -138,10 +138,10 @@ MainLoop* DesktopShell::loop() const
 void DesktopShell::armTimer()
 {
     MainLoop* current = loop();
-    // A timer of another loop went with it.
-    if (m_timer && m_timerLoop == current) current->cancel(m_timer);
+    // A timer of another loop went with it (or stays there, finding the shell moved on).
+    if (m_timer && current && current->serial() == m_timerLoop) current->cancel(m_timer);
     m_timer = 0;
-    m_timerLoop = current;
+    m_timerLoop = current ? current->serial() : 0;
     const std::vector<LocalNotification>& pending = store().pending();
     if (!current || pending.empty()) return;
     double next = pending.front().fireTime;

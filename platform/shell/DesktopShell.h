@@ -106,8 +106,8 @@ private:
     std::unique_ptr<LocalNotificationStore> m_store;
     bool m_background = false;
     ReceivedHandler m_received;
-    // The loop the timer runs on and its id (0: none).
-    cocos2d::MainLoop* m_timerLoop = nullptr;
+    // The loop the timer runs on (its serial) and its id (0: none).
+    uint64_t m_timerLoop = 0;
     uint64_t m_timer = 0;
     // Timers and answers check it: the shell may be gone when they run.
     std::shared_ptr<DesktopShell*> m_alive;

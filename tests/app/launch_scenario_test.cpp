@@ -196,6 +196,7 @@ TEST_F(LaunchTest, ANotificationDueInTheBackgroundShowsAndOneDueInFrontClearsThe
     loop().dispatch(InputEvent {InputEventType::EnterBackground});
     m_shell->scheduleLocalNotification("behind", "energyfull", 10);
     m_shell->setNow(120);
+    EXPECT_TRUE(m_shell->scheduledLocalNotifications().empty());
     ASSERT_EQ(m_shell->shownOnDesktop().size(), 1u);
     EXPECT_EQ(m_shell->shownOnDesktop()[0].text, "behind");
     EXPECT_EQ(m_shell->badgeNumber(), 1);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <dbus/dbus.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -48,14 +49,17 @@ public:
                                  "<busconfig><type>session</type><listen>unix:path="
                               << dir
                               << "/bus</listen><auth>EXTERNAL</auth>"
-                                 "<policy context=\"default\"><allow send_destination=\"*\"/><allow own=\"*\"/>"
-                                 "</policy></busconfig>\n";
+                                 "<policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                                 "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
         int out[2];
         if (pipe(out) != 0) return;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], 1);
         posix_spawn_file_actions_addclose(&actions, out[0]);
+        // Its own complaints (no rights to raise the file limit) stay in its log.
+        std::string daemonLog = dir + "/dbus-daemon.log";
+        posix_spawn_file_actions_addopen(&actions, 2, daemonLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         std::string configArg = "--config-file=" + config;
         char* argv[] = {const_cast<char*>("dbus-daemon"), configArg.data(), const_cast<char*>("--nofork"),
                         const_cast<char*>("--print-address=1"), nullptr};

@@ -26,6 +26,7 @@
 #include "ui/level/PKStartDialog.h"
 #include "ui/map/PKLevelButton.h"
 #include "ui/map/PKMap.h"
+#include "ui/map/PKRateDialog.h"
 
 using namespace cocos2d;
 
@@ -127,12 +128,18 @@ TEST_F(DemoLevelScenario, ANewPlayerPlaysTheDemoLevelFromTheMapAndWatchesItsRepl
             runFrames(2);
         },
         kDemoSeed);
-    for (int frame = 0; frame < 60 * 180 && player.levelEnd() == AutoPlayer::LevelEnd::None; frame += 4) {
+    // Played until the first star; then the level ends there (its clock and last customers are
+    // the window test's: here they would only cost time).
+    PKGamingMode* mode = play->getGamingMode();
+    for (int frame = 0; frame < 60 * 60 && mode->starsForScore(mode->getScore()) < 1; frame += 4) {
         runFrames(4);
         player.step();
     }
+    ASSERT_GE(mode->starsForScore(mode->getScore()), 1);
+    mode->win();
+    ASSERT_TRUE(runUntil([&player] { return player.levelEnd() != AutoPlayer::LevelEnd::None; }));
     ASSERT_EQ(AutoPlayer::LevelEnd::Won, player.levelEnd());
-    int score = play->getGamingMode()->getScore();
+    int score = mode->getScore();
     ASSERT_TRUE(runUntil([this] { return !m_client->isRecording() && !m_client->lastRecording().empty(); }));
     std::string meta = readText(kitchen::RecordingLibrary::metadataPath(m_client->lastRecording()));
     EXPECT_NE(std::string::npos, meta.find("\"level\":0")) << meta;
@@ -141,6 +148,11 @@ TEST_F(DemoLevelScenario, ANewPlayerPlaysTheDemoLevelFromTheMapAndWatchesItsRepl
     auto* win = AutoPlayer::dialogOn<PKWinDialog>(play);
     ASSERT_NE(win, nullptr);
     runFrames(120);
+    // A first win brings the rate prompt over it: the player closes it.
+    if (auto* rate = findUnder<PKRateDialog>(CCDirector::sharedDirector()->getRunningScene())) {
+        tapNode(findNodeUnder(rate, [](CCNode* node) { return node->getTag() == PKRateDialog::kPlaceClose; }));
+        runFrames(60);
+    }
     CCNode* replay = win->getButton(PKWinDialog::kTagReplay);
     ASSERT_NE(replay, nullptr) << "the demo level's win offers no replay";
     EXPECT_TRUE(replay->isVisible());

@@ -260,6 +260,25 @@ TEST_F(VideoRecordingScenario, TheReplayCoversThePausedSilencedGameUntilItCloses
     purgeLocalizedStrings();
 }
 
+TEST_F(VideoRecordingScenario, AReplayAskedForWhileItsRecordingIsWrittenPlaysThatRecording)
+{
+    CVPlayRecorder* recorder = CVPlayRecorder::getInstance();
+    ASSERT_TRUE(recorder->startRecording());
+    runFrames(40);
+    recorder->stopRecording();
+    // The win dialog's replay, tapped at once: the file is not there yet.
+    recorder->playVideo(nullptr);
+    ASSERT_NE(nullptr, m_client->getOverlay());
+    waitForTheRecording();
+    ASSERT_FALSE(m_client->lastRecording().empty());
+    runFrames(30);
+    EXPECT_GE(m_client->playedFrames(), 10) << "the recording did not play once written";
+    tap(m_client->getOverlay()->closeRect().getMidX(),
+        CCDirector::sharedDirector()->getWinSize().height - m_client->getOverlay()->closeRect().getMidY());
+    runFrames(2);
+    EXPECT_EQ(nullptr, m_client->getOverlay());
+}
+
 } // namespace
 
 #endif

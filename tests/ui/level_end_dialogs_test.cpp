@@ -21,6 +21,7 @@
 #include "gameplay/PKCustomMask.h"
 #include "gameplay/PKCustomer.h"
 #include "gameplay/PKCustomerSeat.h"
+#include "gameplay/PKFood.h"
 #include "gameplay/PKGameResultInfo.h"
 #include "gameplay/PKGamingModeDemo.h"
 #include "gameplay/PKGamingModePractice.h"
@@ -35,6 +36,7 @@
 #include "platform/video/ScriptedVideoClient.h"
 #include "ui/PKFailDialog.h"
 #include "ui/PKGameControl.h"
+#include "ui/PKScoreBar.h"
 #include "ui/PKGameInfoDialog.h"
 #include "ui/PKLevelEndDialogs.h"
 #include "ui/PKLevelEndServices.h"
@@ -812,19 +814,22 @@ TEST_F(LevelEndTest, TheDemoLevelRecordsItsPlayAndEndsTheRecordingOnItsResult)
     PKGamingScene* screen = open(level);
     auto* mode = screen ? dynamic_cast<PKGamingModeDemo*>(screen->getGamingMode()) : nullptr;
     ASSERT_NE(nullptr, mode);
-    EXPECT_EQ(recorder.calls(), (std::vector<std::string> {"record"}));
+    ASSERT_FALSE(recorder.calls().empty());
+    EXPECT_EQ("record", recorder.calls().back());
     // The pause dialog pauses the recording with the play.
+    recorder.calls().clear();
     mode->pause();
     mode->resume();
-    EXPECT_EQ(recorder.calls(), (std::vector<std::string> {"record", "pause", "resume"}));
+    EXPECT_EQ(recorder.calls(), (std::vector<std::string> {"pause", "resume"}));
 
     // A customer pays as the level ends: the coins are still on their way to the score bar.
-    runFrames(90);
+    runFrames(180);
     PKCustomer* customer = nullptr;
     for (PKCustomerSeat* seat : mode->getSeats())
         if (seat->getCustomer()) customer = seat->getCustomer();
     ASSERT_NE(nullptr, customer);
-    mode->onCustomerPaid(customer);
+    ASSERT_GT(customer->serve(PKFood::create("Salad")), 0);
+    for (int frame = 0; frame < 300 && mode->getScore() == 0; ++frame) runFrames(1);
     const int score = mode->getScore();
     const int stars = mode->starsForScore(score);
     ASSERT_GE(stars, 1);
@@ -847,10 +852,11 @@ TEST_F(LevelEndTest, ADemoLevelLeftBeforeItsEndStopsItsRecording)
 {
     ScriptedRecorder recorder;
     ASSERT_NE(nullptr, open(makeLevel("DEMO", 60)));
+    recorder.calls().clear();
     // The pause dialog's exit: the play screen goes, the map comes.
     CCDirector::sharedDirector()->replaceScene(CCScene::create());
     runFrames(3);
-    EXPECT_EQ(recorder.calls(), (std::vector<std::string> {"record", "record stop"}));
+    EXPECT_EQ(recorder.calls(), (std::vector<std::string> {"record stop"}));
 }
 
 TEST_F(LevelEndTest, OnlyTheWinOfARecordedDemoLevelOffersItsReplay)

@@ -181,12 +181,8 @@ void FfmpegVideoClient::capture()
     auto start = std::chrono::steady_clock::now();
     // Reads started on earlier frames go to the encoder once ready, paused or not.
     collectFrames(false);
-    if (m_stopPending) {
-        captureLastFrame();
-        m_captureSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        return;
-    }
-    if (m_paused) {
+    if (m_stopPending || m_paused) {
+        if (m_stopPending) captureLastFrame();
         m_captureSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         return;
     }
@@ -197,28 +193,31 @@ void FfmpegVideoClient::capture()
     if (due) {
         int w = 0, h = 0;
         frameSize(w, h);
-        if (w == m_sourceWidth && h == m_sourceHeight) {
-            if (!m_firstCaptureFrame) m_firstCaptureFrame = m_loop.frameCount();
-            m_lastCaptureFrame = m_loop.frameCount();
-            if (CCEGLView::sharedEGLView()->keepsFrameAfterSwap()) {
-                // The frame is still being rasterised (llvmpipe works on it while the loop
-                // sleeps); it stays in the back buffer after the swap, so it is read at the
-                // start of the next loop turn, before anything draws, when it is done.
-                if (m_deferredPts >= 0) readFrame(m_deferredPts); // one is never left behind
-                m_deferredPts = m_nextPts;
-                std::weak_ptr<FfmpegVideoClient*> alive = m_alive;
-                m_loop.post([alive] {
-                    auto client = alive.lock();
-                    if (client && *client) (*client)->readDeferredFrame();
-                });
-            } else {
-                readFrame(m_nextPts);
-            }
-        }
+        if (w == m_sourceWidth && h == m_sourceHeight) captureFrame(m_nextPts);
         m_nextPts = (int64_t)std::floor((m_recordedTime + 1e-6) / frameTime) + 1;
     }
     m_captureSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     m_recordedTime += delta;
+}
+
+void FfmpegVideoClient::captureFrame(int64_t pts)
+{
+    if (!m_firstCaptureFrame) m_firstCaptureFrame = m_loop.frameCount();
+    m_lastCaptureFrame = m_loop.frameCount();
+    if (!CCEGLView::sharedEGLView()->keepsFrameAfterSwap()) {
+        readFrame(pts);
+        return;
+    }
+    // The frame is still being rasterised (llvmpipe works on it while the loop sleeps); it
+    // stays in the back buffer after the swap, so it is read at the start of the next loop
+    // turn, before anything draws, when it is done.
+    if (m_deferredPts >= 0) readFrame(m_deferredPts); // one is never left behind
+    m_deferredPts = pts;
+    std::weak_ptr<FfmpegVideoClient*> alive = m_alive;
+    m_loop.post([alive] {
+        auto client = alive.lock();
+        if (client && *client) (*client)->readDeferredFrame();
+    });
 }
 
 void FfmpegVideoClient::readFrame(int64_t pts)
@@ -282,24 +281,8 @@ void FfmpegVideoClient::captureLastFrame()
 {
     int w = 0, h = 0;
     frameSize(w, h);
-    if (w == m_sourceWidth && h == m_sourceHeight) {
-        if (!m_firstCaptureFrame) m_firstCaptureFrame = m_loop.frameCount();
-        m_lastCaptureFrame = m_loop.frameCount();
-        int64_t pts = m_nextPts++;
-        if (CCEGLView::sharedEGLView()->keepsFrameAfterSwap()) {
-            // Read at the next turn's start like any frame (readDeferredFrame runs first: it
-            // was posted first).
-            if (m_deferredPts >= 0) readFrame(m_deferredPts);
-            m_deferredPts = pts;
-            std::weak_ptr<FfmpegVideoClient*> alive = m_alive;
-            m_loop.post([alive] {
-                auto client = alive.lock();
-                if (client && *client) (*client)->readDeferredFrame();
-            });
-        } else {
-            readFrame(pts);
-        }
-    }
+    // Its read, deferred or not, comes before the finish below: posted first.
+    if (w == m_sourceWidth && h == m_sourceHeight) captureFrame(m_nextPts++);
     // Not from here: the capture node is being drawn, and finishing removes it.
     std::weak_ptr<FfmpegVideoClient*> alive = m_alive;
     m_loop.post([alive] {

@@ -98,6 +98,8 @@ public:
 
 private:
     void capture();
+    // The frame just drawn, for the recording's time pts: read now or at the next turn's start.
+    void captureFrame(int64_t pts);
     // The frame drawn after a stop: read whatever the frame rate says, then the recording ends.
     void captureLastFrame();
     void finishRecording();
