@@ -62,7 +62,7 @@ void appendUnique(std::vector<std::string>& chain, const std::vector<std::string
 
 // Every font file fontconfig knows, by file name. Equal names keep the smallest path so the
 // choice does not depend on enumeration order.
-std::map<std::string, std::string> systemFontFiles()
+std::map<std::string, std::string> listSystemFontFiles()
 {
     std::map<std::string, std::string> byName;
     FcConfig* config = FcInitLoadConfigAndFonts();
@@ -85,6 +85,26 @@ std::map<std::string, std::string> systemFontFiles()
     FcPatternDestroy(pattern);
     FcConfigDestroy(config);
     return byName;
+}
+
+// Listed once a run: the installed fonts do not change under a running game.
+const std::map<std::string, std::string>& systemFontFiles()
+{
+    static const std::map<std::string, std::string> listed = listSystemFontFiles();
+    return listed;
+}
+
+// A font map entry: a bare file name is a font the system provides (a dependency of the
+// package, found through fontconfig wherever the distribution puts it); anything else is a
+// path among the game's resources.
+std::string resolveFontFile(const std::string& entry)
+{
+    if (entry.find('/') == std::string::npos) {
+        const auto& installed = systemFontFiles();
+        auto it = installed.find(entry);
+        if (it != installed.end() && fileExists(it->second)) return it->second;
+    }
+    return resolveResource(entry);
 }
 
 } // namespace
@@ -117,7 +137,7 @@ std::vector<std::string> CCFontRegistry::systemFallbackFiles(bool bold)
     if (done[slot]) return cached[slot];
     done[slot] = true;
 
-    std::map<std::string, std::string> files = systemFontFiles();
+    const std::map<std::string, std::string>& files = systemFontFiles();
     // One face per script group, first available wins: Latin, CJK, Thai.
     const std::vector<std::vector<const char*>> groups = bold
         ? std::vector<std::vector<const char*>> {{"DejaVuSans-Bold.ttf", "NotoSans-Bold.ttf", "LiberationSans-Bold.ttf",
@@ -190,9 +210,10 @@ bool CCFontRegistry::parseMapping(const std::string& json, const std::string& so
         std::vector<std::string> chain;
         for (const auto& entry : it->value.GetArray()) {
             if (!entry.IsString()) continue;
-            std::string full = resolveResource(entry.GetString());
+            std::string full = resolveFontFile(entry.GetString());
             if (full.empty()) {
-                CCLOG("CCFontRegistry: font file '%s' of '%s' not found", entry.GetString(), it->name.GetString());
+                CCLOG("CCFontRegistry: font file '%s' of '%s' is not installed", entry.GetString(),
+                      it->name.GetString());
                 continue;
             }
             appendUnique(chain, {full});

@@ -12,7 +12,9 @@ namespace cocos2d {
 // each character with the first file of its chain that has a glyph for it.
 //
 // The chains come from "fonts/fonts.json" (found through CCFileUtils; written by the
-// content build): { "<font name>": ["fonts/<file>", ...], ... }. A name ending in .ttf,
+// content build): { "<font name>": ["<file>", ...], ... }. A bare file name is a font the
+// system provides, found through fontconfig (the game ships no font Debian ships); a path
+// names a file among the resources. A name ending in .ttf,
 // .otf or .ttc is a font file itself (the default chain backs it up). An unknown name gets
 // the default chain with one log line per name. The default chain is the one of "Arial",
 // else of "Microsoft YaHei", else the first mapped name. Without a font map (unit tests,

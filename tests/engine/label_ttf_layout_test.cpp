@@ -290,6 +290,23 @@ TEST_F(LabelTTFLayout, FontNamesResolveThroughTheFontMap)
     EXPECT_EQ(registry->filesForFont("Arial"), m_files);
 }
 
+// The game ships no font a distribution ships: the built font map names system font files,
+// which are found wherever fontconfig knows them.
+TEST_F(LabelTTFLayout, BareFileNamesInTheFontMapAreSystemFonts)
+{
+    label_test::Scratch dir;
+    dir.write("map.json", R"({ "Arial": ["no-such-face.ttf", "DejaVuSans.ttf"] })");
+    CCFontRegistry* registry = CCFontRegistry::sharedRegistry();
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(registry->loadMappingFile(dir.path("map.json")));
+    std::string log = ::testing::internal::GetCapturedStderr();
+    std::vector<std::string> arial = registry->filesForFont("Arial");
+    ASSERT_EQ(arial.size(), 1u) << "a face the system does not have is left out";
+    EXPECT_EQ(arial[0], m_files[0]) << "found through fontconfig, as the system chain is";
+    EXPECT_NE(log.find("'no-such-face.ttf' of 'Arial' is not installed"), std::string::npos) << log;
+    registry->reset();
+}
+
 TEST_F(LabelTTFLayout, HorizontalAlignmentDependsOnHowTheLabelIsMade)
 {
     auto viaInit = [] {

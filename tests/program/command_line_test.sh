@@ -59,18 +59,22 @@ grep -q '^INFO: ' <<<"$info" || fail "KITCHEN_LOG=info logs no info line"
 debug=$(KITCHEN_LOG=debug log_of "$kitchen") || fail "a KITCHEN_LOG=debug run fails"
 grep -q '^INFO: ' <<<"$debug" || fail "KITCHEN_LOG=debug logs no info line"
 
-# An installed tree finds its content beside bin/ by itself, holds the build tree's content
+# An installed tree finds its content beside games/ by itself, holds the build tree's content
 # and draws what the build tree's program draws. Frame 2 (the loading scene's first picture)
 # is compared: later frames depend on how far the textures decoded on the loader's thread
 # have come, which varies from run to run.
 prefix="$work/prefix"
 if cmake --install "$build" --prefix "$prefix" >/dev/null; then
-  [ -x "$prefix/bin/kitchen" ] || fail "no bin/kitchen installed"
+  [ -x "$prefix/games/kitchen" ] || fail "no games/kitchen installed"
   [ -f "$prefix/share/man/man6/kitchen.6.gz" ] || fail "no man6 page installed"
   [ -f "$prefix/share/metainfo/org.kitchengame.Kitchen.metainfo.xml" ] || fail "no metainfo installed"
   [ -f "$prefix/share/icons/hicolor/scalable/apps/org.kitchengame.Kitchen.svg" ] || fail "no scalable icon installed"
+  [ -f "$prefix/share/doc/kitchen/copyright" ] || fail "no copyright file installed"
+  [ -f "$prefix/share/doc/kitchen/changelog.gz" ] || fail "no changelog installed"
+  grep -qx "Exec=$prefix/games/kitchen" "$prefix/share/applications/org.kitchengame.Kitchen.desktop" \
+    || fail "the menu entry does not start the installed program"
   diff -r -q "$build/Resources" "$prefix/share/kitchen" >/dev/null || fail "the installed content differs from the build's"
-  run "$prefix/bin/kitchen" --headless --frames 60 --screenshot "$work/installed.png@2" >/dev/null 2>&1 \
+  run "$prefix/games/kitchen" --headless --frames 60 --screenshot "$work/installed.png@2" >/dev/null 2>&1 \
     || fail "the installed program does not run without flags for its content"
   run "$kitchen" --headless --frames 2 --screenshot "$work/build.png@2" >/dev/null 2>&1
   cmp -s "$work/installed.png" "$work/build.png" || fail "the installed program draws frame 2 differently"

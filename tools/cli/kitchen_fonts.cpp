@@ -1,4 +1,4 @@
-// Copies the mapped font files into Resources/fonts and writes the font-name table.
+// Writes the font-name table Resources/fonts/fonts.json (the fonts stay where their packages put them).
 #include <iostream>
 #include <string>
 #include <vector>

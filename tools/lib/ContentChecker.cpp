@@ -265,8 +265,12 @@ bool ContentChecker::loadFonts(std::string& error)
         else
             for (auto it = doc.root().MemberBegin(); it != doc.root().MemberEnd(); ++it) {
                 bool ok = it->value.IsArray() && !it->value.Empty();
+                // A bare file name is a system font: the font build (kitchen_fonts) has already
+                // failed unless its package installed it. A path is a file of the content.
                 for (const auto& f : it->value.GetArray())
-                    ok = ok && f.IsString() && FileIo::exists(full(f.GetString()));
+                    ok = ok && f.IsString()
+                         && (std::string(f.GetString()).find('/') == std::string::npos
+                             || FileIo::exists(full(f.GetString())));
                 if (ok) m_fontNames.insert(it->name.GetString());
             }
     }

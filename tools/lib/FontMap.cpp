@@ -78,7 +78,7 @@ std::string FontMap::outputJson() const
     for (const auto& [name, chain] : fonts) {
         w.Key(name.c_str());
         w.StartArray();
-        for (const auto& file : chain) w.String(("fonts/" + file).c_str());
+        for (const auto& file : chain) w.String(file.c_str());
         w.EndArray();
     }
     w.EndObject();
@@ -87,10 +87,6 @@ std::string FontMap::outputJson() const
 
 bool FontMap::build(const std::string& outDir, Diagnostics& diag) const
 {
-    for (const auto& [key, file] : files) {
-        std::string out = FileIo::joinPath(outDir, key);
-        if (!FileIo::copyAtomic(file.path, out)) diag.error(m_source, "cannot copy " + file.path + " to " + out);
-    }
     std::string mapPath = FileIo::joinPath(outDir, "fonts.json");
     if (!FileIo::writeAtomic(mapPath, outputJson())) diag.error(mapPath, "cannot write the file");
     return diag.ok();

@@ -10,8 +10,9 @@ namespace tools {
 
 // The font table content/fonts/fonts.json: font files from Debian packages ("files") and the
 // TTF font names the game asks for mapped to a fallback chain of those files ("fonts").
-// The build copies the files to Resources/fonts/ and writes Resources/fonts/fonts.json with
-// name -> ["fonts/<file>", ...] for the engine's label renderer.
+// The build writes Resources/fonts/fonts.json with name -> ["<file>", ...] for the engine's
+// label renderer, which finds each file through fontconfig: the fonts stay in their Debian
+// packages (dependencies of ours) and are never copied into the game's content.
 class FontMap {
 public:
     struct File {
@@ -25,7 +26,7 @@ public:
     // Path of a font file key, or of an absolute path given as is; empty when unknown.
     std::string resolve(const std::string& face) const;
     std::string outputJson() const;
-    // Copies the files into outDir and writes outDir/fonts.json.
+    // Writes outDir/fonts.json.
     bool build(const std::string& outDir, Diagnostics& diag) const;
 
 private:
