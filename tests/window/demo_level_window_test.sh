@@ -14,62 +14,27 @@ kitchen=$1
 resources=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 
-for tool in Xvfb xdotool xwd python3; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "skipped: $tool is not installed (scripts/setup installs it)"
-    exit 77
-  fi
-done
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/kitchen-demo-window-XXXXXX")
-xvfb=""
-game=""
-cleanup() {
-  [ -n "$game" ] && kill "$game" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-log="$work/game.log"
+log=""
 fail() {
   echo "FAIL: $*"
   echo "--- game log (last 80 lines)"
-  tail -n 80 "$log" 2>/dev/null
+  [ -n "$log" ] && tail -n 80 "$log" 2>/dev/null
   exit 1
 }
+work_name=kitchen-demo-window
+# shellcheck source=x_session.sh
+source "$here/x_session.sh"
+log="$work/game.log"
 
-# Waits up to $1 seconds for the command after it to succeed (polling, not a pause).
-wait_for() {
-  local seconds=$1
-  shift
-  local end=$((SECONDS + seconds))
-  until "$@"; do
-    [ $SECONDS -ge $end ] && return 1
-    sleep 0.1
-  done
-}
 said() { grep -q -- "$1" "$log"; }
 count() { grep -c -- "$1" "$log"; }
 more_than() { [ "$(count "$1")" -gt "$2" ]; }
-
-Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-wait_for 20 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(cat "$work/display")"
 
 args=(--documents "$work/documents")
 [ -n "$resources" ] && args+=(--resources "$resources")
 export LSAN_OPTIONS="suppressions=$here/lsan_suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 KITCHEN_LOG=debug KITCHEN_TRACE_INPUT=1 SDL_AUDIODRIVER=dummy "$kitchen" "${args[@]}" >"$log" 2>&1 &
 game=$!
-
-window=""
-find_window() {
-  window=$(xdotool search --onlyvisible --name '^Kitchen$' 2>/dev/null | head -n 1)
-  [ -n "$window" ]
-}
 wait_for 60 find_window || fail "no game window appeared"
 xdotool windowfocus --sync "$window" 2>/dev/null || true
 
