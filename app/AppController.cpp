@@ -82,7 +82,11 @@ AppController::AppController(CCApplication& application, kitchen::LaunchOptions 
 {
 }
 
-AppController::~AppController() { shutdownOnlineClients(); }
+AppController::~AppController()
+{
+    if (m_receivesNotifications) kitchen::Shell::shared().setNotificationReceivedHandler(nullptr);
+    shutdownOnlineClients();
+}
 
 std::string AppController::cloudServerAddress(const std::string& endpoint)
 {
@@ -298,6 +302,10 @@ void AppController::didRunApplication()
 void AppController::registerForNotifications()
 {
     kitchen::Shell& shell = kitchen::Shell::shared();
+    shell.setNotificationReceivedHandler([this](const kitchen::LocalNotification&) {
+        applicationDidReceiveLocalNotification();
+    });
+    m_receivesNotifications = true;
     if (shell.hasUserNotificationSettings()) {
         shell.registerUserNotificationSettings(kNotificationTypes);
         shell.registerForRemoteNotifications();
@@ -372,9 +380,17 @@ void AppController::applicationDidBecomeActive()
     kitchen::Shell::shared().setBadgeNumber(0);
 }
 
-void AppController::applicationDidEnterBackground() { m_application.applicationDidEnterBackground(); }
+void AppController::applicationDidEnterBackground()
+{
+    m_application.applicationDidEnterBackground();
+    kitchen::Shell::shared().setInBackground(true);
+}
 
-void AppController::applicationWillEnterForeground() { m_application.applicationWillEnterForeground(); }
+void AppController::applicationWillEnterForeground()
+{
+    kitchen::Shell::shared().setInBackground(false);
+    m_application.applicationWillEnterForeground();
+}
 
 void AppController::applicationDidReceiveMemoryWarning()
 {

@@ -128,5 +128,7 @@ private:
     RootViewController m_viewController;
     std::unique_ptr<ParseCloudStore> m_cloudStore;
     bool m_videoInstalled = false;
+    // The shell calls back into this controller when a notification falls due in front.
+    bool m_receivesNotifications = false;
     bool m_socialInstalled = false;
 };

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "base/ccMacros.h"
+#include "core/PKLocalization.h"
 #include "data/PKColumnScanner.h"
 #include "data/PKItemsManager.h"
 #include "data/PKMaterialManager.h"
@@ -325,6 +326,12 @@ void PKLevelData::setTeachingOrders(const std::vector<PKLevelOrder>* teachingOrd
         order.weight = 1.f;
         guideOrders.push_back(order);
     }
+}
+
+std::string PKLevelData::titleText(const char* numberedKey, int level, int type)
+{
+    if (type == kTypeDemo) return getLocalizedString("demo_level_title");
+    return getLocalizedStringWithNumber(numberedKey, level);
 }
 
 PKLevelData* PKLevelData::createTeachingCopy(const PKLevelData& level)

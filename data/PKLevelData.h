@@ -35,6 +35,9 @@ public:
     bool init(int level, int mapId, const char* typeName, int total);
     // The type number of a type text, 0 when unknown.
     static int typeForName(const char* typeName);
+    // A dialog's title for a level: the demo level's own text, else the key's text with the
+    // level number ("Level %d").
+    static std::string titleText(const char* numberedKey, int level, int type);
 
     // Column parsers; a null text changes nothing.
     // "%d;%d;%d": all three or all thresholds 0; empty leaves them.

@@ -1,5 +1,7 @@
 #include "data/PKLevelDatabase.h"
 
+#include <algorithm>
+
 #include <sqlite3.h>
 
 #include "base/CCArray.h"
@@ -243,7 +245,8 @@ PKLevelData* PKLevelDatabase::getLevelData(int level, int mapType)
     mapType = resolveMapType(mapType);
     if (mapType < 1 || mapType > 3) return nullptr;
     int index = slot(mapType);
-    if (level < 1 || level > m_maxLevels[index]) return nullptr;
+    // Level 0 is a map's demo level, where it has one (the main map's).
+    if (level < 0 || level > m_maxLevels[index]) return nullptr;
 
     sqlite3_stmt* statement = m_levelStatements[index].get();
     if (!statement) return nullptr;
@@ -251,7 +254,9 @@ PKLevelData* PKLevelDatabase::getLevelData(int level, int mapType)
     sqlite3_bind_int(statement, 1, level);
     if (sqlite3_step(statement) != SQLITE_ROW) return nullptr;
 
-    PKMapData* episode = episodeOf(m_maps[index], level);
+    // The demo level, before every episode, plays in the first episode's kitchen.
+    const int episodeLevel = std::max(level, 1);
+    PKMapData* episode = episodeOf(m_maps[index], episodeLevel);
     int mapId = episode ? episode->getMapId() : 0;
 
     // The hint is the one localised column: the Chinese ones are fetched as UTF-16.
@@ -286,7 +291,7 @@ PKLevelData* PKLevelDatabase::getLevelData(int level, int mapType)
     data->parseHint(hint.c_str());
 
     // The drink-machine family comes from the main map's episodes, for seasonal levels too.
-    PKMapData* mainEpisode = episodeOf(m_maps[0], level);
+    PKMapData* mainEpisode = episodeOf(m_maps[0], episodeLevel);
     data->setDefaultCookingWareType(mainEpisode ? mainEpisode->getDefaultCookingWareType() : 0);
     return data;
 }

@@ -59,7 +59,9 @@ public:
     // included: only the level record knows it).
     int getLevelType(int level, int mapType = 0);
     // A new autoreleased record (the caller retains it), or null for a level outside
-    // 1..max, a map type other than 1-3 or a row whose type the record does not know.
+    // 0..max, a map type other than 1-3 or a row whose type the record does not know. Level 0
+    // is the main map's demo level (no row on the other maps), outside the campaign: it
+    // plays in the first episode's kitchen.
     PKLevelData* getLevelData(int level, int mapType = 0);
     // The highest level number of the map type's table as read at the last opening (0 when
     // none was read): 3 Festora, 2 Christmas, any other number the main map (0: current).

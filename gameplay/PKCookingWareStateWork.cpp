@@ -1,4 +1,5 @@
 #include "gameplay/PKCookingWareStateWork.h"
+#include "base/CCLogPriority.h"
 
 #include "actions/CCActionInstant.h"
 #include "actions/CCActionInterval.h"
@@ -93,6 +94,7 @@ void PKCookingWareStateWork::finishCooking()
     removeClock(m_clock);
     stopCookingSound();
     postSound(PKCookingWare::kEventDishReady, PKCookingWare::kSharedSoundObject);
+    cocos2d::CCLogDebug("play: ware %d has a dish ready", m_ware->getItemId());
     // This state stays alive as the machine's previous state (and through the action that
     // called it) until the call returns.
     m_machine->changeState(new PKCookingWareStateGetFood(m_machine, m_burnTime));

@@ -20,6 +20,9 @@ public:
 
     virtual void setStarScores(int first, int second, int third) = 0;
     virtual void setScore(int score) = 0;
+    // The score as it ends the level, shown at once: the score bar at its place for it and
+    // the grade stars it reached lit, without the fill that setScore animates.
+    virtual void showFinalScore(int score) { setScore(score); }
     // Bars in (score shows 0) / out (love and score bars reset).
     virtual void slideIn() = 0;
     virtual void slideOut() = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "base/CCLogPriority.h"
 #include "cocostudio/armature/CCArmature.h"
 #include "cocostudio/armature/utils/CCArmatureDataManager.h"
 #include "core/PKArmatureFileRegistry.h"
@@ -539,6 +540,7 @@ void PKGamingMode::start()
     data->saveAchievements();
     data->saveOrganicCount();
     CVAnalytics::getInstance()->startLevel(getLevelNumber());
+    CCLogInfo("play: level %d of map %d opens", getLevelNumber(), data->getMapType());
     openLevelGoal();
 }
 
@@ -572,6 +574,7 @@ void PKGamingMode::openLevelGoal()
 
 void PKGamingMode::begin()
 {
+    CCLogInfo("play: level %d begins", getLevelNumber());
     m_stopped = false;
     if (m_hud) {
         if (!m_hud->getParent()) {
@@ -1216,6 +1219,18 @@ void PKGamingMode::showBoxSign(CCNode* box, const char* frameName, float picture
                            CCDelayTime::create(0.3f), CCRemoveSelf::create(), nullptr));
 }
 
+int PKGamingMode::starsForScore(int score) const
+{
+    const auto& thresholds = m_level ? m_level->starScores : std::array<int, 3> {0, 0, 0};
+    return score >= thresholds[2] ? 3 : score >= thresholds[1] ? 2 : score >= thresholds[0] ? 1 : 0;
+}
+
+void PKGamingMode::showFinalScore()
+{
+    m_shownScore = m_score;
+    if (m_hud) m_hud->showFinalScore(m_score);
+}
+
 void PKGamingMode::onCoinsArrived(CCObject* amount)
 {
     auto* value = dynamic_cast<CCInteger*>(amount);
@@ -1709,8 +1724,7 @@ void PKGamingMode::settleLevel()
         PKUserDBObject::SaveBatch batch;
         PKDataManager* data = PKDataManager::getInstance();
         const int level = getLevelNumber();
-        const auto& thresholds = m_level ? m_level->starScores : std::array<int, 3> {0, 0, 0};
-        stars = m_score >= thresholds[2] ? 3 : m_score >= thresholds[1] ? 2 : m_score >= thresholds[0] ? 1 : 0;
+        stars = starsForScore(m_score);
         won = stars >= 1 && m_requiredProgress >= m_requiredCount;
         const char* userId = CVSNSController::getInstance()->getUserId();
         if (!won) {
@@ -1749,6 +1763,8 @@ void PKGamingMode::settleLevel()
         PKUserDBObject::saveAll();
     }
 
+    CCLogInfo("play: level %d ends with %d points and %d star%s", getLevelNumber(), m_score, stars,
+              stars == 1 ? "" : "s");
     PKGameResultInfo* result = buildResult(stars);
     PKGamingModeServices& services = PKGamingModeServices::shared();
     if (services.countRatePrompt) services.countRatePrompt();

@@ -160,6 +160,11 @@ public:
 
     int getScore() const { return m_score; }
     int getShownScore() const { return m_shownScore; }
+    // The stars (0 to 3) a score earns on this level.
+    int starsForScore(int score) const;
+    // The HUD shows the score now, as the level ends with it, rather than when the coins
+    // still flying to it arrive.
+    void showFinalScore();
     float getLove() const { return m_love; }
     bool isHeartDraining() const { return m_heartDrain; }
     const std::vector<float>& getArrivals() const { return m_arrivals; }

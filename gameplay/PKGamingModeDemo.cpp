@@ -1,10 +1,7 @@
 #include "gameplay/PKGamingModeDemo.h"
 
-#include <array>
-
 #include "base/CCDictionary.h"
 #include "base/CCString.h"
-#include "data/PKLevelData.h"
 #include "data/PKUserDBObject.h"
 #include "online/CVPlayRecorder.h"
 
@@ -21,19 +18,23 @@ PKGamingModeDemo::PKGamingModeDemo(PKGamingModeUIDelegate* ui, PKLevelData* leve
 
 PKGamingModeDemo::~PKGamingModeDemo()
 {
+    // A level left before its end (the pause dialog's exit) must not go on recording the map.
+    if (m_recordingStarted && !m_ended) CVPlayRecorder::getInstance()->stopRecording();
     if (m_demoRecord) m_demoRecord->release();
 }
 
 void PKGamingModeDemo::start()
 {
+    m_ended = false;
     PKGamingModeFixedTime::start();
-    CVPlayRecorder::getInstance()->startRecording();
+    if (CVPlayRecorder::getInstance()->startRecording()) m_recordingStarted = true;
 }
 
 void PKGamingModeDemo::pause()
 {
     PKGamingMode::pause();
-    CVPlayRecorder::getInstance()->pauseRecording();
+    // The level's end pauses the play too, but not the recording: it ends on the result.
+    if (!m_ended) CVPlayRecorder::getInstance()->pauseRecording();
 }
 
 void PKGamingModeDemo::resume()
@@ -44,18 +45,19 @@ void PKGamingModeDemo::resume()
 
 void PKGamingModeDemo::win()
 {
-    PKGamingModeFixedTime::win();
-    // The stars as the settlement will count them; it runs after the chef's end animation,
-    // when the recording has long stopped.
-    const std::array<int, 3> thresholds = getLevelData() ? getLevelData()->starScores : std::array<int, 3> {0, 0, 0};
-    int score = getScore();
-    int stars = score >= thresholds[2] ? 3 : score >= thresholds[1] ? 2 : score >= thresholds[0] ? 1 : 0;
+    m_ended = true;
+    // The recording is filed under the level's result and ends showing it: the score bar shows
+    // the final score and the stars it earns at once (the last coins may still be flying to
+    // it), the metadata says the same, and the recorder's last frame is the screen drawn next.
+    showFinalScore();
+    const int score = getScore();
     cocos2d::CCDictionary* meta = cocos2d::CCDictionary::create();
     meta->setObject(cocos2d::CCString::create(kGameName), "gamename");
     meta->setObject(cocos2d::CCInteger::create(getLevelNumber()), "level");
     meta->setObject(cocos2d::CCInteger::create(score), "score");
-    meta->setObject(cocos2d::CCInteger::create(stars), "star");
+    meta->setObject(cocos2d::CCInteger::create(starsForScore(score)), "star");
     CVPlayRecorder* recorder = CVPlayRecorder::getInstance();
     recorder->setMetaData(meta);
+    PKGamingModeFixedTime::win();
     recorder->stopRecording();
 }

@@ -5,8 +5,9 @@
 class PKUserDBObject;
 
 // The demo level: a timed level recorded as a gameplay video, with a fixed demo record
-// (score 1500, 60 s, 3 stars) under the demo owner. At the win the recording gets the
-// level's metadata ("gamename", "level", "score", "star") and stops.
+// (score 1500, 60 s, 3 stars) under the demo owner. At the level's end the recording gets the
+// level's metadata ("gamename", "level", "score", "star") and stops on a frame that shows that
+// score and those stars.
 class PKGamingModeDemo : public PKGamingModeFixedTime {
 public:
     static constexpr const char* kRecordName = "lvDemo";
@@ -32,4 +33,7 @@ public:
 
 private:
     PKUserDBObject* m_demoRecord = nullptr;
+    bool m_recordingStarted = false;
+    // The level has ended: its recording stops on the result, not at the pause that comes with it.
+    bool m_ended = false;
 };

@@ -74,6 +74,8 @@ void CVEveryplay::setMetaData(kitchen::PlatformValue metaData)
 
 void CVEveryplay::openCommunity() { m_client.showCommunity(); }
 
+bool CVEveryplay::hasCommunity() const { return m_client.hasCommunity(); }
+
 void CVEveryplay::uploadLastRecording() { m_client.uploadLastRecording(); }
 
 void CVEveryplay::onReadyForRecording() { m_playRecorderDelegate->onReadyForRecording(); }
@@ -87,7 +89,9 @@ void CVEveryplay::onRecordingStarted() { m_playRecorderDelegate->onRecordingStar
 void CVEveryplay::onRecordingStopped()
 {
     m_playRecorderDelegate->onRecordingStopped();
+    // Metadata belongs to the recording it was set for; a later one without its own gets none.
     if (m_metaData) m_client.mergeDeveloperData(*m_metaData);
+    m_metaData.reset();
 }
 
 void CVEveryplay::onFaceCamStarted() { m_playRecorderDelegate->onFaceCamStarted(); }

@@ -48,6 +48,7 @@ public:
     void setMetaData(kitchen::PlatformValue metaData);
     const kitchen::PlatformValue* getMetaData() const { return m_metaData.get(); }
     void openCommunity();
+    bool hasCommunity() const;
     // Sends the last recording to the service.
     void uploadLastRecording();
 

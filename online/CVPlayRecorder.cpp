@@ -49,6 +49,8 @@ void CVPlayRecorder::setParentViewController(RootViewController* controller)
 bool CVPlayRecorder::startRecording()
 {
     if (!m_bridge || !m_ready) return false;
+    // Until the client says it started, there is no recording of this play to replay.
+    if (!m_recording) m_hasRecording = false;
     m_bridge->startRecording();
     return true;
 }
@@ -90,6 +92,8 @@ void CVPlayRecorder::openCommunity()
 {
     if (m_bridge) m_bridge->openCommunity();
 }
+
+bool CVPlayRecorder::hasCommunity() const { return m_bridge && m_bridge->hasCommunity(); }
 
 void CVPlayRecorder::uploadLastRecording()
 {

@@ -44,6 +44,8 @@ public:
     // when it stops.
     void setMetaData(cocos2d::CCDictionary* metaData);
     void openCommunity();
+    // Whether the video service is there to open (uploads and the community's videos).
+    bool hasCommunity() const;
     // Sends the last recording to the video service.
     void uploadLastRecording();
     // Called once with the next thumbnail file's path, then forgotten.
@@ -55,11 +57,17 @@ public:
     bool isRecording() const { return m_recording; }
     bool isUploading() const { return m_uploading; }
     bool isUploaded() const { return m_uploaded; }
+    // The recording last asked for did start: playVideo with no address replays it.
+    bool hasRecording() const { return m_hasRecording; }
 
     void onShown() override;
     void onHidden() override;
     void onReadyForRecording() override { m_ready = true; }
-    void onRecordingStarted() override { m_recording = true; }
+    void onRecordingStarted() override
+    {
+        m_recording = true;
+        m_hasRecording = true;
+    }
     void onRecordingStopped() override { m_recording = false; }
     void onFaceCamStarted() override {}
     void onFaceCamStopped() override {}
@@ -78,6 +86,7 @@ private:
     bool m_recording = false;
     bool m_uploading = false;
     bool m_uploaded = false;
+    bool m_hasRecording = false;
     bool m_savedMusicOn = false;
     bool m_savedSoundOn = false;
     ThumbnailCallback m_thumbnailCallback;

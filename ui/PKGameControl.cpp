@@ -217,6 +217,11 @@ void PKGameControl::setScore(int score)
     if (PKScoreBar* bar = getScoreBar()) bar->setScore(static_cast<unsigned int>(score));
 }
 
+void PKGameControl::showFinalScore(int score)
+{
+    if (PKScoreBar* bar = getScoreBar()) bar->settle(static_cast<unsigned int>(score));
+}
+
 void PKGameControl::setPEPercent(float percent)
 {
     if (PKPEBar* love = getPEBar()) love->setPercent(percent);

@@ -31,6 +31,7 @@ public:
     void showPauseDialog() override;
     void setStarScores(int first, int second, int third) override;
     void setScore(int score) override;
+    void showFinalScore(int score) override;
     void setPEPercent(float percent) override;
     void setPEFull(bool full) override;
     cocos2d::CCPoint getPEBarPosition() override;

@@ -1,6 +1,7 @@
 #include "ui/PKLevelEndDialogs.h"
 
 #include "gameplay/PKGamingModeServices.h"
+#include "online/CVPlayRecorder.h"
 #include "online/PKInterfaceManager.h"
 #include "ui/PKGameInfoDialog.h"
 #include "ui/PKLevelEndServices.h"
@@ -38,4 +39,7 @@ void installLevelEndDialogs()
     results.showRateDialogIfDue = [] { PKInterfaceManager::getInstance()->showRateDialogIfDue(); };
     results.pushBannerShown = [] { PKInterfaceManager::getInstance()->pushBannerShown(); };
     results.popBannerShown = [] { PKInterfaceManager::getInstance()->popBannerShown(); };
+    // The replay of a recorded play (the demo level records itself) in the video client's view.
+    results.hasReplay = [] { return CVPlayRecorder::getInstance()->hasRecording(); };
+    results.playReplay = [] { CVPlayRecorder::getInstance()->playVideo(nullptr); };
 }

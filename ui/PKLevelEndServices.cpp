@@ -51,3 +51,9 @@ void PKLevelEndServices::popBanner()
 {
     if (shared().popBannerShown) shared().popBannerShown();
 }
+
+bool PKLevelEndServices::replayRecorded()
+{
+    const auto& recorded = shared().hasReplay;
+    return recorded && recorded();
+}

@@ -39,7 +39,9 @@ struct PKLevelEndServices {
     // Shares a picture on the social network; the outcome is posted as
     // "cvsns_event_share_image" with a boxed bool. Empty: nothing is shared, nothing posted.
     std::function<void(cocos2d::CCImage* picture)> shareImage;
-    // Plays the recorded replay of the level. Empty: nothing.
+    // Whether the play that just ended was recorded, and plays that recording. Empty: not
+    // recorded / nothing.
+    std::function<bool()> hasReplay;
     std::function<void()> playReplay;
 
     static PKLevelEndServices& shared();
@@ -50,4 +52,5 @@ struct PKLevelEndServices {
     static cocos2d::CCNode* friendListPage(int level);
     static void pushBanner();
     static void popBanner();
+    static bool replayRecorded();
 };

@@ -10,6 +10,7 @@
 #include "core/PKLabelFit.h"
 #include "core/PKLocalization.h"
 #include "data/PKDataManager.h"
+#include "data/PKLevelData.h"
 #include "data/PKFoodManager.h"
 #include "data/PKFoodRecord.h"
 #include "gameplay/PKCustomerInfo.h"
@@ -85,7 +86,7 @@ Widget* PKResultBook::moveWidget(Widget* layout, int tag, CCNode* page)
     return widget;
 }
 
-void PKResultBook::addTitle(CCNode* page, Widget* layout, int bgTag, int titleTag, int mapType, int level,
+void PKResultBook::addTitle(CCNode* page, Widget* layout, int bgTag, int titleTag, int mapType, int level, int levelType,
                             float narrowRibbonScaleY)
 {
     const int language = getGameLanguage();
@@ -112,7 +113,7 @@ void PKResultBook::addTitle(CCNode* page, Widget* layout, int bgTag, int titleTa
     float size = 48.f;
     if (language == kGameLanguageFrench) size = 38.f;
     if (language == kGameLanguageJapanese) size = 42.f;
-    std::string text = getLocalizedStringWithNumber("gEnd_title", level);
+    std::string text = PKLevelData::titleText("gEnd_title", level, levelType);
     CCLabelTTF* title = PKLabelFactory::createTitleLabel(text.c_str(), size);
     PKLabelFit::fitToPlace(title, place);
     title->setPosition(place->getPosition());

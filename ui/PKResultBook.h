@@ -25,10 +25,10 @@ public:
     // Widget `tag` of the layout moved onto the page at its own z-order and tag; null when missing.
     static cocos2d::extension::Widget* moveWidget(cocos2d::extension::Widget* layout, int tag, cocos2d::CCNode* page);
     // Title ribbon (widget bgTag; Christmas draws its own at the widget's place) and the
-    // "gEnd_title" text at placeholder titleTag. The ribbon's height scale for Italian and
-    // Portuguese is given (their longer texts).
+    // "gEnd_title" text (the demo level's own title) at placeholder titleTag. The ribbon's
+    // height scale for Italian and Portuguese is given (their longer texts).
     static void addTitle(cocos2d::CCNode* page, cocos2d::extension::Widget* layout, int bgTag, int titleTag,
-                         int mapType, int level, float narrowRibbonScaleY);
+                         int mapType, int level, int levelType, float narrowRibbonScaleY);
     // "gEnd_score" label and the score, centred together on placeholder tag.
     static cocos2d::CCNode* addScore(cocos2d::CCNode* page, cocos2d::extension::Widget* layout, int tag,
                                      cocos2d::CCLabelTTF* caption, int score);

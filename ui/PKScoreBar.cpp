@@ -1,5 +1,6 @@
 #include "ui/PKScoreBar.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "actions/CCActionInterval.h"
@@ -180,6 +181,16 @@ void PKScoreBar::setScore(unsigned int score)
     if (m_medal) m_medal->playReaction();
     m_lastScore = score;
     if (m_scoreLabel) m_scoreLabel->setString(std::to_string(score).c_str());
+}
+
+void PKScoreBar::settle(unsigned int score)
+{
+    setScore(score);
+    if (m_animating && m_progress) m_progress->setPercentage(std::min(100.f, m_targetPercentage));
+    m_animating = false;
+    // The stars the fill would have lit on its way there.
+    const unsigned int thresholds[3] = {m_firstScore, m_secondScore, m_thirdScore};
+    while (m_nextStar < 3 && score >= thresholds[m_nextStar]) lightStar(m_nextStar++);
 }
 
 float PKScoreBar::getPercentage() const { return m_progress ? m_progress->getPercentage() : 0.f; }

@@ -42,6 +42,8 @@ public:
 
     void setStarScores(unsigned int first, unsigned int second, unsigned int third);
     void setScore(unsigned int score);
+    // The score with the bar already at its place and every grade star it reaches lit.
+    void settle(unsigned int score);
     void reset();
     // One step of the progress animation (the HUD calls it every frame; dt is not used).
     void update(float dt) override;
@@ -59,7 +61,10 @@ public:
     // The progress percentage the score aims at (not capped at 100).
     float getTargetPercentage() const { return m_targetPercentage; }
     bool isAnimating() const { return m_animating; }
+    // The grade stars lit so far (0 to 3).
     int getNextStarIndex() const { return m_nextStar; }
+    // The score the bar shows.
+    unsigned int getShownScore() const { return m_lastScore; }
     float getPercentage() const;
     // Whether the bar's layout has been built (on its first entry).
     bool isBuilt() const { return m_built; }

@@ -21,6 +21,7 @@
 #include "core/PKLocalization.h"
 #include "data/PKDataManager.h"
 #include "data/PKGuideTarget.h"
+#include "data/PKLevelData.h"
 #include "director/CCDirector.h"
 #include "director/CCTransitionFade.h"
 #include "events/CCNotificationCenter.h"
@@ -133,7 +134,8 @@ bool PKWinDialog::init(PKGameResultInfo* result)
 
 void PKWinDialog::buildRightPage(int mapType, int language)
 {
-    PKResultBook::addTitle(m_rightPage, m_layout, kTagTitleBg, kTagTitle, mapType, m_result->level, 0.85f);
+    PKResultBook::addTitle(m_rightPage, m_layout, kTagTitleBg, kTagTitle, mapType, m_result->level,
+                           m_result->levelType, 0.85f);
     PKResultBook::moveWidget(m_layout, kTagDivider, m_rightPage);
 
     const char* starFile = mapType == PKDataManager::kMapChristmas ? kChristmasStarFile : kStarFile;
@@ -201,8 +203,10 @@ void PKWinDialog::buildButtons(int language)
     center->addObserver(this, callfuncO_selector(PKWinDialog::onVideoDismissed), kVideoDismissed, nullptr);
     center->addObserver(this, callfuncO_selector(PKWinDialog::onVideoRewarded), kVideoRewarded, nullptr);
 
-    // Replay of the recorded play.
-    if (PKDataManager::getInstance()->isRecordingEnabled()) {
+    // Replay of the recorded play: campaign levels are recorded only where recording is on,
+    // the demo level always.
+    if (PKDataManager::getInstance()->isRecordingEnabled()
+        || (m_result->levelType == PKLevelData::kTypeDemo && PKLevelEndServices::replayRecorded())) {
         PKButtonImage* replay = PKButtonImage::create("videoBtn.png", this, menu_selector(PKWinDialog::onButton));
         if (placeAt(replay, kTagReplay)) {
             replay->pulse(1.0f, 1.2f);

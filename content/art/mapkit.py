@@ -109,6 +109,17 @@ def map_res():
     out["fixTimeLevelBtn"] = level_face("#78C85A", "#4E9A38", clock)
     out["fixCusLevelBtn"] = level_face("#4A9EE0", "#2E70B0", person)
     out["lostCusLevelBtn"] = level_face("#FF9A2E", "#D0701A", heart)
+    # The demo level records a video: a play sign in place of the number, a film reel below.
+    play = ('<circle cx="50" cy="47" r="27" fill="#FFF4D6"%s/><path d="M41,32 L66,47 L41,62 Z" fill="#E0442E"%s/>'
+            '<circle cx="50" cy="83" r="9" fill="#4A4A58"%s/><circle cx="50" cy="83" r="3" fill="#FFF4D6"/>'
+            % (st(3), st(3), st(2)))
+    out["demoLevelBtn"] = level_face("#9B7BD0", "#6E52A0", play)
+    # The community's videos: a film strip with a play sign.
+    holes = "".join('<rect x="%d" y="%d" width="6" height="5" rx="1" fill="#4A4A58"/>' % (x, y)
+                    for x in (27, 63) for y in (33, 43, 53, 63))
+    out["communityBtn"] = svg(96, 96, round_button(96, "#E0442E", "#A8301F",
+                              '<rect x="22" y="28" width="52" height="44" rx="5" fill="#FFF4D6"%s/>%s'
+                              '<path d="M42,38 L58,50 L42,62 Z" fill="#E0442E"%s/>' % (st(3), holes, st(2))))
     out["mapStar"] = svg(48, 48, '<path d="%s" fill="#FFC93C"%s/><path d="%s" fill="#FFF4D6" opacity="0.5"/>'
                          % (star_path(24, 25, 21), st(3), star_path(21, 21, 7)))
     out["mapStar_g"] = svg(48, 48, '<path d="%s" fill="#A9B3BD"%s/>' % (star_path(24, 25, 21), st(3)))

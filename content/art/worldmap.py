@@ -208,6 +208,24 @@ class Part:
                 self.barrier_pos[what[0]] = p
             self.taken.append((p[0], p[1], 70))
             self.taken.append((p[0] + 75, p[1], 45))  # a head beside the button
+        if self.map_type == 1 and self.index == M.DEMO_PART:
+            self.place_demo_stage()
+
+    def place_demo_stage(self):
+        """The demo level's button on its stage: the free place nearest to a spot beside
+        level 1, inside the screen's width and clear of the road."""
+        lx, ly = self.level_pos[1]
+        aim = (lx + 170, ly + 60)
+        spots = [(x, y) for x in range(110, int(PART) - 110, 10) for y in range(int(ly) - 40, int(ly) + 240, 10)]
+        spots.sort(key=lambda p: math.hypot(p[0] - aim[0], p[1] - aim[1]))
+        for x, y in spots:
+            if self.free(x, y, 75):
+                self.level_pos[M.DEMO_LEVEL] = (x, y)
+                # Room for the stage and its lamps: nothing of the scenery stands in front.
+                self.taken.append((x, y - 20, 110))
+                self.scenery.append((y, demo_stage(x, y)))
+                return
+        raise ValueError("no room for the demo level's stage beside level 1")
 
     def free(self, x, y, r, road_gap=ROAD_HALF + 8):
         if not (r * 0.4 <= x <= PART - r * 0.4 and 10 <= y <= PART - 10):
@@ -231,6 +249,18 @@ class Part:
                 self.taken.append((x, y, r))
                 return (round(x), round(y))
         return None
+
+
+def demo_stage(x, y):
+    """A round stage with two spotlights under the demo level's button."""
+    body = S.shadow(66, 16, 10)
+    body += '<ellipse cx="0" cy="8" rx="62" ry="22" fill="#8A3B2A"%s/>' % S.st(4)
+    body += '<ellipse cx="0" cy="2" rx="58" ry="18" fill="#E0442E"/>'
+    for dx in (-70, 70):
+        body += '<rect x="%d" y="-44" width="8" height="52" rx="3" fill="#4A4A58"%s/>' % (dx - 4, S.st(2))
+        body += '<path d="M%d,-44 l%d,-14 l%d,10 Z" fill="#FFC93C"%s/>' % (dx, -12 if dx < 0 else 12,
+                                                                         14 if dx < 0 else -14, S.st(2))
+    return S.g(x, y, body)
 
 
 def place_carriers(part):

@@ -1,6 +1,7 @@
 #include "loop/MainLoop.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -16,7 +17,14 @@
 
 namespace cocos2d {
 
-MainLoop::MainLoop(Clock& clock) : m_clock(clock), m_virtualClock(dynamic_cast<VirtualClock*>(&clock)) {}
+namespace {
+std::atomic<uint64_t> g_loopSerials {0};
+} // namespace
+
+MainLoop::MainLoop(Clock& clock)
+    : m_clock(clock), m_serial(++g_loopSerials), m_virtualClock(dynamic_cast<VirtualClock*>(&clock))
+{
+}
 
 MainLoop::~MainLoop() { CCDirector::forgetClock(&m_clock); }
 

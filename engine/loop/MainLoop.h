@@ -48,6 +48,9 @@ public:
 
     Clock& clock() const { return m_clock; }
     bool isHeadless() const { return m_virtualClock != nullptr; }
+    // Tells this loop from every other one of the process, also one made later at the same
+    // address: timer ids are only meaningful on the loop that gave them.
+    uint64_t serial() const { return m_serial; }
     // The fixed step of a headless loop; 0 in real time.
     double frameTime() const { return isHeadless() ? kHeadlessFrameTime : 0.0; }
 
@@ -128,6 +131,7 @@ private:
     TimerId addTimer(double delay, double interval, Task fn);
 
     Clock& m_clock;
+    const uint64_t m_serial;
     VirtualClock* m_virtualClock = nullptr;
     InputSource* m_input = nullptr;
 

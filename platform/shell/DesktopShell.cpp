@@ -16,6 +16,7 @@
 #include "platform/settings/SettingKeys.h"
 #include "platform/settings/Settings.h"
 #include "platform/shell/AlertOverlay.h"
+#include "platform/shell/DbusNotifier.h"
 
 using namespace cocos2d;
 
@@ -25,6 +26,9 @@ namespace {
 
 // Above anything a game might hang under its own notification node.
 const int kShellHostZOrder = 1 << 29;
+// The longest the notification timer waits before it looks at the wall clock again: the
+// loop's timers run on uptime, which stands still while the machine sleeps.
+const double kLongestTimerWait = 60.0;
 
 std::string trimSpaces(const std::string& s)
 {
@@ -40,10 +44,15 @@ const char* const DesktopShell::kAppVersion = KITCHEN_VERSION;
 
 DesktopShell::DesktopShell() : DesktopShell(Options()) {}
 
-DesktopShell::DesktopShell(Options options) : m_options(std::move(options)), m_host(kShellHostZOrder) {}
+DesktopShell::DesktopShell(Options options)
+    : m_options(std::move(options)), m_alive(std::make_shared<DesktopShell*>(this)), m_host(kShellHostZOrder)
+{
+}
 
 DesktopShell::~DesktopShell()
 {
+    // A timer left on the loop finds no shell and does nothing.
+    *m_alive = nullptr;
     // Only reach for the director when it still holds our nodes: asking for it otherwise
     // would build a new one (for example after the tests purged it).
     for (AlertOverlay* overlay : m_alerts) {
@@ -119,11 +128,68 @@ LocalNotificationStore& DesktopShell::store()
     return *m_store;
 }
 
+MainLoop* DesktopShell::loop() const
+{
+    if (m_options.loop) return m_options.loop;
+    CCApplication* app = CCApplication::sharedApplication();
+    return app ? app->getMainLoop() : nullptr;
+}
+
+void DesktopShell::armTimer()
+{
+    MainLoop* current = loop();
+    // A timer of another loop went with it (or stays there, finding the shell moved on).
+    if (m_timer && current && current->serial() == m_timerLoop) current->cancel(m_timer);
+    m_timer = 0;
+    m_timerLoop = current ? current->serial() : 0;
+    const std::vector<LocalNotification>& pending = store().pending();
+    if (!current || pending.empty()) return;
+    double next = pending.front().fireTime;
+    for (const LocalNotification& n : pending) next = std::min(next, n.fireTime);
+    double wait = std::clamp(next - now(), 0.0, kLongestTimerWait);
+    std::weak_ptr<DesktopShell*> alive = m_alive;
+    m_timer = current->postDelayed(wait, [alive] {
+        auto shell = alive.lock();
+        if (!shell || !*shell) return;
+        (*shell)->m_timer = 0;
+        (*shell)->deliverDueNotifications();
+    });
+}
+
 std::vector<LocalNotification> DesktopShell::deliverDueNotifications()
 {
     std::vector<LocalNotification> due = store().deliverDue(now());
-    for (const LocalNotification& n : due) cocos2d::CCLogInfo("shell: local notification \"%s\" fired", n.key.c_str());
+    for (const LocalNotification& n : due) {
+        cocos2d::CCLogInfo("shell: local notification \"%s\" fired", n.key.c_str());
+        if (m_background) {
+            showOnDesktop(n);
+        } else if (m_received) {
+            m_received(n);
+        }
+    }
+    armTimer();
     return due;
+}
+
+void DesktopShell::showOnDesktop(const LocalNotification& n)
+{
+    if (!m_options.notifier && !isHeadless()) {
+        if (MainLoop* current = loop()) m_options.notifier = std::make_shared<DbusNotifier>(*current, DbusNotifier::Options());
+    }
+    if (!m_options.notifier) return;
+    DesktopNotification shown;
+    shown.appName = kAppName;
+    shown.icon = kDesktopId;
+    shown.desktopEntry = kDesktopId;
+    shown.summary = kAppName;
+    shown.body = n.text;
+    std::weak_ptr<DesktopShell*> alive = m_alive;
+    m_options.notifier->show(shown, [alive](bool ok) {
+        auto shell = alive.lock();
+        if (ok || !shell || !*shell || (*shell)->m_serviceMissingSaid) return;
+        (*shell)->m_serviceMissingSaid = true;
+        CCLOG("shell: no desktop notification service answers on the session bus; reminders are only logged");
+    });
 }
 
 void DesktopShell::scheduleLocalNotification(const std::string& text, const std::string& key, double seconds)
@@ -135,13 +201,16 @@ void DesktopShell::scheduleLocalNotification(const std::string& text, const std:
     n.fireTime = now() + seconds;
     n.badge = 1;
     store().schedule(n);
+    armTimer();
     cocos2d::CCLogInfo("shell: local notification \"%s\" scheduled in %.0f s", key.c_str(), seconds);
 }
 
 bool DesktopShell::cancelLocalNotification(const std::string& key)
 {
     deliverDueNotifications();
-    return store().cancel(key);
+    bool cancelled = store().cancel(key);
+    armTimer();
+    return cancelled;
 }
 
 std::vector<LocalNotification> DesktopShell::scheduledLocalNotifications()

@@ -65,9 +65,14 @@ public:
         deliverDue();
         return m_store.badge();
     }
+    void setInBackground(bool background) override { m_background = background; }
+    bool isInBackground() const { return m_background; }
+    void setNotificationReceivedHandler(ReceivedHandler handler) override { m_received = std::move(handler); }
     void setNow(double wallTime) { m_now = wallTime; }
     double now() const { return m_now; }
     const std::vector<LocalNotification>& firedNotifications() const { return m_fired; }
+    // Those of them that fell due in the background, as the desktop would have shown them.
+    const std::vector<LocalNotification>& shownOnDesktop() const { return m_shown; }
 
     bool hasUserNotificationSettings() const override { return userNotificationSettings; }
     void registerUserNotificationSettings(int types) override
@@ -108,13 +113,23 @@ public:
 private:
     void deliverDue()
     {
-        for (LocalNotification& n : m_store.deliverDue(m_now)) m_fired.push_back(std::move(n));
+        for (LocalNotification& n : m_store.deliverDue(m_now)) {
+            if (m_background) {
+                m_shown.push_back(n);
+            } else if (m_received) {
+                m_received(n);
+            }
+            m_fired.push_back(std::move(n));
+        }
     }
 
     std::vector<OpenAlert> m_open;
     std::vector<AlertRequest> m_shownAlerts;
     LocalNotificationStore m_store;
     std::vector<LocalNotification> m_fired;
+    std::vector<LocalNotification> m_shown;
+    bool m_background = false;
+    ReceivedHandler m_received;
     double m_now = 0;
     std::vector<std::string> m_opened;
     std::vector<std::string> m_refused;

@@ -46,6 +46,12 @@ public:
     virtual bool cancelLocalNotification(const std::string& key) = 0;
     // Pending notifications in scheduling order (those already due are delivered first).
     virtual std::vector<LocalNotification> scheduledLocalNotifications() = 0;
+    // Whether the application runs in the background (sent there, e.g. its window minimised).
+    // A notification that falls due meanwhile is shown by the desktop; one that falls due
+    // while the application runs in front goes to the received handler instead.
+    virtual void setInBackground(bool background) = 0;
+    using ReceivedHandler = std::function<void(const LocalNotification& notification)>;
+    virtual void setNotificationReceivedHandler(ReceivedHandler handler) = 0;
     virtual void setBadgeNumber(int number) = 0;
     virtual int badgeNumber() = 0;
 

@@ -25,6 +25,7 @@ public:
     bool isRecording() const override { return m_recording; }
     void playVideo(const std::string& url) override { calls.push_back("play " + url); }
     void showCommunity() override { calls.push_back("community"); }
+    bool hasCommunity() const override { return community; }
     void mergeDeveloperData(const PlatformValue& data) override { calls.push_back("merge " + data.toJson()); }
     void uploadLastRecording() override { calls.push_back("upload"); }
     bool faceCamRecordPermission() const override { return permission; }
@@ -38,6 +39,7 @@ public:
 
     std::vector<std::string> calls;
     bool permission = false;
+    bool community = false;
     // Whether start/stop recording report their events at once.
     bool reportRecording = true;
 

@@ -46,6 +46,8 @@ public:
     virtual void playVideo(const std::string& url) = 0;
     // The service's main view: the list of uploaded videos.
     virtual void showCommunity() = 0;
+    // Whether there is a service to upload to and list videos from.
+    virtual bool hasCommunity() const { return false; }
     virtual void hideCommunity() {}
     // Merges a dictionary into the developer data of the last finished recording.
     virtual void mergeDeveloperData(const PlatformValue& data) = 0;

@@ -162,6 +162,7 @@ TEST_P(Background, SchedulesTheLocalNotifications)
     loop().dispatch(InputEvent {InputEventType::EnterBackground});
     // Twice in a row still leaves one per key.
     loop().dispatch(InputEvent {InputEventType::EnterBackground});
+    EXPECT_TRUE(m_shell->isInBackground()) << "due notifications show on the desktop now";
 
     // The scripted shell keeps the delay it was given as the fire time.
     int energyCount = 0, barrierCount = 0;
@@ -179,7 +180,27 @@ TEST_P(Background, SchedulesTheLocalNotifications)
     EXPECT_EQ(barrierCount, c.barrierScheduled ? 1 : 0);
 
     loop().dispatch(InputEvent {InputEventType::EnterForeground});
+    EXPECT_FALSE(m_shell->isInBackground());
     EXPECT_TRUE(m_shell->scheduledLocalNotifications().empty());
+}
+
+TEST_F(LaunchTest, ANotificationDueInTheBackgroundShowsAndOneDueInFrontClearsTheBadge)
+{
+    launch(1);
+    m_shell->setNow(100);
+    m_shell->scheduleLocalNotification("in front", "barrier", 10);
+    m_shell->setNow(110);
+    EXPECT_TRUE(m_shell->scheduledLocalNotifications().empty());
+    EXPECT_EQ(m_shell->badgeNumber(), 0) << "received while running";
+    EXPECT_TRUE(m_shell->shownOnDesktop().empty());
+
+    loop().dispatch(InputEvent {InputEventType::EnterBackground});
+    m_shell->scheduleLocalNotification("behind", "energyfull", 10);
+    m_shell->setNow(120);
+    EXPECT_TRUE(m_shell->scheduledLocalNotifications().empty());
+    ASSERT_EQ(m_shell->shownOnDesktop().size(), 1u);
+    EXPECT_EQ(m_shell->shownOnDesktop()[0].text, "behind");
+    EXPECT_EQ(m_shell->badgeNumber(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(EnergyAndBarrier, Background,

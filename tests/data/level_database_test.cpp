@@ -381,8 +381,20 @@ TEST_F(LevelDatabase, BuiltMaximaEpisodesAndUnlocks)
     for (int type = 1; type <= 3; ++type) {
         int max = std::stoi(queryColumn(builtFile(), std::string("SELECT max(level) FROM ") + tables[type - 1]).at(0));
         EXPECT_EQ(db()->getMaxLevel(type), max) << type;
-        EXPECT_EQ(db()->getLevelData(0, type), nullptr);
+        EXPECT_EQ(db()->getLevelData(-1, type), nullptr);
         EXPECT_EQ(db()->getLevelData(max + 1, type), nullptr);
+        // Level 0 is the main map's demo level, outside the count, in the first episode's kitchen.
+        PKLevelData* demo = db()->getLevelData(0, type);
+        if (type != 1) {
+            EXPECT_EQ(demo, nullptr) << type;
+        } else {
+            ASSERT_NE(demo, nullptr);
+            EXPECT_EQ(demo->type, PKLevelData::kTypeDemo);
+            EXPECT_EQ(db()->getLevelType(0, 1), PKLevelDatabase::kLevelDemo);
+            PKLevelData* first = db()->getLevelData(1, 1);
+            ASSERT_NE(first, nullptr);
+            EXPECT_EQ(demo->mapId, first->mapId);
+        }
 
         std::vector<std::string> ids = queryColumn(builtFile(), std::string("SELECT id FROM ") + mapTables[type - 1]);
         cocos2d::CCArray* maps = db()->getMaps(type);

@@ -141,6 +141,12 @@ TEST_F(PlayRecorderTest, MetadataSetBeforeTheStopIsMergedIntoThatRecording)
     const std::string& merged = client->calls[2];
     for (const char* part : {"\"gamename\":\"Kitchen\"", "\"level\":12", "\"score\":1530", "\"star\":2"})
         EXPECT_NE(std::string::npos, merged.find(part)) << merged;
+
+    // A later recording (a demo level left through the pause dialog) is not filed under it.
+    client->calls.clear();
+    recorder->startRecording();
+    recorder->stopRecording();
+    EXPECT_EQ(client->calls, (Calls {"record", "record stop"}));
 }
 
 TEST_F(PlayRecorderTest, AFinishedUploadIsAnnouncedWithItsVideoId)

@@ -1,7 +1,8 @@
-// A demo level played headless from its start to its win by the automatic player while the
+// The demo level played headless from its start to its win by the automatic player while the
 // desktop recorder records it: the recording is a WebM file that decodes back to the
 // expected number of frames, whose first and last frames are the screen at the moments
-// they were captured, with the level's metadata and a thumbnail beside it.
+// they were captured, with the level's metadata beside it, which the last frame shows (the
+// score and the stars on the score bar), and a thumbnail.
 
 #include "campaign_support.h"
 
@@ -21,6 +22,8 @@
 #include "platform/video/VideoOverlay.h"
 #include "platform/video/ffmpeg/FfmpegVideoClient.h"
 #include "platform/video/ffmpeg/VideoDecoder.h"
+#include "ui/PKGameControl.h"
+#include "ui/PKScoreBar.h"
 
 using namespace cocos2d;
 
@@ -120,15 +123,21 @@ TEST_F(VideoRecordingScenario, ADemoLevelIsRecordedFromItsStartToItsWin)
     PKSeededRandomSource random(kRecordingSeed);
     SharedRandom scope(&random);
     std::srand(kRecordingSeed);
-    PKLevelData* record = PKLevelDatabase::getInstance()->getLevelData(3, PKDataManager::kMapMain);
+    // The map's demo level, shortened, its first customers early: the test stays quick. The
+    // second star is near, so the last customer's coins still fly to the score bar when the
+    // level ends.
+    PKLevelData* record = PKLevelDatabase::getInstance()->getLevelData(0, PKDataManager::kMapMain);
     ASSERT_NE(nullptr, record);
-    record->type = PKLevelData::kTypeDemo;
-    // A short level with its first customers early keeps the test quick.
+    ASSERT_EQ(PKLevelData::kTypeDemo, record->type);
     record->total = 6; // seconds
     record->parseFirstArrival("0.5,1");
     record->starScores = {10, 20, 1000};
-    // The screen at the recorder's first and latest captures, and the frames it recorded.
+    // The screen at the recorder's first and latest captures, what the score bar showed at the
+    // latest, and the frames it recorded.
     Picture first, last;
+    unsigned int lastShownScore = 0;
+    int lastLitStars = -1;
+    PKGamingScene* screen = nullptr;
     unsigned long recordingFrames = 0;
     loop().onFrameDrawn = [&](unsigned long frame) {
         if (m_client->isRecording() && !m_client->isPaused()) ++recordingFrames;
@@ -138,8 +147,13 @@ TEST_F(VideoRecordingScenario, ADemoLevelIsRecordedFromItsStartToItsWin)
         ASSERT_TRUE(runner().readFrame(rgba, w, h));
         (m_client->firstCaptureFrame() == frame ? first : last) = halve(rgba, w, h);
         if (m_client->firstCaptureFrame() == frame) last = first;
+        auto* hud = screen ? dynamic_cast<PKGameControl*>(screen->getGamingMode()->getHud()) : nullptr;
+        if (PKScoreBar* bar = hud ? hud->getScoreBar() : nullptr) {
+            lastShownScore = bar->getShownScore();
+            lastLitStars = bar->getNextStarIndex();
+        }
     };
-    PKGamingScene* screen = enterLevel(PKDataManager::kMapMain, 3, record);
+    screen = enterLevel(PKDataManager::kMapMain, 0, record);
     ASSERT_NE(nullptr, screen);
 
     AutoPlayer player = playerFor(screen, kRecordingSeed);
@@ -176,9 +190,12 @@ TEST_F(VideoRecordingScenario, ADemoLevelIsRecordedFromItsStartToItsWin)
     std::string meta = readText(kitchen::RecordingLibrary::metadataPath(video));
     int score = screen->getGamingMode()->getScore();
     int stars = score >= 20 ? 2 : 1;
-    for (std::string part : {std::string("\"gamename\":\"Kitchen\""), std::string("\"level\":3"),
+    for (std::string part : {std::string("\"gamename\":\"Kitchen\""), std::string("\"level\":0"),
                              "\"score\":" + std::to_string(score), "\"star\":" + std::to_string(stars)})
         EXPECT_NE(std::string::npos, meta.find(part)) << meta;
+    // The video ends on what it is filed under.
+    EXPECT_EQ((unsigned)score, lastShownScore) << "the last frame shows another score than the metadata";
+    EXPECT_EQ(stars, lastLitStars) << "the last frame shows other stars than the metadata";
 
     CCImage* thumbnail = new CCImage();
     EXPECT_TRUE(thumbnail->initWithImageFile(kitchen::RecordingLibrary::thumbnailPath(video).c_str()));
@@ -241,6 +258,25 @@ TEST_F(VideoRecordingScenario, TheReplayCoversThePausedSilencedGameUntilItCloses
     restoreDeviceLanguages();
     resetGameUtilsCachesForTesting();
     purgeLocalizedStrings();
+}
+
+TEST_F(VideoRecordingScenario, AReplayAskedForWhileItsRecordingIsWrittenPlaysThatRecording)
+{
+    CVPlayRecorder* recorder = CVPlayRecorder::getInstance();
+    ASSERT_TRUE(recorder->startRecording());
+    runFrames(40);
+    recorder->stopRecording();
+    // The win dialog's replay, tapped at once: the file is not there yet.
+    recorder->playVideo(nullptr);
+    ASSERT_NE(nullptr, m_client->getOverlay());
+    waitForTheRecording();
+    ASSERT_FALSE(m_client->lastRecording().empty());
+    runFrames(30);
+    EXPECT_GE(m_client->playedFrames(), 10) << "the recording did not play once written";
+    tap(m_client->getOverlay()->closeRect().getMidX(),
+        CCDirector::sharedDirector()->getWinSize().height - m_client->getOverlay()->closeRect().getMidY());
+    runFrames(2);
+    EXPECT_EQ(nullptr, m_client->getOverlay());
 }
 
 } // namespace

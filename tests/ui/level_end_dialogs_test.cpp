@@ -21,6 +21,7 @@
 #include "gameplay/PKCustomMask.h"
 #include "gameplay/PKCustomer.h"
 #include "gameplay/PKCustomerSeat.h"
+#include "gameplay/PKFood.h"
 #include "gameplay/PKGameResultInfo.h"
 #include "gameplay/PKGamingModeDemo.h"
 #include "gameplay/PKGamingModePractice.h"
@@ -28,10 +29,14 @@
 #include "gameplay/PKGamingModeServices.h"
 #include "label/CCLabelTTF.h"
 #include "online/CVAds.h"
+#include "online/CVPlayRecorder.h"
 #include "online/PKInterfaceManager.h"
 #include "platform/CCUserDefault.h"
 #include "platform/ads/ScriptedAds.h"
+#include "platform/video/ScriptedVideoClient.h"
 #include "ui/PKFailDialog.h"
+#include "ui/PKGameControl.h"
+#include "ui/PKScoreBar.h"
 #include "ui/PKGameInfoDialog.h"
 #include "ui/PKLevelEndDialogs.h"
 #include "ui/PKLevelEndServices.h"
@@ -773,6 +778,122 @@ TEST_F(LevelEndTest, DemoRecordHoldsItsValuesOnlyUnderTheDemoOwner)
     EXPECT_EQ(1500, record->getInt("score", -1));
     EXPECT_EQ(60, record->getInt("game_time", -1));
     EXPECT_EQ(3, record->getInt("stars", -1));
+}
+
+// The recording front over a scripted video client, ready to record (or not, when the client
+// never said so).
+class ScriptedRecorder {
+public:
+    explicit ScriptedRecorder(bool ready = true)
+    {
+        auto client = std::make_unique<kitchen::ScriptedVideoClient>();
+        m_client = client.get();
+        kitchen::VideoClient::setShared(std::move(client));
+        CVPlayRecorder::purge();
+        CVPlayRecorder::getInstance()->setParentViewController(nullptr);
+        if (ready) m_client->events()->onReadyForRecording();
+        m_client->calls.clear();
+    }
+    ~ScriptedRecorder()
+    {
+        CVPlayRecorder::purge();
+        kitchen::VideoClient::setShared(nullptr);
+    }
+    std::vector<std::string>& calls() { return m_client->calls; }
+
+private:
+    kitchen::ScriptedVideoClient* m_client;
+};
+
+TEST_F(LevelEndTest, TheDemoLevelRecordsItsPlayAndEndsTheRecordingOnItsResult)
+{
+    ScriptedRecorder recorder;
+    PKLevelData* level = makeLevel("DEMO", 60);
+    level->parseFirstArrival("1");
+    level->parseStarScore("10;20;1000");
+    PKGamingScene* screen = open(level);
+    auto* mode = screen ? dynamic_cast<PKGamingModeDemo*>(screen->getGamingMode()) : nullptr;
+    ASSERT_NE(nullptr, mode);
+    ASSERT_FALSE(recorder.calls().empty());
+    EXPECT_EQ("record", recorder.calls().back());
+    // The pause dialog pauses the recording with the play.
+    recorder.calls().clear();
+    mode->pause();
+    mode->resume();
+    EXPECT_EQ(recorder.calls(), (std::vector<std::string> {"pause", "resume"}));
+
+    // A customer pays as the level ends: the coins are still on their way to the score bar.
+    runFrames(180);
+    PKCustomer* customer = nullptr;
+    for (PKCustomerSeat* seat : mode->getSeats())
+        if (seat->getCustomer()) customer = seat->getCustomer();
+    ASSERT_NE(nullptr, customer);
+    ASSERT_GT(customer->serve(PKFood::create("Salad")), 0);
+    for (int frame = 0; frame < 300 && mode->getScore() == 0; ++frame) runFrames(1);
+    const int score = mode->getScore();
+    const int stars = mode->starsForScore(score);
+    ASSERT_GE(stars, 1);
+    ASSERT_LT(mode->getShownScore(), score);
+    recorder.calls().clear();
+    mode->win();
+    // Not paused at the end: the frame it ends on shows the result, and the metadata says it.
+    ASSERT_EQ(2u, recorder.calls().size()) << ::testing::PrintToString(recorder.calls());
+    EXPECT_EQ("record stop", recorder.calls()[0]);
+    for (std::string part : {"\"score\":" + std::to_string(score), "\"star\":" + std::to_string(stars),
+                             std::string("\"level\":3")})
+        EXPECT_NE(std::string::npos, recorder.calls()[1].find(part)) << recorder.calls()[1];
+    auto* hud = dynamic_cast<PKGameControl*>(mode->getHud());
+    ASSERT_NE(nullptr, hud);
+    EXPECT_EQ((unsigned)score, hud->getScoreBar()->getShownScore());
+    EXPECT_EQ(stars, hud->getScoreBar()->getNextStarIndex());
+}
+
+TEST_F(LevelEndTest, ADemoLevelLeftBeforeItsEndStopsItsRecording)
+{
+    ScriptedRecorder recorder;
+    ASSERT_NE(nullptr, open(makeLevel("DEMO", 60)));
+    recorder.calls().clear();
+    // The pause dialog's exit: the play screen goes, the map comes.
+    CCDirector::sharedDirector()->replaceScene(CCScene::create());
+    runFrames(3);
+    EXPECT_EQ(recorder.calls(), (std::vector<std::string> {"record stop"}));
+}
+
+TEST_F(LevelEndTest, OnlyTheWinOfARecordedDemoLevelOffersItsReplay)
+{
+    struct Case {
+        const char* name;
+        const char* type;
+        bool recorderReady;
+        bool replay;
+    } cases[] = {
+        {"a recorded demo level", "DEMO", true, true},
+        {"a demo level the recorder could not record", "DEMO", false, false},
+        {"a campaign level after a recorded demo level", "FIXED_TIME", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedRecorder recorder(c.recorderReady);
+        // A recording made earlier in the run.
+        CVPlayRecorder::getInstance()->startRecording();
+        CVPlayRecorder::getInstance()->stopRecording();
+        installLevelEndDialogs();
+        PKLevelData* level = makeLevel(c.type, 60);
+        PKGamingScene* screen = open(level);
+        ASSERT_NE(nullptr, screen);
+        PKGameResultInfo* won = result(3, 120, 1);
+        won->levelType = level->type;
+        screen->showLevelEnd(won);
+        auto* dialog = childOf<PKWinDialog>(screen->getLayoutRoot());
+        ASSERT_NE(nullptr, dialog);
+        runFrames(60);
+        CCNode* replay = dialog->getButton(PKWinDialog::kTagReplay);
+        EXPECT_EQ(c.replay, replay != nullptr);
+        if (!replay) continue;
+        recorder.calls().clear();
+        dialog->onButton(replay);
+        EXPECT_EQ(recorder.calls(), (std::vector<std::string> {"play "})) << "the last recording plays";
+    }
 }
 
 } // namespace

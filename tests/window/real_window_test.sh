@@ -14,24 +14,6 @@ kitchen=$1
 resources=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 
-for tool in Xvfb xdotool xwd python3; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "skipped: $tool is not installed (scripts/setup installs it)"
-    exit 77
-  fi
-done
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/kitchen-window-XXXXXX")
-xvfb=""
-game=""
-cleanup() {
-  [ -n "$game" ] && kill "$game" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 fail() {
   echo "FAIL: $*"
   for log in "$work"/*.log; do
@@ -40,24 +22,9 @@ fail() {
   done
   exit 1
 }
-
-# Waits up to $1 seconds for the command after it to succeed.
-wait_for() {
-  local seconds=$1
-  shift
-  local end=$((SECONDS + seconds))
-  until "$@"; do
-    [ $SECONDS -ge $end ] && return 1
-    sleep 0.2
-  done
-}
-
-# A free display number of the server's own choosing, written to fd 3. -noreset: the server
-# must not restart when its last client leaves (the GLX fallback reconnects at that moment).
-Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-wait_for 20 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(cat "$work/display")"
+work_name=kitchen-window
+# shellcheck source=x_session.sh
+source "$here/x_session.sh"
 
 args=(--documents "$work/documents")
 [ -n "$resources" ] && args+=(--resources "$resources")
@@ -65,12 +32,6 @@ args=(--documents "$work/documents")
 export LSAN_OPTIONS="suppressions=$here/lsan_suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 KITCHEN_TRACE_INPUT=1 SDL_AUDIODRIVER=dummy "$kitchen" "${args[@]}" >"$work/game.log" 2>&1 &
 game=$!
-
-window=""
-find_window() {
-  window=$(xdotool search --onlyvisible --name '^Kitchen$' 2>/dev/null | head -n 1)
-  [ -n "$window" ]
-}
 wait_for 60 find_window || fail "no game window appeared"
 wait_for 30 grep -q "X11 window through" "$work/game.log" || fail "the game did not say how it made its window"
 grep -q "X11 window through EGL" "$work/game.log" || fail "the window was not made through EGL"

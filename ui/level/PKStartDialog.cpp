@@ -230,7 +230,7 @@ void PKStartDialog::buildLevelPage()
     }
     float titleSize = language == kGameLanguageFrench ? 38 : language == kGameLanguageJapanese ? 42 : 48;
     CCLabelTTF* title = PKLabelFactory::createTitleLabel(
-        getLocalizedStringWithNumber("start_title_level", m_level->level).c_str(), titleSize);
+        PKLevelData::titleText("start_title_level", m_level->level, m_level->type).c_str(), titleSize);
     PKLabelFit::fitWidth(title, layout.size(kPlaceTitle).width);
     layout.place(title, kPlaceTitle, m_levelPage, true);
 

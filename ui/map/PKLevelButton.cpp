@@ -19,6 +19,7 @@ const char* const kLockedFace = "lockedLevelBtn.png";
 const char* const kFixedTimeFace = "fixTimeLevelBtn.png";
 const char* const kFixedCustomerFace = "fixCusLevelBtn.png";
 const char* const kLostCustomerFace = "lostCusLevelBtn.png";
+const char* const kDemoFace = "demoLevelBtn.png";
 
 // Where each star slot sits: position, rotation and scale; the filled star lies over the
 // empty one.
@@ -42,6 +43,7 @@ const char* faceOfType(int type)
     case PKLevelData::kTypeFixedTime: return kFixedTimeFace;
     case PKLevelData::kTypeFixedCustomer: return kFixedCustomerFace;
     case PKLevelData::kTypeLostCustomer: return kLostCustomerFace;
+    case PKLevelData::kTypeDemo: return kDemoFace;
     // Maps hold no other playable type; show such a level as a timed one.
     default: return kFixedTimeFace;
     }
@@ -115,11 +117,12 @@ void PKLevelButton::applyProgress(bool withStars)
 {
     PKDataManager* data = PKDataManager::getInstance();
     const char* face = kLockedFace;
+    int type = 0;
     if (m_level > data->getOpenLevel(0)) {
         setTouchEnabled(false);
         showStars(false, 0);
     } else {
-        int type = PKLevelDatabase::getInstance()->getLevelType(m_level, 0);
+        type = PKLevelDatabase::getInstance()->getLevelType(m_level, 0);
         if (type == 0) {
             // A level the database does not hold cannot be played: keep it locked.
             CCLOG("PKLevelButton: level %d is not in the level database", m_level);
@@ -144,8 +147,12 @@ void PKLevelButton::applyProgress(bool withStars)
     } else {
         CCLOG("PKLevelButton: no sprite frame '%s'", face);
     }
-    if (CCLabelTTF* label = PKLabelFactory::createContentLabel(std::to_string(m_level).c_str(), 30.f))
+    // The demo level's face shows a play sign where the others show their number.
+    if (type == PKLevelData::kTypeDemo) {
+        setLabelNode(nullptr, 1.0f);
+    } else if (CCLabelTTF* label = PKLabelFactory::createContentLabel(std::to_string(m_level).c_str(), 30.f)) {
         setLabelNode(label, 1.0f);
+    }
 }
 
 void PKLevelButton::showStars(bool empties, int filledUpTo)

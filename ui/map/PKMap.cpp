@@ -70,7 +70,7 @@ constexpr int kBarTag = 11;
 constexpr float kCloudSpeed = 0.6f;
 constexpr float kButtonScale = 0.8f;
 constexpr float kHeadScale = 0.8f;
-constexpr int kFirstLevelTag = 10001;
+// Level n is placed by the node tagged 10000 + n (the demo level 0 by 10000).
 constexpr int kLevelTagBase = 10000;
 
 bool inRange(int tag, int lo, int hi) { return tag >= lo && tag <= hi; }
@@ -171,7 +171,7 @@ void PKMap::findFocusItem()
             if (it == info->barrierLayouts.end()) continue;
             y = it->second.position.y;
         } else {
-            if (!info->levels.count(level)) continue;
+            // The part that places the level (the demo level is on no part's list).
             auto it = info->levelPositions.find(kLevelTagBase + level);
             if (it == info->levelPositions.end()) continue;
             y = it->second.y;
@@ -566,7 +566,7 @@ void PKMap::loadPartLayout(PKMapDesignInfo* info)
             info->barrierLayouts[tag] = layoutOf(node);
         } else if (inRange(tag, 9001, 9999)) {
             info->carrierPath[tag] = node->getPosition();
-        } else if (inRange(tag, kFirstLevelTag, 19999)) {
+        } else if (inRange(tag, kLevelTagBase, 19999)) {
             info->levelPositions[tag] = node->getPosition();
         }
     }
@@ -844,7 +844,8 @@ void PKMap::continueProgress()
     if (m_progressing) {
         next = m_barrierReached ? callfunc_selector(PKMap::moveHeadToBarrier)
                                 : callfunc_selector(PKMap::moveHeadToNextLevel);
-    } else if (level == m_data->getBarrierLevel(0)) {
+    } else if (level == m_data->getBarrierLevel(0) || level < 1) {
+        // After the demo level (0) no campaign level follows.
         setTouchEnabled(true);
     } else if (level < PKLevelDatabase::getInstance()->getMaxLevel(0)) {
         if (m_delegate) m_delegate->setCurrentLevel(level + 1);

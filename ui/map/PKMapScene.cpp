@@ -7,6 +7,7 @@
 #include "actions/CCActionInstant.h"
 #include "actions/CCActionInterval.h"
 #include "app/PKPlatformUtils.h"
+#include "base/CCLogPriority.h"
 #include "base/CCString.h"
 #include "core/PKButtonAnim.h"
 #include "core/PKButtonImage.h"
@@ -29,6 +30,7 @@
 #include "label/CCLabelTTF.h"
 #include "nodes/CCScene.h"
 #include "online/CVAds.h"
+#include "online/CVPlayRecorder.h"
 #include "online/CVSNSController.h"
 #include "online/PKNetWorkManager.h"
 #include "renderer/CCTextureCache.h"
@@ -286,6 +288,12 @@ void PKMapScene::onEnter()
                 pulse(spin);
             }
         }
+        CCNode* community = addEdgeButton(PKButtonImage::create("communityBtn.png", this, onButtonSelector),
+                                          kCommunityButton, s - 0.08f);
+        if (community) {
+            community->setPosition(ccp(w - 70.f * s, marketY + 300.f * s));
+            community->setVisible(CVPlayRecorder::getInstance()->hasCommunity());
+        }
         CCNotificationCenter* center = CCNotificationCenter::sharedNotificationCenter();
         center->addObserver(this, callfuncO_selector(PKMapScene::onVideoLoaded), kMapVideoLoaded, nullptr);
         center->addObserver(this, callfuncO_selector(PKMapScene::onMovieFinished), kMovieFinished, nullptr);
@@ -320,6 +328,7 @@ void PKMapScene::onEnterTransitionDidFinish()
         m_map->setTouchEnabled(true);
     }
     setMapActive(true);
+    CCLogInfo("map: map %d on screen", m_data->getMapType());
 }
 
 void PKMapScene::onExit()
@@ -540,6 +549,7 @@ void PKMapScene::onPromotionsFetched(CCObject*) { updateMoreGamesButton(m_data->
 
 void PKMapScene::onTitlePanelLeft(CCObject*)
 {
+    CCLogInfo("map: the title panel is left");
     showMoneyBar();
     CVSNSController::getInstance()->fetchRequests();
     int mainOpen = mainOpenLevel();
@@ -618,6 +628,7 @@ void PKMapScene::onButton(CCObject* sender)
         }
         break;
     case kMoreGamesButton: addDialog(PKMapDialogs::createPromotionPoster()); break;
+    case kCommunityButton: CVPlayRecorder::getInstance()->openCommunity(); break;
     default: break;
     }
 }
@@ -731,6 +742,7 @@ void PKMapScene::openLevelStart()
 {
     PKLevelData* level = levelDataForStart();
     if (!level) return;
+    CCLogInfo("map: the book of level %d opens", level->level);
     if (level->requiredKitchenware != 0) {
         const PKCookingWareRecord* ware
             = PKCookingWareManager::getInstance()->getCookingWareById(level->requiredKitchenware);

@@ -51,6 +51,8 @@ public:
         kSettingsButton = 16,
         kSwitchButton = 20,
         kMoreGamesButton = 22,
+        // The gameplay-video service's community of uploaded videos (shown with a service).
+        kCommunityButton = 24,
     };
     // Z-orders of the scene's children.
     enum ZOrder {

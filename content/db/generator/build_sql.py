@@ -773,6 +773,22 @@ def campaign_levels(cat):
     return _CAMPAIGN["levels"]
 
 
+def demo_levels_sql(cat):
+    """The demo levels: rows of the main map's level table outside the campaign's numbers
+    (mapdesign.DEMO_LEVEL), played in the first episode's kitchen with fixed thresholds."""
+    slots = cat.shelf_slots()
+    rows = []
+    for lv in L.DEMO_LEVELS:
+        where = "demo level %d" % lv["level"]
+        if lv["type"] != L.DEMO or lv["level"] != M.DEMO_LEVEL:
+            fail("%s: a demo level is of type DEMO and numbered %d" % (where, M.DEMO_LEVEL))
+        if "stars" not in lv:
+            fail("%s: a demo level keeps its own thresholds" % where)
+        check_kitchen(cat, "Level", lv, C.EPISODES[0][0], slots)
+        rows.append(level_row(cat, "Level", lv))
+    return insert("Level", LEVEL_COLS, rows)
+
+
 def check_map_agreement():
     """The episode, level, barrier and map-design tables agree on each map's levels: the
     episodes cover the map's levels in order, and on the main map every barrier closes an
@@ -809,6 +825,7 @@ def gameconfig_db(cat):
             if not ep:
                 fail("%s %d lies in no episode" % (table, lv["level"]))
             check_kitchen(cat, table, lv, ep[-1][0], slots)
+    sql.append(demo_levels_sql(cat))
     check_news_spread(cat)
     check_levels_differ(cat)
     main_guides = [lv for lv in L.MAIN_LEVELS if lv.get("guide")]
@@ -865,7 +882,8 @@ def mapdesign_db(cat):
         sql.append(insert(table, ["id", "type", "level", "starsRequired", "gemPrice", "unlockArmature",
                                   "buttonImage"], rows))
     sql.append("CREATE TABLE windowView (\n  containLevels TEXT NOT NULL,\n  texturePath TEXT NOT NULL\n);\n")
-    views = [("1-%d" % M.MAIN_LEVEL_COUNT, "gamingBg/kitchen1.png"),
+    # The main map's kitchen from its demo level on.
+    views = [("%d-%d" % (M.DEMO_LEVEL, M.MAIN_LEVEL_COUNT), "gamingBg/kitchen1.png"),
              ("10001-%d" % (10000 + M.CHRISTMAS_LEVEL_COUNT), "gamingBg/kitchenChristmas.png"),
              ("20001-%d" % (20000 + M.FESTORA_LEVEL_COUNT), "gamingBg/kitchenFestora.png")]
     sql.append(insert("windowView", ["containLevels", "texturePath"], views))

@@ -212,6 +212,21 @@ FESTORA_LEVELS = [
 ]
 
 # ---------------------------------------------------------------------------------------------
+# The demo level: level 0 of the main map's table (mapdesign.DEMO_LEVEL), outside the campaign's
+# numbers and its balance, so its thresholds are fixed here. A short timed level of the first
+# kitchen that records a gameplay video; a player who serves a dish or two wins its first star
+# and can watch the replay.
+# ---------------------------------------------------------------------------------------------
+DEMO = "DEMO"
+
+DEMO_LEVELS = [
+    dict(level=0, type=DEMO, total=40, max_order=3, interval=(4, 7), arrivals=[1, 3, 8],
+         orders=[("Fried egg", "Kid", 1.0), ("Fried egg", "Lady", 0.8), ("Salad", "Gentleman", 0.8),
+                 ("Salad", "Granny", 0.5)],
+         stars=(10, 60, 120), hint="parallel"),
+]
+
+# ---------------------------------------------------------------------------------------------
 # Guides of the "Guides" table. Each step: (kind word, text key); texts below.
 # The guide text of one language must stay below 500 bytes in UTF-8.
 # ---------------------------------------------------------------------------------------------

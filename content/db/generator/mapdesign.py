@@ -38,6 +38,12 @@ MAPS = {
 
 STAR, FRIEND = "REQUIRE_STAR", "REQUIRE_FRIEND"
 
+# The main map's demo level (level 0 of its level table, levels.py DEMO_LEVELS) stands on a
+# stage beside level 1, on the map's first screen. No part lists it: it is outside the
+# campaign's progress, open to every player.
+DEMO_LEVEL = 0
+DEMO_PART = 1
+
 
 def main_barriers():
     rows = []

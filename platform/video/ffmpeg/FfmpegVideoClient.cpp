@@ -10,6 +10,7 @@
 
 #include <rapidjson/document.h>
 
+#include "base/CCLogPriority.h"
 #include "base/ccMacros.h"
 #include "director/CCDirector.h"
 #include "platform/net/HttpWorker.h"
@@ -161,6 +162,7 @@ void FfmpegVideoClient::startRecording()
     }
     m_encoder = std::move(encoder);
     m_finishing = false;
+    m_stopPending = false;
     m_paused = false;
     m_recordedTime = 0;
     m_nextPts = 0;
@@ -174,6 +176,7 @@ void FfmpegVideoClient::startRecording()
         m_captureNode->retain();
         m_host.node()->addChild(m_captureNode, kCaptureZOrder);
     }
+    CCLogInfo("video: recording %s (%dx%d)", m_videoPath.c_str(), options.width, options.height);
     report([](VideoClientEvents& e) { e.onRecordingStarted(); });
 }
 
@@ -183,7 +186,8 @@ void FfmpegVideoClient::capture()
     auto start = std::chrono::steady_clock::now();
     // Reads started on earlier frames go to the encoder once ready, paused or not.
     collectFrames(false);
-    if (m_paused) {
+    if (m_stopPending || m_paused) {
+        if (m_stopPending) captureLastFrame();
         m_captureSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         return;
     }
@@ -194,28 +198,31 @@ void FfmpegVideoClient::capture()
     if (due) {
         int w = 0, h = 0;
         frameSize(w, h);
-        if (w == m_sourceWidth && h == m_sourceHeight) {
-            if (!m_firstCaptureFrame) m_firstCaptureFrame = m_loop.frameCount();
-            m_lastCaptureFrame = m_loop.frameCount();
-            if (CCEGLView::sharedEGLView()->keepsFrameAfterSwap()) {
-                // The frame is still being rasterised (llvmpipe works on it while the loop
-                // sleeps); it stays in the back buffer after the swap, so it is read at the
-                // start of the next loop turn, before anything draws, when it is done.
-                if (m_deferredPts >= 0) readFrame(m_deferredPts); // one is never left behind
-                m_deferredPts = m_nextPts;
-                std::weak_ptr<FfmpegVideoClient*> alive = m_alive;
-                m_loop.post([alive] {
-                    auto client = alive.lock();
-                    if (client && *client) (*client)->readDeferredFrame();
-                });
-            } else {
-                readFrame(m_nextPts);
-            }
-        }
+        if (w == m_sourceWidth && h == m_sourceHeight) captureFrame(m_nextPts);
         m_nextPts = (int64_t)std::floor((m_recordedTime + 1e-6) / frameTime) + 1;
     }
     m_captureSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     m_recordedTime += delta;
+}
+
+void FfmpegVideoClient::captureFrame(int64_t pts)
+{
+    if (!m_firstCaptureFrame) m_firstCaptureFrame = m_loop.frameCount();
+    m_lastCaptureFrame = m_loop.frameCount();
+    if (!CCEGLView::sharedEGLView()->keepsFrameAfterSwap()) {
+        readFrame(pts);
+        return;
+    }
+    // The frame is still being rasterised (llvmpipe works on it while the loop sleeps); it
+    // stays in the back buffer after the swap, so it is read at the start of the next loop
+    // turn, before anything draws, when it is done.
+    if (m_deferredPts >= 0) readFrame(m_deferredPts); // one is never left behind
+    m_deferredPts = pts;
+    std::weak_ptr<FfmpegVideoClient*> alive = m_alive;
+    m_loop.post([alive] {
+        auto client = alive.lock();
+        if (client && *client) (*client)->readDeferredFrame();
+    });
 }
 
 void FfmpegVideoClient::readFrame(int64_t pts)
@@ -261,7 +268,40 @@ void FfmpegVideoClient::collectFrames(bool wait)
 
 void FfmpegVideoClient::stopRecording()
 {
+    if (!m_encoder || m_finishing || m_stopPending) return;
+    // The recording ends on the screen as the game shows it now: the next frame drawn is its
+    // last, whatever the frame rate or a pause would pick. Should no frame be drawn (the
+    // window gone), it ends without one.
+    m_stopPending = true;
+    std::weak_ptr<FfmpegVideoClient*> alive = m_alive;
+    m_stopTimer = m_loop.postDelayed(kLastFrameWait, [alive] {
+        auto client = alive.lock();
+        if (!client || !*client) return;
+        (*client)->m_stopTimer = 0;
+        if ((*client)->m_stopPending) (*client)->finishRecording();
+    });
+}
+
+void FfmpegVideoClient::captureLastFrame()
+{
+    int w = 0, h = 0;
+    frameSize(w, h);
+    // Its read, deferred or not, comes before the finish below: posted first.
+    if (w == m_sourceWidth && h == m_sourceHeight) captureFrame(m_nextPts++);
+    // Not from here: the capture node is being drawn, and finishing removes it.
+    std::weak_ptr<FfmpegVideoClient*> alive = m_alive;
+    m_loop.post([alive] {
+        auto client = alive.lock();
+        if (client && *client && (*client)->m_stopPending) (*client)->finishRecording();
+    });
+}
+
+void FfmpegVideoClient::finishRecording()
+{
     if (!m_encoder || m_finishing) return;
+    m_stopPending = false;
+    if (m_stopTimer) m_loop.cancel(m_stopTimer);
+    m_stopTimer = 0;
     // The reads still under way belong to the recording: they are waited for. Nothing has
     // drawn since a deferred frame was chosen (that happens at the next turn's start, after
     // its tasks), so it is still in the back buffer.
@@ -297,15 +337,21 @@ void FfmpegVideoClient::finished(bool ok, int frames)
         fs::rename(part, m_videoPath, ec);
         ok = !ec;
     }
+    m_mergeTarget.clear();
     if (!ok) {
         CCLOG("video: the recording %s could not be finished", m_videoPath.c_str());
         fs::remove(part, ec);
         fs::remove(thumbnail, ec);
     } else {
-        m_lastRecording = m_videoPath;
+        m_lastRecording = m_mergeTarget = m_videoPath;
         CCLOG("video: recorded %s (%d frames, %d dropped)", m_videoPath.c_str(), frames, m_dropped);
     }
     m_library.prune();
+    if (m_playWhenFinished) {
+        m_playWhenFinished = false;
+        // A recording that could not be finished leaves the view empty, not the one before.
+        if (ok && m_overlay && !m_decoder) playVideo("");
+    }
     if (!m_events) return;
     m_events->onRecordingStopped();
     if (ok && m_events && fs::exists(thumbnail, ec)) m_events->onThumbnailReadyAtPath(thumbnail);
@@ -313,8 +359,10 @@ void FfmpegVideoClient::finished(bool ok, int frames)
 
 void FfmpegVideoClient::mergeDeveloperData(const PlatformValue& data)
 {
-    if (m_lastRecording.empty()) return;
-    std::string path = RecordingLibrary::metadataPath(m_lastRecording);
+    // Only into the recording that has just finished: after a failed one the last file is an
+    // older recording, whose data must stay its own.
+    if (m_mergeTarget.empty()) return;
+    std::string path = RecordingLibrary::metadataPath(m_mergeTarget);
     if (!CCFileUtils::sharedFileUtils()->writeFileAtomically(path, data.toJson() + "\n"))
         CCLOG("video: cannot write %s", path.c_str());
 }
@@ -351,6 +399,7 @@ bool FfmpegVideoClient::cover(const std::string& title)
 
 void FfmpegVideoClient::close()
 {
+    m_playWhenFinished = false;
     if (m_playTimer) m_loop.cancel(m_playTimer);
     m_playTimer = 0;
     m_decoder.reset();
@@ -364,6 +413,12 @@ void FfmpegVideoClient::close()
 
 void FfmpegVideoClient::playVideo(const std::string& url)
 {
+    if (url.empty() && (m_stopPending || m_finishing)) {
+        // The recording that just ended is still being written: it plays once it is there.
+        if (!cover(text("video_replay_title"))) return;
+        m_playWhenFinished = true;
+        return;
+    }
     std::string source = url.empty() ? m_lastRecording : url;
     if (source.empty()) {
         CCLOG("video: nothing recorded yet to play");
@@ -406,6 +461,7 @@ bool FfmpegVideoClient::startPlayback(const std::string& source)
     double rate = decoder->frameRate() > 1 ? decoder->frameRate() : m_options.fps;
     m_decoder = std::move(decoder);
     m_playedFrames = 0;
+    CCLogInfo("video: playing %s", source.c_str());
     stepPlayback();
     std::weak_ptr<FfmpegVideoClient*> alive = m_alive;
     m_playTimer = m_loop.scheduleRepeating(1.0 / std::min(60.0, rate), [alive] {
@@ -425,6 +481,7 @@ void FfmpegVideoClient::stepPlayback()
         return;
     }
     // The end: the last frame stays until the player closes the view.
+    CCLogInfo("video: played %d frames", m_playedFrames);
     if (m_playTimer) m_loop.cancel(m_playTimer);
     m_playTimer = 0;
     m_decoder.reset();

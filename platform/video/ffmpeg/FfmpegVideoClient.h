@@ -46,6 +46,8 @@ public:
 
     // Where the overlay's host goes under a notification node that is not its own.
     static constexpr int kOverlayZOrder = 900;
+    // How long a stopped recording waits for a frame to end on (loop seconds).
+    static constexpr double kLastFrameWait = 0.5;
 
     FfmpegVideoClient(cocos2d::MainLoop& loop, Options options);
     ~FfmpegVideoClient() override;
@@ -61,11 +63,13 @@ public:
     void startRecording() override;
     void pauseRecording() override { m_paused = true; }
     void resumeRecording() override { m_paused = false; }
+    // Ends the recording on the next frame drawn (see captureLastFrame).
     void stopRecording() override;
     bool isRecording() const override { return m_encoder && !m_finishing; }
 
     void playVideo(const std::string& url) override;
     void showCommunity() override;
+    bool hasCommunity() const override { return !m_options.serviceAddress.empty(); }
     void hideCommunity() override { close(); }
     void mergeDeveloperData(const PlatformValue& data) override;
     void uploadLastRecording() override;
@@ -94,6 +98,11 @@ public:
 
 private:
     void capture();
+    // The frame just drawn, for the recording's time pts: read now or at the next turn's start.
+    void captureFrame(int64_t pts);
+    // The frame drawn after a stop: read whatever the frame rate says, then the recording ends.
+    void captureLastFrame();
+    void finishRecording();
     void readFrame(int64_t pts);
     void readDeferredFrame();
     void collectFrames(bool wait);
@@ -130,11 +139,17 @@ private:
     double m_recordedTime = 0;
     int64_t m_nextPts = 0;
     bool m_paused = false;
+    // Asked to stop; the next frame drawn ends the recording (or the timer, without one).
+    bool m_stopPending = false;
+    uint64_t m_stopTimer = 0;
     bool m_finishing = false;
     unsigned long m_firstCaptureFrame = 0;
     unsigned long m_lastCaptureFrame = 0;
     int m_dropped = 0;
     std::string m_lastRecording;
+    // The recording that finished last in this run ("" after a failed one): developer data
+    // goes there.
+    std::string m_mergeTarget;
 
     OverlayHost m_host;
     VideoOverlay* m_overlay = nullptr; // retained
@@ -143,6 +158,8 @@ private:
     uint64_t m_playTimer = 0;
     int m_playedFrames = 0;
     bool m_playingLast = false;
+    // The last recording was asked for while it was still being written.
+    bool m_playWhenFinished = false;
     std::unique_ptr<HttpWorker> m_http;
     bool m_uploading = false;
 };

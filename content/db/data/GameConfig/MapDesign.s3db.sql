@@ -143,7 +143,7 @@ CREATE TABLE windowView (
   containLevels TEXT NOT NULL,
   texturePath TEXT NOT NULL
 );
-INSERT INTO windowView (containLevels,texturePath) VALUES ('1-468','gamingBg/kitchen1.png');
+INSERT INTO windowView (containLevels,texturePath) VALUES ('0-468','gamingBg/kitchen1.png');
 INSERT INTO windowView (containLevels,texturePath) VALUES ('10001-10030','gamingBg/kitchenChristmas.png');
 INSERT INTO windowView (containLevels,texturePath) VALUES ('20001-20015','gamingBg/kitchenFestora.png');
 CREATE TABLE transitionCarriers (

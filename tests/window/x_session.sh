@@ -1,0 +1,47 @@
+# Sourced by the real-window tests: a private X server (Xvfb) for the game's window.
+# Before sourcing, the test sets `work_name` (its scratch folder's name) and defines fail().
+# Leaves: the X tools checked (a missing one skips the test, exit 77), `work` (a scratch
+# folder removed at exit, when `game` and `xvfb` are stopped), wait_for, DISPLAY on the new
+# server, and find_window (sets `window` to the game's visible window).
+
+for tool in Xvfb xdotool xwd python3; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "skipped: $tool is not installed (scripts/setup installs it)"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/$work_name-XXXXXX")
+xvfb=""
+game=""
+cleanup() {
+  [ -n "$game" ] && kill "$game" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Waits up to $1 seconds for the command after it to succeed (polling, not a pause).
+wait_for() {
+  local seconds=$1
+  shift
+  local end=$((SECONDS + seconds))
+  until "$@"; do
+    [ $SECONDS -ge $end ] && return 1
+    sleep 0.1
+  done
+}
+
+# A free display number of the server's own choosing, written to fd 3. -noreset: the server
+# must not restart when its last client leaves (the GLX fallback reconnects at that moment).
+Xvfb -displayfd 3 -screen 0 1280x720x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb=$!
+wait_for 20 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(cat "$work/display")"
+
+window=""
+find_window() {
+  window=$(xdotool search --onlyvisible --name '^Kitchen$' 2>/dev/null | head -n 1)
+  [ -n "$window" ]
+}
