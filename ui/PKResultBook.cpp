@@ -116,6 +116,7 @@ void PKResultBook::addTitle(CCNode* page, Widget* layout, int bgTag, int titleTa
     CCLabelTTF* title = PKLabelFactory::createTitleLabel(text.c_str(), size);
     PKLabelFit::fitToPlace(title, place);
     title->setPosition(place->getPosition());
+    if (ribbon) PKLabelFit::fitToRibbon(title, ribbon);
     page->addChild(title, place->getZOrder() + 1, titleTag);
 }
 

@@ -10,6 +10,8 @@
 #include "cocostudio/armature/CCBone.h"
 #include "cocostudio/armature/animation/CCArmatureAnimation.h"
 #include "cocostudio/armature/display/CCDisplayManager.h"
+#include "core/PKBaseButton.h"
+#include "core/PKButtonLayer.h"
 #include "core/PKGameSound.h"
 #include "core/PKKeyHandler.h"
 #include "core/PKLocalization.h"
@@ -24,11 +26,16 @@
 #include "gameplay/PKGameResultInfo.h"
 #include "gameplay/PKGamingModeDemo.h"
 #include "gameplay/PKGamingModePractice.h"
-#include "gameplay/PKGuideManager.h"
 #include "gameplay/PKGamingModeServices.h"
+#include "gameplay/PKGuideManager.h"
 #include "label/CCLabelTTF.h"
 #include "online/CVAds.h"
+#include "online/CVSNSController.h"
+#include "online/PKFriendListPage.h"
+#include "online/PKFriendPages.h"
 #include "online/PKInterfaceManager.h"
+#include "online/PKSNSConnectDlg.h"
+#include "online/PKVelmoraRankPage.h"
 #include "platform/CCUserDefault.h"
 #include "platform/ads/ScriptedAds.h"
 #include "ui/PKFailDialog.h"
@@ -655,6 +662,112 @@ TEST_F(LevelEndTest, FailShowsTheHintTheMarketAndRetryReopensTheStartDialog)
     PKLoadingMapScene* map = mapLoadingAfter(120);
     ASSERT_NE(nullptr, map);
     EXPECT_EQ(PKLoadingMapScene::kReturnLevelStart, map->getReturnMode());
+}
+
+// The page says what the level asked and how far the player got: the dish or customer
+// required and the first star's score, each that was asked, picture and count side by side.
+TEST_F(LevelEndTest, FailShowsEachGoalWithItsPictureAndCount)
+{
+    struct Case {
+        const char* name;
+        unsigned required, progress;
+        int score;
+        const char* requirement; // count text, "" for none
+        const char* star;        // count text, "" for none
+    };
+    const Case cases[] = {
+        {"requirement and score missed", 3, 1, 40, "1/3", "40/75"},
+        {"only the score missed", 0, 0, 40, "", "40/75"},
+        {"the requirement missed, the score reached", 3, 2, 90, "2/3", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PKGameResultInfo* lost = result(3, c.score, 0);
+        lost->requirementKey = "Salad";
+        lost->requiredCount = c.required;
+        lost->requiredProgress = c.progress;
+        PKFailDialog* dialog = PKFailDialog::create(nullptr, lost);
+        ASSERT_NE(nullptr, dialog);
+        CCNode* page = dialog->getRightPage();
+        auto countOf = [&](int tag) {
+            auto* label = dynamic_cast<CCLabelTTF*>(page->getChildByTag(tag));
+            return label ? std::string(label->getString()) : std::string();
+        };
+        EXPECT_EQ(c.requirement, countOf(PKFailDialog::kTagRequirement));
+        EXPECT_EQ(c.star, countOf(PKFailDialog::kTagGoalText));
+        EXPECT_EQ(*c.star != 0, page->getChildByTag(PKFailDialog::kTagGoalPicture) != nullptr);
+        EXPECT_EQ(*c.requirement != 0, page->getChildByTag(PKFailDialog::kTagPicture) != nullptr);
+        // Pictures and counts in one row, apart.
+        std::vector<CCRect> boxes;
+        for (int tag : {PKFailDialog::kTagPicture, PKFailDialog::kTagRequirement, PKFailDialog::kTagGoalPicture,
+                        PKFailDialog::kTagGoalText})
+            if (CCNode* node = page->getChildByTag(tag)) boxes.push_back(node->boundingBox());
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j) EXPECT_FALSE(boxes[i].intersectsRect(boxes[j])) << i << j;
+    }
+    // Each level's tip of the first map comes with the picture of what would help: a customer,
+    // a premium material of the level, or the next ware (then only while it is sold), the
+    // repair tip alone being text.
+    for (int number : {1, 2, 3, 4, 5, 16, 17, 18}) {
+        PKLevelData* level = PKLevelDatabase::getInstance()->getLevelData(number);
+        ASSERT_NE(nullptr, level);
+        ASSERT_TRUE(level->hint) << number;
+        PKFailDialog::HintKind kind = PKFailDialog::hintKindFor(level->hint->id);
+        EXPECT_TRUE(kind == PKFailDialog::HintKind::Customer || kind == PKFailDialog::HintKind::Material
+                    || level->hint->id / 1000 == 4)
+            << "level " << number << " tip " << level->hint->id;
+    }
+}
+
+// A tip without a picture spreads over the picture's room instead of leaving it empty.
+TEST_F(LevelEndTest, FailTipWithoutAPictureTakesTheWholeBoard)
+{
+    PKFailDialog* withPicture = PKFailDialog::create(nullptr, result(3, 40, 0));
+    withPicture->setHint(1001, "Serve faster.");
+    PKFailDialog* textOnly = PKFailDialog::create(nullptr, result(3, 40, 0));
+    textOnly->setHint(9001, "Serve faster.");
+    auto textOf
+        = [](PKFailDialog* dialog) { return dialog->getRightPage()->getChildByTag(PKFailDialog::kTagHintText); };
+    ASSERT_NE(nullptr, withPicture->getHintPicture());
+    EXPECT_EQ(nullptr, textOnly->getHintPicture());
+    const CCRect picture = withPicture->getHintPicture()->boundingBox();
+    EXPECT_GE(textOf(withPicture)->boundingBox().getMinX(), picture.getMaxX()) << "beside the picture";
+    EXPECT_LE(textOf(textOnly)->boundingBox().getMinX(), picture.getMinX() + 1) << "from the picture's left edge";
+}
+
+// Logged out, the win page's friends box holds the "Log in" button the fail page's friends page
+// shows, never an empty frame; a tap on it opens the connect dialog.
+TEST_F(LevelEndTest, WinFriendsBoxOffersTheLoginLikeTheFailPage)
+{
+    installFriendPages();
+    ASSERT_FALSE(CVSNSController::getInstance()->isLoggedIn());
+    PKGamingScene* screen = open(makeLevel());
+    ASSERT_NE(nullptr, screen);
+    PKWinDialog* win = PKWinDialog::create(screen, result(3, 120, 2));
+    screen->getLayoutRoot()->addChild(win, PKGamingScene::kZLevelEnd);
+    runFrames(60);
+    auto* page = dynamic_cast<PKVelmoraRankPage*>(win->getContentNode()->getChildByTag(PKWinDialog::kTagRankPage));
+    ASSERT_NE(nullptr, page);
+    EXPECT_EQ(nullptr, page->getList());
+    CCNode* buttons = page->getChildByTag(PKVelmoraRankPage::kTagButtons);
+    auto* login = buttons ? dynamic_cast<PKBaseButton*>(buttons->getChildByTag(PKVelmoraRankPage::kTagLogin)) : nullptr;
+    ASSERT_NE(nullptr, login) << "the login button stands in the friends box";
+    const CCRect frame = page->getChildByTag(PKVelmoraRankPage::kTagListFrame)->boundingBox();
+    EXPECT_TRUE(frame.containsPoint(login->getPosition()));
+    login->onClicked();
+    runFrames(2);
+    CCNode* connect = childOf<PKSNSConnectDlg>(CCDirector::sharedDirector()->getRunningScene());
+    EXPECT_NE(nullptr, connect) << "the connect dialog opens";
+    if (connect) connect->removeFromParent();
+    win->removeFromParent();
+
+    PKFailDialog* fail = PKFailDialog::create(screen, result(3, 40, 0));
+    screen->getLayoutRoot()->addChild(fail, PKGamingScene::kZLevelEnd);
+    runFrames(60);
+    auto* friends = childOf<PKFriendListPage>(fail->getContentNode());
+    ASSERT_NE(nullptr, friends);
+    EXPECT_NE(nullptr, friends->getButtonLayer()->getChildByTag(PKFriendListPage::kTagLogin)) << "as the fail page";
+    fail->removeFromParent();
 }
 
 // --- practice ---------------------------------------------------------------------------

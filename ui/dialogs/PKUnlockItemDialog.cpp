@@ -7,6 +7,7 @@
 #include "actions/CCActionInterval.h"
 #include "core/PKArmatureEffects.h"
 #include "core/PKLabelFactory.h"
+#include "core/PKLabelFit.h"
 #include "core/PKMask.h"
 #include "data/PKCookingWareManager.h"
 #include "data/PKCookingWareRecord.h"
@@ -30,10 +31,12 @@ constexpr float kItemBox = 300.f;
 
 } // namespace
 
-PKUnlockItemDialog* PKUnlockItemDialog::create(int itemId)
+PKUnlockItemDialog* PKUnlockItemDialog::create(int itemId) { return create(itemId, ""); }
+
+PKUnlockItemDialog* PKUnlockItemDialog::create(int itemId, const std::string& line)
 {
     auto* dialog = new PKUnlockItemDialog();
-    if (!dialog->initWithItem(itemId)) {
+    if (!dialog->initWithItem(itemId, line)) {
         delete dialog;
         return nullptr;
     }
@@ -47,7 +50,7 @@ void PKUnlockItemDialog::setCallback(CCObject* target, SEL_CallFunc selector)
     m_selector = selector;
 }
 
-bool PKUnlockItemDialog::initWithItem(int itemId)
+bool PKUnlockItemDialog::initWithItem(int itemId, const std::string& line)
 {
     if (itemId >= 4001 && itemId <= 4998) {
         const PKCookingWareRecord* ware = PKCookingWareManager::getInstance()->getCookingWareById(itemId);
@@ -71,6 +74,7 @@ bool PKUnlockItemDialog::initWithItem(int itemId)
         return false;
     }
     if (!m_item || !initDialog(0)) return false;
+    if (!line.empty()) m_name = line;
     CCSize window = CCDirector::sharedDirector()->getWinSize();
     CCNode* content = CCNode::create();
     content->setPosition(ccp(window.width / 2, window.height / 2));
@@ -90,6 +94,7 @@ bool PKUnlockItemDialog::initWithItem(int itemId)
     m_item->runAction(CCEaseElasticOut::create(CCScaleTo::create(0.6f, scale)));
     content->addChild(m_item, 2);
     CCLabelTTF* name = PKLabelFactory::createButtonLabel(m_name.c_str(), 54);
+    PKLabelFit::fitWidth(name, kNameWidth);
     name->setPosition(ccp(0, PKUnlockItemDialog::kNameY));
     content->addChild(name, 3);
     runAction(CCSequence::create(CCDelayTime::create(0.5f),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "core/PKBaseDialog.h"
 
 // A cooking ware or booster that a newly reached level unlocks, inside an unlock animation
@@ -12,6 +14,11 @@ public:
 
     // An id of 4001-4998 (cooking ware) or 5001-5018 (booster); null for anything else.
     static PKUnlockItemDialog* create(int itemId);
+    // The same with a line of its own in place of the item's name (a purchase that names what
+    // the player got).
+    static PKUnlockItemDialog* create(int itemId, const std::string& line);
+    // The widest the name line is drawn (it shrinks to it).
+    static constexpr float kNameWidth = 640.f;
     void setCallback(cocos2d::CCObject* target, cocos2d::SEL_CallFunc selector);
 
     void onShowFinished() override {}
@@ -24,7 +31,7 @@ public:
 
 private:
     PKUnlockItemDialog() : PKBaseDialog(nullptr) {}
-    bool initWithItem(int itemId);
+    bool initWithItem(int itemId, const std::string& line);
     void close();
 
     cocos2d::CCObject* m_target = nullptr;
