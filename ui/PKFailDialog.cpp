@@ -85,7 +85,8 @@ void PKFailDialog::buildRightPage(int mapType, int language)
     PKResultBook::addTitle(m_rightPage, m_layout, kTagTitleBg, kTagTitle, mapType, m_result->level, 0.8f);
     for (int tag : kPlainWidgets) PKResultBook::moveWidget(m_layout, tag, m_rightPage);
     PKResultBook::addScore(m_rightPage, m_layout, kTagScore,
-                           PKLabelFactory::createContentLabel(getLocalizedString("gEnd_score"), 30.f), m_result->score);
+                           PKLabelFactory::createContentLabel(getLocalizedString("gEnd_score"), 30.f),
+                           PKLabelFactory::createContentLabel(PKResultBook::scoreText(m_result->score).c_str(), 30.f));
     addGoals();
 
     if (Widget* place = UIHelper::seekWidgetByTag(m_layout, kTagHintHeading)) {

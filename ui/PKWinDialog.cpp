@@ -155,7 +155,8 @@ void PKWinDialog::buildRightPage(int mapType, int language)
 
     PKResultBook::moveWidget(m_layout, kTagScoreBoard, m_rightPage); // the light caption needs a darker ground
     PKResultBook::addScore(m_rightPage, m_layout, kTagScore,
-                           PKLabelFactory::createButtonLabel(getLocalizedString("gEnd_score"), 34.f), m_result->score);
+                           PKLabelFactory::createButtonLabel(getLocalizedString("gEnd_score"), 34.f),
+                           PKLabelFactory::createButtonLabel(PKResultBook::scoreText(m_result->score).c_str(), 30.f));
     PKResultBook::addRequirement(m_rightPage, m_layout, kTagPicture, kTagRequirement, *m_result);
     buildButtons(language);
 

@@ -1,4 +1,4 @@
-// The win, fail and continue dialogs, the pause dialog and the store's dialogs (shop, market,
+// The win, fail, continue and practice dialogs and the store's dialogs (shop, market,
 // upgrade, purchase outcome) at each screen class in every language, in the states players met
 // them in (logged out, a first clear, a requirement missed, a ware in use, an upgrade offered,
 // a pack bought), checked as a player reads them: no text over another text or over a button
@@ -31,6 +31,7 @@
 #include "ui/PKFailDialog.h"
 #include "ui/PKLevelEndDialogs.h"
 #include "ui/PKLevelEndServices.h"
+#include "ui/PKPracticeFinishDialog.h"
 #include "ui/PKWinDialog.h"
 #include "ui/store/PKCookingwareConfirmDialog.h"
 #include "ui/store/PKCookingwareItemTableCell.h"
@@ -186,6 +187,8 @@ protected:
             {"continue",
              [](PKGamingScene* screen) -> CCNode* { return PKContinueDialog::create(screen, result(40, 0)); },
              PKContinueDialog::kTagTitle, 1361},
+            {"practice finished", [](PKGamingScene*) -> CCNode* { return PKPracticeFinishDialog::create(); },
+             PKPracticeFinishDialog::kTagTitle, PKPracticeFinishDialog::kTagPanel},
             {"market",
              [data](PKGamingScene* screen) -> CCNode* {
                  // The pan in use with its next level coming, wares for coins, a locked plate.

@@ -984,7 +984,13 @@ TEST_F(LevelEndTest, ChristmasBookAndTheFirstClearGuideInScreenshots)
     runFrames(120);
     ASSERT_EQ(3u, win->getStars().size());
     EXPECT_EQ("levelStar_chris", static_cast<CCArmature*>(win->getStars()[0])->getName());
+    // The first clear's rewards first, then the premium-material guide.
     EXPECT_NE(nullptr, childOf<PKRewardsDialog>(win)) << "the first clear's rewards";
+    EXPECT_FALSE(PKGuideManager::getInstance()->isGuideRunning());
+    EXPECT_TRUE(screenshot(screenPath("level_end_win_rewards_chris.png")));
+    tap(640, 360); // the rewards dialog
+    runFrames(60);
+    EXPECT_EQ(nullptr, childOf<PKRewardsDialog>(win));
     EXPECT_EQ("IntroOrganicMaterial", PKGuideManager::getInstance()->getGuideName());
     EXPECT_TRUE(screenshot(screenPath("level_end_win_guide_chris.png")));
     for (int step = 0; step < 2; ++step) {
@@ -992,9 +998,6 @@ TEST_F(LevelEndTest, ChristmasBookAndTheFirstClearGuideInScreenshots)
         runFrames(2);
     }
     EXPECT_FALSE(PKGuideManager::getInstance()->isGuideRunning());
-    tap(640, 360); // the rewards dialog
-    runFrames(60);
-    EXPECT_EQ(nullptr, childOf<PKRewardsDialog>(win));
     EXPECT_TRUE(screenshot(screenPath("level_end_win_chris.png")));
     win->removeFromParent();
 

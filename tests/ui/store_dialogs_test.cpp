@@ -638,6 +638,16 @@ TEST_F(StoreDialogsTest, BuyingAWareNamesItAndTheCardShowsTheNextLevel)
     EXPECT_EQ(getLocalizedStringWithNumbers("cwUp_upgradeAt", {2, unlocks.at(4022)}),
               text(card->getContainer()->getChildByTag(PKCookingwareItemTableCell::kTagLockText)))
         << "the next level and when it comes";
+    // The board's three levels as stars, the one the player has lit.
+    CCSpriteFrame* lit = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("star_light.png");
+    std::vector<bool> stars;
+    for (int i = 0; i < 3; ++i) {
+        auto* star = dynamic_cast<CCSprite*>(
+            card->getContainer()->getChildByTag(PKCookingwareItemTableCell::kTagLevelStars + 1 + i));
+        ASSERT_NE(nullptr, star) << i;
+        stars.push_back(star->isFrameDisplayed(lit));
+    }
+    EXPECT_EQ((std::vector<bool> {true, false, false}), stars);
     screenshot("build/screens/store_market_board_bought.png");
 }
 

@@ -54,6 +54,22 @@ PKCookingwareItemTableCell* PKCookingwareItemTableCell::create(int wareId)
     return cell;
 }
 
+void PKCookingwareItemTableCell::addLevelStars(PKPanelLayout& layout, int familyBase, int level)
+{
+    // The level on the card as the offer's dialog shows it: a star for each of the family's
+    // levels, lit up to the one shown.
+    const int highest = PKCookingWareManager::getInstance()->getMaxLevel(familyBase + 1);
+    if (highest < 2) return;
+    const CCPoint row = layout.position(kTagLevelStars);
+    for (int i = 0; i < highest; ++i) {
+        CCSprite* star = CCSprite::createWithSpriteFrameName(i < level ? "star_light.png" : "star_unlight.png");
+        if (!star) continue;
+        star->setScale(kStarScale);
+        star->setPosition(ccp(row.x + (i - (highest - 1) / 2.f) * kStarSpacing, row.y));
+        m_container->addChild(star, layout.zOrder(kTagLevelStars), kTagLevelStars + 1 + i);
+    }
+}
+
 bool PKCookingwareItemTableCell::setWare(int wareId)
 {
     if (!CCNode::init()) return false;
@@ -90,6 +106,7 @@ bool PKCookingwareItemTableCell::setWare(int wareId)
     CCSize box = layout.size(kTagPicture);
     layout.place(PKWareDisplay::create(shown->id, box.width, box.height, 1), kTagPicture, m_container, true);
     layout.move(kTagFrame, m_container);
+    addLevelStars(layout, shown->familyBase, shown->level);
 
     const std::string title = m_inUse
         ? getLocalizedStringWithValues("cwUp_cwNameLvl", {shown->name, std::to_string(owned)})
