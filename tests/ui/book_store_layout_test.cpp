@@ -44,14 +44,6 @@ using namespace nodeboxes;
 
 namespace {
 
-struct ScreenClass {
-    const char* folder;
-    int width;
-    int height;
-};
-
-const ScreenClass kScreenClasses[] = {{"1280x720", 1280, 720}, {"1024x768", 1024, 768}, {"960x640", 960, 640}};
-
 // The device language that selects each of the ten languages.
 const char* const kDeviceLanguages[]
     = {"en", "zh-Hans", "zh-Hant", "fr-FR", "it-IT", "de-DE", "es-ES", "ja-JP", "pt-PT", "th-TH"};
@@ -105,21 +97,12 @@ bool blank(const char* text)
     return true;
 }
 
-class BookStoreLayout : public PlayScreenTest, public ::testing::WithParamInterface<ScreenClass> {
+class BookStoreLayout : public PlayScreenClassFixture {
 protected:
-    HeadlessRunner::Options options() const override
-    {
-        HeadlessRunner::Options o;
-        o.width = GetParam().width;
-        o.height = GetParam().height;
-        return o;
-    }
-
     void SetUp() override
     {
-        PlayScreenTest::SetUp();
+        PlayScreenClassFixture::SetUp();
         if (IsSkipped()) return;
-        useScreenClass(GetParam().folder, GetParam().width, GetParam().height);
         installLevelEndDialogs();
         installFriendPages();
         CCDirectorRenderer::setDrawingSkipped(true);
@@ -340,9 +323,7 @@ TEST_P(BookStoreLayout, EveryDialogReadsInEveryLanguage)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ScreenClasses, BookStoreLayout, ::testing::ValuesIn(kScreenClasses),
-                         [](const ::testing::TestParamInfo<ScreenClass>& info) {
-                             return std::string("c") + info.param.folder;
-                         });
+INSTANTIATE_TEST_SUITE_P(ScreenClasses, BookStoreLayout, ::testing::ValuesIn(kPlayScreenClasses),
+                         PlayScreenClassFixture::className);
 
 } // namespace
