@@ -1,4 +1,4 @@
-// The win, fail, continue and practice dialogs and the store's dialogs (shop, market,
+// The win, fail, continue, practice and pause dialogs and the store's dialogs (shop, market,
 // upgrade, purchase outcome) at each screen class in every language, in the states players met
 // them in (logged out, a first clear, a requirement missed, a ware in use, an upgrade offered,
 // a pack bought), checked as a player reads them: no text over another text or over a button
@@ -21,6 +21,7 @@
 #include "core/PKLabelFit.h"
 #include "core/PKLocalization.h"
 #include "data/PKCookingWareManager.h"
+#include "data/PKCookingWareRecord.h"
 #include "data/PKLevelDatabase.h"
 #include "data/PKStoreManager.h"
 #include "director/CCDirectorRenderer.h"
@@ -33,6 +34,7 @@
 #include "ui/PKLevelEndServices.h"
 #include "ui/PKPracticeFinishDialog.h"
 #include "ui/PKWinDialog.h"
+#include "ui/dialogs/PKUnlockItemDialog.h"
 #include "ui/store/PKCookingwareConfirmDialog.h"
 #include "ui/store/PKCookingwareItemTableCell.h"
 #include "ui/store/PKMarketDialog.h"
@@ -172,6 +174,8 @@ protected:
              PKContinueDialog::kTagTitle, 1361},
             {"practice finished", [](PKGamingScene*) -> CCNode* { return PKPracticeFinishDialog::create(); },
              PKPracticeFinishDialog::kTagTitle, PKPracticeFinishDialog::kTagPanel},
+            {"pause", [](PKGamingScene* screen) -> CCNode* { return PKPauseDialog::create(screen); },
+             PKPauseDialog::kTagTitle, 1217},
             {"market",
              [data](PKGamingScene* screen) -> CCNode* {
                  // The pan in use with its next level coming, wares for coins, a locked plate.
@@ -193,6 +197,13 @@ protected:
                  return PKCookingwareConfirmDialog::create({4001, 4002, 4003}, screen);
              },
              PKCookingwareConfirmDialog::kTagTitle, 1884},
+            {"ware bought",
+             [](PKGamingScene*) -> CCNode* {
+                 const PKCookingWareRecord* board = PKCookingWareManager::getInstance()->getCookingWareById(4021);
+                 return PKUnlockItemDialog::create(
+                     4021, getLocalizedStringWithValues("cwUp_cwNameLvl", {board->name, "1"}),
+                     getLocalizedString("cwUp_bought"));
+             }},
             {"shop, gems", [](PKGamingScene* screen) -> CCNode* { return PKShopDialog::create(screen, 1); },
              PKBaseStoreDialog::kTagTitle, PKBaseStoreDialog::kTagFrame2},
             {"shop, coins", [](PKGamingScene* screen) -> CCNode* { return PKShopDialog::create(screen, 2); },

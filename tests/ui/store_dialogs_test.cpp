@@ -627,7 +627,10 @@ TEST_F(StoreDialogsTest, BuyingAWareNamesItAndTheCardShowsTheNextLevel)
     EXPECT_EQ(1, data()->getCookingwareLevel("Cutting board"));
     auto* bought = dynamic_cast<PKUnlockItemDialog*>(scene->getChildByTag(PKMarketDialog::kTagConfirmation));
     ASSERT_NE(nullptr, bought) << "the purchase is named";
-    EXPECT_EQ(getLocalizedStringWithValues("cwUp_bought", {boardLv1}), bought->getItemName());
+    EXPECT_EQ(boardLv1, bought->getItemName());
+    auto* line = dynamic_cast<CCLabelTTF*>(bought->getContentNode()->getChildByTag(PKUnlockItemDialog::kTagLine));
+    ASSERT_NE(nullptr, line);
+    EXPECT_STREQ(getLocalizedString("cwUp_bought"), line->getString());
     screenshot("build/screens/store_upgrade_board_bought.png");
     bought->onMaskTapped(nullptr);
 

@@ -14,11 +14,14 @@ public:
 
     // An id of 4001-4998 (cooking ware) or 5001-5018 (booster); null for anything else.
     static PKUnlockItemDialog* create(int itemId);
-    // The same with a line of its own in place of the item's name (a purchase that names what
-    // the player got).
-    static PKUnlockItemDialog* create(int itemId, const std::string& line);
-    // The widest the name line is drawn (it shrinks to it).
-    static constexpr float kNameWidth = 640.f;
+    // The same with a name of its own on the ribbon and a line under the item (a purchase that
+    // names what the player got: "Cutting board Lv.1", "Bought!").
+    static PKUnlockItemDialog* create(int itemId, const std::string& name, const std::string& line);
+    // The room of the name on the unlock animation's ribbon, and of the line under the item.
+    static constexpr float kNameWidth = 320.f;
+    static constexpr float kLineY = -220.f;
+    static constexpr float kLineWidth = 600.f;
+    static constexpr int kTagLine = 3;
     void setCallback(cocos2d::CCObject* target, cocos2d::SEL_CallFunc selector);
 
     void onShowFinished() override {}
@@ -31,7 +34,7 @@ public:
 
 private:
     PKUnlockItemDialog() : PKBaseDialog(nullptr) {}
-    bool initWithItem(int itemId, const std::string& line);
+    bool initWithItem(int itemId, const std::string& name, const std::string& line);
     void close();
 
     cocos2d::CCObject* m_target = nullptr;

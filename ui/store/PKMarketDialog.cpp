@@ -235,7 +235,6 @@ void PKMarketDialog::confirmPurchase(int wareId)
     if (!ware || !scene) return;
     std::string name = getLocalizedStringWithValues("cwUp_cwNameLvl", {ware->name, std::to_string(ware->level)});
     // On the scene: the market may close after this purchase (a ware a level asked for).
-    if (PKUnlockItemDialog* shown
-        = PKUnlockItemDialog::create(wareId, getLocalizedStringWithValues("cwUp_bought", {name})))
+    if (PKUnlockItemDialog* shown = PKUnlockItemDialog::create(wareId, name, getLocalizedString("cwUp_bought")))
         scene->addChild(shown, kZConfirmation, kTagConfirmation);
 }
