@@ -348,11 +348,20 @@ void PKWinDialog::showRewards()
     // the player's next tap, and the guide's bubble would cover the pop-up's.
     m_rewardsOpen = true;
     addChild(rewards, getZOrder() + 10);
+    // The share offer waits with the other offers: its line lies where the pop-up says
+    // "Tap to continue", and the two read as one sentence.
+    setShareLineShown(false);
+}
+
+void PKWinDialog::setShareLineShown(bool shown)
+{
+    if (CCNode* line = m_rightPage ? m_rightPage->getChildByTag(kTagShareBonus) : nullptr) line->setVisible(shown);
 }
 
 void PKWinDialog::onRewardsClosed()
 {
     m_rewardsOpen = false;
+    setShareLineShown(true);
     if (!PKGuideManager::getInstance()->isGuideRunning()
         && !PKDataManager::getInstance()->getAchievementFlag(kOrganicGuide) && beginGuide(kOrganicGuide))
         PKGuideManager::getInstance()->showStep();

@@ -88,6 +88,7 @@ public:
 
 private:
     explicit PKWinDialog(PKDialogDelegate* delegate) : PKBaseDialog(delegate) {}
+    void setShareLineShown(bool shown);
     ~PKWinDialog() override;
     bool init(PKGameResultInfo* result);
     void buildRightPage(int mapType, int language);

@@ -1,9 +1,12 @@
 // The level goal dialog, the win, fail and practice finish dialogs, and the practice and demo
 // modes, on the real play screen with the built content.
 
+#include "node_boxes.h"
 #include "play_screen_support.h"
 
 #include "../core/core_test_support.h"
+
+#include <functional>
 
 #include "base/CCString.h"
 #include "cocostudio/armature/CCArmature.h"
@@ -491,47 +494,48 @@ TEST_F(LevelEndTest, VideoBonusOnlyForAVideoThatEndedWithItsReward)
     CVAds::getInstance()->setService(nullptr);
 }
 
-// The share offer lies under the first clear's rewards pop-up like the rest of the dialog: its
-// caption is dimmed with the page round it, not left bright as if it stood above the pop-up.
-TEST_F(LevelEndTest, ShareOfferIsDimmedUnderTheRewardsPopUp)
+// The share offer waits under the first clear's rewards pop-up: its caption is not left bright
+// as if it stood above the pop-up, and no text of the page shows through a text of the pop-up
+// ("Tap to continue" over the share line read as one sentence). It is back once the pop-up closes.
+TEST_F(LevelEndTest, ShareOfferWaitsUnderTheRewardsPopUp)
 {
     installLevelEndDialogs();
     data->setAchievementFlag("IntroOrganicMaterial", true);
     PKGamingScene* screen = open(makeLevel());
     ASSERT_NE(nullptr, screen);
     PKGameResultInfo* won = result(3, 120, 3);
-    won->rewards = {{PKLevelReward::kCoin, 100}};
+    won->rewards = {{PKLevelReward::kCoin, 100}, {2001, 2}}; // the pop-up of level 3's first clear
     PKWinDialog* win = PKWinDialog::create(screen, won);
     ASSERT_NE(nullptr, win);
     screen->getLayoutRoot()->addChild(win, PKGamingScene::kZLevelEnd);
-    // How bright the brightest of the caption's box is (its lettering, or the page round it):
-    // the 95th percentile of the luminance there.
-    auto brightness = [&](CCNode* caption) {
-        CCRect box = CCRectApplyAffineTransform(
-            CCRect(0, 0, caption->getContentSize().width, caption->getContentSize().height),
-            caption->nodeToWorldTransform());
-        std::vector<unsigned char> rgba;
-        int width = 0, height = 0;
-        EXPECT_TRUE(runner().readFrame(rgba, width, height));
-        std::vector<double> lights;
-        for (int y = std::max(0, (int)box.getMinY()); y < std::min(height, (int)box.getMaxY()); ++y)
-            for (int x = std::max(0, (int)box.getMinX()); x < std::min(width, (int)box.getMaxX()); ++x) {
-                const unsigned char* p = &rgba[((size_t)(height - 1 - y) * width + x) * 4];
-                lights.push_back(0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2]);
-            }
-        if (lights.empty()) return 0.0;
-        std::sort(lights.begin(), lights.end());
-        return lights[lights.size() * 95 / 100];
-    };
     runFrames(90);
-    ASSERT_NE(nullptr, childOf<PKRewardsDialog>(win)) << "the first clear's rewards";
+    PKRewardsDialog* popUp = childOf<PKRewardsDialog>(win);
+    ASSERT_NE(nullptr, popUp) << "the first clear's rewards";
     CCNode* caption = win->getRightPage()->getChildByTag(PKWinDialog::kTagShareBonus);
     ASSERT_NE(nullptr, caption);
-    const double under = brightness(caption);
-    childOf<PKRewardsDialog>(win)->removeFromParent();
-    runFrames(2);
-    const double free = brightness(caption);
-    EXPECT_LT(under, free * 0.8) << "under the pop-up " << under << ", without it " << free;
+    auto shown = [](CCNode* node) {
+        for (CCNode* n = node; n; n = n->getParent())
+            if (!n->isVisible()) return false;
+        return true;
+    };
+    EXPECT_FALSE(shown(caption)) << "the share line under the pop-up";
+    std::vector<CCLabelTTF*> pageTexts, popUpTexts;
+    std::function<void(CCNode*, std::vector<CCLabelTTF*>&)> shownTexts = [&](CCNode* node, auto& out) {
+        if (!node->isVisible() || node == popUp) return;
+        if (auto* label = dynamic_cast<CCLabelTTF*>(node)) out.push_back(label);
+        if (CCArray* children = node->getChildren())
+            for (CCObject* child : *children) shownTexts(static_cast<CCNode*>(child), out);
+    };
+    shownTexts(win, pageTexts);
+    for (CCObject* child : *popUp->getChildren()) shownTexts(static_cast<CCNode*>(child), popUpTexts);
+    ASSERT_FALSE(popUpTexts.empty());
+    for (CCLabelTTF* top : popUpTexts)
+        for (CCLabelTTF* page : pageTexts)
+            EXPECT_FALSE(nodeboxes::overlaps(nodeboxes::drawnBox(top), nodeboxes::drawnBox(page), 1.f))
+                << "\"" << top->getString() << "\" over \"" << page->getString() << "\"";
+    popUp->removeFromParent();
+    win->onRewardsClosed();
+    EXPECT_TRUE(shown(caption)) << "the share line once the pop-up is closed";
 }
 
 // The light video caption wraps differently per language: it stays wholly on its plate, and
