@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "base/CCArray.h"
-#include "core/core_test_support.h"
 #include "core/PKGameGraphics.h"
 #include "core/PKGameUtils.h"
 #include "core/PKLabelFactory.h"
 #include "core/PKLabelFit.h"
+#include "core/core_test_support.h"
 #include "director/CCDirector.h"
 #include "engine/HeadlessFixture.h"
 #include "label/CCFontRegistry.h"
@@ -146,9 +146,9 @@ TEST_F(LabelStyles, OutlinedLabelHasFourBlackCopiesBehindIt)
     EXPECT_TRUE(sameColour(label->getColor(), ccc3(255, 200, 0)));
     const CCSize& size = label->getContentSize();
     ASSERT_EQ(label->getChildrenCount(), 4u);
-    const CCPoint expected[] = {
-        CCPoint(size.width / 2, size.height / 2 + 2), CCPoint(size.width / 2, size.height / 2 - 2),
-        CCPoint(size.width / 2 - 2, size.height / 2), CCPoint(size.width / 2 + 2, size.height / 2)};
+    const CCPoint expected[]
+        = {CCPoint(size.width / 2, size.height / 2 + 2), CCPoint(size.width / 2, size.height / 2 - 2),
+           CCPoint(size.width / 2 - 2, size.height / 2), CCPoint(size.width / 2 + 2, size.height / 2)};
     for (unsigned int i = 0; i < 4; ++i) {
         auto* copy = dynamic_cast<CCLabelTTF*>(label->getChildren()->objectAtIndex(i));
         ASSERT_NE(copy, nullptr);
@@ -277,9 +277,11 @@ TEST_F(LabelStyles, WrappedLabelsKeepTheirWordsWhole)
     const Case cases[] = {
         {"a compound wider than the line", "Video f\xC3\xBCr Bonusm\xC3\xBCnzen", 150, 0, true},
         {"words that fit", "Watch a video", 400, 0, false},
-        {"Thai words", "\xE0\xB8\x94\xE0\xB8\xB9\xE0\xB8\xA7\xE0\xB8\xB4\xE0\xB8\x94\xE0\xB8\xB5\xE0\xB9\x82\xE0\xB8\xAD"
-                       "\xE0\xB9\x80\xE0\xB8\x9E\xE0\xB8\xB7\xE0\xB9\x88\xE0\xB8\xAD\xE0\xB8\xA3\xE0\xB8\xB1\xE0\xB8\x9A"
-                       "\xE0\xB9\x82\xE0\xB8\x9A\xE0\xB8\x99\xE0\xB8\xB1\xE0\xB8\xAA", 60, 0, true},
+        {"Thai words",
+         "\xE0\xB8\x94\xE0\xB8\xB9\xE0\xB8\xA7\xE0\xB8\xB4\xE0\xB8\x94\xE0\xB8\xB5\xE0\xB9\x82\xE0\xB8\xAD"
+         "\xE0\xB9\x80\xE0\xB8\x9E\xE0\xB8\xB7\xE0\xB9\x88\xE0\xB8\xAD\xE0\xB8\xA3\xE0\xB8\xB1\xE0\xB8\x9A"
+         "\xE0\xB9\x82\xE0\xB8\x9A\xE0\xB8\x99\xE0\xB8\xB1\xE0\xB8\xAA",
+         60, 0, true},
         {"lines taller than the box", "one two three four five six seven eight", 120, 40, true},
     };
     for (const Case& c : cases) {

@@ -138,8 +138,7 @@ TEST_F(LevelThreeScenario, APracticeOfOneOfItsDishes)
     ASSERT_NE(nullptr, level);
     ASSERT_FALSE(level->orders.empty());
     const std::string dish = level->orders.front().food;
-    PKGamingScene* screen
-        = enterLevel(PKDataManager::kMapMain, 3, PKLevelData::createPracticeRecord(*level, dish));
+    PKGamingScene* screen = enterLevel(PKDataManager::kMapMain, 3, PKLevelData::createPracticeRecord(*level, dish));
     ASSERT_NE(nullptr, screen);
     EXPECT_EQ(nullptr, dialogOn<PKGameInfoDialog>(screen)) << "practice starts at once";
     PKDataManager* data = PKDataManager::getInstance();

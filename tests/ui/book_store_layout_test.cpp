@@ -200,9 +200,9 @@ protected:
             {"ware bought",
              [](PKGamingScene*) -> CCNode* {
                  const PKCookingWareRecord* board = PKCookingWareManager::getInstance()->getCookingWareById(4021);
-                 return PKUnlockItemDialog::create(
-                     4021, getLocalizedStringWithValues("cwUp_cwNameLvl", {board->name, "1"}),
-                     getLocalizedString("cwUp_bought"));
+                 return PKUnlockItemDialog::create(4021,
+                                                   getLocalizedStringWithValues("cwUp_cwNameLvl", {board->name, "1"}),
+                                                   getLocalizedString("cwUp_bought"));
              }},
             {"shop, gems", [](PKGamingScene* screen) -> CCNode* { return PKShopDialog::create(screen, 1); },
              PKBaseStoreDialog::kTagTitle, PKBaseStoreDialog::kTagFrame2},

@@ -558,9 +558,9 @@ TEST_F(LevelEndTest, VideoCaptionStaysOnItsPlateInEveryLanguage)
         ASSERT_TRUE(caption && plate && share);
         const CCRect text = caption->boundingBox(), ground = plate->boundingBox();
         EXPECT_TRUE(ground.containsPoint(text.origin) && ground.containsPoint(ccp(text.getMaxX(), text.getMaxY())))
-            << "caption " << text.origin.x << "," << text.origin.y << " " << text.size.width << "x"
-            << text.size.height << " plate " << ground.origin.x << "," << ground.origin.y << " "
-            << ground.size.width << "x" << ground.size.height;
+            << "caption " << text.origin.x << "," << text.origin.y << " " << text.size.width << "x" << text.size.height
+            << " plate " << ground.origin.x << "," << ground.origin.y << " " << ground.size.width << "x"
+            << ground.size.height;
         EXPECT_FALSE(ground.intersectsRect(share->boundingBox()));
         // The TV of the offer stands above its caption, not on it.
         CCNode* tv = dialog->getButton(PKWinDialog::kTagVideoBonus);
@@ -931,6 +931,9 @@ TEST_F(LevelEndTest, ScreenshotsInTwoLanguages)
         tap(640, 360);
         runFrames(40);
 
+        // The rate prompt due at this open level has been seen: the picture shows the book.
+        const std::string rateKey = "poprate_level" + std::to_string(data->getOpenLevel() - 1);
+        CCUserDefault::sharedUserDefault()->setBoolForKey(rateKey.c_str(), true);
         PKGameResultInfo* won = result(3, 240, 2);
         won->requirementKey = "Salad";
         won->requiredCount = 3;

@@ -78,8 +78,8 @@ protected:
     {
         cocos2d::CCFileUtils* files = cocos2d::CCFileUtils::sharedFileUtils();
         std::vector<std::string> paths;
-        for (std::string name : {std::string(folder), std::string(folder) + "/publish", std::string("sd"),
-                                 std::string("sd/uiPanels")})
+        for (std::string name :
+             {std::string(folder), std::string(folder) + "/publish", std::string("sd"), std::string("sd/uiPanels")})
             paths.push_back(m_resources + "/" + name);
         files->setSearchPaths(paths);
         cocos2d::CCEGLView::sharedEGLView()->setDesignResolutionSize((float)width, (float)height,

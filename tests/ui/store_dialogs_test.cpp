@@ -532,8 +532,9 @@ TEST_F(StoreDialogsTest, MarketShowsTheWareInUseRatherThanALockedUpgrade)
     using Cell = PKCookingwareItemTableCell;
     // The campaign's unlock levels, as the level database hands them to the store.
     sqlite3* db = nullptr;
-    ASSERT_EQ(SQLITE_OK, sqlite3_open_v2(contentPath("data/GameConfig/GameConfig.s3db").c_str(), &db,
-                                         SQLITE_OPEN_READONLY, nullptr));
+    ASSERT_EQ(
+        SQLITE_OK,
+        sqlite3_open_v2(contentPath("data/GameConfig/GameConfig.s3db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr));
     PKStoreManager::getInstance()->loadUnlockLevels(db);
     sqlite3_close(db);
     const std::map<int, int>& unlocks = PKStoreManager::getInstance()->getUnlockLevels();
@@ -555,7 +556,8 @@ TEST_F(StoreDialogsTest, MarketShowsTheWareInUseRatherThanALockedUpgrade)
         ASSERT_NE(nullptr, cell);
         EXPECT_EQ(c.inUse, cell->isInUse());
         CCNode* container = cell->getContainer();
-        EXPECT_EQ(!c.inUse, container->getChildByTag(Cell::kTagLock) != nullptr) << "a lock only on what is not the player's";
+        EXPECT_EQ(!c.inUse, container->getChildByTag(Cell::kTagLock) != nullptr)
+            << "a lock only on what is not the player's";
         auto* text = dynamic_cast<CCLabelTTF*>(container->getChildByTag(Cell::kTagLockText));
         ASSERT_NE(nullptr, text);
         if (c.inUse) {
