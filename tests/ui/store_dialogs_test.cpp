@@ -126,6 +126,17 @@ protected:
         WidgetsFixture::TearDown();
     }
     PKDataManager* data() { return PKDataManager::getInstance(); }
+    // The campaign's unlock levels, as the level database hands them to the store.
+    static const std::map<int, int>& loadCampaignUnlocks()
+    {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(SQLITE_OK,
+                  sqlite3_open_v2(contentPath("data/GameConfig/GameConfig.s3db").c_str(), &db, SQLITE_OPEN_READONLY,
+                                  nullptr));
+        if (db) PKStoreManager::getInstance()->loadUnlockLevels(db);
+        sqlite3_close(db);
+        return PKStoreManager::getInstance()->getUnlockLevels();
+    }
     // Held by the test, so it can be looked at after it removed itself.
     template <class Dialog>
     Dialog* keep(Dialog* dialog)
@@ -530,14 +541,7 @@ TEST_F(StoreDialogsTest, UpgradeSpendsAtThePressAndStoresTheLevelOnceEvenWhenClo
 TEST_F(StoreDialogsTest, MarketShowsTheWareInUseRatherThanALockedUpgrade)
 {
     using Cell = PKCookingwareItemTableCell;
-    // The campaign's unlock levels, as the level database hands them to the store.
-    sqlite3* db = nullptr;
-    ASSERT_EQ(
-        SQLITE_OK,
-        sqlite3_open_v2(contentPath("data/GameConfig/GameConfig.s3db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr));
-    PKStoreManager::getInstance()->loadUnlockLevels(db);
-    sqlite3_close(db);
-    const std::map<int, int>& unlocks = PKStoreManager::getInstance()->getUnlockLevels();
+    const std::map<int, int>& unlocks = loadCampaignUnlocks();
     ASSERT_TRUE(unlocks.count(4002) && unlocks.count(4003));
     struct Case {
         int panLevel;
@@ -579,13 +583,7 @@ TEST_F(StoreDialogsTest, MarketShowsTheWareInUseRatherThanALockedUpgrade)
 // level comes.
 TEST_F(StoreDialogsTest, BuyingAWareNamesItAndTheCardShowsTheNextLevel)
 {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(
-        SQLITE_OK,
-        sqlite3_open_v2(contentPath("data/GameConfig/GameConfig.s3db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr));
-    PKStoreManager::getInstance()->loadUnlockLevels(db);
-    sqlite3_close(db);
-    const std::map<int, int>& unlocks = PKStoreManager::getInstance()->getUnlockLevels();
+    const std::map<int, int>& unlocks = loadCampaignUnlocks();
     ASSERT_TRUE(unlocks.count(4022));
     data()->setOpenLevel(4);
     data()->setCoin(1000);

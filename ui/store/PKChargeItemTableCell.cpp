@@ -123,8 +123,8 @@ bool PKChargeItemTableCell::setGood(const PKShopGoodInfo* good)
     };
     if (good->popular || good->bestValue) {
         addSprite("diagonal.png", kTagStruck, true);
-        CCLabelTTF* old
-            = good->popular ? shadowLabel(PKShopPriceText::previousPrice(*good)) : shadowLabel("x" + std::to_string(good->prevBuyNum));
+        CCLabelTTF* old = good->popular ? shadowLabel(PKShopPriceText::previousPrice(*good))
+                                        : shadowLabel("x" + std::to_string(good->prevBuyNum));
         if (layout.place(old, kTagStruck, this, false, -1) && good->popular) m_previousPrice = old;
         if (good->popular) {
             addSprite("popular.png", kTagBadge, true);
