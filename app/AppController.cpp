@@ -31,6 +31,7 @@
 #include "support/CCZipArchive.h"
 
 #include "core/PKGameSound.h"
+#include "core/PKGameUtils.h"
 #include "core/PKLocalization.h"
 #include "data/PKShopGoodInfo.h"
 #include "data/PKStoreManager.h"
@@ -290,6 +291,8 @@ std::optional<kitchen::StoreProduct> AppController::desktopStoreProduct(const st
     product.price = PKStoreManager::leadingPrice(pack->crtPrice);
     size_t blank = pack->crtPrice.find_last_of(' ');
     product.currencyCode = blank == std::string::npos ? "" : pack->crtPrice.substr(blank + 1);
+    // The desktop store writes its prices as the player's language does.
+    product.priceLocale = localeForGameLanguage(getGameLanguage());
     return product;
 }
 

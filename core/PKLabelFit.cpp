@@ -8,6 +8,17 @@
 
 using namespace cocos2d;
 
+namespace {
+
+// The ribbon's art (96 high): the band's middle lies 8 above the picture's; the folds
+// that hide the tails end 60 in from each side and stay that size when the middle stretches.
+constexpr float kRibbonArtHeight = 96.f;
+constexpr float kRibbonBandRise = 8.f;
+constexpr float kRibbonFold = 60.f;
+constexpr float kRibbonBandHeight = 56.f;
+
+} // namespace
+
 void PKLabelFit::fitWidth(CCLabelTTF* label, float width)
 {
     if (!label || width <= 0) return;
@@ -54,4 +65,52 @@ void PKLabelFit::fitCaption(CCNode* content, CCNode* node)
     if (face == label) return;
     fitBox(label, face->getContentSize().width * std::abs(face->getScaleX()) * kCaptionShare,
            face->getContentSize().height * std::abs(face->getScaleY()) * kCaptionShare);
+}
+
+void PKLabelFit::keepWordsWhole(CCLabelTTF* label)
+{
+    if (!label) return;
+    const CCSize box = label->getDimensions();
+    if (box.width <= 0) return;
+    auto fits = [&] {
+        return !label->splitsAWord()
+            && (box.height <= 0 || label->getTextSize().height <= label->getDimensions().height);
+    };
+    if (fits()) return;
+    // Grow the box in small steps (the text keeps as large a size as it can), then draw it
+    // smaller by as much.
+    float grow = 1.f;
+    while (!fits() && grow < kMostWordWidening) {
+        grow *= 1.05f;
+        label->setDimensions(CCSize(box.width * grow, box.height * grow));
+    }
+    label->setScaleX(label->getScaleX() / grow);
+    label->setScaleY(label->getScaleY() / grow);
+}
+
+CCRect PKLabelFit::ribbonBand(const CCNode* ribbon)
+{
+    if (!ribbon) return CCRect();
+    const CCSize& size = ribbon->getContentSize();
+    const float sx = std::abs(ribbon->getScaleX()), sy = std::abs(ribbon->getScaleY());
+    // The art's measures scale with the picture's height (a stretched ribbon keeps its ends).
+    const float unit = size.height > 0 ? size.height / kRibbonArtHeight : 1.f;
+    const float width = std::max(0.f, size.width - 2 * kRibbonFold * unit) * sx;
+    const float height = kRibbonBandHeight * unit * sy;
+    const CCPoint& anchor = ribbon->getAnchorPoint();
+    const float midX = ribbon->getPositionX() + (0.5f - anchor.x) * size.width * sx;
+    const float midY = ribbon->getPositionY() + (0.5f - anchor.y) * size.height * sy + kRibbonBandRise * unit * sy;
+    return CCRect(midX - width / 2, midY - height / 2, width, height);
+}
+
+void PKLabelFit::fitToRibbon(CCLabelTTF* title, const CCNode* ribbon)
+{
+    if (!title || !ribbon) return;
+    const CCRect band = ribbonBand(ribbon);
+    const CCPoint& anchor = title->getAnchorPoint();
+    // Tall scripts (Thai, Chinese) run out of the band's height before its width.
+    fitBox(title, band.size.width, band.size.height);
+    const CCSize& size = title->getContentSize();
+    title->setPosition(ccp(band.getMidX() + (anchor.x - 0.5f) * size.width * title->getScaleX(),
+                           band.getMidY() + (anchor.y - 0.5f) * size.height * title->getScaleY()));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/CCGeometry.h"
+
 namespace cocos2d {
 class CCLabelTTF;
 class CCNode;
@@ -21,6 +23,20 @@ public:
     // the label as it is.
     static void fitToPlace(cocos2d::CCLabelTTF* label, const cocos2d::CCNode* place);
 
+    // A title on a dialog's ribbon ("titleRibbon.png" and its Christmas twin, stretched or
+    // scaled): centred on the ribbon's band, above its tails, and shrunk to the band between
+    // the folds and to its height. The ribbon and the title share a parent (or the same coordinate space).
+    static void fitToRibbon(cocos2d::CCLabelTTF* title, const cocos2d::CCNode* ribbon);
+    // The band of that ribbon in its parent's space: where its title may go.
+    static cocos2d::CCRect ribbonBand(const cocos2d::CCNode* ribbon);
+
+    // A label wrapped to its dimensions' width never cuts a word, and a text in a box of
+    // fixed height never runs out of it: when a word (in the language's own break rules) is
+    // wider than a line or the lines are taller than the box, the box grows until the text
+    // fits and the label shrinks by as much, so it takes the same room as before. Labels
+    // without a wrap width are left as they are.
+    static void keepWordsWhole(cocos2d::CCLabelTTF* label);
+
     // A text label centred on a button's face (the first child of `content`) takes at most
     // kCaptionShare of the face's width; other nodes and labels placed off the centre (icon and
     // amount pairs) are left as they are.
@@ -30,4 +46,6 @@ public:
     // it keeps to kCaptionShare of the part of the face around its own position.
     static void fitBesideIcon(cocos2d::CCLabelTTF* label, float faceWidth, float faceHeight);
     static constexpr float kCaptionShare = 0.86f;
+    // The wrap box grows at most this many times; a longer word is cut after all.
+    static constexpr float kMostWordWidening = 4.f;
 };

@@ -60,6 +60,23 @@ const char* languageCodeForGameLanguage(int gameLanguage)
     }
 }
 
+const char* localeForGameLanguage(int gameLanguage)
+{
+    switch (gameLanguage) {
+    case 2: return "zh_CN";
+    case 3: return "zh_TW";
+    case 4: return "fr_FR";
+    case 5: return "it_IT";
+    case 6: return "de_DE";
+    case 7: return "es_ES";
+    case 10: return "ko_KR";
+    case 11: return "ja_JP";
+    case 13: return "pt_BR";
+    case 15: return "th_TH";
+    default: return "en_US";
+    }
+}
+
 std::string expandLineBreaks(const std::string& text)
 {
     std::string out;

@@ -23,6 +23,9 @@ std::string getLocalizedStringWithNumbers(const char* key, std::initializer_list
 std::string getLocalizedStringWithValues(const char* key, std::initializer_list<std::string> values);
 // The text code of a game language number ("en" for those without texts of their own).
 const char* languageCodeForGameLanguage(int gameLanguage);
+// The locale that writes numbers and prices for a game language ("de_DE"); the Portuguese
+// texts are Brazilian.
+const char* localeForGameLanguage(int gameLanguage);
 // Every backslash-n pair turned into a line break.
 std::string expandLineBreaks(const std::string& text);
 // Releases the dictionary and every text handed out; the next lookup loads it again and

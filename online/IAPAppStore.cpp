@@ -69,7 +69,7 @@ std::optional<CVIAPManager::Bridge::ProductDetails> IAPAppStore::getProductInfo(
     ProductDetails details;
     details.title = product.title.empty() ? "IAP Item" : product.title;
     details.description = product.description.empty() ? "IAP Item" : product.description;
-    details.localizedPrice = kitchen::formatStorePrice(product.price, product.currencyCode);
+    details.localizedPrice = kitchen::formatStorePrice(product.price, product.currencyCode, product.priceLocale);
     details.price = product.price;
     return details;
 }

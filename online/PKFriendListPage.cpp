@@ -226,17 +226,32 @@ void PKFriendListPage::showLoginButton(bool show)
         return;
     }
     if (buttons->getChildByTag(kTagLogin) || !board) return;
-    PKButtonImage* login = PKButtonImage::create("fbBtn2.png", this, menu_selector(PKFriendListPage::onButton));
+    PKButtonImage* login
+        = createLoginButton(this, menu_selector(PKFriendListPage::onButton), board->getContentSize().width);
     if (!login) return;
+    login->setPosition(board->getPosition());
+    buttons->addChild(login, 1, kTagLogin);
+}
+
+PKButtonImage* PKFriendListPage::createLoginButton(CCObject* target, SEL_MenuHandler selector, float boardWidth)
+{
+    PKButtonImage* login = PKButtonImage::create("fbBtn2.png", target, selector);
+    if (!login) return nullptr;
     CCLabelTTF* caption = PKLabelFactory::createButtonLabel(getLocalizedString("Login"), 34);
     login->setLabelNode(caption, getGameLanguage() == kGameLanguageSpanish ? 1.1f : 1.3f);
     caption->setPosition(ccp(30, 10));
     const CCSize button = login->getDisplaySize();
     // Beside the icon on the left of the face.
     PKLabelFit::fitBesideIcon(caption, button.width, button.height);
-    login->setPosition(board->getPosition());
-    if (button.width > 0) login->setBaseScale(0.7f * board->getContentSize().width / button.width);
-    buttons->addChild(login, 1, kTagLogin);
+    if (button.width > 0) login->setBaseScale(0.7f * boardWidth / button.width);
+    return login;
+}
+
+void PKFriendListPage::openConnect(PKSNSConnectDelegate* owner)
+{
+    CCScene* scene = CCDirector::sharedDirector()->getRunningScene();
+    CCNode* dialog = PKMapDialogs::createSocialConnect(owner);
+    if (scene && dialog) scene->addChild(dialog, 10000);
 }
 
 void PKFriendListPage::onButton(CCObject* sender)
@@ -244,9 +259,7 @@ void PKFriendListPage::onButton(CCObject* sender)
     auto* button = dynamic_cast<CCNode*>(sender);
     if (!button) return;
     if (button->getTag() == kTagLogin) {
-        CCScene* scene = CCDirector::sharedDirector()->getRunningScene();
-        CCNode* dialog = PKMapDialogs::createSocialConnect(this);
-        if (scene && dialog) scene->addChild(dialog, 10000);
+        openConnect(this);
     } else if (button->getTag() == kTagInvite) {
         if (CVSNSController::getInstance()->isLoggedIn()) {
             CVSNSController::getInstance()->inviteFriends();

@@ -8,6 +8,7 @@ namespace cocos2d {
 class CCArray;
 }
 class PKButtonLayer;
+class PKButtonImage;
 
 // The friends page of a level, the left page of the level start and fail dialogs: a title,
 // a board with the scrolling ranking of the friends (and the player) who scored on the
@@ -53,6 +54,12 @@ public:
     void reloadRanking();
     void showInviteButton(bool show);
     void showLoginButton(bool show);
+    // The "Log in" button of a friends' board (every book's friends page shows the same):
+    // the network's icon with the caption beside it, 70 % of the board wide.
+    static PKButtonImage* createLoginButton(cocos2d::CCObject* target, cocos2d::SEL_MenuHandler selector,
+                                            float boardWidth);
+    // The social connect dialog over the running scene, answering the owner.
+    static void openConnect(PKSNSConnectDelegate* owner);
     void onButton(cocos2d::CCObject* button);
     // "cvsns_event_invitation_sent" with a CCBool.
     void onInvitationSent(cocos2d::CCObject* sent);

@@ -3,12 +3,16 @@
 #include "actions/CCActionInterval.h"
 #include "base/CCArray.h"
 #include "cocostudio/gui/Widget.h"
+#include "core/PKButtonImage.h"
+#include "core/PKButtonLayer.h"
 #include "core/PKLabelFactory.h"
 #include "core/PKLabelFit.h"
 #include "core/PKLocalization.h"
 #include "core/PKSprite.h"
 #include "events/CCNotificationCenter.h"
 #include "label/CCLabelTTF.h"
+#include "online/CVSNSController.h"
+#include "online/PKFriendListPage.h"
 #include "online/PKRankingInfo.h"
 #include "online/PKRankingList.h"
 #include "ui/PKWidgetLayout.h"
@@ -61,19 +65,58 @@ bool PKVelmoraRankPage::init(int level, int previousBest)
     CCNotificationCenter::sharedNotificationCenter()->addObserver(
         this, callfuncO_selector(PKVelmoraRankPage::onVelmoraComplete), PKRankingList::kCompleteEvent, nullptr);
 
-    if (CCNode* frame = getChildByTag(kTagListFrame)) {
-        const CCSize frameSize = sizeOf(frame);
-        const CCSize listSize(frameSize.width - 36, frameSize.height);
-        if (PKRankingList* list = PKRankingList::create(level, previousBest, listSize.width)) {
-            list->setPosition(
-                ccp(frame->getPositionX() - listSize.width / 2, frame->getPositionY() - listSize.height / 2));
-            addChild(list, frame->getZOrder() + 1, kTagList);
-        }
-    }
+    m_previousBest = previousBest;
+    fillFrame();
     for (int tag : {kTagBeatImage, kTagBeatText}) {
         if (CCNode* place = getChildByTag(tag)) place->setVisible(false);
     }
     return true;
+}
+
+void PKVelmoraRankPage::fillFrame()
+{
+    CCNode* frame = getChildByTag(kTagListFrame);
+    if (!frame) return;
+    removeChildByTag(kTagList);
+    removeChildByTag(kTagButtons);
+    removeChildByTag(kTagNoFriends);
+    const CCSize frameSize = sizeOf(frame);
+    const CCSize listSize(frameSize.width - 36, frameSize.height);
+    if (PKRankingList* list = PKRankingList::create(m_level, m_previousBest, listSize.width)) {
+        list->setPosition(ccp(frame->getPositionX() - listSize.width / 2, frame->getPositionY() - listSize.height / 2));
+        addChild(list, frame->getZOrder() + 1, kTagList);
+        return;
+    }
+    if (!CVSNSController::getInstance()->isLoggedIn()) {
+        PKButtonLayer* buttons = PKButtonLayer::create(0, true);
+        if (PKButtonImage* login
+            = PKFriendListPage::createLoginButton(this, menu_selector(PKVelmoraRankPage::onButton), listSize.width)) {
+            login->setPosition(frame->getPosition());
+            buttons->addChild(login, 1, kTagLogin);
+        }
+        addChild(buttons, frame->getZOrder() + 1, kTagButtons);
+        return;
+    }
+    CCLabelTTF* none = PKLabelFactory::createContentLabel(getLocalizedString("gInfo_noFriends"), 30);
+    none->setDimensions(CCSize(listSize.width * 0.8f, 0));
+    none->setHorizontalAlignment(kCCTextAlignmentCenter);
+    PKLabelFit::keepWordsWhole(none);
+    PKLabelFit::fitBox(none, listSize.width * 0.8f, frameSize.height * 0.8f);
+    none->setPosition(frame->getPosition());
+    addChild(none, frame->getZOrder() + 1, kTagNoFriends);
+}
+
+void PKVelmoraRankPage::onButton(CCObject* button)
+{
+    auto* node = dynamic_cast<CCNode*>(button);
+    if (node && node->getTag() == kTagLogin) PKFriendListPage::openConnect(this);
+}
+
+void PKVelmoraRankPage::onLogin(bool ok)
+{
+    if (!ok) return;
+    fillFrame();
+    start();
 }
 
 PKRankingList* PKVelmoraRankPage::getList() { return dynamic_cast<PKRankingList*>(getChildByTag(kTagList)); }
@@ -114,8 +157,9 @@ void PKVelmoraRankPage::onVelmoraComplete(CCObject* sender)
         }
     }
     if (getChildByTag(kTagBeatText)) {
-        CCLabelTTF* text = CCLabelTTF::create(beatText(beaten).c_str(), "Arial", 20, CCSize(290, 300),
+        CCLabelTTF* text = CCLabelTTF::create(beatText(beaten).c_str(), "Arial", kBeatTextSize, CCSize(290, 300),
                                               kCCTextAlignmentLeft, kCCVerticalTextAlignmentCenter);
+        PKLabelFit::keepWordsWhole(text);
         text->setColor(ccBLACK);
         text->setAnchorPoint(ccp(0, 0.5f));
         text->setOpacity(0);

@@ -34,7 +34,8 @@ using namespace cocos2d::extension;
 
 namespace {
 
-const int kContinueBackgroundTags[] = {1351, 1361};
+constexpr int kTagRibbon = 1361;
+const int kContinueBackgroundTags[] = {1351, kTagRibbon};
 constexpr int kKoreanLanguage = 10;
 
 // A label at a placeholder's place (content offset applied); the placeholder stays in the
@@ -58,6 +59,7 @@ void boxed(CCLabelTTF* label, float width, float height)
     label->setDimensions(CCSize(width, height));
     label->setHorizontalAlignment(kCCTextAlignmentLeft);
     label->setVerticalAlignment(kCCVerticalTextAlignmentCenter);
+    PKLabelFit::keepWordsWhole(label);
 }
 
 bool oneOf(int language, std::initializer_list<int> languages)
@@ -145,8 +147,8 @@ void PKContinueDialog::buildContent(PKGameResultInfo* result)
     if (language == kGameLanguagePortuguese) titleScale = 0.55f;
     title->setScale(titleScale);
     title->setAnchorPoint(ccp(0.5f, 0.5f));
-    if (Widget* place = UIHelper::seekWidgetByTag(layout, kTagTitle)) PKLabelFit::fitWidth(title, place->getSize().width);
     placeAt(this, layout, kTagTitle, title);
+    PKLabelFit::fitToRibbon(title, content->getChildByTag(kTagRibbon));
 
     // The score line.
     Widget* scoreCheck = PKWidgetLayout::moveIntoContent(this, layout, kTagScoreCheck);
@@ -159,7 +161,8 @@ void PKContinueDialog::buildContent(PKGameResultInfo* result)
             scoreText->setScale(0.8f);
             boxed(scoreText, 250, 0);
         } else if (language == kGameLanguagePortuguese) {
-            scoreText->setScale(0.6f);
+            // The same size as the other languages: smaller would not read on small screens.
+            scoreText->setScale(0.8f);
             boxed(scoreText, 250, 0);
         } else {
             scoreText->setScale(0.8f);
@@ -239,6 +242,7 @@ void PKContinueDialog::buildContent(PKGameResultInfo* result)
     typeText->setDimensions(CCSize(400, 200));
     typeText->setHorizontalAlignment(kCCTextAlignmentCenter);
     typeText->setVerticalAlignment(kCCVerticalTextAlignmentCenter);
+    PKLabelFit::keepWordsWhole(typeText);
     typeText->setAnchorPoint(ccp(0.5f, 0.5f));
     placeAt(this, layout, kTagTypeText, typeText);
 

@@ -80,7 +80,7 @@ void PKExtraBar::refreshLabel()
     if (m_current == m_target) {
         if (!getChildByTag(kTagReached)) {
             if (CCSprite* mark = CCSprite::createWithSpriteFrameName(kFrameGoalReached)) {
-                mark->setPosition(ccpAdd(m_label->getPosition(), ccp(30, -10)));
+                PKWidgetLayout::placeAfterText(mark, m_label, 10);
                 addChild(mark, 10, kTagReached);
             }
         }

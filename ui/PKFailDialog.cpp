@@ -1,5 +1,7 @@
 #include "ui/PKFailDialog.h"
 
+#include <vector>
+
 #include "cocostudio/armature/CCArmature.h"
 #include "cocostudio/gui/UIHelper.h"
 #include "cocostudio/gui/Widget.h"
@@ -84,15 +86,16 @@ void PKFailDialog::buildRightPage(int mapType, int language)
                            m_result->levelType, 0.8f);
     for (int tag : kPlainWidgets) PKResultBook::moveWidget(m_layout, tag, m_rightPage);
     PKResultBook::addScore(m_rightPage, m_layout, kTagScore,
-                           PKLabelFactory::createContentLabel(getLocalizedString("gEnd_score"), 30.f), m_result->score);
-    PKResultBook::addRequirement(m_rightPage, m_layout, kTagPicture, kTagRequirement, *m_result);
+                           PKLabelFactory::createContentLabel(getLocalizedString("gEnd_score"), 30.f),
+                           PKLabelFactory::createContentLabel(PKResultBook::scoreText(m_result->score).c_str(), 30.f));
+    addGoals();
 
     if (Widget* place = UIHelper::seekWidgetByTag(m_layout, kTagHintHeading)) {
         CCLabelTTF* heading = PKLabelFactory::createContentLabel(getLocalizedString("gEnd_Hint"), 30.f);
-        float scale = 1.f;
-        if (language == kGameLanguageGerman || language == kGameLanguageSpanish) scale = 0.8f;
-        if (language == kGameLanguageItalian || language == kGameLanguagePortuguese) scale = 0.6f;
-        heading->setScale(scale);
+        // Long words of some languages smaller, never below what reads on the smallest screen.
+        const bool longWords = language == kGameLanguageGerman || language == kGameLanguageSpanish
+            || language == kGameLanguageItalian || language == kGameLanguagePortuguese;
+        heading->setScale(longWords ? 0.8f : 1.f);
         // Inside the top of the hint board, whatever the script's height.
         PKLabelFit::fitBox(heading, place->getSize().width, place->getSize().height);
         heading->setPosition(place->getPosition());
@@ -121,13 +124,12 @@ void PKFailDialog::buildRightPage(int mapType, int language)
         if (PKButtonImage* retry
             = PKButtonImage::create("dialogBtn2.png", this, menu_selector(PKFailDialog::onButton))) {
             CCLabelTTF* label = PKLabelFactory::createButtonLabel(getLocalizedString("gEnd_retry"), 34.f);
-            if (language == kGameLanguageGerman) {
-                label->setScale(0.6f);
-            } else if (language == kGameLanguagePortuguese) {
+            if (language == kGameLanguagePortuguese) {
                 label->setDimensions(CCSize(200, 100));
                 label->setHorizontalAlignment(kCCTextAlignmentCenter);
                 label->setVerticalAlignment(kCCVerticalTextAlignmentCenter);
                 label->setScale(0.7f);
+                PKLabelFit::keepWordsWhole(label);
             } else {
                 label->setScale(0.85f);
             }
@@ -139,6 +141,55 @@ void PKFailDialog::buildRightPage(int mapType, int language)
         }
     }
     m_rightPage->addChild(buttons, layerZ, kTagButtons);
+}
+
+void PKFailDialog::addGoals()
+{
+    // What the level asked and how far the player got, each as a picture and "reached/asked":
+    // the dish or customer required, and the first star's score when that was missed.
+    struct Goal {
+        CCNode* picture;
+        std::string text;
+        int pictureTag, textTag;
+    };
+    std::vector<Goal> goals;
+    if (m_result->requiredCount > 0) {
+        goals.push_back({PKResultBook::requirementPicture(m_result->requirementKey.c_str()),
+                         std::to_string(m_result->requiredProgress) + "/" + std::to_string(m_result->requiredCount),
+                         kTagPicture, kTagRequirement});
+    }
+    if (m_result->firstStarScore > 0 && m_result->score < m_result->firstStarScore) {
+        goals.push_back({CCSprite::createWithSpriteFrameName("starIcon.png"),
+                         std::to_string(m_result->score) + "/" + std::to_string(m_result->firstStarScore),
+                         kTagGoalPicture, kTagGoalText});
+    }
+    Widget* picturePlace = UIHelper::seekWidgetByTag(m_layout, kTagPicture);
+    Widget* textPlace = UIHelper::seekWidgetByTag(m_layout, kTagRequirement);
+    if (goals.empty() || !picturePlace || !textPlace) return;
+    const CCSize box(picturePlace->getSize().width * picturePlace->getScaleX(),
+                     picturePlace->getSize().height * picturePlace->getScaleY());
+    std::vector<CCLabelTTF*> labels;
+    float total = 0;
+    for (const Goal& goal : goals) {
+        CCLabelTTF* label = PKLabelFactory::createContentLabel(goal.text.c_str(), 30.f);
+        label->setAnchorPoint(ccp(0.f, 0.5f));
+        labels.push_back(label);
+        total += box.width + kGoalTextGap + label->getContentSize().width;
+    }
+    total += kGoalGap * static_cast<float>(goals.size() - 1);
+    // The row is centred on the page.
+    float x = m_rightPage->getContentSize().width / 2 - total / 2;
+    const float y = textPlace->getPositionY();
+    for (size_t i = 0; i < goals.size(); ++i) {
+        if (CCNode* picture = goals[i].picture) {
+            PKResultBook::fitInto(picture, box.width, box.height);
+            picture->setPosition(ccp(x + box.width / 2, y));
+            m_rightPage->addChild(picture, picturePlace->getZOrder(), goals[i].pictureTag);
+        }
+        labels[i]->setPosition(ccp(x + box.width + kGoalTextGap, y));
+        m_rightPage->addChild(labels[i], textPlace->getZOrder(), goals[i].textTag);
+        x += box.width + kGoalTextGap + labels[i]->getContentSize().width + kGoalGap;
+    }
 }
 
 CCNode* PKFailDialog::getButton(int tag) const
@@ -222,12 +273,21 @@ void PKFailDialog::setHint(int id, const std::string& text)
         }
     }
     if (Widget* textPlace = UIHelper::seekWidgetByTag(m_layout, kTagHintText)) {
-        CCSize size = textPlace->getSize();
-        CCLabelTTF* label = CCLabelTTF::create(text.c_str(), "Arial", 20, CCSize(size.width - 10, size.height - 15),
-                                               kCCTextAlignmentLeft, kCCVerticalTextAlignmentCenter);
+        CCSize size(textPlace->getSize().width - 10, textPlace->getSize().height - 15);
+        CCPoint at = textPlace->getPosition();
+        // Without a picture the text takes the picture's room too, from the picture's left edge.
+        if (!m_hintPicture && picturePlace) {
+            const float left = picturePlace->getPositionX() - box.width / 2;
+            size.width += at.x - left;
+            at.x = left;
+        }
+        CCLabelTTF* label = CCLabelTTF::create(text.c_str(), "Arial", kHintTextSize, size, kCCTextAlignmentLeft,
+                                               kCCVerticalTextAlignmentCenter);
         label->setColor(ccc3(77, 38, 30));
         label->setAnchorPoint(ccp(0.f, 0.5f));
-        label->setPosition(textPlace->getPosition());
+        label->setPosition(at);
+        // Long words and long tips stay whole and inside the board.
+        PKLabelFit::keepWordsWhole(label);
         m_rightPage->addChild(label, textPlace->getZOrder(), kTagHintText);
         showHintBox(!text.empty());
     }

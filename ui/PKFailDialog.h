@@ -24,6 +24,9 @@ public:
         kTagPicture = 1389,
         kTagScore = 1390,
         kTagRequirement = 1391,
+        // The first star's score, when the level ended below it.
+        kTagGoalPicture = 1386,
+        kTagGoalText = 1387,
         kTagHintHeading = 1713,
         kTagHintPicture = 1715,
         kTagHintText = 3067,
@@ -36,6 +39,9 @@ public:
     enum class HintKind { TextOnly, Customer, Material, Ware, Nothing };
     static constexpr const char* kLayoutFile = "uiPanels/FailInfoPage.ExportJson";
     static constexpr const char* kOrganicEffectFile = "effects/organicEffect/organicEffect.ExportJson";
+    // The tip's text size: readable on the smallest screen class, where the book is drawn at
+    // three quarters.
+    static constexpr float kHintTextSize = 24.f;
 
     static PKFailDialog* create(PKDialogDelegate* delegate, PKGameResultInfo* result);
 
@@ -65,6 +71,10 @@ private:
     bool init(PKGameResultInfo* result);
     void buildRightPage(int mapType, int language);
     void showHintBox(bool shown);
+    void addGoals();
+    // Between a goal's picture and its count, and between two goals.
+    static constexpr float kGoalTextGap = 8.f;
+    static constexpr float kGoalGap = 36.f;
 
     PKGameResultInfo* m_result = nullptr;
     cocos2d::CCNode* m_rightPage = nullptr;

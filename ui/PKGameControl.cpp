@@ -25,6 +25,7 @@
 #include "ui/PKPauseDialog.h"
 #include "ui/PKPlayDialogs.h"
 #include "ui/PKScoreBar.h"
+#include "ui/PKWidgetLayout.h"
 
 using namespace cocos2d;
 
@@ -357,7 +358,8 @@ void PKGameControl::refreshCustomerCounter()
     if (m_counterCurrent == m_counterTarget) {
         if (done) return;
         if (CCSprite* mark = CCSprite::createWithSpriteFrameName(kFrameCounterDone)) {
-            mark->setPosition(ccpAdd(m_counterLabel->getPosition(), ccp(30, -10)));
+            mark->setScale(kCounterDoneScale);
+            PKWidgetLayout::placeAfterText(mark, m_counterLabel, 10);
             m_counter->addChild(mark, 15, kTagCounterDone);
         }
     } else if (done) {

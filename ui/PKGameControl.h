@@ -25,6 +25,8 @@ public:
         kTagPauseDialog = 101,
         kTagCounterDone = 10,
     };
+    // The counter's check mark, drawn smaller than its picture so it fits on the plate.
+    static constexpr float kCounterDoneScale = 0.6f;
 
     static PKGameControl* create(PKGamingModeUIDelegate* ui, int levelType, const std::string& requirementImage);
 

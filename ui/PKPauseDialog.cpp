@@ -29,7 +29,8 @@ using namespace cocos2d::extension;
 
 namespace {
 
-const int kPauseBackgroundTags[] = {1055, 1217, 1643};
+constexpr int kTagRibbon = 1217;
+const int kPauseBackgroundTags[] = {1055, kTagRibbon, 1643};
 constexpr float kExitFade = 0.3f;
 
 } // namespace
@@ -67,9 +68,9 @@ void PKPauseDialog::buildContent()
     if (Widget* place = UIHelper::seekWidgetByTag(layout, kTagTitle)) {
         // Cream on the red ribbon, like every ribbon title; long words shrink to the band.
         CCLabelTTF* title = PKLabelFactory::createTitleLabel(getLocalizedString("pause_title"), 52.f);
-        PKLabelFit::fitWidth(title, place->getSize().width);
         title->setPosition(place->getPosition());
         addContentOffset(title);
+        PKLabelFit::fitToRibbon(title, content->getChildByTag(kTagRibbon));
         content->addChild(title, place->getZOrder(), kTagTitle);
     }
 

@@ -52,6 +52,7 @@ bool PKPracticeFinishDialog::init()
     if (panel) title->setScale(titleScale(title->getContentSize().width, panelWidth));
     if (CCNode* place = content->getChildByTag(kTagTitle)) PKLabelFit::fitWidth(title, place->getContentSize().width);
     PKWidgetLayout::replace(content, kTagTitle, title);
+    PKLabelFit::fitToRibbon(title, panel);
     m_title = title;
 
     PKButtonLayer* buttons = PKButtonLayer::create(0, true);

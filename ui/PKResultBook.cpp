@@ -117,19 +117,24 @@ void PKResultBook::addTitle(CCNode* page, Widget* layout, int bgTag, int titleTa
     CCLabelTTF* title = PKLabelFactory::createTitleLabel(text.c_str(), size);
     PKLabelFit::fitToPlace(title, place);
     title->setPosition(place->getPosition());
+    if (ribbon) PKLabelFit::fitToRibbon(title, ribbon);
     page->addChild(title, place->getZOrder() + 1, titleTag);
 }
 
-CCNode* PKResultBook::addScore(CCNode* page, Widget* layout, int tag, CCLabelTTF* caption, int score)
+std::string PKResultBook::scoreText(int score)
+{
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%d", score);
+    return digits;
+}
+
+CCNode* PKResultBook::addScore(CCNode* page, Widget* layout, int tag, CCLabelTTF* caption, CCLabelTTF* value)
 {
     Widget* place = layout ? UIHelper::seekWidgetByTag(layout, tag) : nullptr;
-    if (!place || !caption) return nullptr;
+    if (!place || !caption || !value) return nullptr;
     CCNode* line = CCNode::create();
     caption->setAnchorPoint(ccp(0.f, 0.5f));
     line->addChild(caption);
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%d", score);
-    CCLabelTTF* value = PKLabelFactory::createContentLabel(digits, 30.f);
     value->setAnchorPoint(ccp(0.f, 0.5f));
     const float captionWidth = caption->getContentSize().width * caption->getScaleX();
     value->setPosition(ccp(captionWidth + 10, 0));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 namespace cocos2d {
 class CCNode;
 class CCLabelTTF;
@@ -29,9 +31,13 @@ public:
     // height scale for Italian and Portuguese is given (their longer texts).
     static void addTitle(cocos2d::CCNode* page, cocos2d::extension::Widget* layout, int bgTag, int titleTag,
                          int mapType, int level, int levelType, float narrowRibbonScaleY);
-    // "gEnd_score" label and the score, centred together on placeholder tag.
+    // The caption ("gEnd_score") and the score's digits, centred together on placeholder tag.
+    // Both labels in the style of what they stand on (light on the win page's dark score
+    // board, dark on the fail page's paper).
     static cocos2d::CCNode* addScore(cocos2d::CCNode* page, cocos2d::extension::Widget* layout, int tag,
-                                     cocos2d::CCLabelTTF* caption, int score);
+                                     cocos2d::CCLabelTTF* caption, cocos2d::CCLabelTTF* digits);
+    // The score as its digits show it.
+    static std::string scoreText(int score);
     // The required dish or customer fitted into placeholder pictureTag and "current/required"
     // at placeholder textTag; nothing without a requirement.
     static void addRequirement(cocos2d::CCNode* page, cocos2d::extension::Widget* layout, int pictureTag, int textTag,

@@ -74,3 +74,12 @@ Widget* PKWidgetLayout::moveIntoContent(PKBaseDialog* dialog, Widget* layout, in
     widget->release();
     return widget;
 }
+
+void PKWidgetLayout::placeAfterText(CCNode* mark, const CCNode* count, float drop)
+{
+    if (!mark || !count) return;
+    const CCSize& text = count->getContentSize();
+    const float right = count->getPositionX() + text.width * count->getScaleX() * (1.f - count->getAnchorPoint().x);
+    const float half = mark->getContentSize().width * mark->getScaleX() * mark->getAnchorPoint().x;
+    mark->setPosition(ccp(right + kMarkGap + half, count->getPositionY() - drop));
+}

@@ -26,6 +26,11 @@ public:
     // Removes the child `tag` of target; false when there is none.
     static bool remove(cocos2d::CCNode* target, int tag);
 
+    // A mark for a count (a check mark on "6/6"): in the count's parent, just right of the
+    // count's text and `drop` below its middle, so the digits stay in view.
+    static void placeAfterText(cocos2d::CCNode* mark, const cocos2d::CCNode* count, float drop);
+    static constexpr float kMarkGap = 2.f;
+
     // A dialog's content node: a plain node at the centre of the visible area, set as the
     // dialog's content and added to it.
     static cocos2d::CCNode* addCentredContent(PKBaseDialog* dialog);

@@ -78,6 +78,8 @@ CCLabelTTF* centredLabelAt(Widget* layout, int tag, const char* key, float scale
     label->setHorizontalAlignment(kCCTextAlignmentCenter);
     label->setVerticalAlignment(kCCVerticalTextAlignmentCenter);
     label->setScale(scale);
+    // German and French captions have words wider than the line: whole words, smaller.
+    PKLabelFit::keepWordsWhole(label);
     label->setPosition(place->getPosition());
     return label;
 }
@@ -103,6 +105,7 @@ PKWinDialog::~PKWinDialog()
     center->removeObserver(this, kVideoRewarded);
     if (m_result) m_result->release();
     if (m_layout) m_layout->release();
+    setHeldFriends(nullptr);
 }
 
 int PKWinDialog::videoBonusFor(int score) { return static_cast<int>(score * 0.1 + 0.5); }
@@ -154,7 +157,8 @@ void PKWinDialog::buildRightPage(int mapType, int language)
 
     PKResultBook::moveWidget(m_layout, kTagScoreBoard, m_rightPage); // the light caption needs a darker ground
     PKResultBook::addScore(m_rightPage, m_layout, kTagScore,
-                           PKLabelFactory::createButtonLabel(getLocalizedString("gEnd_score"), 34.f), m_result->score);
+                           PKLabelFactory::createButtonLabel(getLocalizedString("gEnd_score"), 34.f),
+                           PKLabelFactory::createButtonLabel(PKResultBook::scoreText(m_result->score).c_str(), 30.f));
     PKResultBook::addRequirement(m_rightPage, m_layout, kTagPicture, kTagRequirement, *m_result);
     buildButtons(language);
 
@@ -164,6 +168,9 @@ void PKWinDialog::buildRightPage(int mapType, int language)
             // dimming as without it, as if it stood above the pop-up.
             CCLabelTTF* bonus = PKLabelFactory::createHighlightLabel(getLocalizedString("share_bonus"), 24);
             PKLabelFit::fitWidth(bonus, place->getSize().width);
+            // Over the share button, from its left edge: clear of its caption, and long
+            // translations run on over the free room beside it instead of shrinking.
+            bonus->setAnchorPoint(ccp(0.f, 0.5f));
             bonus->setPosition(place->getPosition());
             m_rightPage->addChild(bonus, place->getZOrder(), kTagShareBonus);
         }
@@ -186,13 +193,16 @@ void PKWinDialog::buildButtons(int language)
     if (CCArmature* bonus = armatureOf(kVideoBonusFile)) {
         bonus->getAnimation()->playWithIndex(0);
         PKButtonImage* button = PKButtonImage::createFromArmature(bonus, this, menu_selector(PKWinDialog::onButton));
-        if (placeAt(button, kTagVideoBonus)) {
+        if (Widget* place = placeAt(button, kTagVideoBonus)) {
+            // The TV keeps to its place's size: its caption plate and the share line need the room.
+            button->setBaseScale(place->getScaleX());
             button->pulse(1.0f, 1.2f);
-            float scale = 0.7f, width = 250.f;
-            if (language == kGameLanguageFrench) scale = 0.55f, width = 320.f;
-            if (language == kGameLanguageSpanish) scale = 0.6f, width = 300.f;
-            if (language == kGameLanguagePortuguese) scale = 0.55f, width = 300.f;
-            if (CCLabelTTF* label = centredLabelAt(m_layout, kTagVideoLabel, "WatchVideo", scale, CCSize(width, 0))) {
+            // One size in every language, large enough to read on the smallest screens; long
+            // captions take a further line on the plate.
+            if (CCLabelTTF* label
+                = centredLabelAt(m_layout, kTagVideoLabel, "WatchVideo", kVideoCaptionScale, CCSize(250, 0))) {
+                if (Widget* plate = UIHelper::seekWidgetByTag(m_layout, kTagVideoPlate))
+                    PKLabelFit::fitBox(label, plate->getSize().width - 10, plate->getSize().height - 8);
                 // The light caption needs a darker ground; moved before the buttons join the page,
                 // so the video button stays above it.
                 PKResultBook::moveWidget(m_layout, kTagVideoPlate, m_rightPage);
@@ -222,12 +232,10 @@ void PKWinDialog::buildButtons(int language)
     PKButtonImage* share = PKButtonImage::create("fbBtn1.png", this, menu_selector(PKWinDialog::onButton));
     if (placeAt(share, kTagShare)) {
         CCLabelTTF* label = PKLabelFactory::createButtonLabel(getLocalizedString("btn_share"), 34.f);
-        float scale = 1.f;
-        if (language == kGameLanguageFrench || language == kGameLanguageItalian || language == kGameLanguageSpanish)
-            scale = 0.7f;
-        if (language == kGameLanguagePortuguese) scale = 0.52f;
-        label->setScale(scale);
         label->setPosition(ccp(10, 0));
+        // Beside the network's icon; longer words shrink only as far as the face needs.
+        const CCSize face = share->getDisplaySize();
+        PKLabelFit::fitBesideIcon(label, face.width, face.height);
         share->addDisplayChild(label, 1, 1);
         share->popInElastic();
         share->pulse(1.0f, 1.05f);
@@ -335,11 +343,33 @@ void PKWinDialog::showRewards()
     m_shownRewards = m_result->rewards;
     m_result->rewards.clear();
     auto& create = PKLevelEndServices::shared().createRewardsDialog;
-    if (CCNode* rewards = create ? create(m_shownRewards, nullptr, nullptr) : nullptr)
-        addChild(rewards, getZOrder() + 10);
+    CCNode* rewards = create ? create(m_shownRewards, this, callfunc_selector(PKWinDialog::onRewardsClosed)) : nullptr;
+    if (!rewards) {
+        onRewardsClosed();
+        return;
+    }
+    // The guide about the premium materials among them comes after the pop-up: both want
+    // the player's next tap, and the guide's bubble would cover the pop-up's.
+    m_rewardsOpen = true;
+    addChild(rewards, getZOrder() + 10);
+    // The share offer waits with the other offers: its line lies where the pop-up says
+    // "Tap to continue", and the two read as one sentence.
+    setShareLineShown(false);
+}
+
+void PKWinDialog::setShareLineShown(bool shown)
+{
+    if (CCNode* line = m_rightPage ? m_rightPage->getChildByTag(kTagShareBonus) : nullptr) line->setVisible(shown);
+}
+
+void PKWinDialog::onRewardsClosed()
+{
+    m_rewardsOpen = false;
+    setShareLineShown(true);
     if (!PKGuideManager::getInstance()->isGuideRunning()
         && !PKDataManager::getInstance()->getAchievementFlag(kOrganicGuide) && beginGuide(kOrganicGuide))
         PKGuideManager::getInstance()->showStep();
+    releaseHeldOffers();
 }
 
 void PKWinDialog::onButton(CCObject* sender)
@@ -441,9 +471,28 @@ void PKWinDialog::onImageShared(CCObject* success)
 
 void PKWinDialog::onRankingComplete(CCObject* passedFriends)
 {
-    if (CVSNSController::getInstance()->isLoggedIn() && !m_replayGuidePending && !m_organicGuidePending) {
+    // A guide or the rewards pop-up wants the player's next tap: the offers wait their turn.
+    m_shareOfferAllowed
+        = CVSNSController::getInstance()->isLoggedIn() && !m_replayGuidePending && !m_organicGuidePending;
+    setHeldFriends(dynamic_cast<CCArray*>(passedFriends));
+    m_offersHeld = true;
+    releaseHeldOffers();
+}
+
+void PKWinDialog::setHeldFriends(CCArray* friends)
+{
+    if (friends) friends->retain();
+    if (m_heldFriends) m_heldFriends->release();
+    m_heldFriends = friends;
+}
+
+void PKWinDialog::releaseHeldOffers()
+{
+    if (!m_offersHeld || isGuideInTheWay()) return;
+    m_offersHeld = false;
+    if (m_shareOfferAllowed) {
         PKLevelEndServices& services = PKLevelEndServices::shared();
-        auto* friends = dynamic_cast<CCArray*>(passedFriends);
+        CCArray* friends = m_heldFriends;
         CCNode* share = nullptr;
         if (friends && friends->count() > 0) {
             if (services.createPassedFriendsShare) share = services.createPassedFriendsShare(m_result->level, friends);
@@ -455,23 +504,14 @@ void PKWinDialog::onRankingComplete(CCObject* passedFriends)
         }
         if (share) addChild(share, getZOrder() + 20);
     }
-    // Both want the player's next tap: a guide goes first, the rate prompt waits for its end.
-    if (isGuideInTheWay())
-        m_ratePromptWaiting = true;
-    else
-        askForRatePrompt();
+    setHeldFriends(nullptr);
+    if (auto& rate = PKLevelEndServices::shared().showRateDialogIfDue) rate();
 }
 
 bool PKWinDialog::isGuideInTheWay() const
 {
-    return PKGuideManager::getInstance()->isGuideRunning() || m_replayGuidePending
+    return PKGuideManager::getInstance()->isGuideRunning() || m_replayGuidePending || m_rewardsOpen
         || (m_organicGuidePending && !m_rewardsShown);
-}
-
-void PKWinDialog::askForRatePrompt()
-{
-    m_ratePromptWaiting = false;
-    if (auto& rate = PKLevelEndServices::shared().showRateDialogIfDue) rate();
 }
 
 void PKWinDialog::onGuideComplete(CCObject*)
@@ -481,7 +521,7 @@ void PKWinDialog::onGuideComplete(CCObject*)
         m_replayGuideShown = false;
     }
     m_organicGuidePending = false;
-    if (m_ratePromptWaiting && !isGuideInTheWay()) askForRatePrompt();
+    releaseHeldOffers();
 }
 
 void PKWinDialog::onHideFinished()

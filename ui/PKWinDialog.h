@@ -47,6 +47,7 @@ public:
     static constexpr int kSoundStar = 91005;
     static constexpr int kShareBonus = 500;
     static constexpr float kStarDelay = 0.3f;
+    static constexpr float kVideoCaptionScale = 0.7f;
 
     static PKWinDialog* create(PKDialogDelegate* delegate, PKGameResultInfo* result);
 
@@ -72,8 +73,12 @@ public:
     bool areRewardsShown() const { return m_rewardsShown; }
     bool isOrganicGuidePending() const { return m_organicGuidePending; }
     bool isReplayGuidePending() const { return m_replayGuidePending; }
-    // The ranking has ended while a guide held the rate prompt back.
-    bool isRatePromptWaiting() const { return m_ratePromptWaiting; }
+    // The ranking has ended while a guide or the rewards pop-up held the share offer and the
+    // rate prompt back.
+    bool isRatePromptWaiting() const { return m_offersHeld; }
+    // The first clear's rewards pop-up is up.
+    bool areRewardsOpen() const { return m_rewardsOpen; }
+    void onRewardsClosed();
     // The rewards handed to the rewards dialog (empty until shown).
     const std::vector<PKLevelReward>& getShownRewards() const { return m_shownRewards; }
     cocos2d::CCNode* getRightPage() const { return m_rightPage; }
@@ -83,6 +88,7 @@ public:
 
 private:
     explicit PKWinDialog(PKDialogDelegate* delegate) : PKBaseDialog(delegate) {}
+    void setShareLineShown(bool shown);
     ~PKWinDialog() override;
     bool init(PKGameResultInfo* result);
     void buildRightPage(int mapType, int language);
@@ -91,9 +97,11 @@ private:
     void showRewards();
     // Starts a table guide on the screen under the dialog; false when it did not start.
     bool beginGuide(const char* name);
-    // A guide runs, or one of this dialog's guides is still to come.
+    // A guide runs, one of this dialog's guides is still to come, or the rewards are up.
     bool isGuideInTheWay() const;
-    void askForRatePrompt();
+    // The share offer and the rate prompt of the ended ranking, once nothing is in the way.
+    void releaseHeldOffers();
+    void setHeldFriends(cocos2d::CCArray* friends);
     void grantVideoBonus();
     void showCoins(int amount);
     void setVideoButtonVisible(bool visible);
@@ -102,8 +110,11 @@ private:
     bool m_replayGuidePending = false;
     bool m_replayGuideShown = false;
     bool m_organicGuidePending = false;
-    bool m_ratePromptWaiting = false;
+    bool m_offersHeld = false;
+    bool m_shareOfferAllowed = false;
+    cocos2d::CCArray* m_heldFriends = nullptr;
     bool m_rewardsShown = false;
+    bool m_rewardsOpen = false;
     PKGameResultInfo* m_result = nullptr;
     bool m_videoBonusUsed = false;
     // A video this dialog started is playing; its reward is paid once.

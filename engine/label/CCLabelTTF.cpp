@@ -337,6 +337,13 @@ bool CCLabelTTF::prepareQuads()
     return m_pobTexture != nullptr;
 }
 
+bool CCLabelTTF::splitsAWord() const
+{
+    for (const CCTextLine& line : m_layout.lines())
+        if (line.splitsWord) return true;
+    return false;
+}
+
 CCTexture2D* CCLabelTTF::getTexture()
 {
     prepareQuads();

@@ -91,6 +91,11 @@ public:
 
     // Lines of the current layout (for tests and tools).
     unsigned int getLineCount() const { return (unsigned int)m_layout.lines().size(); }
+    // Some line ends inside a word (a word wider than the dimensions' width was cut).
+    bool splitsAWord() const;
+    // The laid-out text's own size (widest line by lines x line height), whatever the
+    // dimensions; a text taller than a fixed box runs out of it.
+    CCSize getTextSize() const { return m_layout.textSize(); }
 
 protected:
     // Lays the text out again and sizes the node; the quads follow at the next draw.

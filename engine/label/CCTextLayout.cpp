@@ -324,6 +324,7 @@ void CCTextLayout::layoutParagraph(const std::vector<uint32_t>& cps, unsigned in
         }
         if (cut <= lineStart) cut = b;
         emit(lineStart, cut);
+        if (cut < b) m_lines.back().splitsWord = true;
         lineStart = cut;
         // Spaces after a cut stay on the previous line.
         while (lineStart < n && isLayoutSpace(cps[(size_t)lineStart])) ++lineStart;

@@ -27,6 +27,8 @@ struct CCTextLine {
     unsigned int end = 0;
     // Advance width without trailing spaces.
     float width = 0.f;
+    // The line ends inside a word: the word was wider than the wrap width and was cut.
+    bool splitsWord = false;
 };
 
 // Shapes and breaks UTF-8 text into lines. Each character takes the first face of the

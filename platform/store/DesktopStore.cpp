@@ -87,7 +87,7 @@ void DesktopStore::addPayment(const std::string& productId)
     AlertRequest request;
     request.title = m_texts("store_confirm_title");
     request.message = fillMessage(m_texts("store_confirm_message"), product->title,
-                                  formatStorePrice(product->price, product->currencyCode));
+                                  formatStorePrice(product->price, product->currencyCode, product->priceLocale));
     request.cancelTitle = m_texts("store_confirm_cancel");
     request.otherTitle = m_texts("store_confirm_buy");
     std::shared_ptr<bool> alive = m_alive;

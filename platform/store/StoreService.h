@@ -14,6 +14,8 @@ struct StoreProduct {
     double price = 0;
     // ISO 4217 code of the price ("USD").
     std::string currencyCode;
+    // The locale the store writes its prices in ("de_DE"); empty: each currency's own format.
+    std::string priceLocale;
 };
 
 enum class StoreTransactionState { Purchasing, Purchased, Failed, Restored, Deferred };
@@ -63,7 +65,9 @@ public:
 
 namespace kitchen {
 
-// A price as the store shows it: "$4.99", "4,99 €", "£4.99", "¥500", else "4.99 CODE".
-std::string formatStorePrice(double price, const std::string& currencyCode);
+// A price as the store shows it. With a locale, in that locale's way of writing the
+// currency ("de_DE": "0,99 $", "zh_CN": "US$0.99"); without one (or one the system does not
+// know), the currency's own: "$4.99", "4,99 €", "£4.99", "¥500", else "4.99 CODE".
+std::string formatStorePrice(double price, const std::string& currencyCode, const std::string& locale = "");
 
 } // namespace kitchen

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "base/CCArray.h"
-#include "core/core_test_support.h"
 #include "core/PKGameGraphics.h"
 #include "core/PKGameUtils.h"
 #include "core/PKLabelFactory.h"
 #include "core/PKLabelFit.h"
+#include "core/core_test_support.h"
 #include "director/CCDirector.h"
 #include "engine/HeadlessFixture.h"
 #include "label/CCFontRegistry.h"
@@ -146,9 +146,9 @@ TEST_F(LabelStyles, OutlinedLabelHasFourBlackCopiesBehindIt)
     EXPECT_TRUE(sameColour(label->getColor(), ccc3(255, 200, 0)));
     const CCSize& size = label->getContentSize();
     ASSERT_EQ(label->getChildrenCount(), 4u);
-    const CCPoint expected[] = {
-        CCPoint(size.width / 2, size.height / 2 + 2), CCPoint(size.width / 2, size.height / 2 - 2),
-        CCPoint(size.width / 2 - 2, size.height / 2), CCPoint(size.width / 2 + 2, size.height / 2)};
+    const CCPoint expected[]
+        = {CCPoint(size.width / 2, size.height / 2 + 2), CCPoint(size.width / 2, size.height / 2 - 2),
+           CCPoint(size.width / 2 - 2, size.height / 2), CCPoint(size.width / 2 + 2, size.height / 2)};
     for (unsigned int i = 0; i < 4; ++i) {
         auto* copy = dynamic_cast<CCLabelTTF*>(label->getChildren()->objectAtIndex(i));
         ASSERT_NE(copy, nullptr);
@@ -261,4 +261,78 @@ TEST_F(LabelStyles, FittedLabelsKeepToTheirRoomAndProportions)
     PKLabelFit::fitToPlace(untouched, bare);
     PKLabelFit::fitToPlace(untouched, nullptr);
     EXPECT_FLOAT_EQ(untouched->getScaleX(), 1.f);
+}
+
+// A word wider than a wrapped label's line is never cut: the label takes the same room at a
+// smaller size with the word whole (German compounds, a Thai phrase). Text that already keeps
+// its words is left as it is, and so is a text too tall for its fixed box until it fits.
+TEST_F(LabelStyles, WrappedLabelsKeepTheirWordsWhole)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        float width, height; // the label's box
+        bool shrinks;
+    };
+    const Case cases[] = {
+        {"a compound wider than the line", "Video f\xC3\xBCr Bonusm\xC3\xBCnzen", 150, 0, true},
+        {"words that fit", "Watch a video", 400, 0, false},
+        {"Thai words",
+         "\xE0\xB8\x94\xE0\xB8\xB9\xE0\xB8\xA7\xE0\xB8\xB4\xE0\xB8\x94\xE0\xB8\xB5\xE0\xB9\x82\xE0\xB8\xAD"
+         "\xE0\xB9\x80\xE0\xB8\x9E\xE0\xB8\xB7\xE0\xB9\x88\xE0\xB8\xAD\xE0\xB8\xA3\xE0\xB8\xB1\xE0\xB8\x9A"
+         "\xE0\xB9\x82\xE0\xB8\x9A\xE0\xB8\x99\xE0\xB8\xB1\xE0\xB8\xAA",
+         60, 0, true},
+        {"lines taller than the box", "one two three four five six seven eight", 120, 40, true},
+    };
+    for (const Case& c : cases) {
+        CCLabelTTF* label = PKLabelFactory::createButtonLabel(c.text, 34);
+        label->setDimensions(CCSize(c.width, c.height));
+        label->setScale(0.7f);
+        const bool splitBefore = label->splitsAWord();
+        PKLabelFit::keepWordsWhole(label);
+        EXPECT_FALSE(label->splitsAWord()) << c.name;
+        EXPECT_EQ(c.shrinks, label->getScaleX() < 0.7f) << c.name << (splitBefore ? " (was cut)" : "");
+        EXPECT_FLOAT_EQ(label->getScaleX(), label->getScaleY()) << c.name;
+        // The same room as before, on screen.
+        EXPECT_NEAR(c.width * 0.7f, label->getDimensions().width * label->getScaleX(), 0.01f) << c.name;
+        if (c.height > 0) {
+            EXPECT_LE(label->getTextSize().height, label->getDimensions().height) << c.name;
+        }
+    }
+}
+
+// A title on a ribbon stands on the ribbon's band, shrunk to the band between the folds, for a
+// ribbon scaled or stretched as the layouts use it.
+TEST_F(LabelStyles, RibbonTitlesStandOnTheBand)
+{
+    struct Case {
+        const char* name;
+        CCSize size;
+        float scaleX, scaleY;
+        float bandWidth;
+    };
+    const Case cases[] = {
+        {"as drawn", CCSize(360, 96), 1.f, 1.f, 240},
+        {"scaled wide", CCSize(360, 96), 1.45f, 1.f, 348},
+        {"stretched", CCSize(560, 96), 1.f, 1.f, 440},
+    };
+    for (const Case& c : cases) {
+        CCNode* ribbon = CCNode::create();
+        ribbon->setContentSize(c.size);
+        ribbon->setAnchorPoint(ccp(0.5f, 0.5f));
+        ribbon->setScaleX(c.scaleX);
+        ribbon->setScaleY(c.scaleY);
+        ribbon->setPosition(ccp(640, 575));
+        const CCRect band = PKLabelFit::ribbonBand(ribbon);
+        EXPECT_NEAR(c.bandWidth, band.size.width, 0.01f) << c.name;
+        EXPECT_NEAR(640, band.getMidX(), 0.01f) << c.name;
+        EXPECT_NEAR(583, band.getMidY(), 0.01f) << c.name << ": the band lies above the tails";
+        for (const char* text : {"Keep cooking?", "Weiterkochen? Weiterkochen? Weiterkochen?"}) {
+            CCLabelTTF* title = PKLabelFactory::createTitleLabel(text, 52);
+            PKLabelFit::fitToRibbon(title, ribbon);
+            EXPECT_NEAR(640, title->getPositionX(), 0.01f);
+            EXPECT_NEAR(583, title->getPositionY(), 0.01f);
+            EXPECT_LE(title->getContentSize().width * title->getScaleX(), band.size.width + 0.01f) << c.name << text;
+        }
+    }
 }

@@ -183,12 +183,18 @@ TEST_F(LabelTTFLayout, WrapsLatinAtSpacesCjkAnywhereThaiBetweenWords)
     CCTextLayout latin = layout("alpha beta gamma delta", 20, twoWords + 1);
     EXPECT_EQ(lineTexts(latin, "alpha beta gamma delta"),
               (std::vector<std::u32string> {U"alpha beta", U"gamma delta"}));
-    for (const CCTextLine& line : latin.lines()) EXPECT_LE(line.width, twoWords + 1);
+    for (const CCTextLine& line : latin.lines()) {
+        EXPECT_LE(line.width, twoWords + 1);
+        EXPECT_FALSE(line.splitsWord);
+    }
 
     // A word longer than the line is cut between characters.
     CCTextLayout longWord = layout("abcdefghijklmnopqrstuvwxyz", 20, 60);
     EXPECT_GE(longWord.lines().size(), 4u);
     for (const CCTextLine& line : longWord.lines()) EXPECT_LE(line.width, 60.01f);
+    // Every line but the last ends inside the word, and says so.
+    for (size_t i = 0; i < longWord.lines().size(); ++i)
+        EXPECT_EQ(i + 1 < longWord.lines().size(), longWord.lines()[i].splitsWord) << "line " << i;
 
     // CJK: between any two characters, but closing punctuation never starts a line.
     const std::string cjk
@@ -196,6 +202,7 @@ TEST_F(LabelTTFLayout, WrapsLatinAtSpacesCjkAnywhereThaiBetweenWords)
     float oneChar = width("\xE4\xB8\x80", 20);
     CCTextLayout chinese = layout(cjk, 20, oneChar * 3 + 1);
     EXPECT_EQ(lineTexts(chinese, cjk), (std::vector<std::u32string> {U"一二三", U"四五六", U"七"}));
+    for (const CCTextLine& line : chinese.lines()) EXPECT_FALSE(line.splitsWord) << "CJK breaks are allowed breaks";
     const std::string punct = "\xE4\xB8\x80\xE4\xBA\x8C\xE3\x80\x82\xE4\xB8\x89\xE5\x9B\x9B"; // 一二。三四
     CCTextLayout kinsoku = layout(punct, 20, oneChar * 2 + 1);
     for (const std::u32string& line : lineTexts(kinsoku, punct)) {
@@ -208,6 +215,7 @@ TEST_F(LabelTTFLayout, WrapsLatinAtSpacesCjkAnywhereThaiBetweenWords)
     float firstTwo = std::max(width("สวัสดีครับ", 24), width("ยินดีต้อนรับ", 24));
     CCTextLayout words = layout(thai, 24, firstTwo + 1);
     EXPECT_EQ(lineTexts(words, thai), (std::vector<std::u32string> {U"สวัสดีครับ", U"ยินดีต้อนรับ"}));
+    for (const CCTextLine& line : words.lines()) EXPECT_FALSE(line.splitsWord);
 
     // Hard line breaks, CR LF included, and an empty line between.
     CCTextLayout hard = layout("a\r\nb\n\nc", 20);

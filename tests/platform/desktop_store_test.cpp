@@ -173,4 +173,32 @@ TEST(StorePriceTest, PricesReadAsTheStoreShowsThem)
     EXPECT_EQ("4.99", formatStorePrice(4.99, ""));
 }
 
+// A store in the player's locale writes a currency as that locale does; a locale nobody knows
+// keeps the currency's own format. (\u00a0: the no-break space between amount and sign.)
+TEST(StorePriceTest, PricesFollowTheStoresLocale)
+{
+    struct Case {
+        const char* locale;
+        const char* currency;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"en_US", "USD", "$0.99"},
+        {"de_DE", "USD", "0,99\u00a0$"},
+        {"zh_CN", "USD", "US$0.99"},
+        {"zh_TW", "USD", "US$0.99"},
+        {"fr_FR", "USD", "0,99\u00a0$US"},
+        {"it_IT", "USD", "0,99\u00a0USD"},
+        {"es_ES", "USD", "0,99\u00a0US$"},
+        {"ja_JP", "USD", "$0.99"},
+        {"pt_BR", "USD", "US$\u00a00,99"},
+        {"th_TH", "USD", "US$0.99"},
+        {"de_DE", "EUR", "0,99\u00a0\u20ac"},
+        {"xx_YY", "USD", "$0.99"},
+        {"de_DE", "", "0.99"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.expected, formatStorePrice(0.99, c.currency, c.locale)) << c.locale << " " << c.currency;
+}
+
 } // namespace

@@ -7,7 +7,9 @@
 
 #include "campaign_support.h"
 
+#include "data/PKLevelDatabase.h"
 #include "gameplay/PKGuideManager.h"
+#include "ui/PKFailDialog.h"
 #include "ui/PKGameInfoDialog.h"
 #include "ui/PKPracticeFinishDialog.h"
 #include "ui/dialogs/PKRewardsDialog.h"
@@ -56,23 +58,28 @@ TEST_F(LevelThreeScenario, TheAutomaticPlayerWinsTheLevel)
     runFrames(90); // the book drops in, the stars light
     shot(screen, "level3_win.png");
     screen->setVisible(true);
-    // The first clear's premium-material guide, then its rewards, stand over the book.
-    for (int i = 0; i < 5 && PKGuideManager::getInstance()->isGuideRunning(); ++i) {
-        tap(640, 360);
-        runFrames(2);
-    }
-    EXPECT_FALSE(PKGuideManager::getInstance()->isGuideRunning());
     auto rewardsOn = [](CCNode* node) {
         for (unsigned int i = 0; i < node->getChildrenCount(); ++i) {
             if (dynamic_cast<PKRewardsDialog*>(node->getChildren()->objectAtIndex(i))) return true;
         }
         return false;
     };
-    if (rewardsOn(win)) {
-        tap(640, 360);
-        runFrames(60);
-    }
+    // The first clear's rewards come first, alone: the premium-material guide waits for them
+    // (both want the next tap, and its bubble would cover "Tap to continue").
+    ASSERT_TRUE(rewardsOn(win)) << "the first clear's rewards";
+    EXPECT_FALSE(PKGuideManager::getInstance()->isGuideRunning()) << "no guide over the rewards";
+    tap(640, 360);
+    runFrames(60);
     EXPECT_FALSE(rewardsOn(win));
+    // Then the guide, over the book only; a tap passes each step.
+    EXPECT_TRUE(PKGuideManager::getInstance()->isGuideRunning()) << "the guide follows the rewards";
+    shot(screen, "level3_win_guide.png");
+    for (int i = 0; i < 5 && PKGuideManager::getInstance()->isGuideRunning(); ++i) {
+        EXPECT_FALSE(rewardsOn(win));
+        tap(640, 360);
+        runFrames(2);
+    }
+    EXPECT_FALSE(PKGuideManager::getInstance()->isGuideRunning());
     tapButton(win->getButton(PKWinDialog::kTagNext));
     EXPECT_EQ(PKLoadingMapScene::kReturnWon, mapReturnMode()) << "next goes back to the map's progress";
     PKDataManager* data = PKDataManager::getInstance();
@@ -107,6 +114,15 @@ TEST_F(LevelThreeScenario, ALossAfterTheContinueOfferIsRefused)
     ASSERT_NE(nullptr, fail) << "the level is lost";
     runFrames(120); // the book drops in, the buttons pop in
     shot(screen, "level3_fail.png");
+    // The page says what was missing (the first star's score) and gives the level's tip with
+    // the picture of what helps.
+    CCNode* page = fail->getRightPage();
+    auto* goal = dynamic_cast<CCLabelTTF*>(page->getChildByTag(PKFailDialog::kTagGoalText));
+    ASSERT_NE(nullptr, goal) << "the score the first star asked for";
+    EXPECT_EQ("0/" + std::to_string(PKLevelDatabase::getInstance()->getLevelData(3)->starScores[0]), goal->getString());
+    EXPECT_NE(nullptr, page->getChildByTag(PKFailDialog::kTagGoalPicture));
+    EXPECT_NE(nullptr, fail->getHintPicture()) << "the tip's picture";
+    EXPECT_FALSE(fail->getHintText().empty());
     PKDataManager* data = PKDataManager::getInstance();
     EXPECT_EQ(0, data->getLevelStars(3));
     EXPECT_EQ(3, data->getOpenLevel());
@@ -122,8 +138,7 @@ TEST_F(LevelThreeScenario, APracticeOfOneOfItsDishes)
     ASSERT_NE(nullptr, level);
     ASSERT_FALSE(level->orders.empty());
     const std::string dish = level->orders.front().food;
-    PKGamingScene* screen
-        = enterLevel(PKDataManager::kMapMain, 3, PKLevelData::createPracticeRecord(*level, dish));
+    PKGamingScene* screen = enterLevel(PKDataManager::kMapMain, 3, PKLevelData::createPracticeRecord(*level, dish));
     ASSERT_NE(nullptr, screen);
     EXPECT_EQ(nullptr, dialogOn<PKGameInfoDialog>(screen)) << "practice starts at once";
     PKDataManager* data = PKDataManager::getInstance();

@@ -202,10 +202,16 @@ TEST_F(HudBarsTest, ExtraBarMarksTheGoalWhileReached)
         int current, target;
         bool marked;
     };
-    for (const Step& step : {Step {2, 3, false}, Step {3, 3, true}, Step {4, 3, true}, Step {1, 3, false}}) {
+    for (const Step& step :
+         {Step {2, 3, false}, Step {3, 3, true}, Step {4, 3, true}, Step {1, 3, false}, Step {12, 12, true}}) {
         bar->setProgress(step.current, step.target, true);
         EXPECT_EQ(std::to_string(step.current) + "/" + std::to_string(step.target), bar->getLabel()->getString());
-        EXPECT_EQ(step.marked, bar->getChildByTag(PKExtraBar::kTagReached) != nullptr) << step.current;
+        CCNode* mark = bar->getChildByTag(PKExtraBar::kTagReached);
+        EXPECT_EQ(step.marked, mark != nullptr) << step.current;
+        // The mark stands beside the count: every digit stays in view.
+        if (mark && step.current == step.target) {
+            EXPECT_FALSE(mark->boundingBox().intersectsRect(bar->getLabel()->boundingBox())) << step.current;
+        }
     }
 }
 

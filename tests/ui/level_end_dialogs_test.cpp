@@ -1,15 +1,20 @@
 // The level goal dialog, the win, fail and practice finish dialogs, and the practice and demo
 // modes, on the real play screen with the built content.
 
+#include "node_boxes.h"
 #include "play_screen_support.h"
 
 #include "../core/core_test_support.h"
+
+#include <functional>
 
 #include "base/CCString.h"
 #include "cocostudio/armature/CCArmature.h"
 #include "cocostudio/armature/CCBone.h"
 #include "cocostudio/armature/animation/CCArmatureAnimation.h"
 #include "cocostudio/armature/display/CCDisplayManager.h"
+#include "core/PKBaseButton.h"
+#include "core/PKButtonLayer.h"
 #include "core/PKGameSound.h"
 #include "core/PKKeyHandler.h"
 #include "core/PKLocalization.h"
@@ -25,12 +30,17 @@
 #include "gameplay/PKGameResultInfo.h"
 #include "gameplay/PKGamingModeDemo.h"
 #include "gameplay/PKGamingModePractice.h"
-#include "gameplay/PKGuideManager.h"
 #include "gameplay/PKGamingModeServices.h"
+#include "gameplay/PKGuideManager.h"
 #include "label/CCLabelTTF.h"
 #include "online/CVAds.h"
 #include "online/CVPlayRecorder.h"
+#include "online/CVSNSController.h"
+#include "online/PKFriendListPage.h"
+#include "online/PKFriendPages.h"
 #include "online/PKInterfaceManager.h"
+#include "online/PKSNSConnectDlg.h"
+#include "online/PKVelmoraRankPage.h"
 #include "platform/CCUserDefault.h"
 #include "platform/ads/ScriptedAds.h"
 #include "platform/video/ScriptedVideoClient.h"
@@ -489,47 +499,48 @@ TEST_F(LevelEndTest, VideoBonusOnlyForAVideoThatEndedWithItsReward)
     CVAds::getInstance()->setService(nullptr);
 }
 
-// The share offer lies under the first clear's rewards pop-up like the rest of the dialog: its
-// caption is dimmed with the page round it, not left bright as if it stood above the pop-up.
-TEST_F(LevelEndTest, ShareOfferIsDimmedUnderTheRewardsPopUp)
+// The share offer waits under the first clear's rewards pop-up: its caption is not left bright
+// as if it stood above the pop-up, and no text of the page shows through a text of the pop-up
+// ("Tap to continue" over the share line read as one sentence). It is back once the pop-up closes.
+TEST_F(LevelEndTest, ShareOfferWaitsUnderTheRewardsPopUp)
 {
     installLevelEndDialogs();
     data->setAchievementFlag("IntroOrganicMaterial", true);
     PKGamingScene* screen = open(makeLevel());
     ASSERT_NE(nullptr, screen);
     PKGameResultInfo* won = result(3, 120, 3);
-    won->rewards = {{PKLevelReward::kCoin, 100}};
+    won->rewards = {{PKLevelReward::kCoin, 100}, {2001, 2}}; // the pop-up of level 3's first clear
     PKWinDialog* win = PKWinDialog::create(screen, won);
     ASSERT_NE(nullptr, win);
     screen->getLayoutRoot()->addChild(win, PKGamingScene::kZLevelEnd);
-    // How bright the brightest of the caption's box is (its lettering, or the page round it):
-    // the 95th percentile of the luminance there.
-    auto brightness = [&](CCNode* caption) {
-        CCRect box = CCRectApplyAffineTransform(
-            CCRect(0, 0, caption->getContentSize().width, caption->getContentSize().height),
-            caption->nodeToWorldTransform());
-        std::vector<unsigned char> rgba;
-        int width = 0, height = 0;
-        EXPECT_TRUE(runner().readFrame(rgba, width, height));
-        std::vector<double> lights;
-        for (int y = std::max(0, (int)box.getMinY()); y < std::min(height, (int)box.getMaxY()); ++y)
-            for (int x = std::max(0, (int)box.getMinX()); x < std::min(width, (int)box.getMaxX()); ++x) {
-                const unsigned char* p = &rgba[((size_t)(height - 1 - y) * width + x) * 4];
-                lights.push_back(0.2126 * p[0] + 0.7152 * p[1] + 0.0722 * p[2]);
-            }
-        if (lights.empty()) return 0.0;
-        std::sort(lights.begin(), lights.end());
-        return lights[lights.size() * 95 / 100];
-    };
     runFrames(90);
-    ASSERT_NE(nullptr, childOf<PKRewardsDialog>(win)) << "the first clear's rewards";
+    PKRewardsDialog* popUp = childOf<PKRewardsDialog>(win);
+    ASSERT_NE(nullptr, popUp) << "the first clear's rewards";
     CCNode* caption = win->getRightPage()->getChildByTag(PKWinDialog::kTagShareBonus);
     ASSERT_NE(nullptr, caption);
-    const double under = brightness(caption);
-    childOf<PKRewardsDialog>(win)->removeFromParent();
-    runFrames(2);
-    const double free = brightness(caption);
-    EXPECT_LT(under, free * 0.8) << "under the pop-up " << under << ", without it " << free;
+    auto shown = [](CCNode* node) {
+        for (CCNode* n = node; n; n = n->getParent())
+            if (!n->isVisible()) return false;
+        return true;
+    };
+    EXPECT_FALSE(shown(caption)) << "the share line under the pop-up";
+    std::vector<CCLabelTTF*> pageTexts, popUpTexts;
+    std::function<void(CCNode*, std::vector<CCLabelTTF*>&)> shownTexts = [&](CCNode* node, auto& out) {
+        if (!node->isVisible() || node == popUp) return;
+        if (auto* label = dynamic_cast<CCLabelTTF*>(node)) out.push_back(label);
+        if (CCArray* children = node->getChildren())
+            for (CCObject* child : *children) shownTexts(static_cast<CCNode*>(child), out);
+    };
+    shownTexts(win, pageTexts);
+    for (CCObject* child : *popUp->getChildren()) shownTexts(static_cast<CCNode*>(child), popUpTexts);
+    ASSERT_FALSE(popUpTexts.empty());
+    for (CCLabelTTF* top : popUpTexts)
+        for (CCLabelTTF* page : pageTexts)
+            EXPECT_FALSE(nodeboxes::overlaps(nodeboxes::drawnBox(top), nodeboxes::drawnBox(page), 1.f))
+                << "\"" << top->getString() << "\" over \"" << page->getString() << "\"";
+    popUp->removeFromParent();
+    win->onRewardsClosed();
+    EXPECT_TRUE(shown(caption)) << "the share line once the pop-up is closed";
 }
 
 // The light video caption wraps differently per language: it stays wholly on its plate, and
@@ -552,9 +563,9 @@ TEST_F(LevelEndTest, VideoCaptionStaysOnItsPlateInEveryLanguage)
         ASSERT_TRUE(caption && plate && share);
         const CCRect text = caption->boundingBox(), ground = plate->boundingBox();
         EXPECT_TRUE(ground.containsPoint(text.origin) && ground.containsPoint(ccp(text.getMaxX(), text.getMaxY())))
-            << "caption " << text.origin.x << "," << text.origin.y << " " << text.size.width << "x"
-            << text.size.height << " plate " << ground.origin.x << "," << ground.origin.y << " "
-            << ground.size.width << "x" << ground.size.height;
+            << "caption " << text.origin.x << "," << text.origin.y << " " << text.size.width << "x" << text.size.height
+            << " plate " << ground.origin.x << "," << ground.origin.y << " " << ground.size.width << "x"
+            << ground.size.height;
         EXPECT_FALSE(ground.intersectsRect(share->boundingBox()));
         // The TV of the offer stands above its caption, not on it.
         CCNode* tv = dialog->getButton(PKWinDialog::kTagVideoBonus);
@@ -660,6 +671,112 @@ TEST_F(LevelEndTest, FailShowsTheHintTheMarketAndRetryReopensTheStartDialog)
     PKLoadingMapScene* map = mapLoadingAfter(120);
     ASSERT_NE(nullptr, map);
     EXPECT_EQ(PKLoadingMapScene::kReturnLevelStart, map->getReturnMode());
+}
+
+// The page says what the level asked and how far the player got: the dish or customer
+// required and the first star's score, each that was asked, picture and count side by side.
+TEST_F(LevelEndTest, FailShowsEachGoalWithItsPictureAndCount)
+{
+    struct Case {
+        const char* name;
+        unsigned required, progress;
+        int score;
+        const char* requirement; // count text, "" for none
+        const char* star;        // count text, "" for none
+    };
+    const Case cases[] = {
+        {"requirement and score missed", 3, 1, 40, "1/3", "40/75"},
+        {"only the score missed", 0, 0, 40, "", "40/75"},
+        {"the requirement missed, the score reached", 3, 2, 90, "2/3", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PKGameResultInfo* lost = result(3, c.score, 0);
+        lost->requirementKey = "Salad";
+        lost->requiredCount = c.required;
+        lost->requiredProgress = c.progress;
+        PKFailDialog* dialog = PKFailDialog::create(nullptr, lost);
+        ASSERT_NE(nullptr, dialog);
+        CCNode* page = dialog->getRightPage();
+        auto countOf = [&](int tag) {
+            auto* label = dynamic_cast<CCLabelTTF*>(page->getChildByTag(tag));
+            return label ? std::string(label->getString()) : std::string();
+        };
+        EXPECT_EQ(c.requirement, countOf(PKFailDialog::kTagRequirement));
+        EXPECT_EQ(c.star, countOf(PKFailDialog::kTagGoalText));
+        EXPECT_EQ(*c.star != 0, page->getChildByTag(PKFailDialog::kTagGoalPicture) != nullptr);
+        EXPECT_EQ(*c.requirement != 0, page->getChildByTag(PKFailDialog::kTagPicture) != nullptr);
+        // Pictures and counts in one row, apart.
+        std::vector<CCRect> boxes;
+        for (int tag : {PKFailDialog::kTagPicture, PKFailDialog::kTagRequirement, PKFailDialog::kTagGoalPicture,
+                        PKFailDialog::kTagGoalText})
+            if (CCNode* node = page->getChildByTag(tag)) boxes.push_back(node->boundingBox());
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j) EXPECT_FALSE(boxes[i].intersectsRect(boxes[j])) << i << j;
+    }
+    // Each level's tip of the first map comes with the picture of what would help: a customer,
+    // a premium material of the level, or the next ware (then only while it is sold), the
+    // repair tip alone being text.
+    for (int number : {1, 2, 3, 4, 5, 16, 17, 18}) {
+        PKLevelData* level = PKLevelDatabase::getInstance()->getLevelData(number);
+        ASSERT_NE(nullptr, level);
+        ASSERT_TRUE(level->hint) << number;
+        PKFailDialog::HintKind kind = PKFailDialog::hintKindFor(level->hint->id);
+        EXPECT_TRUE(kind == PKFailDialog::HintKind::Customer || kind == PKFailDialog::HintKind::Material
+                    || level->hint->id / 1000 == 4)
+            << "level " << number << " tip " << level->hint->id;
+    }
+}
+
+// A tip without a picture spreads over the picture's room instead of leaving it empty.
+TEST_F(LevelEndTest, FailTipWithoutAPictureTakesTheWholeBoard)
+{
+    PKFailDialog* withPicture = PKFailDialog::create(nullptr, result(3, 40, 0));
+    withPicture->setHint(1001, "Serve faster.");
+    PKFailDialog* textOnly = PKFailDialog::create(nullptr, result(3, 40, 0));
+    textOnly->setHint(9001, "Serve faster.");
+    auto textOf
+        = [](PKFailDialog* dialog) { return dialog->getRightPage()->getChildByTag(PKFailDialog::kTagHintText); };
+    ASSERT_NE(nullptr, withPicture->getHintPicture());
+    EXPECT_EQ(nullptr, textOnly->getHintPicture());
+    const CCRect picture = withPicture->getHintPicture()->boundingBox();
+    EXPECT_GE(textOf(withPicture)->boundingBox().getMinX(), picture.getMaxX()) << "beside the picture";
+    EXPECT_LE(textOf(textOnly)->boundingBox().getMinX(), picture.getMinX() + 1) << "from the picture's left edge";
+}
+
+// Logged out, the win page's friends box holds the "Log in" button the fail page's friends page
+// shows, never an empty frame; a tap on it opens the connect dialog.
+TEST_F(LevelEndTest, WinFriendsBoxOffersTheLoginLikeTheFailPage)
+{
+    installFriendPages();
+    ASSERT_FALSE(CVSNSController::getInstance()->isLoggedIn());
+    PKGamingScene* screen = open(makeLevel());
+    ASSERT_NE(nullptr, screen);
+    PKWinDialog* win = PKWinDialog::create(screen, result(3, 120, 2));
+    screen->getLayoutRoot()->addChild(win, PKGamingScene::kZLevelEnd);
+    runFrames(60);
+    auto* page = dynamic_cast<PKVelmoraRankPage*>(win->getContentNode()->getChildByTag(PKWinDialog::kTagRankPage));
+    ASSERT_NE(nullptr, page);
+    EXPECT_EQ(nullptr, page->getList());
+    CCNode* buttons = page->getChildByTag(PKVelmoraRankPage::kTagButtons);
+    auto* login = buttons ? dynamic_cast<PKBaseButton*>(buttons->getChildByTag(PKVelmoraRankPage::kTagLogin)) : nullptr;
+    ASSERT_NE(nullptr, login) << "the login button stands in the friends box";
+    const CCRect frame = page->getChildByTag(PKVelmoraRankPage::kTagListFrame)->boundingBox();
+    EXPECT_TRUE(frame.containsPoint(login->getPosition()));
+    login->onClicked();
+    runFrames(2);
+    CCNode* connect = childOf<PKSNSConnectDlg>(CCDirector::sharedDirector()->getRunningScene());
+    EXPECT_NE(nullptr, connect) << "the connect dialog opens";
+    if (connect) connect->removeFromParent();
+    win->removeFromParent();
+
+    PKFailDialog* fail = PKFailDialog::create(screen, result(3, 40, 0));
+    screen->getLayoutRoot()->addChild(fail, PKGamingScene::kZLevelEnd);
+    runFrames(60);
+    auto* friends = childOf<PKFriendListPage>(fail->getContentNode());
+    ASSERT_NE(nullptr, friends);
+    EXPECT_NE(nullptr, friends->getButtonLayer()->getChildByTag(PKFriendListPage::kTagLogin)) << "as the fail page";
+    fail->removeFromParent();
 }
 
 // --- practice ---------------------------------------------------------------------------
@@ -935,6 +1052,9 @@ TEST_F(LevelEndTest, ScreenshotsInTwoLanguages)
         tap(640, 360);
         runFrames(40);
 
+        // The rate prompt due at this open level has been seen: the picture shows the book.
+        const std::string rateKey = "poprate_level" + std::to_string(data->getOpenLevel() - 1);
+        CCUserDefault::sharedUserDefault()->setBoolForKey(rateKey.c_str(), true);
         PKGameResultInfo* won = result(3, 240, 2);
         won->requirementKey = "Salad";
         won->requiredCount = 3;
@@ -992,7 +1112,13 @@ TEST_F(LevelEndTest, ChristmasBookAndTheFirstClearGuideInScreenshots)
     runFrames(120);
     ASSERT_EQ(3u, win->getStars().size());
     EXPECT_EQ("levelStar_chris", static_cast<CCArmature*>(win->getStars()[0])->getName());
+    // The first clear's rewards first, then the premium-material guide.
     EXPECT_NE(nullptr, childOf<PKRewardsDialog>(win)) << "the first clear's rewards";
+    EXPECT_FALSE(PKGuideManager::getInstance()->isGuideRunning());
+    EXPECT_TRUE(screenshot(screenPath("level_end_win_rewards_chris.png")));
+    tap(640, 360); // the rewards dialog
+    runFrames(60);
+    EXPECT_EQ(nullptr, childOf<PKRewardsDialog>(win));
     EXPECT_EQ("IntroOrganicMaterial", PKGuideManager::getInstance()->getGuideName());
     EXPECT_TRUE(screenshot(screenPath("level_end_win_guide_chris.png")));
     for (int step = 0; step < 2; ++step) {
@@ -1000,9 +1126,6 @@ TEST_F(LevelEndTest, ChristmasBookAndTheFirstClearGuideInScreenshots)
         runFrames(2);
     }
     EXPECT_FALSE(PKGuideManager::getInstance()->isGuideRunning());
-    tap(640, 360); // the rewards dialog
-    runFrames(60);
-    EXPECT_EQ(nullptr, childOf<PKRewardsDialog>(win));
     EXPECT_TRUE(screenshot(screenPath("level_end_win_chris.png")));
     win->removeFromParent();
 

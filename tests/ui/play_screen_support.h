@@ -78,8 +78,8 @@ protected:
     {
         cocos2d::CCFileUtils* files = cocos2d::CCFileUtils::sharedFileUtils();
         std::vector<std::string> paths;
-        for (std::string name : {std::string(folder), std::string(folder) + "/publish", std::string("sd"),
-                                 std::string("sd/uiPanels")})
+        for (std::string name :
+             {std::string(folder), std::string(folder) + "/publish", std::string("sd"), std::string("sd/uiPanels")})
             paths.push_back(m_resources + "/" + name);
         files->setSearchPaths(paths);
         cocos2d::CCEGLView::sharedEGLView()->setDesignResolutionSize((float)width, (float)height,
@@ -178,4 +178,39 @@ protected:
         }
         ~Watcher() override { cocos2d::CCNotificationCenter::sharedNotificationCenter()->removeAllObservers(this); }
     };
+};
+
+// A screen class of the game: its folder of pictures and its design size.
+struct PlayScreenClass {
+    const char* folder;
+    int width;
+    int height;
+};
+inline const PlayScreenClass kPlayScreenClasses[]
+    = {{"1280x720", 1280, 720}, {"1024x768", 1024, 768}, {"960x640", 960, 640}};
+
+// The play screen in a window of the screen class's size with the class's search paths and
+// sheets, one test instance per class.
+class PlayScreenClassFixture : public PlayScreenTest, public ::testing::WithParamInterface<PlayScreenClass> {
+protected:
+    cocos2d::HeadlessRunner::Options options() const override
+    {
+        cocos2d::HeadlessRunner::Options o;
+        o.width = GetParam().width;
+        o.height = GetParam().height;
+        return o;
+    }
+    void SetUp() override
+    {
+        PlayScreenTest::SetUp();
+        if (IsSkipped()) return;
+        useScreenClass(GetParam().folder, GetParam().width, GetParam().height);
+    }
+
+public:
+    // The test names' suffix: "c1024x768".
+    static std::string className(const ::testing::TestParamInfo<PlayScreenClass>& info)
+    {
+        return std::string("c") + info.param.folder;
+    }
 };

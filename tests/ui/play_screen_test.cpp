@@ -272,6 +272,30 @@ TEST_F(PlayScreenTest, ContinueDialogSaysWhatIsMissing)
     }
 }
 
+// A full customer count gets its check mark beside the digits, not on them ("6/6", "12/12").
+TEST_F(PlayScreenTest, CustomerCountMarkStandsBesideItsDigits)
+{
+    PKGamingScene* screen = open(makeLevel("FIXED_CUSTOMER", 6));
+    ASSERT_NE(nullptr, screen);
+    PKGameControl* hud = hudOf(screen);
+    ASSERT_NE(nullptr, hud);
+    runFrames(120); // the counter has popped in
+    CCNode* counter = hud->getCustomerCounter();
+    ASSERT_NE(nullptr, counter);
+    for (int count : {6, 12}) {
+        if (CCNode* old = counter->getChildByTag(PKGameControl::kTagCounterDone)) old->removeFromParent();
+        hud->setCustomerCounter(count, count, true);
+        CCNode* mark = counter->getChildByTag(PKGameControl::kTagCounterDone);
+        ASSERT_NE(nullptr, mark) << count;
+        CCLabelTTF* digits = nullptr;
+        for (CCObject* child : *counter->getChildren())
+            if (auto* label = dynamic_cast<CCLabelTTF*>(child)) digits = label;
+        ASSERT_NE(nullptr, digits);
+        EXPECT_EQ(std::to_string(count) + "/" + std::to_string(count), digits->getString());
+        EXPECT_FALSE(mark->boundingBox().intersectsRect(digits->boundingBox())) << count;
+    }
+}
+
 // Records the continue answers.
 struct DialogAnswers : CCObject {
     std::vector<bool> answers;

@@ -1,16 +1,17 @@
 #include <sqlite3.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "../core/widgets_test_support.h"
 #include "../data/catalog_test_support.h"
-#include "shop_prompt_support.h"
 #include "app/AppController.h"
 #include "core/PKButtonImage.h"
 #include "core/PKButtonLayer.h"
 #include "core/PKDialogDelegate.h"
+#include "core/PKGameUtils.h"
 #include "core/PKKeyHandler.h"
 #include "core/PKLabelFactory.h"
 #include "core/PKLocalization.h"
@@ -26,8 +27,11 @@
 #include "events/CCNotificationCenter.h"
 #include "gameplay/PKCustomMask.h"
 #include "online/CVIAPManager.h"
+#include "platform/CCLanguage.h"
 #include "platform/shell/ScriptedShell.h"
 #include "platform/store/DesktopStore.h"
+#include "shop_prompt_support.h"
+#include "ui/dialogs/PKUnlockItemDialog.h"
 #include "ui/store/PKAddEnergyDialog.h"
 #include "ui/store/PKChargeItemTableCell.h"
 #include "ui/store/PKConfirmDialog.h"
@@ -122,6 +126,17 @@ protected:
         WidgetsFixture::TearDown();
     }
     PKDataManager* data() { return PKDataManager::getInstance(); }
+    // The campaign's unlock levels, as the level database hands them to the store.
+    static const std::map<int, int>& loadCampaignUnlocks()
+    {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(SQLITE_OK,
+                  sqlite3_open_v2(contentPath("data/GameConfig/GameConfig.s3db").c_str(), &db, SQLITE_OPEN_READONLY,
+                                  nullptr));
+        if (db) PKStoreManager::getInstance()->loadUnlockLevels(db);
+        sqlite3_close(db);
+        return PKStoreManager::getInstance()->getUnlockLevels();
+    }
     // Held by the test, so it can be looked at after it removed itself.
     template <class Dialog>
     Dialog* keep(Dialog* dialog)
@@ -255,6 +270,42 @@ TEST_F(StoreDialogsTest, PackRowsShowTheirDecorationsAndReuseLeavesNothingBehind
             EXPECT_TRUE(front->getTextDefinition()->m_stroke.m_strokeEnabled) << tag;
             EXPECT_EQ(PKLabelFactory::kDarkOutlineSize, front->getTextDefinition()->m_stroke.m_strokeSize) << tag;
         }
+    }
+}
+
+// Between the cards of the shop and the market only the panel's plain board shows.
+TEST_F(StoreDialogsTest, BetweenTheStoreCardsOnlyThePlainBoardShows)
+{
+    auto marketOf = [&]() -> PKBaseStoreDialog* { return PKMarketDialog::create(&m_screen, 0, false); };
+    auto shopOf = [&]() -> PKBaseStoreDialog* { return PKShopDialog::create(&m_screen, 2); };
+    for (auto make : {std::function<PKBaseStoreDialog*()>(marketOf), std::function<PKBaseStoreDialog*()>(shopOf)}) {
+        PKBaseStoreDialog* store = make();
+        ASSERT_NE(nullptr, store);
+        scene->addChild(store, 30);
+        settle();
+        PKTransactionDialog::purge(); // the shop's "connecting" over it: this store never answers
+        runFrames(2);
+        extension::CCTableView* table = nullptr;
+        for (CCObject* child : *store->getContentNode()->getChildren())
+            if (auto* found = dynamic_cast<extension::CCTableView*>(child); found && found->isVisible()) table = found;
+        ASSERT_NE(nullptr, table);
+        std::vector<unsigned char> rgba;
+        int width = 0, height = 0;
+        ASSERT_TRUE(runner().readFrame(rgba, width, height));
+        // The middle of the gaps after the first two cards, over the cards' height.
+        for (float gapX : {200.f, 400.f}) {
+            const CCPoint top = table->getContainer()->convertToWorldSpace(ccp(gapX, table->getViewSize().height - 40));
+            const CCPoint bottom = table->getContainer()->convertToWorldSpace(ccp(gapX, 40));
+            int odd = 0;
+            for (int y = (int)bottom.y; y <= (int)top.y; ++y) {
+                const unsigned char* p = &rgba[((size_t)(height - 1 - y) * width + (int)top.x) * 4];
+                // The board's paper (#FFF4D6).
+                if (std::abs(p[0] - 0xFF) + std::abs(p[1] - 0xF4) + std::abs(p[2] - 0xD6) > 30) ++odd;
+            }
+            EXPECT_EQ(0, odd) << "pixels of a picture in the gap at " << gapX;
+        }
+        store->removeFromParent();
+        settle();
     }
 }
 
@@ -490,13 +541,7 @@ TEST_F(StoreDialogsTest, UpgradeSpendsAtThePressAndStoresTheLevelOnceEvenWhenClo
 TEST_F(StoreDialogsTest, MarketShowsTheWareInUseRatherThanALockedUpgrade)
 {
     using Cell = PKCookingwareItemTableCell;
-    // The campaign's unlock levels, as the level database hands them to the store.
-    sqlite3* db = nullptr;
-    ASSERT_EQ(SQLITE_OK, sqlite3_open_v2(contentPath("data/GameConfig/GameConfig.s3db").c_str(), &db,
-                                         SQLITE_OPEN_READONLY, nullptr));
-    PKStoreManager::getInstance()->loadUnlockLevels(db);
-    sqlite3_close(db);
-    const std::map<int, int>& unlocks = PKStoreManager::getInstance()->getUnlockLevels();
+    const std::map<int, int>& unlocks = loadCampaignUnlocks();
     ASSERT_TRUE(unlocks.count(4002) && unlocks.count(4003));
     struct Case {
         int panLevel;
@@ -515,11 +560,14 @@ TEST_F(StoreDialogsTest, MarketShowsTheWareInUseRatherThanALockedUpgrade)
         ASSERT_NE(nullptr, cell);
         EXPECT_EQ(c.inUse, cell->isInUse());
         CCNode* container = cell->getContainer();
-        EXPECT_EQ(!c.inUse, container->getChildByTag(Cell::kTagLock) != nullptr) << "a lock only on what is not the player's";
+        EXPECT_EQ(!c.inUse, container->getChildByTag(Cell::kTagLock) != nullptr)
+            << "a lock only on what is not the player's";
         auto* text = dynamic_cast<CCLabelTTF*>(container->getChildByTag(Cell::kTagLockText));
         ASSERT_NE(nullptr, text);
         if (c.inUse) {
-            EXPECT_EQ(getLocalizedStringWithNumber("cwUp_upgradeAt", unlocks.at(c.offered)), text->getString());
+            // The next level and the level it comes with.
+            EXPECT_EQ(getLocalizedStringWithNumbers("cwUp_upgradeAt", {c.offered % 10, unlocks.at(c.offered)}),
+                      text->getString());
             auto* name = dynamic_cast<CCLabelTTF*>(container->getChildByTag(Cell::kTagName));
             ASSERT_NE(nullptr, name);
             EXPECT_NE(std::string::npos, std::string(name->getString()).find(std::to_string(c.panLevel)));
@@ -527,6 +575,83 @@ TEST_F(StoreDialogsTest, MarketShowsTheWareInUseRatherThanALockedUpgrade)
             EXPECT_STREQ(getLocalizedString("cwUp_lock"), text->getString());
         }
     }
+}
+
+// The cutting board bought at level 4, as a player met it: the offer names the board and its
+// level, both plates say what their number is (each with its icon), the money goes, a pop-up
+// names what was bought, and the card then shows the board the player has and when its next
+// level comes.
+TEST_F(StoreDialogsTest, BuyingAWareNamesItAndTheCardShowsTheNextLevel)
+{
+    const std::map<int, int>& unlocks = loadCampaignUnlocks();
+    ASSERT_TRUE(unlocks.count(4022));
+    data()->setOpenLevel(4);
+    data()->setCoin(1000);
+    const PKCookingWareRecord* board = PKCookingWareManager::getInstance()->getCookingWareById(4021);
+    ASSERT_NE(nullptr, board);
+
+    PKMarketDialog* market = keep(PKMarketDialog::create(&m_screen, 0, false));
+    scene->addChild(market, 30);
+    settle();
+    int row = -1;
+    for (size_t i = 0; i < market->getGroups().size(); ++i)
+        if (market->getGroups()[i].front() == 4021) row = static_cast<int>(i);
+    ASSERT_GE(row, 0);
+    market->getTable()->setContentOffset(ccp(-PKMarketDialog::kCellWidth * row, 0), false);
+    market->tableCellTouched(market->getTable(), market->getTable()->cellAtIndex(row));
+    PKCookingwareConfirmDialog* offer = nullptr;
+    for (CCObject* child : *market->getChildren())
+        if (auto* found = dynamic_cast<PKCookingwareConfirmDialog*>(child)) offer = found;
+    ASSERT_NE(nullptr, offer);
+    settle();
+    screenshot("build/screens/store_upgrade_board.png");
+    CCNode* content = offer->getContentNode();
+    const std::string boardLv1 = getLocalizedStringWithValues("cwUp_cwNameLvl", {board->name, "1"});
+    auto text = [](CCNode* node) {
+        auto* label = dynamic_cast<CCLabelTTF*>(node);
+        return label ? std::string(label->getString()) : std::string();
+    };
+    EXPECT_EQ(boardLv1, text(content->getChildByTag(PKCookingwareConfirmDialog::kTagTitle)));
+    EXPECT_EQ(getLocalizedString("cwUp_cookTime"),
+              text(content->getChildByTag(PKCookingwareConfirmDialog::kTagCookCaption)));
+    EXPECT_EQ(getLocalizedString("cwUp_burnTime"),
+              text(content->getChildByTag(PKCookingwareConfirmDialog::kTagBurnCaption)));
+    EXPECT_EQ("100%", text(content->getChildByTag(PKCookingwareConfirmDialog::kTagCookSpeed)));
+    EXPECT_NE(nullptr, content->getChildByTag(PKCookingwareConfirmDialog::kTagCookIcon));
+    EXPECT_NE(nullptr, content->getChildByTag(PKCookingwareConfirmDialog::kTagBurnIcon)) << "an icon on each plate";
+
+    click(content->getChildByTag(PKCookingwareConfirmDialog::kTagButtons), PKCookingwareConfirmDialog::kTagBuy);
+    EXPECT_EQ(1000 - board->coin, data()->getCoin());
+    m_screen.land();
+    settle();
+    EXPECT_EQ(1, data()->getCookingwareLevel("Cutting board"));
+    auto* bought = dynamic_cast<PKUnlockItemDialog*>(scene->getChildByTag(PKMarketDialog::kTagConfirmation));
+    ASSERT_NE(nullptr, bought) << "the purchase is named";
+    EXPECT_EQ(boardLv1, bought->getItemName());
+    auto* line = dynamic_cast<CCLabelTTF*>(bought->getContentNode()->getChildByTag(PKUnlockItemDialog::kTagLine));
+    ASSERT_NE(nullptr, line);
+    EXPECT_STREQ(getLocalizedString("cwUp_bought"), line->getString());
+    screenshot("build/screens/store_upgrade_board_bought.png");
+    bought->onMaskTapped(nullptr);
+
+    auto* card = dynamic_cast<PKCookingwareItemTableCell*>(market->getTable()->cellAtIndex(row));
+    ASSERT_NE(nullptr, card);
+    EXPECT_TRUE(card->isInUse());
+    EXPECT_EQ(boardLv1, text(card->getContainer()->getChildByTag(PKCookingwareItemTableCell::kTagName)));
+    EXPECT_EQ(getLocalizedStringWithNumbers("cwUp_upgradeAt", {2, unlocks.at(4022)}),
+              text(card->getContainer()->getChildByTag(PKCookingwareItemTableCell::kTagLockText)))
+        << "the next level and when it comes";
+    // The board's three levels as stars, the one the player has lit.
+    CCSpriteFrame* lit = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("star_light.png");
+    std::vector<bool> stars;
+    for (int i = 0; i < 3; ++i) {
+        auto* star = dynamic_cast<CCSprite*>(
+            card->getContainer()->getChildByTag(PKCookingwareItemTableCell::kTagLevelStars + 1 + i));
+        ASSERT_NE(nullptr, star) << i;
+        stars.push_back(star->isFrameDisplayed(lit));
+    }
+    EXPECT_EQ((std::vector<bool> {true, false, false}), stars);
+    screenshot("build/screens/store_market_board_bought.png");
 }
 
 TEST_F(StoreDialogsTest, MarketDropsAFinishedGroupAndAsksForTheShopWhenShort)
@@ -814,51 +939,82 @@ TEST_F(StoreDialogsTest, PacksOfBoostersAndPremiumMaterials)
     EXPECT_EQ(4, data()->getOrganicCount("Egg"));
 }
 
+// A pack bought from the shop in three languages: the desktop store's question, the shop's
+// prices and the struck-out old price are written the way the player's language writes the
+// store's currency, and the outcome names what was bought.
 TEST_F(StoreDialogsTest, ADesktopPurchaseFromTheShopCreditsTheGemsOnce)
 {
-    // Texts read by earlier tests came through other search paths.
+    struct Case {
+        const char* language;
+        const char* price;
+        const char* oldPrice;
+    };
+    const Case cases[]
+        = {{"en", "$4.99", "$5.99"}, {"de-DE", "4,99\u00a0$", "5,99\u00a0$"}, {"zh-Hans", "US$4.99", "US$5.99"}};
+    int gems = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        // The shell answers the alerts and names the device's language.
+        auto shellOwner = std::make_unique<kitchen::ScriptedShell>();
+        shellOwner->languages = {c.language};
+        kitchen::ScriptedShell* shell = shellOwner.get();
+        kitchen::Shell::setShared(std::move(shellOwner));
+        resetGameUtilsCachesForTesting();
+        // Texts read by earlier tests came through other search paths.
+        purgeLocalizedStrings();
+        kitchen::StoreService::setShared(std::make_unique<kitchen::DesktopStore>(
+            loop(), tempDir() + "/DesktopStore.txt", &AppController::desktopStoreProduct,
+            [](const char* key) { return std::string(getLocalizedString(key)); }, kitchen::DesktopStore::Options {}));
+        PKTransactionDialog::installAsStoreView();
+        CCArray* ids = CCArray::create();
+        for (const auto& pack : PKStoreManager::getInstance()->getGemPacks())
+            ids->addObject(CCString::create(pack->IAP_ID));
+        ASSERT_TRUE(CVIAPManager::initProducts(ids));
+        settle();
+        ASSERT_TRUE(CVIAPManager::getInstance()->isReady());
+
+        PKShopDialog* shop = PKShopDialog::create(&m_screen, 1);
+        scene->addChild(shop, 30);
+        settle();
+        shop->tableCellTouched(shop->getGemTable(), shop->getGemTable()->cellAtIndex(1));
+        ASSERT_EQ(1, shell->openAlertCount());
+        EXPECT_NE(std::string::npos, shell->openAlerts().back().request.message.find(c.price))
+            << shell->openAlerts().back().request.message;
+        shell->pressButton(1);
+        settle();
+        // Away from the map the purchase waits in the journal; the map's arrival lets it through.
+        EXPECT_EQ(gems, data()->getCash());
+        PKNotificationObserver::getInstance()->flushNotifications();
+        gems += 55;
+        EXPECT_EQ(gems, data()->getCash());
+        PKTransactionDialog* outcome = PKTransactionDialog::getInstance();
+        EXPECT_EQ(PKTransactionDialog::kStateSucceeded, outcome->getState());
+        EXPECT_EQ(expandLineBreaks(getLocalizedStringWithValues(
+                      "tran_success_item", {getLocalizedStringWithNumber("store_gems_title", 55)})),
+                  outcome->getMessage())
+            << "the outcome names the pack";
+        EXPECT_NE(std::string::npos, outcome->getMessage().find("55"));
+        settle();
+        screenshot(("build/screens/store_desktop_purchase_" + std::string(c.language) + ".png").c_str());
+        auto* price = dynamic_cast<CCLabelTTF*>(
+            shop->getGemTable()->cellAtIndex(1)->getChildByTag(PKChargeItemTableCell::kTagPrice));
+        ASSERT_NE(nullptr, price);
+        EXPECT_EQ(std::string(c.price), price->getString());
+        auto* popular = dynamic_cast<PKChargeItemTableCell*>(shop->getGemTable()->cellAtIndex(1));
+        ASSERT_NE(nullptr, popular);
+        EXPECT_EQ(c.oldPrice, popular->getPreviousPrice()) << "old and new price in one format";
+
+        shop->removeFromParent();
+        PKTransactionDialog::purge();
+        CVIAPManager::purge();
+        PKStoreManager::setTransactionView(nullptr);
+        kitchen::StoreService::setShared(nullptr);
+        kitchen::Shell::setShared(nullptr);
+        settle();
+    }
+    cocos2d::setPreferredLanguagesProvider(nullptr);
+    resetGameUtilsCachesForTesting();
     purgeLocalizedStrings();
-    auto shellOwner = std::make_unique<kitchen::ScriptedShell>();
-    kitchen::ScriptedShell* shell = shellOwner.get();
-    kitchen::Shell::setShared(std::move(shellOwner));
-    kitchen::StoreService::setShared(std::make_unique<kitchen::DesktopStore>(
-        loop(), tempDir() + "/DesktopStore.txt", &AppController::desktopStoreProduct,
-        [](const char* key) { return std::string(getLocalizedString(key)); }, kitchen::DesktopStore::Options {}));
-    PKTransactionDialog::installAsStoreView();
-    CCArray* ids = CCArray::create();
-    for (const auto& pack : PKStoreManager::getInstance()->getGemPacks())
-        ids->addObject(CCString::create(pack->IAP_ID));
-    ASSERT_TRUE(CVIAPManager::initProducts(ids));
-    settle();
-    ASSERT_TRUE(CVIAPManager::getInstance()->isReady());
-
-    PKShopDialog* shop = PKShopDialog::create(&m_screen, 1);
-    scene->addChild(shop, 30);
-    settle();
-    shop->tableCellTouched(shop->getGemTable(), shop->getGemTable()->cellAtIndex(1));
-    ASSERT_EQ(1, shell->openAlertCount());
-    EXPECT_NE(std::string::npos, shell->openAlerts().back().request.message.find("$4.99"));
-    shell->pressButton(1);
-    settle();
-    // Away from the map the purchase waits in the journal; the map's arrival lets it through.
-    EXPECT_EQ(0, data()->getCash());
-    PKNotificationObserver::getInstance()->flushNotifications();
-    EXPECT_EQ(55, data()->getCash());
-    EXPECT_EQ(PKTransactionDialog::kStateSucceeded, PKTransactionDialog::getInstance()->getState());
-    settle();
-    screenshot("build/screens/store_desktop_purchase.png");
-    auto* price = dynamic_cast<CCLabelTTF*>(
-        shop->getGemTable()->cellAtIndex(1)->getChildByTag(PKChargeItemTableCell::kTagPrice));
-    ASSERT_NE(nullptr, price);
-    EXPECT_EQ(std::string("$4.99"), price->getString());
-    auto* popular = dynamic_cast<PKChargeItemTableCell*>(shop->getGemTable()->cellAtIndex(1));
-    ASSERT_NE(nullptr, popular);
-    EXPECT_EQ("$5.99", popular->getPreviousPrice()) << "old and new price in one format";
-
-    CVIAPManager::purge();
-    PKStoreManager::setTransactionView(nullptr);
-    kitchen::StoreService::setShared(nullptr);
-    kitchen::Shell::setShared(nullptr);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "actions/CCActionInterval.h"
 #include "core/PKArmatureEffects.h"
 #include "core/PKLabelFactory.h"
+#include "core/PKLabelFit.h"
 #include "core/PKMask.h"
 #include "data/PKCookingWareManager.h"
 #include "data/PKCookingWareRecord.h"
@@ -30,10 +31,12 @@ constexpr float kItemBox = 300.f;
 
 } // namespace
 
-PKUnlockItemDialog* PKUnlockItemDialog::create(int itemId)
+PKUnlockItemDialog* PKUnlockItemDialog::create(int itemId) { return create(itemId, "", ""); }
+
+PKUnlockItemDialog* PKUnlockItemDialog::create(int itemId, const std::string& name, const std::string& line)
 {
     auto* dialog = new PKUnlockItemDialog();
-    if (!dialog->initWithItem(itemId)) {
+    if (!dialog->initWithItem(itemId, name, line)) {
         delete dialog;
         return nullptr;
     }
@@ -47,7 +50,7 @@ void PKUnlockItemDialog::setCallback(CCObject* target, SEL_CallFunc selector)
     m_selector = selector;
 }
 
-bool PKUnlockItemDialog::initWithItem(int itemId)
+bool PKUnlockItemDialog::initWithItem(int itemId, const std::string& ownName, const std::string& line)
 {
     if (itemId >= 4001 && itemId <= 4998) {
         const PKCookingWareRecord* ware = PKCookingWareManager::getInstance()->getCookingWareById(itemId);
@@ -71,6 +74,7 @@ bool PKUnlockItemDialog::initWithItem(int itemId)
         return false;
     }
     if (!m_item || !initDialog(0)) return false;
+    if (!ownName.empty()) m_name = ownName;
     CCSize window = CCDirector::sharedDirector()->getWinSize();
     CCNode* content = CCNode::create();
     content->setPosition(ccp(window.width / 2, window.height / 2));
@@ -90,8 +94,15 @@ bool PKUnlockItemDialog::initWithItem(int itemId)
     m_item->runAction(CCEaseElasticOut::create(CCScaleTo::create(0.6f, scale)));
     content->addChild(m_item, 2);
     CCLabelTTF* name = PKLabelFactory::createButtonLabel(m_name.c_str(), 54);
+    PKLabelFit::fitWidth(name, kNameWidth);
     name->setPosition(ccp(0, PKUnlockItemDialog::kNameY));
     content->addChild(name, 3);
+    if (!line.empty()) {
+        CCLabelTTF* under = PKLabelFactory::createButtonLabel(line.c_str(), 48);
+        PKLabelFit::fitWidth(under, kLineWidth);
+        under->setPosition(ccp(0, kLineY));
+        content->addChild(under, 3, kTagLine);
+    }
     runAction(CCSequence::create(CCDelayTime::create(0.5f),
                                  CCCallFunc::create(this, callfunc_selector(PKUnlockItemDialog::showStarBurst)),
                                  nullptr));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "core/PKBaseDialog.h"
 
 // A cooking ware or booster that a newly reached level unlocks, inside an unlock animation
@@ -12,6 +14,14 @@ public:
 
     // An id of 4001-4998 (cooking ware) or 5001-5018 (booster); null for anything else.
     static PKUnlockItemDialog* create(int itemId);
+    // The same with a name of its own on the ribbon and a line under the item (a purchase that
+    // names what the player got: "Cutting board Lv.1", "Bought!").
+    static PKUnlockItemDialog* create(int itemId, const std::string& name, const std::string& line);
+    // The room of the name on the unlock animation's ribbon, and of the line under the item.
+    static constexpr float kNameWidth = 320.f;
+    static constexpr float kLineY = -220.f;
+    static constexpr float kLineWidth = 600.f;
+    static constexpr int kTagLine = 3;
     void setCallback(cocos2d::CCObject* target, cocos2d::SEL_CallFunc selector);
 
     void onShowFinished() override {}
@@ -24,7 +34,7 @@ public:
 
 private:
     PKUnlockItemDialog() : PKBaseDialog(nullptr) {}
-    bool initWithItem(int itemId);
+    bool initWithItem(int itemId, const std::string& name, const std::string& line);
     void close();
 
     cocos2d::CCObject* m_target = nullptr;

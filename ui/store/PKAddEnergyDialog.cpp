@@ -109,6 +109,7 @@ bool PKAddEnergyDialog::init()
         hint->setHorizontalAlignment(kCCTextAlignmentCenter);
         hint->setVerticalAlignment(kCCVerticalTextAlignmentCenter);
         hint->setScale(0.65f);
+        PKLabelFit::keepWordsWhole(hint);
         replace(kTagHint, hint, true);
     } else if (CCNode* place = content->getChildByTag(kTagHint)) {
         place->removeFromParent();
@@ -130,6 +131,7 @@ bool PKAddEnergyDialog::init()
             label->setDimensions(CCSize(200, 150));
             label->setHorizontalAlignment(kCCTextAlignmentCenter);
             label->setVerticalAlignment(kCCVerticalTextAlignmentCenter);
+            PKLabelFit::keepWordsWhole(label);
         }
         ask->setLabelNode(label, language == kGameLanguagePortuguese ? 0.76f : 0.8f);
     }

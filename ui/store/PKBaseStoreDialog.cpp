@@ -6,6 +6,7 @@
 #include "core/PKButtonImage.h"
 #include "core/PKButtonLayer.h"
 #include "core/PKLabelFactory.h"
+#include "core/PKLabelFit.h"
 #include "core/PKLocalization.h"
 #include "director/CCDirector.h"
 #include "label/CCLabelTTF.h"
@@ -80,15 +81,13 @@ void PKBaseStoreDialog::setTitle(const char* textKey)
     const char* text = getLocalizedString(textKey);
     if (CCLabelTTF* title = getTitle()) {
         title->setString(text);
+        title->setScale(1.f);
+        PKLabelFit::fitToRibbon(title, ribbon);
         return;
     }
     CCLabelTTF* title = PKLabelFactory::createTitleLabel(text, 40);
     if (!title) return;
-    // The band of the ribbon is its upper part; the tails hang below it.
-    title->setPosition(ccp(ribbon->getPositionX(), ribbon->getPositionY() + 8));
-    // Long translations shrink to the band's width.
-    float band = ribbon->getContentSize().width * ribbon->getScaleX() * 0.72f;
-    if (title->getContentSize().width > band) title->setScale(band / title->getContentSize().width);
+    PKLabelFit::fitToRibbon(title, ribbon);
     m_pContentNode->addChild(title, ribbon->getZOrder() + 1, kTagTitle);
 }
 

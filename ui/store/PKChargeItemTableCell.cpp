@@ -1,5 +1,6 @@
 #include "ui/store/PKChargeItemTableCell.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/PKGameGraphics.h"
@@ -19,6 +20,8 @@ namespace {
 
 const char* const kChargeItemTableCellLayout = "uiPanels/shopItem.ExportJson";
 constexpr int kChargeCellKorean = 10;
+// The badge's text on the smallest screen class (drawn at three quarters) still reads.
+constexpr float kReadableEvaluateScale = 0.66f;
 
 std::string priceText(const PKShopGoodInfo& good) { return PKShopPriceText::currentPrice(good); }
 
@@ -103,14 +106,14 @@ bool PKChargeItemTableCell::setGood(const PKShopGoodInfo* good)
     int language = getGameLanguage();
     auto addEvaluate = [&](float scale) {
         CCLabelTTF* evaluate = PKLabelFactory::createHighlightLabel(good->evaluate.c_str(), 34);
-        if (good->popular && language == kGameLanguageFrench) {
-            evaluate->setDimensions(CCSize(150, 0));
-            evaluate->setHorizontalAlignment(kCCTextAlignmentCenter);
-            evaluate->setVerticalAlignment(kCCVerticalTextAlignmentCenter);
-        }
-        evaluate->setScale(scale);
-        // "Most popular!" and "Best value!" stay on their card and badge in every language.
+        // "Most popular!" and "Best value!" stay on their badge in every language: long ones
+        // take a second line rather than a size too small to read on small screens.
         const CCSize room = layout.size(kTagEvaluate);
+        evaluate->setScale(std::max(scale, kReadableEvaluateScale));
+        evaluate->setDimensions(CCSize(room.width / evaluate->getScaleX(), 0));
+        evaluate->setHorizontalAlignment(kCCTextAlignmentCenter);
+        evaluate->setVerticalAlignment(kCCVerticalTextAlignmentCenter);
+        PKLabelFit::keepWordsWhole(evaluate);
         PKLabelFit::fitBox(evaluate, room.width, room.height);
         evaluate->setRotation(layout.rotation(kTagEvaluate));
         layout.place(evaluate, kTagEvaluate, this, true);
@@ -120,8 +123,8 @@ bool PKChargeItemTableCell::setGood(const PKShopGoodInfo* good)
     };
     if (good->popular || good->bestValue) {
         addSprite("diagonal.png", kTagStruck, true);
-        CCLabelTTF* old
-            = good->popular ? shadowLabel(PKShopPriceText::previousPrice(*good)) : shadowLabel("x" + std::to_string(good->prevBuyNum));
+        CCLabelTTF* old = good->popular ? shadowLabel(PKShopPriceText::previousPrice(*good))
+                                        : shadowLabel("x" + std::to_string(good->prevBuyNum));
         if (layout.place(old, kTagStruck, this, false, -1) && good->popular) m_previousPrice = old;
         if (good->popular) {
             addSprite("popular.png", kTagBadge, true);

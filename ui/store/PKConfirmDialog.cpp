@@ -4,6 +4,7 @@
 #include "core/PKButtonLayer.h"
 #include "core/PKDialogDelegate.h"
 #include "core/PKLabelFactory.h"
+#include "core/PKLabelFit.h"
 #include "core/PKLocalization.h"
 #include "data/PKEnergyManager.h"
 #include "director/CCDirector.h"
@@ -52,6 +53,7 @@ bool PKConfirmDialog::initWithInfo(PKConfirmInfo* info)
         message->setDimensions(CCSize(400, 200));
         message->setHorizontalAlignment(kCCTextAlignmentCenter);
         message->setVerticalAlignment(kCCVerticalTextAlignmentCenter);
+        PKLabelFit::keepWordsWhole(message);
         message->setPosition(place->getPosition());
         int z = place->getZOrder();
         place->removeFromParent();

@@ -36,7 +36,10 @@ namespace {
 
 const char* const kCookingwareConfirmDialogLayout = "uiPanels/CookingwareUpdataInfo.ExportJson";
 const char* const kLightEffect = "effects/rotateEffect/rotateEffect.ExportJson";
-const int kFramePieces[] = {1243, 1884, 1266, 1886, 1887};
+constexpr int kTagRibbon = 1884;
+// The board, the ribbon, the two plates and their icons (cooking time, burning).
+const int kFramePieces[] = {
+    1243, kTagRibbon, 1266, 1886, PKCookingwareConfirmDialog::kTagCookIcon, PKCookingwareConfirmDialog::kTagBurnIcon};
 
 } // namespace
 
@@ -123,6 +126,7 @@ bool PKCookingwareConfirmDialog::initWithGroup(const std::vector<int>& group)
     CCLabelTTF* titleLabel = PKLabelFactory::createTitleLabel(title.c_str(), 40);
     PKLabelFit::fitWidth(titleLabel, layout.size(kTagTitle).width);
     layout.place(titleLabel, kTagTitle, content, true);
+    PKLabelFit::fitToRibbon(titleLabel, content->getChildByTag(kTagRibbon));
     if (extension::CCArmature* light = PKArmatureEffects::createPlaying(kLightEffect)) {
         layout.place(light, kTagLight, content, true);
     }
@@ -139,13 +143,22 @@ bool PKCookingwareConfirmDialog::initWithGroup(const std::vector<int>& group)
             content->addChild(star, line->getZOrder() + 1);
         }
     }
-    for (auto [tag, targetSpeed, currentSpeed] :
-         {std::tuple {kTagCookSpeed, target->workSpeed, current ? &current->workSpeed : nullptr},
-          std::tuple {kTagBurnSpeed, target->burnSpeed, current ? &current->burnSpeed : nullptr}}) {
+    // Each plate says what its number is: the caption above, the value and its gain below.
+    for (auto [tag, captionTag, captionKey, targetSpeed, currentSpeed] :
+         {std::tuple {kTagCookSpeed, kTagCookCaption, "cwUp_cookTime", target->workSpeed,
+                      current ? &current->workSpeed : nullptr},
+          std::tuple {kTagBurnSpeed, kTagBurnCaption, "cwUp_burnTime", target->burnSpeed,
+                      current ? &current->burnSpeed : nullptr}}) {
         CCLabelTTF* label = PKLabelFactory::createContentLabel(speedText(targetSpeed, currentSpeed).c_str(), 30);
         label->setAnchorPoint(ccp(0, 0.5f));
         label->setScale(0.8f);
+        PKLabelFit::fitBox(label, layout.size(tag).width, layout.size(tag).height);
         layout.place(label, tag, content, true);
+        CCLabelTTF* caption = PKLabelFactory::createContentLabel(getLocalizedString(captionKey), 30);
+        caption->setAnchorPoint(ccp(0, 0.5f));
+        caption->setScale(0.75f);
+        PKLabelFit::fitBox(caption, layout.size(captionTag).width, layout.size(captionTag).height);
+        layout.place(caption, captionTag, content, true);
     }
 
     PKButtonLayer* buttons = PKButtonLayer::create(0, true);

@@ -23,6 +23,10 @@ public:
     static constexpr int kTagStarLine = 1888;
     static constexpr int kTagCookSpeed = 1247;
     static constexpr int kTagBurnSpeed = 1248;
+    static constexpr int kTagCookCaption = 1249;
+    static constexpr int kTagBurnCaption = 1250;
+    static constexpr int kTagCookIcon = 1887;
+    static constexpr int kTagBurnIcon = 1889;
     static constexpr int kTagClose = 1265;
     static constexpr int kTagBuy = 1256;
     static constexpr int kTagUnlock = 1272;

@@ -24,7 +24,22 @@ using namespace cocos2d;
 namespace {
 
 const char* const kCookingwareItemTableCellLayout = "uiPanels/GoodItem.ExportJson";
-constexpr int kWareCellKorean = 10;
+// Names and plate texts stay readable on the smallest screen class (the market is drawn at
+// three quarters there): they wrap to a second line before they shrink below these.
+constexpr float kNameScale = 0.66f;
+constexpr float kPlateTextScale = 0.8f;
+
+// The label wrapped to the room (its scale kept), whole words, centred, then shrunk to fit.
+void wrapInto(CCLabelTTF* label, const CCSize& room)
+{
+    const float scale = label->getScaleX();
+    label->setDimensions(CCSize(room.width / scale, 0));
+    label->setHorizontalAlignment(kCCTextAlignmentCenter);
+    label->setVerticalAlignment(kCCVerticalTextAlignmentCenter);
+    PKLabelFit::keepWordsWhole(label);
+    // The box is as wide as the room; only the text's own height may need shrinking.
+    PKLabelFit::fitBox(label, room.width, room.height);
+}
 
 } // namespace
 
@@ -37,6 +52,22 @@ PKCookingwareItemTableCell* PKCookingwareItemTableCell::create(int wareId)
     }
     cell->autorelease();
     return cell;
+}
+
+void PKCookingwareItemTableCell::addLevelStars(PKPanelLayout& layout, int familyBase, int level)
+{
+    // The level on the card as the offer's dialog shows it: a star for each of the family's
+    // levels, lit up to the one shown.
+    const int highest = PKCookingWareManager::getInstance()->getMaxLevel(familyBase + 1);
+    if (highest < 2) return;
+    const CCPoint row = layout.position(kTagLevelStars);
+    for (int i = 0; i < highest; ++i) {
+        CCSprite* star = CCSprite::createWithSpriteFrameName(i < level ? "star_light.png" : "star_unlight.png");
+        if (!star) continue;
+        star->setScale(kStarScale);
+        star->setPosition(ccp(row.x + (i - (highest - 1) / 2.f) * kStarSpacing, row.y));
+        m_container->addChild(star, layout.zOrder(kTagLevelStars), kTagLevelStars + 1 + i);
+    }
 }
 
 bool PKCookingwareItemTableCell::setWare(int wareId)
@@ -54,13 +85,6 @@ bool PKCookingwareItemTableCell::setWare(int wareId)
         return true;
     }
     PKPanelLayout layout(kCookingwareItemTableCellLayout, nullptr);
-    // Text on the price plate fits the plate as drawn (its picture is smaller on small classes).
-    auto plateWidth = [&]() {
-        float width = layout.size(kTagLockText).width;
-        if (CCNode* plate = m_container->getChildByTag(kTagFrame))
-            width = std::min(width, plate->getContentSize().width * plate->getScaleX() * 0.9f);
-        return width;
-    };
 
     // A family the player already cooks with whose next level is not for sale yet: the card
     // shows the ware in use and when the upgrade comes, not a lock over the player's own pan.
@@ -82,51 +106,37 @@ bool PKCookingwareItemTableCell::setWare(int wareId)
     CCSize box = layout.size(kTagPicture);
     layout.place(PKWareDisplay::create(shown->id, box.width, box.height, 1), kTagPicture, m_container, true);
     layout.move(kTagFrame, m_container);
+    addLevelStars(layout, shown->familyBase, shown->level);
 
-    const std::string title = m_inUse
-        ? getLocalizedStringWithValues("cwUp_cwNameLvl", {shown->name, std::to_string(owned)})
-        : ware->name;
+    const std::string title
+        = m_inUse ? getLocalizedStringWithValues("cwUp_cwNameLvl", {shown->name, std::to_string(owned)}) : ware->name;
     // A name on the cream card: dark body text (gold on cream does not read).
     CCLabelTTF* name = PKLabelFactory::createContentLabel(title.c_str(), 34);
-    name->setHorizontalAlignment(kCCTextAlignmentCenter);
-    name->setVerticalAlignment(kCCVerticalTextAlignmentCenter);
-    switch (getGameLanguage()) {
-    case kGameLanguageSimplifiedChinese:
-    case kGameLanguageTraditionalChinese: name->setScale(0.75f); break;
-    case kGameLanguageFrench:
-    case kGameLanguageGerman:
-    case kGameLanguageSpanish:
-    case kGameLanguageItalian:
-    case kWareCellKorean:
-    case kGameLanguagePortuguese:
-    case kGameLanguageJapanese:
-        name->setScale(0.6f);
-        name->setDimensions(CCSize(280, 100));
-        break;
-    default: name->setScale(0.6f); break;
-    }
-    // Long names of some languages shrink to the card instead of running past it.
-    PKLabelFit::fitWidth(name, layout.size(kTagName).width);
+    const int language = getGameLanguage();
+    name->setScale(
+        language == kGameLanguageSimplifiedChinese || language == kGameLanguageTraditionalChinese ? 0.75f : kNameScale);
+    // Names keep off the card's rim: two lines at most, whole words, shrunk to the room.
+    wrapInto(name, layout.size(kTagName));
     layout.place(name, kTagName, m_container, true);
 
     if (m_inUse) {
+        // The level the player has is named above; the plate names the next and when it comes.
         const std::map<int, int>& unlocks = PKStoreManager::getInstance()->getUnlockLevels();
         auto level = unlocks.find(wareId);
         CCLabelTTF* text = PKLabelFactory::createContentLabel(
-            getLocalizedStringWithNumber("cwUp_upgradeAt", level == unlocks.end() ? 0 : level->second).c_str(), 30);
-        text->setScale(0.75f);
-        PKLabelFit::fitWidth(text, plateWidth());
+            getLocalizedStringWithNumbers("cwUp_upgradeAt", {ware->level, level == unlocks.end() ? 0 : level->second})
+                .c_str(),
+            30);
+        text->setScale(kPlateTextScale);
+        wrapInto(text, layout.size(kTagLockText));
         layout.place(text, kTagLockText, m_container, true);
         return true;
     }
     if (locked) {
         layout.place(CCSprite::createWithSpriteFrameName("lockSign.png"), kTagLock, m_container, true);
         CCLabelTTF* text = PKLabelFactory::createContentLabel(getLocalizedString("cwUp_lock"), 30);
-        int language = getGameLanguage();
-        if (language == kGameLanguageFrench) text->setScale(0.67f);
-        if (language == kGameLanguageSpanish) text->setScale(0.75f);
-        if (language == kGameLanguageGerman) text->setScale(0.9f);
-        PKLabelFit::fitWidth(text, plateWidth());
+        text->setScale(kPlateTextScale);
+        wrapInto(text, layout.size(kTagLockText));
         layout.place(text, kTagLockText, m_container, true);
         m_container->setColor(ccc3(166, 166, 166));
         return true;

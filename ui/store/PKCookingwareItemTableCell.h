@@ -5,9 +5,11 @@
 namespace cocos2d {
 class CCNodeRGBA;
 }
+class PKPanelLayout;
 
 // One offer of the market ("uiPanels/GoodItem.ExportJson"): board, the ware's picture and
-// name, and its price, or a lock with its text (the row greyed) while it is not sold yet.
+// name, its level as stars, and its price, or a lock with its text (the row greyed) while it
+// is not sold yet.
 class PKCookingwareItemTableCell : public cocos2d::extension::CCTableViewCell {
 public:
     static constexpr int kTagBoard = 1410;
@@ -17,6 +19,10 @@ public:
     static constexpr int kTagName = 1417;
     static constexpr int kTagLock = 1418;
     static constexpr int kTagLockText = 4344;
+    // The row of level stars; star i has the tag kTagLevelStars + 1 + i.
+    static constexpr int kTagLevelStars = 1419;
+    static constexpr float kStarScale = 0.36f;
+    static constexpr float kStarSpacing = 26.f;
 
     static PKCookingwareItemTableCell* create(int wareId);
     bool setWare(int wareId);
@@ -27,6 +33,8 @@ public:
     cocos2d::CCNodeRGBA* getContainer() const { return m_container; }
 
 private:
+    void addLevelStars(PKPanelLayout& layout, int familyBase, int level);
+
     cocos2d::CCNodeRGBA* m_container = nullptr;
     int m_wareId = 0;
     bool m_inUse = false;

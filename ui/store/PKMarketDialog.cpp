@@ -7,6 +7,7 @@
 #include "core/PKButtonLayer.h"
 #include "core/PKDialogDelegate.h"
 #include "core/PKGameSound.h"
+#include "core/PKLocalization.h"
 #include "data/PKCookingWareManager.h"
 #include "data/PKCookingWareRecord.h"
 #include "data/PKGuideTarget.h"
@@ -16,6 +17,7 @@
 #include "online/PKInterfaceManager.h"
 #include "sprites/CCSprite.h"
 #include "ui/dialogs/PKShareDialog.h"
+#include "ui/dialogs/PKUnlockItemDialog.h"
 #include "ui/store/PKCookingwareConfirmDialog.h"
 #include "ui/store/PKCookingwareItemTableCell.h"
 #include "ui/store/PKMarketRules.h"
@@ -194,11 +196,18 @@ void PKMarketDialog::onWareBought(bool bought, int shopPage)
         m_table->reloadData();
         applyOffsetAfterChange();
         if (delegate) delegate->refreshMoney();
+        confirmPurchase(family + rules.ownedLevel(family));
         return;
     }
     int owned = rules.ownedLevel(family);
-    if (owned > 1 && CVSNSController::getInstance()->isLoggedIn()) {
-        if (PKShareDialog* share = PKShareDialog::createUpgrade(delegate, family + owned)) addChild(share, 100);
+    PKShareDialog* share = owned > 1 && CVSNSController::getInstance()->isLoggedIn()
+        ? PKShareDialog::createUpgrade(delegate, family + owned)
+        : nullptr;
+    if (share) {
+        addChild(share, 100);
+    } else {
+        // The share offer names the upgrade; without it the purchase is named here.
+        confirmPurchase(family + owned);
     }
     if (owned == rules.maxLevel(family)) {
         std::erase_if(m_groups, [&](const std::vector<int>& group) { return familyOf(group) == family; });
@@ -217,4 +226,15 @@ void PKMarketDialog::onWareBought(bool bought, int shopPage)
         && owned >= 1) {
         hideToTop();
     }
+}
+
+void PKMarketDialog::confirmPurchase(int wareId)
+{
+    const PKCookingWareRecord* ware = PKCookingWareManager::getInstance()->getCookingWareById(wareId);
+    CCScene* scene = CCDirector::sharedDirector()->getRunningScene();
+    if (!ware || !scene) return;
+    std::string name = getLocalizedStringWithValues("cwUp_cwNameLvl", {ware->name, std::to_string(ware->level)});
+    // On the scene: the market may close after this purchase (a ware a level asked for).
+    if (PKUnlockItemDialog* shown = PKUnlockItemDialog::create(wareId, name, getLocalizedString("cwUp_bought")))
+        scene->addChild(shown, kZConfirmation, kTagConfirmation);
 }

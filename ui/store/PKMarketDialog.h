@@ -21,6 +21,9 @@ public:
     static constexpr float kGuideCardHeight = 276;
     static constexpr int kZGuideMask = 10;
     static constexpr int kTagGuideMask = 1290;
+    // The pop-up naming a ware just bought, on the running scene above every dialog.
+    static constexpr int kZConfirmation = 1000;
+    static constexpr int kTagConfirmation = 1291;
 
     static PKMarketDialog* create(PKDialogDelegate* delegate, int focusWareId, bool fromMap);
     // Where the last market's row was left (shared by every market of the run).
@@ -53,6 +56,8 @@ private:
     bool initMarket(int focusWareId, bool fromMap);
     void applyOffsetAfterChange();
     int familyOf(const std::vector<int>& group) const;
+    // Names the ware just bought in a pop-up the player taps away.
+    void confirmPurchase(int wareId);
 
     cocos2d::extension::CCTableView* m_table = nullptr;
     std::vector<std::vector<int>> m_groups;

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/PKGameUtils.h"
+#include "core/PKLocalization.h"
 #include "data/PKShopGoodInfo.h"
 #include "online/CVIAPManager.h"
 #include "online/CVIAPProductInfo.h"
@@ -51,7 +53,7 @@ std::string catalogueText(const std::string& text)
         std::string written = PKShopPriceText::likeStorePrice(amount, sample->localizedPrice, sample->price);
         if (!written.empty()) return written;
     }
-    return kitchen::formatStorePrice(amount, currency);
+    return kitchen::formatStorePrice(amount, currency, localeForGameLanguage(getGameLanguage()));
 }
 
 } // namespace

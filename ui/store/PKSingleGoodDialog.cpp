@@ -9,6 +9,7 @@
 #include "core/PKDialogDelegate.h"
 #include "core/PKGameUtils.h"
 #include "core/PKLabelFactory.h"
+#include "core/PKLabelFit.h"
 #include "core/PKLocalization.h"
 #include "data/PKDataManager.h"
 #include "data/PKGuideStep.h"
@@ -108,6 +109,7 @@ bool PKSingleGoodDialog::initWithItem(const PKPropInfo* item)
     description->setDimensions(CCSize(380, 200));
     description->setVerticalAlignment(kCCVerticalTextAlignmentCenter);
     description->setScale(0.9f);
+    PKLabelFit::keepWordsWhole(description);
     PKPanelLayout::replaceChild(content, kTagDescription, description, true);
 
     m_buttons = PKButtonLayer::create(0, true);

@@ -10,6 +10,7 @@
 #include "core/PKLabelFit.h"
 #include "core/PKLocalization.h"
 #include "core/PKMask.h"
+#include "data/PKShopGoodInfo.h"
 #include "director/CCDirector.h"
 #include "events/CCNotificationCenter.h"
 #include "label/CCLabelTTF.h"
@@ -114,7 +115,7 @@ bool PKTransactionDialog::init()
     return true;
 }
 
-void PKTransactionDialog::setTexts(const char* title, const char* message)
+void PKTransactionDialog::setTexts(const char* title, const std::string& message)
 {
     CCNode* content = getContentNode();
     if (auto* label = dynamic_cast<CCLabelTTF*>(content->getChildByTag(kTagTitle))) {
@@ -122,8 +123,21 @@ void PKTransactionDialog::setTexts(const char* title, const char* message)
         label->setScale(1.f);
         PKLabelFit::fitWidth(label, m_titleWidth);
     }
-    if (auto* label = dynamic_cast<CCLabelTTF*>(content->getChildByTag(kTagMessage)))
-        label->setString(getLocalizedString(message));
+    if (auto* label = dynamic_cast<CCLabelTTF*>(content->getChildByTag(kTagMessage))) label->setString(message.c_str());
+}
+
+std::string PKTransactionDialog::successMessage(const PKShopGoodInfo* pack)
+{
+    if (!pack) return getLocalizedString("tapContinue");
+    const char* kind = pack->type == PKShopGoodInfo::kTypeGem ? "store_gems_title" : "store_coins_title";
+    return expandLineBreaks(
+        getLocalizedStringWithValues("tran_success_item", {getLocalizedStringWithNumber(kind, pack->crtBuyNum)}));
+}
+
+std::string PKTransactionDialog::getMessage() const
+{
+    auto* label = m_pContentNode ? dynamic_cast<CCLabelTTF*>(m_pContentNode->getChildByTag(kTagMessage)) : nullptr;
+    return label ? label->getString() : "";
 }
 
 void PKTransactionDialog::showPicture(CCNode* picture, float scale)
@@ -153,7 +167,7 @@ void PKTransactionDialog::showState(int state, const char* productId)
         CCNode* close = buttons ? buttons->getChildByTag(kTagClose) : nullptr;
         if (state == kStateConnecting || state == kStateWaiting) {
             bool connecting = state == kStateConnecting;
-            setTexts("tran_connecting", connecting ? "tran_connecting_to_store" : "tran_wait");
+            setTexts("tran_connecting", getLocalizedString(connecting ? "tran_connecting_to_store" : "tran_wait"));
             extension::CCArmature* effect
                 = PKArmatureEffects::createPlaying(connecting ? kConnectingEffect : kWaitingEffect);
             float scale
@@ -161,9 +175,11 @@ void PKTransactionDialog::showState(int state, const char* productId)
             showPicture(effect, scale);
             if (close) close->setVisible(true);
         } else if (state == kStateFailed || state == kStateSucceeded) {
-            setTexts(state == kStateFailed ? "tran_failed" : "tran_success", "tapContinue");
             const PKShopGoodInfo* pack
                 = productId ? PKStoreManager::getInstance()->getShopGoodByIapId(productId) : nullptr;
+            // A purchase that went through says what the player got.
+            setTexts(state == kStateFailed ? "tran_failed" : "tran_success",
+                     state == kStateFailed ? std::string(getLocalizedString("tapContinue")) : successMessage(pack));
             CCSprite* picture = pack ? CCSprite::createWithSpriteFrameName(pack->pngPath.c_str()) : nullptr;
             if (!picture) CCLOG("PKTransactionDialog: no picture for product '%s'", productId ? productId : "");
             showPicture(picture, picture ? areaFitScale(picture->getContentSize(), m_pictureArea) : 1);

@@ -27,6 +27,9 @@ public:
 
     void showState(int state, const char* productId);
     int getState() const { return m_state; }
+    // The line under a purchase that went through: what the pack gave ("You got 120 gems!").
+    static std::string successMessage(const PKShopGoodInfo* pack);
+    std::string getMessage() const;
 
     void onCloseClicked(cocos2d::CCObject* sender);
     void onMaskTouched(cocos2d::CCObject* touch) override;
@@ -38,7 +41,7 @@ private:
     PKTransactionDialog();
     bool init() override;
     void showPicture(cocos2d::CCNode* picture, float fit);
-    void setTexts(const char* title, const char* message);
+    void setTexts(const char* title, const std::string& message);
     void giveUpConnecting();
 
     int m_state = kStateNone;

@@ -700,7 +700,11 @@ def level_row(cat, table, lvl):
     hint_cols = []
     if hint_key:
         texts = with_korean(hints[hint_key])
-        hint_cols = ["(%d|%s)" % (L.HINT_IDS[hint_key], texts[l]) for l in COLUMN_LANGS]
+        hint_id = L.HINT_IDS[hint_key]
+        # The premium tip shows the level's own first premium material.
+        if hint_key == "premium" and lvl.get("organic"):
+            hint_id = cat.materials[lvl["organic"][0]]
+        hint_cols = ["(%d|%s)" % (hint_id, texts[l]) for l in COLUMN_LANGS]
     else:
         hint_cols = [None] * len(COLUMN_LANGS)
     return [lvl["level"], lvl["type"], lvl["total"], "%d;%d;%d" % (s1, s2, s3), ";".join(orders),

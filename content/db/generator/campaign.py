@@ -146,7 +146,9 @@ MANY_SERVINGS_CUSTOMERS = 0.85
 # Customers who leave extension boxes.
 NATION = {TOURIST, "Dancer"}
 
-HINTS = {FT: "fast", FC: "parallel", LC: "lost"}
+# Fail-page tips by level type; each comes with a picture (every campaign level has premium
+# materials, the fixed-customer tip shows the level's first).
+HINTS = {FT: "fast", FC: "premium", LC: "lost"}
 
 
 def lerp(a, b, t):

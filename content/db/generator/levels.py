@@ -5,7 +5,8 @@ from i18n import parse_block
 # ---------------------------------------------------------------------------------------------
 # Hints of the fail dialog: key -> item id (picks the icon) and the text in every language.
 # A ware id shows the ware's next upgrade and drops the whole tip while that upgrade is not for
-# sale, so only upgrade advice takes one; advice on play takes a text-only id (9001).
+# sale, so only upgrade advice takes one; advice on play takes a customer's id where one fits,
+# else a text-only id (9001). The premium tip's id is the level's first premium material.
 # ---------------------------------------------------------------------------------------------
 HINT_IDS = {
     "fast": 1001, "tipboard": 1002, "parallel": 9001, "upgradePan": 4002, "premium": 2003,
@@ -55,11 +56,11 @@ MAIN_LEVELS = [
          hint="tipboard"),
     dict(level=3, type=FT, total=90, max_order=2, interval=(4, 7), arrivals=[2, 6],
          orders=[("Fried egg", "Kid", 1.0), ("Salad", "Lady", 1.0), ("Pancake", "Gentleman", 1.0, 2)],
-         rewards=[("Egg", 2), ("coin", 50)], hint="parallel"),
+         rewards=[("Egg", 2), ("coin", 50)], hint="fast"),
     dict(level=4, type=FC, total=8, max_order=2, interval=(5, 8), arrivals=[1, 6],
          orders=[("Burger", "Gentleman", 1.0, 1), ("Fried egg", "Kid", 0.8), ("Pancake", "Lady", 0.8),
                  ("Salad", "Lady", 0.6)],
-         organic=["Egg"], unlock=4002, hint="parallel"),
+         organic=["Egg"], unlock=4002, hint="premium"),
     dict(level=5, type=FT, total=100, max_order=3, interval=(5, 9), arrivals=[1, 5, 12],
          orders=[("Burger", "Gentleman", 1.0), ("Cola", "Student", 0.8, 1), ("Salad", "Lady", 0.7),
                  ("Pancake", "Kid", 0.7)],
@@ -130,7 +131,7 @@ CHRISTMAS_LEVELS = [
                  ("Cranberry sauce", "Kid", 0.6)], hint="oven"),
     dict(level=3, type=FT, total=100, max_order=3, interval=(5, 9), arrivals=[1, 5, 11],
          orders=[("Gingerbread man", "Lady", 0.8), ("Hot chocolate", "Elf", 0.8),
-                 ("Roast turkey", "Granny", 0.8, 2)], rewards=[("Turkey", 2)], hint="parallel"),
+                 ("Roast turkey", "Granny", 0.8, 2)], rewards=[("Turkey", 2)], hint="fast"),
     dict(level=4, type=FC, total=10, max_order=3, interval=(5, 9), arrivals=[1, 5, 11],
          orders=[("Roast turkey", "Santa", 0.8, 1), ("Gingerbread man", "Kid", 0.8),
                  ("Hot chocolate", "Elf", 0.7), ("Cranberry sauce", "Lady", 0.5)],
@@ -178,7 +179,7 @@ FESTORA_LEVELS = [
     dict(level=4, type=FC, total=10, max_order=3, interval=(5, 9), arrivals=[1, 5, 11],
          orders=[("Corn bread", "Lady", 0.8, 1), ("Honey roast chicken", "Farmer", 0.7),
                  ("Pumpkin soup", "Granny", 0.6), ("Candy apple", "Kid", 0.6)],
-         organic=["Pumpkin"], hint="parallel"),
+         organic=["Pumpkin"], hint="premium"),
     dict(level=5, type=LC, total=3, max_order=3, interval=(4, 8), arrivals=[1, 5, 10], decay=(2, 0.87),
          orders=[("Pumpkin pie", "Dancer", 0.8, 1), ("Honey roast chicken", "Farmer", 0.7),
                  ("Corn bread", "Lady", 0.6), ("Candy apple", "Kid", 0.6)],
