@@ -473,26 +473,21 @@ bool AutoPlayer::handleCarried(PKGamingMode* mode)
             return true;
         }
     }
-    // An intermediate food or a material: the ware holding part of a recipe that takes it.
+    // An intermediate food or a material: the ware holding part of a recipe that it completes
+    // (a ware takes nothing that does not fit with what it holds).
     for (PKReachableItem* item : carried) {
         if (isBurnt(item)) continue;
         for (auto& [id, ware] : *mode->getCookingWares()) {
-            if (ware->getStateCode() != kWareHolding && ware->getStateCode() != kWareIdle) continue;
-            if (ware->getFamilyBaseId() == kHoldingPlateFamily) continue;
-            const PKFoodRecord* wanted = nullptr;
+            if (ware->getStateCode() != kWareHolding || ware->getFamilyBaseId() == kHoldingPlateFamily) continue;
             for (const Need& need : needs(mode)) {
                 const PKFoodRecord* record = PKFoodManager::getInstance()->getFoodByKey(need.dish);
                 if (!record) continue;
                 for (const PKRecipeStep& step : record->recipeSteps) {
-                    if (step.cookingWareType != ware->getFamilyBaseId()) continue;
-                    for (const PKReachableItem* input : step.getInputs())
-                        if (input->getKeyName() == foodKeyOf(item)) wanted = record;
+                    if (step.cookingWareType != ware->getFamilyBaseId() || !fitsOn(ware, step, foodKeyOf(item)))
+                        continue;
+                    tapItem(ware);
+                    return true;
                 }
-                if (wanted) break;
-            }
-            if (wanted && ware->getStateCode() == kWareHolding) {
-                tapItem(ware);
-                return true;
             }
         }
     }
@@ -571,15 +566,20 @@ bool AutoPlayer::handleSeatItems(PKGamingMode* mode)
     return false;
 }
 
+bool AutoPlayer::fitsOn(PKCookingWare* ware, const PKRecipeStep& step, const std::string& extra)
+{
+    std::map<std::string, int> missing;
+    for (const PKReachableItem* input : step.getInputs()) ++missing[input->getKeyName()];
+    bool fits = !ware->getPlacedItems().empty();
+    for (auto& [slot, item] : ware->getPlacedItems()) fits = fits && --missing[foodKeyOf(item.item)] >= 0;
+    return fits && (extra.empty() || --missing[extra] >= 0);
+}
+
 PKCookingWare* AutoPlayer::holdingWareFor(PKGamingMode* mode, const PKRecipeStep& step) const
 {
     for (auto& [id, ware] : *mode->getCookingWares()) {
         if (ware->getFamilyBaseId() != step.cookingWareType || ware->getStateCode() != kWareHolding) continue;
-        std::map<std::string, int> missing;
-        for (const PKReachableItem* input : step.getInputs()) ++missing[input->getKeyName()];
-        bool fits = !ware->getPlacedItems().empty();
-        for (auto& [slot, item] : ware->getPlacedItems()) fits = fits && --missing[foodKeyOf(item.item)] >= 0;
-        if (fits) return ware;
+        if (fitsOn(ware, step)) return ware;
     }
     return nullptr;
 }

@@ -121,6 +121,8 @@ private:
     bool startCooking(PKGamingMode* mode);
     // Takes back items from a ware that has held them for a while without a step to finish.
     bool handleStuckWares(PKGamingMode* mode);
+    // Whether the ware holds only inputs of the step, and extra (a key, or none) fits beside them.
+    static bool fitsOn(PKCookingWare* ware, const PKRecipeStep& step, const std::string& extra = {});
     // A ware of the step's family holding only inputs of the step, or null.
     PKCookingWare* holdingWareFor(PKGamingMode* mode, const PKRecipeStep& step) const;
 

@@ -320,10 +320,15 @@ protected:
         cocos2d::CCDirectorRenderer::setDrawingSkipped(skipped);
     }
 
-    // Frames skip drawing while it lives: a level played to its end needs only the logic.
+    // Frames skip drawing while it lives (then drawing is as it was): a level played to its end
+    // needs only the logic.
     struct DrawingSkipped {
-        DrawingSkipped() { cocos2d::CCDirectorRenderer::setDrawingSkipped(true); }
-        ~DrawingSkipped() { cocos2d::CCDirectorRenderer::setDrawingSkipped(false); }
+        DrawingSkipped() : was(cocos2d::CCDirectorRenderer::isDrawingSkipped())
+        {
+            cocos2d::CCDirectorRenderer::setDrawingSkipped(true);
+        }
+        ~DrawingSkipped() { cocos2d::CCDirectorRenderer::setDrawingSkipped(was); }
+        bool was;
     };
 
     static PKContinueDialog* continueOffer(PKGamingScene* screen)

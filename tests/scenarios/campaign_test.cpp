@@ -17,6 +17,7 @@
 #include "gameplay/PKCookingWare.h"
 #include "gameplay/PKCustomer.h"
 #include "gameplay/PKCustomerSeat.h"
+#include "gameplay/PKRole.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -50,6 +51,7 @@ protected:
     LevelOutcome playSampled(const char* profileName, int& tries)
     {
         const SampleLevel& s = GetParam();
+        DrawingSkipped drawingSkipped; // the level's loading and result screens too
         startAsNewPlayer();
         markPlayGuidesSeen();
         LevelOutcome outcome = playLevelInTries(s.mapType, s.level, seedOf(kSeed, s.level, kValidationOffset),
@@ -137,6 +139,7 @@ class PlayerProfiles : public CampaignLevelTest {};
 
 TEST_F(PlayerProfiles, PeopleTapAtTheirPaceAndWinAnEarlyLevel)
 {
+    DrawingSkipped drawingSkipped;
     for (const char* name : {"skilled", "casual", "slow"}) {
         SCOPED_TRACE(name);
         const PlayerProfile* profile = PlayerProfile::byName(name);
@@ -164,6 +167,7 @@ TEST_F(PlayerProfiles, PeopleTapAtTheirPaceAndWinAnEarlyLevel)
 // other tap goes unanswered.
 TEST_F(PlayerProfiles, AnInstantDishInUseGoesToACustomer)
 {
+    DrawingSkipped drawingSkipped;
     startAsNewPlayer();
     markPlayGuidesSeen();
     PKItemsManager::getInstance()->setItemCount(PKItemsManager::kInstantDish, 1);
@@ -173,6 +177,52 @@ TEST_F(PlayerProfiles, AnInstantDishInUseGoesToACustomer)
     EXPECT_EQ(1, tries);
     EXPECT_GE(outcome.stars, 1) << outcome.lossReason << ", score " << outcome.score;
     EXPECT_EQ(0, PKItemsManager::getInstance()->getItemCount(PKItemsManager::kInstantDish)) << "the booster was used";
+}
+
+// A finger that took the wrong material leaves the chef holding milk beside a pan that holds
+// milk already: the pan will not take it, so it goes to the trash and the pancake is made,
+// rather than the pan being tapped for the rest of the level.
+TEST_F(PlayerProfiles, ACarriedItemNoWareTakesIsThrownAway)
+{
+    startAsNewPlayer();
+    markPlayGuidesSeen();
+    PKLevelData* level = PKLevelData::create(3, 1, "FIXED_CUSTOMER", 2);
+    level->parseStarScore("10;20;30");
+    level->parseOrders("(Pancake,Kid,1.0)");
+    level->maxOrder = 1;
+    level->parseOrderInterval("3,5");
+    level->parseFirstArrival("1");
+    PKSeededRandomSource random(kSeed);
+    SharedRandom scope(&random);
+    DrawingSkipped drawingSkipped;
+    PKGamingScene* screen = enterLevel(PKDataManager::kMapMain, 3, level);
+    ASSERT_NE(nullptr, screen);
+    PKGamingMode* mode = screen->getGamingMode();
+    AutoPlayer player = playerFor(screen, kSeed);
+    for (int i = 0; i < 300 && mode->isStopped(); ++i) {
+        runFrames(4);
+        player.step(); // closes the goal dialog
+    }
+    ASSERT_FALSE(mode->isStopped());
+    auto tapAndWalk = [&](PKReachableItem* item) {
+        ASSERT_NE(nullptr, item);
+        tapAt(ccp(item->getTouchRect().getMidX(), item->getTouchRect().getMidY()));
+        runFrames(90);
+    };
+    PKReachableItem* milk = mode->getMaterials().at("Milk");
+    PKReachableItem* pan = nullptr;
+    for (auto& [id, ware] : *mode->getCookingWares())
+        if (ware->getFamilyBaseId() == 4000) pan = ware;
+    tapAndWalk(milk);
+    tapAndWalk(pan);
+    tapAndWalk(milk);
+    ASSERT_EQ(1u, mode->getRole()->getCarriedItems().size());
+    for (int frame = 0; frame < 60 * 120 && player.levelEnd() == AutoPlayer::LevelEnd::None; frame += 4) {
+        runFrames(4);
+        player.step();
+    }
+    EXPECT_EQ(AutoPlayer::LevelEnd::Won, player.levelEnd()) << "score " << mode->getScore();
+    EXPECT_EQ(2, mode->getPlayData()->getCustomerTotal()) << "both customers were served";
 }
 
 // A mystery customer's dish is not drawn: the player cooks what a person would guess (the dish
@@ -253,6 +303,8 @@ TEST_F(CampaignReport, Levels)
     const int offset = small ? kValidationOffset : (offsetText ? std::atoi(offsetText) : 0);
     std::ofstream report(path);
     ASSERT_TRUE(report.good()) << path;
+    // Nothing is looked at: the levels' loading and result screens need not be drawn either.
+    DrawingSkipped drawingSkipped;
     int lastMap = 0;
     for (auto [map, level] : parseLevels(small ? "1:4" : levels)) {
         // In the fresh mode the figures do not depend on --levels or --jobs.
