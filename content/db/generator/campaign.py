@@ -237,7 +237,17 @@ class LevelMaker:
             for other in self.episodes:
                 if other[2][1] < ep[2][0]:
                     shown.update(other[4])
-            self._menus[ep[0]] = [d for d in ep[4] if d in shown] + [d for d in ep[4] if d not in shown]
+            menu = [d for d in ep[4] if d in shown] + [d for d in ep[4] if d not in shown]
+            start = max(3, len([d for d in ep[4] if d in shown]))
+            families = {self.cat.recipes[s]["family"] for d in shown | set(menu[:start]) for s in self.cat.steps(d)}
+
+            def brings_ware(dish):
+                return any(self.cat.recipes[s]["family"] not in families for s in self.cat.steps(dish))
+
+            # Of the dishes that join later, one that needs a ware the kitchen has not shown yet
+            # comes last: with the kitchen at the start and a dish between, something new comes
+            # every half kitchen.
+            self._menus[ep[0]] = menu[:start] + sorted(menu[start:], key=brings_ware)
             self._shown[ep[0]] = len([d for d in ep[4] if d in shown])
         return self._menus[ep[0]]
 
@@ -283,6 +293,41 @@ class LevelMaker:
                     order = (order[0], order[1], weight)
             out.append(order)
         return out
+
+    def make_unique(self, lvl, seen):
+        """The level changed in something a player meets until no level before it on its map is
+        the same: another kind of customer takes one of its orders, or it gets dirty tables or
+        breaking wares (or loses them). Its target is never what makes it another level."""
+        level = lvl["level"]
+        kitchen = self.episode_of(level)[1]
+        if identity(self.cat, kitchen, lvl) not in seen:
+            return lvl
+        map_level = level if self.table == "Level" else 20 + level * 10
+        _, special = self.customers(map_level)
+        kinds = {CUSTOMER_TYPE[o[1]] for o in lvl["orders"]}
+        for who in special:
+            if CUSTOMER_TYPE[who] in kinds or who in NATION:
+                continue
+            for i, order in enumerate(lvl["orders"]):
+                # The newest dish keeps its customer (the level's count and requirement lean on it).
+                if CUSTOMER_TYPE[order[1]] != "normal" or len(order) > 3:
+                    continue
+                if who in MANY_DISHES and (self.cat.combo_parts(order[0]) or len(self.cat.steps(order[0])) > 1):
+                    continue
+                lvl["orders"][i] = (order[0], who) + tuple(order[2:])
+                if identity(self.cat, kitchen, lvl) not in seen:
+                    return lvl
+                lvl["orders"][i] = order
+        for feature, value in (("mucky", (4, 7)), ("broken", (10, 14))):
+            old = lvl.pop(feature, None)
+            if old is None:
+                lvl[feature] = value
+            if identity(self.cat, kitchen, lvl) not in seen:
+                return lvl
+            lvl.pop(feature, None)
+            if old is not None:
+                lvl[feature] = old
+        raise ValueError("%s %d: no change makes it another level" % (self.table, level))
 
     def make(self, level):
         ep = self.episode_of(level)
@@ -368,40 +413,20 @@ class LevelMaker:
         return lvl
 
 
+# Level features that change how a level plays (the waiting-time decay comes with the goal).
+FEATURE_KEYS = ("special", "secret", "mucky", "broken", "requirement")
+
+
 def identity(cat, kitchen, lvl):
-    """What makes a level what it is to a player: kitchen, goal and its target, the dishes and
-    the level features."""
-    dishes = set()
+    """What makes a level what it is to a player, its target aside: kitchen, goal, seats, the
+    dishes, the kinds of customer (a twin and a grumpy one play differently, a kid and a lady
+    alike) and the level features. Two levels of one map never share it."""
+    dishes, kinds = set(), set()
     for o in lvl["orders"] + [(s[2], s[3]) for s in lvl.get("special", [])]:
         dishes.update(cat.combo_parts(o[0]) or (o[0],))
-    return (kitchen, lvl["type"], lvl["total"], tuple(sorted(dishes)), bool(lvl.get("special")),
-            bool(lvl.get("secret")), bool(lvl.get("mucky")), bool(lvl.get("broken")), bool(lvl.get("decay")),
-            bool(lvl.get("requirement")), any("&" in o[0] for o in lvl["orders"]))
-
-
-# How a level that would repeat another one is changed: timed levels by five seconds, fixed-customer
-# levels by a customer, lost-customer levels get dirty tables or a breaking ware.
-NUDGES = {FT: (5, 0), FC: (1, 0)}
-
-
-def make_unique(cat, kitchen, lvl, seen):
-    """Changes the level a little until no level before it on its map is the same."""
-    if lvl["type"] in NUDGES:
-        step = NUDGES[lvl["type"]][0]
-        base = lvl["total"]
-        for i in range(1, 40):
-            if identity(cat, kitchen, lvl) not in seen:
-                break
-            lvl["total"] = base + step * ((i + 1) // 2) * (1 if i % 2 else -1)
-    else:
-        for feature, value in (("mucky", (4, 7)), ("broken", (10, 14))):
-            if identity(cat, kitchen, lvl) not in seen:
-                break
-            if lvl.get(feature):
-                lvl.pop(feature)
-            else:
-                lvl[feature] = value
-    return lvl
+        kinds.add(CUSTOMER_TYPE[o[1]])
+    return (kitchen, lvl["type"], lvl["max_order"], tuple(sorted(dishes)), tuple(sorted(kinds)),
+            tuple(f for f in FEATURE_KEYS if lvl.get(f)), any("&" in o[0] for o in lvl["orders"]))
 
 
 def fill(cat, table, authored, count, episodes, curve):
@@ -412,7 +437,7 @@ def fill(cat, table, authored, count, episodes, curve):
     seen = {identity(cat, maker.episode_of(lv["level"])[1], lv) for lv in out}
     for level in range(len(authored) + 1, count + 1):
         kitchen = maker.episode_of(level)[1]
-        lvl = make_unique(cat, kitchen, maker.make(level), seen)
+        lvl = maker.make_unique(maker.make(level), seen)
         seen.add(identity(cat, kitchen, lvl))
         out.append(lvl)
     return out
