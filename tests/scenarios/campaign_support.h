@@ -231,8 +231,10 @@ protected:
     // The premium materials a campaign's player takes into the level, as a person uses them: on
     // a level it has just failed (a hard one), or when the coins beyond what it saves for pay
     // for them. It buys one of each the level offers and it lacks, for coins, in the start
-    // dialog; coinsSpent gets what they cost.
-    static std::vector<std::string> choosePremium(int mapType, int level, bool hard, int savingFor, int& coinsSpent)
+    // dialog; coinsSpent gets what they cost, levelPrice (when given) grows by what one of each
+    // costs.
+    static std::vector<std::string> choosePremium(int mapType, int level, bool hard, int savingFor, int& coinsSpent,
+                                                  int* levelPrice = nullptr)
     {
         coinsSpent = 0;
         std::vector<std::string> chosen;
@@ -246,6 +248,7 @@ protected:
             if (!prop || prop->coinPrice <= 0) continue;
             offered.emplace_back(name, prop);
             if (data->getOrganicCount(name.c_str()) <= 0) lacking += prop->coinPrice;
+            if (levelPrice) *levelPrice += prop->coinPrice;
         }
         const bool spare = data->getCoin() - savingFor >= lacking;
         if (offered.empty() || !(hard || spare) || data->getCoin() < lacking) return chosen;

@@ -267,14 +267,15 @@ class CampaignReport : public CampaignLevelTest {
 protected:
     // One row of the report's table (scripts/balance-report reads the columns in this order).
     static void writeRow(std::ostream& out, int map, int level, const LevelOutcome& o, int tries, int firstScore,
-                         size_t bought, int coinsSpent, int savingFor)
+                         size_t bought, int coinsSpent, int savingFor, int premiumPrice)
     {
         PKDataManager* data = PKDataManager::getInstance();
         out << map << '\t' << level << '\t' << o.stars << '\t' << o.score << '\t' << o.thresholds[0] << '\t'
             << o.thresholds[1] << '\t' << o.thresholds[2] << '\t' << o.seconds << '\t'
             << (o.lossReason.empty() ? "-" : o.lossReason) << '\t' << tries << '\t' << data->getCoin() << '\t'
             << ownedWareLevels() << '\t' << bought << '\t' << o.taps << '\t' << firstScore << '\t' << o.premiumUsed
-            << '\t' << o.boostersUsed << '\t' << coinsSpent << '\t' << data->getCash() << '\t' << savingFor << '\n';
+            << '\t' << o.boostersUsed << '\t' << coinsSpent << '\t' << data->getCash() << '\t' << savingFor << '\t'
+            << premiumPrice << '\n';
     }
 };
 
@@ -315,7 +316,7 @@ TEST_F(CampaignReport, Levels)
         lastMap = map;
         markPlayGuidesSeen();
         std::vector<std::string> bought;
-        int savingFor = 0, coinsSpent = 0;
+        int savingFor = 0, coinsSpent = 0, premiumPrice = 0;
         BeforeTry beforeTry = nullptr;
         if (campaign) {
             beforeTry = [&, map = map, level = level](int tryNumber) {
@@ -324,7 +325,8 @@ TEST_F(CampaignReport, Levels)
                 const bool hard = tryNumber > 1;
                 if (hard) buyBoosterForHardLevel();
                 int spent = 0;
-                std::vector<std::string> premium = choosePremium(map, level, hard, savingFor, spent);
+                premiumPrice = 0;
+                std::vector<std::string> premium = choosePremium(map, level, hard, savingFor, spent, &premiumPrice);
                 coinsSpent += spent;
                 return premium;
             };
@@ -334,7 +336,7 @@ TEST_F(CampaignReport, Levels)
             = playLevelInTries(map, level, seedOf(kSeed, level, offset), *profile, tries, beforeTry, &firstScore);
         for (const std::string& guide : o.stuckGuides)
             std::cerr << "map " << map << " level " << level << ": guide not followed: " << guide << '\n';
-        writeRow(report, map, level, o, tries, firstScore, bought.size(), coinsSpent, savingFor);
+        writeRow(report, map, level, o, tries, firstScore, bought.size(), coinsSpent, savingFor, premiumPrice);
         report.flush();
     }
     if (!small) return;
@@ -345,7 +347,7 @@ TEST_F(CampaignReport, Levels)
     std::vector<std::string> fields;
     std::stringstream cells(row);
     for (std::string cell; std::getline(cells, cell, '\t');) fields.push_back(cell);
-    ASSERT_EQ(20u, fields.size()) << row;
+    ASSERT_EQ(21u, fields.size()) << row;
     EXPECT_EQ("1", fields[0]);
     EXPECT_EQ("4", fields[1]);
     EXPECT_GE(std::atoi(fields[2].c_str()), 1) << "stars: " << row;
