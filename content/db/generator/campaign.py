@@ -19,25 +19,25 @@ FC, FT, LC = "FIXED_CUSTOMER", "FIXED_TIME", "LOST_CUSTOMER"
 # Difficulty curves: (level, seats, order interval (min, max) seconds, timed-level seconds,
 # customers of a fixed-customer level, customers a lost-customer level may lose, waiting-time
 # decay factor of a lost-customer level, first-star share of the estimated score).
-# Customers, timed seconds and decay keep a good player's level within four minutes: customers
-# seated when the clock runs out are still served, and a lost-customer level lasts as long as the
-# player keeps up with the shrinking waiting times.
+# Customers, timed seconds and decay keep a casual player's level within four minutes on any day
+# (about three and a half on most): customers seated when the clock runs out are still served,
+# and a lost-customer level lasts as long as the player keeps up with the shrinking waiting times.
 # ---------------------------------------------------------------------------------------------
 MAIN_CURVE = [
-    (16, 3, (5.0, 9.0), 140, 11, 4, 0.82, 0.36),
-    (60, 3, (4.8, 8.6), 145, 12, 4, 0.80, 0.38),
-    (140, 4, (4.8, 8.6), 150, 13, 4, 0.78, 0.40),
-    (260, 4, (4.6, 8.3), 150, 13, 4, 0.76, 0.42),
-    (380, 4, (4.4, 8.0), 145, 13, 4, 0.76, 0.44),
-    (468, 4, (4.2, 7.8), 140, 14, 4, 0.76, 0.46),
+    (16, 3, (5.0, 9.0), 130, 10, 4, 0.80, 0.36),
+    (60, 3, (4.8, 8.6), 135, 11, 4, 0.78, 0.38),
+    (140, 4, (4.8, 8.6), 140, 12, 4, 0.76, 0.40),
+    (260, 4, (4.6, 8.3), 140, 12, 4, 0.74, 0.42),
+    (380, 4, (4.4, 8.0), 135, 12, 4, 0.74, 0.44),
+    (468, 4, (4.2, 7.8), 130, 13, 4, 0.74, 0.46),
 ]
 CHRISTMAS_CURVE = [
-    (11, 3, (5.0, 9.0), 140, 11, 4, 0.84, 0.38),
-    (30, 4, (4.6, 8.4), 150, 14, 4, 0.80, 0.42),
+    (11, 3, (5.0, 9.0), 130, 10, 4, 0.82, 0.38),
+    (30, 4, (4.6, 8.4), 140, 13, 4, 0.78, 0.42),
 ]
 FESTORA_CURVE = [
-    (11, 3, (5.0, 9.0), 140, 11, 4, 0.84, 0.38),
-    (15, 4, (4.8, 8.6), 150, 13, 4, 0.81, 0.40),
+    (11, 3, (5.0, 9.0), 130, 10, 4, 0.82, 0.38),
+    (15, 4, (4.8, 8.6), 140, 12, 4, 0.79, 0.40),
 ]
 
 # The first star of a play type relative to the curve's share (the score estimate is rougher
@@ -65,7 +65,7 @@ EPISODE_PACE = {("Level", 6): 1.35}
 # Timed levels of an episode's kitchen relative to the curve: the customers seated when the clock
 # runs out are still served, and with one fryer (or the Bread Factory's slow bread maker) that
 # takes long.
-EPISODE_SECONDS = {("Level", 6): 0.6, ("Level", 8): 0.85}
+EPISODE_SECONDS = {("Level", 6): 0.6, ("Level", 8): 0.8}
 # Customers more that a lost-customer level of the episode's kitchen may lose: with one fryer for
 # the menu, the customers who sit down together cannot all be served before some leave. In the
 # Bread Factory one fewer: a player who keeps up there bakes on for minutes.
@@ -454,12 +454,17 @@ def star_thresholds(estimate, share):
 
 
 # ---------------------------------------------------------------------------------------------
-# Star thresholds from the reference plays (reference.py): the `skilled` profile's score on the
-# level, fresh (no upgrades) and in a campaign (the upgrades its coins bought).
+# Star thresholds from the reference plays (reference.py): several plays of each level on the
+# fitting days (other customers each day), never one. The first star comes from a low quantile
+# of the slow profile's scores, so that a slow player reaches it with room to spare on any day;
+# the third from the skilled profile's scores fresh (no upgrades) and in a campaign.
 # ---------------------------------------------------------------------------------------------
-# The skilled player's margin over the first star along a map (share of the first star), falling
-# as the map goes on; a kitchen's first three levels, where it is learnt, get more.
+# The skilled player's margin over the first star along a map (share of the first star): the
+# first star stays at most about half of what a good player scores, less so late in the map.
 FIRST_STAR_MARGIN = [(0.0, 1.0), (0.5, 0.95), (1.0, 0.9)]
+# A kitchen's first three levels, where it is learnt, ask for this share less (relief after
+# each new kitchen).
+OPENING_RELIEF = 0.15
 OPENING_MARGIN = 0.7
 # A casual player loses customers sooner, and a lost-customer level ends with them: its score falls
 # further below the skilled one than on the other goals.
@@ -467,21 +472,31 @@ LOST_MARGIN = 0.4
 # The hand-written levels that bring in the game's mechanics one by one: a first star any player
 # who follows along reaches.
 AUTHORED_MARGIN = 2.5
+# The slow player's first star: the score it makes on a bad day, less the margin it must keep.
+# A bad day is the mean of its plays less SLOW_SPREAD standard deviations (at least
+# SLOW_LEAST_DEVIATION of the mean: five plays tell the spread only roughly), and never above
+# its worst play less SLOW_WORST_MARGIN.
+SLOW_SPREAD = 3.0
+SLOW_LEAST_DEVIATION = 0.08
+SLOW_MARGIN = 0.10
+SLOW_WORST_MARGIN = 0.25
 # The largest rise of the first star from one level to the next.
 MOST_FIRST_STAR_RISE = 1.55
 # Share of the levels (per block of a map) whose third star the skilled player reaches fresh
-# (without upgrades), and share that asks for the upgrades a campaign's coins buy (out of reach
-# without them), along the map: most are easy at the start, few at the end, and in the second
-# half many need upgrades. The rest are hard (out of reach with the upgrades too).
-FRESH_THREE_STARS = [(0.0, 0.95), (0.13, 0.9), (0.5, 0.3), (0.62, 0.26), (0.75, 0.1), (1.0, 0.08)]
-UPGRADE_THREE_STARS = [(0.0, 0.0), (0.13, 0.05), (0.45, 0.62), (0.62, 0.62), (0.75, 0.33), (1.0, 0.26)]
-# Without a campaign reference the third star of a level that asks for upgrades sits this share
-# above the fresh score (most campaign players reach it), that of a hard level this share.
-UPGRADE_STEP, HARD_STEP = 1.03, 1.35
+# (without upgrades), and share that asks for the upgrades and premium ingredients a campaign's
+# coins buy (out of reach without them), along the map: most are easy at the start, few at the
+# end, and in the second half many need upgrades. The rest are hard (out of reach with them too).
+FRESH_THREE_STARS = [(0.0, 0.95), (0.13, 0.9), (0.5, 0.25), (0.62, 0.2), (0.75, 0.1), (1.0, 0.08)]
+UPGRADE_THREE_STARS = [(0.0, 0.0), (0.13, 0.05), (0.45, 0.62), (0.62, 0.65), (0.75, 0.6), (1.0, 0.55)]
+# An easy third star: this share of the skilled player's worst fresh play. One that asks for
+# upgrades: above its best fresh play by this share, at most its worst campaign play. A hard one:
+# above every play by this share.
+EASY_SHARE, FRESH_BEST_STEP, HARD_STEP = 0.97, 1.04, 1.06
+# Without campaign plays the third star of a level that asks for upgrades sits this share above
+# the best fresh play.
+UPGRADE_STEP = 1.05
 # Levels per block of each map: the seasonal maps are short, their blocks too.
 THREE_STAR_BLOCK = {"Level": 60, "ChristmasLevel": 10, "FestoraLevel": 5}
-# Three stars need upgrades only where they add this share (and ten points) to the fresh score.
-UPGRADE_GAIN = 1.04
 # Where a level stands in its block's ranking of ease: a kitchen's first three levels are easy,
 # lost-customer levels ask for choices (their three stars are rarer).
 OPENING_EASE, LOST_EASE = 0.6, -0.6
@@ -502,19 +517,36 @@ def ceil5(x):
     return max(5, 5 * int(-(-x // 5)))
 
 
+def median(values):
+    v = sorted(values)
+    n = len(v)
+    return (v[(n - 1) // 2] + v[n // 2]) / 2.0
+
+
+def bad_day(values):
+    """A low quantile of the plays: the mean less SLOW_SPREAD deviations, capped by the worst
+    play less its margin."""
+    n = len(values)
+    mean = sum(values) / float(n)
+    deviation = (sum((x - mean) ** 2 for x in values) / max(1, n - 1)) ** 0.5
+    deviation = max(deviation, SLOW_LEAST_DEVIATION * mean)
+    return min(mean - SLOW_SPREAD * deviation, min(values) / (1.0 + SLOW_WORST_MARGIN) * (1.0 + SLOW_MARGIN))
+
+
 def ease_draw(table, level):
     """A fixed draw in [0, 1) per level: breaks ties in the block's ranking of ease."""
     return random.Random("%s-%d-ease" % (table, level)).random()
 
 
 def assign_stars(table, lvls, episodes, references, fingerprint):
-    """Sets "stars" of every level without its own from its reference play, when one matches
-    the level's content; levels without one keep the estimate."""
+    """Sets "stars" of every level without its own from its reference plays, when they match
+    the level's content; levels without them keep the estimate."""
     count = len(lvls)
     refs = {}
     for lvl in lvls:
         ref = references.get((table, lvl["level"]))
-        if "stars" in lvl or not ref or ref["fingerprint"] != fingerprint(lvl):
+        if "stars" in lvl or not ref or ref["fingerprint"] != fingerprint(lvl) or not ref["skilled"] \
+                or not ref["slow"]:
             continue
         refs[lvl["level"]] = ref
     if not refs:
@@ -528,6 +560,10 @@ def assign_stars(table, lvls, episodes, references, fingerprint):
             if ep[2][0] <= level <= ep[2][1]:
                 return level - ep[2][0]
         return 0
+
+    def upgrades_help(ref):
+        camp = ref["campaign"]
+        return camp and min(camp) > FRESH_BEST_STEP * max(ref["skilled"]) + 5
 
     kinds = {}
     size = THREE_STAR_BLOCK[table]
@@ -554,9 +590,7 @@ def assign_stars(table, lvls, episodes, references, fingerprint):
         upgraded = 0
         for lv in ranked[fresh_quota:]:
             ref = refs[lv["level"]]
-            camp = ref["campaign"]
-            if upgraded < upgrade_quota and (not camp or (camp >= UPGRADE_GAIN * ref["fresh"]
-                                                          and camp - ref["fresh"] >= 10)):
+            if upgraded < upgrade_quota and (not ref["campaign"] or upgrades_help(ref)):
                 kinds[lv["level"]] = "upgrade"
                 upgraded += 1
             else:
@@ -568,33 +602,34 @@ def assign_stars(table, lvls, episodes, references, fingerprint):
         if level not in refs:
             last_first = lvl.get("stars", (None,))[0] if "stars" in lvl else last_first
             continue
-        fresh = refs[level]["fresh"]
-        measured = refs[level]["campaign"]
-        camp = measured or fresh
-        margin = along(FIRST_STAR_MARGIN, position(level)) + (OPENING_MARGIN if episode_index(level) < 3 else 0)
+        ref = refs[level]
+        fresh, camp = ref["skilled"], ref["campaign"]
+        opening = episode_index(level) < 3
+        margin = along(FIRST_STAR_MARGIN, position(level)) + (OPENING_MARGIN if opening else 0)
         if lvl["type"] == LC:
             margin += LOST_MARGIN
         if "_share" not in lvl:
-            margin = AUTHORED_MARGIN + (OPENING_MARGIN if episode_index(level) < 3 else 0)
-        one = floor5(fresh / (1.0 + margin))
-        if measured:
+            margin = AUTHORED_MARGIN + (OPENING_MARGIN if opening else 0)
+        one = min(median(fresh) / (1.0 + margin), bad_day(ref["slow"]) / (1.0 + SLOW_MARGIN))
+        if opening:
+            one /= 1.0 + OPENING_RELIEF
+        if camp:
             # The campaign's player, with other upgrades and boosters, may score less.
-            one = min(one, floor5(0.9 * measured))
+            one = min(one, 0.9 * min(camp))
+        one = floor5(one)
         if last_first and one > MOST_FIRST_STAR_RISE * last_first:
             one = floor5(MOST_FIRST_STAR_RISE * last_first)
         kind = kinds[level]
         if kind == "easy":
-            three = floor5(0.97 * min(fresh, camp))
-        elif kind == "upgrade" and measured:
-            three = ceil5((fresh + camp) / 2.0)
-            if not fresh < three <= camp:
-                three = ceil5(fresh + 1)
+            three = floor5(EASY_SHARE * min(fresh))
+        elif kind == "upgrade" and camp:
+            three = ceil5(FRESH_BEST_STEP * max(fresh) + 1)
+            if three > min(camp):
+                three = ceil5((max(fresh) + min(camp)) / 2.0)
         elif kind == "upgrade":
-            three = ceil5(UPGRADE_STEP * fresh + 1)
-        elif measured:
-            three = ceil5(1.04 * max(fresh, camp) + 1)
+            three = ceil5(UPGRADE_STEP * max(fresh) + 1)
         else:
-            three = ceil5(HARD_STEP * fresh)
+            three = ceil5(HARD_STEP * max(fresh + (camp or [])) + 1)
         three = max(three, one + 10)
         two = max(one + 5, min(three - 5, floor5((one * three) ** 0.5)))
         lvl["stars"] = (one, two, three)
