@@ -55,13 +55,26 @@ class FittedThresholds(unittest.TestCase):
                     self.assertLessEqual(one * (1 + G.SLOW_MARGIN), min(slow), "the slow player's margin")
                     kind = lvl["_star_kind"]
                     if kind == "easy":
-                        self.assertLessEqual(three, min(fresh))
+                        self.assertLessEqual(three, G.median(fresh))
                     else:
-                        self.assertGreater(three, max(fresh))
-                    if kind == "upgrade" and camp:
-                        self.assertLessEqual(three, min(camp))
+                        self.assertGreater(three, G.median(fresh))
+                    if kind == "upgrade":
+                        self.assertLessEqual(three, G.median(camp))
                     if kind == "hard":
-                        self.assertGreater(three, max(fresh + camp))
+                        self.assertGreater(three, G.median(fresh + camp))
+
+    def test_the_share_of_fresh_three_stars_follows_the_map(self):
+        # Early in the map most third stars are within a fresh play's reach; where upgrades help
+        # by far, later ones sit between the fresh and the campaign plays.
+        refs = {("Level", n): dict(fingerprint="f", skilled=[400, 410, 420, 405, 415], campaign=[520, 530, 540, 525, 535],
+                                   slow=[300, 310, 305, 295, 320]) for n in range(1, 469)}
+        lvls = [level(n) for n in range(1, 469)]
+        G.assign_stars("Level", lvls, [(1, "K", (1, 468), 0, [], None)], refs, lambda lvl: "f")
+        early = [lv["_star_kind"] for lv in lvls[:60]]
+        self.assertGreaterEqual(early.count("easy"), 45)
+        late = [lv["_star_kind"] for lv in lvls[-60:]]
+        self.assertLessEqual(late.count("easy"), 15)
+        self.assertGreaterEqual(late.count("upgrade"), 40)
 
     def test_a_level_that_upgrades_do_not_help_asks_no_upgrades(self):
         kinds = {lvl["_star_kind"] for lvl in self.fitted(*self.CASES[2][1:])}

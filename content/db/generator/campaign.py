@@ -9,6 +9,7 @@ two-dish orders, special customers) come in at fixed levels and then recur on a 
 Everything is deterministic: a level's random choices are seeded with its map and number.
 """
 
+import math
 import random
 
 from catalog import CUSTOMERS
@@ -24,20 +25,20 @@ FC, FT, LC = "FIXED_CUSTOMER", "FIXED_TIME", "LOST_CUSTOMER"
 # and a lost-customer level lasts as long as the player keeps up with the shrinking waiting times.
 # ---------------------------------------------------------------------------------------------
 MAIN_CURVE = [
-    (16, 3, (5.0, 9.0), 130, 10, 4, 0.80, 0.36),
-    (60, 3, (4.8, 8.6), 135, 11, 4, 0.78, 0.38),
-    (140, 4, (4.8, 8.6), 140, 12, 4, 0.76, 0.40),
-    (260, 4, (4.6, 8.3), 140, 12, 4, 0.74, 0.42),
-    (380, 4, (4.4, 8.0), 135, 12, 4, 0.74, 0.44),
-    (468, 4, (4.2, 7.8), 130, 13, 4, 0.74, 0.46),
+    (16, 3, (5.0, 9.0), 130, 10, 4, 0.76, 0.36),
+    (60, 3, (4.8, 8.6), 135, 11, 4, 0.75, 0.38),
+    (140, 4, (4.8, 8.6), 140, 12, 4, 0.74, 0.40),
+    (260, 4, (4.6, 8.3), 140, 12, 4, 0.72, 0.42),
+    (380, 4, (4.4, 8.0), 135, 12, 4, 0.72, 0.44),
+    (468, 4, (4.2, 7.8), 130, 13, 4, 0.72, 0.46),
 ]
 CHRISTMAS_CURVE = [
-    (11, 3, (5.0, 9.0), 130, 10, 4, 0.82, 0.38),
-    (30, 4, (4.6, 8.4), 140, 13, 4, 0.78, 0.42),
+    (11, 3, (5.0, 9.0), 130, 10, 4, 0.78, 0.38),
+    (30, 4, (4.6, 8.4), 140, 13, 4, 0.75, 0.42),
 ]
 FESTORA_CURVE = [
-    (11, 3, (5.0, 9.0), 130, 10, 4, 0.82, 0.38),
-    (15, 4, (4.8, 8.6), 140, 12, 4, 0.79, 0.40),
+    (11, 3, (5.0, 9.0), 130, 10, 4, 0.78, 0.38),
+    (15, 4, (4.8, 8.6), 140, 12, 4, 0.76, 0.40),
 ]
 
 # The first star of a play type relative to the curve's share (the score estimate is rougher
@@ -66,10 +67,12 @@ EPISODE_PACE = {("Level", 6): 1.35}
 # runs out are still served, and with one fryer (or the Bread Factory's slow bread maker) that
 # takes long.
 EPISODE_SECONDS = {("Level", 6): 0.6, ("Level", 8): 0.8}
-# Customers more that a lost-customer level of the episode's kitchen may lose: with one fryer for
-# the menu, the customers who sit down together cannot all be served before some leave. In the
-# Bread Factory one fewer: a player who keeps up there bakes on for minutes.
-EPISODE_EXTRA_LOSSES = {("Level", 6): 1, ("Level", 8): -1}
+# Customers more that a lost-customer level of the episode's kitchen may lose: in the Bread
+# Factory one fewer, as a player who keeps up there bakes on for minutes.
+EPISODE_EXTRA_LOSSES = {("Level", 8): -1}
+# Customers of a fixed-customer level of the episode's kitchen relative to the curve: the Fry
+# Shack's one fryer makes each customer take long.
+EPISODE_CUSTOMERS = {("Level", 6): 0.8}
 # Episodes the report has not measured yet.
 DEFAULT_EPISODE_FACTOR = 1.2
 
@@ -351,6 +354,7 @@ class LevelMaker:
         interval = (round(interval[0] * pace, 1), round(interval[1] * pace, 1))
         kind = self.types_of(ep)[k]
         seconds = int(5 * round(seconds * EPISODE_SECONDS.get((self.table, ep[0]), 1.0) / 5))
+        customers = int(round(customers * EPISODE_CUSTOMERS.get((self.table, ep[0]), 1.0)))
         total = {FT: seconds, FC: customers, LC: losses + EPISODE_EXTRA_LOSSES.get((self.table, ep[0]), 0)}[kind]
         map_level = level if self.table == "Level" else 20 + level * 10
         plain, special = self.customers(map_level)
@@ -483,25 +487,18 @@ SLOW_WORST_MARGIN = 0.25
 # The largest rise of the first star from one level to the next.
 MOST_FIRST_STAR_RISE = 1.55
 # Share of the levels (per block of a map) whose third star the skilled player reaches fresh
-# (without upgrades), and share that asks for the upgrades and premium ingredients a campaign's
-# coins buy (out of reach without them), along the map: most are easy at the start, few at the
-# end, and in the second half many need upgrades. The rest are hard (out of reach with them too).
-FRESH_THREE_STARS = [(0.0, 0.95), (0.13, 0.9), (0.5, 0.25), (0.62, 0.2), (0.75, 0.1), (1.0, 0.08)]
-UPGRADE_THREE_STARS = [(0.0, 0.0), (0.13, 0.05), (0.45, 0.62), (0.62, 0.65), (0.75, 0.6), (1.0, 0.55)]
-# An easy third star: this share of the skilled player's worst fresh play. One that asks for
-# upgrades: above its best fresh play by this share, at most its worst campaign play. A hard one:
-# above every play by this share.
-EASY_SHARE, FRESH_BEST_STEP, HARD_STEP = 0.97, 1.04, 1.06
-# Without campaign plays the third star of a level that asks for upgrades sits this share above
-# the best fresh play.
-UPGRADE_STEP = 1.05
+# (without upgrades) along the map: most at the start, few at the end. Each level's third star
+# is set where it serves the campaign's player (upgrades, premium ingredients) best for what it
+# costs in this share: a level whose campaign plays beat its fresh ones by far gets a third star
+# between the two.
+FRESH_THREE_STARS = [(0.0, 0.9), (0.13, 0.85), (0.3, 0.65), (0.5, 0.3), (0.62, 0.21), (0.75, 0.18), (1.0, 0.15)]
+# Five plays tell a level's spread roughly: at least this share of the mean.
+LEAST_SPREAD = 0.06
+# How much a fresh three-star weighs against a campaign one on lost-customer levels (their three
+# stars are rarer) and on a kitchen's first three levels (easier).
+LOST_WEIGHT, OPENING_WEIGHT = 2.5, 0.5
 # Levels per block of each map: the seasonal maps are short, their blocks too.
 THREE_STAR_BLOCK = {"Level": 60, "ChristmasLevel": 10, "FestoraLevel": 5}
-# Where a level stands in its block's ranking of ease: a kitchen's first three levels are easy,
-# lost-customer levels ask for choices (their three stars are rarer).
-OPENING_EASE, LOST_EASE = 0.6, -0.6
-
-
 def along(points, x):
     for (x0, y0), (x1, y1) in zip(points, points[1:]):
         if x0 <= x <= x1:
@@ -533,9 +530,42 @@ def bad_day(values):
     return min(mean - SLOW_SPREAD * deviation, min(values) / (1.0 + SLOW_WORST_MARGIN) * (1.0 + SLOW_MARGIN))
 
 
-def ease_draw(table, level):
-    """A fixed draw in [0, 1) per level: breaks ties in the block's ranking of ease."""
-    return random.Random("%s-%d-ease" % (table, level)).random()
+def spread(values):
+    """Mean and standard deviation of plays, the deviation at least LEAST_SPREAD of the mean."""
+    n = len(values)
+    mean = sum(values) / float(n)
+    deviation = (sum((x - mean) ** 2 for x in values) / max(1, n - 1)) ** 0.5
+    return mean, max(deviation, LEAST_SPREAD * mean, 1.0)
+
+
+def reach(mean, deviation, score):
+    """The chance that a play of that mean and deviation reaches the score."""
+    return 0.5 * (1.0 - math.erf((score - mean) / (deviation * math.sqrt(2.0))))
+
+
+def three_star_chances(ref):
+    """(third star, chance fresh, chance in a campaign) for candidate third stars of a level."""
+    mf, sf = spread(ref["skilled"])
+    mc, sc = spread(ref["campaign"] or ref["skilled"])
+    low, high = mf - 3.5 * sf, max(mf + 3.5 * sf, mc + 3.5 * sc)
+    steps = 80
+    return [(t, reach(mf, sf, t), reach(mc, sc, t)) for t in (low + (high - low) * i / steps for i in range(steps + 1))]
+
+
+def fit_third_stars(chances, weights, quota):
+    """For each level the candidate whose campaign chance less price times its (weighted) fresh
+    chance is best, the price chosen so that the fresh chances add up to the quota."""
+    def pick(price):
+        return [max(options, key=lambda o: o[2] - price * w * o[1] - 1e-6 * o[0]) for options, w in zip(chances, weights)]
+
+    low, high = 0.0, 1000.0
+    for _ in range(60):
+        price = (low + high) / 2.0
+        if sum(o[1] for o in pick(price)) > quota:
+            low = price
+        else:
+            high = price
+    return pick(high)
 
 
 def assign_stars(table, lvls, episodes, references, fingerprint):
@@ -561,40 +591,21 @@ def assign_stars(table, lvls, episodes, references, fingerprint):
                 return level - ep[2][0]
         return 0
 
-    def upgrades_help(ref):
-        camp = ref["campaign"]
-        return camp and min(camp) > FRESH_BEST_STEP * max(ref["skilled"]) + 5
-
-    kinds = {}
+    kinds, thirds = {}, {}
     size = THREE_STAR_BLOCK[table]
     for start in range(1, count + 1, size):
         block = [lv for lv in lvls if start <= lv["level"] < start + size]
         mine = [lv for lv in block if lv["level"] in refs]
         if not mine:
             continue
-        xs = [position(lv["level"]) for lv in block]
-        fresh_quota = int(round(sum(along(FRESH_THREE_STARS, x) for x in xs) / len(xs) * len(mine)))
-        upgrade_quota = int(round(sum(along(UPGRADE_THREE_STARS, x) for x in xs) / len(xs) * len(mine)))
-
-        def ease(lv):
-            e = ease_draw(table, lv["level"])
-            if episode_index(lv["level"]) < 3:
-                e += OPENING_EASE
-            if lv["type"] == LC:
-                e += LOST_EASE
-            return -e
-
-        ranked = sorted(mine, key=ease)
-        for lv in ranked[:fresh_quota]:
-            kinds[lv["level"]] = "easy"
-        upgraded = 0
-        for lv in ranked[fresh_quota:]:
-            ref = refs[lv["level"]]
-            if upgraded < upgrade_quota and (not ref["campaign"] or upgrades_help(ref)):
-                kinds[lv["level"]] = "upgrade"
-                upgraded += 1
-            else:
-                kinds[lv["level"]] = "hard"
+        quota = sum(along(FRESH_THREE_STARS, position(lv["level"])) for lv in block) / len(block) * len(mine)
+        weights = [(LOST_WEIGHT if lv["type"] == LC else 1.0) * (OPENING_WEIGHT if episode_index(lv["level"]) < 3 else 1.0)
+                   for lv in mine]
+        chances = [three_star_chances(refs[lv["level"]]) for lv in mine]
+        picks = fit_third_stars(chances, weights, quota)
+        for lv, (three, fresh_chance, camp_chance) in zip(mine, picks):
+            thirds[lv["level"]] = three
+            kinds[lv["level"]] = "easy" if fresh_chance >= 0.5 else ("upgrade" if camp_chance >= 0.5 else "hard")
 
     last_first = None
     for lvl in lvls:
@@ -620,17 +631,7 @@ def assign_stars(table, lvls, episodes, references, fingerprint):
         if last_first and one > MOST_FIRST_STAR_RISE * last_first:
             one = floor5(MOST_FIRST_STAR_RISE * last_first)
         kind = kinds[level]
-        if kind == "easy":
-            three = floor5(EASY_SHARE * min(fresh))
-        elif kind == "upgrade" and camp:
-            three = ceil5(FRESH_BEST_STEP * max(fresh) + 1)
-            if three > min(camp):
-                three = ceil5((max(fresh) + min(camp)) / 2.0)
-        elif kind == "upgrade":
-            three = ceil5(UPGRADE_STEP * max(fresh) + 1)
-        else:
-            three = ceil5(HARD_STEP * max(fresh + (camp or [])) + 1)
-        three = max(three, one + 10)
+        three = max(ceil5(thirds[level]), one + 10)
         two = max(one + 5, min(three - 5, floor5((one * three) ** 0.5)))
         lvl["stars"] = (one, two, three)
         lvl["_star_kind"] = kind
