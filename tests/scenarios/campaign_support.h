@@ -229,10 +229,9 @@ protected:
     }
 
     // The premium materials a campaign's player takes into the level, as a person uses them: on
-    // a level it has just failed (a hard one), or when the coins beyond what it saves for pay
-    // for them. It buys one of each the level offers and it lacks, for coins, in the start
-    // dialog; coinsSpent gets what they cost, levelPrice (when given) grows by what one of each
-    // costs.
+    // a hard level (one it has just failed, or whose goal asks more than points), or when the
+    // coins beyond what it saves for pay for them. It buys one of each the level offers and it lacks, for coins, in the
+    // start dialog; coinsSpent gets what they cost, levelPrice (when given) grows by what one of each costs.
     static std::vector<std::string> choosePremium(int mapType, int level, bool hard, int savingFor, int& coinsSpent,
                                                   int* levelPrice = nullptr)
     {
@@ -264,8 +263,8 @@ protected:
         return chosen;
     }
 
-    // Before a level it has just failed, a player with gems buys a pack of the first booster
-    // it has none of (the instant dish, insta-cook, never-burn), as the booster dialog sells it.
+    // Before a hard level, a player with gems buys a pack of the first booster it has none of
+    // (the instant dish, insta-cook, never-burn), as the booster dialog sells it.
     static void buyBoosterForHardLevel()
     {
         PKDataManager* data = PKDataManager::getInstance();

@@ -320,13 +320,23 @@ TEST_F(CampaignReport, Levels)
         BeforeTry beforeTry = nullptr;
         if (campaign) {
             beforeTry = [&, map = map, level = level](int tryNumber) {
+                // A level is hard to a person who has just failed it, or whose goal dialog asks for
+                // more than points: few customers may leave, or an extra goal. For a hard level the
+                // premium ingredients come first, ware upgrades from what is left; otherwise the
+                // upgrades first and premium ingredients only with coins to spare.
+                const PKLevelData* record = PKLevelDatabase::getInstance()->getLevelData(level, map);
+                const bool hard = tryNumber > 1
+                    || (record && (record->type == PKLevelData::kTypeLostCustomer || record->requirementCount > 0));
                 const std::set<int> families = familiesOfLevels(map, level, 5);
-                for (const std::string& ware : shopForUpgrades(families, &savingFor)) bought.push_back(ware);
-                const bool hard = tryNumber > 1;
-                if (hard) buyBoosterForHardLevel();
                 int spent = 0;
                 premiumPrice = 0;
-                std::vector<std::string> premium = choosePremium(map, level, hard, savingFor, spent, &premiumPrice);
+                std::vector<std::string> premium;
+                if (hard) {
+                    buyBoosterForHardLevel();
+                    premium = choosePremium(map, level, true, 0, spent, &premiumPrice);
+                }
+                for (const std::string& ware : shopForUpgrades(families, &savingFor)) bought.push_back(ware);
+                if (!hard) premium = choosePremium(map, level, false, savingFor, spent, &premiumPrice);
                 coinsSpent += spent;
                 return premium;
             };

@@ -25,8 +25,8 @@ FC, FT, LC = "FIXED_CUSTOMER", "FIXED_TIME", "LOST_CUSTOMER"
 # and a lost-customer level lasts as long as the player keeps up with the shrinking waiting times.
 # ---------------------------------------------------------------------------------------------
 MAIN_CURVE = [
-    (16, 3, (5.0, 9.0), 130, 10, 4, 0.76, 0.36),
-    (60, 3, (4.8, 8.6), 135, 11, 4, 0.75, 0.38),
+    (16, 3, (5.0, 9.0), 130, 10, 3, 0.76, 0.36),
+    (60, 3, (4.8, 8.6), 135, 11, 3, 0.75, 0.38),
     (140, 4, (4.8, 8.6), 140, 12, 4, 0.74, 0.40),
     (260, 4, (4.6, 8.3), 140, 12, 4, 0.72, 0.42),
     (380, 4, (4.4, 8.0), 135, 12, 4, 0.72, 0.44),
@@ -496,7 +496,7 @@ FRESH_THREE_STARS = [(0.0, 0.9), (0.13, 0.85), (0.3, 0.65), (0.5, 0.3), (0.62, 0
 LEAST_SPREAD = 0.06
 # How much a fresh three-star weighs against a campaign one on lost-customer levels (their three
 # stars are rarer) and on a kitchen's first three levels (easier).
-LOST_WEIGHT, OPENING_WEIGHT = 2.5, 0.5
+LOST_WEIGHT, OPENING_WEIGHT = 2.5, 0.15
 # Levels per block of each map: the seasonal maps are short, their blocks too.
 THREE_STAR_BLOCK = {"Level": 60, "ChristmasLevel": 10, "FestoraLevel": 5}
 def along(points, x):
