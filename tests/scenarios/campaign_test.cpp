@@ -17,6 +17,7 @@
 #include "gameplay/PKCookingWare.h"
 #include "gameplay/PKCustomer.h"
 #include "gameplay/PKCustomerSeat.h"
+#include "gameplay/PKMaterial.h"
 #include "gameplay/PKRole.h"
 
 #include <algorithm>
