@@ -37,6 +37,8 @@ class FittedThresholds(unittest.TestCase):
         ("a slow player's bad day", [400, 410, 420, 405, 415], [470, 480, 500, 490, 485], [300, 120, 305, 295, 320]),
         ("upgrades barely help", [400, 410, 420, 405, 415], [405, 420, 410, 400, 415], [200, 210, 190, 205, 195]),
         ("no campaign plays", [600, 640, 610, 620, 630], [], [350, 360, 340, 355, 345]),
+        ("a slow player's collapse on two days", [400, 410, 420, 405, 415], [470, 480, 500, 490, 485],
+         [300, 60, 290, 62, 310]),
     ]
 
     def fitted(self, fresh, camp, slow, count=60):
@@ -53,6 +55,7 @@ class FittedThresholds(unittest.TestCase):
                     one, two, three = lvl["stars"]
                     self.assertTrue(one < two < three, lvl["stars"])
                     self.assertLessEqual(one * (1 + G.SLOW_MARGIN), min(slow), "the slow player's margin")
+                    self.assertGreaterEqual(one, min(slow) / 4.0, "a bad day falls to nothing")
                     kind = lvl["_star_kind"]
                     if kind == "easy":
                         self.assertLessEqual(three, G.median(fresh))
@@ -75,6 +78,16 @@ class FittedThresholds(unittest.TestCase):
         late = [lv["_star_kind"] for lv in lvls[-60:]]
         self.assertLessEqual(late.count("easy"), 15)
         self.assertGreaterEqual(late.count("upgrade"), 40)
+
+    def test_one_low_first_star_does_not_hold_down_the_levels_after_it(self):
+        steady = dict(fingerprint="f", skilled=[400, 410, 420, 405, 415], campaign=[470, 480, 500, 490, 485],
+                      slow=[300, 310, 305, 295, 320])
+        refs = {("Level", n): steady for n in range(1, 61)}
+        refs[("Level", 1)] = dict(steady, slow=[300, 6, 290, 5, 310])
+        lvls = [level(n) for n in range(1, 61)]
+        G.assign_stars("Level", lvls, [(1, "K", (1, 60), 0, [], None)], refs, lambda lvl: "f")
+        alone = self.fitted(*self.CASES[0][1:])
+        self.assertEqual(alone[-1]["stars"][0], lvls[-1]["stars"][0])
 
     def test_a_level_that_upgrades_do_not_help_asks_no_upgrades(self):
         kinds = {lvl["_star_kind"] for lvl in self.fitted(*self.CASES[2][1:])}

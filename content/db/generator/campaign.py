@@ -479,11 +479,12 @@ AUTHORED_MARGIN = 2.5
 # The slow player's first star: the score it makes on a bad day, less the margin it must keep.
 # A bad day is the mean of its plays less SLOW_SPREAD standard deviations (at least
 # SLOW_LEAST_DEVIATION of the mean: five plays tell the spread only roughly), and never above
-# its worst play less SLOW_WORST_MARGIN.
+# its worst play less SLOW_WORST_MARGIN, nor below SLOW_WORST_FLOOR of that play.
 SLOW_SPREAD = 3.0
 SLOW_LEAST_DEVIATION = 0.08
 SLOW_MARGIN = 0.10
 SLOW_WORST_MARGIN = 0.25
+SLOW_WORST_FLOOR = 0.5
 # The largest rise of the first star from one level to the next.
 MOST_FIRST_STAR_RISE = 1.55
 # Share of the levels (per block of a map) whose third star the skilled player reaches fresh
@@ -527,7 +528,10 @@ def bad_day(values):
     mean = sum(values) / float(n)
     deviation = (sum((x - mean) ** 2 for x in values) / max(1, n - 1)) ** 0.5
     deviation = max(deviation, SLOW_LEAST_DEVIATION * mean)
-    return min(mean - SLOW_SPREAD * deviation, min(values) / (1.0 + SLOW_WORST_MARGIN) * (1.0 + SLOW_MARGIN))
+    # A day or two of collapse spreads the plays so far that the quantile falls to nothing: the
+    # worst play itself still bounds a bad day from below.
+    low = max(mean - SLOW_SPREAD * deviation, SLOW_WORST_FLOOR * min(values))
+    return min(low, min(values) / (1.0 + SLOW_WORST_MARGIN) * (1.0 + SLOW_MARGIN))
 
 
 def spread(values):
@@ -629,7 +633,8 @@ def assign_stars(table, lvls, episodes, references, fingerprint):
             one = min(one, 0.9 * min(camp))
         one = floor5(one)
         if last_first and one > MOST_FIRST_STAR_RISE * last_first:
-            one = floor5(MOST_FIRST_STAR_RISE * last_first)
+            # At least a step up, so that one low first star does not hold down all after it.
+            one = max(last_first + 5, floor5(MOST_FIRST_STAR_RISE * last_first))
         kind = kinds[level]
         three = max(ceil5(thirds[level]), one + 10)
         two = max(one + 5, min(three - 5, floor5((one * three) ** 0.5)))

@@ -117,7 +117,7 @@ MAIN_LEVELS = [
                  ("Pancake&Cola", "Student", 0.5), ("Pancake", "Triplets", 0.5, 2),
                  ("Burger", "Grumpy", 0.5), ("Hot dog&Cola", "Buddy", 0.5)],
          special=[(5, 7, "Cheeseburger", "Tycoon")],
-         requirement=("Hot dog", 4), mucky=(4, 6), broken=(10, 14),
+         requirement=("Hot dog", 3), mucky=(4, 6), broken=(10, 14),
          organic=["Egg", "Beef", "Cheese", "Bacon", "Sausage"],
          rewards=[("item_instaCook", 1), ("coin", 200)], hint="triple"),
 ]
@@ -150,7 +150,7 @@ CHRISTMAS_LEVELS = [
     dict(level=8, type=FT, total=150, max_order=3, interval=(5, 9), arrivals=[1, 5, 10],
          orders=[("Roast turkey&Cranberry sauce", "Gentleman", 0.6), ("Christmas pudding", "Granny", 0.6),
                  ("Gingerbread man&Hot chocolate", "Kid", 0.6), ("Hot chocolate", "Elf", 0.6)],
-         special=[(4, 6, "Roast turkey", "Santa")], requirement=("Christmas pudding", 4),
+         special=[(4, 6, "Roast turkey", "Santa")], requirement=("Christmas pudding", 3),
          mucky=(4, 7), organic=["Turkey", "Chocolate", "Raisin"], hint="oven"),
     dict(level=9, type=LC, total=4, max_order=4, interval=(4, 8), arrivals=[1, 4, 9, 14], decay=(2, 0.85),
          orders=[("Roast turkey", "Grumpy", 0.5), ("Christmas pudding", "Granny", 0.6),
@@ -162,7 +162,7 @@ CHRISTMAS_LEVELS = [
          orders=[("Roast turkey&Cranberry sauce", "Gentleman", 0.6), ("Christmas pudding", "Granny", 0.5),
                  ("Gingerbread man&Hot chocolate", "Kid", 0.6), ("Hot chocolate", "Triplets", 0.4),
                  ("Gingerbread man", "Elf", 0.5)],
-         special=[(4, 6, "Roast turkey", "Santa")], requirement=("Santa", 3), mucky=(4, 6), broken=(10, 14),
+         special=[(4, 6, "Roast turkey", "Santa")], requirement=("Santa", 2), mucky=(4, 6), broken=(10, 14),
          organic=["Turkey", "Chocolate", "Raisin"], rewards=[("diamond", 3)], hint="santa"),
 ]
 
@@ -196,7 +196,7 @@ FESTORA_LEVELS = [
     dict(level=8, type=FT, total=130, max_order=3, interval=(5, 9), arrivals=[1, 5, 10],
          orders=[("Pumpkin pie&Candy apple", "Gentleman", 0.6), ("Honey roast chicken", "Farmer", 0.6),
                  ("Corn bread", "Lady", 0.5), ("Pumpkin soup", "Dancer", 0.2)],
-         special=[(4, 6, "Honey roast chicken&Corn bread", "Tycoon")], requirement=("Pumpkin pie", 4),
+         special=[(4, 6, "Honey roast chicken&Corn bread", "Tycoon")], requirement=("Pumpkin pie", 3),
          mucky=(4, 7), organic=["Pumpkin", "Chicken", "Honey"], hint="traveller"),
     dict(level=9, type=LC, total=4, max_order=4, interval=(4, 8), arrivals=[1, 4, 9, 14], decay=(2, 0.85),
          orders=[("Honey roast chicken", "Grumpy", 0.5), ("Pumpkin soup", "Granny", 0.6),
@@ -207,7 +207,7 @@ FESTORA_LEVELS = [
          orders=[("Pumpkin pie&Candy apple", "Gentleman", 0.6), ("Honey roast chicken", "Farmer", 0.5),
                  ("Honey roast chicken&Corn bread", "Kid", 0.5), ("Pumpkin soup", "Triplets", 0.4),
                  ("Corn bread", "Dancer", 0.5, 2)],
-         special=[(4, 6, "Pumpkin pie", "Tycoon")], requirement=("Dancer", 3), mucky=(4, 6),
+         special=[(4, 6, "Pumpkin pie", "Tycoon")], requirement=("Dancer", 2), mucky=(4, 6),
          broken=(10, 14), organic=["Pumpkin", "Chicken", "Honey"], rewards=[("diamond", 3)],
          hint="traveller"),
 ]
