@@ -206,7 +206,7 @@ FESTORA_LEVELS = [
     dict(level=10, type=FT, total=90, max_order=4, interval=(5, 9), arrivals=[1, 4, 9, 14],
          orders=[("Pumpkin pie&Candy apple", "Gentleman", 0.6), ("Honey roast chicken", "Farmer", 0.5),
                  ("Honey roast chicken&Corn bread", "Kid", 0.5), ("Pumpkin soup", "Triplets", 0.4),
-                 ("Corn bread", "Dancer", 0.5, 2)],
+                 ("Corn bread", "Dancer", 0.8, 2)],
          special=[(4, 6, "Pumpkin pie", "Tycoon")], requirement=("Dancer", 2), mucky=(4, 6),
          broken=(10, 14), organic=["Pumpkin", "Chicken", "Honey"], rewards=[("diamond", 3)],
          hint="traveller"),
