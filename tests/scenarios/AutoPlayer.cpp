@@ -7,6 +7,7 @@
 #include "data/PKFoodManager.h"
 #include "data/PKFoodRecord.h"
 #include "data/PKItemsManager.h"
+#include "data/PKLevelData.h"
 #include "data/PKRecipeStep.h"
 #include "gameplay/PKCookingWare.h"
 #include "gameplay/PKCustomMask.h"
@@ -23,6 +24,7 @@
 #include "gameplay/PKRole.h"
 #include "gameplay/PKRoleStateIdle.h"
 #include "gameplay/PKTrash.h"
+#include "ui/PKContinueDialog.h"
 #include "ui/PKFailDialog.h"
 #include "ui/PKGameInfoDialog.h"
 #include "ui/PKPatienceBar.h"
@@ -156,12 +158,12 @@ bool AutoPlayer::useBooster(PKGamingMode* mode)
     PKGameHud* hud = mode->getHud();
     if (!hud) return false;
     int waiting = 0;
-    bool someoneLeaving = false;
+    PKCustomer* leaving = nullptr;
     for (PKCustomerSeat* seat : mode->getSeats()) {
         PKCustomer* customer = seat->getCustomer();
         if (!customer || !customer->isWaiting() || customer->isFullyServed()) continue;
         ++waiting;
-        someoneLeaving = someoneLeaving || urgencyOf(customer) < PKPatienceBar::kLowStage;
+        if (!leaving && urgencyOf(customer) < PKPatienceBar::kLowStage) leaving = customer;
     }
     PKItemsManager* items = PKItemsManager::getInstance();
     auto use = [&](int id) {
@@ -173,8 +175,24 @@ bool AutoPlayer::useBooster(PKGamingMode* mode)
         emitTap(ccp(r.getMidX(), r.getMidY()));
         return true;
     };
-    if (someoneLeaving && use(PKItemsManager::kInstantDish)) return true;
+    if (leaving && use(PKItemsManager::kInstantDish)) return true;
     return waiting >= 3 && (use(PKItemsManager::kInstaCook) || use(PKItemsManager::kNeverBurn));
+}
+
+// An instant dish in use (its hint board asks for a customer) goes to the customer who is
+// nearest to leaving.
+bool AutoPlayer::pickSeatForInstantDish(PKGamingMode* mode)
+{
+    if (!PKItemsManager::getInstance()->isItemActive(PKItemsManager::kInstantDish)) return false;
+    PKCustomer* chosen = nullptr;
+    for (PKCustomerSeat* seat : mode->getSeats()) {
+        PKCustomer* customer = seat->getCustomer();
+        if (!customer || !customer->isWaiting() || customer->isFullyServed()) continue;
+        if (!chosen || urgencyOf(customer) < urgencyOf(chosen)) chosen = customer;
+    }
+    if (!chosen) return false;
+    tapSeatOf(mode, chosen);
+    return true;
 }
 
 float AutoPlayer::urgencyOf(PKCustomer* customer) const
@@ -196,14 +214,18 @@ AutoPlayer::LevelEnd AutoPlayer::levelEnd() const
 
 void AutoPlayer::step()
 {
+    if (refuseContinueOffer()) return;
     // The goal dialog drops in for about half a second; a tap anywhere then closes it.
     if (dialogOn<PKGameInfoDialog>(m_screen)) {
-        if (++m_goalSteps % 12 == 0) m_tap(ccp(640, 360));
+        if (m_goalSteps++ == 0) reactToNewSight();
+        if (m_goalSteps >= m_nextGoalTap && tapWhenReady(ccp(640, 360))) m_nextGoalTap = m_goalSteps + 12;
         return;
     }
     m_goalSteps = 0;
+    m_nextGoalTap = 12;
     if (followGuide()) return;
     PKGamingMode* mode = m_screen->getGamingMode();
+    if (mode && !mode->isStopped()) noteShownOrders(mode);
     if (mode && !mode->isStopped() && m_profile.isHuman()) {
         if (playPlannedTap() || !readyToDecide(mode)) return;
     }
@@ -215,6 +237,7 @@ void AutoPlayer::step()
     if (++m_idleFrames < 2) return;
     m_idleFrames = 0;
     m_lastDecision = now();
+    if (pickSeatForInstantDish(mode)) return;
     if (m_usesBoosters && useBooster(mode)) return;
     if (handleCarried(mode)) return;
     if (handleReadyWares(mode)) return;
@@ -222,6 +245,57 @@ void AutoPlayer::step()
     if (handleSeatItems(mode)) return;
     if (startCooking(mode)) return;
     handleStuckWares(mode);
+}
+
+void AutoPlayer::reactToNewSight()
+{
+    if (!m_profile.isHuman()) return;
+    m_reactAt = now() + std::uniform_real_distribution<double>(m_profile.reactionMin, m_profile.reactionMax)(m_random);
+}
+
+bool AutoPlayer::tapWhenReady(const CCPoint& point)
+{
+    if (m_profile.isHuman()) {
+        const double t = now();
+        if (t < m_reactAt || t < m_nextTapAt) return false;
+        m_nextTapAt = t + 1.0 / m_profile.maxTapsPerSecond;
+    }
+    m_tap(point);
+    ++m_taps;
+    return true;
+}
+
+namespace {
+
+CCNode* findChildByTag(CCNode* node, int tag)
+{
+    CCObject* child = nullptr;
+    CCARRAY_FOREACH(node->getChildren(), child)
+    {
+        auto* found = static_cast<CCNode*>(child);
+        if (found->getTag() == tag) return found;
+        if (CCNode* inner = findChildByTag(found, tag)) return inner;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// The continue offer is refused with its close button, once it has dropped in.
+bool AutoPlayer::refuseContinueOffer()
+{
+    PKContinueDialog* offer = dialogOn<PKContinueDialog>(m_screen);
+    if (!offer) {
+        m_offerSteps = 0;
+        return false;
+    }
+    if (m_offerSteps++ == 0) reactToNewSight();
+    if (m_offerSteps < 10) return true;
+    CCNode* refuse = findChildByTag(offer, PKContinueDialog::kTagRefuse);
+    if (!refuse || !refuse->getParent()) return true;
+    const CCRect box = refuse->boundingBox();
+    if (tapWhenReady(refuse->getParent()->convertToWorldSpace(ccp(box.getMidX(), box.getMidY())))) m_offerSteps = 1;
+    return true;
 }
 
 bool AutoPlayer::followGuide()
@@ -237,24 +311,62 @@ bool AutoPlayer::followGuide()
     if (step != m_guideStep) {
         m_guideStep = step;
         m_guideSteps = 0;
+        m_guideTaps = 0;
+        m_nextGuideTap = 6;
+        reactToNewSight();
     }
-    // Let the bubble slide in first.
-    if (++m_guideSteps % 6 != 0) return true;
-    const int taps = m_guideSteps / 6;
-    if (taps > 40) {
+    // Let the bubble slide in first, and give each tap time to move the step on.
+    if (++m_guideSteps < m_nextGuideTap) return true;
+    if (m_guideTaps >= 40) {
         // A step that forty taps did not move on would hold the level for ever: note it, end it.
         m_stuckGuides.push_back(guides->getGuideName() + " step " + std::to_string(guides->getStepIndex()));
         guides->finishGuide();
         m_guideStep = nullptr;
         return true;
     }
-    if (step->target && taps % 2 == 1) {
+    CCPoint point = ccp(640, 300);
+    if (step->target && m_guideTaps % 2 == 0) {
         const CCRect& r = step->target->touchRect;
-        m_tap(ccp(r.getMidX(), r.getMidY()));
-    } else {
-        m_tap(ccp(640, 300));
+        point = ccp(r.getMidX(), r.getMidY());
+    }
+    if (tapWhenReady(point)) {
+        ++m_guideTaps;
+        m_nextGuideTap = m_guideSteps + 6;
     }
     return true;
+}
+
+bool AutoPlayer::showsMystery(PKCustomer* customer)
+{
+    PKCustomerOrderNode* bubble = customer->getOrderNode();
+    return bubble && !bubble->getFoods().empty() && bubble->getFoods().front()->isMystery();
+}
+
+void AutoPlayer::noteShownOrders(PKGamingMode* mode)
+{
+    std::set<const PKCustomer*> seated;
+    for (PKCustomerSeat* seat : mode->getSeats()) {
+        PKCustomer* customer = seat->getCustomer();
+        if (!customer) continue;
+        seated.insert(customer);
+        if (!customer->isWaiting() || !customer->getOrderNode() || showsMystery(customer)) continue;
+        if (!m_noted.insert(customer).second) continue;
+        for (const std::string& dish : customer->getOrderNode()->getDishKeys()) {
+            if (m_shownDishes[dish]++ == 0) m_shownOrder.push_back(dish);
+        }
+    }
+    // A customer who left may give its place in memory to the next one.
+    for (auto it = m_noted.begin(); it != m_noted.end();) it = seated.count(*it) ? std::next(it) : m_noted.erase(it);
+}
+
+std::string AutoPlayer::guessedDish(PKGamingMode* mode) const
+{
+    std::string best;
+    for (const std::string& dish : m_shownOrder)
+        if (best.empty() || m_shownDishes.at(dish) > m_shownDishes.at(best)) best = dish;
+    if (best.empty() && mode->getLevelData() && !mode->getLevelData()->foods.empty())
+        best = mode->getLevelData()->foods.front(); // the menu's first dish, before any order is seen
+    return best;
 }
 
 bool AutoPlayer::chefIdle(PKGamingMode* mode) const
@@ -272,14 +384,21 @@ std::vector<AutoPlayer::Need> AutoPlayer::needs(PKGamingMode* mode) const
             || !customer->getOrder())
             continue;
         // The level's goal comes first: a customer who counts for it is treated as more urgent.
+        // What a mystery customer wants is not shown, so it counts only by who it is.
+        const bool mystery = showsMystery(customer);
+        const std::vector<std::string>& shown = customer->getOrderNode()->getDishKeys();
         float urgency = urgencyOf(customer);
         bool required = mode->getRequiredProgress() < mode->getRequiredCount()
             && (customer->getOrder()->customerKey == mode->getRequiredCustomer()
-                || customer->getOrder()->foodKey == mode->getRequiredFood()
-                || customer->getOrder()->secondFoodKey == mode->getRequiredFood());
+                || (!mystery && std::count(shown.begin(), shown.end(), mode->getRequiredFood()) > 0));
         if (required) urgency -= 0.35f;
-        for (const std::string& dish : customer->getOrderNode()->getDishKeys())
-            out.push_back({dish, customer, urgency});
+        if (mystery) {
+            const std::string guess = guessedDish(mode);
+            if (guess.empty()) continue;
+            for (size_t i = 0; i < shown.size(); ++i) out.push_back({guess, customer, urgency, true});
+            continue;
+        }
+        for (const std::string& dish : shown) out.push_back({dish, customer, urgency, false});
     }
     std::stable_sort(out.begin(), out.end(), [](const Need& a, const Need& b) { return a.patience < b.patience; });
     return out;
@@ -300,12 +419,13 @@ std::map<std::string, int> AutoPlayer::supply(PKGamingMode* mode) const
 
 PKCustomer* AutoPlayer::customerWanting(PKGamingMode* mode, const std::string& food) const
 {
-    PKCustomer* secret = nullptr;
+    // A mystery customer takes any dish.
+    PKCustomer* mystery = nullptr;
     for (const Need& need : needs(mode)) {
         if (need.dish == food) return need.customer;
-        if (!secret && need.customer->isSecret()) secret = need.customer;
+        if (!mystery && need.mystery) mystery = need.customer;
     }
-    return secret;
+    return mystery;
 }
 
 PKCookingWare* AutoPlayer::idleWareOf(PKGamingMode* mode, int family) const
@@ -353,26 +473,21 @@ bool AutoPlayer::handleCarried(PKGamingMode* mode)
             return true;
         }
     }
-    // An intermediate food or a material: the ware holding part of a recipe that takes it.
+    // An intermediate food or a material: the ware holding part of a recipe that it completes
+    // (a ware takes nothing that does not fit with what it holds).
     for (PKReachableItem* item : carried) {
         if (isBurnt(item)) continue;
         for (auto& [id, ware] : *mode->getCookingWares()) {
-            if (ware->getStateCode() != kWareHolding && ware->getStateCode() != kWareIdle) continue;
-            if (ware->getFamilyBaseId() == kHoldingPlateFamily) continue;
-            const PKFoodRecord* wanted = nullptr;
+            if (ware->getStateCode() != kWareHolding || ware->getFamilyBaseId() == kHoldingPlateFamily) continue;
             for (const Need& need : needs(mode)) {
                 const PKFoodRecord* record = PKFoodManager::getInstance()->getFoodByKey(need.dish);
                 if (!record) continue;
                 for (const PKRecipeStep& step : record->recipeSteps) {
-                    if (step.cookingWareType != ware->getFamilyBaseId()) continue;
-                    for (const PKReachableItem* input : step.getInputs())
-                        if (input->getKeyName() == foodKeyOf(item)) wanted = record;
+                    if (step.cookingWareType != ware->getFamilyBaseId() || !fitsOn(ware, step, foodKeyOf(item)))
+                        continue;
+                    tapItem(ware);
+                    return true;
                 }
-                if (wanted) break;
-            }
-            if (wanted && ware->getStateCode() == kWareHolding) {
-                tapItem(ware);
-                return true;
             }
         }
     }
@@ -387,7 +502,7 @@ bool AutoPlayer::handleReadyWares(PKGamingMode* mode)
     std::map<std::string, int> wanted;
     for (const Need& need : needs(mode)) ++wanted[need.dish];
     bool anySecret = false;
-    for (const Need& need : needs(mode)) anySecret = anySecret || need.customer->isSecret();
+    for (const Need& need : needs(mode)) anySecret = anySecret || need.mystery;
     // Intermediate foods count as wanted while a step that uses them is still to do.
     std::map<std::string, int> partsWanted;
     for (const Need& need : needs(mode)) {
@@ -451,15 +566,20 @@ bool AutoPlayer::handleSeatItems(PKGamingMode* mode)
     return false;
 }
 
+bool AutoPlayer::fitsOn(PKCookingWare* ware, const PKRecipeStep& step, const std::string& extra)
+{
+    std::map<std::string, int> missing;
+    for (const PKReachableItem* input : step.getInputs()) ++missing[input->getKeyName()];
+    bool fits = !ware->getPlacedItems().empty();
+    for (auto& [slot, item] : ware->getPlacedItems()) fits = fits && --missing[foodKeyOf(item.item)] >= 0;
+    return fits && (extra.empty() || --missing[extra] >= 0);
+}
+
 PKCookingWare* AutoPlayer::holdingWareFor(PKGamingMode* mode, const PKRecipeStep& step) const
 {
     for (auto& [id, ware] : *mode->getCookingWares()) {
         if (ware->getFamilyBaseId() != step.cookingWareType || ware->getStateCode() != kWareHolding) continue;
-        std::map<std::string, int> missing;
-        for (const PKReachableItem* input : step.getInputs()) ++missing[input->getKeyName()];
-        bool fits = !ware->getPlacedItems().empty();
-        for (auto& [slot, item] : ware->getPlacedItems()) fits = fits && --missing[foodKeyOf(item.item)] >= 0;
-        if (fits) return ware;
+        if (fitsOn(ware, step)) return ware;
     }
     return nullptr;
 }
@@ -555,14 +675,32 @@ bool AutoPlayer::startCooking(PKGamingMode* mode)
         std::string key = readyFoodOf(ware);
         if (!key.empty()) ready[key] += std::max(1, ware->getServingsLeft());
     }
-    std::vector<Need> open;
-    for (const Need& need : needs(mode)) {
-        if (have[need.dish] > 0) {
-            --have[need.dish];
-            continue;
+    // Shown orders take what is made first; a mystery order is content with any dish left over.
+    std::vector<Need> all = needs(mode);
+    std::vector<bool> covered(all.size(), false);
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (!all[i].mystery && have[all[i].dish] > 0) {
+            --have[all[i].dish];
+            covered[i] = true;
         }
-        open.push_back(need);
     }
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (!all[i].mystery) continue;
+        auto spare = have.find(all[i].dish);
+        if (spare == have.end() || spare->second <= 0) {
+            spare = std::find_if(have.begin(), have.end(), [](const auto& entry) {
+                const PKFoodRecord* record = PKFoodManager::getInstance()->getFoodByKey(entry.first);
+                return entry.second > 0 && record && record->price > 0;
+            });
+        }
+        if (spare != have.end() && spare->second > 0) {
+            --spare->second;
+            covered[i] = true;
+        }
+    }
+    std::vector<Need> open;
+    for (size_t i = 0; i < all.size(); ++i)
+        if (!covered[i]) open.push_back(all[i]);
     // Among equally urgent needs the seeded generator decides, so ties do not always go left;
     // a person now and then starts the second order first.
     if (open.size() > 1 && open[0].patience == open[1].patience && (m_random() & 1))

@@ -1,12 +1,15 @@
 #pragma once
 
 // A player that is not a person: it plays a level on the real play screen by tapping like a
-// player does. It reads the waiting customers' orders, works out which recipe step of which
-// dish to do next, carries materials and intermediate foods to the wares, takes ready dishes
-// to the customers who want them, throws burnt or unwanted food away, collects the boxes
-// customers leave and repairs broken wares. It uses no boosters. It closes the goal dialog the
-// level opens with, follows the first-time guides (tapping what they point at) and tells when
-// the level has ended in its win, fail or practice dialog.
+// player does. It reads the waiting customers' orders as their bubbles show them, works out
+// which recipe step of which dish to do next, carries materials and intermediate foods to the
+// wares, takes ready dishes to the customers who want them, throws burnt or unwanted food away,
+// collects the boxes customers leave and repairs broken wares. A mystery order stays a mystery:
+// such a customer gets a dish nobody else waits for, or the dish this level's customers have
+// ordered most so far, as a person would guess. It uses no boosters unless told to. It closes
+// the goal dialog the level opens with, follows the first-time guides (tapping what they point
+// at), refuses the continue offer and tells when the level has ended in its win, fail or
+// practice dialog.
 //
 // Deterministic: it acts only when the chef stands idle, looks at the play mode's state in a
 // fixed order and breaks ties with its own seeded generator, so one seed and one level give
@@ -15,13 +18,15 @@
 // Its profile says how fast it is. The "expert" taps two frames apart and reads exact patience.
 // A person's profile plans its taps and plays them at finger speed, reacts to what changed on
 // the screen after a delay, sometimes misses a target or starts the wrong order first, and sees
-// only the patience bar's stages.
+// only the patience bar's stages. Every tap, those on dialogs and guides included, goes at the
+// profile's pace and is counted.
 
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -68,18 +73,32 @@ public:
     void setUsesBoosters(bool uses) { m_usesBoosters = uses; }
     const std::vector<int>& getBoostersUsed() const { return m_boostersUsed; }
 
+    // Every tap the player made on the screen, dialogs and guides included.
     int getTapCount() const { return m_taps; }
     // Guide steps that taps did not move on (the player ended them to go on playing).
     const std::vector<std::string>& getStuckGuides() const { return m_stuckGuides; }
 
 private:
     struct Need {
-        std::string dish;
+        std::string dish; // for a mystery order, the dish this player guesses
         PKCustomer* customer = nullptr;
         float patience = 1.f;
+        bool mystery = false;
     };
 
     bool followGuide();
+    // Taps a dialog's or guide's point once the player has reacted and the finger is ready;
+    // true when it tapped.
+    bool tapWhenReady(const cocos2d::CCPoint& point);
+    // Waits a reaction before acting on something that just appeared (a dialog, a guide step).
+    void reactToNewSight();
+    bool refuseContinueOffer();
+    // Counts the dishes on the bubbles this player has seen, once per customer.
+    void noteShownOrders(PKGamingMode* mode);
+    // The dish a person would guess for a mystery order.
+    std::string guessedDish(PKGamingMode* mode) const;
+    // Whether the customer's bubble shows a mystery instead of its dishes.
+    static bool showsMystery(PKCustomer* customer);
     // A person's pace: plays the next planned tap when the finger is ready; true while taps wait.
     bool playPlannedTap();
     // A person decides only after reacting to the last change and not faster than their pace.
@@ -91,6 +110,7 @@ private:
     bool chance(float rate);
     // Taps a booster's button when it helps now; each kind at most once a level.
     bool useBooster(PKGamingMode* mode);
+    bool pickSeatForInstantDish(PKGamingMode* mode);
     void emitTap(const cocos2d::CCPoint& point);
     double now() const;
     bool chefIdle(PKGamingMode* mode) const;
@@ -101,6 +121,8 @@ private:
     bool startCooking(PKGamingMode* mode);
     // Takes back items from a ware that has held them for a while without a step to finish.
     bool handleStuckWares(PKGamingMode* mode);
+    // Whether the ware holds only inputs of the step, and extra (a key, or none) fits beside them.
+    static bool fitsOn(PKCookingWare* ware, const PKRecipeStep& step, const std::string& extra = {});
     // A ware of the step's family holding only inputs of the step, or null.
     PKCookingWare* holdingWareFor(PKGamingMode* mode, const PKRecipeStep& step) const;
 
@@ -131,6 +153,13 @@ private:
     int m_taps = 0;
     int m_idleFrames = 0;
     int m_goalSteps = 0;
+    int m_nextGoalTap = 12;
+    int m_guideTaps = 0;
+    int m_nextGuideTap = 6;
+    int m_offerSteps = 0;
+    std::map<std::string, int> m_shownDishes; // dishes seen on the bubbles so far
+    std::vector<std::string> m_shownOrder;    // the same dishes in the order first seen
+    std::set<const PKCustomer*> m_noted;      // seated customers whose bubble was counted
     int m_guideSteps = 0;
     const void* m_guideStep = nullptr;
     std::vector<std::string> m_stuckGuides;

@@ -20,7 +20,7 @@ struct PlayerProfile {
 
     bool isHuman() const { return maxTapsPerSecond > 0; }
 
-    // The table: "expert" (the machine), "skilled" and "casual" (people).
+    // The table: "expert" (the machine), "skilled", "casual" and "slow" (people).
     static const std::vector<PlayerProfile>& all();
     // The profile of that name, or null.
     static const PlayerProfile* byName(const std::string& name);

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <system_error>
@@ -20,7 +21,10 @@
 #include "data/PKCookingWareManager.h"
 #include "data/PKFoodManager.h"
 #include "data/PKFoodRecord.h"
+#include "data/PKGamePlayData.h"
+#include "data/PKItemsManager.h"
 #include "data/PKLevelDatabase.h"
+#include "data/PKPropInfo.h"
 #include "data/PKRecipeStep.h"
 #include "data/PKStoreManager.h"
 #include "director/CCDirectorRenderer.h"
@@ -40,7 +44,10 @@ struct LevelOutcome {
     int score = 0;
     int stars = 0;
     std::array<int, 3> thresholds {0, 0, 0};
-    float seconds = 0;                    // play time on the level's clock
+    float seconds = 0; // play time on the level's clock
+    int taps = 0;      // taps the player counted, dialogs and guides included
+    int boostersUsed = 0;
+    int premiumUsed = 0;                  // premium materials chosen for the play
     std::string lossReason;               // empty when won
     std::vector<std::string> stuckGuides; // guide steps the player could not follow
 
@@ -61,10 +68,13 @@ protected:
         if (IsSkipped()) return;
         ASSERT_TRUE(
             PKLevelDatabase::getInstance()->openDatabase(contentPath("data/GameConfig/GameConfig.s3db").c_str()));
+        // The props a level's rewards name (boosters) and the premium materials' prices.
+        PKStoreManager::getInstance()->loadDatabase(contentPath("data/Store/Store.s3db").c_str());
         installLevelEndDialogs();
     }
     void TearDown() override
     {
+        PKStoreManager::purge();
         PKLevelDatabase::purge();
         PlayScreenTest::TearDown();
     }
@@ -78,7 +88,8 @@ protected:
 
     // The level (or a record made from it) through the game-loading scene, until its play screen
     // runs; null when it does not.
-    PKGamingScene* enterLevel(int mapType, int level, PKLevelData* record = nullptr)
+    PKGamingScene* enterLevel(int mapType, int level, PKLevelData* record = nullptr,
+                              const std::vector<std::string>& premium = {})
     {
         PKDataManager* data = PKDataManager::getInstance();
         data->setMapType(mapType);
@@ -89,6 +100,8 @@ protected:
         if (!record) record = PKLevelDatabase::getInstance()->getLevelData(level, mapType);
         if (!record) return nullptr;
         record->background = backgroundOf(mapType); // the map's start dialog picks it
+        // The premium materials the player chose in the start dialog.
+        for (const std::string& material : premium) record->addSelectedItem(material);
         // The last level's play screen stays under its result dialog until the new one replaces it.
         PKGamingScene* previous = runningPlayScreen();
         cocos2d::CCDirector::sharedDirector()->replaceScene(PKLoadingGameScene::scene(record));
@@ -133,13 +146,27 @@ protected:
     // A player of a campaign owns boosters from rewards and uses them.
     bool usesBoosters = false;
 
+    // The seed of a level's first try on the day `offset` (0-4 are the days the star thresholds
+    // are fitted on; any other offset plays customers the fitting never saw).
+    static uint32_t seedOf(uint32_t base, int level, int offset)
+    {
+        return base + static_cast<uint32_t>(level) + 104729u * static_cast<uint32_t>(offset);
+    }
+
+    // What a player does before a try (the number from 1): the premium materials it chooses.
+    using BeforeTry = std::function<std::vector<std::string>(int)>;
+
     // A player who fails a level tries again (another day, other customers), three times at
-    // most; tries tells how many it took.
-    LevelOutcome playLevelInTries(int mapType, int level, uint32_t seed, const PlayerProfile& profile, int& tries)
+    // most; tries tells how many it took and firstScore what the first try scored.
+    LevelOutcome playLevelInTries(int mapType, int level, uint32_t seed, const PlayerProfile& profile, int& tries,
+                                  const BeforeTry& beforeTry = nullptr, int* firstScore = nullptr)
     {
         LevelOutcome outcome;
         for (tries = 1;; ++tries) {
-            outcome = playLevel(mapType, level, seed + 7919u * static_cast<uint32_t>(tries - 1), 0, "", profile);
+            std::vector<std::string> premium = beforeTry ? beforeTry(tries) : std::vector<std::string>();
+            outcome
+                = playLevel(mapType, level, seed + 7919u * static_cast<uint32_t>(tries - 1), 0, "", profile, premium);
+            if (tries == 1 && firstScore) *firstScore = outcome.score;
             if (outcome.stars >= 1 || tries == 3) return outcome;
         }
     }
@@ -163,8 +190,9 @@ protected:
 
     // Between two levels of a campaign a player buys ware upgrades with coins: the cheapest
     // one the coming levels cook on, again while the coins last. Gem-priced wares and wares not
-    // sold yet are left alone. Returns the wares bought.
-    static std::vector<std::string> shopForUpgrades(const std::set<int>& usefulFamilies)
+    // sold yet are left alone. Returns the wares bought; savingFor gets the price of the cheapest
+    // useful upgrade still out of reach (0 when none is left), which the player saves for.
+    static std::vector<std::string> shopForUpgrades(const std::set<int>& usefulFamilies, int* savingFor = nullptr)
     {
         std::vector<std::string> bought;
         PKDataManager* data = PKDataManager::getInstance();
@@ -173,6 +201,7 @@ protected:
         for (;;) {
             const PKCookingWareRecord* best = nullptr;
             const PKCookingWareRecord* bestFamily = nullptr;
+            int dearer = 0;
             for (const std::vector<int>& group :
                  rules.buildGroups(PKStoreManager::getInstance()->getCookingwareIds())) {
                 const PKCookingWareRecord* offered = wares->getCookingWareById(rules.offeredWare(group));
@@ -180,16 +209,73 @@ protected:
                     = wares->getCookingWareById(wares->getFamilyBaseId(group.front()) + 1);
                 if (!offered || !family || offered->coin <= 0 || !rules.unlocked(offered->id)) continue;
                 if (!usefulFamilies.count(wares->getFamilyBaseId(offered->id))) continue;
-                if (offered->coin > data->getCoin()) continue;
+                if (offered->coin > data->getCoin()) {
+                    if (!dearer || offered->coin < dearer) dearer = offered->coin;
+                    continue;
+                }
                 if (!best || offered->coin < best->coin) {
                     best = offered;
                     bestFamily = family;
                 }
             }
-            if (!best) return bought;
+            if (!best) {
+                if (savingFor) *savingFor = dearer;
+                return bought;
+            }
             data->setCoin(data->getCoin() - best->coin);
             data->setCookingwareLevel(bestFamily->keyName.c_str(), best->level);
             bought.push_back(best->keyName);
+        }
+    }
+
+    // The premium materials a campaign's player takes into the level, as a person uses them: on
+    // a hard level (one it has just failed, or whose goal asks more than points), or when the
+    // coins beyond what it saves for pay for them. It buys one of each the level offers and it lacks, for coins, in the
+    // start dialog; coinsSpent gets what they cost, levelPrice (when given) grows by what one of each costs.
+    static std::vector<std::string> choosePremium(int mapType, int level, bool hard, int savingFor, int& coinsSpent,
+                                                  int* levelPrice = nullptr)
+    {
+        coinsSpent = 0;
+        std::vector<std::string> chosen;
+        const PKLevelData* record = PKLevelDatabase::getInstance()->getLevelData(level, mapType);
+        if (!record) return chosen;
+        PKDataManager* data = PKDataManager::getInstance();
+        std::vector<std::pair<std::string, const PKPropInfo*>> offered;
+        int lacking = 0;
+        for (const std::string& name : record->organicMaterials) {
+            const PKPropInfo* prop = name.empty() ? nullptr : PKStoreManager::getInstance()->getPropByName(name);
+            if (!prop || prop->coinPrice <= 0) continue;
+            offered.emplace_back(name, prop);
+            if (data->getOrganicCount(name.c_str()) <= 0) lacking += prop->coinPrice;
+            if (levelPrice) *levelPrice += prop->coinPrice;
+        }
+        const bool spare = data->getCoin() - savingFor >= lacking;
+        if (offered.empty() || !(hard || spare) || data->getCoin() < lacking) return chosen;
+        for (const auto& [name, prop] : offered) {
+            const int owned = data->getOrganicCount(name.c_str());
+            if (owned <= 0) {
+                data->setCoin(data->getCoin() - prop->coinPrice);
+                data->setOrganicCount(name.c_str(), owned + 1);
+                coinsSpent += prop->coinPrice;
+            }
+            chosen.push_back(name);
+        }
+        return chosen;
+    }
+
+    // Before a hard level, a player with gems buys a pack of the first booster it has none of
+    // (the instant dish, insta-cook, never-burn), as the booster dialog sells it.
+    static void buyBoosterForHardLevel()
+    {
+        PKDataManager* data = PKDataManager::getInstance();
+        PKItemsManager* items = PKItemsManager::getInstance();
+        for (int id : {PKItemsManager::kInstantDish, PKItemsManager::kInstaCook, PKItemsManager::kNeverBurn}) {
+            if (items->getItemCount(id) > 0) continue;
+            const PKPropInfo* prop = PKStoreManager::getInstance()->getPropById(id);
+            if (!prop || prop->gemPrice <= 0 || data->getCash() < prop->gemPrice) return;
+            data->setCash(data->getCash() - prop->gemPrice);
+            items->setItemCount(id, prop->count);
+            return;
         }
     }
 
@@ -236,10 +322,15 @@ protected:
         cocos2d::CCDirectorRenderer::setDrawingSkipped(skipped);
     }
 
-    // Frames skip drawing while it lives: a level played to its end needs only the logic.
+    // Frames skip drawing while it lives (then drawing is as it was): a level played to its end
+    // needs only the logic.
     struct DrawingSkipped {
-        DrawingSkipped() { cocos2d::CCDirectorRenderer::setDrawingSkipped(true); }
-        ~DrawingSkipped() { cocos2d::CCDirectorRenderer::setDrawingSkipped(false); }
+        DrawingSkipped() : was(cocos2d::CCDirectorRenderer::isDrawingSkipped())
+        {
+            cocos2d::CCDirectorRenderer::setDrawingSkipped(true);
+        }
+        ~DrawingSkipped() { cocos2d::CCDirectorRenderer::setDrawingSkipped(was); }
+        bool was;
     };
 
     static PKContinueDialog* continueOffer(PKGamingScene* screen)
@@ -269,14 +360,15 @@ protected:
     // which stays open (a continue offer is refused); shotAt > 0 takes a screenshot named
     // shotName after that many seconds of play.
     LevelOutcome playLevel(int mapType, int level, uint32_t seed, float shotAt = 0, const std::string& shotName = "",
-                           const PlayerProfile& profile = PlayerProfile::expert())
+                           const PlayerProfile& profile = PlayerProfile::expert(),
+                           const std::vector<std::string>& premium = {})
     {
         LevelOutcome out;
         // The level's own draws (orders, dirty tables, tips) come from the seed, whatever ran before.
         PKSeededRandomSource random(seed);
         SharedRandom scope(&random);
         std::srand(seed);
-        PKGamingScene* screen = enterLevel(mapType, level);
+        PKGamingScene* screen = enterLevel(mapType, level, nullptr, premium);
         if (!screen || !screen->getGamingMode()) {
             out.lossReason = "the play screen did not open";
             return out;
@@ -292,8 +384,8 @@ protected:
         DrawingSkipped drawingSkipped;
         bool shotTaken = shotAt <= 0;
         // A lost-customer level runs until the waiting times have shrunk; an hour bounds any level.
+        // The player refuses the continue offer itself.
         const int maxFrames = 60 * 3600;
-        bool offerRefused = false;
         for (int frame = 0; frame < maxFrames && runningPlayScreen() == screen; frame += 4) {
             runFrames(4);
             if (runningPlayScreen() != screen || player.levelEnd() != AutoPlayer::LevelEnd::None) break;
@@ -302,13 +394,12 @@ protected:
                 shot(screen, shotName);
                 shotTaken = true;
             }
-            if (!offerRefused && continueOffer(screen)) {
-                runFrames(40);
-                back();
-                offerRefused = true;
-            }
         }
         out.stuckGuides = player.getStuckGuides();
+        out.taps = player.getTapCount();
+        out.boostersUsed = static_cast<int>(player.getBoostersUsed().size());
+        out.premiumUsed
+            = mode->getPlayData() ? static_cast<int>(mode->getPlayData()->getPremiumMaterialsUsed().size()) : 0;
         unsigned int requirementProgress = 0;
         if (runningPlayScreen() == screen) {
             out.played = player.levelEnd() != AutoPlayer::LevelEnd::None;

@@ -1,22 +1,31 @@
 // The campaign is winnable: the automatic player plays levels of the three maps headless
 // through the real play mode and must earn at least one star on each.
 //
-// CI plays a sample (CampaignSample) with the casual profile: the first and last level of every
-// kitchen and map, every barrier level and every level that brings something new, listed by the
-// content generator.
-// scripts/balance-report plays every level through CampaignReport.Levels, which runs only when
-// KITCHEN_CAMPAIGN_REPORT names the table to write and KITCHEN_CAMPAIGN_LEVELS the levels
-// ("map:first-last" pieces cut at commas, e.g. "1:1-468,2:1-30"); KITCHEN_CAMPAIGN_PROFILE
-// names the player profile (default "expert"); KITCHEN_CAMPAIGN_COINS gives a campaign's player
-// coins to start with (a campaign taken up in the middle of a map).
+// CI plays a sample (CampaignSample) with the casual profile, and a tenth of it with the slow
+// profile (SlowSample): the first and last level of every kitchen and map, every barrier level
+// and every level that brings something new, listed by the content generator; both on a day the
+// star thresholds were not fitted on.
+// scripts/balance-report plays every level through CampaignReport.Levels: KITCHEN_CAMPAIGN_REPORT
+// names the table to write and KITCHEN_CAMPAIGN_LEVELS the levels ("map:first-last" pieces cut
+// at commas, e.g. "1:1-468,2:1-30"); KITCHEN_CAMPAIGN_PROFILE names the player profile (default
+// "expert"); KITCHEN_CAMPAIGN_SEED_OFFSET the day (0-4: the days the star thresholds are fitted
+// on; any other number plays customers they were not fitted to); KITCHEN_CAMPAIGN_COINS gives a
+// campaign's player coins to start with (a campaign taken up in the middle of a map). Without
+// the first two it plays one level into a table of its own and checks the row.
 
 #include "campaign_support.h"
+#include "gameplay/PKCookingWare.h"
+#include "gameplay/PKCustomer.h"
+#include "gameplay/PKCustomerSeat.h"
+#include "gameplay/PKMaterial.h"
+#include "gameplay/PKRole.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <set>
 #include <sstream>
 #include <vector>
 
@@ -33,27 +42,50 @@ const SampleLevel kSample[] = {
 };
 
 constexpr uint32_t kSeed = 20261214;
+// The day the CI samples play: not one of the days the star thresholds are fitted on (0-4).
+constexpr int kValidationOffset = 100;
 
-class CampaignSample : public CampaignLevelTest, public ::testing::WithParamInterface<SampleLevel> {};
+class CampaignSample : public CampaignLevelTest, public ::testing::WithParamInterface<SampleLevel> {
+protected:
+    // The sampled level met by a new player of the profile who has just reached it, on the
+    // validation day, within three tries; the figures go to the test's output.
+    LevelOutcome playSampled(const char* profileName, int& tries)
+    {
+        const SampleLevel& s = GetParam();
+        DrawingSkipped drawingSkipped; // the level's loading and result screens too
+        startAsNewPlayer();
+        markPlayGuidesSeen();
+        LevelOutcome outcome = playLevelInTries(s.mapType, s.level, seedOf(kSeed, s.level, kValidationOffset),
+                                                *PlayerProfile::byName(profileName), tries);
+        EXPECT_TRUE(outcome.played) << outcome.lossReason;
+        for (const std::string& guide : outcome.stuckGuides) std::cerr << "guide not followed: " << guide << '\n';
+        std::cout << profileName << " map " << s.mapType << " level " << s.level << ": " << outcome.stars
+                  << " stars, score " << outcome.score << " (stars at " << outcome.thresholds[0] << '/'
+                  << outcome.thresholds[1] << '/' << outcome.thresholds[2] << "), margin " << outcome.margin() << ", "
+                  << outcome.seconds << " s, " << tries << (tries == 1 ? " try" : " tries") << " (" << s.why << ")\n";
+        EXPECT_GE(outcome.stars, 1) << "map " << s.mapType << " level " << s.level << " (" << s.why
+                                    << "): " << outcome.lossReason << ", score " << outcome.score;
+        return outcome;
+    }
+};
 
-// A casual player (the slowest profile) wins each sampled level with a star within three tries,
-// as a new player who has just reached it; the figures go to the test's output.
+// A casual player wins each sampled level with a star within three tries.
 TEST_P(CampaignSample, ACasualPlayerEarnsAStarWithinThreeTries)
 {
-    const SampleLevel& s = GetParam();
-    startAsNewPlayer();
-    markPlayGuidesSeen();
     int tries = 0;
-    LevelOutcome outcome = playLevelInTries(s.mapType, s.level, kSeed + static_cast<uint32_t>(s.level),
-                                            *PlayerProfile::byName("casual"), tries);
-    EXPECT_TRUE(outcome.played) << outcome.lossReason;
-    for (const std::string& guide : outcome.stuckGuides) std::cerr << "guide not followed: " << guide << '\n';
-    std::cout << "casual map " << s.mapType << " level " << s.level << ": " << outcome.stars << " stars, score "
-              << outcome.score << " (stars at " << outcome.thresholds[0] << '/' << outcome.thresholds[1] << '/'
-              << outcome.thresholds[2] << "), margin " << outcome.margin() << ", " << outcome.seconds << " s, "
-              << tries << (tries == 1 ? " try" : " tries") << " (" << s.why << ")\n";
-    EXPECT_GE(outcome.stars, 1) << "map " << s.mapType << " level " << s.level << " (" << s.why
-                                << "): " << outcome.lossReason << ", score " << outcome.score;
+    playSampled("casual", tries);
+}
+
+// A slow player (half as long again to react and decide) wins a tenth of the sample on the
+// first try with a tenth more than the first star.
+class SlowSample : public CampaignSample {};
+
+TEST_P(SlowSample, ASlowPlayerEarnsAStarWithRoomToSpare)
+{
+    int tries = 0;
+    LevelOutcome outcome = playSampled("slow", tries);
+    EXPECT_EQ(1, tries);
+    EXPECT_GE(outcome.margin(), 0.10f) << "score " << outcome.score << ", first star " << outcome.thresholds[0];
 }
 
 std::string sampleName(const ::testing::TestParamInfo<SampleLevel>& info)
@@ -62,20 +94,27 @@ std::string sampleName(const ::testing::TestParamInfo<SampleLevel>& info)
     return std::string(maps[info.param.mapType]) + std::to_string(info.param.level);
 }
 
+// Every step-th sampled level.
+std::vector<SampleLevel> everyOf(size_t step)
+{
+    std::vector<SampleLevel> out;
+    for (size_t i = 0; i < std::size(kSample); i += step) out.push_back(kSample[i]);
+    return out;
+}
+
 // The sanitizer build checks memory, not balance, and runs several times slower: a tenth of the
 // sample keeps it short.
 std::vector<SampleLevel> sampleLevels()
 {
 #if defined(__SANITIZE_ADDRESS__)
-    std::vector<SampleLevel> out;
-    for (size_t i = 0; i < std::size(kSample); i += 10) out.push_back(kSample[i]);
-    return out;
+    return everyOf(10);
 #else
-    return {std::begin(kSample), std::end(kSample)};
+    return everyOf(1);
 #endif
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, CampaignSample, ::testing::ValuesIn(sampleLevels()), sampleName);
+INSTANTIATE_TEST_SUITE_P(Levels, SlowSample, ::testing::ValuesIn(everyOf(10)), sampleName);
 
 // "map:first-last,..." -> (map, level) pairs.
 std::vector<std::pair<int, int>> parseLevels(const std::string& text)
@@ -94,54 +133,182 @@ std::vector<std::pair<int, int>> parseLevels(const std::string& text)
     return out;
 }
 
-// People's profiles: their fingers keep their pace (no two taps closer than their rate allows)
-// and they win the early levels the tutorials lead into within three tries.
+// People's profiles: their fingers keep their pace on every tap, the goal dialog's and the
+// guides' included (no two taps closer than their rate allows), every tap is counted, and they
+// win the early level whose guide shows a ware to try within three tries.
 class PlayerProfiles : public CampaignLevelTest {};
 
 TEST_F(PlayerProfiles, PeopleTapAtTheirPaceAndWinAnEarlyLevel)
 {
-    for (const char* name : {"skilled", "casual"}) {
+    DrawingSkipped drawingSkipped;
+    for (const char* name : {"skilled", "casual", "slow"}) {
         SCOPED_TRACE(name);
         const PlayerProfile* profile = PlayerProfile::byName(name);
         ASSERT_NE(nullptr, profile);
         startAsNewPlayer();
         markPlayGuidesSeen();
         int tries = 0;
-        LevelOutcome outcome = playLevelInTries(PKDataManager::kMapMain, 4, kSeed, *profile, tries);
+        // Level 8 opens with the goal dialog and, as the open level, a guide to the holding plate.
+        LevelOutcome outcome = playLevelInTries(PKDataManager::kMapMain, 8, kSeed, *profile, tries);
         EXPECT_TRUE(outcome.played) << outcome.lossReason;
         EXPECT_GE(outcome.stars, 1) << outcome.lossReason << ", score " << outcome.score;
+        EXPECT_TRUE(outcome.stuckGuides.empty());
         ASSERT_GT(tapFrames.size(), 10u);
-        // The goal dialog's closing tap comes before play; the level's taps keep the pace.
+        EXPECT_EQ(static_cast<size_t>(outcome.taps), tapFrames.size()) << "every tap counted";
         const double fastest = 60.0 / profile->maxTapsPerSecond;
         unsigned int closest = ~0u;
-        for (size_t i = 2; i < tapFrames.size(); ++i) closest = std::min(closest, tapFrames[i] - tapFrames[i - 1]);
+        for (size_t i = 1; i < tapFrames.size(); ++i) closest = std::min(closest, tapFrames[i] - tapFrames[i - 1]);
         EXPECT_GE(closest + 4, fastest) << "taps " << closest << " frames apart";
     }
     EXPECT_EQ(nullptr, PlayerProfile::byName("robot"));
 }
 
-class CampaignReport : public CampaignLevelTest {};
+// A player who owns an instant dish is shown it by its guide on level 13; once the booster is
+// on, its hint asks for a customer, and the player picks one instead of cooking on while every
+// other tap goes unanswered.
+TEST_F(PlayerProfiles, AnInstantDishInUseGoesToACustomer)
+{
+    DrawingSkipped drawingSkipped;
+    startAsNewPlayer();
+    markPlayGuidesSeen();
+    PKItemsManager::getInstance()->setItemCount(PKItemsManager::kInstantDish, 1);
+    int tries = 0;
+    LevelOutcome outcome
+        = playLevelInTries(PKDataManager::kMapMain, 13, kSeed, *PlayerProfile::byName("skilled"), tries);
+    EXPECT_EQ(1, tries);
+    EXPECT_GE(outcome.stars, 1) << outcome.lossReason << ", score " << outcome.score;
+    EXPECT_EQ(0, PKItemsManager::getInstance()->getItemCount(PKItemsManager::kInstantDish)) << "the booster was used";
+}
+
+// A finger that took the wrong material leaves the chef holding milk beside a pan that holds
+// milk already: the pan will not take it, so it goes to the trash and the pancake is made,
+// rather than the pan being tapped for the rest of the level.
+TEST_F(PlayerProfiles, ACarriedItemNoWareTakesIsThrownAway)
+{
+    startAsNewPlayer();
+    markPlayGuidesSeen();
+    PKLevelData* level = PKLevelData::create(3, 1, "FIXED_CUSTOMER", 2);
+    level->parseStarScore("10;20;30");
+    level->parseOrders("(Pancake,Kid,1.0)");
+    level->maxOrder = 1;
+    level->parseOrderInterval("3,5");
+    level->parseFirstArrival("1");
+    PKSeededRandomSource random(kSeed);
+    SharedRandom scope(&random);
+    DrawingSkipped drawingSkipped;
+    PKGamingScene* screen = enterLevel(PKDataManager::kMapMain, 3, level);
+    ASSERT_NE(nullptr, screen);
+    PKGamingMode* mode = screen->getGamingMode();
+    AutoPlayer player = playerFor(screen, kSeed);
+    for (int i = 0; i < 300 && mode->isStopped(); ++i) {
+        runFrames(4);
+        player.step(); // closes the goal dialog
+    }
+    ASSERT_FALSE(mode->isStopped());
+    auto tapAndWalk = [&](PKReachableItem* item) {
+        ASSERT_NE(nullptr, item);
+        tapAt(ccp(item->getTouchRect().getMidX(), item->getTouchRect().getMidY()));
+        runFrames(90);
+    };
+    PKReachableItem* milk = mode->getMaterials().at("Milk");
+    PKReachableItem* pan = nullptr;
+    for (auto& [id, ware] : *mode->getCookingWares())
+        if (ware->getFamilyBaseId() == 4000) pan = ware;
+    tapAndWalk(milk);
+    tapAndWalk(pan);
+    tapAndWalk(milk);
+    ASSERT_EQ(1u, mode->getRole()->getCarriedItems().size());
+    for (int frame = 0; frame < 60 * 120 && player.levelEnd() == AutoPlayer::LevelEnd::None; frame += 4) {
+        runFrames(4);
+        player.step();
+    }
+    EXPECT_EQ(AutoPlayer::LevelEnd::Won, player.levelEnd()) << "score " << mode->getScore();
+    EXPECT_EQ(2, mode->getPlayData()->getCustomerTotal()) << "both customers were served";
+}
+
+// A mystery customer's dish is not drawn: the player cooks what a person would guess (the dish
+// the others order) and never the hidden one, which nobody else orders here.
+TEST_F(PlayerProfiles, AMysteryOrderIsGuessedNotRead)
+{
+    startAsNewPlayer();
+    markPlayGuidesSeen();
+    PKLevelData* level = PKLevelData::create(3, 1, "FIXED_CUSTOMER", 8);
+    level->parseStarScore("10;20;30");
+    level->parseOrders("(Salad,Kid,1.0);(Fried egg,Lady,0.8)");
+    level->parseSecretCustomers("Lady");
+    level->maxOrder = 2;
+    level->parseOrderInterval("3,5");
+    level->parseFirstArrival("1,4");
+    PKSeededRandomSource random(kSeed);
+    SharedRandom scope(&random);
+    PKGamingScene* screen = enterLevel(PKDataManager::kMapMain, 3, level);
+    ASSERT_NE(nullptr, screen);
+    PKGamingMode* mode = screen->getGamingMode();
+    AutoPlayer player = playerFor(screen, kSeed, *PlayerProfile::byName("skilled"));
+    screen->setVisible(false);
+    DrawingSkipped drawingSkipped;
+    int mysteries = 0;
+    bool panCooked = false;
+    std::set<const PKCustomer*> seen;
+    for (int frame = 0; frame < 60 * 300 && player.levelEnd() == AutoPlayer::LevelEnd::None; frame += 4) {
+        runFrames(4);
+        player.step();
+        for (PKCustomerSeat* seat : mode->getSeats())
+            if (seat->getCustomer() && seat->getCustomer()->isSecret() && seen.insert(seat->getCustomer()).second)
+                ++mysteries;
+        for (auto& [id, ware] : *mode->getCookingWares())
+            panCooked = panCooked || (ware->getFamilyBaseId() == 4000 && ware->getStateCode() == kWareWorking);
+    }
+    EXPECT_NE(AutoPlayer::LevelEnd::None, player.levelEnd());
+    EXPECT_GT(mysteries, 0);
+    EXPECT_FALSE(panCooked) << "the hidden fried egg was cooked";
+}
+
+class CampaignReport : public CampaignLevelTest {
+protected:
+    // One row of the report's table (scripts/balance-report reads the columns in this order).
+    static void writeRow(std::ostream& out, int map, int level, const LevelOutcome& o, int tries, int firstScore,
+                         size_t bought, int coinsSpent, int savingFor, int premiumPrice)
+    {
+        PKDataManager* data = PKDataManager::getInstance();
+        out << map << '\t' << level << '\t' << o.stars << '\t' << o.score << '\t' << o.thresholds[0] << '\t'
+            << o.thresholds[1] << '\t' << o.thresholds[2] << '\t' << o.seconds << '\t'
+            << (o.lossReason.empty() ? "-" : o.lossReason) << '\t' << tries << '\t' << data->getCoin() << '\t'
+            << ownedWareLevels() << '\t' << bought << '\t' << o.taps << '\t' << firstScore << '\t' << o.premiumUsed
+            << '\t' << o.boostersUsed << '\t' << coinsSpent << '\t' << data->getCash() << '\t' << savingFor << '\t'
+            << premiumPrice << '\n';
+    }
+};
 
 TEST_F(CampaignReport, Levels)
 {
     const char* reportPath = std::getenv("KITCHEN_CAMPAIGN_REPORT");
     const char* levels = std::getenv("KITCHEN_CAMPAIGN_LEVELS");
-    if (!reportPath || !levels) GTEST_SKIP() << "KITCHEN_CAMPAIGN_REPORT and KITCHEN_CAMPAIGN_LEVELS are not set";
-    const char* profileName = std::getenv("KITCHEN_CAMPAIGN_PROFILE");
+    // Without a report to write, a short real run: one level for a slow player on a validation
+    // day, into a table of its own, whose row is checked.
+    const bool small = !reportPath || !levels;
+    const std::string path = small ? tempDir() + "/campaign_report.tsv" : reportPath;
+    const char* profileName = small ? "slow" : std::getenv("KITCHEN_CAMPAIGN_PROFILE");
     const PlayerProfile* profile = PlayerProfile::byName(profileName && *profileName ? profileName : "expert");
     ASSERT_NE(nullptr, profile) << "unknown profile " << profileName;
-    // "campaign": one player plays the levels in order, keeps what they earn, buys upgrades and
-    // uses boosters; otherwise each level is met by a new player who has just reached it.
+    // "campaign": one player plays the levels in order, keeps what they earn, buys upgrades,
+    // premium materials and boosters and uses boosters; otherwise each level is met by a new
+    // player who has just reached it.
     const char* modeName = std::getenv("KITCHEN_CAMPAIGN_MODE");
-    const bool campaign = modeName && std::string(modeName) == "campaign";
+    const bool campaign = !small && modeName && std::string(modeName) == "campaign";
     usesBoosters = campaign;
     // A campaign taken up in the middle of a map starts with the coins a player has earned by then.
     const char* coinsText = std::getenv("KITCHEN_CAMPAIGN_COINS");
-    const int startCoins = coinsText ? std::atoi(coinsText) : 0;
-    std::ofstream report(reportPath);
-    ASSERT_TRUE(report.good()) << reportPath;
+    const int startCoins = coinsText && !small ? std::atoi(coinsText) : 0;
+    // The day: 0-4 are the days the star thresholds are fitted on, others validate them.
+    const char* offsetText = std::getenv("KITCHEN_CAMPAIGN_SEED_OFFSET");
+    const int offset = small ? kValidationOffset : (offsetText ? std::atoi(offsetText) : 0);
+    std::ofstream report(path);
+    ASSERT_TRUE(report.good()) << path;
+    // Nothing is looked at: the levels' loading and result screens need not be drawn either.
+    DrawingSkipped drawingSkipped;
     int lastMap = 0;
-    for (auto [map, level] : parseLevels(levels)) {
+    for (auto [map, level] : parseLevels(small ? "1:4" : levels)) {
         // In the fresh mode the figures do not depend on --levels or --jobs.
         if (!campaign || map != lastMap) {
             startAsNewPlayer();
@@ -150,18 +317,53 @@ TEST_F(CampaignReport, Levels)
         lastMap = map;
         markPlayGuidesSeen();
         std::vector<std::string> bought;
-        if (campaign) bought = shopForUpgrades(familiesOfLevels(map, level, 5));
-        int tries = 0;
-        LevelOutcome o = playLevelInTries(map, level, kSeed + static_cast<uint32_t>(level), *profile, tries);
+        int savingFor = 0, coinsSpent = 0, premiumPrice = 0;
+        BeforeTry beforeTry = nullptr;
+        if (campaign) {
+            beforeTry = [&, map = map, level = level](int tryNumber) {
+                // A level is hard to a person who has just failed it, or whose goal dialog asks for
+                // more than points: few customers may leave, or an extra goal. For a hard level the
+                // premium ingredients come first, ware upgrades from what is left; otherwise the
+                // upgrades first and premium ingredients only with coins to spare.
+                const PKLevelData* record = PKLevelDatabase::getInstance()->getLevelData(level, map);
+                const bool hard = tryNumber > 1
+                    || (record && (record->type == PKLevelData::kTypeLostCustomer || record->requirementCount > 0));
+                const std::set<int> families = familiesOfLevels(map, level, 5);
+                int spent = 0;
+                premiumPrice = 0;
+                std::vector<std::string> premium;
+                if (hard) {
+                    buyBoosterForHardLevel();
+                    premium = choosePremium(map, level, true, 0, spent, &premiumPrice);
+                }
+                for (const std::string& ware : shopForUpgrades(families, &savingFor)) bought.push_back(ware);
+                if (!hard) premium = choosePremium(map, level, false, savingFor, spent, &premiumPrice);
+                coinsSpent += spent;
+                return premium;
+            };
+        }
+        int tries = 0, firstScore = 0;
+        LevelOutcome o
+            = playLevelInTries(map, level, seedOf(kSeed, level, offset), *profile, tries, beforeTry, &firstScore);
         for (const std::string& guide : o.stuckGuides)
             std::cerr << "map " << map << " level " << level << ": guide not followed: " << guide << '\n';
-        PKDataManager* data = PKDataManager::getInstance();
-        report << map << '\t' << level << '\t' << o.stars << '\t' << o.score << '\t' << o.thresholds[0] << '\t'
-               << o.thresholds[1] << '\t' << o.thresholds[2] << '\t' << o.seconds << '\t'
-               << (o.lossReason.empty() ? "-" : o.lossReason) << '\t' << tries << '\t' << data->getCoin() << '\t'
-               << ownedWareLevels() << '\t' << bought.size() << '\t' << tapFrames.size() << '\n';
+        writeRow(report, map, level, o, tries, firstScore, bought.size(), coinsSpent, savingFor, premiumPrice);
         report.flush();
     }
+    if (!small) return;
+    report.close();
+    std::ifstream written(path);
+    std::string row;
+    ASSERT_TRUE(std::getline(written, row));
+    std::vector<std::string> fields;
+    std::stringstream cells(row);
+    for (std::string cell; std::getline(cells, cell, '\t');) fields.push_back(cell);
+    ASSERT_EQ(21u, fields.size()) << row;
+    EXPECT_EQ("1", fields[0]);
+    EXPECT_EQ("4", fields[1]);
+    EXPECT_GE(std::atoi(fields[2].c_str()), 1) << "stars: " << row;
+    EXPECT_GE(std::atoi(fields[3].c_str()), std::atoi(fields[4].c_str())) << "score over the first star: " << row;
+    EXPECT_GT(std::atoi(fields[13].c_str()), 10) << "taps: " << row;
 }
 
 } // namespace

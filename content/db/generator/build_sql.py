@@ -982,18 +982,38 @@ def level_news(cat, lvls):
     return out
 
 
-# The most main-map levels in a row without anything new (a kitchen, a dish, a customer kind, a
-# play type or level feature, a cooking ware).
+# The most main-map levels in a row without something new: a kitchen, a cooking ware, a customer
+# kind, a play type or a level feature; a level whose only news are dishes counts half, so two
+# of them make one.
 MOST_LEVELS_WITHOUT_NEWS = 15
+DISH_NEWS_WEIGHT = 0.5
+
+
+def news_marks(cat, lvls, episodes):
+    """The levels where something new has come since the last mark (a whole novelty, or two
+    halves), the first level and the map's last level included."""
+    news = level_news(cat, lvls)
+    starts = {ep[2][0] for ep in episodes}
+    marks, credit = [lvls[0]["level"]], 0.0
+    for lv in lvls[1:]:
+        level = lv["level"]
+        fresh = news.get(level, [])
+        if level in starts or any(not n.startswith("dish ") for n in fresh):
+            credit += 1.0
+        elif fresh:
+            credit += DISH_NEWS_WEIGHT
+        if credit >= 1.0:
+            marks.append(level)
+            credit = 0.0
+    return marks + [lvls[-1]["level"]]
 
 
 def check_news_spread(cat):
     lvls = dict(campaign_levels(cat))["Level"]
-    marks = set(level_news(cat, lvls)) | {ep[2][0] for ep in C.EPISODES}
-    marks = sorted(marks | {len(lvls)})
+    marks = news_marks(cat, lvls, C.EPISODES)
     for a, b in zip(marks, marks[1:]):
         if b - a > MOST_LEVELS_WITHOUT_NEWS:
-            fail("main levels %d to %d bring nothing new (at most %d in a row may)" % (
+            fail("main levels %d to %d bring nothing new (at most %d in a row may; a dish alone counts half)" % (
                 a, b, MOST_LEVELS_WITHOUT_NEWS))
 
 
@@ -1005,7 +1025,7 @@ def check_levels_differ(cat):
             kitchen = next(e[1] for e in eps if e[2][0] <= lv["level"] <= e[2][1])
             key = G.identity(cat, kitchen, lv)
             if key in seen:
-                fail("%s %d is level %d again (kitchen, goal, target, dishes and features)" % (
+                fail("%s %d is level %d again (kitchen, goal, seats, dishes, customer kinds and features)" % (
                     table, lv["level"], seen[key]))
             seen[key] = lv["level"]
 

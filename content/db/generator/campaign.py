@@ -9,6 +9,7 @@ two-dish orders, special customers) come in at fixed levels and then recur on a 
 Everything is deterministic: a level's random choices are seeded with its map and number.
 """
 
+import math
 import random
 
 from catalog import CUSTOMERS
@@ -19,25 +20,25 @@ FC, FT, LC = "FIXED_CUSTOMER", "FIXED_TIME", "LOST_CUSTOMER"
 # Difficulty curves: (level, seats, order interval (min, max) seconds, timed-level seconds,
 # customers of a fixed-customer level, customers a lost-customer level may lose, waiting-time
 # decay factor of a lost-customer level, first-star share of the estimated score).
-# Customers, timed seconds and decay keep a good player's level within four minutes: customers
-# seated when the clock runs out are still served, and a lost-customer level lasts as long as the
-# player keeps up with the shrinking waiting times.
+# Customers, timed seconds and decay keep a casual player's level within four minutes on any day
+# (about three and a half on most): customers seated when the clock runs out are still served,
+# and a lost-customer level lasts as long as the player keeps up with the shrinking waiting times.
 # ---------------------------------------------------------------------------------------------
 MAIN_CURVE = [
-    (16, 3, (5.0, 9.0), 140, 11, 4, 0.82, 0.36),
-    (60, 3, (4.8, 8.6), 145, 12, 4, 0.80, 0.38),
-    (140, 4, (4.8, 8.6), 150, 13, 4, 0.78, 0.40),
-    (260, 4, (4.6, 8.3), 150, 13, 4, 0.76, 0.42),
-    (380, 4, (4.4, 8.0), 145, 13, 4, 0.76, 0.44),
-    (468, 4, (4.2, 7.8), 140, 14, 4, 0.76, 0.46),
+    (16, 3, (5.0, 9.0), 130, 10, 3, 0.76, 0.36),
+    (60, 3, (4.8, 8.6), 135, 11, 3, 0.75, 0.38),
+    (140, 4, (4.8, 8.6), 140, 12, 4, 0.74, 0.40),
+    (260, 4, (4.6, 8.3), 140, 12, 4, 0.72, 0.42),
+    (380, 4, (4.4, 8.0), 135, 12, 4, 0.72, 0.44),
+    (468, 4, (4.2, 7.8), 130, 13, 4, 0.72, 0.46),
 ]
 CHRISTMAS_CURVE = [
-    (11, 3, (5.0, 9.0), 140, 11, 4, 0.84, 0.38),
-    (30, 4, (4.6, 8.4), 150, 14, 4, 0.80, 0.42),
+    (11, 3, (5.0, 9.0), 130, 10, 4, 0.78, 0.38),
+    (30, 4, (4.6, 8.4), 140, 13, 4, 0.75, 0.42),
 ]
 FESTORA_CURVE = [
-    (11, 3, (5.0, 9.0), 140, 11, 4, 0.84, 0.38),
-    (15, 4, (4.8, 8.6), 150, 13, 4, 0.81, 0.40),
+    (11, 3, (5.0, 9.0), 130, 10, 4, 0.78, 0.38),
+    (15, 4, (4.8, 8.6), 140, 12, 4, 0.76, 0.40),
 ]
 
 # The first star of a play type relative to the curve's share (the score estimate is rougher
@@ -65,11 +66,13 @@ EPISODE_PACE = {("Level", 6): 1.35}
 # Timed levels of an episode's kitchen relative to the curve: the customers seated when the clock
 # runs out are still served, and with one fryer (or the Bread Factory's slow bread maker) that
 # takes long.
-EPISODE_SECONDS = {("Level", 6): 0.6, ("Level", 8): 0.85}
-# Customers more that a lost-customer level of the episode's kitchen may lose: with one fryer for
-# the menu, the customers who sit down together cannot all be served before some leave. In the
-# Bread Factory one fewer: a player who keeps up there bakes on for minutes.
-EPISODE_EXTRA_LOSSES = {("Level", 6): 1, ("Level", 8): -1}
+EPISODE_SECONDS = {("Level", 6): 0.6, ("Level", 8): 0.8}
+# Customers more that a lost-customer level of the episode's kitchen may lose: in the Bread
+# Factory one fewer, as a player who keeps up there bakes on for minutes.
+EPISODE_EXTRA_LOSSES = {("Level", 8): -1}
+# Customers of a fixed-customer level of the episode's kitchen relative to the curve: the Fry
+# Shack's one fryer makes each customer take long.
+EPISODE_CUSTOMERS = {("Level", 6): 0.8}
 # Episodes the report has not measured yet.
 DEFAULT_EPISODE_FACTOR = 1.2
 
@@ -239,7 +242,17 @@ class LevelMaker:
             for other in self.episodes:
                 if other[2][1] < ep[2][0]:
                     shown.update(other[4])
-            self._menus[ep[0]] = [d for d in ep[4] if d in shown] + [d for d in ep[4] if d not in shown]
+            menu = [d for d in ep[4] if d in shown] + [d for d in ep[4] if d not in shown]
+            start = max(3, len([d for d in ep[4] if d in shown]))
+            families = {self.cat.recipes[s]["family"] for d in shown | set(menu[:start]) for s in self.cat.steps(d)}
+
+            def brings_ware(dish):
+                return any(self.cat.recipes[s]["family"] not in families for s in self.cat.steps(dish))
+
+            # Of the dishes that join later, one that needs a ware the kitchen has not shown yet
+            # comes last: with the kitchen at the start and a dish between, something new comes
+            # every half kitchen.
+            self._menus[ep[0]] = menu[:start] + sorted(menu[start:], key=brings_ware)
             self._shown[ep[0]] = len([d for d in ep[4] if d in shown])
         return self._menus[ep[0]]
 
@@ -286,6 +299,41 @@ class LevelMaker:
             out.append(order)
         return out
 
+    def make_unique(self, lvl, seen):
+        """The level changed in something a player meets until no level before it on its map is
+        the same: another kind of customer takes one of its orders, or it gets dirty tables or
+        breaking wares (or loses them). Its target is never what makes it another level."""
+        level = lvl["level"]
+        kitchen = self.episode_of(level)[1]
+        if identity(self.cat, kitchen, lvl) not in seen:
+            return lvl
+        map_level = level if self.table == "Level" else 20 + level * 10
+        _, special = self.customers(map_level)
+        kinds = {CUSTOMER_TYPE[o[1]] for o in lvl["orders"]}
+        for who in special:
+            if CUSTOMER_TYPE[who] in kinds or who in NATION:
+                continue
+            for i, order in enumerate(lvl["orders"]):
+                # The newest dish keeps its customer (the level's count and requirement lean on it).
+                if CUSTOMER_TYPE[order[1]] != "normal" or len(order) > 3:
+                    continue
+                if who in MANY_DISHES and (self.cat.combo_parts(order[0]) or len(self.cat.steps(order[0])) > 1):
+                    continue
+                lvl["orders"][i] = (order[0], who) + tuple(order[2:])
+                if identity(self.cat, kitchen, lvl) not in seen:
+                    return lvl
+                lvl["orders"][i] = order
+        for feature, value in (("mucky", (4, 7)), ("broken", (10, 14))):
+            old = lvl.pop(feature, None)
+            if old is None:
+                lvl[feature] = value
+            if identity(self.cat, kitchen, lvl) not in seen:
+                return lvl
+            lvl.pop(feature, None)
+            if old is not None:
+                lvl[feature] = old
+        raise ValueError("%s %d: no change makes it another level" % (self.table, level))
+
     def make(self, level):
         ep = self.episode_of(level)
         first, last = ep[2]
@@ -308,6 +356,7 @@ class LevelMaker:
         interval = (round(interval[0] * pace, 1), round(interval[1] * pace, 1))
         kind = self.types_of(ep)[k]
         seconds = int(5 * round(seconds * EPISODE_SECONDS.get((self.table, ep[0]), 1.0) / 5))
+        customers = int(round(customers * EPISODE_CUSTOMERS.get((self.table, ep[0]), 1.0)))
         total = {FT: seconds, FC: customers, LC: losses + EPISODE_EXTRA_LOSSES.get((self.table, ep[0]), 0)}[kind]
         map_level = level if self.table == "Level" else 20 + level * 10
         plain, special = self.customers(map_level)
@@ -370,40 +419,20 @@ class LevelMaker:
         return lvl
 
 
+# Level features that change how a level plays (the waiting-time decay comes with the goal).
+FEATURE_KEYS = ("special", "secret", "mucky", "broken", "requirement")
+
+
 def identity(cat, kitchen, lvl):
-    """What makes a level what it is to a player: kitchen, goal and its target, the dishes and
-    the level features."""
-    dishes = set()
+    """What makes a level what it is to a player, its target aside: kitchen, goal, seats, the
+    dishes, the kinds of customer (a twin and a grumpy one play differently, a kid and a lady
+    alike) and the level features. Two levels of one map never share it."""
+    dishes, kinds = set(), set()
     for o in lvl["orders"] + [(s[2], s[3]) for s in lvl.get("special", [])]:
         dishes.update(cat.combo_parts(o[0]) or (o[0],))
-    return (kitchen, lvl["type"], lvl["total"], tuple(sorted(dishes)), bool(lvl.get("special")),
-            bool(lvl.get("secret")), bool(lvl.get("mucky")), bool(lvl.get("broken")), bool(lvl.get("decay")),
-            bool(lvl.get("requirement")), any("&" in o[0] for o in lvl["orders"]))
-
-
-# How a level that would repeat another one is changed: timed levels by five seconds, fixed-customer
-# levels by a customer, lost-customer levels get dirty tables or a breaking ware.
-NUDGES = {FT: (5, 0), FC: (1, 0)}
-
-
-def make_unique(cat, kitchen, lvl, seen):
-    """Changes the level a little until no level before it on its map is the same."""
-    if lvl["type"] in NUDGES:
-        step = NUDGES[lvl["type"]][0]
-        base = lvl["total"]
-        for i in range(1, 40):
-            if identity(cat, kitchen, lvl) not in seen:
-                break
-            lvl["total"] = base + step * ((i + 1) // 2) * (1 if i % 2 else -1)
-    else:
-        for feature, value in (("mucky", (4, 7)), ("broken", (10, 14))):
-            if identity(cat, kitchen, lvl) not in seen:
-                break
-            if lvl.get(feature):
-                lvl.pop(feature)
-            else:
-                lvl[feature] = value
-    return lvl
+        kinds.add(CUSTOMER_TYPE[o[1]])
+    return (kitchen, lvl["type"], lvl["max_order"], tuple(sorted(dishes)), tuple(sorted(kinds)),
+            tuple(f for f in FEATURE_KEYS if lvl.get(f)), any("&" in o[0] for o in lvl["orders"]))
 
 
 def fill(cat, table, authored, count, episodes, curve):
@@ -414,7 +443,7 @@ def fill(cat, table, authored, count, episodes, curve):
     seen = {identity(cat, maker.episode_of(lv["level"])[1], lv) for lv in out}
     for level in range(len(authored) + 1, count + 1):
         kitchen = maker.episode_of(level)[1]
-        lvl = make_unique(cat, kitchen, maker.make(level), seen)
+        lvl = maker.make_unique(maker.make(level), seen)
         seen.add(identity(cat, kitchen, lvl))
         out.append(lvl)
     return out
@@ -431,12 +460,17 @@ def star_thresholds(estimate, share):
 
 
 # ---------------------------------------------------------------------------------------------
-# Star thresholds from the reference plays (reference.py): the `skilled` profile's score on the
-# level, fresh (no upgrades) and in a campaign (the upgrades its coins bought).
+# Star thresholds from the reference plays (reference.py): several plays of each level on the
+# fitting days (other customers each day), never one. The first star comes from a low quantile
+# of the slow profile's scores, so that a slow player reaches it with room to spare on any day;
+# the third from the skilled profile's scores fresh (no upgrades) and in a campaign.
 # ---------------------------------------------------------------------------------------------
-# The skilled player's margin over the first star along a map (share of the first star), falling
-# as the map goes on; a kitchen's first three levels, where it is learnt, get more.
+# The skilled player's margin over the first star along a map (share of the first star): the
+# first star stays at most about half of what a good player scores, less so late in the map.
 FIRST_STAR_MARGIN = [(0.0, 1.0), (0.5, 0.95), (1.0, 0.9)]
+# A kitchen's first three levels, where it is learnt, ask for this share less (relief after
+# each new kitchen).
+OPENING_RELIEF = 0.15
 OPENING_MARGIN = 0.7
 # A casual player loses customers sooner, and a lost-customer level ends with them: its score falls
 # further below the skilled one than on the other goals.
@@ -444,26 +478,30 @@ LOST_MARGIN = 0.4
 # The hand-written levels that bring in the game's mechanics one by one: a first star any player
 # who follows along reaches.
 AUTHORED_MARGIN = 2.5
+# The slow player's first star: the score it makes on a bad day, less the margin it must keep.
+# A bad day is the mean of its plays less SLOW_SPREAD standard deviations (at least
+# SLOW_LEAST_DEVIATION of the mean: five plays tell the spread only roughly), and never above
+# its worst play less SLOW_WORST_MARGIN, nor below SLOW_WORST_FLOOR of that play.
+SLOW_SPREAD = 3.0
+SLOW_LEAST_DEVIATION = 0.08
+SLOW_MARGIN = 0.10
+SLOW_WORST_MARGIN = 0.25
+SLOW_WORST_FLOOR = 0.5
 # The largest rise of the first star from one level to the next.
 MOST_FIRST_STAR_RISE = 1.55
 # Share of the levels (per block of a map) whose third star the skilled player reaches fresh
-# (without upgrades), and share that asks for the upgrades a campaign's coins buy (out of reach
-# without them), along the map: most are easy at the start, few at the end, and in the second
-# half many need upgrades. The rest are hard (out of reach with the upgrades too).
-FRESH_THREE_STARS = [(0.0, 0.95), (0.13, 0.9), (0.5, 0.3), (0.62, 0.26), (0.75, 0.1), (1.0, 0.08)]
-UPGRADE_THREE_STARS = [(0.0, 0.0), (0.13, 0.05), (0.45, 0.62), (0.62, 0.62), (0.75, 0.33), (1.0, 0.26)]
-# Without a campaign reference the third star of a level that asks for upgrades sits this share
-# above the fresh score (most campaign players reach it), that of a hard level this share.
-UPGRADE_STEP, HARD_STEP = 1.03, 1.35
+# (without upgrades) along the map: most at the start, few at the end. Each level's third star
+# is set where it serves the campaign's player (upgrades, premium ingredients) best for what it
+# costs in this share: a level whose campaign plays beat its fresh ones by far gets a third star
+# between the two.
+FRESH_THREE_STARS = [(0.0, 0.9), (0.13, 0.85), (0.3, 0.65), (0.5, 0.3), (0.62, 0.21), (0.75, 0.18), (1.0, 0.15)]
+# Five plays tell a level's spread roughly: at least this share of the mean.
+LEAST_SPREAD = 0.06
+# How much a fresh three-star weighs against a campaign one on lost-customer levels (their three
+# stars are rarer) and on a kitchen's first three levels (easier).
+LOST_WEIGHT, OPENING_WEIGHT = 2.5, 0.15
 # Levels per block of each map: the seasonal maps are short, their blocks too.
 THREE_STAR_BLOCK = {"Level": 60, "ChristmasLevel": 10, "FestoraLevel": 5}
-# Three stars need upgrades only where they add this share (and ten points) to the fresh score.
-UPGRADE_GAIN = 1.04
-# Where a level stands in its block's ranking of ease: a kitchen's first three levels are easy,
-# lost-customer levels ask for choices (their three stars are rarer).
-OPENING_EASE, LOST_EASE = 0.6, -0.6
-
-
 def along(points, x):
     for (x0, y0), (x1, y1) in zip(points, points[1:]):
         if x0 <= x <= x1:
@@ -479,19 +517,72 @@ def ceil5(x):
     return max(5, 5 * int(-(-x // 5)))
 
 
-def ease_draw(table, level):
-    """A fixed draw in [0, 1) per level: breaks ties in the block's ranking of ease."""
-    return random.Random("%s-%d-ease" % (table, level)).random()
+def median(values):
+    v = sorted(values)
+    n = len(v)
+    return (v[(n - 1) // 2] + v[n // 2]) / 2.0
+
+
+def bad_day(values):
+    """A low quantile of the plays: the mean less SLOW_SPREAD deviations, capped by the worst
+    play less its margin."""
+    n = len(values)
+    mean = sum(values) / float(n)
+    deviation = (sum((x - mean) ** 2 for x in values) / max(1, n - 1)) ** 0.5
+    deviation = max(deviation, SLOW_LEAST_DEVIATION * mean)
+    # A day or two of collapse spreads the plays so far that the quantile falls to nothing: the
+    # worst play itself still bounds a bad day from below.
+    low = max(mean - SLOW_SPREAD * deviation, SLOW_WORST_FLOOR * min(values))
+    return min(low, min(values) / (1.0 + SLOW_WORST_MARGIN) * (1.0 + SLOW_MARGIN))
+
+
+def spread(values):
+    """Mean and standard deviation of plays, the deviation at least LEAST_SPREAD of the mean."""
+    n = len(values)
+    mean = sum(values) / float(n)
+    deviation = (sum((x - mean) ** 2 for x in values) / max(1, n - 1)) ** 0.5
+    return mean, max(deviation, LEAST_SPREAD * mean, 1.0)
+
+
+def reach(mean, deviation, score):
+    """The chance that a play of that mean and deviation reaches the score."""
+    return 0.5 * (1.0 - math.erf((score - mean) / (deviation * math.sqrt(2.0))))
+
+
+def three_star_chances(ref):
+    """(third star, chance fresh, chance in a campaign) for candidate third stars of a level."""
+    mf, sf = spread(ref["skilled"])
+    mc, sc = spread(ref["campaign"] or ref["skilled"])
+    low, high = mf - 3.5 * sf, max(mf + 3.5 * sf, mc + 3.5 * sc)
+    steps = 80
+    return [(t, reach(mf, sf, t), reach(mc, sc, t)) for t in (low + (high - low) * i / steps for i in range(steps + 1))]
+
+
+def fit_third_stars(chances, weights, quota):
+    """For each level the candidate whose campaign chance less price times its (weighted) fresh
+    chance is best, the price chosen so that the fresh chances add up to the quota."""
+    def pick(price):
+        return [max(options, key=lambda o: o[2] - price * w * o[1] - 1e-6 * o[0]) for options, w in zip(chances, weights)]
+
+    low, high = 0.0, 1000.0
+    for _ in range(60):
+        price = (low + high) / 2.0
+        if sum(o[1] for o in pick(price)) > quota:
+            low = price
+        else:
+            high = price
+    return pick(high)
 
 
 def assign_stars(table, lvls, episodes, references, fingerprint):
-    """Sets "stars" of every level without its own from its reference play, when one matches
-    the level's content; levels without one keep the estimate."""
+    """Sets "stars" of every level without its own from its reference plays, when they match
+    the level's content; levels without them keep the estimate."""
     count = len(lvls)
     refs = {}
     for lvl in lvls:
         ref = references.get((table, lvl["level"]))
-        if "stars" in lvl or not ref or ref["fingerprint"] != fingerprint(lvl):
+        if "stars" in lvl or not ref or ref["fingerprint"] != fingerprint(lvl) or not ref["skilled"] \
+                or not ref["slow"]:
             continue
         refs[lvl["level"]] = ref
     if not refs:
@@ -506,38 +597,21 @@ def assign_stars(table, lvls, episodes, references, fingerprint):
                 return level - ep[2][0]
         return 0
 
-    kinds = {}
+    kinds, thirds = {}, {}
     size = THREE_STAR_BLOCK[table]
     for start in range(1, count + 1, size):
         block = [lv for lv in lvls if start <= lv["level"] < start + size]
         mine = [lv for lv in block if lv["level"] in refs]
         if not mine:
             continue
-        xs = [position(lv["level"]) for lv in block]
-        fresh_quota = int(round(sum(along(FRESH_THREE_STARS, x) for x in xs) / len(xs) * len(mine)))
-        upgrade_quota = int(round(sum(along(UPGRADE_THREE_STARS, x) for x in xs) / len(xs) * len(mine)))
-
-        def ease(lv):
-            e = ease_draw(table, lv["level"])
-            if episode_index(lv["level"]) < 3:
-                e += OPENING_EASE
-            if lv["type"] == LC:
-                e += LOST_EASE
-            return -e
-
-        ranked = sorted(mine, key=ease)
-        for lv in ranked[:fresh_quota]:
-            kinds[lv["level"]] = "easy"
-        upgraded = 0
-        for lv in ranked[fresh_quota:]:
-            ref = refs[lv["level"]]
-            camp = ref["campaign"]
-            if upgraded < upgrade_quota and (not camp or (camp >= UPGRADE_GAIN * ref["fresh"]
-                                                          and camp - ref["fresh"] >= 10)):
-                kinds[lv["level"]] = "upgrade"
-                upgraded += 1
-            else:
-                kinds[lv["level"]] = "hard"
+        quota = sum(along(FRESH_THREE_STARS, position(lv["level"])) for lv in block) / len(block) * len(mine)
+        weights = [(LOST_WEIGHT if lv["type"] == LC else 1.0) * (OPENING_WEIGHT if episode_index(lv["level"]) < 3 else 1.0)
+                   for lv in mine]
+        chances = [three_star_chances(refs[lv["level"]]) for lv in mine]
+        picks = fit_third_stars(chances, weights, quota)
+        for lv, (three, fresh_chance, camp_chance) in zip(mine, picks):
+            thirds[lv["level"]] = three
+            kinds[lv["level"]] = "easy" if fresh_chance >= 0.5 else ("upgrade" if camp_chance >= 0.5 else "hard")
 
     last_first = None
     for lvl in lvls:
@@ -545,34 +619,26 @@ def assign_stars(table, lvls, episodes, references, fingerprint):
         if level not in refs:
             last_first = lvl.get("stars", (None,))[0] if "stars" in lvl else last_first
             continue
-        fresh = refs[level]["fresh"]
-        measured = refs[level]["campaign"]
-        camp = measured or fresh
-        margin = along(FIRST_STAR_MARGIN, position(level)) + (OPENING_MARGIN if episode_index(level) < 3 else 0)
+        ref = refs[level]
+        fresh, camp = ref["skilled"], ref["campaign"]
+        opening = episode_index(level) < 3
+        margin = along(FIRST_STAR_MARGIN, position(level)) + (OPENING_MARGIN if opening else 0)
         if lvl["type"] == LC:
             margin += LOST_MARGIN
         if "_share" not in lvl:
-            margin = AUTHORED_MARGIN + (OPENING_MARGIN if episode_index(level) < 3 else 0)
-        one = floor5(fresh / (1.0 + margin))
-        if measured:
+            margin = AUTHORED_MARGIN + (OPENING_MARGIN if opening else 0)
+        one = min(median(fresh) / (1.0 + margin), bad_day(ref["slow"]) / (1.0 + SLOW_MARGIN))
+        if opening:
+            one /= 1.0 + OPENING_RELIEF
+        if camp:
             # The campaign's player, with other upgrades and boosters, may score less.
-            one = min(one, floor5(0.9 * measured))
+            one = min(one, 0.9 * min(camp))
+        one = floor5(one)
         if last_first and one > MOST_FIRST_STAR_RISE * last_first:
-            one = floor5(MOST_FIRST_STAR_RISE * last_first)
+            # At least a step up, so that one low first star does not hold down all after it.
+            one = max(last_first + 5, floor5(MOST_FIRST_STAR_RISE * last_first))
         kind = kinds[level]
-        if kind == "easy":
-            three = floor5(0.97 * min(fresh, camp))
-        elif kind == "upgrade" and measured:
-            three = ceil5((fresh + camp) / 2.0)
-            if not fresh < three <= camp:
-                three = ceil5(fresh + 1)
-        elif kind == "upgrade":
-            three = ceil5(UPGRADE_STEP * fresh + 1)
-        elif measured:
-            three = ceil5(1.04 * max(fresh, camp) + 1)
-        else:
-            three = ceil5(HARD_STEP * fresh)
-        three = max(three, one + 10)
+        three = max(ceil5(thirds[level]), one + 10)
         two = max(one + 5, min(three - 5, floor5((one * three) ** 0.5)))
         lvl["stars"] = (one, two, three)
         lvl["_star_kind"] = kind

@@ -1,16 +1,22 @@
-"""Reference plays: what the automatic player's `skilled` profile scored on each level, fresh (a
-new player who has just reached the level, no upgrades) and in a campaign (one player who plays
-the map in order and buys ware upgrades with the coins earned). The star thresholds of the
-generated levels are set against these scores along a difficulty curve (campaign.py).
+"""Reference plays: what the automatic player scored on each level on the fitting days (the
+seed offsets 0-4 of the balance report), as the `skilled` profile fresh (a new player who has
+just reached the level, no upgrades) and in a campaign (one player who plays the map in order,
+buys ware upgrades, premium ingredients and boosters), and as the `slow` profile fresh, with
+the slow player's play seconds. The star thresholds of the generated levels are set from these
+plays (campaign.py): medians for the third star, a low quantile of the slow plays for the first.
+The balance report checks them on other days (validation seeds).
 
-The table is written from the balance report's level tables:
+The table is written from the balance report's level tables of the fitting days:
 
-    scripts/balance-report --profile skilled --campaign --out build/balance/skilled
-    python3 content/db/generator/reference.py build/balance/skilled
+    scripts/balance-report --profile skilled --campaign --fitting
+    scripts/balance-report --profile slow --fitting
+    python3 content/db/generator/reference.py build/balance/skilled build/balance/slow
 
-and kept in reference_plays.tsv. Levels it lacks (new ones) fall back on the score estimate.
-A level whose content changes (orders, seats, pace, target, features) needs a new row: the
-content check compares each row's content fingerprint with the level's.
+and kept in reference_plays.tsv; build_sql.py reads it, so the SQL is rebuilt from the committed
+table alone. Levels it lacks (new ones) fall back on the score estimate. A level whose content
+changes (orders, seats, pace, target, features, premium materials) needs new plays: each row
+keeps the content fingerprint it was played with, and a row whose fingerprint no longer matches
+is not used.
 """
 
 import os
@@ -21,13 +27,17 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 PATH = os.path.join(HERE, "reference_plays.tsv")
 MAP_NAMES = {"main": 1, "christmas": 2, "festora": 3}
 TABLES = {1: "Level", 2: "ChristmasLevel", 3: "FestoraLevel"}
-HEADER = "map\tlevel\tfresh\tcampaign\tfingerprint\n"
+MAP_NAMES_BY_TABLE = {v: k for k, v in TABLES.items()}
+# The days the thresholds are fitted on; the report's other seed offsets validate them.
+FITTING_DAYS = (0, 1, 2, 3, 4)
+COLUMNS = ("skilled", "campaign", "slow", "slow_seconds")
+HEADER = "map\tlevel\tfingerprint\t" + "\t".join(COLUMNS) + "\n"
 
 
 def fingerprint(lvl):
     """A short checksum of what the player meets in the level (not its star thresholds)."""
     keys = ("type", "total", "max_order", "interval", "arrivals", "orders", "special", "secret", "mucky",
-            "broken", "requirement", "decay")
+            "broken", "requirement", "decay", "organic", "unlock")
     text = repr([(k, lvl.get(k)) for k in keys])
     return "%08x" % (zlib.crc32(text.encode("utf-8")) & 0xFFFFFFFF)
 
@@ -39,69 +49,77 @@ def tsv_rows(path):
     with open(path, encoding="utf-8") as f:
         next(f, None)
         for line in f:
+            if line.startswith("#"):
+                continue
             yield line.rstrip("\n").split("\t")
 
 
-def load():
-    """(table, level) -> dict(fresh=score, campaign=score or None, fingerprint=text)."""
+def numbers(text, kind=int):
+    return [kind(x) for x in text.split(",") if x not in ("", "-")]
+
+
+def load(path=PATH):
+    """(table, level) -> dict(fingerprint=text, skilled=[scores], campaign=[scores], slow=[scores],
+    slow_seconds=[seconds]), one entry a fitting day (a list may be empty)."""
     out = {}
-    for c in tsv_rows(PATH):
-        if len(c) < 5 or not c[0].isdigit():
+    for c in tsv_rows(path):
+        if len(c) < 3 + len(COLUMNS) or not c[0].isdigit():
             continue
-        out[(TABLES[int(c[0])], int(c[1]))] = dict(
-            fresh=int(c[2]), campaign=int(c[3]) if c[3] not in ("", "-") else None, fingerprint=c[4])
+        row = dict(fingerprint=c[2])
+        for i, name in enumerate(COLUMNS):
+            row[name] = numbers(c[3 + i], float if name == "slow_seconds" else int)
+        out[(TABLES[int(c[0])], int(c[1]))] = row
     return out
 
 
-def read_report(path):
-    """(map number, level) -> (score, tries) from a balance report's levels.tsv or campaign.tsv."""
-    return {(MAP_NAMES[c[0]], int(c[1])): (int(c[5]), int(c[12])) for c in tsv_rows(path)}
+def read_day(report_dir, day, name):
+    """(map number, level) -> (first try's score, seconds) from a report's table of one day."""
+    path = os.path.join(report_dir, "day-%d" % day, name)
+    return {(MAP_NAMES[c[0]], int(c[1])): (int(c[16]), float(c[10])) for c in tsv_rows(path)}
 
 
-def write(report_dir, levels_by_table):
-    """Merges a report's tables into reference_plays.tsv: rows of levels the report played are
-    replaced, others kept. A level won on a later try (another seed) is listed: its score is
-    still the level's reference, but the thresholds it gets decide whether the first try wins."""
+def write(skilled_dir, slow_dir, levels_by_table):
+    """Merges the reports' fitting days into reference_plays.tsv: a level played on every
+    fitting day by both profiles gets a new row; the rows of levels not played are kept."""
     rows = {(MAP_NAMES_BY_TABLE[t], lv): v for (t, lv), v in load().items()}
-    fresh = read_report(os.path.join(report_dir, "levels.tsv"))
-    campaign = read_report(os.path.join(report_dir, "campaign.tsv"))
-    skipped = []
-    for key, (score, tries) in sorted(fresh.items()):
+    fresh = [read_day(skilled_dir, d, "levels.tsv") for d in FITTING_DAYS]
+    camp = [read_day(skilled_dir, d, "campaign.tsv") for d in FITTING_DAYS]
+    slow = [read_day(slow_dir, d, "levels.tsv") for d in FITTING_DAYS]
+    missing = []
+    for key in sorted(set().union(*fresh)):
         lvl = levels_by_table[TABLES[key[0]]].get(key[1])
         if lvl is None:
             continue
-        if tries != 1:
-            skipped.append("%d:%d" % key)
-        old = rows.get(key, {})
-        camp = campaign.get(key)
-        rows[key] = dict(fresh=score, campaign=camp[0] if camp else old.get("campaign"),
-                         fingerprint=fingerprint(lvl))
-    for key, (score, tries) in sorted(campaign.items()):
-        if key in rows and key not in fresh:
-            rows[key]["campaign"] = score
+        if not all(key in day for day in fresh + slow):
+            missing.append("%d:%d" % key)
+            continue
+        rows[key] = dict(fingerprint=fingerprint(lvl), skilled=[day[key][0] for day in fresh],
+                         campaign=[day[key][0] for day in camp if key in day],
+                         slow=[day[key][0] for day in slow], slow_seconds=[day[key][1] for day in slow])
     with open(PATH, "w", encoding="utf-8") as f:
-        f.write("# Generated by content/db/generator/reference.py from the balance report (skilled profile):\n")
-        f.write("# each level's score on the first try, fresh and in a campaign; see reference.py.\n")
+        f.write("# Generated by content/db/generator/reference.py from the balance report's fitting days (seed\n")
+        f.write("# offsets %s): per level the first try's score of each day, skilled fresh, skilled campaign and\n"
+                % ",".join(map(str, FITTING_DAYS)))
+        f.write("# slow fresh, and the slow player's seconds; see reference.py.\n")
         f.write(HEADER)
         for (m, lv), r in sorted(rows.items()):
-            f.write("%d\t%d\t%d\t%s\t%s\n" % (m, lv, r["fresh"], "-" if r.get("campaign") is None else r["campaign"],
-                                               r["fingerprint"]))
-    return skipped
-
-
-MAP_NAMES_BY_TABLE = {v: k for k, v in TABLES.items()}
+            cells = [",".join(("%.0f" if name == "slow_seconds" else "%d") % x for x in r[name]) or "-"
+                     for name in COLUMNS]
+            f.write("%d\t%d\t%s\t%s\n" % (m, lv, r["fingerprint"], "\t".join(cells)))
+    return missing
 
 
 def main(argv):
-    if len(argv) != 1:
+    if len(argv) != 2:
         print(__doc__, file=sys.stderr)
         return 2
     sys.path.insert(0, HERE)
     import build_sql
     levels = {t: {lv["level"]: lv for lv in lvls} for t, lvls in build_sql.campaign_levels(build_sql.Catalogue())}
-    skipped = write(argv[0], levels)
-    if skipped:
-        print("reference.py: won on a later try: %s" % " ".join(skipped))
+    missing = write(argv[0], argv[1], levels)
+    if missing:
+        print("reference.py: not played on every fitting day by both profiles, kept as they were: %s"
+              % " ".join(missing))
     print("reference.py: wrote %s" % PATH)
     return 0
 
