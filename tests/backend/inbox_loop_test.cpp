@@ -43,9 +43,9 @@ protected:
 
     void SetUp() override
     {
-        KITCHEN_LOAD_BACKEND_OR_SKIP(m_backend);
+        KITCHEN_LOAD_BACKEND(m_backend);
         MapFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+        if (HasFatalFailure()) return;
         auto social = std::make_unique<kitchen::HttpSocialClient>(loop(), m_backend->social, "");
         m_social = social.get();
         kitchen::SocialClient::setShared(std::move(social));

@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         BackendTest::SetUp();
-        if (HasFatalFailure() || IsSkipped()) return;
+        if (HasFatalFailure()) return;
         m_clock.setWallTime((double)std::chrono::duration_cast<std::chrono::seconds>(
                                 std::chrono::system_clock::now().time_since_epoch())
                                 .count());

@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         BackendTest::SetUp();
-        if (HasFatalFailure() || IsSkipped()) return;
+        if (HasFatalFailure()) return;
         // Requests carry the network's real time; the game clock must be near it.
         m_clock.setWallTime((double)std::chrono::duration_cast<std::chrono::seconds>(
                                 std::chrono::system_clock::now().time_since_epoch())

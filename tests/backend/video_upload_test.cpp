@@ -48,7 +48,7 @@ protected:
     void SetUp() override
     {
         BackendTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+        if (HasFatalFailure()) return;
         if (!kitchen::VideoEncoder::isAvailable()) GTEST_SKIP() << "no VP8 encoder";
         const char* dir = std::getenv("KITCHEN_BACKEND_DIR");
         std::ifstream in(std::string(dir ? dir : "") + "/backend.json");

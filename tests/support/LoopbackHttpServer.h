@@ -45,11 +45,11 @@ public:
         }
     }
 
-    // Blocks a handler until the server stops (at most the given time).
-    void holdUntilStopped(std::chrono::seconds limit)
+    // Blocks a handler until the server stops (at most the given time); whether it stopped.
+    bool holdUntilStopped(std::chrono::seconds limit)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_wake.wait_for(lock, limit, [this] { return m_stopping; });
+        return m_wake.wait_for(lock, limit, [this] { return m_stopping; });
     }
 
     int port() const { return m_port; }

@@ -1,4 +1,5 @@
 #include "ui/map/PKMapScene.h"
+#include "base/CCLogPriority.h"
 
 #include <cmath>
 #include <string>
@@ -320,6 +321,7 @@ void PKMapScene::onEnterTransitionDidFinish()
         m_map->setTouchEnabled(true);
     }
     setMapActive(true);
+    cocos2d::CCLogInfo("map: map %d on screen", m_data->getMapType());
 }
 
 void PKMapScene::onExit()
@@ -540,6 +542,7 @@ void PKMapScene::onPromotionsFetched(CCObject*) { updateMoreGamesButton(m_data->
 
 void PKMapScene::onTitlePanelLeft(CCObject*)
 {
+    cocos2d::CCLogInfo("map: the title panel left");
     showMoneyBar();
     CVSNSController::getInstance()->fetchRequests();
     int mainOpen = mainOpenLevel();
