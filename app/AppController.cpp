@@ -82,7 +82,11 @@ AppController::AppController(CCApplication& application, kitchen::LaunchOptions 
 {
 }
 
-AppController::~AppController() { shutdownOnlineClients(); }
+AppController::~AppController()
+{
+    shutdownOnlineClients();
+    if (m_storeInstalled) kitchen::StoreService::setShared(nullptr);
+}
 
 std::string AppController::cloudServerAddress(const std::string& endpoint)
 {
@@ -242,6 +246,7 @@ void AppController::configureOutsideClients()
         kitchen::StoreService::setShared(std::make_unique<kitchen::DesktopStore>(
             *m_loop, documentsDir() + "/DesktopStore.txt", &AppController::desktopStoreProduct,
             [](const char* key) { return std::string(getLocalizedString(key)); }, storeOptions));
+        m_storeInstalled = true;
     }
 
     if (m_loop) {

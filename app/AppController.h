@@ -129,4 +129,6 @@ private:
     std::unique_ptr<ParseCloudStore> m_cloudStore;
     bool m_videoInstalled = false;
     bool m_socialInstalled = false;
+    // The desktop store runs on the loop: it goes with the controller, before the loop.
+    bool m_storeInstalled = false;
 };

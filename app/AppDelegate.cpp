@@ -15,6 +15,7 @@
 #include "cocostudio/reader/SceneReader.h"
 #include "cocostudio/reader/TextFieldReader.h"
 #include "cocostudio/reader/WidgetReader.h"
+#include "core/PKArmatureFileRegistry.h"
 #include "core/PKGameSound.h"
 #include "core/PKGameUtils.h"
 #include "core/PKKeyHandler.h"
@@ -237,7 +238,9 @@ void AppDelegate::shutdown()
     // they are destroyed, so those must still be up.
     if (CCDirector::hasSharedDirector()) CCDirector::sharedDirector()->releaseScenes();
 
-    // Engine parts.
+    // Engine parts. The registry of armature files goes with the armature data, or it would
+    // name files the next session never loaded.
+    PKArmatureFileRegistry::unloadAll();
     CCArmatureDataManager::purge();
     SceneReader::purge();
     ActionManager::purge();

@@ -80,7 +80,8 @@ bool CCEGLView::createShared(int width, int height, bool headless, const char* t
     if (!headless) {
         ok = view->createSDL(pw, ph, false, view->getViewName());
         if (!ok) {
-            CCLOG("CCEGLView: cannot open a window (no display or GPU?); falling back to offscreen rendering");
+            // The program tells the player it runs headless; here it is a detail.
+            cocos2d::CCLogInfo("CCEGLView: cannot open a window (no display or GPU?); falling back to offscreen rendering");
             headless = true;
         }
     }
@@ -139,7 +140,7 @@ bool CCEGLView::createSDL(int width, int height, bool offscreen, const char* tit
             cocos2d::CCLogInfo("CCEGLView: SDL video already runs on '%s'; using a hidden window there", current);
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        CCLOG("CCEGLView: SDL video init failed: %s", SDL_GetError());
+        cocos2d::CCLogInfo("CCEGLView: SDL video init failed: %s", SDL_GetError());
         return false;
     }
     m_bOwnVideoSubsystem = true;
@@ -190,7 +191,7 @@ bool CCEGLView::openSDLWindow(int width, int height, bool offscreen, const char*
         m_pWindow = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                      flags);
         if (!m_pWindow) {
-            CCLOG("CCEGLView: SDL_CreateWindow failed: %s", SDL_GetError());
+            cocos2d::CCLogInfo("CCEGLView: SDL_CreateWindow failed: %s", SDL_GetError());
             return false;
         }
         m_pSDLContext = SDL_GL_CreateContext(m_pWindow);
@@ -202,13 +203,13 @@ bool CCEGLView::openSDLWindow(int width, int height, bool offscreen, const char*
             const char* driver = SDL_GetCurrentVideoDriver();
             if (!offscreen && driver && std::strcmp(driver, "offscreen") == 0) {
                 // SDL falls back to this driver by itself when there is no display.
-                CCLOG("CCEGLView: no display available; rendering offscreen instead of in a window");
+                cocos2d::CCLogInfo("CCEGLView: no display available; rendering offscreen instead of in a window");
                 m_eBackend = kBackendSDLOffscreen;
             }
             return true;
         }
-        CCLOG("CCEGLView: GL ES context (depth %d, stencil %d) failed: %s", attempt.depth, attempt.stencil,
-              SDL_GetError());
+        cocos2d::CCLogInfo("CCEGLView: GL ES context (depth %d, stencil %d) failed: %s", attempt.depth, attempt.stencil,
+                           SDL_GetError());
         if (m_pSDLContext) SDL_GL_DeleteContext((SDL_GLContext)m_pSDLContext);
         m_pSDLContext = nullptr;
         SDL_DestroyWindow(m_pWindow);
