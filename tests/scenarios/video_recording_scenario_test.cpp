@@ -75,8 +75,8 @@ protected:
     void SetUp() override
     {
         CampaignLevelTest::SetUp();
-        if (IsSkipped()) return;
-        if (!kitchen::FfmpegVideoClient::isAvailable()) GTEST_SKIP() << "no VP8 encoder";
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(kitchen::FfmpegVideoClient::isAvailable()) << "this FFmpeg has no VP8 encoder (libavcodec with libvpx)";
         kitchen::FfmpegVideoClient::Options options;
         options.documents = tempDir() + "/Documents";
         options.waitForEncoder = true; // a virtual clock, as the headless game runs
@@ -100,10 +100,11 @@ protected:
         CampaignLevelTest::TearDown();
     }
 
-    // Runs frames until the recording has stopped and its file is there (or 30 s passed).
+    // Runs frames until the recording has stopped and its file is there (the encoder finishes
+    // on its own thread, in real time); two minutes only bound a hang.
     void waitForTheRecording()
     {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         while ((CVPlayRecorder::getInstance()->isRecording() || m_client->isRecording()
                 || m_client->lastRecording().empty())
                && std::chrono::steady_clock::now() < deadline) {
