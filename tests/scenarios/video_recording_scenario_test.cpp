@@ -21,6 +21,7 @@
 #include "platform/video/VideoOverlay.h"
 #include "platform/video/ffmpeg/FfmpegVideoClient.h"
 #include "platform/video/ffmpeg/VideoDecoder.h"
+#include "support/LogCapture.h"
 
 using namespace cocos2d;
 
@@ -118,6 +119,8 @@ protected:
 
 TEST_F(VideoRecordingScenario, ADemoLevelIsRecordedFromItsStartToItsWin)
 {
+    // A level played and recorded as it should be gives the player nothing to act on.
+    kitchen_test::LogCapture log;
     PKSeededRandomSource random(kRecordingSeed);
     SharedRandom scope(&random);
     std::srand(kRecordingSeed);
@@ -155,6 +158,8 @@ TEST_F(VideoRecordingScenario, ADemoLevelIsRecordedFromItsStartToItsWin)
     ASSERT_FALSE(video.empty());
     ASSERT_FALSE(CVPlayRecorder::getInstance()->isRecording());
     EXPECT_EQ(0, m_client->droppedFrames());
+    EXPECT_TRUE(log.has(SDL_LOG_PRIORITY_INFO, "video: recorded " + video));
+    EXPECT_EQ(log.atLeast(SDL_LOG_PRIORITY_WARN), std::vector<std::string> {});
 
     kitchen::VideoDecoder decoder;
     std::string error;
