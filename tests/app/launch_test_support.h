@@ -29,9 +29,9 @@ protected:
     void SetUp() override
     {
         HeadlessFixture::SetUp();
-        if (IsSkipped()) return;
+        if (HasFatalFailure()) return;
         const char* resources = std::getenv("KITCHEN_RESOURCES");
-        if (!resources || !std::filesystem::is_directory(resources)) GTEST_SKIP() << "no built resources";
+        ASSERT_TRUE(resources && std::filesystem::is_directory(resources)) << "no built content at KITCHEN_RESOURCES (target content)";
         m_resources = resources;
         m_documents = tempDir() + "/Documents/";
         std::filesystem::create_directories(m_documents);

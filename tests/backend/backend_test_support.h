@@ -305,7 +305,7 @@ protected:
     }
 
     // Runs frames until done() holds or the wall-clock limit passes; whether it held.
-    bool waitFor(const std::function<bool()>& done, double seconds = 20)
+    bool waitFor(const std::function<bool()>& done, double seconds = 60)
     {
         return kitchen_test::runFramesUntil(m_loop, done, std::chrono::duration<double>(seconds),
                                             std::chrono::milliseconds(2));

@@ -71,8 +71,9 @@ protected:
         MapFixture::TearDown();
     }
 
-    // Frames until done() holds or the wall-clock limit passes; whether it held.
-    bool waitFor(const std::function<bool()>& done, double seconds = 30)
+    // Frames until done() holds or the wall-clock limit passes (it only bounds a hang);
+    // whether it held.
+    bool waitFor(const std::function<bool()>& done, double seconds = 60)
     {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!done()) {

@@ -67,10 +67,10 @@ protected:
         Heard login("cvsns_event_login");
         CVSNSController* sns = CVSNSController::getInstance();
         sns->login();
-        ASSERT_TRUE(waitFor([&] { return login.count > 0; }, 30));
+        ASSERT_TRUE(waitFor([&] { return login.count > 0; }));
         ASSERT_EQ(login.values, (std::vector<bool> {true}));
         ASSERT_TRUE(sns->isLoggedIn());
-        ASSERT_TRUE(waitFor([&] { return sns->isFriendsReady() && m_social->pendingCount() == 0; }, 30));
+        ASSERT_TRUE(waitFor([&] { return sns->isFriendsReady() && m_social->pendingCount() == 0; }));
         frames(3); // the last answers reach the game on the next frames
     }
 

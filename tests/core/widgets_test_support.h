@@ -26,10 +26,10 @@ protected:
     void SetUp() override
     {
         const char* res = std::getenv("KITCHEN_RESOURCES");
-        if (!res) GTEST_SKIP() << "built resources not found (KITCHEN_RESOURCES)";
+        ASSERT_NE(res, nullptr) << "no built content at KITCHEN_RESOURCES (target content)";
         resources = res;
         HeadlessFixture::SetUp();
-        if (IsSkipped()) return;
+        if (HasFatalFailure()) return;
         cocos2d::CCFileUtils::sharedFileUtils()->setSearchPaths(
             {resources + "/1280x720", resources + "/sd", resources + "/sd/uiPanels", resources});
         cocos2d::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("PublicRes.plist");

@@ -42,9 +42,9 @@ protected:
     void SetUp() override
     {
         HeadlessFixture::SetUp();
-        if (IsSkipped()) return;
+        if (HasFatalFailure()) return;
         const char* resources = std::getenv("KITCHEN_RESOURCES");
-        if (!resources || !std::filesystem::is_directory(resources)) GTEST_SKIP() << "no built resources";
+        ASSERT_TRUE(resources && std::filesystem::is_directory(resources)) << "no built content at KITCHEN_RESOURCES (target content)";
         m_resources = resources;
         cocos2d::CCFileUtils* files = cocos2d::CCFileUtils::sharedFileUtils();
         files->setDefaultResourceRootPath(m_resources);

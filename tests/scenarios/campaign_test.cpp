@@ -4,11 +4,12 @@
 // CI plays a sample (CampaignSample) with the casual profile: the first and last level of every
 // kitchen and map, every barrier level and every level that brings something new, listed by the
 // content generator.
-// scripts/balance-report plays every level through CampaignReport.Levels, which runs only when
-// KITCHEN_CAMPAIGN_REPORT names the table to write and KITCHEN_CAMPAIGN_LEVELS the levels
+// scripts/balance-report plays every level through CampaignReport.Levels, with
+// KITCHEN_CAMPAIGN_REPORT naming the table to write and KITCHEN_CAMPAIGN_LEVELS the levels
 // ("map:first-last" pieces cut at commas, e.g. "1:1-468,2:1-30"); KITCHEN_CAMPAIGN_PROFILE
 // names the player profile (default "expert"); KITCHEN_CAMPAIGN_COINS gives a campaign's player
-// coins to start with (a campaign taken up in the middle of a map).
+// coins to start with (a campaign taken up in the middle of a map). Without them it reports
+// the first level alone.
 
 #include "campaign_support.h"
 
@@ -120,13 +121,58 @@ TEST_F(PlayerProfiles, PeopleTapAtTheirPaceAndWinAnEarlyLevel)
     EXPECT_EQ(nullptr, PlayerProfile::byName("robot"));
 }
 
-class CampaignReport : public CampaignLevelTest {};
+class CampaignReport : public CampaignLevelTest {
+protected:
+    // One row a level, tab-separated (scripts/balance-report reads them): map, level, stars,
+    // score, the three thresholds, seconds, loss reason, tries, coins, ware levels owned, wares
+    // bought, taps.
+    void writeReport(std::ostream& report, const std::string& levels, const PlayerProfile& profile, bool campaign,
+                     int startCoins)
+    {
+        usesBoosters = campaign;
+        int lastMap = 0;
+        for (auto [map, level] : parseLevels(levels)) {
+            // In the fresh mode the figures do not depend on --levels or --jobs.
+            if (!campaign || map != lastMap) {
+                startAsNewPlayer();
+                if (campaign && startCoins > 0) PKDataManager::getInstance()->setCoin(startCoins);
+            }
+            lastMap = map;
+            markPlayGuidesSeen();
+            std::vector<std::string> bought;
+            if (campaign) bought = shopForUpgrades(familiesOfLevels(map, level, 5));
+            int tries = 0;
+            LevelOutcome o = playLevelInTries(map, level, kSeed + static_cast<uint32_t>(level), profile, tries);
+            for (const std::string& guide : o.stuckGuides)
+                std::cerr << "map " << map << " level " << level << ": guide not followed: " << guide << '\n';
+            PKDataManager* data = PKDataManager::getInstance();
+            report << map << '\t' << level << '\t' << o.stars << '\t' << o.score << '\t' << o.thresholds[0] << '\t'
+                   << o.thresholds[1] << '\t' << o.thresholds[2] << '\t' << o.seconds << '\t'
+                   << (o.lossReason.empty() ? "-" : o.lossReason) << '\t' << tries << '\t' << data->getCoin() << '\t'
+                   << ownedWareLevels() << '\t' << bought.size() << '\t' << tapFrames.size() << '\n';
+            report.flush();
+        }
+    }
+};
 
+// scripts/balance-report's run when its variables are set; otherwise the report of one short
+// level, so that the path the report takes is played in every scenario run.
 TEST_F(CampaignReport, Levels)
 {
     const char* reportPath = std::getenv("KITCHEN_CAMPAIGN_REPORT");
     const char* levels = std::getenv("KITCHEN_CAMPAIGN_LEVELS");
-    if (!reportPath || !levels) GTEST_SKIP() << "KITCHEN_CAMPAIGN_REPORT and KITCHEN_CAMPAIGN_LEVELS are not set";
+    if (!reportPath || !levels) {
+        std::ostringstream report;
+        writeReport(report, "1:1", PlayerProfile::expert(), false, 0);
+        std::vector<std::string> fields;
+        std::stringstream row(report.str());
+        for (std::string field; std::getline(row, field, '\t');) fields.push_back(field);
+        ASSERT_EQ(fields.size(), 14u) << report.str();
+        EXPECT_EQ(fields[0], "1");
+        EXPECT_EQ(fields[1], "1");
+        EXPECT_GE(std::atoi(fields[2].c_str()), 1) << "an expert wins the first level: " << report.str();
+        return;
+    }
     const char* profileName = std::getenv("KITCHEN_CAMPAIGN_PROFILE");
     const PlayerProfile* profile = PlayerProfile::byName(profileName && *profileName ? profileName : "expert");
     ASSERT_NE(nullptr, profile) << "unknown profile " << profileName;
@@ -134,34 +180,11 @@ TEST_F(CampaignReport, Levels)
     // uses boosters; otherwise each level is met by a new player who has just reached it.
     const char* modeName = std::getenv("KITCHEN_CAMPAIGN_MODE");
     const bool campaign = modeName && std::string(modeName) == "campaign";
-    usesBoosters = campaign;
     // A campaign taken up in the middle of a map starts with the coins a player has earned by then.
     const char* coinsText = std::getenv("KITCHEN_CAMPAIGN_COINS");
-    const int startCoins = coinsText ? std::atoi(coinsText) : 0;
     std::ofstream report(reportPath);
     ASSERT_TRUE(report.good()) << reportPath;
-    int lastMap = 0;
-    for (auto [map, level] : parseLevels(levels)) {
-        // In the fresh mode the figures do not depend on --levels or --jobs.
-        if (!campaign || map != lastMap) {
-            startAsNewPlayer();
-            if (campaign && startCoins > 0) PKDataManager::getInstance()->setCoin(startCoins);
-        }
-        lastMap = map;
-        markPlayGuidesSeen();
-        std::vector<std::string> bought;
-        if (campaign) bought = shopForUpgrades(familiesOfLevels(map, level, 5));
-        int tries = 0;
-        LevelOutcome o = playLevelInTries(map, level, kSeed + static_cast<uint32_t>(level), *profile, tries);
-        for (const std::string& guide : o.stuckGuides)
-            std::cerr << "map " << map << " level " << level << ": guide not followed: " << guide << '\n';
-        PKDataManager* data = PKDataManager::getInstance();
-        report << map << '\t' << level << '\t' << o.stars << '\t' << o.score << '\t' << o.thresholds[0] << '\t'
-               << o.thresholds[1] << '\t' << o.thresholds[2] << '\t' << o.seconds << '\t'
-               << (o.lossReason.empty() ? "-" : o.lossReason) << '\t' << tries << '\t' << data->getCoin() << '\t'
-               << ownedWareLevels() << '\t' << bought.size() << '\t' << tapFrames.size() << '\n';
-        report.flush();
-    }
+    writeReport(report, levels, *profile, campaign, coinsText ? std::atoi(coinsText) : 0);
 }
 
 } // namespace
