@@ -16,8 +16,9 @@ endfunction()
 # folders, with extra environment and CTest properties for the tests; CONTENT for tests that
 # read the built content, which is then built before them. Each GoogleTest suite is one CTest
 # test (one process for its tests; see KitchenSuites.cmake), stopped after 300 s plus 30 s
-# for each test beyond its first (at most 1200 s); PER_TEST makes each test one CTest test instead (slow
-# tests that should run side by side), stopped after CTest's --timeout.
+# for each test beyond its first (at most 1200 s); PER_TEST makes each test one CTest test
+# instead (slow tests that should run side by side), stopped after CTest's --timeout. A test
+# that skips fails its process (kitchen_test_main), so CTest never counts one as passed.
 function(kitchen_test_dirs name)
   cmake_parse_arguments(ARG "PER_TEST;CONTENT" "" "DIRS;LIBS;ENV;PROPERTIES" ${ARGN})
   set(sources "")
@@ -36,18 +37,13 @@ function(kitchen_test_dirs name)
   if(ARG_CONTENT)
     add_dependencies(${name} content)
   endif()
-  # The test environment goes through an env wrapper: a list-valued ENVIRONMENT property
-  # does not survive gtest_discover_tests (only its first entry arrives).
+  # The test environment goes into the command, through an env wrapper.
   set(wrapper ${CMAKE_COMMAND} -E env KITCHEN_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data
     KITCHEN_RESOURCES=${CMAKE_BINARY_DIR}/Resources ${KITCHEN_TEST_ENV} ${ARG_ENV})
   if(ARG_PER_TEST)
-    set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${wrapper})
-    # The test program judges its skips itself (kitchen_test_main): the pattern by which
-    # gtest_discover_tests has CTest call a test skipped from its output is replaced by one
-    # that only a whole output of exactly these words would match.
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
-      PROPERTIES SKIP_REGULAR_EXPRESSION "^no test output is this$" ${ARG_PROPERTIES})
-    return()
+    set(per_test TRUE)
+  else()
+    set(per_test FALSE)
   endif()
   set(config ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_config.cmake)
   set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
@@ -60,6 +56,7 @@ set(TEST_PROPERTIES ${ARG_PROPERTIES})
 set(TIMEOUT_BASE 300)
 set(TIMEOUT_PER_TEST 30)
 set(TIMEOUT_MAX 1200)
+set(PER_TEST ${per_test})
 set(CTEST_FILE [==[${ctest_file}]==])
 ")
   # The list is written after each link; a changed configuration or script relinks.

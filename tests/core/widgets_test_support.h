@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/PKArmatureFileRegistry.h"
 #include "core/PKGameSound.h"
 #include "core/PKKeyHandler.h"
 #include "director/CCDirector.h"
@@ -53,6 +54,7 @@ protected:
         PKKeyHandler::purge();
         PKGameSound::purge();
         // Frames and textures belong to this test's GL context: let them go with it.
+        PKArmatureFileRegistry::unloadAll();
         cocos2d::extension::CCArmatureDataManager::purge();
         cocos2d::CCSpriteFrameCache::purgeSharedSpriteFrameCache();
         cocos2d::CCTextureCache::purgeSharedTextureCache();

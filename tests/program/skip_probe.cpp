@@ -28,7 +28,9 @@ TEST(SkippedTestList, ReadsEntriesAndRefusesOnesWithoutAReason)
         kitchen_test::SkippedTestList list;
         EXPECT_EQ(list.parse(c.text, "list"), c.ok) << c.text;
         EXPECT_EQ(list.entries().size(), c.entries) << c.text;
-        if (!c.ok) EXPECT_NE(list.error().find("list:"), std::string::npos) << list.error();
+        if (!c.ok) {
+            EXPECT_NE(list.error().find("list:"), std::string::npos) << list.error();
+        }
     }
     kitchen_test::SkippedTestList list;
     ASSERT_TRUE(list.parse("A.B | reason # with a hash\n", "list"));
