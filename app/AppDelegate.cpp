@@ -237,7 +237,11 @@ void AppDelegate::shutdown()
     // The scenes go first: their nodes reach the game's services (guides, sound, records) as
     // they are destroyed, so those must still be up.
     if (CCDirector::hasSharedDirector()) CCDirector::sharedDirector()->releaseScenes();
+    purgeServices();
+}
 
+void AppDelegate::purgeServices()
+{
     // Engine parts. The registry of armature files goes with the armature data, or it would
     // name files the next session never loaded.
     PKArmatureFileRegistry::unloadAll();

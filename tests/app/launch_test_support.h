@@ -15,6 +15,7 @@
 #include "core/PKGameSound.h"
 #include "core/PKGameUtils.h"
 #include "data/PKEncryptor.h"
+#include "director/CCDirector.h"
 #include "platform/CCFileUtils.h"
 #include "platform/settings/Settings.h"
 #include "platform/shell/ScriptedShell.h"
@@ -53,7 +54,13 @@ protected:
 
     void TearDown() override
     {
-        if (m_app) m_app->shutdown();
+        if (m_app) {
+            m_app->shutdown();
+        } else if (glReady()) {
+            // A test that did not launch ends its session as a shutdown does.
+            cocos2d::CCDirector::sharedDirector()->releaseScenes();
+            AppDelegate::purgeServices();
+        }
         m_controller.reset();
         m_app.reset();
         AppController::clearExtraResourceRoot();

@@ -6,9 +6,12 @@
 #include <memory>
 #include <string>
 
+#include "cocostudio/armature/utils/CCArmatureDataManager.h"
 #include "cocostudio/reader/ActionManager.h"
 #include "cocostudio/reader/SceneReader.h"
 #include "loop/HeadlessRunner.h"
+#include "renderer/CCTextureCache.h"
+#include "sprites/CCSpriteFrameCache.h"
 
 // In-process headless runs for scenario tests: an offscreen GL view of the chosen size
 // attached to a fresh director, a virtual clock at 2026-01-01T00:00:00Z moving 1/60 s per
@@ -42,6 +45,11 @@ protected:
         // the UI actions' widgets, or they would live on into the next test (and its context).
         cocos2d::extension::SceneReader::purge();
         cocos2d::extension::ActionManager::purge();
+        // Armatures, frames and textures belong to this test's GL context: they go with it
+        // (while it is still current), or the next test would find an earlier test's sheets.
+        cocos2d::extension::CCArmatureDataManager::purge();
+        cocos2d::CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+        cocos2d::CCTextureCache::purgeSharedTextureCache();
         m_runner.reset();
         m_glReady = false;
         if (!m_tempDir.empty()) {

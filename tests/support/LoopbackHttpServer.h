@@ -38,8 +38,9 @@ public:
         using namespace std::chrono_literals;
         m_port = m_server.bind_to_any_port("127.0.0.1");
         m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        // A stop() that comes before the listen loop starts is lost and the join hangs.
-        auto deadline = std::chrono::steady_clock::now() + 10s;
+        // A stop() that comes before the listen loop starts is lost and the join hangs. The
+        // limit only bounds a hang (a loaded sanitizer run starts threads slowly).
+        auto deadline = std::chrono::steady_clock::now() + 60s;
         while (!m_server.is_running() && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(1ms);
         }
