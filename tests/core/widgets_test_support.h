@@ -8,6 +8,7 @@
 #include "core/PKArmatureFileRegistry.h"
 #include "core/PKGameSound.h"
 #include "core/PKKeyHandler.h"
+#include "core/PKLocalization.h"
 #include "director/CCDirector.h"
 #include "engine/HeadlessFixture.h"
 #include "events/CCTouch.h"
@@ -53,6 +54,8 @@ protected:
     {
         PKKeyHandler::purge();
         PKGameSound::purge();
+        // Texts are read through this test's search paths.
+        purgeLocalizedStrings();
         // Frames and textures belong to this test's GL context: let them go with it.
         PKArmatureFileRegistry::unloadAll();
         cocos2d::extension::CCArmatureDataManager::purge();

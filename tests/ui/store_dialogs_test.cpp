@@ -811,8 +811,6 @@ TEST_F(StoreDialogsTest, PacksOfBoostersAndPremiumMaterials)
 
 TEST_F(StoreDialogsTest, ADesktopPurchaseFromTheShopCreditsTheGemsOnce)
 {
-    // Texts read by earlier tests came through other search paths.
-    purgeLocalizedStrings();
     auto shellOwner = std::make_unique<kitchen::ScriptedShell>();
     kitchen::ScriptedShell* shell = shellOwner.get();
     kitchen::Shell::setShared(std::move(shellOwner));
