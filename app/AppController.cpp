@@ -87,6 +87,7 @@ AppController::~AppController()
 {
     if (m_receivesNotifications) kitchen::Shell::shared().setNotificationReceivedHandler(nullptr);
     shutdownOnlineClients();
+    if (m_storeInstalled) kitchen::StoreService::setShared(nullptr);
 }
 
 std::string AppController::cloudServerAddress(const std::string& endpoint)
@@ -246,6 +247,7 @@ void AppController::configureOutsideClients()
         kitchen::StoreService::setShared(std::make_unique<kitchen::DesktopStore>(
             *m_loop, documentsDir() + "/DesktopStore.txt", &AppController::desktopStoreProduct,
             [](const char* key) { return std::string(getLocalizedString(key)); }, storeOptions));
+        m_storeInstalled = true;
     }
 
     if (m_loop) {

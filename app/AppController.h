@@ -131,4 +131,6 @@ private:
     // The shell calls back into this controller when a notification falls due in front.
     bool m_receivesNotifications = false;
     bool m_socialInstalled = false;
+    // The desktop store runs on the loop: it goes with the controller, before the loop.
+    bool m_storeInstalled = false;
 };

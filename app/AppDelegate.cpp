@@ -15,6 +15,7 @@
 #include "cocostudio/reader/SceneReader.h"
 #include "cocostudio/reader/TextFieldReader.h"
 #include "cocostudio/reader/WidgetReader.h"
+#include "core/PKArmatureFileRegistry.h"
 #include "core/PKGameSound.h"
 #include "core/PKGameUtils.h"
 #include "core/PKKeyHandler.h"
@@ -236,8 +237,14 @@ void AppDelegate::shutdown()
     // The scenes go first: their nodes reach the game's services (guides, sound, records) as
     // they are destroyed, so those must still be up.
     if (CCDirector::hasSharedDirector()) CCDirector::sharedDirector()->releaseScenes();
+    purgeServices();
+}
 
-    // Engine parts.
+void AppDelegate::purgeServices()
+{
+    // Engine parts. The registry of armature files goes with the armature data, or it would
+    // name files the next session never loaded.
+    PKArmatureFileRegistry::unloadAll();
     CCArmatureDataManager::purge();
     SceneReader::purge();
     ActionManager::purge();

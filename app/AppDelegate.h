@@ -49,6 +49,10 @@ public:
     // main loop ends and before the engine session is taken down.
     void shutdown();
     bool hasShutDown() const { return m_shutDown; }
+    // What shutdown() does once the scenes are gone: every record written, every service and
+    // cache of the session dropped. A headless test ends its session with it too, so that the
+    // next test starts as a fresh launch whatever ran before it.
+    static void purgeServices();
 
 private:
     // The one-button "records were replaced" alert (no answer expected).

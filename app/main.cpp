@@ -24,6 +24,8 @@
 #include "platform/CCApplication.h"
 #include "platform/CCEGLView.h"
 #include "platform/CCFileUtils.h"
+#include "platform/settings/SettingKeys.h"
+#include "platform/settings/Settings.h"
 #include "platform/shell/CacheFolder.h"
 #if KITCHEN_HAVE_FFMPEG
 #include <memory>
@@ -58,6 +60,35 @@ const char* const kUsage
       "  --quiet                  log errors only\n"
       "  --version                print the version and exit\n"
       "  --help                   this text\n";
+
+// What the program reads from its environment besides the settings' variables.
+const char* const kEnvironmentUsage
+    = "\n"
+      "environment:\n"
+      "  KITCHEN_LOG=info|debug   like --verbose; debug also logs every texture and sprite sheet\n"
+      "                           loaded or dropped\n"
+      "  KITCHEN_TRACE_INPUT=1    log every event the window delivers as an input-script line\n"
+      "  KITCHEN_GL_BACKEND=egl   headless: make the GL context through EGL directly\n"
+      "  SDL_VIDEO_X11_FORCE_EGL=0  make the X11 window's GL context through GLX, not EGL\n"
+      "  LANGUAGE, LC_ALL, LC_MESSAGES, LANG  the player's languages when the setting\n"
+      "                           languages (KITCHEN_LANGUAGES) is empty\n"
+      "  XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_CACHE_HOME, HOME  where settings, records and\n"
+      "                           caches go (~/.config, ~/.local/share, ~/.cache)\n"
+      "\n"
+      "settings (key = value in $XDG_CONFIG_HOME/kitchen/kitchen.ini, or its variable):\n";
+
+// The usage, the environment and every setting with its variable and default.
+void printUsage(std::FILE* out)
+{
+    std::fputs(kUsage, out);
+    std::fputs(kEnvironmentUsage, out);
+    for (const kitchen::SettingKey& k : kitchen::knownSettings()) {
+        std::string variable = kitchen::Settings::environmentName(k.key);
+        std::fprintf(out, "  %-30s %s: %s", variable.c_str(), k.key, k.description);
+        if (*k.defaultValue) std::fprintf(out, " (default %s)", k.defaultValue);
+        std::fputc('\n', out);
+    }
+}
 
 struct Screenshot {
     std::string path;
@@ -353,7 +384,7 @@ int main(int argc, char** argv)
         return 2;
     }
     if (options.help) {
-        std::fputs(kUsage, stdout);
+        printUsage(stdout);
         return 0;
     }
     if (options.version) {

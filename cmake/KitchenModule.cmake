@@ -12,13 +12,15 @@ function(kitchen_test name dir)
 endfunction()
 
 # kitchen_test_dirs(NAME DIRS d1 d2 ... LIBS l1 l2 ... [ENV VAR=value ...]
-#                   [PROPERTIES name value ...] [PER_TEST]): the same over several folders, with
-# extra environment and CTest properties for the tests. Each GoogleTest suite is one CTest
+#                   [PROPERTIES name value ...] [PER_TEST] [CONTENT]): the same over several
+# folders, with extra environment and CTest properties for the tests; CONTENT for tests that
+# read the built content, which is then built before them. Each GoogleTest suite is one CTest
 # test (one process for its tests; see KitchenSuites.cmake), stopped after 300 s plus 30 s
-# for each test beyond its first (at most 1200 s); PER_TEST makes each test one CTest test instead (slow
-# tests that should run side by side), stopped after CTest's --timeout.
+# for each test beyond its first (at most 1200 s); PER_TEST makes each test one CTest test
+# instead (slow tests that should run side by side), stopped after CTest's --timeout. A test
+# that skips fails its process (kitchen_test_main), so CTest never counts one as passed.
 function(kitchen_test_dirs name)
-  cmake_parse_arguments(ARG "PER_TEST" "" "DIRS;LIBS;ENV;PROPERTIES" ${ARGN})
+  cmake_parse_arguments(ARG "PER_TEST;CONTENT" "" "DIRS;LIBS;ENV;PROPERTIES" ${ARGN})
   set(sources "")
   foreach(dir ${ARG_DIRS})
     file(GLOB_RECURSE dir_sources CONFIGURE_DEPENDS "${dir}/*.cpp")
@@ -29,16 +31,19 @@ function(kitchen_test_dirs name)
   endif()
   add_executable(${name} ${sources})
   target_compile_options(${name} PRIVATE ${KITCHEN_WARNINGS})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # kitchen_test_main: a test that skips fails the run unless tests/skip_allow.txt names it.
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock kitchen_test_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  # The test environment goes through an env wrapper: a list-valued ENVIRONMENT property
-  # does not survive gtest_discover_tests (only its first entry arrives).
+  if(ARG_CONTENT)
+    add_dependencies(${name} content)
+  endif()
+  # The test environment goes into the command, through an env wrapper.
   set(wrapper ${CMAKE_COMMAND} -E env KITCHEN_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data
     KITCHEN_RESOURCES=${CMAKE_BINARY_DIR}/Resources ${KITCHEN_TEST_ENV} ${ARG_ENV})
   if(ARG_PER_TEST)
-    set_property(TARGET ${name} PROPERTY CROSSCOMPILING_EMULATOR ${wrapper})
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${ARG_PROPERTIES})
-    return()
+    set(per_test TRUE)
+  else()
+    set(per_test FALSE)
   endif()
   set(config ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites_config.cmake)
   set(ctest_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake)
@@ -51,6 +56,7 @@ set(TEST_PROPERTIES ${ARG_PROPERTIES})
 set(TIMEOUT_BASE 300)
 set(TIMEOUT_PER_TEST 30)
 set(TIMEOUT_MAX 1200)
+set(PER_TEST ${per_test})
 set(CTEST_FILE [==[${ctest_file}]==])
 ")
   # The list is written after each link; a changed configuration or script relinks.

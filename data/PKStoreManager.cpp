@@ -1,4 +1,5 @@
 #include "data/PKStoreManager.h"
+#include "base/CCLogPriority.h"
 
 #include <sqlite3.h>
 
@@ -251,7 +252,7 @@ void PKStoreManager::onIapTransactionSuccess(CCObject* object)
     }
     if (currency && !PKDataManager::getInstance()->creditPurchase(transactionId, cash, coins)) {
         // Delivered again after the goods were saved: only the store is left to tell.
-        CCLOG("PKStoreManager: transaction '%s' was credited before", transactionId.c_str());
+        cocos2d::CCLogInfo("PKStoreManager: transaction '%s' was credited before", transactionId.c_str());
         CVIAPManager::getInstance()->completePurchase(transactionId);
         return;
     }

@@ -1,4 +1,5 @@
 #include "online/PKMessageDialog.h"
+#include "base/CCLogPriority.h"
 
 #include <algorithm>
 #include <iterator>
@@ -435,7 +436,8 @@ void PKMessageDialog::creditAccepted(const PKNetWorkManager::Message& message)
 {
     // The friend list may have changed since the inbox was built.
     if (!PKNetWorkManager::isFromFriend(message.senderId)) {
-        CCLOG("inbox: %s is no friend, request %s not credited", message.senderId.c_str(), message.requestId.c_str());
+        cocos2d::CCLogInfo("inbox: %s is no friend, request %s not credited", message.senderId.c_str(),
+                           message.requestId.c_str());
         return;
     }
     PKDataManager* data = PKDataManager::getInstance();

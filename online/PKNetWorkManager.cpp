@@ -1,4 +1,5 @@
 #include "online/PKNetWorkManager.h"
+#include "base/CCLogPriority.h"
 
 #include <algorithm>
 #include <cctype>
@@ -215,7 +216,8 @@ void PKNetWorkManager::askBarrierHelp(int barrierLevel)
 {
     ++m_barrierHelpAsks;
     if (!CVSNSController::getInstance()->isLoggedIn()) {
-        CCLOG("PKNetWorkManager: not logged in, no help request for the barrier at level %d", barrierLevel);
+        cocos2d::CCLogInfo("PKNetWorkManager: not logged in, no help request for the barrier at level %d",
+                           barrierLevel);
     }
     CVSNSController::getInstance()->askForHelp(withLevel(kAskBarrierHelp, barrierLevel).c_str(), kBarrierObjectId);
 }

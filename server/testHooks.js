@@ -6,12 +6,16 @@
 //                              token given out at once (valid "tokenSeconds", default
 //                              the network's usual lifetime)
 //   POST /api/test/friendships {"a", "b"}: two identities become friends
+//   POST /api/test/token-age   {"token", "seconds"}: the access token has lived that many
+//                              seconds longer (its end comes that much sooner), so a test
+//                              sees it expire without waiting; the server's clock is untouched
 // The class "RateLimitProbe" is rate limited to nothing, so a client sees the server's
 // "too many requests" answer on demand.
 const crypto = require('crypto');
 const express = require('express');
 const { socialIdPattern } = require('./auth/socialAuth');
 const { KiB, jsonBody } = require('./requestLimits');
+const { tokenDigest } = require('./social/secrets');
 
 const rateLimitProbe = {
   requestPath: '/classes/RateLimitProbe',
@@ -51,6 +55,17 @@ function testHookRoutes({ masterKey, social }) {
     const { a, b } = req.body || {};
     if (!(await social.befriend(String(a), String(b)))) return res.status(400).json({ error: 'two known identities required' });
     res.status(201).json({ a, b });
+  });
+  router.post('/token-age', json, async (req, res) => {
+    const { token, seconds } = req.body || {};
+    if (typeof token !== 'string' || token.length === 0 || token.length > 512 || !Number.isInteger(seconds) || seconds <= 0) {
+      return res.status(400).json({ error: 'token and a whole number of seconds above 0 required' });
+    }
+    const aged = await social.query('UPDATE social.tokens SET expires_ms = expires_ms - $2 WHERE digest = $1 RETURNING identity', [
+      tokenDigest(token), seconds * 1000,
+    ]);
+    if (aged.length !== 1) return res.status(404).json({ error: 'no such token' });
+    res.json({ aged: seconds });
   });
   return router;
 }

@@ -1,4 +1,5 @@
 #include "director/CCDirector.h"
+#include "base/CCLogPriority.h"
 
 #include <algorithm>
 
@@ -354,8 +355,8 @@ void CCDirector::updateFrameRate(float dt)
         m_fFrameRate = m_uFrames / m_fAccumDt;
         m_fSecondsPerFrame = m_fAccumDt / m_uFrames;
         if (m_bDisplayStats) {
-            CCLOG("fps %.1f, %.3f s/frame, %u draw calls", m_fFrameRate, m_fSecondsPerFrame,
-                  CCDirectorRenderer::drawCallsLastFrame());
+            cocos2d::CCLogInfo("fps %.1f, %.3f s/frame, %u draw calls", m_fFrameRate, m_fSecondsPerFrame,
+                               CCDirectorRenderer::drawCallsLastFrame());
         }
         m_uFrames = 0;
         m_fAccumDt = 0;

@@ -80,18 +80,19 @@ bool CCEGLView::createShared(int width, int height, bool headless, const char* t
     if (!headless) {
         ok = view->createSDL(pw, ph, false, view->getViewName());
         if (!ok) {
-            CCLOG("CCEGLView: cannot open a window (no display or GPU?); falling back to offscreen rendering");
+            // The program tells the player it runs headless; here it is a detail.
+            cocos2d::CCLogInfo("CCEGLView: cannot open a window (no display or GPU?); falling back to offscreen rendering");
             headless = true;
         }
     }
     if (!ok && headless && !forceEGL()) {
         ok = view->createSDL(pw, ph, true, view->getViewName());
-        if (!ok) CCLOG("CCEGLView: SDL offscreen driver gave no GL context; trying EGL directly");
+        if (!ok) cocos2d::CCLogInfo("CCEGLView: SDL offscreen driver gave no GL context; trying EGL directly");
     }
     if (!ok && headless) ok = view->createEGL(pw, ph);
     if (!ok) {
-        CCLOG("CCEGLView: no OpenGL ES 2.0 context could be created (%dx%d, %s)", width, height,
-              headless ? "headless" : "window");
+        cocos2d::CCLogError("CCEGLView: no OpenGL ES 2.0 context could be created (%dx%d, %s)", width, height,
+                            headless ? "headless" : "window");
         return false;
     }
     view->afterContextCreated(width, height);
@@ -136,10 +137,10 @@ bool CCEGLView::createSDL(int width, int height, bool offscreen, const char* tit
     if (SDL_WasInit(SDL_INIT_VIDEO)) {
         const char* current = SDL_GetCurrentVideoDriver();
         if (offscreen && current && std::strcmp(current, "offscreen") != 0)
-            CCLOG("CCEGLView: SDL video already runs on '%s'; using a hidden window there", current);
+            cocos2d::CCLogInfo("CCEGLView: SDL video already runs on '%s'; using a hidden window there", current);
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        CCLOG("CCEGLView: SDL video init failed: %s", SDL_GetError());
+        cocos2d::CCLogInfo("CCEGLView: SDL video init failed: %s", SDL_GetError());
         return false;
     }
     m_bOwnVideoSubsystem = true;
@@ -147,12 +148,14 @@ bool CCEGLView::createSDL(int width, int height, bool offscreen, const char* tit
     const char* videoDriver = SDL_GetCurrentVideoDriver();
     bool x11 = !offscreen && videoDriver && std::strcmp(videoDriver, "x11") == 0;
     if (openSDLWindow(width, height, offscreen, title)) {
-        if (x11) CCLOG("CCEGLView: X11 window through %s", eglGetCurrentContext() != EGL_NO_CONTEXT ? "EGL" : "GLX");
+        if (x11)
+            cocos2d::CCLogInfo("CCEGLView: X11 window through %s",
+                               eglGetCurrentContext() != EGL_NO_CONTEXT ? "EGL" : "GLX");
         SDL_ResetHint(SDL_HINT_VIDEO_X11_FORCE_EGL);
         return true;
     }
     if (x11) {
-        CCLOG("CCEGLView: no GL ES window through EGL on X11; trying GLX");
+        cocos2d::CCLogInfo("CCEGLView: no GL ES window through EGL on X11; trying GLX");
         // Once SDL has switched its X11 driver to EGL it stays there: only a new start of
         // the video subsystem goes back to GLX.
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -160,7 +163,7 @@ bool CCEGLView::createSDL(int width, int height, bool offscreen, const char* tit
         bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && openSDLWindow(width, height, offscreen, title);
         SDL_ResetHint(SDL_HINT_VIDEO_X11_FORCE_EGL);
         if (ok) {
-            CCLOG("CCEGLView: X11 window through GLX");
+            cocos2d::CCLogInfo("CCEGLView: X11 window through GLX");
             return true;
         }
     }
@@ -188,7 +191,7 @@ bool CCEGLView::openSDLWindow(int width, int height, bool offscreen, const char*
         m_pWindow = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                      flags);
         if (!m_pWindow) {
-            CCLOG("CCEGLView: SDL_CreateWindow failed: %s", SDL_GetError());
+            cocos2d::CCLogInfo("CCEGLView: SDL_CreateWindow failed: %s", SDL_GetError());
             return false;
         }
         m_pSDLContext = SDL_GL_CreateContext(m_pWindow);
@@ -200,13 +203,13 @@ bool CCEGLView::openSDLWindow(int width, int height, bool offscreen, const char*
             const char* driver = SDL_GetCurrentVideoDriver();
             if (!offscreen && driver && std::strcmp(driver, "offscreen") == 0) {
                 // SDL falls back to this driver by itself when there is no display.
-                CCLOG("CCEGLView: no display available; rendering offscreen instead of in a window");
+                cocos2d::CCLogInfo("CCEGLView: no display available; rendering offscreen instead of in a window");
                 m_eBackend = kBackendSDLOffscreen;
             }
             return true;
         }
-        CCLOG("CCEGLView: GL ES context (depth %d, stencil %d) failed: %s", attempt.depth, attempt.stencil,
-              SDL_GetError());
+        cocos2d::CCLogInfo("CCEGLView: GL ES context (depth %d, stencil %d) failed: %s", attempt.depth, attempt.stencil,
+                           SDL_GetError());
         if (m_pSDLContext) SDL_GL_DeleteContext((SDL_GLContext)m_pSDLContext);
         m_pSDLContext = nullptr;
         SDL_DestroyWindow(m_pWindow);
@@ -427,7 +430,7 @@ void CCEGLView::setFullscreen(bool fullscreen)
         return;
     }
     m_bFullscreen = fullscreen;
-    CCLOG("CCEGLView: fullscreen %s", fullscreen ? "on" : "off");
+    cocos2d::CCLogInfo("CCEGLView: fullscreen %s", fullscreen ? "on" : "off");
     // The size-changed event follows; take the new size now so this frame draws right.
     int w = 0, h = 0;
     SDL_GetWindowSize(m_pWindow, &w, &h);
@@ -448,8 +451,8 @@ void CCEGLView::windowSizeChanged(int width, int height)
 void CCEGLView::logPictureArea() const
 {
     const CCRect& r = m_obViewPortRect;
-    CCLOG("CCEGLView: window %gx%g, picture at %g,%g size %gx%g", m_obScreenSize.width, m_obScreenSize.height,
-          r.origin.x, r.origin.y, r.size.width, r.size.height);
+    cocos2d::CCLogInfo("CCEGLView: window %gx%g, picture at %g,%g size %gx%g", m_obScreenSize.width,
+                       m_obScreenSize.height, r.origin.x, r.origin.y, r.size.width, r.size.height);
 }
 
 void CCEGLView::setDesignResolutionSize(float width, float height, ResolutionPolicy resolutionPolicy)

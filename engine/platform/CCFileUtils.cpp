@@ -1,4 +1,5 @@
 #include "platform/CCFileUtils.h"
+#include "base/CCLogPriority.h"
 
 #include <algorithm>
 #include <cctype>
@@ -664,7 +665,8 @@ int CCFileUtils::removeStaleTemporaryFiles(const std::string& folder)
         if (fs::remove(entry.path(), typeError)) ++removed;
     }
     if (removed > 0)
-        CCLOG("CCFileUtils: removed %d temporary file(s) of interrupted saves in '%s'", removed, folder.c_str());
+        cocos2d::CCLogInfo("CCFileUtils: removed %d temporary file(s) of interrupted saves in '%s'", removed,
+                           folder.c_str());
     return removed;
 }
 

@@ -2,6 +2,7 @@
 #include "base/CCLogPriority.h"
 
 #include <chrono>
+#include <vector>
 
 #include "director/CCDirector.h"
 #include "platform/CCFileUtils.h"
@@ -38,6 +39,7 @@ void CCTextureCache::purgeSharedTextureCache()
     if (!s_sharedTextureCache) return;
     // The scheduler holds the cache while it delivers: stop that, or it outlives the purge.
     s_sharedTextureCache->setDeliveryScheduled(false);
+    s_sharedTextureCache->removeAllTextures();
     CC_SAFE_RELEASE_NULL(s_sharedTextureCache);
 }
 
@@ -70,7 +72,15 @@ CCTexture2D* CCTextureCache::textureFromImage(CCImage* image, const std::string&
     }
     m_pTextures->setObject(texture, key);
     texture->release();
+    cocos2d::CCLogDebug("CCTextureCache: loaded texture %s (%u x %u)", key.c_str(), texture->getPixelsWide(),
+                        texture->getPixelsHigh());
     return texture;
+}
+
+void CCTextureCache::dropTexture(const std::string& key)
+{
+    cocos2d::CCLogDebug("CCTextureCache: dropped texture %s", key.c_str());
+    m_pTextures->removeObjectForKey(key);
 }
 
 CCTexture2D* CCTextureCache::addImage(const char* fileimage)
@@ -268,10 +278,16 @@ bool CCTextureCache::reloadTexture(const char* fileName)
     CCImage* image = new CCImage();
     bool ok = image->initWithImageFileThreadSafe(key.c_str()) && texture->initWithImage(image);
     image->release();
+    if (ok) cocos2d::CCLogDebug("CCTextureCache: loaded texture %s again", key.c_str());
     return ok;
 }
 
-void CCTextureCache::removeAllTextures() { m_pTextures->removeAllObjects(); }
+void CCTextureCache::removeAllTextures()
+{
+    std::vector<std::string> keys;
+    for (CCDictElement* e : m_pTextures->elements()) keys.emplace_back(e->getStrKey());
+    for (const std::string& key : keys) dropTexture(key);
+}
 
 void CCTextureCache::removeUnusedTextures()
 {
@@ -279,10 +295,7 @@ void CCTextureCache::removeUnusedTextures()
     for (CCDictElement* e : m_pTextures->elements()) {
         if (e->getObject()->retainCount() == 1) unused.emplace_back(e->getStrKey());
     }
-    for (const std::string& key : unused) {
-        cocos2d::CCLogDebug("CCTextureCache: removing unused texture: %s", key.c_str());
-        m_pTextures->removeObjectForKey(key);
-    }
+    for (const std::string& key : unused) dropTexture(key);
 }
 
 void CCTextureCache::removeTexture(CCTexture2D* texture)
@@ -292,17 +305,15 @@ void CCTextureCache::removeTexture(CCTexture2D* texture)
     for (CCDictElement* e : m_pTextures->elements()) {
         if (e->getObject() == texture) keys.emplace_back(e->getStrKey());
     }
-    for (const std::string& key : keys) m_pTextures->removeObjectForKey(key);
+    for (const std::string& key : keys) dropTexture(key);
 }
 
 void CCTextureCache::removeTextureForKey(const char* textureKeyName)
 {
     if (!textureKeyName) return;
     std::string key = keyForPath(textureKeyName);
-    if (m_pTextures->objectForKey(key))
-        m_pTextures->removeObjectForKey(key);
-    else
-        m_pTextures->removeObjectForKey(std::string(textureKeyName));
+    if (!m_pTextures->objectForKey(key)) key = textureKeyName;
+    if (m_pTextures->objectForKey(key)) dropTexture(key);
 }
 
 namespace {

@@ -81,6 +81,8 @@ private:
 
     static std::string keyForPath(const char* path);
     CCTexture2D* textureFromImage(CCImage* image, const std::string& key);
+    // Every texture leaves the cache here (logged at debug level, as every load is).
+    void dropTexture(const std::string& key);
     void workerLoop();
     void startWorker();
     void stopWorker();

@@ -180,6 +180,13 @@ void CCSpriteFrameCache::loadSheet(const std::string& fullPath, CCDictionary* di
     if (!parseSheet(dictionary, texture, fullPath)) return;
     recordSheet(fullPath, framesOf(dictionary), texturePath);
     m_loadedFileNames.insert(fullPath);
+    cocos2d::CCLogDebug("CCSpriteFrameCache: loaded sheet %s (%u frames)", fullPath.c_str(),
+                        framesOf(dictionary)->count());
+}
+
+void CCSpriteFrameCache::dropSheet(const std::string& fullPath)
+{
+    if (m_loadedFileNames.erase(fullPath)) cocos2d::CCLogDebug("CCSpriteFrameCache: dropped sheet %s", fullPath.c_str());
 }
 
 void CCSpriteFrameCache::recordSheet(const std::string& fullPath, CCDictionary* framesDict,
@@ -209,7 +216,7 @@ void CCSpriteFrameCache::forgetFrame(const std::string& name)
     m_pSpriteFrames->removeObjectForKey(name);
     auto it = m_sheetsByFrame.find(name);
     if (it == m_sheetsByFrame.end()) return;
-    for (const std::string& sheet : it->second) m_loadedFileNames.erase(sheet);
+    for (const std::string& sheet : it->second) dropSheet(sheet);
 }
 
 bool CCSpriteFrameCache::reloadSheetWithFrame(const std::string& name)
@@ -336,7 +343,8 @@ void CCSpriteFrameCache::removeSpriteFrames()
 {
     m_pSpriteFrames->removeAllObjects();
     m_pSpriteFramesAliases->removeAllObjects();
-    m_loadedFileNames.clear();
+    const std::set<std::string> sheets = m_loadedFileNames;
+    for (const std::string& sheet : sheets) dropSheet(sheet);
 }
 
 void CCSpriteFrameCache::removeUnusedSpriteFrames()
@@ -390,7 +398,7 @@ void CCSpriteFrameCache::removeSpriteFramesFromFile(const char* plist)
         return;
     }
     removeSpriteFramesFromDictionary(dict);
-    m_loadedFileNames.erase(fullPath);
+    dropSheet(fullPath);
     // Removed on purpose: only an explicit add brings it back.
     auto sheet = m_sheets.find(fullPath);
     if (sheet != m_sheets.end()) sheet->second.reloadable = false;

@@ -78,6 +78,8 @@ protected:
     void recordSheet(const std::string& fullPath, CCDictionary* framesDict, const std::string& texturePath);
     // Takes one name out of the cache; every sheet listing it counts as not loaded any more.
     void forgetFrame(const std::string& name);
+    // A sheet stops counting as loaded here (logged at debug level, as every load is).
+    void dropSheet(const std::string& fullPath);
     // Reads again a purged sheet that lists this name; false when there is none.
     bool reloadSheetWithFrame(const std::string& name);
     bool frameUsesTexture(CCSpriteFrame* frame, CCTexture2D* texture);

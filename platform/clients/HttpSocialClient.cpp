@@ -1,4 +1,5 @@
 #include "platform/clients/HttpSocialClient.h"
+#include "base/CCLogPriority.h"
 
 #include <rapidjson/document.h>
 
@@ -138,7 +139,7 @@ void HttpSocialClient::send(const std::string& method, const std::string& path, 
         bool ok = r.completed && r.status >= 200 && r.status < 300;
         if (signedIn && r.completed && r.status == 401 && !m_token.empty()) {
             // The network forgot the login (revoked or restarted): it has to be made again.
-            CCLOG("social: the access token was refused; logged out");
+            cocos2d::CCLogInfo("social: the access token was refused; logged out");
             m_token.clear();
             m_userId.clear();
             saveToken();

@@ -1,4 +1,5 @@
 #include "platform/cloud/ParseClient.h"
+#include "base/CCLogPriority.h"
 
 #include <algorithm>
 #include <random>
@@ -215,7 +216,7 @@ void ParseClient::endSession()
     m_sessionToken.clear();
     m_userId.clear();
     saveSessionFile();
-    CCLOG("cloud: the server ended the session; signed out");
+    cocos2d::CCLogInfo("cloud: the server ended the session; signed out");
     if (m_sessionEnded) m_sessionEnded();
 }
 

@@ -17,7 +17,7 @@ protected:
     void SetUp() override
     {
         LaunchTest::SetUp();
-        if (IsSkipped()) return;
+        if (HasFatalFailure()) return;
         namespace k = kitchen::setting;
         kitchen::Settings::setShared(std::make_unique<kitchen::ScriptedSettings>(std::map<std::string, std::string> {
             {k::kCloudApplicationId, "app42"},

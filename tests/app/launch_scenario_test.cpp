@@ -1,9 +1,7 @@
 #include "app/launch_test_support.h"
 
 #include <algorithm>
-#include <chrono>
 #include <fstream>
-#include <thread>
 
 #include <unistd.h>
 #include <zlib.h>
@@ -110,13 +108,9 @@ TEST_F(LaunchTest, StartUpLoadingReachesHundredAndFadesToTheNextScene)
         if (next && running == next && !arrivedFrame) arrivedFrame = frame;
     };
     launch(400);
-    // The loader waits for worker-thread decoding, which takes real time while headless
-    // frames take none: on a loaded machine give it more frames, within a wall-clock bound.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!arrivedFrame && std::chrono::steady_clock::now() < deadline) {
-        runFrames(10);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    // A headless frame waits for what the loader's threads were given: the hand-over comes at
+    // the same frame on a quiet or a loaded machine, well within these frames.
+    for (int i = 0; i < 600 && !arrivedFrame; ++i) runFrames(10);
     loop().onFrameDrawn = nullptr;
     ASSERT_NE(next, nullptr);
     RecordProperty("handOverFrame", (int)handOverFrame);

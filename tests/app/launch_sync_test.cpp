@@ -26,7 +26,7 @@ protected:
     void SetUp() override
     {
         LaunchTest::SetUp();
-        if (IsSkipped()) return;
+        if (HasFatalFailure()) return;
         m_cloud.setCurrentUserId("cloud-user");
         CloudObjectStore::setShared(&m_cloud);
         CVSNSController::getInstance()->setSession("1234");

@@ -15,6 +15,7 @@
 #include "core/PKGameSound.h"
 #include "core/PKGameUtils.h"
 #include "data/PKEncryptor.h"
+#include "director/CCDirector.h"
 #include "platform/CCFileUtils.h"
 #include "platform/settings/Settings.h"
 #include "platform/shell/ScriptedShell.h"
@@ -29,9 +30,9 @@ protected:
     void SetUp() override
     {
         HeadlessFixture::SetUp();
-        if (IsSkipped()) return;
+        if (HasFatalFailure()) return;
         const char* resources = std::getenv("KITCHEN_RESOURCES");
-        if (!resources || !std::filesystem::is_directory(resources)) GTEST_SKIP() << "no built resources";
+        ASSERT_TRUE(resources && std::filesystem::is_directory(resources)) << "no built content at KITCHEN_RESOURCES (target content)";
         m_resources = resources;
         m_documents = tempDir() + "/Documents/";
         std::filesystem::create_directories(m_documents);
@@ -53,7 +54,13 @@ protected:
 
     void TearDown() override
     {
-        if (m_app) m_app->shutdown();
+        if (m_app) {
+            m_app->shutdown();
+        } else if (glReady()) {
+            // A test that did not launch ends its session as a shutdown does.
+            cocos2d::CCDirector::sharedDirector()->releaseScenes();
+            AppDelegate::purgeServices();
+        }
         m_controller.reset();
         m_app.reset();
         AppController::clearExtraResourceRoot();

@@ -4,7 +4,6 @@
 # stays when the command runs again and is replaced (the old one refused) when its file is
 # gone.
 set -euo pipefail
-if [ "${KITCHEN_BACKEND_TESTS:-1}" = "0" ]; then echo "backend tests disabled"; exit 77; fi
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 : "${KITCHEN_BACKEND_DIR:?}" "${XDG_CONFIG_HOME:?}"
 social=$(node -e 'console.log(JSON.parse(require("fs").readFileSync(process.argv[1])).social)' "$KITCHEN_BACKEND_DIR/backend.json")

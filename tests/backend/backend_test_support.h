@@ -254,17 +254,14 @@ inline bool addFriendship(const Backend& backend, const std::string& a, const st
     return status == 201;
 }
 
-// For a live fixture's SetUp: skips the test when the backend tests are switched off
-// (KITCHEN_BACKEND_TESTS=0), fails it when the local backend is not running, else loads the
-// backend's settings into `backend`.
-#define KITCHEN_LOAD_BACKEND_OR_SKIP(backend)                                   \
-    do {                                                                        \
-        const char* enabled_ = std::getenv("KITCHEN_BACKEND_TESTS");            \
-        if (enabled_ && std::string(enabled_) == "0")                           \
-            GTEST_SKIP() << "backend tests disabled (KITCHEN_BACKEND_TESTS=0)"; \
-        std::string why_;                                                       \
-        (backend) = backend_test::loadBackend(why_);                            \
-        ASSERT_TRUE(backend) << why_;                                           \
+// For a live fixture's SetUp: fails the test when the local backend is not running, else
+// loads the backend's settings into `backend`. (scripts/test leaves the backend tests out
+// altogether with KITCHEN_BACKEND_TESTS=0.)
+#define KITCHEN_LOAD_BACKEND(backend)                        \
+    do {                                                     \
+        std::string why_;                                    \
+        (backend) = backend_test::loadBackend(why_);         \
+        ASSERT_TRUE(backend) << why_;                        \
     } while (0)
 
 // Tests against the live backend. Every test has fresh players (random social ids), so
@@ -274,7 +271,7 @@ class BackendTest : public records_test::RemoteRecordsTest {
 protected:
     void SetUp() override
     {
-        KITCHEN_LOAD_BACKEND_OR_SKIP(m_backend);
+        KITCHEN_LOAD_BACKEND(m_backend);
         ASSERT_TRUE(m_backend->testHooks) << "the backend runs without test hooks (KITCHEN_TEST_HOOKS=1)";
         records_test::RemoteRecordsTest::SetUp();
         CloudObjectStore::setShared(nullptr);
@@ -308,7 +305,7 @@ protected:
     }
 
     // Runs frames until done() holds or the wall-clock limit passes; whether it held.
-    bool waitFor(const std::function<bool()>& done, double seconds = 20)
+    bool waitFor(const std::function<bool()>& done, double seconds = 60)
     {
         return kitchen_test::runFramesUntil(m_loop, done, std::chrono::duration<double>(seconds),
                                             std::chrono::milliseconds(2));

@@ -21,7 +21,7 @@ class ClimbLoop : public FriendsClimbFixture {
 protected:
     void SetUp() override
     {
-        KITCHEN_LOAD_BACKEND_OR_SKIP(m_backend);
+        KITCHEN_LOAD_BACKEND(m_backend);
         FriendsClimbFixture::SetUp();
     }
 

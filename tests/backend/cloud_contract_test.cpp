@@ -229,7 +229,7 @@ TEST_F(CloudContract, AWrapperKeepsOneWritableObjectAndDeletesTheDuplicates)
     wrapper->retain();
     ASSERT_TRUE(waitFor([&] { return target.status != 0; }));
     EXPECT_EQ(target.status, RemoteObject::kFound);
-    ASSERT_TRUE(waitFor([&] { return countOf("CookingwareLevel", a.player.owner()) == 1; }, 10));
+    ASSERT_TRUE(waitFor([&] { return countOf("CookingwareLevel", a.player.owner()) == 1; }));
     rapidjson::Document left = objectsOf("CookingwareLevel", a.player.owner());
     EXPECT_EQ(memberText(left["results"][0], "objectId"), ids[0]);
 

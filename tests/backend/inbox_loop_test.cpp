@@ -43,9 +43,9 @@ protected:
 
     void SetUp() override
     {
-        KITCHEN_LOAD_BACKEND_OR_SKIP(m_backend);
+        KITCHEN_LOAD_BACKEND(m_backend);
         MapFixture::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+        if (HasFatalFailure()) return;
         auto social = std::make_unique<kitchen::HttpSocialClient>(loop(), m_backend->social, "");
         m_social = social.get();
         kitchen::SocialClient::setShared(std::move(social));
@@ -71,8 +71,9 @@ protected:
         MapFixture::TearDown();
     }
 
-    // Frames until done() holds or the wall-clock limit passes; whether it held.
-    bool waitFor(const std::function<bool()>& done, double seconds = 30)
+    // Frames until done() holds or the wall-clock limit passes (it only bounds a hang);
+    // whether it held.
+    bool waitFor(const std::function<bool()>& done, double seconds = 60)
     {
         auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!done()) {

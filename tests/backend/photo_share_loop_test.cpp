@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         BackendTest::SetUp();
-        if (HasFatalFailure() || IsSkipped()) return;
+        if (HasFatalFailure()) return;
         m_clock.setWallTime((double)std::chrono::duration_cast<std::chrono::seconds>(
                                 std::chrono::system_clock::now().time_since_epoch())
                                 .count());
@@ -63,9 +63,9 @@ protected:
         ASSERT_TRUE(m_social->setLoginIdentity(id));
         Heard login("cvsns_event_login");
         CVSNSController::getInstance()->login();
-        ASSERT_TRUE(waitFor([&] { return login.count > 0; }, 30));
+        ASSERT_TRUE(waitFor([&] { return login.count > 0; }));
         ASSERT_EQ(login.values, (std::vector<bool> {true}));
-        ASSERT_TRUE(waitFor([&] { return m_social->pendingCount() == 0; }, 30));
+        ASSERT_TRUE(waitFor([&] { return m_social->pendingCount() == 0; }));
         frames(3);
     }
 
@@ -110,7 +110,7 @@ TEST_F(PhotoShareLoop, AWinsPictureArrivesWithItsPixelsForTheOwnerAndFriendsOnly
     Heard shared("cvsns_event_share_image");
     PKLevelEndServices::shared().shareImage(capture);
     capture->release();
-    ASSERT_TRUE(waitFor([&] { return shared.count > 0; }, 30));
+    ASSERT_TRUE(waitFor([&] { return shared.count > 0; }));
     EXPECT_EQ(shared.values, (std::vector<bool> {true}));
     EXPECT_TRUE(m_shell->shownAlerts().empty());
 

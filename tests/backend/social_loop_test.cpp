@@ -27,7 +27,7 @@ protected:
     void SetUp() override
     {
         BackendTest::SetUp();
-        if (HasFatalFailure() || IsSkipped()) return;
+        if (HasFatalFailure()) return;
         // Requests carry the network's real time; the game clock must be near it.
         m_clock.setWallTime((double)std::chrono::duration_cast<std::chrono::seconds>(
                                 std::chrono::system_clock::now().time_since_epoch())
@@ -67,10 +67,10 @@ protected:
         Heard login("cvsns_event_login");
         CVSNSController* sns = CVSNSController::getInstance();
         sns->login();
-        ASSERT_TRUE(waitFor([&] { return login.count > 0; }, 30));
+        ASSERT_TRUE(waitFor([&] { return login.count > 0; }));
         ASSERT_EQ(login.values, (std::vector<bool> {true}));
         ASSERT_TRUE(sns->isLoggedIn());
-        ASSERT_TRUE(waitFor([&] { return sns->isFriendsReady() && m_social->pendingCount() == 0; }, 30));
+        ASSERT_TRUE(waitFor([&] { return sns->isFriendsReady() && m_social->pendingCount() == 0; }));
         frames(3); // the last answers reach the game on the next frames
     }
 

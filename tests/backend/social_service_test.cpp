@@ -44,6 +44,15 @@ protected:
         ASSERT_EQ(status, 201);
     }
 
+    // The token has lived `seconds` longer (the backend's test hook).
+    void ageToken(const std::string& token, int seconds)
+    {
+        int status = 0;
+        admin("POST", "/api/test/token-age", "{\"token\":\"" + token + "\",\"seconds\":" + std::to_string(seconds) + "}",
+              &status);
+        ASSERT_EQ(status, 200);
+    }
+
     // Whether the cloud accepts the social token for a login as `id`.
     bool cloudAccepts(const std::string& id, const std::string& token)
     {
@@ -135,9 +144,13 @@ TEST_F(SocialService, TokensEndAtLogoutAndWhenTheyExpire)
     EXPECT_FALSE(cloudAccepts(a.socialId, token));
     EXPECT_EQ(call("GET", "/me", other).status, 200); // the other login goes on
 
-    backend_test::Player brief = backend_test::addIdentity(backend(), "", 1);
+    // A token of a minute, aged by the test hook instead of waited for.
+    backend_test::Player brief = backend_test::addIdentity(backend(), "", 60);
     EXPECT_EQ(call("GET", "/me", brief.token).status, 200);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_TRUE(cloudAccepts(brief.socialId, brief.token));
+    ageToken(brief.token, 30);
+    EXPECT_EQ(call("GET", "/me", brief.token).status, 200) << "half its life left";
+    ageToken(brief.token, 31);
     EXPECT_EQ(call("GET", "/me", brief.token).status, 401);
     EXPECT_FALSE(cloudAccepts(brief.socialId, brief.token));
 }

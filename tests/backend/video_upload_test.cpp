@@ -15,6 +15,7 @@
 #include "platform/video/VideoClientEvents.h"
 #include "platform/video/ffmpeg/FfmpegVideoClient.h"
 #include "platform/video/ffmpeg/VideoEncoder.h"
+#include "support/EncoderWait.h"
 
 namespace {
 
@@ -48,8 +49,8 @@ protected:
     void SetUp() override
     {
         BackendTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        if (!kitchen::VideoEncoder::isAvailable()) GTEST_SKIP() << "no VP8 encoder";
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(kitchen::VideoEncoder::isAvailable()) << "this FFmpeg has no VP8 encoder (libavcodec with libvpx)";
         const char* dir = std::getenv("KITCHEN_BACKEND_DIR");
         std::ifstream in(std::string(dir ? dir : "") + "/backend.json");
         std::stringstream text;
@@ -101,14 +102,15 @@ protected:
         std::string error;
         EXPECT_TRUE(encoder.open(o, error)) << error;
         for (int i = 0; i < 6; ++i) {
-            uint8_t* buffer = nullptr;
-            while (!(buffer = encoder.acquire())) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            uint8_t* buffer = encoder.acquire(true);
+            EXPECT_NE(buffer, nullptr);
+            if (!buffer) return "";
             for (int p = 0; p < 64 * 48 * 4; ++p) buffer[p] = (uint8_t)(p * 7 + i * 30);
             encoder.submit(i);
         }
-        std::atomic<bool> done {false};
-        encoder.finish([&](bool, int) { done = true; });
-        while (!done) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        const bool finished = kitchen_test::finishEncoding(encoder).first;
+        EXPECT_TRUE(finished) << "the test recording was not finished";
+        if (!finished) return "";
         std::ofstream(kitchen::RecordingLibrary::metadataPath(path))
             << "{\"gamename\":\"Kitchen\",\"level\":3,\"score\":120,\"star\":2}";
         return path;

@@ -18,7 +18,7 @@ protected:
     void SetUp() override
     {
         BackendTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+        if (HasFatalFailure()) return;
         auto settings = std::make_unique<kitchen::ScriptedSettings>();
         settings->set(kitchen::setting::kWebServiceBase, backend().webService);
         kitchen::Settings::setShared(std::move(settings));

@@ -43,7 +43,7 @@ class GameSoundTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (soundFolder().empty()) GTEST_SKIP() << "no built sound banks (KITCHEN_RESOURCES)";
+        ASSERT_FALSE(soundFolder().empty()) << "no built sound banks at KITCHEN_RESOURCES (target content)";
         auto k = std::make_unique<RecordingSoundKit>();
         kit = k.get();
         SoundKit::setShared(std::move(k));

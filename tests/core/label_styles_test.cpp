@@ -28,7 +28,7 @@ protected:
     void SetUp() override
     {
         HeadlessFixture::SetUp();
-        if (IsSkipped()) return;
+        if (HasFatalFailure()) return;
         // The font map of the built resources, when there are any.
         if (const char* resources = std::getenv("KITCHEN_RESOURCES")) {
             CCFileUtils::sharedFileUtils()->setSearchPaths({resources});

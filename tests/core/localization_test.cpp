@@ -136,9 +136,8 @@ TEST_F(Localization, LanguageCodes)
 TEST_F(Localization, BuiltLanguageFile)
 {
     const char* resources = std::getenv("KITCHEN_RESOURCES");
-    if (!resources || !std::filesystem::exists(std::filesystem::path(resources) / "language" / "language.xml")) {
-        GTEST_SKIP() << "built resources not found (KITCHEN_RESOURCES)";
-    }
+    ASSERT_TRUE(resources && std::filesystem::exists(std::filesystem::path(resources) / "language" / "language.xml"))
+        << "no built content at KITCHEN_RESOURCES (target content)";
     CCFileUtils::sharedFileUtils()->setSearchPaths({resources});
     const std::pair<const char*, const char*> cases[] = {
         {"fr", "Continuer"}, {"de", "Weiter"}, {"ko", "Continue"}, {"zh-Hant-TW", "繼續"}, {"zh-Hans", "继续"},

@@ -61,7 +61,7 @@ protected:
     void SetUp() override
     {
         WidgetsFixture::SetUp();
-        if (IsSkipped()) return;
+        if (HasFatalFailure()) return;
         clicks = new Clicks(&log);
         below = new Below(&log);
         below->init();

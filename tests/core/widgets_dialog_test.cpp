@@ -356,7 +356,7 @@ protected:
     void SetUp() override
     {
         DialogTest::SetUp();
-        if (IsSkipped()) return;
+        if (HasFatalFailure()) return;
         CCEGLView::sharedEGLView()->setDesignResolutionSize(width, height, kResolutionExactFit);
         resetGameUtilsCachesForTesting();
     }

@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "core/PKArmatureFileRegistry.h"
 #include "core/PKGameSound.h"
 #include "core/PKKeyHandler.h"
+#include "core/PKLocalization.h"
 #include "director/CCDirector.h"
 #include "engine/HeadlessFixture.h"
 #include "events/CCTouch.h"
@@ -26,10 +28,10 @@ protected:
     void SetUp() override
     {
         const char* res = std::getenv("KITCHEN_RESOURCES");
-        if (!res) GTEST_SKIP() << "built resources not found (KITCHEN_RESOURCES)";
+        ASSERT_NE(res, nullptr) << "no built content at KITCHEN_RESOURCES (target content)";
         resources = res;
         HeadlessFixture::SetUp();
-        if (IsSkipped()) return;
+        if (HasFatalFailure()) return;
         cocos2d::CCFileUtils::sharedFileUtils()->setSearchPaths(
             {resources + "/1280x720", resources + "/sd", resources + "/sd/uiPanels", resources});
         cocos2d::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("PublicRes.plist");
@@ -52,7 +54,10 @@ protected:
     {
         PKKeyHandler::purge();
         PKGameSound::purge();
+        // Texts are read through this test's search paths.
+        purgeLocalizedStrings();
         // Frames and textures belong to this test's GL context: let them go with it.
+        PKArmatureFileRegistry::unloadAll();
         cocos2d::extension::CCArmatureDataManager::purge();
         cocos2d::CCSpriteFrameCache::purgeSharedSpriteFrameCache();
         cocos2d::CCTextureCache::purgeSharedTextureCache();

@@ -21,9 +21,9 @@ inline bool contentBuilt()
     return std::filesystem::exists(contentPath("data/Material/MaterialInfo.s3db"));
 }
 
-#define REQUIRE_CONTENT()                                                                   \
-    do {                                                                                    \
-        if (!contentBuilt()) GTEST_SKIP() << "content databases not built (target content)"; \
+#define REQUIRE_CONTENT()                                                                    \
+    do {                                                                                     \
+        ASSERT_TRUE(contentBuilt()) << "no built content databases (target content)";         \
     } while (0)
 
 // Every game language number the tables distinguish, those the device never yields included.

@@ -147,8 +147,8 @@ TEST_F(EncryptorTest, TableComesFromTheFileTheSettingNames)
 TEST_F(EncryptorTest, ShippedTableIsTheDefault)
 {
     const char* resources = std::getenv("KITCHEN_RESOURCES");
-    if (!resources || !std::filesystem::exists(std::string(resources) + "/data/Records/scramble_table.bin"))
-        GTEST_SKIP() << "built resources not found (KITCHEN_RESOURCES)";
+    ASSERT_TRUE(resources && std::filesystem::exists(std::string(resources) + "/data/Records/scramble_table.bin"))
+        << "no built content at KITCHEN_RESOURCES (target content)";
     const kitchen::SettingKey* key = kitchen::findSettingKey(kitchen::setting::kRecordScrambleTable);
     ASSERT_NE(key, nullptr);
     std::string shipped = std::string(resources) + "/" + key->defaultValue;

@@ -387,7 +387,7 @@ TEST_F(LevelDataParsers, TeachingCopyAndPracticeRecord)
 TEST(LevelDataRewards, MaterialAndBoosterNames)
 {
     std::string resources = levels_test::builtResources();
-    if (resources.empty()) GTEST_SKIP() << "built resources not found (KITCHEN_RESOURCES)";
+    ASSERT_FALSE(resources.empty()) << "no built content at KITCHEN_RESOURCES (target content)";
     cocos2d::CCFileUtils::sharedFileUtils()->setSearchPaths({resources});
     PKMaterialManager::purge();
     PKStoreManager::purge();

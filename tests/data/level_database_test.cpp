@@ -374,7 +374,7 @@ TEST_F(LevelDatabase, ReopensAfterClose)
 
 TEST_F(LevelDatabase, BuiltMaximaEpisodesAndUnlocks)
 {
-    if (!useBuiltContent()) GTEST_SKIP() << "built resources not found (KITCHEN_RESOURCES)";
+    ASSERT_TRUE(useBuiltContent()) << "no built content at KITCHEN_RESOURCES (target content)";
     ASSERT_TRUE(db()->openDatabase(kDatabase));
     const char* tables[] = {"Level", "ChristmasLevel", "FestoraLevel"};
     const char* mapTables[] = {"map", "ChristmasMap", "FestoraMap"};
@@ -429,7 +429,7 @@ TEST_F(LevelDatabase, BuiltMaximaEpisodesAndUnlocks)
 // Rewards name materials, currency words and boosters; the catalogues turn them into ids.
 TEST_F(LevelDatabase, BuiltRewardsByNameAndId)
 {
-    if (!useBuiltContent()) GTEST_SKIP() << "built resources not found (KITCHEN_RESOURCES)";
+    ASSERT_TRUE(useBuiltContent()) << "no built content at KITCHEN_RESOURCES (target content)";
     ASSERT_EQ(PKMaterialManager::getInstance()->loadData("data/Material/MaterialInfo.s3db", 1), 0);
     PKStoreManager::getInstance()->loadDatabase("data/Store/Store.s3db", 1);
     ASSERT_TRUE(db()->openDatabase(kDatabase));
@@ -464,7 +464,7 @@ TEST_F(LevelDatabase, BuiltRewardsByNameAndId)
 
 TEST_F(LevelDatabase, BuiltColumnsOfEveryLanguage)
 {
-    if (!useBuiltContent()) GTEST_SKIP() << "built resources not found (KITCHEN_RESOURCES)";
+    ASSERT_TRUE(useBuiltContent()) << "no built content at KITCHEN_RESOURCES (target content)";
     struct Case {
         const char* device;
         const char* suffix;
@@ -500,7 +500,7 @@ TEST_F(LevelDatabase, BuiltColumnsOfEveryLanguage)
 
 TEST_F(LevelDatabase, BuiltGuidesAllParse)
 {
-    if (!useBuiltContent()) GTEST_SKIP() << "built resources not found (KITCHEN_RESOURCES)";
+    ASSERT_TRUE(useBuiltContent()) << "no built content at KITCHEN_RESOURCES (target content)";
     ASSERT_TRUE(db()->openDatabase(kDatabase));
     std::vector<std::string> names = queryColumn(builtFile(), "SELECT GuideName FROM Guides");
     std::vector<std::string> ids = queryColumn(builtFile(), "SELECT guideID FROM Guides");

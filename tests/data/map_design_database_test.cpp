@@ -195,7 +195,7 @@ TEST_F(MapDesignDatabase, WindowViewsAnimationsAndCarriers)
 TEST_F(MapDesignDatabase, BuiltDatabasePerMapType)
 {
     std::string resources = levels_test::builtResources();
-    if (resources.empty()) GTEST_SKIP() << "built resources not found (KITCHEN_RESOURCES)";
+    ASSERT_FALSE(resources.empty()) << "no built content at KITCHEN_RESOURCES (target content)";
     CCFileUtils::sharedFileUtils()->setSearchPaths({resources});
     ASSERT_TRUE(db()->loadDatabase(kMapDesignDatabase));
     std::string file = resources + "/" + kMapDesignDatabase;

@@ -6,14 +6,17 @@
 #include <memory>
 #include <string>
 
+#include "cocostudio/armature/utils/CCArmatureDataManager.h"
 #include "cocostudio/reader/ActionManager.h"
 #include "cocostudio/reader/SceneReader.h"
 #include "loop/HeadlessRunner.h"
+#include "renderer/CCTextureCache.h"
+#include "sprites/CCSpriteFrameCache.h"
 
 // In-process headless runs for scenario tests: an offscreen GL view of the chosen size
 // attached to a fresh director, a virtual clock at 2026-01-01T00:00:00Z moving 1/60 s per
-// frame, scripted input and screenshots. Tests that need GL are skipped, with the reason,
-// on a machine where no offscreen context can be made.
+// frame, scripted input and screenshots. A machine where no offscreen context can be made
+// fails the test: GL is part of what the tests check, never something they may do without.
 //
 //   class MyScene : public HeadlessFixture {};
 //   TEST_F(MyScene, TapOpensTheMenu) {
@@ -32,7 +35,8 @@ protected:
     void SetUp() override
     {
         m_runner = std::make_unique<cocos2d::HeadlessRunner>(options());
-        if (!m_runner->init()) GTEST_SKIP() << "no offscreen GL on this machine: " << m_runner->error();
+        ASSERT_TRUE(m_runner->init()) << "no offscreen GL context: " << m_runner->error();
+        m_glReady = true;
     }
 
     void TearDown() override
@@ -41,13 +45,21 @@ protected:
         // the UI actions' widgets, or they would live on into the next test (and its context).
         cocos2d::extension::SceneReader::purge();
         cocos2d::extension::ActionManager::purge();
+        // Armatures, frames and textures belong to this test's GL context: they go with it
+        // (while it is still current), or the next test would find an earlier test's sheets.
+        cocos2d::extension::CCArmatureDataManager::purge();
+        cocos2d::CCSpriteFrameCache::purgeSharedSpriteFrameCache();
+        cocos2d::CCTextureCache::purgeSharedTextureCache();
         m_runner.reset();
+        m_glReady = false;
         if (!m_tempDir.empty()) {
             std::error_code ec;
             std::filesystem::remove_all(m_tempDir, ec);
         }
     }
 
+    // Whether the runner has its GL context: what a TearDown that runs frames needs.
+    bool glReady() const { return m_glReady; }
     cocos2d::HeadlessRunner& runner() { return *m_runner; }
     cocos2d::MainLoop& loop() { return m_runner->loop(); }
     cocos2d::VirtualClock& clock() { return m_runner->clock(); }
@@ -77,5 +89,6 @@ protected:
 
 private:
     std::unique_ptr<cocos2d::HeadlessRunner> m_runner;
+    bool m_glReady = false;
     std::filesystem::path m_tempDir;
 };

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "director/CCDirector.h"
@@ -513,6 +515,26 @@ TEST_F(GLRenderTest, ReadPixelsReturnsRowsTopDown)
     EXPECT_FALSE(view->readPixels(0, 0, 0, 4, rgba));
 }
 
+// The process without the variables that name a display while it lives: a window asked for
+// then finds none, on a desktop as on a CI machine.
+class NoDisplay {
+public:
+    NoDisplay()
+    {
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+            if (const char* value = std::getenv(name)) m_saved.emplace_back(name, value);
+            unsetenv(name);
+        }
+    }
+    ~NoDisplay()
+    {
+        for (const auto& [name, value] : m_saved) setenv(name.c_str(), value.c_str(), 1);
+    }
+
+private:
+    std::vector<std::pair<std::string, std::string>> m_saved;
+};
+
 // Back-ends are process-wide, so these build and tear down their own views.
 class GLViewBackendTest : public ::testing::Test {
 protected:
@@ -526,7 +548,7 @@ protected:
 TEST_F(GLViewBackendTest, DirectEGLFallbackRendersAndResizes)
 {
     setenv("KITCHEN_GL_BACKEND", "egl", 1);
-    if (!CCEGLView::createShared(200, 100, true, "egl-test")) GTEST_SKIP() << "no EGL context available";
+    ASSERT_TRUE(CCEGLView::createShared(200, 100, true, "egl-test")) << "no EGL context could be made";
     CCEGLView* view = CCEGLView::sharedEGLView();
     EXPECT_TRUE(view->getBackend() == CCEGLView::kBackendEGLPbuffer
                 || view->getBackend() == CCEGLView::kBackendEGLSurfaceless)
@@ -556,8 +578,8 @@ TEST_F(GLViewBackendTest, DirectEGLFallbackRendersAndResizes)
 
 TEST_F(GLViewBackendTest, WindowRequestWithoutADisplayFallsBackToOffscreen)
 {
-    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "a display is available";
-    if (!CCEGLView::createShared(320, 200, false, "window")) GTEST_SKIP() << "no GL context available";
+    NoDisplay noDisplay;
+    ASSERT_TRUE(CCEGLView::createShared(320, 200, false, "window")) << "no GL context could be made";
     CCEGLView* view = CCEGLView::sharedEGLView();
     EXPECT_TRUE(view->isHeadless()) << view->getBackendName();
     EXPECT_EQ(view->getFrameSize(), CCSize(320, 200));
@@ -565,7 +587,7 @@ TEST_F(GLViewBackendTest, WindowRequestWithoutADisplayFallsBackToOffscreen)
 
 TEST_F(GLViewBackendTest, PortraitSizesAreSwappedAndContextsCanBeRecreated)
 {
-    if (!CCEGLView::createShared(100, 200, true, "portrait")) GTEST_SKIP() << "no GL context available";
+    ASSERT_TRUE(CCEGLView::createShared(100, 200, true, "portrait")) << "no GL context could be made";
     CCEGLView* view = CCEGLView::sharedEGLView();
     EXPECT_EQ(view->getFrameSize(), CCSize(200, 100));
     EXPECT_EQ(view->getDesignResolutionSize(), CCSize(200, 100));
@@ -604,7 +626,7 @@ TEST_F(GLViewBackendTest, ObjectsOfAnEarlierContextLeaveTheNextContextsObjectsAl
 {
     // Objects still held when their context goes (nodes a cache kept): released in the next
     // context, they must not delete what has the same numbers there, made in the same order.
-    if (!CCEGLView::createShared(64, 64, true, "first")) GTEST_SKIP() << "no GL context available";
+    ASSERT_TRUE(CCEGLView::createShared(64, 64, true, "first")) << "no GL context could be made";
     CCGLProgram* oldProgram = CCShaderCache::sharedShaderCache()->programForKey(kCCShader_PositionTextureColor);
     ASSERT_NE(oldProgram, nullptr);
     oldProgram->retain();

@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         GLTest::SetUp();
-        if (IsSkipped()) return;
+        if (HasFatalFailure()) return;
         CCSpriteFrameCache::purgeSharedSpriteFrameCache();
         CCTextureCache::purgeSharedTextureCache();
     }

@@ -26,7 +26,7 @@ constexpr int kViewSize = 256;
 using TempDir = kitchen_test::ScratchDir;
 
 // One headless 256x256 view per suite, with a pixel-space orthographic projection.
-// Suites are skipped when no GL context can be made on this machine.
+// A machine where no GL context can be made fails every test of the suite.
 class GLTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { s_ready = cocos2d::CCEGLView::createShared(kViewSize, kViewSize, true, "gl-test"); }
@@ -37,7 +37,7 @@ protected:
     }
     void SetUp() override
     {
-        if (!s_ready) GTEST_SKIP() << "no OpenGL ES 2.0 context available (no EGL/Mesa); GL tests skipped";
+        ASSERT_TRUE(s_ready) << "no OpenGL ES 2.0 context could be made (EGL/Mesa)";
         using namespace cocos2d;
         kmGLFreeAll();
         kmGLMatrixMode(KM_GL_PROJECTION);

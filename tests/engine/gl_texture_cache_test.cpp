@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         GLTest::SetUp();
-        if (IsSkipped()) return;
+        if (HasFatalFailure()) return;
         CCTextureCache::purgeSharedTextureCache();
         m_a = writePng("a.png", {255, 0, 0, 255});
         m_b = writePng("b.png", {0, 255, 0, 255});

@@ -40,7 +40,7 @@ protected:
     void SetUp() override
     {
         HeadlessFixture::SetUp();
-        if (IsSkipped()) return;
+        if (HasFatalFailure()) return;
         gui_test::purgeReaders();
         CCSpriteFrameCache::purgeSharedSpriteFrameCache();
     }

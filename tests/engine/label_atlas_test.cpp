@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         LabelRender::SetUp();
-        if (IsSkipped()) return;
+        if (HasFatalFailure()) return;
         // '0' red, '1' green / '2' blue, '3' white: 8x8 cells, two per row.
         Bitmap map(16, 16);
         map.fill(0, 0, 8, 8, {255, 0, 0, 255});

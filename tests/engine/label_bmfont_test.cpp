@@ -128,7 +128,7 @@ protected:
     void SetUp() override
     {
         LabelRender::SetUp();
-        if (IsSkipped()) return;
+        if (HasFatalFailure()) return;
         m_dir = std::make_unique<label_test::Scratch>();
         writeTinyPage(m_dir->path("fonts/tiny.png"));
         m_fnt = m_dir->write("fonts/tiny.fnt", tinyFnt());

@@ -114,7 +114,7 @@ inline std::string str(Rgba c)
 }
 
 // Labels drawn on a headless 256x256 view (design size = pixels), read back. Fonts come
-// from the system chain so sizes do not depend on a content build. Skipped without GL.
+// from the system chain so sizes do not depend on a content build.
 // Set LABEL_TEST_PNG_DIR to keep every rendered frame as a PNG.
 class LabelRender : public ::testing::Test {
 protected:
@@ -144,10 +144,10 @@ protected:
     }
     void SetUp() override
     {
-        if (!s_ready) GTEST_SKIP() << "no headless GL context (SDL offscreen / EGL) available";
+        ASSERT_TRUE(s_ready) << "no headless GL context could be made (SDL offscreen / EGL)";
         cocos2d::CCFontRegistry::sharedRegistry()->useSystemFonts();
-        if (cocos2d::CCFontRegistry::sharedRegistry()->defaultFiles().empty())
-            GTEST_SKIP() << "no system fonts installed";
+        ASSERT_FALSE(cocos2d::CCFontRegistry::sharedRegistry()->defaultFiles().empty())
+            << "no system fonts (scripts/setup installs them)";
     }
     void TearDown() override
     {

@@ -30,8 +30,8 @@ protected:
     {
         CCFontRegistry::sharedRegistry()->useSystemFonts();
         m_files = CCFontRegistry::sharedRegistry()->defaultFiles();
-        if (m_files.empty() || baseName(m_files[0]) != "DejaVuSans.ttf")
-            GTEST_SKIP() << "the system fonts of scripts/setup (fonts-dejavu-core) are not installed";
+        ASSERT_TRUE(!m_files.empty() && baseName(m_files[0]) == "DejaVuSans.ttf")
+            << "the system fonts of scripts/setup (fonts-dejavu-core) are not installed";
     }
     void TearDown() override
     {

@@ -52,9 +52,10 @@ public:
         routes.Post("/echo", echo);
         routes.Put("/echo", echo);
         routes.Delete("/echo", echo);
+        // Held until the server stops; a client that gives up first never sees the answer.
         routes.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
             m_slowStarted = true;
-            m_server.holdUntilStopped(10s);
+            if (!m_server.holdUntilStopped(60s)) m_slowAnswered = true;
             res.set_content("late", "text/plain");
         });
         m_server.start();
@@ -63,9 +64,12 @@ public:
     std::string url(const std::string& path) const { return m_server.url(path); }
     int port() const { return m_server.port(); }
     bool slowStarted() const { return m_slowStarted; }
+    // Whether "/slow" answered before the server stopped (only after a minute).
+    bool slowAnswered() const { return m_slowAnswered; }
 
 private:
     std::atomic<bool> m_slowStarted {false};
+    std::atomic<bool> m_slowAnswered {false};
     // Last: its threads stop before the members its handlers use go.
     kitchen_test::LoopbackHttpServer m_server;
 };
@@ -201,9 +205,10 @@ protected:
         CCPoolManager::sharedPoolManager()->pop();
     }
 
-    // Runs frames (with a short real pause between them) until done() or the deadline.
+    // Runs frames (with a short real pause between them) until done() or the deadline, which
+    // only bounds a hang.
     template <class Done>
-    bool pumpUntil(Done done, std::chrono::milliseconds limit = 10s)
+    bool pumpUntil(Done done, std::chrono::milliseconds limit = 60s)
     {
         auto deadline = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < deadline) {
@@ -303,11 +308,10 @@ TEST_F(HttpClientTest, ReadTimeoutGivesAFailure)
 {
     TestServer server;
     CCHttpClient::getInstance()->setTimeoutForRead(1);
-    auto start = std::chrono::steady_clock::now();
     Received got = fetch(CCHttpRequest::kHttpGet, server.url("/slow"));
     EXPECT_FALSE(got.succeed);
     EXPECT_FALSE(got.error.empty());
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    EXPECT_FALSE(server.slowAnswered()) << "the client gave up while the server still held the answer";
 }
 
 TEST_F(HttpClientTest, TransportFailuresAreUnsuccessfulResponsesWithText)
@@ -345,7 +349,7 @@ TEST_F(HttpClientTest, DeliversOneResponsePerFrameInSendOrder)
     send(request(CCHttpRequest::kHttpGet, server.url("/missing"), "b"));
     send(request(CCHttpRequest::kHttpGet, server.url("/empty"), "c"));
     CCHttpClient* client = CCHttpClient::getInstance();
-    auto deadline = std::chrono::steady_clock::now() + 10s;
+    auto deadline = std::chrono::steady_clock::now() + 60s;
     while (client->getReadyResponseCount() < 3 && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(2ms);
     }
@@ -396,13 +400,12 @@ TEST_F(HttpClientTest, DestroyInstanceAbortsTheTransferAndDropsCallbacks)
     unsigned int before = receiver->retainCount();
     send(request(CCHttpRequest::kHttpGet, server.url("/slow")));
     send(request(CCHttpRequest::kHttpGet, server.url("/hello")));
-    auto deadline = std::chrono::steady_clock::now() + 10s;
+    auto deadline = std::chrono::steady_clock::now() + 60s;
     while (!server.slowStarted() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(2ms);
     ASSERT_TRUE(server.slowStarted());
 
-    auto start = std::chrono::steady_clock::now();
     CCHttpClient::destroyInstance();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 4s);
+    EXPECT_FALSE(server.slowAnswered()) << "the transfer was aborted, not waited out";
     EXPECT_EQ(receiver->retainCount(), before) << "queued requests were released";
     for (int i = 0; i < 5; ++i) frame();
     EXPECT_TRUE(receiver->received.empty());

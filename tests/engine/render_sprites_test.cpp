@@ -107,7 +107,7 @@ protected:
 
     void SetUp() override
     {
-        if (!s_ready) GTEST_SKIP() << "no headless GL context (SDL offscreen / EGL) available";
+        ASSERT_TRUE(s_ready) << "no headless GL context could be made (SDL offscreen / EGL)";
         CCSpriteFrameCache::purgeSharedSpriteFrameCache();
     }
     void TearDown() override { CCPoolManager::sharedPoolManager()->pop(); }

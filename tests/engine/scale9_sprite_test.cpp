@@ -38,7 +38,7 @@ protected:
     void SetUp() override
     {
         LabelRender::SetUp();
-        if (IsSkipped()) return;
+        if (HasFatalFailure()) return;
         Bitmap image = nineRegions();
         ASSERT_TRUE(image.savePng(m_dir.path("nine.png")));
         m_file = m_dir.path("nine.png");

@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         HeadlessFixture::SetUp();
-        if (IsSkipped()) return;
+        if (HasFatalFailure()) return;
         CCEGLView::sharedEGLView()->setDesignResolutionSize(640, 360, kResolutionShowAll);
         CCDirector* director = CCDirector::sharedDirector();
         director->setProjection(director->getProjection());

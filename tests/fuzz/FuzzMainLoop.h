@@ -23,10 +23,11 @@ inline cocos2d::MainLoop& mainLoop()
     return *loop;
 }
 
-// Runs frames until done holds; at most a few seconds.
+// Runs frames until done holds. The limit only bounds a hang: a replay in a loaded sanitizer
+// build may take many times longer than on a quiet machine.
 inline bool runUntil(const std::function<bool()>& done)
 {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (!done() && std::chrono::steady_clock::now() < deadline) {
         mainLoop().runFrame();
         std::this_thread::yield();

@@ -38,7 +38,7 @@ protected:
     void SetUp() override
     {
         KitchenTest::SetUp();
-        if (IsSkipped()) return;
+        if (HasFatalFailure()) return;
         m_records = std::make_unique<RecordsSandbox>();
         m_mode = std::make_unique<BoosterMode>(stage());
         // What the play screen's loader does with the boosters' queued files.

@@ -39,7 +39,7 @@ protected:
     void SetUp() override
     {
         KitchenWareTest::SetUp();
-        if (IsSkipped()) return;
+        if (HasFatalFailure()) return;
         role = PKRole::create(&roleDelegate);
         ASSERT_NE(nullptr, role);
         role->setPosition(kPoints.at("rp3"));

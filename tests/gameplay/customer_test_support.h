@@ -92,8 +92,8 @@ protected:
     void SetUp() override
     {
         WidgetsFixture::SetUp();
-        if (IsSkipped()) return;
-        if (!contentBuilt()) GTEST_SKIP() << "content databases not built (target content)";
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(contentBuilt()) << "no built content databases (target content)";
         cocos2d::CCFileUtils::sharedFileUtils()->setWritablePath(tempDir() + "/Documents/");
         cocos2d::CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("GamingRes.plist");
         ASSERT_EQ(PKMaterialManager::getInstance()->loadData(contentPath("data/Material/MaterialInfo.s3db").c_str()),

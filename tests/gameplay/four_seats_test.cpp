@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         CustomerFixture::SetUp();
-        if (IsSkipped()) return;
+        if (HasFatalFailure()) return;
         if (CCSprite* kitchen = CCSprite::create("gamingBg/kitchen1.png")) {
             kitchen->setAnchorPoint(CCPointZero);
             scene->addChild(kitchen, -10);

@@ -70,7 +70,7 @@ protected:
     void SetUp() override
     {
         KitchenTest::SetUp();
-        if (IsSkipped()) return;
+        if (HasFatalFailure()) return;
         CCFileUtils::sharedFileUtils()->setWritablePath(tempDir() + "/Documents/");
         ASSERT_TRUE(
             PKLevelDatabase::getInstance()->openDatabase(contentPath("data/GameConfig/GameConfig.s3db").c_str()));

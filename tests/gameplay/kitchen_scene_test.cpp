@@ -191,7 +191,7 @@ protected:
     void SetUp() override
     {
         KitchenWareTest::SetUp();
-        if (IsSkipped()) return;
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(
             PKLevelDatabase::getInstance()->openDatabase(contentPath("data/GameConfig/GameConfig.s3db").c_str()));
         PKLevelData* level = PKLevelDatabase::getInstance()->getLevelData(13);

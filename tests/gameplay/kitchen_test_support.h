@@ -12,6 +12,7 @@
 #include "../data/catalog_test_support.h"
 #include "../engine/HeadlessFixture.h"
 #include "../platform/sound_test_support.h"
+#include "app/AppDelegate.h"
 #include "cocos2d.h"
 #include "core/PKArmatureFileRegistry.h"
 #include "core/PKGameSound.h"
@@ -42,9 +43,9 @@ protected:
     void SetUp() override
     {
         HeadlessFixture::SetUp();
-        if (IsSkipped()) return;
+        if (HasFatalFailure()) return;
         const char* resources = std::getenv("KITCHEN_RESOURCES");
-        if (!resources || !std::filesystem::is_directory(resources)) GTEST_SKIP() << "no built resources";
+        ASSERT_TRUE(resources && std::filesystem::is_directory(resources)) << "no built content at KITCHEN_RESOURCES (target content)";
         m_resources = resources;
         cocos2d::CCFileUtils* files = cocos2d::CCFileUtils::sharedFileUtils();
         files->setDefaultResourceRootPath(m_resources);
@@ -84,6 +85,10 @@ protected:
 
     void TearDown() override
     {
+        // The session ends as a shutdown ends it: the scenes first (their nodes reach the
+        // services), then every service, so the next test finds none of this one's state.
+        if (glReady()) cocos2d::CCDirector::sharedDirector()->releaseScenes();
+        AppDelegate::purgeServices();
         HeadlessFixture::TearDown();
         PKGameSound::purge();
         kitchen::sound::SoundKit::setShared(nullptr);

@@ -89,7 +89,7 @@ protected:
     void SetUp() override
     {
         KitchenTest::SetUp();
-        if (IsSkipped()) return;
+        if (HasFatalFailure()) return;
         cocos2d::CCFileUtils::sharedFileUtils()->setWritablePath(tempDir() + "/Documents/");
         ASSERT_TRUE(PKCustomerManager::getInstance()->loadDatabase(contentPath("data/Customer/customer.s3db").c_str()));
         PKCustomerFactory::registerCustomerTypes();

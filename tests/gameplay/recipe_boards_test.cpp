@@ -76,7 +76,7 @@ protected:
     void SetUp() override
     {
         KitchenTest::SetUp();
-        if (IsSkipped()) return;
+        if (HasFatalFailure()) return;
         CCFileUtils::sharedFileUtils()->setWritablePath(tempDir() + "/Documents/");
     }
     void TearDown() override

@@ -66,7 +66,7 @@ protected:
     void SetUp() override
     {
         MapFixture::SetUp();
-        if (IsSkipped()) return;
+        if (HasFatalFailure()) return;
         kitchen::SocialClient::setShared(std::make_unique<CountingSocialClient>(m_logins));
         CloudObjectStore::setShared(&m_cloud);
         m_journal = new ConnectJournal();
@@ -76,11 +76,11 @@ protected:
     }
     void TearDown() override
     {
-        if (!IsSkipped()) {
+        if (glReady() && CCDirector::sharedDirector()->getRunningScene()) {
             CCDirector::sharedDirector()->getRunningScene()->removeAllChildren();
             runFrames(2);
-            CC_SAFE_RELEASE_NULL(m_journal);
         }
+        CC_SAFE_RELEASE_NULL(m_journal);
         PKDataSync::purge();
         PKNetWorkManager::purge();
         CVSNSController::purge();

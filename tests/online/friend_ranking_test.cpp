@@ -49,13 +49,13 @@ protected:
     void SetUp() override
     {
         MapFixture::SetUp();
-        if (IsSkipped()) return;
+        if (HasFatalFailure()) return;
         PKFriendListPage::resetCellSize();
         m_me = getLocalizedString("Me");
     }
     void TearDown() override
     {
-        if (!IsSkipped()) {
+        if (glReady() && CCDirector::sharedDirector()->getRunningScene()) {
             CCDirector::sharedDirector()->getRunningScene()->removeAllChildren();
             runFrames(1);
         }

@@ -46,7 +46,7 @@ protected:
     void SetUp() override
     {
         MapFixture::SetUp();
-        if (IsSkipped()) return;
+        if (HasFatalFailure()) return;
         kitchen::SocialClient::setShared(std::make_unique<RecordingSocialClient>(m_journal));
         CVSNSController* sns = CVSNSController::getInstance();
         sns->setSession("100001");
@@ -57,7 +57,7 @@ protected:
     }
     void TearDown() override
     {
-        if (!IsSkipped()) {
+        if (glReady() && CCDirector::sharedDirector()->getRunningScene()) {
             CCDirector::sharedDirector()->getRunningScene()->removeAllChildren();
             runFrames(1);
         }

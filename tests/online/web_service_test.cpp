@@ -131,10 +131,11 @@ protected:
     }
 
     // Steps the director's scheduler (which delivers HTTP replies, one per step, and runs
-    // the retry timers) by dt until done() holds; false after 20 s of wall time.
+    // the retry timers) by dt until done() holds; false after a minute of wall time, which
+    // only bounds a hang.
     bool stepUntil(const std::function<bool()>& done, float dt = 0.1f)
     {
-        auto deadline = std::chrono::steady_clock::now() + 20s;
+        auto deadline = std::chrono::steady_clock::now() + 60s;
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
             m_clock.advance(dt);
@@ -143,12 +144,18 @@ protected:
         }
         return true;
     }
-    void settle(int steps = 20)
+    // Until every request sent has had its reply delivered and handled, moving no timer on:
+    // what follows sees all the replies did, however long they took to come.
+    void settle()
     {
-        for (int i = 0; i < steps; ++i) {
-            CCDirector::sharedDirector()->getScheduler()->update(0.01f);
-            std::this_thread::sleep_for(2ms);
+        extension::CCHttpClient* http = extension::CCHttpClient::getInstance();
+        auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (http->getPendingRequestCount() > 0 && std::chrono::steady_clock::now() < deadline) {
+            CCDirector::sharedDirector()->getScheduler()->update(0.f);
+            std::this_thread::sleep_for(1ms);
         }
+        EXPECT_EQ(http->getPendingRequestCount(), 0u) << "replies still on their way after a minute";
+        CCDirector::sharedDirector()->getScheduler()->update(0.f);
     }
 
     ScriptedService m_service;
@@ -323,7 +330,7 @@ TEST_F(WebServiceTest, TheFeedIsCachedAndAskedForByVersion)
     feed->fetch();
     m_service.reply(200, "something else");
     feed->fetch();
-    settle(40);
+    settle();
     EXPECT_EQ(fetched.count, 2);
     EXPECT_EQ(feed->getVersion(), 7);
 
@@ -360,7 +367,7 @@ TEST_F(WebServiceTest, AFeedLongerThanAFeedCanBeIsAFailedRequest)
     m_service.reply(200, padded);
     feed->fetch();
     ASSERT_TRUE(stepUntil([&] { return m_service.requests().size() == 1; }));
-    settle(40);
+    settle();
     EXPECT_EQ(fetched.count, 0);
     EXPECT_EQ(feed->getVersion(), 0);
     EXPECT_FALSE(std::filesystem::exists(AppPromotion::cachePath()));

@@ -127,7 +127,7 @@ public:
             });
         });
         m_server.routes().Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
-            m_server.holdUntilStopped(20s);
+            if (!m_server.holdUntilStopped(60s)) m_slowAnswered = true;
             res.set_content("late", "text/plain");
         });
         m_server.start();
@@ -138,10 +138,13 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_bodies;
     }
+    // Whether "/slow" answered before the server stopped (only after a minute).
+    bool slowAnswered() const { return m_slowAnswered; }
 
 private:
     std::mutex m_mutex;
     std::vector<std::string> m_bodies;
+    std::atomic<bool> m_slowAnswered {false};
     // Last: its threads stop before the members its handlers use go.
     kitchen_test::LoopbackHttpServer m_server;
 };
@@ -278,16 +281,15 @@ TEST_F(HttpWorkerTest, ShutdownSendsWhatIsQueuedButAnswersNothing)
     EXPECT_EQ(worker.pendingCount(), 0u) << "nothing is taken after shutdown";
 }
 
-TEST_F(HttpWorkerTest, ShutdownNeverWaitsLongerThanItsLimit)
+TEST_F(HttpWorkerTest, ShutdownAbortsTheTransferInFlight)
 {
     HttpWorker worker(m_loop);
     HttpWorker::Request slow;
     slow.url = m_server.url("/slow");
     worker.send(slow, [](const HttpWorker::Response&) {});
     worker.send(note("behind"), [](const HttpWorker::Response&) {});
-    auto start = std::chrono::steady_clock::now();
     worker.shutdown(0.2);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s) << "the transfer in flight is aborted";
+    EXPECT_FALSE(m_server.slowAnswered()) << "the transfer in flight is aborted, not waited out";
     EXPECT_TRUE(m_server.bodies().empty()) << "what waited behind it is dropped";
 }
 

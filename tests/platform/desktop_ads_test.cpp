@@ -63,10 +63,10 @@ protected:
     void SetUp() override
     {
         HeadlessFixture::SetUp();
-        if (IsSkipped()) return;
+        if (HasFatalFailure()) return;
         // The built content, for the language file the overlay's texts come from.
         const char* resources = std::getenv("KITCHEN_RESOURCES");
-        if (!resources || !std::filesystem::is_directory(resources)) GTEST_SKIP() << "no built resources";
+        ASSERT_TRUE(resources && std::filesystem::is_directory(resources)) << "no built content at KITCHEN_RESOURCES (target content)";
         m_searchPaths = CCFileUtils::sharedFileUtils()->getSearchPaths();
         CCFileUtils::sharedFileUtils()->setSearchPaths({resources});
         m_pathsChanged = true;

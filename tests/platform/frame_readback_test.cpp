@@ -23,7 +23,7 @@ protected:
     void SetUp() override
     {
         HeadlessFixture::SetUp();
-        if (IsSkipped()) return;
+        if (HasFatalFailure()) return;
         CCScene* scene = CCScene::create();
         CCSize win = CCDirector::sharedDirector()->getWinSize();
         // The left half changes colour each frame; the right half stays blue.

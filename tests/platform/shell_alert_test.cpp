@@ -30,7 +30,7 @@ protected:
     void SetUp() override
     {
         HeadlessFixture::SetUp();
-        if (IsSkipped()) return;
+        if (HasFatalFailure()) return;
         CCScene* scene = CCScene::create();
         scene->addChild(CCLayerColor::create(ccc4(30, 90, 40, 255)));
         CCDirector::sharedDirector()->runWithScene(scene);

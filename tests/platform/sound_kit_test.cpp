@@ -92,7 +92,7 @@ TEST(SoundKitStartTest, ScriptedFailures)
 TEST(SoundKitStartTest, BuiltBanksLoad)
 {
     std::string folder = builtSoundFolder();
-    if (folder.empty()) GTEST_SKIP() << "no built sound banks (KITCHEN_RESOURCES)";
+    ASSERT_FALSE(folder.empty()) << "no built sound banks at KITCHEN_RESOURCES (target content)";
     RecordingSoundKit kit;
     ASSERT_TRUE(startUp(kit, folder));
     EXPECT_TRUE(kit.loadBank("Init.bnk"));

@@ -6,14 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -23,6 +20,7 @@
 #include "platform/video/ffmpeg/FfmpegVideoClient.h"
 #include "platform/video/ffmpeg/VideoDecoder.h"
 #include "platform/video/ffmpeg/VideoEncoder.h"
+#include "support/EncoderWait.h"
 
 namespace fs = std::filesystem;
 using kitchen::VideoDecoder;
@@ -51,7 +49,7 @@ class VideoCodecTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!VideoEncoder::isAvailable()) GTEST_SKIP() << "no VP8 encoder";
+        ASSERT_TRUE(VideoEncoder::isAvailable()) << "this FFmpeg has no VP8 encoder (libavcodec with libvpx)";
         m_dir = fs::temp_directory_path() / ("kitchen-video-" + std::to_string(::getpid()));
         fs::create_directories(m_dir);
     }
@@ -70,23 +68,6 @@ protected:
         return o;
     }
 
-    // Waits for the worker's end.
-    static std::pair<bool, int> finish(VideoEncoder& encoder)
-    {
-        std::mutex m;
-        std::condition_variable cv;
-        bool done = false, ok = false;
-        int frames = 0;
-        encoder.finish([&](bool o, int f) {
-            std::lock_guard<std::mutex> lock(m);
-            ok = o, frames = f, done = true;
-            cv.notify_all();
-        });
-        std::unique_lock<std::mutex> lock(m);
-        cv.wait_for(lock, std::chrono::seconds(30), [&] { return done; });
-        return {ok, frames};
-    }
-
     fs::path m_dir;
 };
 
@@ -98,17 +79,13 @@ TEST_F(VideoCodecTest, FramesComeBackHalvedAndRightSideUp)
     ASSERT_TRUE(encoder.open(o, error)) << error;
     const int count = 20;
     for (int i = 0; i < count; ++i) {
-        uint8_t* buffer = nullptr;
         // The worker frees buffers as it goes; a test may wait, the game never does.
-        for (int tries = 0; !buffer && tries < 2000; ++tries) {
-            buffer = encoder.acquire();
-            if (!buffer) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        uint8_t* buffer = encoder.acquire(true);
         ASSERT_NE(nullptr, buffer);
         paint(buffer, i);
         encoder.submit(i);
     }
-    auto [ok, frames] = finish(encoder);
+    auto [ok, frames] = kitchen_test::finishEncoding(encoder);
     ASSERT_TRUE(ok);
     EXPECT_EQ(count, frames);
     EXPECT_TRUE(fs::exists(o.thumbnailPath));
@@ -157,7 +134,7 @@ TEST_F(VideoCodecTest, AFullQueueDropsFramesInsteadOfWaiting)
     }
     EXPECT_GT(dropped, 0);
     EXPECT_EQ(dropped, encoder.droppedFrames());
-    auto [ok, frames] = finish(encoder);
+    auto [ok, frames] = kitchen_test::finishEncoding(encoder);
     EXPECT_TRUE(ok);
     EXPECT_EQ(submitted, frames);
 }

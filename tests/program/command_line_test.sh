@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# The program as a user and a packager meet it: --version, --help, the log levels of a
-# headless run (default: no info or per-texture lines; --quiet: errors only; --verbose and
-# KITCHEN_LOG: more), and a tree installed by `cmake --install` that runs with no content
-# flag.
+# The program as a user and a packager meet it: --version, --help (every flag and environment
+# variable, each also in the man page and the README), the log levels of a headless run
+# (default: nothing to act on, so no warning, info or per-texture lines; --quiet: errors only;
+# --verbose and KITCHEN_LOG: more, debug every texture and sprite sheet loaded or dropped), and
+# a tree installed by `cmake --install` that runs with no content flag.
 #
-# usage: command_line_test.sh KITCHEN VERSION BUILD_DIR
+# usage: command_line_test.sh KITCHEN VERSION BUILD_DIR SOURCE_DIR
 set -uo pipefail
 kitchen=$1
 version=$2
 build=$3
+source=$4
 work=$(mktemp -d "${TMPDIR:-/tmp}/kitchen-cli-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -41,11 +43,10 @@ log_of() {
   run "$@" --headless --frames 60 2>&1 >/dev/null
 }
 plain=$(log_of "$kitchen") || fail "a headless run fails"
-if grep -qE '^(INFO|DEBUG|VERBOSE): ' <<<"$plain"; then
-  fail "a default run logs info or debug lines:"
-  grep -E '^(INFO|DEBUG|VERBOSE): ' <<<"$plain" | head -5
+if grep -qE '^(WARN|INFO|DEBUG|VERBOSE): ' <<<"$plain"; then
+  fail "a default run logs warning, info or debug lines:"
+  grep -E '^(WARN|INFO|DEBUG|VERBOSE): ' <<<"$plain" | head -5
 fi
-grep -q "removing unused texture\|reading '.*' again for frame" <<<"$plain" && fail "a default run logs per-texture lines"
 quiet=$(log_of "$kitchen" --quiet) || fail "a --quiet run fails"
 if grep -qvE '^(ERROR|CRITICAL): |^$' <<<"$quiet"; then
   fail "--quiet logs more than errors:"
@@ -56,8 +57,22 @@ grep -q '^INFO: ' <<<"$verbose" || fail "--verbose logs no info line"
 grep -q '^DEBUG: ' <<<"$verbose" && fail "--verbose logs debug lines"
 info=$(KITCHEN_LOG=info log_of "$kitchen") || fail "a KITCHEN_LOG=info run fails"
 grep -q '^INFO: ' <<<"$info" || fail "KITCHEN_LOG=info logs no info line"
-debug=$(KITCHEN_LOG=debug log_of "$kitchen") || fail "a KITCHEN_LOG=debug run fails"
+# Long enough for the loading scene to hand over to the map, which drops the loader's textures.
+debug=$(KITCHEN_LOG=debug run "$kitchen" --headless --frames 400 2>&1 >/dev/null) || fail "a KITCHEN_LOG=debug run fails"
 grep -q '^INFO: ' <<<"$debug" || fail "KITCHEN_LOG=debug logs no info line"
+for line in "loaded texture" "dropped texture" "loaded sheet" "dropped sheet"; do
+  grep -q "^DEBUG: .*: $line " <<<"$debug" || fail "KITCHEN_LOG=debug logs no '$line' line"
+done
+
+# Every flag and variable --help names is in the man page and the README.
+manual=$(gzip -dc "$build/dist/kitchen.6.gz" 2>/dev/null | sed 's/\\-/-/g')
+[ -n "$manual" ] || fail "no man page at $build/dist/kitchen.6.gz"
+names=$(grep -oE -- '--[a-z][a-z-]+|\b[A-Z][A-Z0-9]*_[A-Z0-9_]+\b|\b(LANG|LANGUAGE|HOME)\b' <<<"$help" | sort -u)
+[ "$(wc -l <<<"$names")" -gt 40 ] || fail "--help names too few flags and variables: $names"
+for name in $names; do
+  grep -qw -- "$name" <<<"$manual" || fail "the man page lacks $name"
+  grep -qw -- "$name" "$source/README.md" || fail "the README lacks $name"
+done
 
 # An installed tree finds its content beside games/ by itself, holds the build tree's content
 # and draws what the build tree's program draws. Frame 2 (the loading scene's first picture)

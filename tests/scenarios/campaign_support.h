@@ -65,7 +65,7 @@ protected:
     void SetUp() override
     {
         PlayScreenTest::SetUp();
-        if (IsSkipped()) return;
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(
             PKLevelDatabase::getInstance()->openDatabase(contentPath("data/GameConfig/GameConfig.s3db").c_str()));
         // The props a level's rewards name (boosters) and the premium materials' prices.

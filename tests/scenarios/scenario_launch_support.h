@@ -50,7 +50,7 @@ protected:
     void SetUp() override
     {
         LaunchTest::SetUp();
-        if (IsSkipped()) return;
+        if (HasFatalFailure()) return;
         // Caches bound to this test's GL context: frames and textures of an earlier launch in
         // this process name textures of a context that is gone.
         cocos2d::CCSpriteFrameCache::purgeSharedSpriteFrameCache();

@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         CampaignLevelTest::SetUp();
-        if (IsSkipped()) return;
+        if (HasFatalFailure()) return;
         useScreenClass(GetParam().folder, GetParam().width, GetParam().height);
     }
 };

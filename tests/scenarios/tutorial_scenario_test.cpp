@@ -105,7 +105,7 @@ protected:
     void SetUp() override
     {
         PlayScreenTest::SetUp();
-        if (IsSkipped()) return;
+        if (HasFatalFailure()) return;
         useScreenClass(GetParam().folder, GetParam().width, GetParam().height);
         ASSERT_TRUE(
             PKLevelDatabase::getInstance()->openDatabase(contentPath("data/GameConfig/GameConfig.s3db").c_str()));

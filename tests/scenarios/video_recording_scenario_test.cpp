@@ -24,6 +24,7 @@
 #include "platform/video/ffmpeg/VideoDecoder.h"
 #include "ui/PKGameControl.h"
 #include "ui/PKScoreBar.h"
+#include "support/LogCapture.h"
 
 using namespace cocos2d;
 
@@ -78,8 +79,8 @@ protected:
     void SetUp() override
     {
         CampaignLevelTest::SetUp();
-        if (IsSkipped()) return;
-        if (!kitchen::FfmpegVideoClient::isAvailable()) GTEST_SKIP() << "no VP8 encoder";
+        if (HasFatalFailure()) return;
+        ASSERT_TRUE(kitchen::FfmpegVideoClient::isAvailable()) << "this FFmpeg has no VP8 encoder (libavcodec with libvpx)";
         kitchen::FfmpegVideoClient::Options options;
         options.documents = tempDir() + "/Documents";
         options.waitForEncoder = true; // a virtual clock, as the headless game runs
@@ -103,10 +104,11 @@ protected:
         CampaignLevelTest::TearDown();
     }
 
-    // Runs frames until the recording has stopped and its file is there (or 30 s passed).
+    // Runs frames until the recording has stopped and its file is there (the encoder finishes
+    // on its own thread, in real time); two minutes only bound a hang.
     void waitForTheRecording()
     {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         while ((CVPlayRecorder::getInstance()->isRecording() || m_client->isRecording()
                 || m_client->lastRecording().empty())
                && std::chrono::steady_clock::now() < deadline) {
@@ -120,6 +122,8 @@ protected:
 
 TEST_F(VideoRecordingScenario, ADemoLevelIsRecordedFromItsStartToItsWin)
 {
+    // A level played and recorded as it should be gives the player nothing to act on.
+    kitchen_test::LogCapture log;
     PKSeededRandomSource random(kRecordingSeed);
     SharedRandom scope(&random);
     std::srand(kRecordingSeed);
@@ -168,6 +172,8 @@ TEST_F(VideoRecordingScenario, ADemoLevelIsRecordedFromItsStartToItsWin)
     ASSERT_FALSE(video.empty());
     ASSERT_FALSE(CVPlayRecorder::getInstance()->isRecording());
     EXPECT_EQ(0, m_client->droppedFrames());
+    EXPECT_TRUE(log.has(SDL_LOG_PRIORITY_INFO, "video: recorded " + video));
+    EXPECT_EQ(log.atLeast(SDL_LOG_PRIORITY_WARN), std::vector<std::string> {});
 
     kitchen::VideoDecoder decoder;
     std::string error;

@@ -38,18 +38,19 @@ public:
         using namespace std::chrono_literals;
         m_port = m_server.bind_to_any_port("127.0.0.1");
         m_thread = std::thread([this] { m_server.listen_after_bind(); });
-        // A stop() that comes before the listen loop starts is lost and the join hangs.
-        auto deadline = std::chrono::steady_clock::now() + 10s;
+        // A stop() that comes before the listen loop starts is lost and the join hangs. The
+        // limit only bounds a hang (a loaded sanitizer run starts threads slowly).
+        auto deadline = std::chrono::steady_clock::now() + 60s;
         while (!m_server.is_running() && std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(1ms);
         }
     }
 
-    // Blocks a handler until the server stops (at most the given time).
-    void holdUntilStopped(std::chrono::seconds limit)
+    // Blocks a handler until the server stops (at most the given time); whether it stopped.
+    bool holdUntilStopped(std::chrono::seconds limit)
     {
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_wake.wait_for(lock, limit, [this] { return m_stopping; });
+        return m_wake.wait_for(lock, limit, [this] { return m_stopping; });
     }
 
     int port() const { return m_port; }

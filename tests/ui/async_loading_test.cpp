@@ -20,8 +20,6 @@
 #include "ui/map/PKMapScene.h"
 
 #include <algorithm>
-#include <chrono>
-#include <thread>
 
 using namespace cocos2d;
 
@@ -38,7 +36,7 @@ protected:
     void SetUp() override
     {
         LaunchTest::SetUp();
-        if (IsSkipped()) return;
+        if (HasFatalFailure()) return;
         useSearchPathsOf1280x720();
         // A cache bound to this test's director.
         CCTextureCache::purgeSharedTextureCache();
@@ -47,23 +45,19 @@ protected:
     }
 
     // Drives the loader like a loading layer, one loadNext per frame, until the final report
-    // (the decoder thread works in real time, so frames are spaced a little).
+    // (a headless frame waits for what the decoder thread was given, so frames alone count).
     void drive(PKAsyncLoadingLayer& layer, ProgressLog& log)
     {
         for (int i = 0; i < 5000 && (log.reports.empty() || log.reports.back() < 100); ++i) {
             layer.loadNext(1.f / 60);
             runFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
 
     // Runs frames until the director runs `scene` (the loading layer handed over).
     bool runUntilRunning(CCScene* scene)
     {
-        for (int i = 0; i < 5000 && CCDirector::sharedDirector()->getRunningScene() != scene; ++i) {
-            runFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        for (int i = 0; i < 5000 && CCDirector::sharedDirector()->getRunningScene() != scene; ++i) runFrames(1);
         return CCDirector::sharedDirector()->getRunningScene() == scene;
     }
 
@@ -171,10 +165,7 @@ TEST_F(AsyncLoading, MapLoadingHandsOverAndPurgesTexturesOncePerRun)
         CCScene* next = layer->getNextScene();
         ASSERT_NE(next, nullptr);
         next->retain();
-        for (int i = 0; i < 5000 && CCDirector::sharedDirector()->getRunningScene() != next; ++i) {
-            runFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        for (int i = 0; i < 5000 && CCDirector::sharedDirector()->getRunningScene() != next; ++i) runFrames(1);
         EXPECT_EQ(CCDirector::sharedDirector()->getRunningScene(), next);
         next->release();
     }

@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         KitchenTest::SetUp();
-        if (IsSkipped()) return;
+        if (HasFatalFailure()) return;
         PKGameSound::getInstance()->loadBank("game_public.bnk");
         PKGameSound::getInstance()->registerGameObject(PKGameSound::kObjectCommon, "ak_object_public_common");
     }

@@ -67,7 +67,7 @@ protected:
     void SetUp() override
     {
         PlayScreenTest::SetUp();
-        if (IsSkipped()) return;
+        if (HasFatalFailure()) return;
         PKStoreManager::getInstance()->loadDatabase(contentPath("data/Store/Store.s3db").c_str(), 1);
         // The level database hands the store its table of ware unlocks.
         ASSERT_TRUE(

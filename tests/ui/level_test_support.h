@@ -41,12 +41,12 @@ protected:
     void SetUp() override
     {
         MapFixture::SetUp();
-        if (IsSkipped()) return;
+        if (HasFatalFailure()) return;
         loadCatalogues();
     }
     void TearDown() override
     {
-        if (!IsSkipped()) {
+        if (glReady()) {
             cocos2d::CCDirector::sharedDirector()->replaceScene(cocos2d::CCScene::create());
             runFrames(2);
         }

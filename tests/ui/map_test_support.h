@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         LaunchTest::SetUp();
-        if (IsSkipped()) return;
+        if (HasFatalFailure()) return;
         useSearchPathsOf1280x720();
         cocos2d::CCTextureCache::purgeSharedTextureCache();
         cocos2d::CCDirector::sharedDirector()->runWithScene(cocos2d::CCScene::create());
@@ -58,7 +58,7 @@ protected:
 
     void TearDown() override
     {
-        if (!IsSkipped()) {
+        if (glReady()) {
             cocos2d::CCDirector::sharedDirector()->replaceScene(cocos2d::CCScene::create());
             runFrames(2);
         }

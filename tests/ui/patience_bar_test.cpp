@@ -13,7 +13,7 @@ protected:
     void SetUp() override
     {
         WidgetsFixture::SetUp();
-        if (IsSkipped()) return;
+        if (HasFatalFailure()) return;
         CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("GamingRes.plist");
         bar = PKPatienceBar::create();
         scene->addChild(bar);

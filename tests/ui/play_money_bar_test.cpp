@@ -39,7 +39,7 @@ protected:
     void SetUp() override
     {
         PlayScreenTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
+        if (HasFatalFailure()) return;
         // The search paths of the screen class, as the launch sets them.
         const std::string folder = GetParam().folder;
         std::vector<std::string> paths;

@@ -69,7 +69,7 @@ protected:
     void SetUp() override
     {
         PlayScreenTest::SetUp();
-        if (IsSkipped()) return;
+        if (HasFatalFailure()) return;
         useScreenClass(GetParam().folder, GetParam().width, GetParam().height);
     }
 

@@ -100,7 +100,7 @@ protected:
     void SetUp() override
     {
         WidgetsFixture::SetUp();
-        if (IsSkipped()) return;
+        if (HasFatalFailure()) return;
         m_records = std::make_unique<RecordsSandbox>();
         PKCookingWareManager::getInstance()->loadData(contentPath("data/CookingWare/CookingWareInfo.s3db").c_str(), 1);
         PKMaterialManager::getInstance()->loadData(contentPath("data/Material/MaterialInfo.s3db").c_str(), 1);
@@ -110,19 +110,20 @@ protected:
     }
     void TearDown() override
     {
-        if (!IsSkipped()) {
+        if (glReady() && scene) {
             scene->removeAllChildren();
             runFrames(2);
-            for (CCObject* kept : m_kept) kept->release();
-            PKTransactionDialog::purge();
-            PKStoreManager::purge();
-            PKCookingWareManager::purge();
-            PKMaterialManager::purge();
-            PKItemsManager::purge();
-            PKEnergyManager::purge();
-            CVIAPManager::purge();
-            m_records.reset();
         }
+        for (CCObject* kept : m_kept) kept->release();
+        m_kept.clear();
+        PKTransactionDialog::purge();
+        PKStoreManager::purge();
+        PKCookingWareManager::purge();
+        PKMaterialManager::purge();
+        PKItemsManager::purge();
+        PKEnergyManager::purge();
+        CVIAPManager::purge();
+        m_records.reset();
         WidgetsFixture::TearDown();
     }
     PKDataManager* data() { return PKDataManager::getInstance(); }

@@ -36,7 +36,7 @@ protected:
     void SetUp() override
     {
         MapFixture::SetUp();
-        if (IsSkipped()) return;
+        if (HasFatalFailure()) return;
         PKMaterialManager::getInstance()->loadData("data/Material/MaterialInfo.s3db");
         auto ads = std::make_unique<kitchen::ScriptedAds>();
         m_ads = ads.get();

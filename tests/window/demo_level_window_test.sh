@@ -5,8 +5,8 @@
 # offered to the seats, what nobody takes into the trash) to its win while the game records it,
 # then the win
 # dialog's replay of that recording. Each step waits for what the game says in its log
-# (KITCHEN_LOG=debug) before the next click; nothing waits for a fixed time. Skipped (exit 77)
-# where the X tools are missing; scripts/setup installs them.
+# (KITCHEN_LOG=debug) before the next click; nothing waits for a fixed time. Fails where the
+# X tools are missing; scripts/setup installs them.
 #
 # usage: demo_level_window_test.sh KITCHEN [RESOURCES]
 set -uo pipefail

@@ -5,8 +5,10 @@
 # window resized to another shape keeps the class's picture undistorted between black bars,
 # and a click on the map's button in each corner region (inbox, settings, menu, market) goes
 # through the bars to the right design point and opens its dialog; F11 and --fullscreen fill
-# the screen the same way. Skipped (exit 77) where the X tools are missing; scripts/setup
-# installs them.
+# the screen the same way. The game runs with --verbose: the test follows its info lines
+# (how the window was made, the map on screen, the picture's place) and waits on them and
+# on the window's picture, never for a fixed time; the launch itself warns of nothing. The X
+# tools are scripts/setup's: without them the test fails.
 #
 # usage: real_window_test.sh KITCHEN [RESOURCES]
 set -uo pipefail
@@ -30,7 +32,7 @@ args=(--documents "$work/documents")
 [ -n "$resources" ] && args+=(--resources "$resources")
 # In a sanitizer build the leak check at exit ignores what the desktop's libraries keep.
 export LSAN_OPTIONS="suppressions=$here/lsan_suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
-KITCHEN_TRACE_INPUT=1 SDL_AUDIODRIVER=dummy "$kitchen" "${args[@]}" >"$work/game.log" 2>&1 &
+KITCHEN_TRACE_INPUT=1 SDL_AUDIODRIVER=dummy "$kitchen" --verbose "${args[@]}" >"$work/game.log" 2>&1 &
 game=$!
 wait_for 60 find_window || fail "no game window appeared"
 wait_for 30 grep -q "X11 window through" "$work/game.log" || fail "the game did not say how it made its window"
@@ -43,6 +45,11 @@ picture() {
 }
 wait_for 60 picture || fail "the window shows no picture: $(cat "$work/picture.txt" 2>/dev/null)"
 echo "window: $(cat "$work/picture.txt")"
+# A normal launch up to the map has nothing for the player to act on.
+wait_for 120 grep -q "map: map 1 on screen" "$work/game.log" || fail "the map did not come on screen"
+if grep -q "^WARN: " "$work/game.log"; then
+  fail "a normal windowed launch logs warnings: $(grep "^WARN: " "$work/game.log" | head -5)"
+fi
 
 # A click in the middle of the window and the back key, as the game receives them (in
 # design points, y down; the window is the 1280x720 design size).
@@ -66,7 +73,7 @@ grep -Eq "^input: [0-9]+ quit$" "$work/game.log" || fail "the quit request did n
 
 # Where EGL gives nothing (here: no EGL vendor library), the window comes through GLX.
 __EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json SDL_AUDIODRIVER=dummy \
-  "$kitchen" "${args[@]}" >"$work/glx.log" 2>&1 &
+  "$kitchen" --verbose "${args[@]}" >"$work/glx.log" 2>&1 &
 game=$!
 wait_for 60 grep -q "X11 window through" "$work/glx.log" || fail "no window without EGL"
 grep -q "X11 window through GLX" "$work/glx.log" || fail "the window without EGL was not made through GLX"
@@ -96,7 +103,7 @@ click_design_point() {
   wx=$(python3 -c "print(round($ax + $x * $aw / $w))")
   wy=$(python3 -c "print(round($ay + $y * $ah / $h))")
   capture "$work/before.xwd" || fail "no capture before the $name click"
-  sleep 0.5
+  # How much the map's own animations change the picture between two captures.
   capture "$work/idle.xwd" || fail "no capture before the $name click"
   local idle
   idle=$(python3 "$here/window_compare.py" changed "$work/before.xwd" "$work/idle.xwd")
@@ -118,9 +125,16 @@ sys.exit(0 if abs(gx - $x) <= 2 and abs(gy - $y) <= 2 else 1)" \
     change=$(python3 "$here/window_compare.py" changed "$work/before.xwd" "$work/after.xwd")
     python3 -c "import sys; sys.exit(0 if $change > max(0.15, $idle + 0.1) else 1)"
   }
-  wait_for 10 reacted || fail "the $name button (design $x, $y) did not open anything"
+  wait_for 30 reacted || fail "the $name button (design $x, $y) did not open anything"
   xdotool key Escape
-  sleep 1.5
+  # The dialog closes: the picture comes back to the map's.
+  closed() {
+    capture "$work/after.xwd" || return 1
+    local change
+    change=$(python3 "$here/window_compare.py" changed "$work/before.xwd" "$work/after.xwd")
+    python3 -c "import sys; sys.exit(0 if $change <= max(0.15, $idle + 0.1) else 1)"
+  }
+  [ "$name" = menu ] || wait_for 30 closed || fail "the $name dialog did not close on the back key"
   echo "  $name: design ($x, $y) at window ($wx, $wy): reached and opened"
 }
 
@@ -128,17 +142,22 @@ sys.exit(0 if abs(gx - $x) <= 2 and abs(gy - $y) <= 2 else 1)" \
 run_class() {
   local w=$1 h=$2 s=$3
   local log="$work/class-${w}x${h}.log"
-  KITCHEN_TRACE_INPUT=1 SDL_AUDIODRIVER=dummy "$kitchen" --screen "${w}x${h}" --documents "$work/doc-$w" \
+  KITCHEN_TRACE_INPUT=1 SDL_AUDIODRIVER=dummy "$kitchen" --verbose --screen "${w}x${h}" --documents "$work/doc-$w" \
     ${resources:+--resources "$resources"} >"$log" 2>&1 &
   game=$!
   wait_for 60 find_window || fail "no game window at ${w}x${h}"
   wait_for 60 picture || fail "no picture at ${w}x${h}"
   xdotool windowfocus --sync "$window" 2>/dev/null || true
-  sleep 4
-  # The title panel's play button leads to the map.
-  xdotool mousemove --window "$window" "$(python3 -c "print(round($w / 2))")" \
-    "$(python3 -c "print(round($h - ({1280: 180, 1024: 192, 960: 160}[$w])))")" click 1
-  sleep 8
+  wait_for 120 grep -q "map: map 1 on screen" "$log" || fail "the map did not come on screen at ${w}x${h}"
+  # The title panel's play button leads to the map; clicked again while its button still
+  # pops in.
+  play() {
+    grep -q "map: the title panel is left" "$log" && return 0
+    xdotool mousemove --window "$window" "$(python3 -c "print(round($w / 2))")" \
+      "$(python3 -c "print(round($h - ({1280: 180, 1024: 192, 960: 160}[$w])))")" click 1
+    wait_for 5 grep -q "map: the title panel is left" "$log"
+  }
+  wait_for 60 play || fail "the title panel's play button did not lead to the map at ${w}x${h}"
   # A 1200x700 window on the 1280x720 screen: of another shape than every class, so there
   # are black bars (top and bottom for 16:9, left and right for 4:3 and 3:2).
   local ww=1200 wh=700
@@ -153,10 +172,13 @@ import sys
 ok = abs($aw / $ah - $w / $h) < 0.01 and abs($ax * 2 + $aw - $ww) <= 2 and abs($ay * 2 + $ah - $wh) <= 2
 sys.exit(0 if ok and ($aw == $ww or $ah == $wh) else 1)" \
     || fail "${w}x${h} in a ${ww}x${wh} window: picture at $area is not the largest centred one of the class's aspect"
-  sleep 1
-  capture "$work/bars.xwd" || fail "no capture of the ${w}x${h} window with bars"
-  python3 "$here/window_compare.py" bars "$work/bars.xwd" "${ax%.*}" "${ay%.*}" "${aw%.*}" "${ah%.*}" \
-    || fail "${w}x${h} in a ${ww}x${wh} window: no clean black bars beside the picture"
+  # Drawn at the new size: the picture fills its area and black bars the rest.
+  barred() {
+    capture "$work/bars.xwd" \
+      && python3 "$here/window_compare.py" bars "$work/bars.xwd" "${ax%.*}" "${ay%.*}" "${aw%.*}" "${ah%.*}" \
+        >"$work/bars.txt"
+  }
+  wait_for 20 barred || fail "${w}x${h} in a ${ww}x${wh} window: no clean black bars beside the picture: $(cat "$work/bars.txt")"
   echo "${w}x${h} in a ${ww}x${wh} window: picture at $area"
   # The map's corner buttons (MapScene: inbox and menu on the left, settings and market on
   # the right), in design points, y down.
@@ -177,7 +199,7 @@ run_class 960 640 0.75
 # Fullscreen: --fullscreen fills the (1280x720) screen with the 4:3 class between bars, F11
 # gives the window back.
 log="$work/fullscreen.log"
-SDL_AUDIODRIVER=dummy "$kitchen" --screen 1024x768 --fullscreen --documents "$work/doc-full" \
+SDL_AUDIODRIVER=dummy "$kitchen" --verbose --screen 1024x768 --fullscreen --documents "$work/doc-full" \
   ${resources:+--resources "$resources"} >"$log" 2>&1 &
 game=$!
 wait_for 60 find_window || fail "no fullscreen window"

@@ -1,13 +1,13 @@
 # Sourced by the real-window tests: a private X server (Xvfb) for the game's window.
 # Before sourcing, the test sets `work_name` (its scratch folder's name) and defines fail().
-# Leaves: the X tools checked (a missing one skips the test, exit 77), `work` (a scratch
+# Leaves: the X tools checked (a missing one fails the test), `work` (a scratch
 # folder removed at exit, when `game` and `xvfb` are stopped), wait_for, DISPLAY on the new
 # server, and find_window (sets `window` to the game's visible window).
 
 for tool in Xvfb xdotool xwd python3; do
   if ! command -v "$tool" >/dev/null; then
-    echo "skipped: $tool is not installed (scripts/setup installs it)"
-    exit 77
+    echo "FAIL: $tool is not installed (scripts/setup installs it)"
+    exit 1
   fi
 done
 

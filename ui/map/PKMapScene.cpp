@@ -1,4 +1,5 @@
 #include "ui/map/PKMapScene.h"
+#include "base/CCLogPriority.h"
 
 #include <cmath>
 #include <string>

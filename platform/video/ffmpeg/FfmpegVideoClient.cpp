@@ -1,4 +1,5 @@
 #include "platform/video/ffmpeg/FfmpegVideoClient.h"
+#include "base/CCLogPriority.h"
 
 #include <algorithm>
 #include <chrono>
@@ -344,7 +345,7 @@ void FfmpegVideoClient::finished(bool ok, int frames)
         fs::remove(thumbnail, ec);
     } else {
         m_lastRecording = m_mergeTarget = m_videoPath;
-        CCLOG("video: recorded %s (%d frames, %d dropped)", m_videoPath.c_str(), frames, m_dropped);
+        cocos2d::CCLogInfo("video: recorded %s (%d frames, %d dropped)", m_videoPath.c_str(), frames, m_dropped);
     }
     m_library.prune();
     if (m_playWhenFinished) {
