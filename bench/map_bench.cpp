@@ -138,12 +138,14 @@ int main(int argc, char** argv)
     float top = map->lowerLimit() + 200.f; // resting at the top of the map
     map->scrollTo(ccp(0, top));
     runner.runFrames(30);
+    // The frames so far may have left drawing queued: the first timed frame must not wait for it.
+    glFinish();
 
     std::vector<double> all, building, plain, draws, cpu, screens, mainBuilding, mainPlain;
     std::vector<double> clipCpu, clipScreens; // --compare: the same steps with clip culling only
     int partsBuilt = 0;
     double buildingMs = 0;
-    double longest = 0;
+    double longest = 0, longestMain = 0;
     bool longestBuilds = false;
     const int madeAheadBefore = map->getPartsMadeAhead(), madeAtOnceBefore = map->getPartsMadeAtOnce();
     std::vector<bool> built(map->getPartCount() + 1);
@@ -184,6 +186,7 @@ int main(int argc, char** argv)
         (newParts ? mainBuilding : mainPlain).push_back(mainMs);
         if (ms > longest) {
             longest = ms;
+            longestMain = mainMs;
             longestBuilds = newParts > 0;
         }
         partsBuilt += newParts;
@@ -221,8 +224,9 @@ int main(int argc, char** argv)
                 building.size(), ordinary, plain.size());
     std::printf("  building / other  %.2f x (mean frame building a part over the mean other frame; goal <= 2)\n",
                 ordinary > 0 ? mean(building) / ordinary : 0.0);
-    std::printf("  longest frame     %.2f ms = %.2f x the mean other frame (goal <= 3); it %s\n", longest,
-                ordinary > 0 ? longest / ordinary : 0.0, longestBuilds ? "built a part" : "built no part");
+    std::printf("  longest frame     %.2f ms = %.2f x the mean other frame (goal <= 3); it %s, main thread %.2f ms\n",
+                longest, ordinary > 0 ? longest / ordinary : 0.0, longestBuilds ? "built a part" : "built no part",
+                longestMain);
     std::printf("  main thread CPU   mean %.2f ms in frames building a part, %.2f ms in the others\n",
                 mean(mainBuilding), mean(mainPlain));
     std::printf("  parts made ahead  %d; made when they came (not ready in time): %d\n",
@@ -232,6 +236,7 @@ int main(int argc, char** argv)
         // Frames from an action until things settle: the longest (wall) and its main-thread CPU.
         auto longestOf = [&](const char* what, auto&& action, int frames) {
             double worst = 0, worstMain = 0, total = 0;
+            glFinish(); // nothing queued before the action counts in its frames
             for (int i = 0; i < frames; ++i) {
                 SteadyClock::time_point t0 = SteadyClock::now();
                 const double m0 = threadCpuMs();
