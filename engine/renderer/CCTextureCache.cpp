@@ -104,16 +104,7 @@ void CCTextureCache::addImageAsync(const char* path, CCObject* target, SEL_CallF
     int& inFlight = m_inFlight[request.key];
     request.decode = !request.key.empty() && inFlight == 0 && !m_pTextures->objectForKey(request.key);
     ++inFlight;
-    ++m_uAsyncPending;
-
-    startWorker();
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_requests.push_back(std::move(request));
-        ++m_uUndecoded;
-    }
-    m_workCv.notify_one();
-    setDeliveryScheduled(true);
+    queueRequest(std::move(request));
 }
 
 void CCTextureCache::runOnLoaderThread(std::function<void()> work)
@@ -122,6 +113,11 @@ void CCTextureCache::runOnLoaderThread(std::function<void()> work)
     AsyncRequest request;
     request.decode = false;
     request.work = std::move(work);
+    queueRequest(std::move(request));
+}
+
+void CCTextureCache::queueRequest(AsyncRequest request)
+{
     ++m_uAsyncPending;
     startWorker();
     {

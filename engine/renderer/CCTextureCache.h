@@ -89,6 +89,7 @@ private:
 
     static std::string keyForPath(const char* path);
     CCTexture2D* textureFromImage(CCImage* image, const std::string& key);
+    void queueRequest(AsyncRequest request);
     void workerLoop();
     void startWorker();
     void stopWorker();
