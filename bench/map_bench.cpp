@@ -1,11 +1,18 @@
 // World-map scrolling, headless at 1280x720: the game is launched into the main map, "play"
 // is pressed on the title panel over it, and the map is scrolled from its top to its bottom
 // at a steady speed, one step per frame. Reported: frame time (p50, p95, max; each frame
-// waits for the GPU) and CPU time (every thread, llvmpipe's included), the parts built on the
-// way and how fast, the frames that built a part against those that did not, and peak memory.
+// waits for the GPU, and for what the loader threads were given, as every headless frame
+// does) and CPU time (every thread, llvmpipe's included, and the main thread's own), the
+// parts built on the way and how fast, the frames that built a part (a part came into the
+// map's window) against the others, and how they compare: the building frames' mean and the
+// longest frame as multiples of the other frames' mean. Then the parts the map had made
+// ahead against those it made when they came, and peak memory.
 //
 //   map_bench [--step POINTS] [--resources DIR] [--culling on|clip|off] [--overdraw] [--compare]
-//             [--title]
+//             [--title] [--switch-book]
+// --switch-book: afterwards, the switches to the Christmas map, the Festora map and back (as
+//   under the cloud cover) and the level book's first and second opening, each against the
+//   ordinary scrolling frame: the longest frame of each and its main-thread CPU.
 // --title: the title panel stays up over the map (as at every start), which hides the map.
 // --culling: on leaves out quads off screen and quads hidden under later opaque ones; clip
 //   only those off screen (the path before hidden quads were left out); off draws everything.
@@ -22,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -33,12 +41,14 @@
 #include "app/AppController.h"
 #include "app/AppDelegate.h"
 #include "app/PKMallocSettings.h"
+#include "data/PKDataManager.h"
 #include "director/CCDirector.h"
 #include "director/CCDirectorRenderer.h"
 #include "loop/HeadlessRunner.h"
 #include "renderer/CCQuadBatcher.h"
 #include "renderer/CCTexture2D.h"
 #include "ui/PKMapActiveFlag.h"
+#include "ui/level/PKStartDialog.h"
 #include "ui/map/PKMap.h"
 #include "ui/map/PKMapScene.h"
 
@@ -61,6 +71,24 @@ double mean(const std::vector<double>& v)
     return v.empty() ? 0 : sum / (double)v.size();
 }
 
+// The level book (start dialog) on the map scene, or null.
+CCNode* findBook(PKMapScene* scene)
+{
+    CCArray* children = scene->getChildren();
+    for (unsigned int i = 0; children && i < children->count(); ++i) {
+        auto* node = static_cast<CCNode*>(children->objectAtIndex(i));
+        if (dynamic_cast<PKStartDialog*>(node)) return node;
+    }
+    return nullptr;
+}
+
+double threadCpuMs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return (double)ts.tv_sec * 1e3 + (double)ts.tv_nsec * 1e-6;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -69,11 +97,12 @@ int main(int argc, char** argv)
     float step = 24.f;
     std::string resources = bench::defaultResources(argv[0]);
     std::string culling = "on";
-    bool overdraw = false, compare = false, keepTitle = false;
+    bool overdraw = false, compare = false, keepTitle = false, switchBook = false;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--overdraw")) overdraw = true;
         if (!std::strcmp(argv[i], "--compare")) compare = true;
         if (!std::strcmp(argv[i], "--title")) keepTitle = true;
+        if (!std::strcmp(argv[i], "--switch-book")) switchBook = true;
         if (i + 1 >= argc) continue;
         if (!std::strcmp(argv[i], "--step")) step = std::max(1.f, (float)std::atof(argv[i + 1]));
         if (!std::strcmp(argv[i], "--resources")) resources = argv[i + 1];
@@ -109,11 +138,16 @@ int main(int argc, char** argv)
     float top = map->lowerLimit() + 200.f; // resting at the top of the map
     map->scrollTo(ccp(0, top));
     runner.runFrames(30);
+    // The frames so far may have left drawing queued: the first timed frame must not wait for it.
+    glFinish();
 
-    std::vector<double> all, building, plain, draws, cpu, screens;
+    std::vector<double> all, building, plain, draws, cpu, screens, mainBuilding, mainPlain;
     std::vector<double> clipCpu, clipScreens; // --compare: the same steps with clip culling only
     int partsBuilt = 0;
     double buildingMs = 0;
+    double longest = 0, longestMain = 0;
+    bool longestBuilds = false;
+    const int madeAheadBefore = map->getPartsMadeAhead(), madeAtOnceBefore = map->getPartsMadeAtOnce();
     std::vector<bool> built(map->getPartCount() + 1);
     for (unsigned int i = 0; i <= map->getPartCount(); ++i) built[i] = map->isPartBuilt((int)i);
     SteadyClock::time_point start = SteadyClock::now();
@@ -131,11 +165,13 @@ int main(int argc, char** argv)
         }
         SteadyClock::time_point t0 = SteadyClock::now();
         double c0 = bench::processCpuSeconds();
+        double m0 = threadCpuMs();
         CCQuadBatcher::takeDrawnArea();
         map->scrollTo(ccp(0, y));
         runner.runFrames(1);
         glFinish();
         cpu.push_back(1000.0 * (bench::processCpuSeconds() - c0));
+        const double mainMs = threadCpuMs() - m0;
         screens.push_back(CCQuadBatcher::takeDrawnArea());
         draws.push_back(CCDirectorRenderer::drawCallsLastFrame());
         double ms = std::chrono::duration<double, std::milli>(SteadyClock::now() - t0).count();
@@ -147,6 +183,12 @@ int main(int argc, char** argv)
         }
         all.push_back(ms);
         (newParts ? building : plain).push_back(ms);
+        (newParts ? mainBuilding : mainPlain).push_back(mainMs);
+        if (ms > longest) {
+            longest = ms;
+            longestMain = mainMs;
+            longestBuilds = newParts > 0;
+        }
         partsBuilt += newParts;
         if (newParts) buildingMs += ms;
     }
@@ -177,9 +219,56 @@ int main(int argc, char** argv)
     }
     std::printf("  parts built     %d (%.1f per second of scrolling; %.1f per second of building frames)\n", partsBuilt,
                 partsBuilt / totalS, buildingMs > 0 ? partsBuilt / (buildingMs / 1000.0) : 0.0);
+    const double ordinary = mean(plain);
     std::printf("  frames building a part: mean %.2f ms (%zu); others: mean %.2f ms (%zu)\n", mean(building),
-                building.size(), mean(plain), plain.size());
+                building.size(), ordinary, plain.size());
+    std::printf("  building / other  %.2f x (mean frame building a part over the mean other frame; goal <= 2)\n",
+                ordinary > 0 ? mean(building) / ordinary : 0.0);
+    std::printf("  longest frame     %.2f ms = %.2f x the mean other frame (goal <= 3); it %s, main thread %.2f ms\n",
+                longest, ordinary > 0 ? longest / ordinary : 0.0, longestBuilds ? "built a part" : "built no part",
+                longestMain);
+    std::printf("  main thread CPU   mean %.2f ms in frames building a part, %.2f ms in the others\n",
+                mean(mainBuilding), mean(mainPlain));
+    std::printf("  parts made ahead  %d; made when they came (not ready in time): %d\n",
+                map->getPartsMadeAhead() - madeAheadBefore, map->getPartsMadeAtOnce() - madeAtOnceBefore);
     std::printf("  peak memory     %.1f MB (max resident set)\n", usage.ru_maxrss / 1024.0);
+    if (switchBook) {
+        // Frames from an action until things settle: the longest (wall) and its main-thread CPU.
+        auto longestOf = [&](const char* what, auto&& action, int frames) {
+            double worst = 0, worstMain = 0, total = 0;
+            glFinish(); // nothing queued before the action counts in its frames
+            for (int i = 0; i < frames; ++i) {
+                SteadyClock::time_point t0 = SteadyClock::now();
+                const double m0 = threadCpuMs();
+                if (i == 0) action();
+                runner.runFrames(1);
+                glFinish();
+                const double ms = std::chrono::duration<double, std::milli>(SteadyClock::now() - t0).count();
+                total += ms;
+                if (ms > worst) {
+                    worst = ms;
+                    worstMain = threadCpuMs() - m0;
+                }
+            }
+            std::printf("  %-15s longest frame %.2f ms = %.2f x the ordinary frame (main thread %.2f ms); %d frames "
+                        "%.0f ms\n",
+                        what, worst, ordinary > 0 ? worst / ordinary : 0.0, worstMain, frames, total);
+        };
+        runner.runFrames(30);
+        longestOf(
+            "to Christmas", [&] { scene->switchMap(PKDataManager::kMapChristmas); }, 90);
+        longestOf(
+            "to Festora", [&] { scene->switchMap(PKDataManager::kMapFestora); }, 90);
+        longestOf(
+            "back to main", [&] { scene->switchMap(PKDataManager::kMapMain); }, 90);
+        for (const char* open : {"book, first", "book, again"}) {
+            longestOf(
+                open, [&] { scene->openLevelStart(); }, 60);
+            // Closed as its close button does: the dialog goes with its hide animation.
+            if (CCNode* book = findBook(scene)) book->removeFromParent();
+            runner.runFrames(30);
+        }
+    }
     app.shutdown();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include <png.h>
 #include <webp/decode.h>
 
+#include <algorithm>
 #include <cctype>
 #include <csetjmp>
 #include <cstdio>
@@ -50,10 +51,10 @@ inline unsigned char premultiply(unsigned char v, unsigned char a)
 }
 
 // Returns whether every pixel was opaque.
-bool premultiplyRGBA(std::vector<unsigned char>& data)
+bool premultiplyRGBA(unsigned char* data, size_t size)
 {
     bool opaque = true;
-    for (size_t i = 0; i + 3 < data.size(); i += 4) {
+    for (size_t i = 0; i + 3 < size; i += 4) {
         unsigned char a = data[i + 3];
         if (a == 255) continue;
         opaque = false;
@@ -123,8 +124,10 @@ void pngError(png_structp png, png_const_charp msg)
 
 void pngWarning(png_structp, png_const_charp) {}
 
-// Everything that may longjmp lives here; buffers belong to the caller so nothing leaks.
-void pngDecodeBody(png_structp png, png_infop info, CCImage::Pixels& out, std::vector<png_bytep>& rows)
+// Everything that may longjmp lives in these functions; buffers belong to the caller so
+// nothing leaks. The header fills in out's size and channels (no pixels) and returns the
+// passes.
+int pngReadHeader(png_structp png, png_infop info, CCImage::Pixels& out)
 {
     png_read_info(png, info);
     png_uint_32 w = png_get_image_width(png, info);
@@ -139,23 +142,48 @@ void pngDecodeBody(png_structp png, png_infop info, CCImage::Pixels& out, std::v
     if (png_get_valid(png, info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(png);
     if (bitDepth == 16) png_set_strip_16(png);
     if (colorType == PNG_COLOR_TYPE_GRAY || colorType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
-    png_set_interlace_handling(png);
+    int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
 
     int channels = png_get_channels(png, info);
     if (channels != 3 && channels != 4) png_error(png, "unexpected channel count");
     size_t rowBytes = png_get_rowbytes(png, info);
     if (rowBytes != (size_t)w * channels) png_error(png, "unexpected row size");
-    out.data.resize(rowBytes * h);
-    rows.resize(h);
-    for (png_uint_32 y = 0; y < h; ++y) rows[y] = out.data.data() + y * rowBytes;
-    png_read_image(png, rows.data());
-    png_read_end(png, nullptr);
-
     out.width = (int)w;
     out.height = (int)h;
     out.bitsPerComponent = 8;
     out.hasAlpha = channels == 4;
+    out.premultiplied = out.hasAlpha;
+    return passes;
+}
+
+// Row pointers into a buffer of the header's size.
+void pngPointRows(const CCImage::Pixels& header, unsigned char* buffer, std::vector<png_bytep>& rows)
+{
+    const size_t rowBytes = (size_t)header.width * (header.hasAlpha ? 4 : 3);
+    rows.resize((size_t)header.height);
+    for (size_t y = 0; y < rows.size(); ++y) rows[y] = buffer + y * rowBytes;
+}
+
+void pngReadAll(png_structp png, std::vector<png_bytep>& rows)
+{
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+}
+
+// Rows [from, to) of a non-interlaced image; the end of the file after the last.
+void pngReadRows(png_structp png, std::vector<png_bytep>& rows, int from, int to)
+{
+    png_read_rows(png, rows.data() + from, nullptr, (png_uint_32)(to - from));
+    if (to == (int)rows.size()) png_read_end(png, nullptr);
+}
+
+void pngDecodeBody(png_structp png, png_infop info, CCImage::Pixels& out, std::vector<png_bytep>& rows)
+{
+    pngReadHeader(png, info, out);
+    out.data.resize((size_t)out.width * out.height * (out.hasAlpha ? 4 : 3));
+    pngPointRows(out, out.data.data(), rows);
+    pngReadAll(png, rows);
 }
 
 bool decodePng(const unsigned char* data, size_t len, CCImage::Pixels& out, const char* what)
@@ -178,11 +206,7 @@ bool decodePng(const unsigned char* data, size_t len, CCImage::Pixels& out, cons
     png_set_read_fn(png, &reader, pngRead);
     pngDecodeBody(png, info, out, rows);
     png_destroy_read_struct(&png, &info, nullptr);
-    out.opaque = true;
-    if (out.hasAlpha) {
-        out.opaque = premultiplyRGBA(out.data);
-        out.premultiplied = true;
-    }
+    out.opaque = !out.hasAlpha || premultiplyRGBA(out.data.data(), out.data.size());
     return true;
 }
 
@@ -404,6 +428,108 @@ bool CCImage::decodeFile(const std::string& fullPath, Pixels& out)
         return false;
     }
     return decodeData(bytes.data(), bytes.size(), out, fullPath.c_str());
+}
+
+// ---- Band by band -----------------------------------------------------------------------
+
+struct CCImage::RowDecoder::Png {
+    std::vector<unsigned char> bytes;
+    PngReader reader = {nullptr, 0, 0, {0}};
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    std::vector<png_bytep> rows;
+    ~Png()
+    {
+        if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    }
+};
+
+CCImage::RowDecoder::RowDecoder(std::string fullPath) : m_path(std::move(fullPath)) {}
+
+CCImage::RowDecoder::~RowDecoder() = default;
+
+void CCImage::RowDecoder::fail()
+{
+    // The pixel buffer stays: rows decoded before may still be being read on another thread.
+    m_failed = true;
+    m_png.reset();
+}
+
+// Reads the file and, for a PNG, its header; other files and interlaced PNGs decode whole.
+bool CCImage::RowDecoder::start()
+{
+    m_started = true;
+    auto png = std::make_unique<Png>();
+    if (m_path.empty() || !readImageFile(m_path, png->bytes)) {
+        CCLOG("CCImage: cannot read '%s'", m_path.c_str());
+        fail();
+        return false;
+    }
+    if (detectFormat(png->bytes.data(), png->bytes.size()) != kFmtPng) {
+        if (!decodeData(png->bytes.data(), png->bytes.size(), m_pixels, m_path.c_str())) {
+            fail();
+            return false;
+        }
+        m_decodedRows = m_pixels.height;
+        m_rowsOpaque = m_pixels.opaque;
+        m_done = true;
+        return true;
+    }
+    png->reader = {png->bytes.data(), png->bytes.size(), 0, {0}};
+    png->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &png->reader, pngError, pngWarning);
+    if (png->png) png->info = png_create_info_struct(png->png);
+    if (!png->info) {
+        fail();
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png->png))) {
+        CCLOG("CCImage: cannot decode PNG %s: %s", m_path.c_str(), png->reader.message);
+        fail();
+        return false;
+    }
+    png_set_read_fn(png->png, &png->reader, pngRead);
+    if (pngReadHeader(png->png, png->info, m_pixels) > 1) {
+        // Interlaced: every pass covers the whole picture, so it decodes whole.
+        m_pixels.data.resize(rowBytes() * (size_t)m_pixels.height);
+        pngPointRows(m_pixels, m_pixels.data.data(), png->rows);
+        pngReadAll(png->png, png->rows);
+        m_pixels.opaque = !m_pixels.hasAlpha || premultiplyRGBA(m_pixels.data.data(), m_pixels.data.size());
+        m_rowsOpaque = m_pixels.opaque;
+        m_decodedRows = m_pixels.height;
+        m_done = true;
+        return true;
+    }
+    // Not zeroed: every byte is written by the decode before anyone reads it, and the pages
+    // are touched band by band instead of all in the first one.
+    m_rows.reset(new unsigned char[rowBytes() * (size_t)m_pixels.height]);
+    pngPointRows(m_pixels, m_rows.get(), png->rows);
+    m_png = std::move(png);
+    return true;
+}
+
+bool CCImage::RowDecoder::decodeRows(int rows)
+{
+    if (m_failed) return false;
+    if (m_done) return true;
+    if (!m_started && !start()) return false;
+    if (m_done) return true;
+    const int from = m_decodedRows;
+    const int to = std::max(rows, 1) >= m_pixels.height - from ? m_pixels.height : from + std::max(rows, 1);
+    if (setjmp(png_jmpbuf(m_png->png))) {
+        CCLOG("CCImage: cannot decode PNG %s: %s", m_path.c_str(), m_png->reader.message);
+        fail();
+        return false;
+    }
+    pngReadRows(m_png->png, m_png->rows, from, to);
+    if (m_pixels.hasAlpha)
+        m_rowsOpaque = premultiplyRGBA(m_rows.get() + rowBytes() * from, rowBytes() * (to - from)) && m_rowsOpaque;
+    m_decodedRows = to;
+    if (to == m_pixels.height) {
+        m_pixels.opaque = m_rowsOpaque;
+        m_png.reset();
+        m_done = true;
+    }
+    return true;
 }
 
 bool CCImage::initWithImageFile(const char* strPath, EImageFormat imageType)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,50 @@ public:
         // Every pixel fully opaque (always without alpha); found while decoding.
         bool opaque = false;
         int bitsPerComponent = 8;
+    };
+
+    // Decodes one image file a band of rows at a time, each band on whichever thread asks
+    // (one at a time), to the pixels decodeFile gives: a picture's decode can be spread over
+    // frames. Non-interlaced PNGs go band by band; other files decode whole with the first
+    // band. Rows below getDecodedRows() are final and may be read while later rows decode.
+    class RowDecoder {
+    public:
+        explicit RowDecoder(std::string fullPath);
+        ~RowDecoder();
+        RowDecoder(const RowDecoder&) = delete;
+        RowDecoder& operator=(const RowDecoder&) = delete;
+
+        // Decodes up to `rows` more rows (the first call also reads the file and its header);
+        // false once decoding has failed.
+        bool decodeRows(int rows);
+        bool isDone() const { return m_done; }
+        bool hasFailed() const { return m_failed; }
+        int getDecodedRows() const { return m_decodedRows; }
+        // Size, channels and flags, known after the first band (`opaque` once done); the
+        // pixels are at getRows().
+        const Pixels& getPixels() const { return m_pixels; }
+        // The rows, top-down, as in Pixels::data: a buffer made once, with the header, and
+        // kept when decoding fails later; null before the header.
+        const unsigned char* getRows() const { return m_rows ? m_rows.get() : m_pixels.data.data(); }
+        // Whether every row decoded so far is opaque.
+        bool areDecodedRowsOpaque() const { return m_rowsOpaque; }
+        const std::string& getPath() const { return m_path; }
+
+    private:
+        struct Png;
+        bool start();
+        void fail();
+        size_t rowBytes() const { return (size_t)m_pixels.width * (m_pixels.hasAlpha ? 4 : 3); }
+
+        std::string m_path;
+        std::unique_ptr<Png> m_png;
+        Pixels m_pixels;                         // no data when decoded band by band
+        std::unique_ptr<unsigned char[]> m_rows; // the band by band decode's rows
+        int m_decodedRows = 0;
+        bool m_started = false;
+        bool m_done = false;
+        bool m_failed = false;
+        bool m_rowsOpaque = true;
     };
 
     CCImage();

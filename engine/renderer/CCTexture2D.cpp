@@ -36,11 +36,17 @@ std::vector<unsigned char> convertPixels(const unsigned char* src, bool srcAlpha
         for (size_t i = 0; i < count; ++i)
             for (int c = 0; c < 4; ++c) out[i * 4 + c] = (unsigned char)at(i, c);
         break;
-    case kCCTexture2DPixelFormat_RGB888:
+    case kCCTexture2DPixelFormat_RGB888: {
         out.resize(count * 3);
-        for (size_t i = 0; i < count; ++i)
-            for (int c = 0; c < 3; ++c) out[i * 3 + c] = (unsigned char)at(i, c);
+        // Opaque pictures drop their alpha: the common case, kept to a plain loop.
+        unsigned char* dst = out.data();
+        for (size_t i = 0; i < count; ++i, dst += 3, src += step) {
+            dst[0] = src[0];
+            dst[1] = src[1];
+            dst[2] = src[2];
+        }
         break;
+    }
     case kCCTexture2DPixelFormat_RGB565:
         out.resize(count * 2);
         for (size_t i = 0; i < count; ++i) put16(i, ((at(i, 0) >> 3) << 11) | ((at(i, 1) >> 2) << 5) | (at(i, 2) >> 3));
@@ -74,6 +80,32 @@ std::vector<unsigned char> convertPixels(const unsigned char* src, bool srcAlpha
     default: break;
     }
     return out;
+}
+
+// Whether 8-bit RGB(A) pixels go to a texture of that format as they are.
+bool sameLayout(bool hasAlpha, CCTexture2DPixelFormat format)
+{
+    return hasAlpha ? format == kCCTexture2DPixelFormat_RGBA8888 : format == kCCTexture2DPixelFormat_RGB888;
+}
+
+bool glFormatOf(CCTexture2DPixelFormat format, GLenum& glFormat, GLenum& glType)
+{
+    switch (format) {
+    case kCCTexture2DPixelFormat_RGBA8888: glFormat = GL_RGBA, glType = GL_UNSIGNED_BYTE; return true;
+    case kCCTexture2DPixelFormat_RGB888: glFormat = GL_RGB, glType = GL_UNSIGNED_BYTE; return true;
+    case kCCTexture2DPixelFormat_RGB565: glFormat = GL_RGB, glType = GL_UNSIGNED_SHORT_5_6_5; return true;
+    case kCCTexture2DPixelFormat_RGBA4444: glFormat = GL_RGBA, glType = GL_UNSIGNED_SHORT_4_4_4_4; return true;
+    case kCCTexture2DPixelFormat_RGB5A1: glFormat = GL_RGBA, glType = GL_UNSIGNED_SHORT_5_5_5_1; return true;
+    case kCCTexture2DPixelFormat_A8: glFormat = GL_ALPHA, glType = GL_UNSIGNED_BYTE; return true;
+    case kCCTexture2DPixelFormat_I8: glFormat = GL_LUMINANCE, glType = GL_UNSIGNED_BYTE; return true;
+    case kCCTexture2DPixelFormat_AI88: glFormat = GL_LUMINANCE_ALPHA, glType = GL_UNSIGNED_BYTE; return true;
+    default: return false;
+    }
+}
+
+GLint rowAlignment(unsigned int bytesPerRow)
+{
+    return bytesPerRow % 8 == 0 ? 8 : bytesPerRow % 4 == 0 ? 4 : bytesPerRow % 2 == 0 ? 2 : 1;
 }
 
 bool formatIsOpaque(CCTexture2DPixelFormat format)
@@ -137,16 +169,9 @@ bool CCTexture2D::upload(const void* data, CCTexture2DPixelFormat pixelFormat, u
                          unsigned int pixelsHigh, const CCSize& contentSize)
 {
     GLenum glFormat, glType;
-    switch (pixelFormat) {
-    case kCCTexture2DPixelFormat_RGBA8888: glFormat = GL_RGBA, glType = GL_UNSIGNED_BYTE; break;
-    case kCCTexture2DPixelFormat_RGB888: glFormat = GL_RGB, glType = GL_UNSIGNED_BYTE; break;
-    case kCCTexture2DPixelFormat_RGB565: glFormat = GL_RGB, glType = GL_UNSIGNED_SHORT_5_6_5; break;
-    case kCCTexture2DPixelFormat_RGBA4444: glFormat = GL_RGBA, glType = GL_UNSIGNED_SHORT_4_4_4_4; break;
-    case kCCTexture2DPixelFormat_RGB5A1: glFormat = GL_RGBA, glType = GL_UNSIGNED_SHORT_5_5_5_1; break;
-    case kCCTexture2DPixelFormat_A8: glFormat = GL_ALPHA, glType = GL_UNSIGNED_BYTE; break;
-    case kCCTexture2DPixelFormat_I8: glFormat = GL_LUMINANCE, glType = GL_UNSIGNED_BYTE; break;
-    case kCCTexture2DPixelFormat_AI88: glFormat = GL_LUMINANCE_ALPHA, glType = GL_UNSIGNED_BYTE; break;
-    default: CCLOG("CCTexture2D: unsupported pixel format %d", (int)pixelFormat); return false;
+    if (!glFormatOf(pixelFormat, glFormat, glType)) {
+        CCLOG("CCTexture2D: unsupported pixel format %d", (int)pixelFormat);
+        return false;
     }
     int maxSize = maxTextureSize();
     if (pixelsWide == 0 || pixelsHigh == 0 || maxSize <= 0 || pixelsWide > (unsigned)maxSize
@@ -156,9 +181,7 @@ bool CCTexture2D::upload(const void* data, CCTexture2DPixelFormat pixelFormat, u
     }
 
     releaseGLTexture();
-    unsigned int bytesPerRow = pixelsWide * bitsPerPixelForFormat(pixelFormat) / 8;
-    GLint alignment = bytesPerRow % 8 == 0 ? 8 : bytesPerRow % 4 == 0 ? 4 : bytesPerRow % 2 == 0 ? 2 : 1;
-    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, rowAlignment(pixelsWide * bitsPerPixelForFormat(pixelFormat) / 8));
 
     glGenTextures(1, &m_uName);
     m_uContext = ccGLContextId();
@@ -195,6 +218,50 @@ bool CCTexture2D::upload(const void* data, CCTexture2DPixelFormat pixelFormat, u
     return true;
 }
 
+CCTexture2DPixelFormat CCTexture2D::formatForImage(bool hasAlpha, bool opaque, int bitsPerComponent)
+{
+    if (g_opaqueImagesAs565 && (!hasAlpha || opaque) && g_defaultAlphaPixelFormat == kCCTexture2DPixelFormat_RGBA8888)
+        return kCCTexture2DPixelFormat_RGB565;
+    // Every pixel opaque: the alpha channel says nothing, and the texture is a quarter
+    // smaller without it. Drawn, it looks exactly the same.
+    if (hasAlpha && opaque && g_opaqueImagesWithoutAlpha
+        && g_defaultAlphaPixelFormat == kCCTexture2DPixelFormat_RGBA8888)
+        return kCCTexture2DPixelFormat_RGB888;
+    if (hasAlpha) return g_defaultAlphaPixelFormat;
+    return bitsPerComponent >= 8 ? kCCTexture2DPixelFormat_RGB888 : kCCTexture2DPixelFormat_RGB565;
+}
+
+bool CCTexture2D::initForImage(unsigned int pixelsWide, unsigned int pixelsHigh, bool hasAlpha, bool opaque,
+                               bool premultiplied, int bitsPerComponent)
+{
+    CCTexture2DPixelFormat format = formatForImage(hasAlpha, opaque, bitsPerComponent);
+    const bool keep = m_uName && m_uContext == ccGLContextId() && m_uPixelsWide == pixelsWide
+        && m_uPixelsHigh == pixelsHigh && m_ePixelFormat == format && !m_bHasMipmaps;
+    if (!keep && !upload(nullptr, format, pixelsWide, pixelsHigh, CCSize((float)pixelsWide, (float)pixelsHigh)))
+        return false;
+    m_bHasPremultipliedAlpha = premultiplied;
+    m_bOpaque = formatIsOpaque(format) || opaque;
+    return true;
+}
+
+bool CCTexture2D::updateRows(unsigned int y, unsigned int rows, const unsigned char* pixels, bool hasAlpha)
+{
+    GLenum glFormat, glType;
+    if (!m_uName || !pixels || y + rows > m_uPixelsHigh || !glFormatOf(m_ePixelFormat, glFormat, glType)) return false;
+    if (rows == 0) return true;
+    const unsigned char* data = pixels;
+    std::vector<unsigned char> packed;
+    if (!sameLayout(hasAlpha, m_ePixelFormat)) {
+        packed = convertPixels(pixels, hasAlpha, (size_t)m_uPixelsWide * rows, m_ePixelFormat);
+        if (packed.empty()) return false;
+        data = packed.data();
+    }
+    ccGLBindTexture2D(m_uName);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, rowAlignment(m_uPixelsWide * bitsPerPixelForFormat(m_ePixelFormat) / 8));
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, (GLint)y, (GLsizei)m_uPixelsWide, (GLsizei)rows, glFormat, glType, data);
+    return true;
+}
+
 bool CCTexture2D::initWithImage(CCImage* image)
 {
     if (!image || !image->getData()) {
@@ -203,24 +270,10 @@ bool CCTexture2D::initWithImage(CCImage* image)
     }
     unsigned int w = image->getWidth(), h = image->getHeight();
     bool hasAlpha = image->hasAlpha();
-    CCTexture2DPixelFormat format;
-    if (g_opaqueImagesAs565 && (!hasAlpha || image->isOpaque())
-        && g_defaultAlphaPixelFormat == kCCTexture2DPixelFormat_RGBA8888)
-        format = kCCTexture2DPixelFormat_RGB565;
-    else if (hasAlpha && image->isOpaque() && g_opaqueImagesWithoutAlpha
-             && g_defaultAlphaPixelFormat == kCCTexture2DPixelFormat_RGBA8888)
-        // Every pixel opaque: the alpha channel says nothing, and the texture is a quarter
-        // smaller without it. Drawn, it looks exactly the same.
-        format = kCCTexture2DPixelFormat_RGB888;
-    else if (hasAlpha)
-        format = g_defaultAlphaPixelFormat;
-    else
-        format = image->getBitsPerComponent() >= 8 ? kCCTexture2DPixelFormat_RGB888 : kCCTexture2DPixelFormat_RGB565;
+    CCTexture2DPixelFormat format = formatForImage(hasAlpha, image->isOpaque(), image->getBitsPerComponent());
 
     bool ok;
-    bool sameLayout = (hasAlpha && format == kCCTexture2DPixelFormat_RGBA8888)
-        || (!hasAlpha && format == kCCTexture2DPixelFormat_RGB888);
-    if (sameLayout) {
+    if (sameLayout(hasAlpha, format)) {
         ok = upload(image->getData(), format, w, h, CCSize((float)w, (float)h));
     } else {
         std::vector<unsigned char> packed = convertPixels(image->getData(), hasAlpha, (size_t)w * h, format);

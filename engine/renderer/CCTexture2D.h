@@ -42,6 +42,17 @@ public:
     bool initWithData(const void* data, CCTexture2DPixelFormat pixelFormat, unsigned int pixelsWide,
                       unsigned int pixelsHigh, const CCSize& contentSize);
     bool initWithImage(CCImage* uiImage);
+    // The format initWithImage stores such an image in.
+    static CCTexture2DPixelFormat formatForImage(bool hasAlpha, bool opaque, int bitsPerComponent);
+    // Storage for such an image, in the format initWithImage would choose, its rows to come
+    // through updateRows: a large picture can be uploaded a band of rows at a time. A texture
+    // that has storage of that size and format keeps it (no new allocation; rows not updated
+    // keep what they held).
+    bool initForImage(unsigned int pixelsWide, unsigned int pixelsHigh, bool hasAlpha, bool opaque, bool premultiplied,
+                      int bitsPerComponent);
+    // Rows [y, y + rows) from 8-bit RGB or RGBA pixels (rows tightly packed, top-down),
+    // converted to the texture's format.
+    bool updateRows(unsigned int y, unsigned int rows, const unsigned char* pixels, bool hasAlpha);
 
     // Draws the texture with its own program at the current model-view transform.
     void drawAtPoint(const CCPoint& point);

@@ -114,8 +114,21 @@ void CCTextureCache::addImageAsync(const char* path, CCObject* target, SEL_CallF
     int& inFlight = m_inFlight[request.key];
     request.decode = !request.key.empty() && inFlight == 0 && !m_pTextures->objectForKey(request.key);
     ++inFlight;
-    ++m_uAsyncPending;
+    queueRequest(std::move(request));
+}
 
+void CCTextureCache::runOnLoaderThread(std::function<void()> work)
+{
+    if (!work) return;
+    AsyncRequest request;
+    request.decode = false;
+    request.work = std::move(work);
+    queueRequest(std::move(request));
+}
+
+void CCTextureCache::queueRequest(AsyncRequest request)
+{
+    ++m_uAsyncPending;
     startWorker();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -134,6 +147,11 @@ void CCTextureCache::addImageAsyncCallBack(float dt)
         ready.swap(m_results);
     }
     for (AsyncResult& r : ready) {
+        if (r.request.work) {
+            // Work has no image to deliver; it is done once it reaches here.
+            --m_uAsyncPending;
+            continue;
+        }
         const std::string& key = r.request.key;
         CCTexture2D* texture = key.empty() ? nullptr : (CCTexture2D*)m_pTextures->objectForKey(key);
         if (!texture && r.ok) {
@@ -186,7 +204,13 @@ void CCTextureCache::workerLoop()
             m_requests.pop_front();
         }
         AsyncResult result;
-        if (request.decode) result.ok = CCImage::decodeFile(request.key, result.pixels);
+        if (request.work) {
+            request.work();
+            // What the work holds goes here, on its own thread, not with the delivery.
+            request.work = [] {};
+        } else if (request.decode) {
+            result.ok = CCImage::decodeFile(request.key, result.pixels);
+        }
         result.request = std::move(request);
         {
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -249,6 +273,15 @@ CCTexture2D* CCTextureCache::addUIImage(CCImage* image, const char* key)
         return nullptr;
     }
     texture->autorelease();
+    return texture;
+}
+
+CCTexture2D* CCTextureCache::addTexture(CCTexture2D* texture, const char* path)
+{
+    if (!texture || !path || !*path) return nullptr;
+    std::string key = keyForPath(path);
+    if (CCTexture2D* cached = (CCTexture2D*)m_pTextures->objectForKey(key)) return cached;
+    m_pTextures->setObject(texture, key);
     return texture;
 }
 
@@ -339,11 +372,12 @@ void CCTextureCache::dumpCachedTextureInfo()
         unsigned long bytes = textureBytes(tex);
         totalBytes += bytes;
         ++count;
-        cocos2d::CCLogDebug("cocos2d: \"%s\" rc=%u id=%u %u x %u @ %u bpp => %lu KB", e->getStrKey(), tex->retainCount(),
-              tex->getName(), tex->getPixelsWide(), tex->getPixelsHigh(), tex->bitsPerPixelForFormat(), bytes / 1024);
+        cocos2d::CCLogDebug("cocos2d: \"%s\" rc=%u id=%u %u x %u @ %u bpp => %lu KB", e->getStrKey(),
+                            tex->retainCount(), tex->getName(), tex->getPixelsWide(), tex->getPixelsHigh(),
+                            tex->bitsPerPixelForFormat(), bytes / 1024);
     }
-    cocos2d::CCLogInfo("cocos2d: CCTextureCache dumpDebugInfo: %u textures, for %lu KB (%.2f MB)", count, totalBytes / 1024,
-          totalBytes / (1024.0 * 1024.0));
+    cocos2d::CCLogInfo("cocos2d: CCTextureCache dumpDebugInfo: %u textures, for %lu KB (%.2f MB)", count,
+                       totalBytes / 1024, totalBytes / (1024.0 * 1024.0));
 }
 
 } // namespace cocos2d

@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -37,6 +38,12 @@ public:
     void addImageAsync(const char* path, CCObject* target, SEL_CallFuncO selector);
     // Without a key the texture is not cached (and returned autoreleased).
     CCTexture2D* addUIImage(CCImage* image, const char* key);
+    // Caches a texture made elsewhere from the file at path, as addImage would have made it;
+    // when the cache holds one for that file already, that one stays and is returned.
+    CCTexture2D* addTexture(CCTexture2D* texture, const char* path);
+    // Runs work on the loader thread after what was asked for before it. Headless frames
+    // wait for it as for a decode; it is dropped, not run, when the cache is purged first.
+    void runOnLoaderThread(std::function<void()> work);
     CCTexture2D* textureForKey(const char* key);
     // The key the cache holds this texture under (a full path for a file's image); empty
     // when the cache does not hold it.
@@ -72,6 +79,7 @@ private:
         CCObject* target = nullptr;
         SEL_CallFuncO selector = nullptr;
         bool decode = true;
+        std::function<void()> work; // set for runOnLoaderThread: no image
     };
     struct AsyncResult {
         AsyncRequest request;
@@ -83,6 +91,7 @@ private:
     CCTexture2D* textureFromImage(CCImage* image, const std::string& key);
     // Every texture leaves the cache here (logged at debug level, as every load is).
     void dropTexture(const std::string& key);
+    void queueRequest(AsyncRequest request);
     void workerLoop();
     void startWorker();
     void stopWorker();

@@ -44,6 +44,7 @@ struct PngLayout {
     Bytes trnsAlpha;        // palette alpha
     bool trnsColor = false; // colour key for RGB
     png_color_16 trnsValue = {};
+    bool interlaced = false;
 };
 
 // Classic libpng writer so every colour type and bit depth can be produced.
@@ -59,14 +60,17 @@ bool writePng(const std::string& path, const PngLayout& s)
         return false;
     }
     png_init_io(png, f);
-    png_set_IHDR(png, info, s.width, s.height, s.bitDepth, s.colorType, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, s.width, s.height, s.bitDepth, s.colorType,
+                 s.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     if (!s.palette.empty()) png_set_PLTE(png, info, s.palette.data(), (int)s.palette.size());
     if (!s.trnsAlpha.empty()) png_set_tRNS(png, info, s.trnsAlpha.data(), (int)s.trnsAlpha.size(), nullptr);
     if (s.trnsColor) png_set_tRNS(png, info, nullptr, 0, &s.trnsValue);
     png_write_info(png, info);
     size_t stride = s.rows.size() / s.height;
-    for (int y = 0; y < s.height; ++y) png_write_row(png, s.rows.data() + y * stride);
+    int passes = png_set_interlace_handling(png);
+    for (int pass = 0; pass < passes; ++pass)
+        for (int y = 0; y < s.height; ++y) png_write_row(png, s.rows.data() + y * stride);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return std::fclose(f) == 0;
@@ -206,6 +210,109 @@ TEST_F(ImageTest, EveryPngColourTypeAndDepthBecomesRGBOrRGBA)
         EXPECT_EQ(image.isPremultipliedAlpha(), c.alpha) << c.name;
         EXPECT_EQ(image.getWidth(), c.layout.width) << c.name;
         EXPECT_EQ(px, c.expected) << c.name;
+    }
+}
+
+// A picture decoded a band of rows at a time is the picture decodeFile gives, whatever the
+// band size and the file: PNGs go band by band, the rest whole with the first band.
+TEST_F(ImageTest, DecodingInBandsGivesThePixelsOfAWholeDecode)
+{
+    const int w = 5, h = 23;
+    Bytes rgba, rgb;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            // The last row is translucent: only the last band finds the picture is not opaque.
+            unsigned char a = y == h - 1 && x == 2 ? 100 : 255;
+            rgba.insert(rgba.end(), {(unsigned char)(x * 40), (unsigned char)(y * 10), (unsigned char)(x + y), a});
+            rgb.insert(rgb.end(), {(unsigned char)(x * 40), (unsigned char)(y * 10), (unsigned char)(x + y)});
+        }
+    }
+    PngLayout translucent {w, h, PNG_COLOR_TYPE_RGB_ALPHA, 8, rgba};
+    PngLayout opaqueRgb {w, h, PNG_COLOR_TYPE_RGB, 8, rgb};
+    PngLayout interlaced = translucent;
+    interlaced.interlaced = true;
+    PngLayout palette {w, h, PNG_COLOR_TYPE_PALETTE, 8, Bytes((size_t)w * h, 1)};
+    palette.palette = {{10, 20, 30}, {200, 100, 50}};
+    palette.trnsAlpha = {255, 128};
+    ASSERT_TRUE(writePng(m_dir.path("translucent.png"), translucent));
+    ASSERT_TRUE(writePng(m_dir.path("rgb.png"), opaqueRgb));
+    ASSERT_TRUE(writePng(m_dir.path("interlaced.png"), interlaced));
+    ASSERT_TRUE(writePng(m_dir.path("palette.png"), palette));
+    writeBytes(m_dir.path("photo.jpg"), encodeJpeg(w, h, 3, rgb));
+
+    struct Case {
+        const char* file;
+        int bandRows;
+        int calls; // decodeRows calls until done
+    } cases[] = {
+        {"translucent.png", 1, h}, {"translucent.png", 7, 4}, {"translucent.png", 100, 1}, {"rgb.png", 4, 6},
+        {"palette.png", 10, 3},    {"interlaced.png", 4, 1},  {"photo.jpg", 4, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " by " + std::to_string(c.bandRows));
+        CCImage::Pixels whole;
+        ASSERT_TRUE(CCImage::decodeFile(m_dir.path(c.file), whole));
+        CCImage::RowDecoder decoder(m_dir.path(c.file));
+        int calls = 0;
+        while (!decoder.isDone() && calls < 100) {
+            ASSERT_TRUE(decoder.decodeRows(c.bandRows));
+            ++calls;
+            EXPECT_EQ(decoder.getDecodedRows(), decoder.isDone() ? h : calls * c.bandRows);
+        }
+        EXPECT_EQ(calls, c.calls);
+        const CCImage::Pixels& bands = decoder.getPixels();
+        EXPECT_EQ(Bytes(decoder.getRows(), decoder.getRows() + whole.data.size()), whole.data);
+        EXPECT_EQ(bands.width, whole.width);
+        EXPECT_EQ(bands.hasAlpha, whole.hasAlpha);
+        EXPECT_EQ(bands.premultiplied, whole.premultiplied);
+        EXPECT_EQ(bands.opaque, whole.opaque);
+        EXPECT_EQ(decoder.areDecodedRowsOpaque(), whole.opaque);
+        EXPECT_TRUE(decoder.decodeRows(1)) << "done stays done";
+    }
+
+    // Opacity is known band by band: the rows above the translucent one are all opaque.
+    CCImage::RowDecoder decoder(m_dir.path("translucent.png"));
+    ASSERT_TRUE(decoder.decodeRows(h - 1));
+    EXPECT_TRUE(decoder.areDecodedRowsOpaque());
+    ASSERT_TRUE(decoder.decodeRows(1));
+    EXPECT_FALSE(decoder.areDecodedRowsOpaque());
+    EXPECT_FALSE(decoder.getPixels().opaque);
+}
+
+// A file that breaks off fails at the band that reaches the break; the rows decoded before
+// stay where they were, since another thread may be reading them.
+TEST_F(ImageTest, ABandDecodeOfABrokenFileFailsAndKeepsTheRowsBefore)
+{
+    // Noise, which hardly compresses: the first rows lie well before the break.
+    const int w = 256, h = 256;
+    Bytes rgb;
+    for (int i = 0; i < w * h; ++i)
+        rgb.insert(rgb.end(),
+                   {(unsigned char)(i * 2654435761u >> 24), (unsigned char)(i * 2246822519u >> 24),
+                    (unsigned char)(i * 3266489917u >> 24)});
+    ASSERT_TRUE(writePng(m_dir.path("whole.png"), {w, h, PNG_COLOR_TYPE_RGB, 8, rgb}));
+    Bytes bytes = readBytes(m_dir.path("whole.png"));
+    writeBytes(m_dir.path("cut.png"), Bytes(bytes.begin(), bytes.begin() + (long)bytes.size() * 2 / 3));
+
+    CCImage::RowDecoder decoder(m_dir.path("cut.png"));
+    ASSERT_TRUE(decoder.decodeRows(8));
+    const unsigned char* rows = decoder.getRows();
+    Bytes firstRows(rows, rows + (size_t)w * 3 * 8);
+    EXPECT_EQ(firstRows, Bytes(rgb.begin(), rgb.begin() + w * 3 * 8));
+    bool ok = true;
+    for (int i = 0; i < h / 8 && ok; ++i) ok = decoder.decodeRows(8);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(decoder.hasFailed());
+    EXPECT_FALSE(decoder.isDone());
+    EXPECT_FALSE(decoder.decodeRows(8)) << "failed stays failed";
+    EXPECT_EQ(decoder.getRows(), rows);
+    EXPECT_EQ(Bytes(rows, rows + firstRows.size()), firstRows);
+
+    for (const char* bad : {"missing.png", ""}) {
+        CCImage::RowDecoder missing(bad[0] ? m_dir.path(bad) : std::string());
+        EXPECT_FALSE(missing.decodeRows(8)) << bad;
+        EXPECT_TRUE(missing.hasFailed()) << bad;
+        EXPECT_EQ(missing.getDecodedRows(), 0) << bad;
     }
 }
 

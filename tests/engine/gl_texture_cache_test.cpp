@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "gl_test_support.h"
 #include "platform/CCImage.h"
 #include "renderer/CCTexture2D.h"
+#include "renderer/CCTextureBandLoader.h"
 #include "renderer/CCTextureCache.h"
 #include "scheduler/CCScheduler.h"
 
@@ -219,6 +222,200 @@ TEST_F(TextureCacheTest, SynchronousLoadsAreSharedAndRemovable)
     cache->addImage(m_b.c_str());
     cache->removeAllTextures();
     EXPECT_EQ(cache->snapshotTextures()->count(), 0u);
+}
+
+// Pictures loaded a band of rows at a time, as the map loads its part pictures ahead.
+class TextureBandLoaderTest : public TextureCacheTest {
+protected:
+    static constexpr int kW = 200, kH = 240;
+    static constexpr int kBandPixels = kW * 16; // 15 bands
+
+    // RGBA colour of a pixel of picture `seed`; a translucent row when asked.
+    static std::vector<int> colour(int x, int y, int seed, int translucentRow)
+    {
+        int a = y == translucentRow ? 128 : 255;
+        return {(y * 5 + seed) % 256, x % 256, (100 + seed) % 256, a};
+    }
+
+    std::string writePicture(const std::string& name, int seed, int translucentRow = -1)
+    {
+        std::vector<unsigned char> rgba;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                for (int c : colour(x, y, seed, translucentRow)) rgba.push_back((unsigned char)c);
+        return writePng(name, rgba, kW, kH);
+    }
+
+    std::string writePng(const std::string& name, const std::vector<unsigned char>& rgba, int w, int h)
+    {
+        CCImage image;
+        EXPECT_TRUE(image.initWithRawData(rgba.data(), (int)rgba.size(), w, h));
+        std::string path = m_dir.path(name);
+        EXPECT_TRUE(image.saveToFile(path.c_str(), false));
+        return path;
+    }
+
+    // Steps as frames do, each after the loader thread finished what it was given; the steps
+    // taken.
+    static int load(CCTextureBandLoader* loader)
+    {
+        int steps = 1;
+        while (!loader->step() && steps < 500) {
+            EXPECT_TRUE(CCTextureCache::sharedTextureCache()->waitForAsyncDecodes(30.f));
+            frame();
+            ++steps;
+        }
+        return steps;
+    }
+
+    // The texture drawn at 1:1 with its top row at the top of the view: the pixels of some
+    // rows match the picture (premultiplied where translucent).
+    void expectPicture(CCTexture2D* texture, int seed, int translucentRow = -1)
+    {
+        ASSERT_NE(texture, nullptr);
+        clear(0, 0, 0, 0);
+        texture->drawInRect(CCRect(0, gl_test::kViewSize - kH, kW, kH));
+        for (int y : {0, 15, 16, 100, kH - 1}) {
+            for (int x : {0, 77, kW - 1}) {
+                std::vector<int> want = colour(x, y, seed, translucentRow);
+                if (want[3] != 255)
+                    for (int c = 0; c < 3; ++c) want[c] = (want[c] * (want[3] + 1)) >> 8;
+                EXPECT_TRUE(gl_test::colorNear(pixel(x, y), want, 1)) << "row " << y << ", column " << x;
+            }
+        }
+    }
+};
+
+TEST_F(TextureBandLoaderTest, BandsMakeTheTextureAddImageMakes)
+{
+    CCTextureCache* cache = CCTextureCache::sharedTextureCache();
+    struct Case {
+        const char* name;
+        int translucentRow;
+        CCTexture2DPixelFormat format;
+        bool opaque;
+    } cases[] = {
+        {"opaque.png", -1, kCCTexture2DPixelFormat_RGB888, true},
+        // Found translucent in the last band, after the other rows went up without alpha.
+        {"last row translucent.png", kH - 1, kCCTexture2DPixelFormat_RGBA8888, false},
+        {"first row translucent.png", 0, kCCTexture2DPixelFormat_RGBA8888, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = writePicture(c.name, 3, c.translucentRow);
+        CCTextureBandLoader* loader = CCTextureBandLoader::create(path.c_str(), kBandPixels);
+        ASSERT_NE(loader, nullptr);
+        EXPECT_FALSE(loader->isDone());
+        EXPECT_GE(loader->getStepsLeft(), 15);
+        EXPECT_GE(load(loader), 15) << "a band a step";
+        ASSERT_TRUE(loader->isDone());
+        CCTexture2D* texture = loader->getTexture();
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(cache->textureForKey(path.c_str()), texture) << "complete, it is cached under its file";
+        EXPECT_EQ(loader->getStepsLeft(), 0);
+        EXPECT_EQ(texture->getPixelFormat(), c.format);
+        EXPECT_EQ(texture->isOpaque(), c.opaque);
+        EXPECT_TRUE(texture->hasPremultipliedAlpha());
+        EXPECT_EQ(texture->getPixelsWide(), (unsigned)kW);
+        EXPECT_EQ(texture->getPixelsHigh(), (unsigned)kH);
+        expectPicture(texture, 3, c.translucentRow);
+
+        std::string copy = m_dir.path(std::string("copy of ") + c.name);
+        std::filesystem::copy_file(path, copy);
+        CCTexture2D* whole = cache->addImage(copy.c_str());
+        ASSERT_NE(whole, nullptr);
+        EXPECT_EQ(whole->getPixelFormat(), texture->getPixelFormat());
+        EXPECT_EQ(whole->isOpaque(), texture->isOpaque());
+        EXPECT_EQ(whole->hasPremultipliedAlpha(), texture->hasPremultipliedAlpha());
+    }
+
+    // A texture let go lends its storage to the next picture of its size and format.
+    std::string first = m_dir.path("opaque.png");
+    CCTexture2D* old = cache->textureForKey(first.c_str());
+    ASSERT_NE(old, nullptr);
+    old->retain();
+    cache->removeTextureForKey(first.c_str());
+    const GLuint name = old->getName();
+    std::string next = writePicture("next.png", 40);
+    CCTextureBandLoader* reuse = CCTextureBandLoader::create(next.c_str(), kBandPixels, old);
+    old->release();
+    load(reuse);
+    EXPECT_EQ(reuse->getTexture(), old);
+    EXPECT_EQ(old->getName(), name) << "the same GL storage";
+    expectPicture(old, 40);
+
+    // A picture already cached is complete at once, the storage offered left alone.
+    CCTextureBandLoader* cached = CCTextureBandLoader::create(next.c_str(), kBandPixels);
+    EXPECT_TRUE(cached->isDone());
+    EXPECT_EQ(cached->getTexture(), old);
+    EXPECT_EQ(cache->pendingAsyncCount(), 0u);
+}
+
+TEST_F(TextureBandLoaderTest, ALoadFinishesAtOnceFailsCleanlyAndOutlivesItsJobs)
+{
+    CCTextureCache* cache = CCTextureCache::sharedTextureCache();
+    // Finished with a band on its way to the loader thread and rows not uploaded yet.
+    std::string path = writePicture("now.png", 9, 50);
+    CCTextureBandLoader* now = CCTextureBandLoader::create(path.c_str(), kBandPixels);
+    now->step();
+    ASSERT_TRUE(cache->waitForAsyncDecodes(30.f));
+    now->step();
+    EXPECT_EQ(cache->pendingAsyncCount(), 2u);
+    EXPECT_EQ(now->getTexture(), nullptr);
+    CCTexture2D* texture = now->finish();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_TRUE(now->isDone());
+    EXPECT_EQ(cache->textureForKey(path.c_str()), texture);
+    expectPicture(texture, 9, 50);
+    ASSERT_TRUE(cache->waitForAsyncDecodes(30.f));
+    deliver();
+    EXPECT_EQ(cache->pendingAsyncCount(), 0u);
+    EXPECT_EQ(now->finish(), texture);
+
+    // Let go of with a band queued, or with the cache purged under it.
+    CCTextureBandLoader* dropped = CCTextureBandLoader::create(writePicture("dropped.png", 1).c_str(), kBandPixels);
+    dropped->retain();
+    CCPoolManager::sharedPoolManager()->pop();
+    dropped->step();
+    dropped->release();
+    ASSERT_TRUE(cache->waitForAsyncDecodes(30.f));
+    deliver();
+    std::string purgedPath = writePicture("purged.png", 2);
+    CCTextureBandLoader* purged = CCTextureBandLoader::create(purgedPath.c_str(), kBandPixels);
+    purged->retain();
+    purged->step();
+    CCTextureCache::purgeSharedTextureCache();
+    load(purged);
+    ASSERT_TRUE(purged->isDone());
+    expectPicture(purged->getTexture(), 2);
+    EXPECT_EQ(CCTextureCache::sharedTextureCache()->textureForKey(purgedPath.c_str()), purged->getTexture());
+    purged->release();
+
+    // Missing, corrupt and cut-off files: done with no texture, nothing cached, a log line.
+    std::string cut = m_dir.path("cut.png");
+    {
+        std::vector<unsigned char> noise;
+        for (int i = 0; i < kW * kH * 4; ++i) noise.push_back((unsigned char)(i * 2654435761u >> 24));
+        std::string whole = writePng("noise.png", noise, kW, kH);
+        std::ifstream in(whole, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    }
+    for (const std::string& bad : {m_dir.path("missing.png"), m_corrupt, cut}) {
+        for (bool atOnce : {false, true}) {
+            SCOPED_TRACE(bad + (atOnce ? " at once" : " in bands"));
+            CCTextureCache::sharedTextureCache()->removeTextureForKey(bad.c_str());
+            CCTextureBandLoader* loader = CCTextureBandLoader::create(bad.c_str(), kBandPixels);
+            if (atOnce) {
+                EXPECT_EQ(loader->finish(), nullptr);
+            } else {
+                load(loader);
+            }
+            EXPECT_TRUE(loader->isDone());
+            EXPECT_EQ(loader->getTexture(), nullptr);
+            EXPECT_EQ(CCTextureCache::sharedTextureCache()->textureForKey(bad.c_str()), nullptr);
+        }
+    }
 }
 
 } // namespace

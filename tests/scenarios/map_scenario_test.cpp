@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,6 +24,8 @@
 #include "core/PKSprite.h"
 #include "data/PKDataManager.h"
 #include "data/PKEnergyManager.h"
+#include "data/PKMapDesignDatabase.h"
+#include "data/PKRemoteDBObject.h"
 #include "data/PKStoreManager.h"
 #include "data/PKUserDBObject.h"
 #include "director/CCDirector.h"
@@ -34,9 +37,12 @@
 #include "nodes/CCScene.h"
 #include "online/CVAds.h"
 #include "online/CVIAPManager.h"
+#include "online/CVSNSController.h"
+#include "online/ScriptedCloudStore.h"
 #include "platform/ads/DesktopAds.h"
 #include "platform/ads/HouseAdOverlay.h"
 #include "renderer/CCTexture2D.h"
+#include "renderer/CCTextureCache.h"
 #include "sprites/CCSprite.h"
 #include "sprites/CCSpriteFrame.h"
 #include "ui/PKLoadingMapScene.h"
@@ -316,6 +322,134 @@ TEST_F(MapScenario, SwitchingToTheChristmasAndFestoraMaps)
     shoot("back_main");
 }
 
+// Whatever the scroll's speed, a part is whole when it comes on screen: its picture complete,
+// a button for every level, its barriers, decorations, head carrier and still images, the
+// player's head at the open level and friends' heads beside the levels they reached. A steady
+// scroll finds every part made ahead; a scroll faster than that makes parts when they come,
+// whole all the same. When the scroll stops only the current part and its neighbours exist.
+TEST_F(MapScenario, EveryPartIsWholeWhenItComesOnScreen)
+{
+    const int open = 200;
+    prepareProfile(open);
+    PKMapScene* scene = launchToMap();
+    ASSERT_NE(scene, nullptr);
+    PKMap* map = scene->getMap();
+    ASSERT_NE(dynamic_cast<PKMap_Normal*>(map), nullptr);
+
+    // Friends at a level behind, one ahead, and one at the player's own level (no head there).
+    ScriptedCloudStore cloud;
+    CloudObjectStore::setShared(&cloud);
+    const std::map<std::string, int> friends = {{"ann", 150}, {"bob", 300}, {"cid", open}};
+    std::vector<CVSNSController::Friend> list;
+    for (const auto& [id, level] : friends) {
+        PKPlistValue fields = PKPlistValue::dictionary();
+        fields.entries()["owner"] = PKPlistValue::string("fb" + id);
+        fields.entries()["latestLvl"] = PKPlistValue::integer(level);
+        cloud.putObject("HighScore", fields, "other");
+        list.push_back({id, id, "", ""});
+    }
+    CVSNSController::getInstance()->setSession("me");
+    CVSNSController::getInstance()->setFriends(list);
+    for (const auto& [id, level] : friends) PKDataManager::getInstance()->getFriendHighScoreRecord(id.c_str());
+    cloud.deliverAll();
+
+    PKDataManager* data = PKDataManager::getInstance();
+    PKMapDesignDatabase* db = PKMapDesignDatabase::getInstance();
+    CCTextureCache* cache = CCTextureCache::sharedTextureCache();
+    ASSERT_EQ(data->getBarrierLevel(0), 0);
+    // What part `part` lacks on screen; empty when it is whole.
+    auto lacks = [&](int part) {
+        std::string missing;
+        CCNode* container = map->getContainer();
+        std::string picture = part == 0 ? "maps/part0.png" : db->getMapDesign(part)->pngFile;
+        auto* image = dynamic_cast<CCSprite*>(container->getChildByTag(part * 10000));
+        // A picture enters the cache only once it is complete.
+        if (!image || !image->getTexture() || image->getTexture() != cache->textureForKey(picture.c_str()))
+            missing += "its picture; ";
+        if (part == 0) return missing;
+        PKMapDesignInfo* info = db->getMapDesign(part);
+        const CCPoint shift(0.f, map->partBottom(part));
+        for (const auto& [tag, position] : info->levelPositions) {
+            const int level = tag - 10000;
+            PKLevelButton* button = map->getLevelButton(level);
+            if (!button || !button->getPosition().equals(ccpAdd(position, shift)) || !*button->getFaceFrame()) {
+                missing += "level " + std::to_string(level) + "; ";
+                continue;
+            }
+            const CCPoint beside = ccpAdd(button->getPosition(), PKMap::kHeadOffset);
+            if (level == open && !map->getPlayerHead()->getPosition().equals(beside)) missing += "the player's head; ";
+            for (const auto& [id, at] : friends) {
+                PKHeadNode* head = map->getFriendHead(level);
+                if (at == level && level != open
+                    && (!head || head->getUserId() != id || !head->getPosition().equals(beside)))
+                    missing += id + "'s head; ";
+            }
+        }
+        // Items in the container: greyed barriers ahead, decorations, a carrier ahead, still images.
+        size_t items = info->decorationLayouts.size() + info->imageLayouts.size();
+        for (const auto& [id, layout] : info->barrierLayouts) items += db->getBarrier(id)->level >= open;
+        if (!info->carrierPath.empty()) {
+            PKTransitionCarrierInfo* carrier = db->getTransitionCarrier(info->carrierPath.begin()->first / 10);
+            items += carrier && open <= carrier->level;
+        }
+        size_t made = 0;
+        for (CCObject* child : *container->getChildren()) {
+            int tag = static_cast<CCNode*>(child)->getTag();
+            made += tag > part * 10000 && tag < (part + 1) * 10000;
+        }
+        if (made != items) missing += std::to_string(made) + " items of " + std::to_string(items) + "; ";
+        return missing;
+    };
+    // Scrolls to `to`, `step` points a frame, checking each part as it comes on screen.
+    auto scroll = [&](float from, float to, float step) {
+        std::set<int> shown;
+        int checked = 0;
+        for (float y = from;; y += to > from ? step : -step) {
+            y = to > from ? std::min(y, to) : std::max(y, to);
+            map->scrollTo(ccp(0, y));
+            runFrames(1);
+            const float low = -map->getScrollView()->getContentOffset().y, high = low + map->getViewSize().height;
+            std::set<int> onScreen;
+            for (int part = 0; part <= (int)map->getPartCount(); ++part) {
+                const float bottom = part == 0 ? -PKMap::kPartSize : map->partBottom(part);
+                if (bottom < high && bottom + PKMap::kPartSize > low) onScreen.insert(part);
+            }
+            for (int part : onScreen) {
+                if (shown.count(part)) continue;
+                EXPECT_EQ(lacks(part), "") << "part " << part << " as it came on screen";
+                ++checked;
+            }
+            shown = onScreen;
+            if (y == to) break;
+        }
+        runFrames(30);
+        int built = 0;
+        for (int part = 0; part <= (int)map->getPartCount(); ++part) {
+            const bool window = std::abs(part - map->getCurrentPart()) <= 1;
+            EXPECT_EQ(map->isPartBuilt(part), window) << "part " << part << " after the scroll stopped";
+            built += map->isPartBuilt(part);
+        }
+        EXPECT_LE(built, 3);
+        return checked;
+    };
+
+    // Steadily down the whole map from its top to part 0 below part 1: every part made ahead.
+    const float top = map->lowerLimit(), bottom = 150.f;
+    map->scrollTo(ccp(0, top));
+    runFrames(30);
+    const int atOnce = map->getPartsMadeAtOnce();
+    EXPECT_EQ(scroll(top, bottom, 40.f), 39);
+    EXPECT_EQ(map->getPartsMadeAtOnce(), atOnce) << "a steady scroll finds every part made ahead";
+    // Back up far faster than parts can be made ahead, then down again, turning half way.
+    EXPECT_EQ(scroll(bottom, top, 700.f), 39);
+    EXPECT_GT(map->getPartsMadeAtOnce(), atOnce) << "this scroll outran the parts made ahead";
+    scroll(top, top / 2, 90.f);
+    scroll(top / 2, top * 0.75f, 30.f);
+    shoot("whole_parts");
+    PKRemoteDBObject::purgeAll();
+    CloudObjectStore::setShared(nullptr);
+}
+
 TEST_F(MapScenario, ARoundOfTheThreeMapsGivesBackThePicturesOfTheMapsLeft)
 {
     prepareProfile(410);
@@ -377,23 +511,26 @@ TEST_F(MapScenario, EveryDecorationHasItsPicturesAfterEachSwitch)
     }
 }
 
-// Part pictures two parts away decode on the loader's thread, so that scrolling builds parts
-// from decoded pictures instead of decoding them on the main thread. The frame after a switch
-// drops every picture nothing holds, and the new map's pictures decoded ahead go with it when
-// the loader delivered them first; any other purge drops them too. They are asked for again:
-// by the map after the switch's purge, and by the next scroll after any purge.
-TEST_F(MapScenario, PartPicturesDecodedAheadComeBackAfterAPurge)
+// Part pictures two parts away are made ahead, decoded on the loader's thread and uploaded a
+// band at a time, so that scrolling builds parts from pictures made ahead. The frame after a
+// switch drops every picture nothing holds, the one a map left (its own, whatever the loader
+// was doing for it) but not the new map's made ahead: the parts made ahead hold them, and so
+// does any other purge leave them.
+TEST_F(MapScenario, PartPicturesMadeAheadOutliveAPurge)
 {
     prepareProfile(410);
     PKMapScene* scene = launchToMap();
     ASSERT_NE(scene, nullptr);
     CCTextureCache* cache = CCTextureCache::sharedTextureCache();
-    // The loader finishes, then frames deliver what it decoded and run any purge.
+    // Frames until the parts in reach are made: nothing left for the loader to do.
     auto settle = [&] {
-        for (int i = 0; i < 3; ++i) {
+        int quiet = 0;
+        for (int i = 0; i < 400 && quiet < 3; ++i) {
             EXPECT_TRUE(CCTextureCache::waitForSharedAsyncDecodes());
             runFrames(1);
+            quiet = cache->pendingAsyncCount() == 0 ? quiet + 1 : 0;
         }
+        EXPECT_EQ(quiet, 3) << "the parts in reach are made";
     };
     // The offset whose current part is p.
     auto scrollToPart = [&](PKMap* map, int p) {
@@ -404,15 +541,14 @@ TEST_F(MapScenario, PartPicturesDecodedAheadComeBackAfterAPurge)
     runFrames(30);
     settle();
 
-    // The Christmas map asks for its last part's picture on a scroll, and the switch comes
-    // while the loader is still on it: the main map's pictures decoded ahead are delivered
-    // with it, a frame before the purge.
+    // The Christmas map starts on its last part's picture after a scroll, and the switch
+    // comes while the loader is still on it.
     PKMap* christmas = scene->getMap();
     ASSERT_NE(dynamic_cast<PKMap_Christmas*>(christmas), nullptr);
     ASSERT_EQ(christmas->getCurrentPart(), 1);
     scrollToPart(christmas, 2);
+    for (int i = 0; i < 5 && cache->pendingAsyncCount() == 0; ++i) runFrames(1);
     ASSERT_GT(cache->pendingAsyncCount(), 0u);
-    runFrames(1);
     scene->switchMap(PKDataManager::kMapMain);
     settle();
 
@@ -434,11 +570,11 @@ TEST_F(MapScenario, PartPicturesDecodedAheadComeBackAfterAPurge)
     EXPECT_EQ(built->getTexture(), ahead);
     settle();
 
-    // Any other purge: the picture two ahead, dropped there, is asked for again once the view
-    // went a part back and returned.
+    // Any other purge leaves the picture two ahead, and it is still there once the view went
+    // a part back and returned.
     ASSERT_TRUE(decodedAhead(part + 3));
     cache->removeUnusedTextures();
-    ASSERT_FALSE(decodedAhead(part + 3));
+    EXPECT_TRUE(decodedAhead(part + 3)) << "held by the part made ahead";
     scrollToPart(map, part);
     settle();
     scrollToPart(map, part + 1);

@@ -90,6 +90,48 @@ TEST_F(MapParts, ScrollOffsetGivesTheCurrentPartAndBuildsItsNeighbours)
     EXPECT_FLOAT_EQ(part0->getPositionY(), -1024.f);
 }
 
+// The parts two away are made ahead while the map stands; one that comes into the window is
+// put in as made, unless what its items show changed meanwhile (the player's progress came
+// from elsewhere): then they are made again, for the progress as it is.
+TEST_F(MapParts, PartsMadeAheadComeInAsMadeOrMadeAgainWhenTheProgressChanged)
+{
+    setProgress(20);
+    PKMapScene* scene = showMap();
+    ASSERT_NE(scene, nullptr);
+    PKMap* map = scene->getMap();
+    const int part = map->getCurrentPart();
+    for (int i = 0; i < 200 && !(map->isPartPrepared(part + 2) && map->isPartPrepared(part - 2)); ++i) runFrames(1);
+    ASSERT_TRUE(map->isPartPrepared(part + 2));
+    ASSERT_TRUE(map->isPartPrepared(part - 2));
+    EXPECT_EQ(shownParts(map), (std::vector<int> {part - 1, part, part + 1})) << "made ahead is not shown";
+
+    // Unchanged: the part comes in as it was made.
+    const int ahead = map->getPartsMadeAhead(), atOnce = map->getPartsMadeAtOnce();
+    map->scrollTo(ccp(0, -PKMap::kPartSize * ((float)part - 2.5f)));
+    ASSERT_EQ(map->getCurrentPart(), part - 1);
+    EXPECT_EQ(map->getPartsMadeAhead(), ahead + 1);
+    EXPECT_EQ(map->getPartsMadeAtOnce(), atOnce);
+    ASSERT_NE(map->getContainer()->getChildByTag((part - 2) * 10000), nullptr);
+
+    // Changed: the first level of the part ahead opened meanwhile.
+    map->scrollTo(ccp(0, -PKMap::kPartSize * ((float)part - 0.5f)));
+    for (int i = 0; i < 200 && !map->isPartPrepared(part + 2); ++i) runFrames(1);
+    ASSERT_TRUE(map->isPartPrepared(part + 2));
+    PKMapDesignInfo* info = PKMapDesignDatabase::getInstance()->getMapDesign(part + 2);
+    ASSERT_NE(info, nullptr);
+    ASSERT_FALSE(info->levelPositions.empty());
+    const int level = info->levelPositions.begin()->first - 10000;
+    setProgress(level);
+    map->scrollTo(ccp(0, -PKMap::kPartSize * ((float)part + 0.5f)));
+    ASSERT_EQ(map->getCurrentPart(), part + 1);
+    PKLevelButton* button = map->getLevelButton(level);
+    ASSERT_NE(button, nullptr);
+    EXPECT_STRNE(button->getFaceFrame(), "lockedLevelBtn.png");
+    EXPECT_TRUE(button->isTouchEnabled());
+    EXPECT_EQ(map->getPlayerHead()->getPosition(), ccpAdd(button->getPosition(), PKMap::kHeadOffset));
+    EXPECT_STREQ(map->getLevelButton(level + 1)->getFaceFrame(), "lockedLevelBtn.png");
+}
+
 TEST_F(MapParts, ScrollingStopsAtEachMapsLimits)
 {
     struct Case {

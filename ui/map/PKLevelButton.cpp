@@ -192,6 +192,11 @@ void PKLevelButton::removeFace()
 void PKLevelButton::onExit()
 {
     CCNode::onExit();
+    returnToPool();
+}
+
+void PKLevelButton::returnToPool()
+{
     removeFace();
     // A recycled button must not reach the old target, even if a touch still holds it.
     setTarget(nullptr, nullptr);

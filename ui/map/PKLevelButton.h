@@ -36,6 +36,9 @@ public:
 
     void setTouchEnabled(bool enabled) override;
     void onExit() override;
+    // What leaving the scene graph does: the face goes, the click target is forgotten and
+    // the pool takes the button back. For a button taken and never shown.
+    void returnToPool();
 
 private:
     explicit PKLevelButton(PKPoolDelegate* pool) : PKBaseButton(nullptr, nullptr), m_pool(pool) {}

@@ -1,6 +1,7 @@
 #include "ui/map/PKMap.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -44,6 +45,7 @@
 #include "ui/map/PKMapArmatures.h"
 #include "ui/map/PKMapDelegate.h"
 #include "ui/map/PKMapDialogs.h"
+#include "ui/map/PKMapPart.h"
 #include "ui/map/PKRabbit.h"
 #include "ui/map/PKRequireHelpBar.h"
 #include "ui/map/PKRequireStarBar.h"
@@ -72,6 +74,7 @@ constexpr float kButtonScale = 0.8f;
 constexpr float kHeadScale = 0.8f;
 // Level n is placed by the node tagged 10000 + n (the demo level 0 by 10000).
 constexpr int kLevelTagBase = 10000;
+const char* const kPart0Picture = "maps/part0.png";
 
 bool inRange(int tag, int lo, int hi) { return tag >= lo && tag <= hi; }
 
@@ -101,6 +104,9 @@ void PKMap::fetchFriendRecordsOnce(bool& fetched, PKRemoteDBObject* (PKDataManag
 
 PKMap::~PKMap()
 {
+    // Buttons made ahead go back to the pool first.
+    m_preparedParts.clear();
+    for (CCTexture2D* texture : m_spareTextures) texture->release();
     CC_SAFE_RELEASE(m_pool);
     clearFriendHeads();
 }
@@ -197,6 +203,12 @@ bool PKMap::isPartBuilt(int part) const
     return it != m_builtParts.end() && it->second;
 }
 
+bool PKMap::isPartPrepared(int part) const
+{
+    auto it = m_preparedParts.find(part);
+    return it != m_preparedParts.end() && it->second->isComplete();
+}
+
 void PKMap::onEnter()
 {
     CCLayer::onEnter();
@@ -233,13 +245,18 @@ void PKMap::onEnter()
     }
     m_lastOffset = focusOffset();
     m_scrollView->setContentOffset(ccp(0.f, m_lastOffset), false);
+    m_offsetAtLastUpdate = m_lastOffset;
     center->addObserver(this, callfuncO_selector(PKMap::onPromotionsFetched), kMapPromotionsFetched, nullptr);
+    scheduleUpdate();
     updateParts();
+    // Storage for the pictures the first scrolls make ahead, allocated now rather than then.
+    fillSpareTextures();
     center->postNotification("MapEvent_entered");
 }
 
 void PKMap::onExit()
 {
+    unscheduleUpdate();
     CCLayer::onExit();
     CCNotificationCenter* center = CCNotificationCenter::sharedNotificationCenter();
     center->removeObserver(this, kTransportStart);
@@ -306,52 +323,165 @@ void PKMap::updateParts()
         if (i < n - 1 || i > n + 1) {
             releasePart(i);
         } else if (!isPartBuilt(i)) {
-            if (i == 0) {
-                buildPartZero();
-            } else {
-                buildPart(i);
-            }
+            buildPart(i);
             m_builtParts[i] = true;
         }
     }
     refreshFriendHeads();
     showPromotionButton(CCBool::create(getPromotionAppleId() != nullptr));
-    prefetchPictures();
+    preparePartsAhead();
 }
 
-void PKMap::prefetchPictures()
+// --- parts made ahead -----------------------------------------------------------------------
+
+std::string PKMap::picturePath(int part) const
 {
-    if (!m_db) return;
-    CCTextureCache* cache = CCTextureCache::sharedTextureCache();
+    if (part == 0) return m_hasPart0 ? kPart0Picture : "";
+    PKMapDesignInfo* info = m_db->getMapDesign(part);
+    return info ? info->pngFile : "";
+}
+
+int PKMap::framesUntilInWindow(int part) const
+{
+    const float below = -m_lastOffset - kPartSize * (float)(m_currentPart - 1); // down to the next part below
+    const float above = kPartSize * (float)m_currentPart + m_lastOffset;        // up to the next part above
+    const bool coming = part < m_currentPart ? m_heading < 0 : m_heading > 0;
+    if (!coming || m_scrollSpeed <= 0.f) return INT_MAX;
+    return (int)((part < m_currentPart ? below : above) / m_scrollSpeed);
+}
+
+bool PKMap::wantsItemsAhead(int part) const
+{
+    // Items only on the way the map goes, both ways while it stands: a part just left behind
+    // keeps its picture but is not made again unless the map turns back.
+    return m_scrollSpeed <= 0.f || (part < m_currentPart ? m_heading < 0 : m_heading > 0);
+}
+
+void PKMap::preparePartsAhead()
+{
+    if (!m_db || !m_pool) return;
+    // Parts out of reach go first: their pictures' storage serves the parts coming into reach.
     for (int i = 0; i <= (int)m_partCount; ++i) {
-        std::string picture;
-        if (i == 0) {
-            if (m_hasPart0) picture = "maps/part0.png";
-        } else if (PKMapDesignInfo* info = m_db->getMapDesign(i)) {
-            picture = info->pngFile;
-        }
-        if (picture.empty() || isPartBuilt(i)) continue;
-        int distance = std::abs(i - m_currentPart);
-        if (distance <= 2) {
-            // The cache is asked, not a list of what was asked for: a purge may have dropped
-            // a picture delivered earlier.
-            if (!cache->textureForKey(picture.c_str()) && !cache->isLoadingAsync(picture.c_str()))
-                cache->addImageAsync(picture.c_str(), nullptr, nullptr);
-        } else if (cache->textureForKey(picture.c_str())) {
-            cache->removeTextureForKey(picture.c_str());
+        if (std::abs(i - m_currentPart) > kPrepareDistance) dropPartOutOfReach(i);
+    }
+    preparePartsInReach();
+    // Storage beyond what the pictures of five parts take goes.
+    while (!m_spareTextures.empty() && picturesInUse() + (int)m_spareTextures.size() > kPicturesHeld) {
+        m_spareTextures.back()->release();
+        m_spareTextures.pop_back();
+    }
+}
+
+void PKMap::dropPartOutOfReach(int part)
+{
+    m_preparedParts.erase(part);
+    std::string picture = picturePath(part);
+    CCTextureCache* cache = CCTextureCache::sharedTextureCache();
+    CCTexture2D* texture = picture.empty() || isPartBuilt(part) ? nullptr : cache->textureForKey(picture.c_str());
+    if (!texture) return;
+    // Held by nothing else, its storage serves the next picture made ahead (part 0's picture
+    // is half as high as the others).
+    if (part > 0 && texture->retainCount() == 1) {
+        texture->retain();
+        m_spareTextures.push_back(texture);
+    }
+    cache->removeTextureForKey(picture.c_str());
+}
+
+void PKMap::preparePartsInReach()
+{
+    CCTextureCache* cache = CCTextureCache::sharedTextureCache();
+    for (int distance = 2; distance <= kPrepareDistance; ++distance) {
+        for (int i : {m_currentPart - distance, m_currentPart + distance}) {
+            if (i < 0 || i > (int)m_partCount) continue;
+            std::string picture = picturePath(i);
+            if (picture.empty()) continue;
+            std::unique_ptr<PKMapPart>& prepared = m_preparedParts[i];
+            if (!prepared) {
+                CCTexture2D* storage = nullptr;
+                if (!m_spareTextures.empty() && !cache->textureForKey(picture.c_str())) {
+                    storage = m_spareTextures.back();
+                    m_spareTextures.pop_back();
+                    storage->autorelease();
+                }
+                prepared = std::make_unique<PKMapPart>(i, picture, storage);
+                // Its work starts with the next frame: this one may be building a part.
+                prepared->setStartFrame(CCDirector::sharedDirector()->getTotalFrames());
+            }
+            if (wantsItemsAhead(i) && !prepared->areItemsPlanned()) planItems(*prepared, partState());
         }
     }
 }
 
+int PKMap::picturesInUse() const
+{
+    int pictures = (int)m_preparedParts.size();
+    for (const auto& [part, built] : m_builtParts) pictures += built && !picturePath(part).empty();
+    return pictures;
+}
+
+void PKMap::fillSpareTextures()
+{
+    auto* picture = dynamic_cast<CCSprite*>(m_container->getChildByTag(m_currentPart * 10000));
+    CCTexture2D* like = picture ? picture->getTexture() : nullptr;
+    if (!like) return;
+    while (picturesInUse() + (int)m_spareTextures.size() < kPicturesHeld) {
+        auto* texture = new CCTexture2D();
+        if (!texture->initWithData(nullptr, like->getPixelFormat(), like->getPixelsWide(), like->getPixelsHigh(),
+                                   like->getContentSizeInPixels())) {
+            texture->release();
+            return;
+        }
+        m_spareTextures.push_back(texture);
+    }
+}
+
+void PKMap::update(float)
+{
+    const float y = m_scrollView ? m_scrollView->getContentOffset().y : 0.f;
+    const float moved = y - m_offsetAtLastUpdate;
+    m_offsetAtLastUpdate = y;
+    m_scrollSpeed = std::fabs(moved);
+    // The offset grows as the view goes down the map, toward lower parts.
+    if (moved != 0.f) m_heading = moved > 0.f ? -1 : 1;
+    // The way or the speed may have changed which parts want their items.
+    preparePartsInReach();
+    const unsigned int frame = CCDirector::sharedDirector()->getTotalFrames();
+    for (auto& [part, prepared] : m_preparedParts) {
+        const bool withItems = wantsItemsAhead(part);
+        if (prepared->getStartFrame() == frame) continue;
+        if (prepared->isComplete() || (!withItems && prepared->isPictureDone())) continue;
+        // A few units a frame, more when the part would otherwise come before it is made.
+        const int frames = framesUntilInWindow(part);
+        const int left = prepared->getStepsLeft(withItems);
+        int units = kUnitsPerFrame;
+        if (frames != INT_MAX) units = std::max(units, (left + frames - 1) / std::max(1, frames - kSpareFrames));
+        prepared->step(units, withItems);
+    }
+}
+
+PKMapPartState PKMap::partState() const
+{
+    PKMapPartState state;
+    state.openLevel = m_data->getOpenLevel(0);
+    state.barrierLevel = m_data->getBarrierLevel(0);
+    state.knownBarrierLevel = m_data->getKnownBarrierLevel();
+    state.starsLevel = m_starsLevel;
+    state.totalStars = m_data->getTotalStars();
+    state.progressing = m_progressing;
+    state.barrierReached = m_barrierReached;
+    return state;
+}
+
 void PKMap::releasePart(int part)
 {
-    if (isPartBuilt(part)) {
-        m_builtParts[part] = false;
-        if (CCArray* children = m_container->getChildren()) {
-            for (int i = (int)children->count() - 1; i >= 0; --i) {
-                auto* child = static_cast<CCNode*>(children->objectAtIndex((unsigned)i));
-                if (belongsToPart(child->getTag(), part)) child->removeFromParent();
-            }
+    // Only a built part has nodes and buttons in the map.
+    if (!isPartBuilt(part)) return;
+    m_builtParts[part] = false;
+    if (CCArray* children = m_container->getChildren()) {
+        for (int i = (int)children->count() - 1; i >= 0; --i) {
+            auto* child = static_cast<CCNode*>(children->objectAtIndex((unsigned)i));
+            if (belongsToPart(child->getTag(), part)) child->removeFromParent();
         }
     }
     if (part >= 1 && part <= (int)m_partCount) removeButtonsOfPart(part);
@@ -374,22 +504,6 @@ void PKMap::removeButtonsOfPart(int part)
     }
 }
 
-void PKMap::buildPartZero()
-{
-    if (!m_hasPart0) return;
-    CCSprite* image = CCSprite::create("maps/part0.png");
-    if (!image) {
-        CCLOG("map: cannot load 'maps/part0.png'");
-        return;
-    }
-    const CCSize& size = image->getContentSize();
-    image->setScaleX(kPartSize / size.width);
-    image->setScaleY(2.0f);
-    image->setAnchorPoint(CCPointZero);
-    image->setPosition(ccp(0.f, -(size.height * 2.0f)));
-    m_container->addChild(image, 0, 0);
-}
-
 void PKMap::placeHead(const CCPoint& buttonPosition)
 {
     if (m_head) m_head->setPosition(ccpAdd(buttonPosition, kHeadOffset));
@@ -398,145 +512,212 @@ void PKMap::placeHead(const CCPoint& buttonPosition)
 
 void PKMap::buildPart(int part)
 {
-    PKMapDesignInfo* info = m_db->getMapDesign(part);
-    if (!info) {
-        CCLOG("map: no design for part %d", part);
-        return;
+    std::unique_ptr<PKMapPart> made;
+    if (auto it = m_preparedParts.find(part); it != m_preparedParts.end()) {
+        made = std::move(it->second);
+        m_preparedParts.erase(it);
     }
-    if (!info->layoutLoaded) loadPartLayout(info);
-    const CCPoint shift(0.f, partBottom(part));
-    int nextTag = part * 10000 + 1;
-    const int openLevel = m_data->getOpenLevel(0);
-    const int barrierLevel = m_data->getBarrierLevel(0);
+    if (!made) {
+        if (part == 0 && !m_hasPart0) return;
+        PKMapDesignInfo* info = part == 0 ? nullptr : m_db->getMapDesign(part);
+        if (part != 0 && !info) {
+            CCLOG("map: no design for part %d", part);
+            return;
+        }
+        made = std::make_unique<PKMapPart>(part, picturePath(part));
+    }
+    // Items made for a state that has changed since (a barrier opened, the progress moved on)
+    // are made again.
+    const PKMapPartState state = partState();
+    if (made->areItemsPlanned() && !(made->getState() == state)) made->discardItems();
+    if (!made->areItemsPlanned()) planItems(*made, state);
+    if (made->isComplete()) {
+        ++m_partsMadeAhead;
+    } else {
+        ++m_partsMadeAtOnce;
+        made->finish();
+    }
+    attachPart(*made);
+}
 
-    if (CCSprite* image = CCSprite::create(info->pngFile.c_str())) {
+void PKMap::attachPart(PKMapPart& part)
+{
+    const int i = part.getPart();
+    CCTexture2D* texture = part.getPicture();
+    CCSprite* image = texture ? CCSprite::createWithTexture(texture) : nullptr;
+    if (!image) {
+        CCLOG("map: cannot load the picture '%s' of part %d", part.getPicturePath().c_str(), i);
+    } else if (i == 0) {
+        const CCSize& size = image->getContentSize();
+        image->setScaleX(kPartSize / size.width);
+        image->setScaleY(2.0f);
+        image->setAnchorPoint(CCPointZero);
+        image->setPosition(ccp(0.f, -(size.height * 2.0f)));
+        m_container->addChild(image, 0, 0);
+    } else {
         image->setScale(kPartSize / image->getContentSize().width);
         image->setAnchorPoint(CCPointZero);
-        image->setPosition(shift);
-        m_container->addChild(image, 0, part * 10000);
-    } else {
-        CCLOG("map: cannot load the picture '%s' of part %d", info->pngFile.c_str(), part);
+        image->setPosition(ccp(0.f, partBottom(i)));
+        m_container->addChild(image, 0, i * 10000);
     }
+    part.attach(m_container, m_buttonLayer);
+    if (part.getHeadPlace()) placeHead(*part.getHeadPlace());
+}
 
-    for (const auto& [tag, position] : info->levelPositions) {
-        int level = tag - kLevelTagBase;
-        PKLevelButton* button
-            = m_pool->getButton(level, this, menu_selector(PKMap::onLevelButtonClicked), level != m_starsLevel);
-        if (!button) continue;
-        CCPoint at = ccpAdd(position, shift);
-        button->setScale(kButtonScale);
+void PKMap::planItems(PKMapPart& part, const PKMapPartState& state)
+{
+    std::vector<PKMapPart::Maker> makers;
+    PKMapDesignInfo* info = part.getPart() == 0 ? nullptr : m_db->getMapDesign(part.getPart());
+    if (info) {
+        if (!info->layoutLoaded) loadPartLayout(info);
+        const CCPoint shift(0.f, partBottom(part.getPart()));
+        for (const auto& [tag, position] : info->levelPositions) {
+            const int level = tag - kLevelTagBase;
+            const CCPoint at = ccpAdd(position, shift);
+            makers.push_back([this, state, level, at](PKMapPart& p) { makeLevelButton(p, state, level, at); });
+        }
+        for (const auto& [id, layout] : info->barrierLayouts) {
+            makers.push_back([this, state, id = id, info, shift](PKMapPart& p) {
+                makeBarrier(p, state, id, info->barrierLayouts.at(id), shift);
+            });
+        }
+        for (const auto& [tag, layout] : info->decorationLayouts) {
+            makers.push_back([this, tag = tag, info, shift](PKMapPart& p) {
+                makeDecoration(p, tag, info->decorationLayouts.at(tag), shift);
+            });
+        }
+        if (!info->carrierPath.empty())
+            makers.push_back([this, state, info, shift](PKMapPart& p) { makeCarrier(p, state, *info, shift); });
+        for (const auto& [tag, layout] : info->imageLayouts) {
+            makers.push_back([this, tag = tag, info, shift](PKMapPart& p) {
+                makeStillImage(p, tag, info->imageLayouts.at(tag), shift);
+            });
+        }
+    }
+    part.planItems(state, std::move(makers));
+}
+
+void PKMap::makeLevelButton(PKMapPart& part, const PKMapPartState& state, int level, const CCPoint& at)
+{
+    PKLevelButton* button
+        = m_pool->getButton(level, this, menu_selector(PKMap::onLevelButtonClicked), level != state.starsLevel);
+    if (!button) return;
+    button->setScale(kButtonScale);
+    button->setPosition(at);
+    part.add(button, true, 0, level);
+    bool headHere = state.progressing ? (state.barrierReached ? level == state.openLevel : level + 1 == state.openLevel)
+                                      : (state.barrierLevel == 0 && level == state.openLevel);
+    if (headHere) part.setHeadPlace(at);
+}
+
+void PKMap::makeBarrier(PKMapPart& part, const PKMapPartState& state, int id, const PKNodeLayout& layout,
+                        const CCPoint& shift)
+{
+    PKBarrierInfo* barrier = m_db->getBarrier(id);
+    if (!barrier) {
+        CCLOG("map: part %d places barrier %d, which the barrier table does not hold", part.getPart(), id);
+        return;
+    }
+    CCPoint at = ccpAdd(layout.position, shift);
+    if (barrier->level == state.barrierLevel) {
+        PKButtonImage* button
+            = PKButtonImage::create(barrier->buttonImage.c_str(), this, menu_selector(PKMap::onBarrierButtonClicked));
+        if (!button) {
+            CCLOG("map: no sprite frame '%s' for barrier %d", barrier->buttonImage.c_str(), id);
+            return;
+        }
+        button->setUserValue(barrier->level);
         button->setPosition(at);
-        m_buttonLayer->addChild(button, 0, level);
-        bool headHere = m_progressing ? (m_barrierReached ? level == openLevel : level + 1 == openLevel)
-                                      : (barrierLevel == 0 && level == openLevel);
-        if (headHere) placeHead(at);
+        button->setScaleX(layout.scaleX);
+        button->setScaleY(layout.scaleY);
+        part.add(button, true, 1, barrier->id);
+        CCNode* bar = nullptr;
+        if (barrier->kind == PKBarrierInfo::kRequireFriend) {
+            if ((bar = PKRequireHelpBar::create())) bar->setPosition(ccp(0.f, 70.f));
+        } else if ((bar = PKRequireStarBar::create(barrier->starsRequired))) {
+            bar->setPosition(ccp(0.f, 60.f));
+        }
+        if (bar) button->addDisplayChild(bar, 1, kBarTag);
+        if (state.knownBarrierLevel != 0) part.setHeadPlace(at);
+    } else if (barrier->level >= state.openLevel) {
+        CCSprite* greyed = CCSprite::createWithSpriteFrameName(barrier->buttonImage.c_str());
+        if (!greyed) return;
+        greyed->setColor(ccc3(166, 166, 166));
+        greyed->setPosition(at);
+        greyed->setScaleX(layout.scaleX);
+        greyed->setScaleY(layout.scaleY);
+        part.add(greyed, false, layout.zOrder, part.takeItemTag());
     }
+}
 
-    for (const auto& [id, layout] : info->barrierLayouts) {
-        PKBarrierInfo* barrier = m_db->getBarrier(id);
-        if (!barrier) {
-            CCLOG("map: part %d places barrier %d, which the barrier table does not hold", part, id);
-            continue;
-        }
-        CCPoint at = ccpAdd(layout.position, shift);
-        if (barrier->level == barrierLevel) {
-            PKButtonImage* button = PKButtonImage::create(barrier->buttonImage.c_str(), this,
-                                                          menu_selector(PKMap::onBarrierButtonClicked));
-            if (!button) {
-                CCLOG("map: no sprite frame '%s' for barrier %d", barrier->buttonImage.c_str(), id);
-                continue;
-            }
-            button->setUserValue(barrier->level);
-            button->setPosition(at);
-            button->setScaleX(layout.scaleX);
-            button->setScaleY(layout.scaleY);
-            m_buttonLayer->addChild(button, 1, barrier->id);
-            CCNode* bar = nullptr;
-            if (barrier->kind == PKBarrierInfo::kRequireFriend) {
-                if ((bar = PKRequireHelpBar::create())) bar->setPosition(ccp(0.f, 70.f));
-            } else if ((bar = PKRequireStarBar::create(barrier->starsRequired))) {
-                bar->setPosition(ccp(0.f, 60.f));
-            }
-            if (bar) button->addDisplayChild(bar, 1, kBarTag);
-            if (m_data->getKnownBarrierLevel() != 0) placeHead(at);
-        } else if (barrier->level >= openLevel) {
-            CCSprite* greyed = CCSprite::createWithSpriteFrameName(barrier->buttonImage.c_str());
-            if (!greyed) continue;
-            greyed->setColor(ccc3(166, 166, 166));
-            greyed->setPosition(at);
-            greyed->setScaleX(layout.scaleX);
-            greyed->setScaleY(layout.scaleY);
-            m_container->addChild(greyed, layout.zOrder, nextTag++);
-        }
+void PKMap::makeDecoration(PKMapPart& part, int tag, PKNodeLayout& layout, const CCPoint& shift)
+{
+    CCNode* item = nullptr;
+    bool turns = false;
+    if (inRange(tag, 1010, 1019)) {
+        item = PKBird::create();
+    } else if (inRange(tag, 1100, 1119)) {
+        item = PKRabbit::create(tag / 10);
+    } else if (inRange(tag, 1120, 1129)) {
+        item = PKDuck::create();
+    } else if (PKMapAnimationInfo* animation = m_db->getAnimation(tag / 10)) {
+        item = PKMapArmatures::createPlaying(animation->animPath, animation->animName);
+        turns = true;
+    } else {
+        CCLOG("map: part %d decoration %d names map animation %d, which does not exist", part.getPart(), tag, tag / 10);
     }
+    if (!item) return;
+    item->setScaleX(layout.scaleX);
+    item->setScaleY(layout.scaleY);
+    if (turns) item->setRotation(layout.rotation);
+    item->setPosition(ccpAdd(layout.position, shift));
+    layout.tag = part.takeItemTag();
+    part.add(item, false, layout.zOrder, layout.tag);
+}
 
-    for (auto& [tag, layout] : info->decorationLayouts) {
-        CCNode* item = nullptr;
-        bool turns = false;
-        if (inRange(tag, 1010, 1019)) {
-            item = PKBird::create();
-        } else if (inRange(tag, 1100, 1119)) {
-            item = PKRabbit::create(tag / 10);
-        } else if (inRange(tag, 1120, 1129)) {
-            item = PKDuck::create();
-        } else if (PKMapAnimationInfo* animation = m_db->getAnimation(tag / 10)) {
-            item = PKMapArmatures::createPlaying(animation->animPath, animation->animName);
-            turns = true;
-        } else {
-            CCLOG("map: part %d decoration %d names map animation %d, which does not exist", part, tag, tag / 10);
+void PKMap::makeCarrier(PKMapPart& part, const PKMapPartState& state, const PKMapDesignInfo& info, const CCPoint& shift)
+{
+    int carrierId = info.carrierPath.begin()->first / 10;
+    PKTransitionCarrierInfo* carrier = m_db->getTransitionCarrier(carrierId);
+    auto landing = carrier ? info.levelPositions.find(carrier->level + kLevelTagBase + 1) : info.levelPositions.end();
+    if (!carrier) {
+        CCLOG("map: part %d has a carrier path for carrier %d, which does not exist", part.getPart(), carrierId);
+    } else if (state.openLevel > carrier->level) {
+        // The barrier is behind the player: nothing to carry.
+    } else if (info.carrierPath.size() < 3) {
+        CCLOG("map: the carrier path of part %d has fewer than three points", part.getPart());
+    } else if (landing == info.levelPositions.end()) {
+        CCLOG("map: part %d has no place for level %d, where carrier %d lands", part.getPart(), carrier->level + 1,
+              carrierId);
+    } else {
+        auto transition = std::make_unique<PKTransitionInfo>();
+        transition->armatureName = carrier->animName;
+        transition->armatureFile = carrier->animPath;
+        auto point = info.carrierPath.begin();
+        transition->startPoint = ccpAdd((point++)->second, shift);
+        transition->carryPoint = ccpAdd((point++)->second, shift);
+        transition->exitPoint = ccpAdd(point->second, shift);
+        transition->landingPoint = ccpAdd(ccpAdd(landing->second, shift), kHeadOffset);
+        if (PKHeadCarrier* headCarrier = PKHeadCarrier::create(std::move(transition))) {
+            headCarrier->setLevel(carrier->level);
+            headCarrier->setPosition(CCPointZero);
+            part.add(headCarrier, false, 3, part.takeItemTag());
         }
-        if (!item) continue;
-        item->setScaleX(layout.scaleX);
-        item->setScaleY(layout.scaleY);
-        if (turns) item->setRotation(layout.rotation);
-        item->setPosition(ccpAdd(layout.position, shift));
-        layout.tag = nextTag++;
-        m_container->addChild(item, layout.zOrder, layout.tag);
     }
+}
 
-    if (!info->carrierPath.empty()) {
-        int carrierId = info->carrierPath.begin()->first / 10;
-        PKTransitionCarrierInfo* carrier = m_db->getTransitionCarrier(carrierId);
-        auto landing
-            = carrier ? info->levelPositions.find(carrier->level + kLevelTagBase + 1) : info->levelPositions.end();
-        if (!carrier) {
-            CCLOG("map: part %d has a carrier path for carrier %d, which does not exist", part, carrierId);
-        } else if (openLevel > carrier->level) {
-            // The barrier is behind the player: nothing to carry.
-        } else if (info->carrierPath.size() < 3) {
-            CCLOG("map: the carrier path of part %d has fewer than three points", part);
-        } else if (landing == info->levelPositions.end()) {
-            CCLOG("map: part %d has no place for level %d, where carrier %d lands", part, carrier->level + 1,
-                  carrierId);
-        } else {
-            auto transition = std::make_unique<PKTransitionInfo>();
-            transition->armatureName = carrier->animName;
-            transition->armatureFile = carrier->animPath;
-            auto point = info->carrierPath.begin();
-            transition->startPoint = ccpAdd((point++)->second, shift);
-            transition->carryPoint = ccpAdd((point++)->second, shift);
-            transition->exitPoint = ccpAdd(point->second, shift);
-            transition->landingPoint = ccpAdd(ccpAdd(landing->second, shift), kHeadOffset);
-            if (PKHeadCarrier* headCarrier = PKHeadCarrier::create(std::move(transition))) {
-                headCarrier->setLevel(carrier->level);
-                headCarrier->setPosition(CCPointZero);
-                m_container->addChild(headCarrier, 3, nextTag++);
-            }
-        }
+void PKMap::makeStillImage(PKMapPart& part, int tag, const PKNodeLayout& layout, const CCPoint& shift)
+{
+    PKMapAnimationInfo* animation = m_db->getAnimation(tag / 10);
+    CCSprite* image = animation ? CCSprite::createWithSpriteFrameName(animation->animPath.c_str()) : nullptr;
+    if (!image) {
+        CCLOG("map: part %d still image %d has no picture", part.getPart(), tag);
+        return;
     }
-
-    for (const auto& [tag, layout] : info->imageLayouts) {
-        PKMapAnimationInfo* animation = m_db->getAnimation(tag / 10);
-        CCSprite* image = animation ? CCSprite::createWithSpriteFrameName(animation->animPath.c_str()) : nullptr;
-        if (!image) {
-            CCLOG("map: part %d still image %d has no picture", part, tag);
-            continue;
-        }
-        image->setScaleX(layout.scaleX);
-        image->setScaleY(layout.scaleY);
-        image->setPosition(ccpAdd(layout.position, shift));
-        m_container->addChild(image, layout.zOrder, nextTag++);
-    }
+    image->setScaleX(layout.scaleX);
+    image->setScaleY(layout.scaleY);
+    image->setPosition(ccpAdd(layout.position, shift));
+    part.add(image, false, layout.zOrder, part.takeItemTag());
 }
 
 void PKMap::loadPartLayout(PKMapDesignInfo* info)
@@ -695,6 +876,7 @@ void PKMap::refresh()
         }
     }
     m_builtParts.clear();
+    m_preparedParts.clear();
     findFocusItem();
     m_lastOffset = focusOffset();
     m_scrollView->setContentOffset(ccp(0.f, m_lastOffset), false);

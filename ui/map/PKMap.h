@@ -1,13 +1,18 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "extensions/CCScrollView.h"
 #include "nodes/CCLayer.h"
 
 #include "cocostudio/armature/animation/CCArmatureAnimation.h"
+namespace cocos2d {
+class CCTexture2D;
+}
 class PKButtonLayer;
 class PKContinousClound;
 class PKDataManager;
@@ -15,9 +20,12 @@ class PKHeadNode;
 class PKLevelBtnPool;
 class PKLevelButton;
 class PKMapDelegate;
+class PKMapPart;
 class PKMapDesignDatabase;
 class PKRemoteDBObject;
 struct PKMapDesignInfo;
+struct PKMapPartState;
+struct PKNodeLayout;
 
 // One world map: a tall picture made of stacked parts that the player scrolls vertically,
 // with a button for every level, the button of the barrier that blocks the way, the
@@ -28,7 +36,9 @@ struct PKMapDesignInfo;
 // Everything a part shows comes from its map-design record and the part's layout file,
 // whose nodes only give tags, positions, scales, rotations and z-orders. Only the parts
 // within one part of the current part are built; the others are released, so at most three
-// part pictures exist at a time. Level buttons come from a pool.
+// part pictures exist at a time. Level buttons come from a pool. The parts two away are
+// made ahead, a few units of work a frame, off the scene graph (PKMapPart): a part that
+// comes into the window is put in whole, and no frame makes a whole part.
 //
 // The concrete maps (PKMap_Normal, PKMap_Christmas, PKMap_Festora) set the part count and
 // base offset, build the scroll view through initMap and add what is their own.
@@ -44,6 +54,16 @@ public:
     static constexpr float kTopLimit = 200.f;
     static constexpr int kFriendHeadTagBase = 1000000;
     static constexpr int kPromotionAnimation = 508;
+    // Parts this far from the current part are made ahead: their pictures both ways, their
+    // items on the way the map scrolls (both ways while it stands).
+    static constexpr int kPrepareDistance = 2;
+    // Units of work (a band of a picture, an item) a frame gives each part made ahead; more
+    // when the scroll would bring the part in before it is made.
+    static constexpr int kUnitsPerFrame = 2;
+    static constexpr int kSpareFrames = 2;
+    // Part pictures (or their storage, kept for the next ones) a map holds at most: those of
+    // its window and of the parts made ahead.
+    static constexpr int kPicturesHeld = 3 + 2 * (kPrepareDistance - 1);
     // Where the head stands beside a button, and the selection effect under it.
     static const cocos2d::CCPoint kHeadOffset;
     static const cocos2d::CCPoint kEffectOffset;
@@ -52,6 +72,8 @@ public:
 
     void onEnter() override;
     void onExit() override;
+    // Each frame: how fast and which way the map scrolls, and the parts made ahead go on.
+    void update(float dt) override;
 
     // Queues the map's sheet and every map animation's armature file in the scene's loader.
     virtual void queueResources();
@@ -67,11 +89,15 @@ public:
     virtual void onButtonLayerTouch(cocos2d::CCTouch* touch, int phase);
     // Builds the parts within one part of the current part and releases the others.
     virtual void updateParts();
-    // Part pictures two parts away are decoded ahead on the texture loader's thread, and
-    // pictures further away leave the texture cache: scrolling builds parts from decoded
-    // pictures, and at most five part pictures are held. Pictures neither cached nor on their
-    // way are asked for again, so this runs again after a purge of unused textures.
-    void prefetchPictures();
+    // Starts making the parts two away (see kPrepareDistance) and drops what is further: those
+    // pictures leave the texture cache, so at most five part pictures are held. The parts
+    // made ahead hold their pictures, so a purge of unused textures does not drop them.
+    void preparePartsAhead();
+    // Whether part i has been made ahead, complete, and waits to come into the window.
+    bool isPartPrepared(int part) const;
+    // Parts put into the window made ahead, and those that had to be made (or finished) at once.
+    int getPartsMadeAhead() const { return m_partsMadeAhead; }
+    int getPartsMadeAtOnce() const { return m_partsMadeAtOnce; }
     // Reads the part's layout once into its record.
     virtual void loadPartLayout(PKMapDesignInfo* info);
     virtual void refreshFriendHeads();
@@ -219,8 +245,29 @@ private:
     void scrollToTarget(int w);
     int findTarget(int level, bool barrier, cocos2d::CCPoint& position);
     void buildPart(int part);
-    void buildPartZero();
+    void attachPart(PKMapPart& part);
     void releasePart(int part);
+    std::string picturePath(int part) const;
+    PKMapPartState partState() const;
+    // Queues the makers of the part's items, for that state.
+    void planItems(PKMapPart& part, const PKMapPartState& state);
+    void makeLevelButton(PKMapPart& part, const PKMapPartState& state, int level, const cocos2d::CCPoint& at);
+    void makeBarrier(PKMapPart& part, const PKMapPartState& state, int id, const PKNodeLayout& layout,
+                     const cocos2d::CCPoint& shift);
+    void makeDecoration(PKMapPart& part, int tag, PKNodeLayout& layout, const cocos2d::CCPoint& shift);
+    void makeCarrier(PKMapPart& part, const PKMapPartState& state, const PKMapDesignInfo& info,
+                     const cocos2d::CCPoint& shift);
+    void makeStillImage(PKMapPart& part, int tag, const PKNodeLayout& layout, const cocos2d::CCPoint& shift);
+    // Frames until the part comes into the window at the present speed; INT_MAX when it
+    // does not come.
+    int framesUntilInWindow(int part) const;
+    bool wantsItemsAhead(int part) const;
+    void dropPartOutOfReach(int part);
+    void preparePartsInReach();
+    int picturesInUse() const;
+    // Storage for the pictures the parts made ahead will need, up to kPicturesHeld, shaped
+    // like the current part's picture.
+    void fillSpareTextures();
     void removeButtonsOfPart(int part);
     void placeHead(const cocos2d::CCPoint& buttonPosition);
     void removeFriendHead(int level);
@@ -230,4 +277,11 @@ private:
     float m_lowerMargin = 0.f;
     bool m_hasPart0 = false;
     std::map<int, PKHeadNode*> m_friendHeads; // retained
+    std::map<int, std::unique_ptr<PKMapPart>> m_preparedParts;
+    std::vector<cocos2d::CCTexture2D*> m_spareTextures; // retained
+    float m_offsetAtLastUpdate = 0.f;
+    float m_scrollSpeed = 0.f; // points in the last frame
+    int m_heading = -1;        // toward lower (-1) or higher (1) parts, the last way it went
+    int m_partsMadeAhead = 0;
+    int m_partsMadeAtOnce = 0;
 };

@@ -461,8 +461,8 @@ void PKMapScene::releasePicturesOfMapsLeft(float)
     // textures, as do its part pictures.
     CCSpriteFrameCache::sharedSpriteFrameCache()->removeUnusedSpriteFrames();
     CCTextureCache::sharedTextureCache()->removeUnusedTextures();
-    // The new map's pictures decoded ahead, delivered before this, went too.
-    if (m_map) m_map->prefetchPictures();
+    // The new map's parts made ahead hold their pictures; what else it wants it asks for again.
+    if (m_map) m_map->preparePartsAhead();
 }
 
 void PKMapScene::switchMap(int type)
