@@ -282,6 +282,8 @@ CCTexture2D* CCTextureCache::addTexture(CCTexture2D* texture, const char* path)
     std::string key = keyForPath(path);
     if (CCTexture2D* cached = (CCTexture2D*)m_pTextures->objectForKey(key)) return cached;
     m_pTextures->setObject(texture, key);
+    cocos2d::CCLogDebug("CCTextureCache: loaded texture %s (%u x %u)", key.c_str(), texture->getPixelsWide(),
+                        texture->getPixelsHigh());
     return texture;
 }
 
