@@ -4,6 +4,7 @@
 #include "actions/CCActionInstant.h"
 #include "actions/CCActionInterval.h"
 #include "core/PKDialogDelegate.h"
+#include "core/PKDrawnBox.h"
 #include "core/PKGameSound.h"
 #include "core/PKGameUtils.h"
 #include "core/PKKeyHandler.h"
@@ -55,7 +56,7 @@ void PKBaseDialog::onEnter()
     CCLayerRGBA::onEnter();
     if (m_bScaleOnEnter) {
         if (m_pContentNode) {
-            m_pContentNode->setScale(getScreenScaleFactor());
+            m_pContentNode->setScale(getScreenScaleFactor() * m_fitScale);
         } else {
             CCLOG("PKBaseDialog: no content node to scale on enter");
         }
@@ -74,12 +75,45 @@ void PKBaseDialog::notifyDelegate(bool showing)
     if (PKDialogDelegate* delegate = getDelegate()) delegate->onDialogShown(showing ? m_bShowMoneyBar : false);
 }
 
+void PKBaseDialog::keepClearOfReservedTop()
+{
+    PKDialogDelegate* delegate = getDelegate();
+    const float reserved = delegate ? delegate->getReservedTop(m_bShowMoneyBar) : 0.f;
+    if (!m_pContentNode || reserved <= 0.f) return;
+    // What the content draws, relative to its position, at its present scale.
+    const CCRect drawn = getDrawnWorldBox(m_pContentNode);
+    const float scale = m_pContentNode->getScale();
+    if (drawn.size.height <= 0.f || scale <= 0.f) return;
+    const CCPoint origin = m_pContentNode->getParent()
+        ? m_pContentNode->getParent()->convertToWorldSpace(m_pContentNode->getPosition())
+        : m_pContentNode->getPosition();
+    const float top = (drawn.getMaxY() - origin.y) / scale;
+    const float bottom = (drawn.getMinY() - origin.y) / scale;
+    // The scale it will show at: onEnter scales it for the screen class when asked to.
+    const float shown = m_bScaleOnEnter ? getScreenScaleFactor() * m_fitScale : scale;
+    const float limit = CCDirector::sharedDirector()->getVisibleSize().height - reserved;
+    const float y = m_pContentNode->getPositionY();
+    if (origin.y + top * shown <= limit) return;
+    float fit = 1.f;
+    if ((top - bottom) * shown > limit) fit = limit / ((top - bottom) * shown);
+    // Centred in the free part when it had to shrink, else just below the strip.
+    const float wanted = fit < 1.f ? limit / 2 - (top + bottom) / 2 * shown * fit : limit - top * shown;
+    m_pContentNode->setPositionY(y + wanted - origin.y);
+    if (fit < 1.f) {
+        if (m_bScaleOnEnter)
+            m_fitScale *= fit;
+        else
+            m_pContentNode->setScale(scale * fit);
+    }
+}
+
 void PKBaseDialog::showByFade()
 {
+    keepClearOfReservedTop();
     if (m_pContentNode) {
-        m_pContentNode->runAction(CCSequence::create(
-            CCFadeIn::create(m_fDuration), CCCallFunc::create(this, callfunc_selector(PKBaseDialog::onShowFinished)),
-            nullptr));
+        m_pContentNode->runAction(
+            CCSequence::create(CCFadeIn::create(m_fDuration),
+                               CCCallFunc::create(this, callfunc_selector(PKBaseDialog::onShowFinished)), nullptr));
     }
     if (m_pMask) m_pMask->runAction(CCFadeIn::create(m_fDuration));
     notifyDelegate(true);
@@ -88,9 +122,9 @@ void PKBaseDialog::showByFade()
 void PKBaseDialog::hideByFade()
 {
     if (m_pContentNode) {
-        m_pContentNode->runAction(CCSequence::create(
-            CCFadeOut::create(m_fDuration), CCCallFunc::create(this, callfunc_selector(PKBaseDialog::onHideFinished)),
-            nullptr));
+        m_pContentNode->runAction(
+            CCSequence::create(CCFadeOut::create(m_fDuration),
+                               CCCallFunc::create(this, callfunc_selector(PKBaseDialog::onHideFinished)), nullptr));
     }
     notifyDelegate(false);
 }
@@ -111,6 +145,7 @@ void PKBaseDialog::slideIn(const CCPoint& from, Easing easing)
     PKGameSound::getInstance()->playDialogFallSound();
     if (m_pContentNode) {
         m_pContentNode->stopAllActions();
+        keepClearOfReservedTop();
         CCPoint rest = m_pContentNode->getPosition();
         m_pContentNode->setPosition(ccpAdd(rest, from));
         m_pContentNode->runAction(

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "actions/CCActionInterval.h"
 #include "base/CCGeometry.h"
 #include "base/CCWeakRef.h"
-#include "actions/CCActionInterval.h"
 #include "nodes/CCLayerRGBA.h"
 
 class PKDialogDelegate;
@@ -45,6 +45,12 @@ public:
     virtual void enableGuide() {}
     virtual void onShowFinished() = 0;
     virtual void onHideFinished() = 0;
+    // Moves the content down, and scales it down when it must, so that what it draws stays
+    // below the strip the delegate reserves at the top of the screen (the money bar). The
+    // show operations call it before the content slides or fades in.
+    void keepClearOfReservedTop();
+    // The factor keepClearOfReservedTop took off the content's scale (1: none).
+    float getFitScale() const { return m_fitScale; }
     // node position += content offset (design coordinates to the centred content node).
     virtual void addContentOffset(cocos2d::CCNode* node);
     // Mask callback: a touch outside the touch area goes to onTouchOutside.
@@ -95,6 +101,7 @@ protected:
     bool m_bGuideMode = false;
     bool m_bShowMoneyBar = true;
     bool m_bUseBackKey = true;
+    float m_fitScale = 1.f;
 
 private:
     // Set when the delegate is an engine object: it may be deleted before the dialog.

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The program as a user and a packager meet it: --version, --help, the log levels of a
 # headless run (default: no info or per-texture lines; --quiet: errors only; --verbose and
-# KITCHEN_LOG: more), and a tree installed by `cmake --install` that runs with no content
-# flag.
+# KITCHEN_LOG: more), the language (--language, KITCHEN_LANGUAGES), and a tree installed by
+# `cmake --install` that runs with no content flag.
 #
 # usage: command_line_test.sh KITCHEN VERSION BUILD_DIR
 set -uo pipefail
@@ -58,6 +58,19 @@ info=$(KITCHEN_LOG=info log_of "$kitchen") || fail "a KITCHEN_LOG=info run fails
 grep -q '^INFO: ' <<<"$info" || fail "KITCHEN_LOG=info logs no info line"
 debug=$(KITCHEN_LOG=debug log_of "$kitchen") || fail "a KITCHEN_LOG=debug run fails"
 grep -q '^INFO: ' <<<"$debug" || fail "KITCHEN_LOG=debug logs no info line"
+
+# The language: --language CODE, else KITCHEN_LANGUAGES; the flag wins; a code the game does
+# not know is refused.
+grep -q -- "--language" <<<"$help" || fail "--help does not list --language"
+grep -q "KITCHEN_LANGUAGES" <<<"$help" || fail "--help does not name KITCHEN_LANGUAGES"
+language_of() {
+  run "$@" --verbose --headless --frames 2 2>&1 >/dev/null | sed -n 's/^INFO: launch: language //p'
+}
+[ "$(language_of "$kitchen" --language de)" = de ] || fail "--language de does not choose German"
+[ "$(KITCHEN_LANGUAGES=zh-Hant language_of "$kitchen")" = tw ] || fail "KITCHEN_LANGUAGES=zh-Hant does not choose tw"
+[ "$(KITCHEN_LANGUAGES=fr language_of "$kitchen" --language=th)" = th ] || fail "--language does not win over KITCHEN_LANGUAGES"
+run "$kitchen" --language xx --headless --frames 2 >/dev/null 2>&1
+[ $? -eq 2 ] || fail "--language xx is not refused with exit code 2"
 
 # An installed tree finds its content beside bin/ by itself, holds the build tree's content
 # and draws what the build tree's program draws. Frame 2 (the loading scene's first picture)

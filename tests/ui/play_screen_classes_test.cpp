@@ -5,8 +5,8 @@
 // love bar) covers no customer, order bubble or patience bar, nor a material, cooking ware or
 // the trash. Screenshots go to <build>/screens/play_<class>.png.
 
-#include "play_screen_support.h"
 #include "node_boxes.h"
+#include "play_screen_support.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -142,9 +142,8 @@ protected:
         // it frees takes the test's guest at once.
         std::vector<PKCustomer*> seated(seats.size(), nullptr);
         std::vector<PKCustomer*> leaving(seats.size(), nullptr);
-        auto allSeated = [&] {
-            return std::all_of(seated.begin(), seated.end(), [](PKCustomer* c) { return c != nullptr; });
-        };
+        auto allSeated
+            = [&] { return std::all_of(seated.begin(), seated.end(), [](PKCustomer* c) { return c != nullptr; }); };
         for (int frame = 0; frame < 600 && !allSeated(); ++frame) {
             for (size_t i = 0; i < seats.size() && i < 4; ++i) {
                 if (seated[i]) continue;
@@ -254,10 +253,20 @@ bool drawnBefore(CCNode* a, CCNode* b)
     return pa[i]->getOrderOfArrival() < pb[i]->getOrderOfArrival();
 }
 
-// Drawing order of the kitchen: the chef walks in front of the recipe board (on his way to the
-// trash he passes it); standing at any item's point his hat covers no customer's order bubble;
-// a ware's cooking clock sits on the ware, not on the chef standing at it.
-TEST_P(PlayScreenClassTest, ChefInFrontOfTheRecipeBoardUnderOrderBubblesAndClocksOnTheirWares)
+// The share of `part` that `cover` hides.
+float hiddenShare(const CCRect& part, const CCRect& cover)
+{
+    const float w = std::min(part.getMaxX(), cover.getMaxX()) - std::max(part.getMinX(), cover.getMinX());
+    const float h = std::min(part.getMaxY(), cover.getMaxY()) - std::max(part.getMinY(), cover.getMinY());
+    const float area = part.size.width * part.size.height;
+    return w > 0 && h > 0 && area > 0 ? w * h / area : 0.f;
+}
+
+// Drawing order of the kitchen and the chef's standing points: the recipe board with its
+// picture and name plate hangs in front of the chef (at the trash he stands under it);
+// standing at any item's point he hides no seated customer (what shows above the counter) and
+// no order bubble; a ware's cooking clock sits on the ware, not on the chef standing at it.
+TEST_P(PlayScreenClassTest, ChefHidesNoCustomerNorTheRecipeBoardAndClocksSitOnTheirWares)
 {
     const ScreenClass& screenClass = GetParam();
     PKGamingScene* screen = playLevel(3);
@@ -269,10 +278,21 @@ TEST_P(PlayScreenClassTest, ChefInFrontOfTheRecipeBoardUnderOrderBubblesAndClock
     ASSERT_NE(nullptr, chef);
 
     for (CCNode* part : {screen->getTipBoardImage(), static_cast<CCNode*>(screen->getFoodTipBoard()),
-                         screen->getLayoutRoot()->getChildByTag(PKGamingScene::kTagTipBar)}) {
+                         screen->getLayoutRoot()->getChildByTag(PKGamingScene::kTagTipBar),
+                         screen->getLayoutRoot()->getChildByTag(PKGamingScene::kTagStatus)}) {
         ASSERT_NE(nullptr, part);
-        EXPECT_TRUE(drawnBefore(part, chef)) << screenClass.folder << ": the chef walks behind the recipe board";
+        EXPECT_TRUE(drawnBefore(chef, part)) << screenClass.folder << ": the chef is drawn over the recipe board";
     }
+    // What shows of a seated customer: the figure above the counter's top.
+    const CCRect counter = drawnBox(screen->getLayoutRoot()->getChildByTag(PKGamingScene::kTagCounter));
+    auto shownOf = [&](PKCustomer* customer) {
+        CCRect figure = drawnBox(customer->getFigure());
+        if (counter.size.height > 0 && figure.getMinY() < counter.getMaxY())
+            figure = CCRect(figure.getMinX(), counter.getMaxY(), figure.size.width,
+                            std::max(0.f, figure.getMaxY() - counter.getMaxY()));
+        return figure;
+    };
+    int figures = 0;
 
     std::vector<PKReachableItem*> items;
     for (auto& [key, material] : mode->getMaterials()) items.push_back(material);
@@ -293,6 +313,12 @@ TEST_P(PlayScreenClassTest, ChefInFrontOfTheRecipeBoardUnderOrderBubblesAndClock
         const auto& seats = mode->getSeats();
         for (size_t i = 0; i < seats.size(); ++i) {
             PKCustomer* customer = seats[i]->getCustomer();
+            if (customer && customer->getFigure() && drawnBefore(customer->getFigure(), chef)) {
+                const CCRect figure = shownOf(customer);
+                ++figures;
+                EXPECT_LE(hiddenShare(figure, body), 0.25f)
+                    << at << " hides the customer of seat " << i + 1 << " " << describe(figure);
+            }
             if (!customer || !customer->getOrderNode() || !drawnBefore(customer->getOrderNode(), chef)) continue;
             CCRect bubble = drawnBox(customer->getOrderNode());
             ++bubbles;
@@ -318,8 +344,45 @@ TEST_P(PlayScreenClassTest, ChefInFrontOfTheRecipeBoardUnderOrderBubblesAndClock
         }
     }
     chef->setPosition(home);
+    EXPECT_GT(figures, 0) << "no customer was looked at";
     EXPECT_GT(bubbles, 0) << "no order bubble was looked at";
     EXPECT_GT(clocks, 0) << "no cooking clock was looked at";
+}
+
+// The recipe board at every class: each picture of a recipe, even one of three inputs in a
+// two-step recipe (the burger), is drawn large enough to tell what it is, and inside the board.
+TEST_P(PlayScreenClassTest, RecipeBoardPicturesAreLargeEnoughToReadAndStayOnTheBoard)
+{
+    const ScreenClass& screenClass = GetParam();
+    constexpr float kSmallest = 20.f;
+    PKGamingScene* screen = open(makeLevel());
+    ASSERT_NE(nullptr, screen);
+    PKTipBoard* board = screen->getFoodTipBoard();
+    ASSERT_NE(nullptr, board);
+    for (const char* dish : {"Fried egg", "Burger", "Hot dog"}) {
+        screen->showFoodTip(dish, nullptr);
+        runFrames(40);
+        const CCRect wall = drawnBox(screen->getTipBoardImage());
+        int pictures = 0;
+        CCNode* holder = board->getStepHolder();
+        ASSERT_NE(nullptr, holder) << dish;
+        for (CCObject* row : *holder->getChildren()) {
+            if (dynamic_cast<CCSprite*>(row)) continue; // a separator
+            for (CCObject* part : *static_cast<CCNode*>(row)->getChildren()) {
+                auto* icon = static_cast<CCNode*>(part);
+                const CCRect box = drawnBox(icon);
+                EXPECT_TRUE(holds(wall, box, 1.f)) << screenClass.folder << " " << dish << ": " << describe(box)
+                                                   << " leaves the board " << describe(wall);
+                if (dynamic_cast<CCSprite*>(icon)) continue; // the arrow and the equal sign
+                ++pictures;
+                EXPECT_GE(std::max(box.size.width, box.size.height), kSmallest)
+                    << screenClass.folder << " " << dish << ": a picture of " << describe(box)
+                    << " is too small to read";
+            }
+        }
+        EXPECT_GE(pictures, 3) << dish;
+    }
+    EXPECT_TRUE(screenshot(screenPath((std::string("tip_board_") + screenClass.folder + ".png").c_str())));
 }
 
 // In every language the dish name under the recipe board stays on its bar, whichever dish it

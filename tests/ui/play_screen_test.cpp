@@ -106,7 +106,7 @@ TEST_F(PlayScreenTest, ReadsEveryPlaceholderOfTheLayout)
     EXPECT_TRUE(node->getPosition().equals(CCPointZero));
     EXPECT_EQ(1, node->getZOrder());
     ASSERT_NE(nullptr, screen->getRolePoint("rp11"));
-    EXPECT_TRUE(screen->getRolePoint("rp3")->position.equals(CCPoint(616, 330)));
+    EXPECT_TRUE(screen->getRolePoint("rp3")->position.equals(CCPoint(536, 330)));
 
     screen->setStatusText("Salad");
     screen->setStatusText(nullptr);

@@ -1,4 +1,4 @@
-#include "gameplay/PKDrawnBox.h"
+#include "core/PKDrawnBox.h"
 
 #include "cocostudio/armature/CCArmature.h"
 #include "label/CCLabelTTF.h"
