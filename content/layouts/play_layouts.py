@@ -54,7 +54,7 @@ PLACEHOLDER_SIZE = 16  # rect.png
 # its materials) keeps its place, what stands at or above FLOOR_HIGH (the service counter and
 # everything behind it) goes up by the whole share of the extra height.
 FLOOR_LOW = 220
-FLOOR_HIGH = 404
+FLOOR_HIGH = 380
 # The background's groups that stand on or behind the service counter (moved up), and its rects
 # carried up: the wall to the top, the floor tiles to the counter.
 MOVED_GROUPS = ("diningRoom", "seasonal", "serviceCounter")

@@ -253,13 +253,22 @@ bool drawnBefore(CCNode* a, CCNode* b)
     return pa[i]->getOrderOfArrival() < pb[i]->getOrderOfArrival();
 }
 
-// The share of `part` that `cover` hides.
-float hiddenShare(const CCRect& part, const CCRect& cover)
+// A frame of the screen as drawn (RGBA, rows top-down).
+struct Picture {
+    std::vector<unsigned char> rgba;
+    int width = 0;
+    int height = 0;
+    const unsigned char* at(int x, int y) const { return &rgba[((size_t)y * width + x) * 4]; }
+};
+
+// Whether the pixel at (x, y), design points y up, differs between two frames.
+bool differs(const Picture& a, const Picture& b, int x, int y)
 {
-    const float w = std::min(part.getMaxX(), cover.getMaxX()) - std::max(part.getMinX(), cover.getMinX());
-    const float h = std::min(part.getMaxY(), cover.getMaxY()) - std::max(part.getMinY(), cover.getMinY());
-    const float area = part.size.width * part.size.height;
-    return w > 0 && h > 0 && area > 0 ? w * h / area : 0.f;
+    const int row = a.height - 1 - y;
+    if (x < 0 || row < 0 || x >= a.width || row >= a.height) return false;
+    const unsigned char* p = a.at(x, row);
+    const unsigned char* q = b.at(x, row);
+    return std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 40;
 }
 
 // Drawing order of the kitchen and the chef's standing points: the recipe board with its
@@ -283,17 +292,28 @@ TEST_P(PlayScreenClassTest, ChefHidesNoCustomerNorTheRecipeBoardAndClocksSitOnTh
         ASSERT_NE(nullptr, part);
         EXPECT_TRUE(drawnBefore(chef, part)) << screenClass.folder << ": the chef is drawn over the recipe board";
     }
-    // What shows of a seated customer: the figure above the counter's top.
-    const CCRect counter = drawnBox(screen->getLayoutRoot()->getChildByTag(PKGamingScene::kTagCounter));
-    auto shownOf = [&](PKCustomer* customer) {
-        CCRect figure = drawnBox(customer->getFigure());
-        if (counter.size.height > 0 && figure.getMinY() < counter.getMaxY())
-            figure = CCRect(figure.getMinX(), counter.getMaxY(), figure.size.width,
-                            std::max(0.f, figure.getMaxY() - counter.getMaxY()));
-        return figure;
+    // What the chef hides of a customer is measured on the picture: the customer's own pixels
+    // (where the frame without customers differs) that change when the chef stands there.
+    // The director is paused meanwhile, so that nothing moves from one frame to the next.
+    CCDirector::sharedDirector()->pause();
+    auto draw = [&](Picture& picture) {
+        runFrames(1);
+        ASSERT_TRUE(runner().readFrame(picture.rgba, picture.width, picture.height));
     };
+    const auto& seats = mode->getSeats();
+    auto showCustomers = [&](bool shown) {
+        for (PKCustomerSeat* seat : seats)
+            if (PKCustomer* customer = seat->getCustomer()) customer->setVisible(shown);
+    };
+    Picture empty, alone;
+    chef->setVisible(false);
+    showCustomers(false);
+    draw(empty);
+    showCustomers(true);
+    draw(alone);
+    chef->setVisible(true);
+    if (HasFatalFailure()) return;
     int figures = 0;
-
     std::vector<PKReachableItem*> items;
     for (auto& [key, material] : mode->getMaterials()) items.push_back(material);
     for (auto& [id, ware] : *mode->getCookingWares()) items.push_back(ware);
@@ -302,6 +322,7 @@ TEST_P(PlayScreenClassTest, ChefHidesNoCustomerNorTheRecipeBoardAndClocksSitOnTh
     const CCPoint home = chef->getPosition();
     CCSprite* clockFace = CCSprite::create("CookingWare/clock/ck_work_clock.png");
     ASSERT_NE(nullptr, clockFace);
+    clockFace->retain(); // frames are drawn meanwhile, each draining the autorelease pool
     int bubbles = 0, clocks = 0;
     for (PKReachableItem* item : items) {
         PKNodeLayout* point = screen->getRolePoint(item->getTargetName());
@@ -310,14 +331,23 @@ TEST_P(PlayScreenClassTest, ChefHidesNoCustomerNorTheRecipeBoardAndClocksSitOnTh
         const CCRect body = drawnBox(chef);
         const std::string at = std::string(screenClass.folder) + ": the chef at " + item->getTargetName() + " ("
             + item->getKeyName() + ") " + describe(body);
-        const auto& seats = mode->getSeats();
+        Picture with;
+        draw(with);
+        if (HasFatalFailure()) return;
         for (size_t i = 0; i < seats.size(); ++i) {
             PKCustomer* customer = seats[i]->getCustomer();
             if (customer && customer->getFigure() && drawnBefore(customer->getFigure(), chef)) {
-                const CCRect figure = shownOf(customer);
+                const CCRect figure = drawnBox(customer->getFigure());
+                int own = 0, hidden = 0;
+                for (int y = (int)figure.getMinY(); y < (int)figure.getMaxY(); ++y)
+                    for (int x = (int)figure.getMinX(); x < (int)figure.getMaxX(); ++x) {
+                        if (!differs(alone, empty, x, y)) continue;
+                        ++own;
+                        hidden += differs(with, alone, x, y);
+                    }
                 ++figures;
-                EXPECT_LE(hiddenShare(figure, body), 0.25f)
-                    << at << " hides the customer of seat " << i + 1 << " " << describe(figure);
+                EXPECT_LE(hidden, own / 4) << at << " hides " << hidden << " of the " << own
+                                           << " pixels that show of the customer of seat " << i + 1;
             }
             if (!customer || !customer->getOrderNode() || !drawnBefore(customer->getOrderNode(), chef)) continue;
             CCRect bubble = drawnBox(customer->getOrderNode());
@@ -344,9 +374,28 @@ TEST_P(PlayScreenClassTest, ChefHidesNoCustomerNorTheRecipeBoardAndClocksSitOnTh
         }
     }
     chef->setPosition(home);
+    clockFace->release();
+    CCDirector::sharedDirector()->resume();
     EXPECT_GT(figures, 0) << "no customer was looked at";
     EXPECT_GT(bubbles, 0) << "no order bubble was looked at";
     EXPECT_GT(clocks, 0) << "no cooking clock was looked at";
+}
+
+// A taller screen than 16:9 is not left as bare wall above the kitchen: the service counter
+// stands about where it stands on 16:9 (a third of the height from the top), the floor in front
+// of it deeper.
+TEST_P(PlayScreenClassTest, TallerScreensKeepTheWallAboveTheCounterAsHighAsOn16By9)
+{
+    const ScreenClass& screenClass = GetParam();
+    PKGamingScene* screen = open(makeLevel());
+    ASSERT_NE(nullptr, screen);
+    CCNode* counter = screen->getLayoutRoot()->getChildByTag(PKGamingScene::kTagCounter);
+    ASSERT_NE(nullptr, counter);
+    const CCRect box = drawnBox(counter);
+    const float wall = (float)screenClass.height - box.getMaxY();
+    EXPECT_LE(wall, 0.4f * screenClass.height)
+        << screenClass.folder << ": " << wall << " points of wall above the counter " << describe(box);
+    EXPECT_GE(wall, 0.25f * screenClass.height) << screenClass.folder << ": room for the HUD and the order bubbles";
 }
 
 // The recipe board at every class: each picture of a recipe, even one of three inputs in a
