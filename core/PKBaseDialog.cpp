@@ -75,11 +75,12 @@ void PKBaseDialog::notifyDelegate(bool showing)
     if (PKDialogDelegate* delegate = getDelegate()) delegate->onDialogShown(showing ? m_bShowMoneyBar : false);
 }
 
-void PKBaseDialog::keepClearOfReservedTop()
+void PKBaseDialog::keepClearOfReservedBands()
 {
     PKDialogDelegate* delegate = getDelegate();
-    const float reserved = delegate ? delegate->getReservedTop(m_bShowMoneyBar) : 0.f;
-    if (!m_pContentNode || reserved <= 0.f) return;
+    const float top = delegate ? delegate->getReservedTop(m_bShowMoneyBar) : 0.f;
+    const float bottom = delegate ? delegate->getReservedBottom(m_bShowBanner) : 0.f;
+    if (!m_pContentNode || (top <= 0.f && bottom <= 0.f)) return;
     // What the content draws, relative to its position, at its present scale.
     const CCRect drawn = getDrawnWorldBox(m_pContentNode);
     const float scale = m_pContentNode->getScale();
@@ -87,29 +88,38 @@ void PKBaseDialog::keepClearOfReservedTop()
     const CCPoint origin = m_pContentNode->getParent()
         ? m_pContentNode->getParent()->convertToWorldSpace(m_pContentNode->getPosition())
         : m_pContentNode->getPosition();
-    const float top = (drawn.getMaxY() - origin.y) / scale;
-    const float bottom = (drawn.getMinY() - origin.y) / scale;
+    const float high = (drawn.getMaxY() - origin.y) / scale;
+    const float low = (drawn.getMinY() - origin.y) / scale;
     // The scale it will show at: onEnter scales it for the screen class when asked to.
     const float shown = m_bScaleOnEnter ? getScreenScaleFactor() * m_fitScale : scale;
-    const float limit = CCDirector::sharedDirector()->getVisibleSize().height - reserved;
-    const float y = m_pContentNode->getPositionY();
-    if (origin.y + top * shown <= limit) return;
+    const float limitHigh = CCDirector::sharedDirector()->getVisibleSize().height - top;
+    const float limitLow = bottom;
+    if (origin.y + high * shown <= limitHigh && origin.y + low * shown >= limitLow) return;
     float fit = 1.f;
-    if ((top - bottom) * shown > limit) fit = limit / ((top - bottom) * shown);
-    // Centred in the free part when it had to shrink, else just below the strip.
-    const float wanted = fit < 1.f ? limit / 2 - (top + bottom) / 2 * shown * fit : limit - top * shown;
-    m_pContentNode->setPositionY(y + wanted - origin.y);
+    if ((high - low) * shown > limitHigh - limitLow) fit = (limitHigh - limitLow) / ((high - low) * shown);
+    // Centred between the strips when it had to shrink, else moved just clear of the one it met.
+    float wanted = origin.y;
+    if (fit < 1.f)
+        wanted = (limitHigh + limitLow) / 2 - (high + low) / 2 * shown * fit;
+    else if (origin.y + high * shown > limitHigh)
+        wanted = limitHigh - high * shown;
+    else
+        wanted = limitLow - low * shown;
+    m_pContentNode->setPositionY(m_pContentNode->getPositionY() + wanted - origin.y);
     if (fit < 1.f) {
-        if (m_bScaleOnEnter)
-            m_fitScale *= fit;
-        else
+        if (!m_bScaleOnEnter) {
             m_pContentNode->setScale(scale * fit);
+        } else {
+            m_fitScale *= fit;
+            // Shown already (the show started from onEnter): the screen's scale is on it.
+            if (isRunning()) m_pContentNode->setScale(getScreenScaleFactor() * m_fitScale);
+        }
     }
 }
 
 void PKBaseDialog::showByFade()
 {
-    keepClearOfReservedTop();
+    keepClearOfReservedBands();
     if (m_pContentNode) {
         m_pContentNode->runAction(
             CCSequence::create(CCFadeIn::create(m_fDuration),
@@ -145,7 +155,7 @@ void PKBaseDialog::slideIn(const CCPoint& from, Easing easing)
     PKGameSound::getInstance()->playDialogFallSound();
     if (m_pContentNode) {
         m_pContentNode->stopAllActions();
-        keepClearOfReservedTop();
+        keepClearOfReservedBands();
         CCPoint rest = m_pContentNode->getPosition();
         m_pContentNode->setPosition(ccpAdd(rest, from));
         m_pContentNode->runAction(

@@ -45,11 +45,12 @@ public:
     virtual void enableGuide() {}
     virtual void onShowFinished() = 0;
     virtual void onHideFinished() = 0;
-    // Moves the content down, and scales it down when it must, so that what it draws stays
-    // below the strip the delegate reserves at the top of the screen (the money bar). The
-    // show operations call it before the content slides or fades in.
-    void keepClearOfReservedTop();
-    // The factor keepClearOfReservedTop took off the content's scale (1: none).
+    // Moves the content, and scales it down when it must, so that what it draws stays between
+    // the strips the delegate reserves at the top and the bottom of the screen (the money bar,
+    // the ad banner of a dialog that shows one). The show operations call it before the
+    // content slides or fades in.
+    void keepClearOfReservedBands();
+    // The factor keepClearOfReservedBands took off the content's scale (1: none).
     float getFitScale() const { return m_fitScale; }
     // node position += content offset (design coordinates to the centred content node).
     virtual void addContentOffset(cocos2d::CCNode* node);
@@ -76,6 +77,9 @@ public:
     void setGuideMode(bool value) { m_bGuideMode = value; }
     bool isShowMoneyBar() const { return m_bShowMoneyBar; }
     void setShowMoneyBar(bool value) { m_bShowMoneyBar = value; }
+    // Set by the dialogs that ask for the ad banner while they show (before they show).
+    bool isShowBanner() const { return m_bShowBanner; }
+    void setShowBanner(bool value) { m_bShowBanner = value; }
     bool isUseBackKey() const { return m_bUseBackKey; }
     void setUseBackKey(bool value) { m_bUseBackKey = value; }
 
@@ -101,6 +105,7 @@ protected:
     bool m_bGuideMode = false;
     bool m_bShowMoneyBar = true;
     bool m_bUseBackKey = true;
+    bool m_bShowBanner = false;
     float m_fitScale = 1.f;
 
 private:

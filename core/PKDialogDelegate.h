@@ -32,6 +32,8 @@ public:
     // money bar stands above the dialogs while they show (on the play screen only for
     // dialogs that want it). 0: the whole screen.
     virtual float getReservedTop(bool wantsMoneyBar) const { return 0.f; }
+    // The same at the bottom: the ad banner a dialog asks for. 0: none.
+    virtual float getReservedBottom(bool wantsBanner) const { return 0.f; }
 
 protected:
     // Never deleted through this interface.

@@ -52,6 +52,7 @@
 #include "nodes/CCScene.h"
 #include "online/CVEventTracker.h"
 #include "online/CVSNSController.h"
+#include "online/PKInterfaceManager.h"
 #include "sprites/CCSprite.h"
 #include "sprites/CCSpriteFrameCache.h"
 #include "ui/PKLoadingGameScene.h"
@@ -778,6 +779,11 @@ CCPoint PKGamingScene::moneyBarShownPlace() const
     float x = kMoneyBarX, scale = 1.f;
     moneyBarLane(x, scale);
     return ccp(x, m_visibleSize.height - barHeight - 10.f);
+}
+
+float PKGamingScene::getReservedBottom(bool wantsBanner) const
+{
+    return wantsBanner ? PKInterfaceManager::getInstance()->getBannerBand() : 0.f;
 }
 
 float PKGamingScene::getReservedTop(bool wantsMoneyBar) const

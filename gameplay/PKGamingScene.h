@@ -140,6 +140,8 @@ public:
     PKGuideDelegate* getGuideDelegate() override { return this; }
     // The money bar's strip for a dialog that brings the bar in, or while it is in.
     float getReservedTop(bool wantsMoneyBar) const override;
+    // The ad banner's strip for a dialog that asks for one.
+    float getReservedBottom(bool wantsBanner) const override;
 
     // PKMoneyBarDelegate: the shop on that page, the add-energy dialog.
     void onAddMoney(int page) override;

@@ -68,6 +68,7 @@ public:
     void showBanner() override;
     void hideBanner() override;
     bool isBannerShown() const override { return m_bannerShown; }
+    float bannerHeight() const override { return m_options.bannerUnit.empty() ? 0.f : kBannerHeight; }
     void loadInterstitial() override;
     void loadInterstitialWithDelay(double seconds) override;
     void showInterstitial() override;

@@ -22,7 +22,11 @@
 #include "data/PKStoreManager.h"
 #include "extensions/CCScrollView.h"
 #include "label/CCLabelTTF.h"
+#include "online/CVAds.h"
+#include "online/PKInterfaceManager.h"
 #include "platform/CCEGLView.h"
+#include "platform/ads/DesktopAds.h"
+#include "platform/ads/ScriptedAds.h"
 #include "ui/dialogs/PKAwardDialog.h"
 #include "ui/dialogs/PKMovieDialog.h"
 #include "ui/dialogs/PKShareDialog.h"
@@ -87,13 +91,28 @@ protected:
         loadSheets();
         PKStoreManager::getInstance()->loadDatabase("data/Store/Store.s3db", 1);
         PKMaterialManager::getInstance()->loadData("data/Material/MaterialInfo.s3db");
+        // A network with the desktop's banner: the dialogs that ask for it keep clear of it.
+        auto ads = std::make_unique<kitchen::ScriptedAds>();
+        ads->banner = kitchen::DesktopAds::kBannerHeight;
+        CVAds::getInstance()->setService(std::move(ads));
     }
 
     void TearDown() override
     {
+        CVAds::purge();
+        PKInterfaceManager::purge();
         PKMaterialManager::purge();
         PKStoreManager::purge();
         MapFixture::TearDown();
+    }
+
+    // Past a dialog's slide in (half a second): a few drawn frames and the rest as scheduler
+    // ticks alone, as drawing the whole map each frame is what a test here spends most on.
+    void pastTheSlideIn()
+    {
+        runFrames(3);
+        for (int i = 0; i < 32; ++i) CCDirector::sharedDirector()->getScheduler()->update(1.f / 60);
+        runFrames(1);
     }
 
     // The map of a player at that level, the title panel left, the bar slid in.
@@ -104,7 +123,7 @@ protected:
         PKMapScene* map = showMap();
         if (!map) return nullptr;
         leaveTitlePanel(map);
-        runFrames(60);
+        pastTheSlideIn();
         return map;
     }
 
@@ -157,7 +176,7 @@ TEST_P(MapMoneyBar, NoLevelButtonIsDrawnOrTappedUnderTheBar)
         ASSERT_NE(coins, nullptr);
         const CCPoint at = coins->getParent()->convertToWorldSpace(coins->getPosition());
         tap(at.x, (float)GetParam().height - at.y);
-        runFrames(30);
+        pastTheSlideIn();
         EXPECT_FALSE(showsLevelStart(map)) << "open level " << openLevel;
     }
 }
@@ -229,22 +248,35 @@ TEST_P(MapMoneyBar, EveryMapDialogStaysBelowTheBar)
              return nullptr;
          }},
     };
+    int bannered = 0;
     for (const Case& c : cases) {
         if (CCNode* dialog = c.open()) map->addChild(dialog, PKMapScene::kDialogZ);
-        runFrames(60);
-        PKBaseDialog* dialog = nullptr;
-        for (CCNode* node : childrenOf(map))
-            if (auto* found = dynamic_cast<PKBaseDialog*>(node)) dialog = found;
-        ASSERT_NE(dialog, nullptr) << c.name;
-        ASSERT_LT(dialog->getZOrder(), PKMapScene::kMoneyBarZ) << c.name;
-        const CCRect drawn = getDrawnWorldBox(dialog->getContentNode());
-        EXPECT_FALSE(overlaps(drawn, bar)) << c.name << " " << describe(drawn) << " under the bar " << describe(bar);
-        EXPECT_GE(drawn.getMinY(), -0.5f) << c.name << " leaves the screen at the bottom";
+        pastTheSlideIn();
+        // Every dialog it opened (a store's connecting note opens over its board).
+        int dialogs = 0;
+        for (CCNode* node : childrenOf(map)) {
+            auto* dialog = dynamic_cast<PKBaseDialog*>(node);
+            if (!dialog) continue;
+            ++dialogs;
+            ASSERT_LT(dialog->getZOrder(), PKMapScene::kMoneyBarZ) << c.name;
+            const CCRect drawn = getDrawnWorldBox(dialog->getContentNode());
+            EXPECT_FALSE(overlaps(drawn, bar))
+                << c.name << " " << describe(drawn) << " under the bar " << describe(bar);
+            EXPECT_GE(drawn.getMinY(), -0.5f) << c.name << " leaves the screen at the bottom";
+            // A dialog that asks for the ad banner stands above it.
+            if (dialog->isShowBanner()) {
+                EXPECT_GE(drawn.getMinY(), kitchen::DesktopAds::kBannerHeight - 0.5f)
+                    << c.name << " " << describe(drawn) << " under the banner";
+                ++bannered;
+            }
+        }
+        ASSERT_GT(dialogs, 0) << c.name;
         EXPECT_TRUE(screenshot(shot(c.name)));
         for (CCNode* node : childrenOf(map))
             if (dynamic_cast<PKBaseDialog*>(node)) node->removeFromParent();
         runFrames(2);
     }
+    EXPECT_GE(bannered, 4) << "the start, store and energy dialogs ask for the banner";
 }
 
 // What two boxes share.
@@ -263,7 +295,7 @@ TEST_P(MapMoneyBar, StartDialogShowsPremiumIngredientsOnlyWhereTheLevelHasThemIn
     for (int level = 1; level <= 4; ++level) {
         PKMapScene::setCurrentLevelOfRun(level);
         map->openLevelStart();
-        runFrames(60);
+        pastTheSlideIn();
         PKStartDialog* dialog = nullptr;
         for (CCNode* node : childrenOf(map))
             if (auto* found = dynamic_cast<PKStartDialog*>(node)) dialog = found;
@@ -302,7 +334,7 @@ TEST_P(MapMoneyBar, StartDialogShowsPremiumIngredientsOnlyWhereTheLevelHasThemIn
             PKDataManager::getInstance()->setOrganicCount(button->getMaterialName().c_str(), 3);
             button->setCount(3);
             button->setSelected(true);
-            runFrames(30);
+            runFrames(2);
             ASSERT_NE(button->getCheckMark(), nullptr);
             const CCRect mark = getDrawnWorldBox(button->getCheckMark());
             // The material's picture: the button's face.

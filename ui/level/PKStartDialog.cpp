@@ -109,6 +109,8 @@ const char* PKStartDialog::mapFrame(const char* main, const char* christmas) con
 bool PKStartDialog::init(PKLevelData* level)
 {
     if (!level || !initDialog(0)) return false;
+    // It asks for the ad banner while it shows: it keeps clear of it.
+    setShowBanner(true);
     m_level = level;
     m_level->retain();
     m_mapType = PKDataManager::getInstance()->getMapType();

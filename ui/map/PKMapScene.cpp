@@ -30,6 +30,7 @@
 #include "nodes/CCScene.h"
 #include "online/CVAds.h"
 #include "online/CVSNSController.h"
+#include "online/PKInterfaceManager.h"
 #include "online/PKNetWorkManager.h"
 #include "renderer/CCTextureCache.h"
 #include "sprites/CCSprite.h"
@@ -193,6 +194,11 @@ CCPoint PKMapScene::moneyBarPlace() const
     float h = CCDirector::sharedDirector()->getVisibleSize().height;
     float barHeight = m_moneyBar ? m_moneyBar->getContentSize().height * m_moneyBar->getScaleY() : 0.f;
     return ccp(10.f, h - barHeight - 10.f);
+}
+
+float PKMapScene::getReservedBottom(bool wantsBanner) const
+{
+    return wantsBanner ? PKInterfaceManager::getInstance()->getBannerBand() : 0.f;
 }
 
 float PKMapScene::getReservedTop(bool) const { return m_topStrip > 0.f ? m_topStrip + kBelowStrip : 0.f; }

@@ -116,6 +116,8 @@ public:
     PKGuideDelegate* getGuideDelegate() override { return this; }
     // The shelf the money bar stands on (the bar stays over every dialog).
     float getReservedTop(bool wantsMoneyBar) const override;
+    // The ad banner's strip for a dialog that asks for one.
+    float getReservedBottom(bool wantsBanner) const override;
 
     // --- PKMoneyBarDelegate ---
     void onAddMoney(int page) override;

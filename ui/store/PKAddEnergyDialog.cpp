@@ -68,6 +68,8 @@ PKAddEnergyDialog::~PKAddEnergyDialog()
 bool PKAddEnergyDialog::init()
 {
     if (!initDialog(0)) return false;
+    // It asks for the ad banner while it shows: it keeps clear of it.
+    setShowBanner(true);
     int energy = PKEnergyManager::getInstance()->getEnergy();
     int language = getGameLanguage();
     CCSize visible = CCDirector::sharedDirector()->getVisibleSize();
