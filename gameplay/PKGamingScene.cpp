@@ -821,7 +821,18 @@ void PKGamingScene::moneyBarLane(float& x, float& scale) const
         if (panel.size.width > 0.f) right = std::min(right, m_layoutRoot->convertToNodeSpace(panel.origin).x - kGap);
     }
     const float width = m_moneyBar ? m_moneyBar->getContentSize().width : 0.f;
-    if (width > 0.f && right > left && width * scale > right - left) scale = (right - left) / width;
+    if (width <= 0.f) {
+        x = left;
+        return;
+    }
+    // Shrunk below this the bar's smallest text (the energy status, 34 px, drawn at 0.8 for long
+    // words) falls under 17 px on screen; the level is paused under the dialog, so the bar
+    // rather covers the clock than gets that small.
+    constexpr float kReadableScreenScale = 0.63f;
+    const float rootScale = m_layoutRoot ? m_layoutRoot->nodeToWorldTransform().d : 1.f;
+    const float readable = std::min(scale, kReadableScreenScale / (rootScale > 0.f ? rootScale : 1.f));
+    if (width * readable > right - left) left = kMoneyBarX;
+    if (right > left && width * scale > right - left) scale = (right - left) / width;
     x = left;
 }
 

@@ -129,13 +129,25 @@ TEST_P(PlayMoneyBar, SlidesInForDialogsThatWantItAndOutAfterTheLast)
     EXPECT_LE(barBox.getMaxY(), visible.height);
     EXPECT_GE(barBox.getMinX(), 0.f);
     EXPECT_LE(bar->getScale(), GetParam().scale);
-    EXPECT_GT(bar->getScale(), 0.5f * GetParam().scale) << "still readable";
+    // Every text of the bar draws at 17 px or more (the bar's font has an x-height of 0.55 em,
+    // so its small letters stand 9 px tall), the energy status at its narrowest ("Full" in German).
+    for (int tag :
+         {PKMoneyBar::kCoinLabel, PKMoneyBar::kCashLabel, PKMoneyBar::kEnergyLabel, PKMoneyBar::kEnergyStatus}) {
+        auto* label = dynamic_cast<CCLabelTTF*>(bar->getChildByTag(tag));
+        ASSERT_NE(nullptr, label) << tag;
+        const float shown = label->getFontSize() * bar->nodeToWorldTransform().d
+            * (tag == PKMoneyBar::kEnergyStatus ? 0.8f : label->getScaleY());
+        EXPECT_GE(shown, 17.f) << "text " << tag << " too small to read";
+    }
     CCNode* clock = screen->getClock();
     ASSERT_NE(nullptr, clock);
-    // The clock pops in larger and settles at scale 1 (the dialog holds it mid-way here).
+    // The clock pops in larger and settles at scale 1 (the dialog holds it mid-way here). The
+    // level is paused under the dialog: where the lane beside the clock is too narrow for a
+    // readable bar, the bar may cover the clock, never the score panel and its pause button.
     const float popScale = clock->getScale();
     clock->setScale(1.f);
-    EXPECT_GE(barBox.getMinX(), clock->boundingBox().getMaxX()) << "over the level clock";
+    if (barBox.getMinX() < clock->boundingBox().getMaxX())
+        EXPECT_EQ(bar->getPositionX(), PKGamingScene::kMoneyBarX) << "over the clock, yet not at the margin";
     clock->setScale(popScale);
     const CCRect panel = screen->getGameControl()->getScorePanelRect();
     ASSERT_GT(panel.size.width, 0.f);

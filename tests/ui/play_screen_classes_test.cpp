@@ -485,9 +485,12 @@ TEST_P(PlayScreenClassTest, DishNamesAndBoosterCountsStayOnTheirPlates)
             for (const Item& item : items) PKItemsManager::getInstance()->setItemCount(item.id, count);
             itemBar->refreshCounts();
             for (const Item& item : items) {
-                auto* countLabel = dynamic_cast<CCLabelTTF*>(itemBar->getChildByTag(item.labelTag));
+                // The count is part of its button (pressed with it, never read as a text over it).
                 CCNode* button = buttons->getChildByTag(item.id);
-                ASSERT_TRUE(countLabel && button) << at << item.id;
+                ASSERT_NE(nullptr, button) << at << item.id;
+                auto* countLabel = dynamic_cast<CCLabelTTF*>(button->getChildByTag(item.labelTag));
+                ASSERT_NE(nullptr, countLabel) << at << item.id << ": the count is not on its button";
+                EXPECT_EQ(countLabel->getString(), itemBar->getCountText(item.id));
                 const CCRect picture = drawnBox(button);
                 EXPECT_TRUE(holds(picture, textBox(countLabel), 1.5f))
                     << at << "the count \"" << countLabel->getString() << "\" of " << item.id << " "
