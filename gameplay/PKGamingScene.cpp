@@ -432,6 +432,9 @@ void PKGamingScene::setClock(CCArmature* clock)
     m_clockLabel = CCLabelBMFont::create("0:00", "fonts/Num.fnt");
     if (m_clockLabel) {
         m_clockLabel->setAnchorPoint(ccp(0.5f, 0.5f));
+        // The font's cream digits on the white clock face read only by their thin outline:
+        // tinted, they are dark brown.
+        m_clockLabel->setColor(ccc3(150, 70, 30));
         if (CCBone* bone = clock->getBone("timeLabel")) {
             bone->addDisplay(m_clockLabel, 1);
             bone->changeDisplayByIndex(1, true);

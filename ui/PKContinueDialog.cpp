@@ -145,7 +145,8 @@ void PKContinueDialog::buildContent(PKGameResultInfo* result)
     if (language == kGameLanguagePortuguese) titleScale = 0.55f;
     title->setScale(titleScale);
     title->setAnchorPoint(ccp(0.5f, 0.5f));
-    if (Widget* place = UIHelper::seekWidgetByTag(layout, kTagTitle)) PKLabelFit::fitWidth(title, place->getSize().width);
+    if (Widget* place = UIHelper::seekWidgetByTag(layout, kTagTitle))
+        PKLabelFit::fitWidth(title, place->getSize().width);
     placeAt(this, layout, kTagTitle, title);
 
     // The score line.
@@ -232,8 +233,8 @@ void PKContinueDialog::buildContent(PKGameResultInfo* result)
         }
     }
 
-    // What continuing gives.
-    CCLabelTTF* typeText = PKLabelFactory::createHighlightLabel(
+    // What continuing gives, in dark text: gold letters vanished into the paper.
+    CCLabelTTF* typeText = PKLabelFactory::createContentLabel(
         *typeTextKey(result->levelType) ? getLocalizedString(typeTextKey(result->levelType)) : "", 34.f);
     typeText->setScale(0.9f);
     typeText->setDimensions(CCSize(400, 200));

@@ -9,7 +9,9 @@
 #include "play_screen_support.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,8 +37,10 @@
 #include "gameplay/PKRole.h"
 #include "gameplay/PKTipBoard.h"
 #include "gameplay/PKTrash.h"
+#include "label/CCLabelBMFont.h"
 #include "platform/CCLanguage.h"
 #include "ui/PKItemBar.h"
+#include "ui/PKLevelEndDialogs.h"
 #include "ui/PKLoadingGameScene.h"
 #include "ui/PKPEBar.h"
 #include "ui/PKPatienceBar.h"
@@ -384,6 +388,70 @@ TEST_P(PlayScreenClassTest, ChefHidesNoCustomerNorTheRecipeBoardAndClocksSitOnTh
 // A taller screen than 16:9 is not left as bare wall above the kitchen: the service counter
 // stands about where it stands on 16:9 (a third of the height from the top), the floor in front
 // of it deeper.
+// Relative luminance of an sRGB pixel.
+double luminanceOf(const unsigned char* p)
+{
+    auto channel = [](unsigned char c) {
+        const double v = c / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(p[0]) + 0.7152 * channel(p[1]) + 0.0722 * channel(p[2]);
+}
+
+// The goal's numbers and the level clock's digits are read at a glance: drawn, their letters
+// (the pixels that change when they show, outline included) stand out from what is behind them
+// by 4.5:1 or more, median against median, not only where a thin outline meets a light face.
+TEST_P(PlayScreenClassTest, GoalNumbersAndClockDigitsStandOutFromWhatIsBehindThem)
+{
+    const ScreenClass& screenClass = GetParam();
+    installLevelEndDialogs();
+    PKGamingScene* screen = playLevel(3);
+    ASSERT_NE(nullptr, screen);
+    // `box`: where the label draws, in world space.
+    auto standsOut = [&](CCLabelBMFont* label, const CCRect& box) {
+        CCDirector::sharedDirector()->pause();
+        Picture with, without;
+        runFrames(1);
+        ASSERT_TRUE(runner().readFrame(with.rgba, with.width, with.height));
+        label->setVisible(false);
+        runFrames(1);
+        ASSERT_TRUE(runner().readFrame(without.rgba, without.width, without.height));
+        label->setVisible(true);
+        CCDirector::sharedDirector()->resume();
+        std::vector<double> text, behind;
+        for (int y = (int)box.getMinY(); y < (int)box.getMaxY(); ++y)
+            for (int x = (int)box.getMinX(); x < (int)box.getMaxX(); ++x) {
+                if (!differs(with, without, x, y)) continue;
+                const int row = with.height - 1 - y;
+                text.push_back(luminanceOf(with.at(x, row)));
+                behind.push_back(luminanceOf(without.at(x, row)));
+            }
+        ASSERT_GT(text.size(), 50u) << screenClass.folder << ": \"" << label->getString() << "\" draws nothing";
+        std::nth_element(text.begin(), text.begin() + text.size() / 2, text.end());
+        std::nth_element(behind.begin(), behind.begin() + behind.size() / 2, behind.end());
+        const double a = text[text.size() / 2], b = behind[behind.size() / 2];
+        const double ratio = (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+        EXPECT_GE(ratio, 4.5) << screenClass.folder << ": \"" << label->getString() << "\" stands out only " << ratio
+                              << ":1";
+    };
+    runFrames(60); // the goal dialog has come in
+    std::vector<CCLabelBMFont*> numbers;
+    std::function<void(CCNode*)> collect = [&](CCNode* node) {
+        if (auto* label = dynamic_cast<CCLabelBMFont*>(node)) numbers.push_back(label);
+        if (CCArray* children = node->getChildren())
+            for (CCObject* child : *children) collect(static_cast<CCNode*>(child));
+    };
+    collect(screen->getLayoutRoot());
+    ASSERT_FALSE(numbers.empty()) << screenClass.folder << ": the goal shows no number";
+    for (CCLabelBMFont* number : numbers) standsOut(number, nodeboxes::worldBox(number));
+
+    tap(screenClass.width / 2, screenClass.height / 2); // the goal dialog goes, the clock comes
+    runFrames(200);
+    ASSERT_NE(nullptr, screen->getClockLabel());
+    // A display of the clock's bone: drawn by the armature, within its box.
+    standsOut(screen->getClockLabel(), nodeboxes::drawnBox(screen->getClock()));
+}
+
 TEST_P(PlayScreenClassTest, TallerScreensKeepTheWallAboveTheCounterAsHighAsOn16By9)
 {
     const ScreenClass& screenClass = GetParam();

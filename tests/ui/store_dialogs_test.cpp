@@ -6,7 +6,6 @@
 
 #include "../core/widgets_test_support.h"
 #include "../data/catalog_test_support.h"
-#include "shop_prompt_support.h"
 #include "app/AppController.h"
 #include "core/PKButtonImage.h"
 #include "core/PKButtonLayer.h"
@@ -28,6 +27,7 @@
 #include "online/CVIAPManager.h"
 #include "platform/shell/ScriptedShell.h"
 #include "platform/store/DesktopStore.h"
+#include "shop_prompt_support.h"
 #include "ui/store/PKAddEnergyDialog.h"
 #include "ui/store/PKChargeItemTableCell.h"
 #include "ui/store/PKConfirmDialog.h"
@@ -39,6 +39,8 @@
 #include "ui/store/PKShopPriceText.h"
 #include "ui/store/PKSingleGoodDialog.h"
 #include "ui/store/PKTransactionDialog.h"
+
+#include "text_contrast.h"
 
 using namespace cocos2d;
 
@@ -492,8 +494,9 @@ TEST_F(StoreDialogsTest, MarketShowsTheWareInUseRatherThanALockedUpgrade)
     using Cell = PKCookingwareItemTableCell;
     // The campaign's unlock levels, as the level database hands them to the store.
     sqlite3* db = nullptr;
-    ASSERT_EQ(SQLITE_OK, sqlite3_open_v2(contentPath("data/GameConfig/GameConfig.s3db").c_str(), &db,
-                                         SQLITE_OPEN_READONLY, nullptr));
+    ASSERT_EQ(
+        SQLITE_OK,
+        sqlite3_open_v2(contentPath("data/GameConfig/GameConfig.s3db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr));
     PKStoreManager::getInstance()->loadUnlockLevels(db);
     sqlite3_close(db);
     const std::map<int, int>& unlocks = PKStoreManager::getInstance()->getUnlockLevels();
@@ -515,7 +518,8 @@ TEST_F(StoreDialogsTest, MarketShowsTheWareInUseRatherThanALockedUpgrade)
         ASSERT_NE(nullptr, cell);
         EXPECT_EQ(c.inUse, cell->isInUse());
         CCNode* container = cell->getContainer();
-        EXPECT_EQ(!c.inUse, container->getChildByTag(Cell::kTagLock) != nullptr) << "a lock only on what is not the player's";
+        EXPECT_EQ(!c.inUse, container->getChildByTag(Cell::kTagLock) != nullptr)
+            << "a lock only on what is not the player's";
         auto* text = dynamic_cast<CCLabelTTF*>(container->getChildByTag(Cell::kTagLockText));
         ASSERT_NE(nullptr, text);
         if (c.inUse) {
@@ -689,6 +693,10 @@ TEST_F(StoreDialogsTest, EnergyDialogSaysNotEnoughOnlyWithoutEnergy)
         scene->addChild(dialog, 30);
         settle();
         EXPECT_EQ(getLocalizedString(left == 0 ? "energy_no_enough" : "energy_name"), dialog->getTitle());
+        // "Next energy in ..." / "Your energy is full!" stand on the paper in a colour that reads.
+        CCLabelTTF* recover = dialog->getRecoverLabel();
+        ASSERT_NE(nullptr, recover);
+        EXPECT_GE(textcontrast::onPaper(recover->getColor()), 4.5);
         if (left == 0) {
             energy->refillEnergy("test");
             EXPECT_EQ(getLocalizedString("energy_name"), dialog->getTitle()) << "the title follows the energy";

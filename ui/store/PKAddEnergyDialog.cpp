@@ -92,7 +92,8 @@ bool PKAddEnergyDialog::init()
     m_energyLabel->setAnchorPoint(ccp(0, 0.5f));
     replace(kTagEnergy, m_energyLabel, false);
 
-    m_recoverLabel = PKLabelFactory::createButtonLabel("", 32);
+    // Dark text: the pale caption style vanished into the paper.
+    m_recoverLabel = PKLabelFactory::createContentLabel("", 32);
     if (energy < 5) {
         bool romance = language == kGameLanguageFrench || language == kGameLanguageSpanish
             || language == kGameLanguagePortuguese;
