@@ -580,7 +580,6 @@ void PKStartDialog::onShowFinished()
                 const float written = caption->getContentSize().height;
                 caption->setDimensions(CCSize(40, 150));
                 caption->setVerticalAlignment(kCCVerticalTextAlignmentCenter);
-                if (language == kGameLanguageJapanese) caption->setScale(0.8f);
                 m_recipeBookmark->addDisplayChild(caption, 1, -1);
                 captionTop = caption->getPositionY() + std::min(written, 150.f) * caption->getScaleY() / 2;
             } else if (CCSprite* caption = CCSprite::createWithSpriteFrameName("recipes.png")) {
