@@ -146,8 +146,9 @@ TEST_P(PlayMoneyBar, SlidesInForDialogsThatWantItAndOutAfterTheLast)
     // readable bar, the bar may cover the clock, never the score panel and its pause button.
     const float popScale = clock->getScale();
     clock->setScale(1.f);
-    if (barBox.getMinX() < clock->boundingBox().getMaxX())
+    if (barBox.getMinX() < clock->boundingBox().getMaxX()) {
         EXPECT_EQ(bar->getPositionX(), PKGamingScene::kMoneyBarX) << "over the clock, yet not at the margin";
+    }
     clock->setScale(popScale);
     const CCRect panel = screen->getGameControl()->getScorePanelRect();
     ASSERT_GT(panel.size.width, 0.f);
