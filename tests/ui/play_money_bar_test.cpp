@@ -342,22 +342,15 @@ TEST_P(PlayDialogBands, EveryPlayDialogStaysBetweenTheBarAndTheBanner)
     EXPECT_GE(bannered, 5) << "the pause, win, fail, energy and store dialogs ask for the banner";
 }
 
-INSTANTIATE_TEST_SUITE_P(ScreenClasses, PlayDialogBands,
-                         ::testing::Values(BarScreenClass {1280, 720, "1280x720", 1.f},
-                                           BarScreenClass {1024, 768, "1024x768", 0.8f},
-                                           BarScreenClass {960, 640, "960x640", 0.75f}),
-                         [](const ::testing::TestParamInfo<BarScreenClass>& info) {
-                             return std::string("Screen") + std::to_string(info.param.width) + "x"
-                                 + std::to_string(info.param.height);
-                         });
+const BarScreenClass kBarScreenClasses[]
+    = {{1280, 720, "1280x720", 1.f}, {1024, 768, "1024x768", 0.8f}, {960, 640, "960x640", 0.75f}};
 
-INSTANTIATE_TEST_SUITE_P(ScreenClasses, PlayMoneyBar,
-                         ::testing::Values(BarScreenClass {1280, 720, "1280x720", 1.f},
-                                           BarScreenClass {1024, 768, "1024x768", 0.8f},
-                                           BarScreenClass {960, 640, "960x640", 0.75f}),
-                         [](const ::testing::TestParamInfo<BarScreenClass>& info) {
-                             return std::string("Screen") + std::to_string(info.param.width) + "x"
-                                 + std::to_string(info.param.height);
-                         });
+std::string barScreenClassName(const ::testing::TestParamInfo<BarScreenClass>& info)
+{
+    return std::string("Screen") + std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenClasses, PlayDialogBands, ::testing::ValuesIn(kBarScreenClasses), barScreenClassName);
+INSTANTIATE_TEST_SUITE_P(ScreenClasses, PlayMoneyBar, ::testing::ValuesIn(kBarScreenClasses), barScreenClassName);
 
 } // namespace

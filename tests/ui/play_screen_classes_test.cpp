@@ -7,6 +7,7 @@
 
 #include "node_boxes.h"
 #include "play_screen_support.h"
+#include "text_contrast.h"
 
 #include <algorithm>
 #include <cmath>
@@ -388,15 +389,8 @@ TEST_P(PlayScreenClassTest, ChefHidesNoCustomerNorTheRecipeBoardAndClocksSitOnTh
 // A taller screen than 16:9 is not left as bare wall above the kitchen: the service counter
 // stands about where it stands on 16:9 (a third of the height from the top), the floor in front
 // of it deeper.
-// Relative luminance of an sRGB pixel.
-double luminanceOf(const unsigned char* p)
-{
-    auto channel = [](unsigned char c) {
-        const double v = c / 255.0;
-        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(p[0]) + 0.7152 * channel(p[1]) + 0.0722 * channel(p[2]);
-}
+// Relative luminance of a pixel of a frame.
+double luminanceOf(const unsigned char* p) { return textcontrast::luminance(ccc3(p[0], p[1], p[2])); }
 
 // The goal's numbers and the level clock's digits are read at a glance: drawn, their letters
 // (the pixels that change when they show, outline included) stand out from what is behind them
