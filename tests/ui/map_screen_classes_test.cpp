@@ -5,6 +5,7 @@
 // Pictures: <build>/screens/map_bar_<class>_*.png.
 
 #include "map_test_support.h"
+#include "screen_classes.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -42,14 +43,6 @@
 using namespace cocos2d;
 
 namespace {
-
-struct ScreenClass {
-    const char* folder;
-    int width;
-    int height;
-};
-
-const ScreenClass kClasses[] = {{"1280x720", 1280, 720}, {"1024x768", 1024, 768}, {"960x640", 960, 640}};
 
 bool overlaps(const CCRect& a, const CCRect& b)
 {

@@ -7,6 +7,7 @@
 
 #include "node_boxes.h"
 #include "play_screen_support.h"
+#include "screen_classes.h"
 #include "text_contrast.h"
 
 #include <algorithm>
@@ -50,14 +51,6 @@
 using namespace cocos2d;
 
 namespace {
-
-struct ScreenClass {
-    const char* folder;
-    int width;
-    int height;
-};
-
-const ScreenClass kClasses[] = {{"1280x720", 1280, 720}, {"1024x768", 1024, 768}, {"960x640", 960, 640}};
 
 using namespace nodeboxes;
 
