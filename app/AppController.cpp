@@ -185,10 +185,17 @@ AppController::RecorderFactory& recorderFactory()
 }
 } // namespace
 
-void AppController::setRecorderFactory(RecorderFactory factory)
+void AppController::setRecorderFactory(RecorderFactory factory) { recorderFactory() = std::move(factory); }
+
+namespace {
+AppController::VideoFileOpener& videoFileOpener()
 {
-    recorderFactory() = std::move(factory);
+    static AppController::VideoFileOpener opener;
+    return opener;
 }
+} // namespace
+
+void AppController::setVideoFileOpener(VideoFileOpener opener) { videoFileOpener() = std::move(opener); }
 
 void AppController::installVideoClient()
 {
@@ -227,7 +234,8 @@ void AppController::configureOutsideClients()
     for (const char* key : kClientSettings) {
         if (settings.get(key).empty()) missing += std::string(missing.empty() ? "" : ", ") + key;
     }
-    if (!missing.empty()) cocos2d::CCLogInfo("launch: not configured (those clients stay offline): %s", missing.c_str());
+    if (!missing.empty())
+        cocos2d::CCLogInfo("launch: not configured (those clients stay offline): %s", missing.c_str());
 
     kitchen::CloudClientConfiguration cloud;
     cloud.applicationId = settings.get(kitchen::setting::kCloudApplicationId);
@@ -255,6 +263,13 @@ void AppController::configureOutsideClients()
         adOptions.bannerUnit = settings.get(kitchen::setting::kAdsBannerUnit);
         adOptions.interstitialUnit = settings.get(kitchen::setting::kAdsInterstitialUnit);
         adOptions.videoUnit = settings.get(kitchen::setting::kAdsVideoUnit);
+        adOptions.buttonSheet = "PublicRes.plist";
+        adOptions.closeButtonFrame = "btnRed_n.png";
+        if (videoFileOpener())
+            adOptions.openVideoClip = []() -> std::unique_ptr<kitchen::FrameSource> {
+                std::string path = CCFileUtils::sharedFileUtils()->fullPathForFilename(kRewardedClip);
+                return CCFileUtils::sharedFileUtils()->isFileExist(path) ? videoFileOpener()(path) : nullptr;
+            };
         adOptions.onVideoCoverStart = [] { PKGameSound::getInstance()->suspend(); };
         adOptions.onVideoCoverEnd = [] { PKGameSound::getInstance()->wakeUp(); };
         CVAds::getInstance()->setService(std::make_unique<kitchen::DesktopAds>(

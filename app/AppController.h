@@ -8,6 +8,7 @@
 #include "app/RootViewController.h"
 #include "platform/clients/LaunchOptions.h"
 #include "platform/store/StoreService.h"
+#include "platform/video/FrameSource.h"
 #include "platform/video/RecorderOptions.h"
 
 namespace cocos2d {
@@ -96,9 +97,15 @@ public:
     // Makes the gameplay-video recorder, or null where it cannot record. The program sets
     // the FFmpeg one; the game library does not link FFmpeg, so without a factory (tests,
     // builds without FFmpeg) the launch installs no recorder.
-    using RecorderFactory =
-        std::function<std::unique_ptr<kitchen::VideoClient>(cocos2d::MainLoop&, kitchen::RecorderOptions)>;
+    using RecorderFactory
+        = std::function<std::unique_ptr<kitchen::VideoClient>(cocos2d::MainLoop&, kitchen::RecorderOptions)>;
     static void setRecorderFactory(RecorderFactory factory);
+    // Opens a video file of the content for playing (the rewarded ad's clip); the program sets
+    // the FFmpeg decoder. Without one the ad shows its poster.
+    using VideoFileOpener = std::function<std::unique_ptr<kitchen::FrameSource>(const std::string& path)>;
+    static void setVideoFileOpener(VideoFileOpener opener);
+    // The rewarded ad's clip in the content.
+    static constexpr const char* kRewardedClip = "video/rewarded.webm";
 
     void applicationWillResignActive();
     void applicationDidBecomeActive();

@@ -2,6 +2,7 @@
 
 #include "app/AppController.h"
 #include "app/PKPlatformUtils.h"
+#include "base/CCLogPriority.h"
 #include "cocostudio/armature/utils/CCArmatureDataManager.h"
 #include "cocostudio/reader/ActionManager.h"
 #include "cocostudio/reader/ButtonReader.h"
@@ -50,10 +51,10 @@
 #include "online/CVPlayRecorder.h"
 #include "online/CVSNSController.h"
 #include "online/PKFriendPages.h"
-#include "online/PKPhotoShare.h"
 #include "online/PKInterfaceManager.h"
 #include "online/PKLevelPlayCounter.h"
 #include "online/PKNetWorkManager.h"
+#include "online/PKPhotoShare.h"
 #include "online/TimeStamp.h"
 #include "platform/CCEGLView.h"
 #include "platform/CCFileUtils.h"
@@ -121,6 +122,7 @@ bool AppDelegate::applicationDidFinishLaunching()
     director->setContentScaleFactor(1.0f);
     CCFileUtils::sharedFileUtils()->setSearchPaths(searchPathsForAspectClass(aspectClass));
     director->setAnimationInterval(1.0 / 60);
+    CCLogInfo("launch: language %s", languageCodeForGameLanguage(getGameLanguage()));
 
     // Stops the process when the kit cannot start at all (no Init.bnk).
     PKGameSound::startEngine();

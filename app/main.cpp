@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/AppController.h"
@@ -33,6 +34,7 @@
 
 #include "base/ccMacros.h"
 #include "platform/video/ffmpeg/FfmpegVideoClient.h"
+#include "platform/video/ffmpeg/VideoDecoder.h"
 #endif
 
 using namespace cocos2d;
@@ -51,6 +53,8 @@ const char* const kUsage
       "                           Resources or ../Resources in a build tree)\n"
       "  --documents DIR          player records (default $XDG_DATA_HOME/kitchen/Documents) and, with\n"
       "                           this flag, caches in its Caches/ (default $XDG_CACHE_HOME/kitchen)\n"
+      "  --language CODE          the game's language: en cn tw fr it de es jp pt th (default from\n"
+      "                           $KITCHEN_LANGUAGES, a comma list like zh-Hant,en, else the locale)\n"
       "  --headless               no window, no audio device; a virtual clock steps 1/60 s per frame\n"
       "  --frames N               stop after N frames (headless default 600)\n"
       "  --script FILE            timed input for a headless run (see README.md)\n"
@@ -110,6 +114,14 @@ struct Options {
     int height = 720;
     std::string resources;
     std::string documents;
+    std::string language; // a device language tag
+};
+
+// The game's language codes (as its texts and the screen gallery name them) and the device
+// language that selects each.
+const std::pair<const char*, const char*> kLanguageCodes[] = {
+    {"en", "en"}, {"cn", "zh-Hans"}, {"tw", "zh-Hant"}, {"fr", "fr"}, {"it", "it"},
+    {"de", "de"}, {"es", "es"},      {"jp", "ja"},      {"pt", "pt"}, {"th", "th"},
 };
 
 bool parseCount(const std::string& text, unsigned long& out)
@@ -167,7 +179,8 @@ std::string parseArguments(int argc, char** argv, Options& o)
         } else if (flag == "--verbose" || flag == "--quiet") {
             if (!noValue()) return flag + " takes no value";
             Verbosity wanted = flag == "--verbose" ? Verbosity::Verbose : Verbosity::Quiet;
-            if (o.verbosity != Verbosity::Default && o.verbosity != wanted) return "--verbose and --quiet exclude each other";
+            if (o.verbosity != Verbosity::Default && o.verbosity != wanted)
+                return "--verbose and --quiet exclude each other";
             o.verbosity = wanted;
         } else if (flag == "--headless") {
             if (!noValue()) return flag + " takes no value";
@@ -202,6 +215,12 @@ std::string parseArguments(int argc, char** argv, Options& o)
         } else if (flag == "--documents") {
             if (!value(v) || v.empty()) return "--documents needs a folder";
             o.documents = v;
+        } else if (flag == "--language") {
+            value(v);
+            o.language.clear();
+            for (const auto& [code, tag] : kLanguageCodes)
+                if (v == code) o.language = tag;
+            if (o.language.empty()) return "--language needs one of en cn tw fr it de es jp pt th (got '" + v + "')";
         } else {
             return "unknown argument '" + args[i] + "'";
         }
@@ -254,8 +273,8 @@ std::string defaultResources()
 {
     std::filesystem::path dir = executableDir();
     std::error_code ec;
-    for (const std::filesystem::path& candidate : {dir / "Resources", dir.parent_path() / "Resources",
-                                                   dir.parent_path() / "share" / "kitchen"}) {
+    for (const std::filesystem::path& candidate :
+         {dir / "Resources", dir.parent_path() / "Resources", dir.parent_path() / "share" / "kitchen"}) {
         if (std::filesystem::is_directory(candidate, ec)) return candidate.string();
     }
     return "";
@@ -356,17 +375,25 @@ int runWindowed(Options o)
     return code;
 }
 
-// The gameplay-video recorder of this program: FFmpeg's where it was built in and can encode.
+// The gameplay-video recorder of this program, and the player of the content's clips: FFmpeg's
+// where it was built in (and, for recording, can encode).
 void setUpRecorder()
 {
 #if KITCHEN_HAVE_FFMPEG
-    AppController::setRecorderFactory([](MainLoop& loop, kitchen::RecorderOptions options)
-                                          -> std::unique_ptr<kitchen::VideoClient> {
-        if (!kitchen::FfmpegVideoClient::isAvailable()) {
-            CCLOG("launch: this FFmpeg has no VP8 encoder; gameplay video is off");
-            return nullptr;
-        }
-        return std::make_unique<kitchen::FfmpegVideoClient>(loop, std::move(options));
+    AppController::setRecorderFactory(
+        [](MainLoop& loop, kitchen::RecorderOptions options) -> std::unique_ptr<kitchen::VideoClient> {
+            if (!kitchen::FfmpegVideoClient::isAvailable()) {
+                CCLOG("launch: this FFmpeg has no VP8 encoder; gameplay video is off");
+                return nullptr;
+            }
+            return std::make_unique<kitchen::FfmpegVideoClient>(loop, std::move(options));
+        });
+    AppController::setVideoFileOpener([](const std::string& path) -> std::unique_ptr<kitchen::FrameSource> {
+        auto decoder = std::make_unique<kitchen::VideoDecoder>();
+        std::string error;
+        if (decoder->open(path, error)) return decoder;
+        CCLOG("launch: the video '%s' cannot be played: %s", path.c_str(), error.c_str());
+        return nullptr;
     });
 #endif
 }
@@ -392,6 +419,8 @@ int main(int argc, char** argv)
         return 0;
     }
     setUpLog(options);
+    // The flag wins over the variable: the settings and the locale fallback both read it.
+    if (!options.language.empty()) setenv("KITCHEN_LANGUAGES", options.language.c_str(), 1);
     setUpFiles(options);
     setUpRecorder();
     return options.headless ? runHeadless(options) : runWindowed(options);

@@ -4,6 +4,7 @@
 #include "actions/CCActionInstant.h"
 #include "actions/CCActionInterval.h"
 #include "core/PKDialogDelegate.h"
+#include "core/PKDrawnBox.h"
 #include "core/PKGameSound.h"
 #include "core/PKGameUtils.h"
 #include "core/PKKeyHandler.h"
@@ -55,7 +56,7 @@ void PKBaseDialog::onEnter()
     CCLayerRGBA::onEnter();
     if (m_bScaleOnEnter) {
         if (m_pContentNode) {
-            m_pContentNode->setScale(getScreenScaleFactor());
+            m_pContentNode->setScale(getScreenScaleFactor() * m_fitScale);
         } else {
             CCLOG("PKBaseDialog: no content node to scale on enter");
         }
@@ -74,12 +75,55 @@ void PKBaseDialog::notifyDelegate(bool showing)
     if (PKDialogDelegate* delegate = getDelegate()) delegate->onDialogShown(showing ? m_bShowMoneyBar : false);
 }
 
+void PKBaseDialog::keepClearOfReservedBands()
+{
+    PKDialogDelegate* delegate = getDelegate();
+    const float top = delegate ? delegate->getReservedTop(m_bShowMoneyBar) : 0.f;
+    const float bottom = delegate ? delegate->getReservedBottom(m_bShowBanner) : 0.f;
+    if (!m_pContentNode || (top <= 0.f && bottom <= 0.f)) return;
+    // What the content draws, relative to its position, at its present scale.
+    const CCRect drawn = getDrawnWorldBox(m_pContentNode);
+    const float scale = m_pContentNode->getScale();
+    if (drawn.size.height <= 0.f || scale <= 0.f) return;
+    const CCPoint origin = m_pContentNode->getParent()
+        ? m_pContentNode->getParent()->convertToWorldSpace(m_pContentNode->getPosition())
+        : m_pContentNode->getPosition();
+    const float high = (drawn.getMaxY() - origin.y) / scale;
+    const float low = (drawn.getMinY() - origin.y) / scale;
+    // The scale it will show at: onEnter scales it for the screen class when asked to.
+    const float shown = m_bScaleOnEnter ? getScreenScaleFactor() * m_fitScale : scale;
+    const float limitHigh = CCDirector::sharedDirector()->getVisibleSize().height - top;
+    const float limitLow = bottom;
+    if (origin.y + high * shown <= limitHigh && origin.y + low * shown >= limitLow) return;
+    float fit = 1.f;
+    if ((high - low) * shown > limitHigh - limitLow) fit = (limitHigh - limitLow) / ((high - low) * shown);
+    // Centred between the strips when it had to shrink, else moved just clear of the one it met.
+    float wanted = origin.y;
+    if (fit < 1.f)
+        wanted = (limitHigh + limitLow) / 2 - (high + low) / 2 * shown * fit;
+    else if (origin.y + high * shown > limitHigh)
+        wanted = limitHigh - high * shown;
+    else
+        wanted = limitLow - low * shown;
+    m_pContentNode->setPositionY(m_pContentNode->getPositionY() + wanted - origin.y);
+    if (fit < 1.f) {
+        if (!m_bScaleOnEnter) {
+            m_pContentNode->setScale(scale * fit);
+        } else {
+            m_fitScale *= fit;
+            // Shown already (the show started from onEnter): the screen's scale is on it.
+            if (isRunning()) m_pContentNode->setScale(getScreenScaleFactor() * m_fitScale);
+        }
+    }
+}
+
 void PKBaseDialog::showByFade()
 {
+    keepClearOfReservedBands();
     if (m_pContentNode) {
-        m_pContentNode->runAction(CCSequence::create(
-            CCFadeIn::create(m_fDuration), CCCallFunc::create(this, callfunc_selector(PKBaseDialog::onShowFinished)),
-            nullptr));
+        m_pContentNode->runAction(
+            CCSequence::create(CCFadeIn::create(m_fDuration),
+                               CCCallFunc::create(this, callfunc_selector(PKBaseDialog::onShowFinished)), nullptr));
     }
     if (m_pMask) m_pMask->runAction(CCFadeIn::create(m_fDuration));
     notifyDelegate(true);
@@ -88,9 +132,9 @@ void PKBaseDialog::showByFade()
 void PKBaseDialog::hideByFade()
 {
     if (m_pContentNode) {
-        m_pContentNode->runAction(CCSequence::create(
-            CCFadeOut::create(m_fDuration), CCCallFunc::create(this, callfunc_selector(PKBaseDialog::onHideFinished)),
-            nullptr));
+        m_pContentNode->runAction(
+            CCSequence::create(CCFadeOut::create(m_fDuration),
+                               CCCallFunc::create(this, callfunc_selector(PKBaseDialog::onHideFinished)), nullptr));
     }
     notifyDelegate(false);
 }
@@ -111,6 +155,7 @@ void PKBaseDialog::slideIn(const CCPoint& from, Easing easing)
     PKGameSound::getInstance()->playDialogFallSound();
     if (m_pContentNode) {
         m_pContentNode->stopAllActions();
+        keepClearOfReservedBands();
         CCPoint rest = m_pContentNode->getPosition();
         m_pContentNode->setPosition(ccpAdd(rest, from));
         m_pContentNode->runAction(

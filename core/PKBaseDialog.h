@@ -1,8 +1,8 @@
 #pragma once
 
+#include "actions/CCActionInterval.h"
 #include "base/CCGeometry.h"
 #include "base/CCWeakRef.h"
-#include "actions/CCActionInterval.h"
 #include "nodes/CCLayerRGBA.h"
 
 class PKDialogDelegate;
@@ -45,6 +45,13 @@ public:
     virtual void enableGuide() {}
     virtual void onShowFinished() = 0;
     virtual void onHideFinished() = 0;
+    // Moves the content, and scales it down when it must, so that what it draws stays between
+    // the strips the delegate reserves at the top and the bottom of the screen (the money bar,
+    // the ad banner of a dialog that shows one). The show operations call it before the
+    // content slides or fades in.
+    void keepClearOfReservedBands();
+    // The factor keepClearOfReservedBands took off the content's scale (1: none).
+    float getFitScale() const { return m_fitScale; }
     // node position += content offset (design coordinates to the centred content node).
     virtual void addContentOffset(cocos2d::CCNode* node);
     // Mask callback: a touch outside the touch area goes to onTouchOutside.
@@ -70,6 +77,9 @@ public:
     void setGuideMode(bool value) { m_bGuideMode = value; }
     bool isShowMoneyBar() const { return m_bShowMoneyBar; }
     void setShowMoneyBar(bool value) { m_bShowMoneyBar = value; }
+    // Set by the dialogs that ask for the ad banner while they show (before they show).
+    bool isShowBanner() const { return m_bShowBanner; }
+    void setShowBanner(bool value) { m_bShowBanner = value; }
     bool isUseBackKey() const { return m_bUseBackKey; }
     void setUseBackKey(bool value) { m_bUseBackKey = value; }
 
@@ -95,6 +105,8 @@ protected:
     bool m_bGuideMode = false;
     bool m_bShowMoneyBar = true;
     bool m_bUseBackKey = true;
+    bool m_bShowBanner = false;
+    float m_fitScale = 1.f;
 
 private:
     // Set when the delegate is an engine object: it may be deleted before the dialog.

@@ -101,6 +101,7 @@ void PKButtonLayer::notifyListener(CCTouch* touch, int phase)
 bool PKButtonLayer::ccTouchBegan(CCTouch* pTouch, CCEvent*)
 {
     if (!m_bEnabled) return false;
+    if (m_touchRegion.size.width > 0 && !m_touchRegion.containsPoint(pTouch->getLocation())) return false;
     PKBaseButton* button = buttonAt(pTouch->getLocation());
     m_pressedButton.reset(button);
     if (!button) return false;

@@ -35,6 +35,9 @@ public:
     void setEnabled(bool enabled) { m_bEnabled = enabled; }
     bool isEnabled() const { return m_bEnabled; }
     bool isSwallowTouches() const { return m_bSwallowTouches; }
+    // Touches that begin outside this world rectangle are refused (buttons scrolled out of
+    // a clipped view); an empty one: everywhere.
+    void setTouchRegion(const cocos2d::CCRect& world) { m_touchRegion = world; }
     PKBaseButton* getPressedButton() const;
 
     // The button under a touch location (world), or null.
@@ -60,6 +63,7 @@ protected:
     void notifyListener(cocos2d::CCTouch* touch, int phase);
 
     bool m_bEnabled = true;
+    cocos2d::CCRect m_touchRegion;
     // Not retained: a button removed while pressed reads as none.
     cocos2d::CCWeakRef m_pressedButton;
     bool m_bSwallowTouches = false;

@@ -28,6 +28,12 @@ public:
                                cocos2d::SEL_CallFuncO selector)
         = 0;
     virtual PKGuideDelegate* getGuideDelegate() = 0;
+    // The height at the top of the screen that a dialog showing now must leave free: the
+    // money bar stands above the dialogs while they show (on the play screen only for
+    // dialogs that want it). 0: the whole screen.
+    virtual float getReservedTop(bool wantsMoneyBar) const { return 0.f; }
+    // The same at the bottom: the ad banner a dialog asks for. 0: none.
+    virtual float getReservedBottom(bool wantsBanner) const { return 0.f; }
 
 protected:
     // Never deleted through this interface.

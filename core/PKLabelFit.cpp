@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "label/CCLabelTTF.h"
 #include "nodes/CCNode.h"
@@ -63,8 +64,43 @@ void PKLabelFit::fitCaption(CCNode* content, CCNode* node)
     if (std::abs(label->getPositionX()) > 0.5f || std::abs(label->getAnchorPoint().x - 0.5f) > 0.01f) return;
     auto* face = static_cast<CCNode*>(children->objectAtIndex(0));
     if (face == label) return;
-    fitBox(label, face->getContentSize().width * std::abs(face->getScaleX()) * kCaptionShare,
-           face->getContentSize().height * std::abs(face->getScaleY()) * kCaptionShare);
+    const float width = face->getContentSize().width * std::abs(face->getScaleX()) * kCaptionShare;
+    const float height = face->getContentSize().height * std::abs(face->getScaleY()) * kCaptionShare;
+    wrapOnTwoLines(label, width, height);
+    fitBox(label, width, height);
+}
+
+bool PKLabelFit::wrapOnTwoLines(CCLabelTTF* label, float width, float height)
+{
+    if (!label || width <= 0 || height <= 0 || label->getDimensions().width > 0) return false;
+    const std::string text = label->getString();
+    const float scale = std::abs(label->getScaleX());
+    if (text.find(' ') == std::string::npos || scale <= 0) return false;
+    const CCSize line = label->getContentSize();
+    if (line.width * scale <= width) return false;
+    // No word may be wider than the line: the label would break inside it.
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(' ', start);
+        if (end == std::string::npos) end = text.size();
+        if (end > start) {
+            CCLabelTTF* word = CCLabelTTF::create(text.substr(start, end - start).c_str(), label->getFontName(),
+                                                  label->getFontSize());
+            if (!word || word->getContentSize().width * scale > width) return false;
+        }
+        start = end + 1;
+    }
+    const CCTextAlignment horizontal = label->getHorizontalAlignment();
+    const CCVerticalTextAlignment vertical = label->getVerticalAlignment();
+    label->setDimensions(CCSize(width / scale, 0));
+    label->setHorizontalAlignment(kCCTextAlignmentCenter);
+    label->setVerticalAlignment(kCCVerticalTextAlignmentCenter);
+    const CCSize wrapped = label->getContentSize();
+    if (wrapped.height <= line.height * 2.2f && wrapped.height * std::abs(label->getScaleY()) <= height) return true;
+    label->setDimensions(CCSizeZero);
+    label->setHorizontalAlignment(horizontal);
+    label->setVerticalAlignment(vertical);
+    return false;
 }
 
 void PKLabelFit::keepWordsWhole(CCLabelTTF* label)

@@ -5,7 +5,7 @@
 namespace cocos2d {
 class CCLabelTTF;
 class CCNode;
-}
+} // namespace cocos2d
 
 // Keeps text on what it stands on: long words of some languages push captions off their
 // buttons, plates and ribbons.
@@ -38,9 +38,16 @@ public:
     static void keepWordsWhole(cocos2d::CCLabelTTF* label);
 
     // A text label centred on a button's face (the first child of `content`) takes at most
-    // kCaptionShare of the face's width; other nodes and labels placed off the centre (icon and
-    // amount pairs) are left as they are.
+    // kCaptionShare of the face's width and height: a caption of several words that is too wide
+    // goes on two lines first, keeping its size (that of the captions beside it), and shrinks
+    // only when that does not do. Other nodes and labels placed off the centre (icon and amount
+    // pairs) are left as they are.
     static void fitCaption(cocos2d::CCNode* content, cocos2d::CCNode* node);
+
+    // Lays a one-line label too wide for `width` out on two lines of that width, centred, when
+    // it has several words, none wider than the line, and the two lines fit `height` (sizes as
+    // shown); true when it did.
+    static bool wrapOnTwoLines(cocos2d::CCLabelTTF* label, float width, float height);
 
     // A caption beside an icon, placed off the face's centre (face centred on the origin):
     // it keeps to kCaptionShare of the part of the face around its own position.

@@ -11,6 +11,7 @@
 #include "cocostudio/armature/CCBone.h"
 #include "cocostudio/armature/animation/CCArmatureAnimation.h"
 #include "cocostudio/reader/SceneReader.h"
+#include "core/PKDrawnBox.h"
 #include "core/PKGameSound.h"
 #include "core/PKGameUtils.h"
 #include "core/PKLabelFactory.h"
@@ -30,7 +31,6 @@
 #include "gameplay/PKCustomerAnimate.h"
 #include "gameplay/PKCustomerOrderNode.h"
 #include "gameplay/PKCustomerSeat.h"
-#include "gameplay/PKDrawnBox.h"
 #include "gameplay/PKGameHud.h"
 #include "gameplay/PKGameResultInfo.h"
 #include "gameplay/PKGamingModeDemo.h"
@@ -52,6 +52,7 @@
 #include "nodes/CCScene.h"
 #include "online/CVEventTracker.h"
 #include "online/CVSNSController.h"
+#include "online/PKInterfaceManager.h"
 #include "sprites/CCSprite.h"
 #include "sprites/CCSpriteFrameCache.h"
 #include "ui/PKLoadingGameScene.h"
@@ -261,6 +262,8 @@ bool PKGamingScene::readLayout()
     m_statusLabel->setVerticalAlignment(kCCVerticalTextAlignmentCenter);
     m_statusLabel->setPosition(ccp(0, -65));
     if (m_statusParent) m_statusParent->addChild(m_statusLabel);
+    // The board and its name plate stand on the wall only while they show a dish.
+    showTipBoard(false);
     return true;
 }
 
@@ -429,6 +432,9 @@ void PKGamingScene::setClock(CCArmature* clock)
     m_clockLabel = CCLabelBMFont::create("0:00", "fonts/Num.fnt");
     if (m_clockLabel) {
         m_clockLabel->setAnchorPoint(ccp(0.5f, 0.5f));
+        // The font's cream digits on the white clock face read only by their thin outline:
+        // tinted, they are dark brown.
+        m_clockLabel->setColor(ccc3(150, 70, 30));
         if (CCBone* bone = clock->getBone("timeLabel")) {
             bone->addDisplay(m_clockLabel, 1);
             bone->changeDisplayByIndex(1, true);
@@ -448,7 +454,16 @@ void PKGamingScene::placeNodeAtLayout(CCNode* node, PKNodeLayout* layout)
 
 void PKGamingScene::placeTipBoardImage(CCNode* node)
 {
-    if (node) place(node, m_tipBoardImageLayout, true);
+    if (!node) return;
+    place(node, m_tipBoardImageLayout, true);
+    node->setVisible(m_foodTipBoard && !m_foodTipBoard->getCurrentDish().empty());
+}
+
+void PKGamingScene::showTipBoard(bool shown)
+{
+    for (CCNode* node : {static_cast<CCNode*>(m_foodTipBoard), m_tipBoardImageLayout.node,
+                         m_layoutRoot->getChildByTag(kTagTipBar), m_statusParent})
+        if (node) node->setVisible(shown);
 }
 
 CCRect PKGamingScene::getTipBarRect()
@@ -462,6 +477,7 @@ void PKGamingScene::showFoodTip(const char* foodKey, const char* message)
     if (m_foodTipBoard) m_foodTipBoard->setDish(message ? message : foodKey);
     const PKFoodRecord* food = foodKey ? PKFoodManager::getInstance()->getFoodByKey(foodKey) : nullptr;
     setStatusText(food ? food->name.c_str() : nullptr);
+    showTipBoard(m_foodTipBoard && !m_foodTipBoard->getCurrentDish().empty());
 }
 
 PKNodeLayout* PKGamingScene::getRolePoint(const std::string& name)
@@ -705,8 +721,8 @@ void PKGamingScene::fitGuideSpotlight(CCRect& hole, CCRect& aim, std::vector<CCR
     for (const auto& entry : m_mode->getMaterials()) items.push_back(getDrawnWorldBox(entry.second));
     for (const auto& entry : *m_mode->getCookingWares()) items.push_back(getDrawnWorldBox(entry.second));
     if (PKTrash* trash = m_mode->getTrash()) items.push_back(getDrawnWorldBox(trash));
-    items.push_back(unite(unite(getTipBarRect(), getDrawnWorldBox(m_tipBoardImageLayout.node)),
-                          getDrawnWorldBox(m_foodTipBoard)));
+    items.push_back(
+        unite(unite(getTipBarRect(), getDrawnWorldBox(m_tipBoardImageLayout.node)), getDrawnWorldBox(m_foodTipBoard)));
 
     // The item shown is the one of which the hole holds the largest share: it is lit whole.
     const CCRect* shown = nullptr;
@@ -768,6 +784,19 @@ CCPoint PKGamingScene::moneyBarShownPlace() const
     return ccp(x, m_visibleSize.height - barHeight - 10.f);
 }
 
+float PKGamingScene::getReservedBottom(bool wantsBanner) const
+{
+    return wantsBanner ? PKInterfaceManager::getInstance()->getBannerBand() : 0.f;
+}
+
+float PKGamingScene::getReservedTop(bool wantsMoneyBar) const
+{
+    // Between the bar and what stands below it.
+    constexpr float kGap = 4.f;
+    if (!m_moneyBar || (!wantsMoneyBar && !m_moneyBarShown)) return 0.f;
+    return m_visibleSize.height - moneyBarShownPlace().y + kGap;
+}
+
 CCPoint PKGamingScene::moneyBarHiddenPlace() const
 {
     float x = kMoneyBarX, scale = 1.f;
@@ -784,19 +813,29 @@ void PKGamingScene::moneyBarLane(float& x, float& scale) const
     float left = kMoneyBarX, right = m_visibleSize.width - kGap;
     if (m_clock && m_clock->getParent() && m_layoutRoot) {
         // At its resting scale (1): the clock pops in larger and shrinks, the lane stays put.
-        const float right = m_clock->getPositionX() - m_clock->getAnchorPointInPoints().x +
-                            m_clock->getContentSize().width;
-        const CCPoint corner =
-            m_layoutRoot->convertToNodeSpace(m_clock->getParent()->convertToWorldSpace(ccp(right, 0.f)));
+        const float right
+            = m_clock->getPositionX() - m_clock->getAnchorPointInPoints().x + m_clock->getContentSize().width;
+        const CCPoint corner
+            = m_layoutRoot->convertToNodeSpace(m_clock->getParent()->convertToWorldSpace(ccp(right, 0.f)));
         left = std::max(left, corner.x + kGap);
     }
     if (m_hud && m_layoutRoot) {
         const CCRect panel = m_hud->getScorePanelRect();
-        if (panel.size.width > 0.f)
-            right = std::min(right, m_layoutRoot->convertToNodeSpace(panel.origin).x - kGap);
+        if (panel.size.width > 0.f) right = std::min(right, m_layoutRoot->convertToNodeSpace(panel.origin).x - kGap);
     }
     const float width = m_moneyBar ? m_moneyBar->getContentSize().width : 0.f;
-    if (width > 0.f && right > left && width * scale > right - left) scale = (right - left) / width;
+    if (width <= 0.f) {
+        x = left;
+        return;
+    }
+    // Shrunk below this the bar's smallest text (the energy status, 34 px, drawn at 0.8 for long
+    // words) falls under 17 px on screen; the level is paused under the dialog, so the bar
+    // rather covers the clock than gets that small.
+    constexpr float kReadableScreenScale = 0.63f;
+    const float rootScale = m_layoutRoot ? m_layoutRoot->nodeToWorldTransform().d : 1.f;
+    const float readable = std::min(scale, kReadableScreenScale / (rootScale > 0.f ? rootScale : 1.f));
+    if (width * readable > right - left) left = kMoneyBarX;
+    if (right > left && width * scale > right - left) scale = (right - left) / width;
     x = left;
 }
 

@@ -138,6 +138,10 @@ public:
     void flyRewardIcon(int kind, const cocos2d::CCPoint& start, cocos2d::CCObject* target,
                        cocos2d::SEL_CallFuncO selector) override;
     PKGuideDelegate* getGuideDelegate() override { return this; }
+    // The money bar's strip for a dialog that brings the bar in, or while it is in.
+    float getReservedTop(bool wantsMoneyBar) const override;
+    // The ad banner's strip for a dialog that asks for one.
+    float getReservedBottom(bool wantsBanner) const override;
 
     // PKMoneyBarDelegate: the shop on that page, the add-energy dialog.
     void onAddMoney(int page) override;
@@ -148,7 +152,8 @@ public:
     // The spotlight holds the whole customer, ware, material, trash or recipe board it shows
     // and never cuts the chef in two; the arrow points at the item and keeps off the chef
     // and every other item.
-    void fitGuideSpotlight(cocos2d::CCRect& hole, cocos2d::CCRect& aim, std::vector<cocos2d::CCRect>& keepClear) override;
+    void fitGuideSpotlight(cocos2d::CCRect& hole, cocos2d::CCRect& aim,
+                           std::vector<cocos2d::CCRect>& keepClear) override;
 
     // The first-clear rewards of a won level, granted in list order (level reward reasons).
     static void grantLevelRewards(const PKGameResultInfo* result);
@@ -167,6 +172,8 @@ public:
     PKMoneyBar* getMoneyBar() const { return m_moneyBar; }
     // Where the bar rests when shown, and where it waits above the screen.
     cocos2d::CCPoint moneyBarShownPlace() const;
+    // The food tip's board, its picture and name plate on the wall, or none of them.
+    void showTipBoard(bool shown);
     cocos2d::CCPoint moneyBarHiddenPlace() const;
     // The bar's left edge and scale between the level clock and the score panel (layout root
     // space): at the class's scale when it fits, a little smaller when it does not.

@@ -1,5 +1,7 @@
 #include "gameplay/PKTeachingMakeFood.h"
 
+#include <algorithm>
+
 #include "core/PKLocalization.h"
 #include "data/PKCookingWareRecord.h"
 #include "data/PKDataManager.h"
@@ -93,7 +95,7 @@ void PKTeachingMakeFood::spawnCustomer(PKCustomerSeat* seat)
     }
 
     const PKFoodRecord* food = PKFoodManager::getInstance()->getFoodByKey(entry.food);
-    const std::string foodName = food ? food->name : entry.food;
+    const std::string foodName = guideName("dish", entry.food, food ? food->name : entry.food);
     m_guideSteps.push_back(
         step(m_guideOrderIndex == 1 ? "md_sec_cus_want" : "md_cus_want", PKGuideStep::kIntroNext, nullptr, foodName));
     m_guideSteps.push_back(step("md_followGuide", PKGuideStep::kIntroNext));
@@ -117,17 +119,33 @@ PKCookingWare* PKTeachingMakeFood::wareOfStep(const PKRecipeStep& recipeStep)
     return it == wares->end() ? nullptr : it->second;
 }
 
+std::string PKTeachingMakeFood::guideNameKey(const char* role, const std::string& keyName)
+{
+    std::string key = std::string("md_") + role + "_" + keyName;
+    std::replace(key.begin(), key.end(), ' ', '_');
+    return key;
+}
+
+std::string PKTeachingMakeFood::guideName(const char* role, const std::string& keyName, const std::string& plainName)
+{
+    const std::string key = guideNameKey(role, keyName);
+    const std::string text = getLocalizedString(key.c_str());
+    return text == key ? plainName : text;
+}
+
 namespace {
 
 std::string wareName(PKCookingWare* ware)
 {
-    return ware && ware->getRecord() ? ware->getRecord()->name : std::string();
+    const PKCookingWareRecord* record = ware ? ware->getRecord() : nullptr;
+    return record ? PKTeachingMakeFood::guideName("into", record->keyName, record->name) : std::string();
 }
 
-std::string materialName(int id, const std::string& fallback)
+std::string materialName(int id, const std::string& keyName)
 {
     const PKMaterialRecord* record = nullptr;
-    return PKMaterialManager::getInstance()->getMaterialById(id, record) && record ? record->name : fallback;
+    const bool known = PKMaterialManager::getInstance()->getMaterialById(id, record) && record;
+    return PKTeachingMakeFood::guideName("take", keyName, known ? record->name : keyName);
 }
 
 } // namespace

@@ -23,6 +23,13 @@ public:
     void onRoleReachItem(PKReachableItem* item) override;
     void onFoodCooked(PKCookingWare* ware, PKFood* dish) override;
 
+    // How the guide names an item in a sentence: the text "md_<role>_<key name>" (blanks
+    // as underscores), which carries the article and preposition the language needs
+    // ("dish": a dish wished for, "take": a material to take, "into": the ware it goes
+    // into); the item's plain name when the texts have none.
+    static std::string guideNameKey(const char* role, const std::string& keyName);
+    static std::string guideName(const char* role, const std::string& keyName, const std::string& plainName);
+
     const PKGuideStepList& getGuideSteps() const { return m_guideSteps; }
     int getGuideOrderIndex() const { return m_guideOrderIndex; }
     int getExpectedItemId() const { return m_expectedItemId; }

@@ -1,6 +1,7 @@
 #include "gameplay/PKTipBoard.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "actions/CCActionInterval.h"
 #include "data/PKFoodManager.h"
@@ -83,6 +84,28 @@ bool PKTipBoard::initWithLayout(CCNode* layout)
     const int rows[3] = {kTagRowOne, kTagRowTwo, kTagRowThree};
     for (int n = 1; n <= 3; ++n)
         readRowTemplate(layout->getChildByTag(rows[n - 1]), rows[n - 1] + 1, n, m_rows[static_cast<size_t>(n - 1)]);
+    // The box every row template's slots fit in, for laying the steps out as rows.
+    float left = 0.f, right = 0.f, high = 0.f, low = 0.f;
+    bool any = false;
+    auto take = [&](const Slot& slot) {
+        if (slot.size.width <= 0.f || slot.size.height <= 0.f) return;
+        const float l = slot.position.x - slot.size.width / 2, r = slot.position.x + slot.size.width / 2;
+        const float h = slot.position.y + slot.size.height / 2, b = slot.position.y - slot.size.height / 2;
+        left = any ? std::min(left, l) : l;
+        right = any ? std::max(right, r) : r;
+        high = any ? std::max(high, h) : h;
+        low = any ? std::min(low, b) : b;
+        any = true;
+    };
+    for (const RowTemplate& row : m_rows) {
+        for (const Slot& input : row.inputs) take(input);
+        take(row.ware);
+        take(row.result);
+    }
+    m_rowWidth = right - left;
+    m_rowHeight = high - low;
+    m_rowCentreX = (left + right) / 2;
+    m_rowMiddle = (high + low) / 2;
     return true;
 }
 
@@ -126,19 +149,12 @@ void PKTipBoard::setDish(const char* foodKey)
 void PKTipBoard::buildDish()
 {
     removeAllChildren();
-    if (PKFood* dish = PKFood::create(m_currentDish)) {
-        dish->onEnter();
-        dish->onExit();
-        addFittedIcon(this, dish, m_dish, m_dishZ);
-    }
     m_steps = CCNodeRGBA::create();
     m_steps->setCascadeOpacityEnabled(true);
     addChild(m_steps, m_dishZ);
 
     const PKRecipeStepList* steps = PKFoodManager::getInstance()->getRecipeStepsByKey(m_currentDish);
-    const float startX = m_rows[0].origin.x;
-    float x = startX;
-    int drawn = 0;
+    std::vector<CCNode*> rows;
     const size_t stepCount = steps ? steps->size() : 0;
     for (size_t number = 0; number < stepCount; ++number) {
         const PKRecipeStep* step = &(*steps)[number];
@@ -154,30 +170,61 @@ void PKTipBoard::buildDish()
         node->setCascadeOpacityEnabled(true);
         for (size_t i = 0; i < inputCount; ++i)
             addFittedIcon(node, createItemIcon(step->getInputs()[i]->getItemId()), row.inputs[i], 0);
-        if (number > 0) {
-            if (CCSprite* line = CCSprite::createWithSpriteFrameName("foodStepLine.png")) {
-                float along = x - m_lineStart.position.x;
-                line->setPosition(ccp(x, m_lineStart.position.y + along * m_lineSlope));
-                line->setScaleY(m_lineStart.scaleY + along * m_lineScaleSlope);
-                m_steps->addChild(line, m_lineStart.zOrder);
-            }
-        }
-        node->setPosition(ccp(x, row.origin.y));
         addScaledFrame(node, "arrow.png", row.arrow, row.arrowScale);
         addFittedIcon(node, createItemIcon(PKRecipeIcon::wareIconId(step->cookingWareType)), row.ware, 0);
         addScaledFrame(node, "equal.png", row.equal, row.equalScale);
         addFittedIcon(node, createItemIcon(step->foodId), row.result, 0);
         m_steps->addChild(node);
-        x += m_stepSpacing;
-        ++drawn;
+        rows.push_back(node);
     }
 
-    // Long recipes shrink to the row area, centred in it.
-    if (!m_hasRowArea || drawn == 0 || m_stepSpacing <= 0.f) return;
-    float span = drawn * m_stepSpacing;
-    float centre = startX + drawn * m_stepSpacing / 2.f;
-    float scale = std::min(1.f, m_rowArea.size.width / span);
+    // A dish served as it is shows alone; a recipe's last result is the dish itself.
+    if (rows.empty()) {
+        if (PKFood* dish = PKFood::create(m_currentDish)) {
+            dish->onEnter();
+            dish->onExit();
+            addFittedIcon(this, dish, m_dish, m_dishZ);
+        }
+        return;
+    }
+    if (!m_hasRowArea || m_rowWidth <= 0.f || m_rowHeight <= 0.f) {
+        // Without a row area: side by side from the first template's origin, a line between two.
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const float x = m_rows[0].origin.x + i * m_stepSpacing;
+            rows[i]->setPosition(ccp(x, m_rows[0].origin.y));
+            if (i == 0) continue;
+            if (CCSprite* line = CCSprite::createWithSpriteFrameName("foodStepLine.png")) {
+                const float along = x - m_lineStart.position.x;
+                line->setPosition(ccp(x, m_lineStart.position.y + along * m_lineSlope));
+                line->setScaleY(m_lineStart.scaleY + along * m_lineScaleSlope);
+                m_steps->addChild(line, m_lineStart.zOrder);
+            }
+        }
+        return;
+    }
+    // The steps one under the other, as large as the board lets them: the rows share its
+    // height (from the row area's foot to the dish's top) and take its row width.
+    const float top = m_dish.position.y + m_dish.size.height / 2;
+    const float bottom = m_rowArea.position.y - m_rowArea.size.height / 2;
+    const float gap = kRowGap * (rows.size() - 1);
+    float scale
+        = std::min(m_rowArea.size.width / m_rowWidth, (top - bottom - gap) / (m_rowHeight * (float)rows.size()));
+    scale = std::min(scale, kMaxRowScale);
+    const float rowPitch = m_rowHeight * scale + kRowGap;
+    const float used = rowPitch * rows.size() - kRowGap;
+    float y = (top + bottom) / 2 + used / 2 - m_rowHeight * scale / 2;
+    for (size_t i = 0; i < rows.size(); ++i, y -= rowPitch) {
+        // In the holder's space (scaled): each row centred on the area, its middle at y.
+        rows[i]->setPosition(ccp(-m_rowCentreX, (y - m_rowMiddle * scale) / scale));
+        if (i == 0) continue;
+        if (CCSprite* line = CCSprite::createWithSpriteFrameName("foodStepLine.png")) {
+            // Chalk dashes between two steps, lying across the board.
+            line->setRotation(90.f);
+            line->setScaleY(m_rowWidth * 0.8f / std::max(1.f, line->getContentSize().height));
+            line->setPosition(ccp(0.f, (y + rowPitch / 2) / scale));
+            m_steps->addChild(line, m_lineStart.zOrder);
+        }
+    }
     m_steps->setScale(scale);
-    m_steps->setPosition(
-        ccp(m_rowArea.position.x - scale * centre, m_rowArea.position.y - scale * m_rowArea.position.y));
+    m_steps->setPosition(ccp(m_rowArea.position.x, 0.f));
 }

@@ -4,13 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "nodes/CCNodeRGBA.h"
 #include "core/PKNodeLayout.h"
+#include "nodes/CCNodeRGBA.h"
 
-// The food tip of the play screen: a dish and every cooking step that makes it, side by
-// side as picture equations (inputs, arrow, ware, equal sign, result). Built once from the
-// layout's tip-board placeholder, whose children give the dish's place, the separator line
-// and one row template per input count; shown again whenever the screen asks for a tip.
+// The food tip of the play screen: every cooking step that makes a dish, one under the other
+// as picture equations (inputs, arrow, ware, equal sign, result; the last result is the
+// dish), as large as the board allows; a dish served as it is shows alone. Built once from
+// the layout's tip-board placeholder, whose children give the dish's place, the row area and
+// one row template per input count; shown again whenever the screen asks for a tip.
 class PKTipBoard : public cocos2d::CCNodeRGBA {
 public:
     // Layout tags inside the placeholder.
@@ -24,6 +25,9 @@ public:
         kTagRowThree = 33300,
     };
     static constexpr float kFadeInSeconds = 0.5f;
+    // Between two recipe steps laid out one under the other, and how far a step may grow.
+    static constexpr float kRowGap = 6.f;
+    static constexpr float kMaxRowScale = 1.6f;
 
     // A place of the template: where, and the box an icon is fitted into.
     struct Slot {
@@ -54,7 +58,7 @@ public:
 
     const RowTemplate& getRowTemplate(int inputs) const { return m_rows[static_cast<size_t>(inputs - 1)]; }
     float getStepSpacing() const { return m_stepSpacing; }
-    // The node holding the step equations and their separators (scaled to fit the row area).
+    // The node holding the step equations and their separators (scaled to fit the board).
     cocos2d::CCNode* getStepHolder() const { return m_steps; }
 
     bool initWithLayout(cocos2d::CCNode* layout);
@@ -73,6 +77,11 @@ private:
     float m_lineScaleSlope = 0.f;
     bool m_hasRowArea = false;
     Slot m_rowArea;
+    // The box of the row templates' slots (their own space).
+    float m_rowWidth = 0.f;
+    float m_rowHeight = 0.f;
+    float m_rowCentreX = 0.f;
+    float m_rowMiddle = 0.f;
     std::array<RowTemplate, 3> m_rows;
     std::string m_currentDish;
     cocos2d::CCNodeRGBA* m_steps = nullptr;

@@ -22,6 +22,8 @@ public:
     // Replaces the network (null: none, nothing is ever ready).
     void setService(std::unique_ptr<kitchen::AdService> service);
     kitchen::AdService* getService() const { return m_service.get(); }
+    // The strip a banner takes at the bottom of the screen when one shows; 0 without banners.
+    float getBannerHeight() const { return m_service ? m_service->bannerHeight() : 0.f; }
 
     void showBanner();
     void hideBanner();

@@ -19,7 +19,6 @@
 #include "loop/MainLoop.h"
 #include "online/CVEventTracker.h"
 #include "online/CVSNSRequestResult.h"
-#include "platform/shell/CacheFolder.h"
 #include "platform/CCApplication.h"
 #include "platform/CCFileUtils.h"
 #include "platform/CCImage.h"
@@ -29,6 +28,7 @@
 #include "platform/clients/SocialClient.h"
 #include "platform/settings/SettingKeys.h"
 #include "platform/settings/Settings.h"
+#include "platform/shell/CacheFolder.h"
 #include "renderer/CCTexture2D.h"
 
 using namespace cocos2d;
@@ -228,8 +228,8 @@ void CVSNSController::login()
 void CVSNSController::failLogin(const char* why)
 {
     m_loggingIn = false;
-    cocos2d::CCLogInfo("Uh oh. The user cancelled the Facebook login.");
-    if (why) CCLOG("Facebook login error: %s", why);
+    cocos2d::CCLogInfo("The player cancelled the social login.");
+    if (why) CCLOG("Social login error: %s", why);
     postLater("cvsns_event_login", CCBool::create(false));
 }
 
@@ -262,7 +262,7 @@ void CVSNSController::fetchProfile()
 void CVSNSController::onProfileFetched(bool ok, const kitchen::SocialProfile& profile)
 {
     if (!ok || !isValidUserId(profile.id)) {
-        CCLOG("Failed to fetch facebook profile!");
+        CCLOG("Failed to fetch the social profile!");
         postLater("cvsns_event_login", CCBool::create(false));
     } else {
         m_userName = profile.name;
@@ -540,7 +540,7 @@ void CVSNSController::onRequestDeleted(const std::string& requestId, bool ok)
         }
         return;
     }
-    cocos2d::CCLogInfo("Facebook game request %s deleted", requestId.c_str());
+    cocos2d::CCLogInfo("Game request %s deleted", requestId.c_str());
     m_deleteRetries.erase(requestId);
     std::string sender;
     auto it = m_requests.find(requestId);
@@ -576,9 +576,9 @@ void CVSNSController::askForHelp(const char* message, const char* objectId)
 void CVSNSController::onRequestSent(bool ok, const std::string& message, const std::vector<std::string>& recipients)
 {
     if (ok)
-        cocos2d::CCLogInfo("Facebook game request sent successfully!");
+        cocos2d::CCLogInfo("Game request sent.");
     else
-        CCLOG("Facebook game request sent failed: %s", message.c_str());
+        CCLOG("Game request not sent: %s", message.c_str());
     CCNotificationCenter::sharedNotificationCenter()->postNotification(
         "cvsns_event_request_sent", CVSNSRequestResult::create(ok, message, m_userId, recipients));
 }
@@ -637,4 +637,3 @@ void CVSNSController::onShared(bool photo, bool ok)
     postLater(photo ? "cvsns_event_share_image" : "cvsns_event_publish_story", CCBool::create(ok));
     if (ok) CVEventTracker::getInstance()->trackShare(getUserId());
 }
-

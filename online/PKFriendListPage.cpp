@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/PKPlatformUtils.h"
 #include "base/CCArray.h"
 #include "base/CCString.h"
 #include "core/PKButtonImage.h"
@@ -264,9 +263,7 @@ void PKFriendListPage::onButton(CCObject* sender)
         if (CVSNSController::getInstance()->isLoggedIn()) {
             CVSNSController::getInstance()->inviteFriends();
         } else {
-            PKPlatformUtils::getInstance()->showAlert(getLocalizedString("setup_cantInvite_title"),
-                                                      getLocalizedString("setup_cantInvite_content"),
-                                                      getLocalizedString("Continue"), nullptr, nullptr, nullptr);
+            PKNetWorkManager::getInstance()->offerLogin("setup_cantInvite_title", "setup_cantInvite_content", this);
         }
     }
 }

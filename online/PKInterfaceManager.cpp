@@ -82,6 +82,13 @@ void PKInterfaceManager::updateBanner()
         CVAds::getInstance()->hideBanner();
 }
 
+float PKInterfaceManager::getBannerBand()
+{
+    if (isQuiet()) return 0.f;
+    const float banner = CVAds::getInstance()->getBannerHeight();
+    return banner > 0.f ? banner + kBannerGap : 0.f;
+}
+
 bool PKInterfaceManager::showInterstitialIfDue()
 {
     if (isQuiet()) return false;

@@ -16,6 +16,8 @@ class CCNode;
 class PKInterfaceManager : public cocos2d::CCObject {
 public:
     static constexpr int kQuietUpToLevel = 10;
+    // Between a banner and a dialog kept clear of it.
+    static constexpr float kBannerGap = 4.f;
     static constexpr int kRatePromptLevelEnds = 5;
     static constexpr int kRateDialogEvery = 15;
 
@@ -28,6 +30,9 @@ public:
     void popBannerShown();
     void popBannerHidden();
     void updateBanner();
+    // The strip at the bottom of the screen that a dialog asking for a banner leaves free: the
+    // banner's height, or 0 when no banner would show (a new player, no banners).
+    float getBannerBand();
 
     // True when it showed an interstitial: after each shown one (and at the start of a run)
     // one request is passed over.

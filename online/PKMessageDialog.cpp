@@ -173,18 +173,10 @@ void PKMessageDialog::buildButtons(CCNode* content)
     }
 
     const int language = getGameLanguage();
-    const bool romance
-        = PKLanguageScale::isOneOf({kGameLanguageSpanish, kGameLanguageItalian, kGameLanguagePortuguese});
+    // One short word or two in every language ("Todos", "Alle"): one line, no shrinking by language.
     CCLabelTTF* caption = PKLabelFactory::createHighlightLabel(getLocalizedString("msg_selectAll"), 34);
-    caption->setScale(PKLanguageScale::pick(
-        {{{kGameLanguageSimplifiedChinese, kGameLanguageTraditionalChinese}, 1.0f},
-         {{kGameLanguageGerman, kGameLanguageSpanish, kGameLanguageItalian, kGameLanguagePortuguese}, 0.7f}},
-        0.75f));
-    if (romance) {
-        caption->setDimensions(CCSize(220, 100));
-        caption->setHorizontalAlignment(kCCTextAlignmentCenter);
-        caption->setVerticalAlignment(kCCVerticalTextAlignmentCenter);
-    }
+    caption->setScale(
+        PKLanguageScale::pick({{{kGameLanguageSimplifiedChinese, kGameLanguageTraditionalChinese}, 1.0f}}, 0.8f));
     const float shift = language == kGameLanguageFrench ? 15.f
         : language == kGameLanguageGerman               ? 25.f
         : language == kGameLanguageSpanish              ? 10.f

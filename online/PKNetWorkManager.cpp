@@ -228,22 +228,32 @@ void PKNetWorkManager::askEnergy()
         CVSNSController::getInstance()->askForHelp(kAskEnergy, kEnergyObjectId);
         return;
     }
-    PKPlatformUtils::getInstance()->showAlert(
-        getLocalizedString("network_loginFB"), getLocalizedString("network_ask_loginFB"), getLocalizedString("OK"),
-        getLocalizedString("Cancel"), this, callfuncO_selector(PKNetWorkManager::onLoginAlertClosed));
+    offerLogin("network_loginFB", "network_ask_loginFB", nullptr);
+}
+
+void PKNetWorkManager::offerLogin(const char* titleKey, const char* messageKey, PKSNSConnectDelegate* delegate)
+{
+    m_loginDelegate = delegate;
+    m_loginDelegateObject.reset(dynamic_cast<CCObject*>(delegate));
+    PKPlatformUtils::getInstance()->showAlert(getLocalizedString(titleKey), getLocalizedString(messageKey),
+                                              getLocalizedString("Login"), getLocalizedString("Cancel"), this,
+                                              callfuncO_selector(PKNetWorkManager::onLoginAlertClosed));
 }
 
 void PKNetWorkManager::onLoginAlertClosed(CCObject* firstButton)
 {
+    PKSNSConnectDelegate* delegate = m_loginDelegate;
+    if (m_loginDelegateObject.isSet() && !m_loginDelegateObject.get()) delegate = nullptr;
+    m_loginDelegate = nullptr;
+    m_loginDelegateObject.reset();
     auto* yes = dynamic_cast<CCBool*>(firstButton);
     if (!yes || !yes->getValue()) return;
     if (g_openConnectDialog) {
         g_openConnectDialog();
         return;
     }
-    // Nobody to tell: the dialog closes without a callback.
     CCScene* scene = CCDirector::sharedDirector()->getRunningScene();
-    if (PKSNSConnectDlg* dialog = scene ? PKSNSConnectDlg::create(nullptr) : nullptr) scene->addChild(dialog, 10000);
+    if (PKSNSConnectDlg* dialog = scene ? PKSNSConnectDlg::create(delegate) : nullptr) scene->addChild(dialog, 10000);
 }
 
 void PKNetWorkManager::setConnectDialogOpener(std::function<void()> opener) { g_openConnectDialog = std::move(opener); }

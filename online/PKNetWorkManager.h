@@ -5,7 +5,10 @@
 #include <string>
 
 #include "base/CCObject.h"
+#include "base/CCWeakRef.h"
 #include "online/CVSNSController.h"
+
+class PKSNSConnectDelegate;
 
 namespace cocos2d {
 class CCArray;
@@ -64,6 +67,10 @@ public:
     int getBarrierHelpAsks() const { return m_barrierHelpAsks; }
     // Logged out: asks the player to log in first.
     void askEnergy();
+    // What a logged-out player meets where friends are needed (energy asks, invitations,
+    // shares): an alert saying why, with a button that opens the social connect dialog, which
+    // then tells the delegate (may be null) how the login went.
+    void offerLogin(const char* titleKey, const char* messageKey, PKSNSConnectDelegate* delegate);
 
     // The level's scores of the player's friends (and the player's own with withMe), best
     // first, the player's row first among equals, each with its index. Null when logged
@@ -79,8 +86,9 @@ public:
     void onRequestSent(cocos2d::CCObject* result);
     void onLogout(cocos2d::CCObject* = nullptr);
     void onLoginAlertClosed(cocos2d::CCObject* firstButton);
-    // Once the player agreed to log in, the social connect dialog opens (without a delegate)
-    // on the running scene, or the opener set here runs instead (empty: the dialog again).
+    // Once the player agreed to log in, the social connect dialog opens (with the offer's
+    // delegate) on the running scene, or the opener set here runs instead (empty: the dialog
+    // again).
     static void setConnectDialogOpener(std::function<void()> opener);
 
 private:
@@ -89,4 +97,8 @@ private:
 
     std::map<std::string, Message> m_messages;
     int m_barrierHelpAsks = 0;
+    // The connect dialog's delegate of the login offer on screen; an engine object may be
+    // gone by the answer.
+    PKSNSConnectDelegate* m_loginDelegate = nullptr;
+    cocos2d::CCWeakRef m_loginDelegateObject;
 };

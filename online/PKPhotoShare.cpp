@@ -5,6 +5,7 @@
 #include "core/PKLocalization.h"
 #include "events/CCNotificationCenter.h"
 #include "online/CVSNSController.h"
+#include "online/PKNetWorkManager.h"
 #include "platform/CCImage.h"
 #include "ui/PKLevelEndServices.h"
 
@@ -43,7 +44,8 @@ void PKPhotoShare::share(CCImage* picture)
 {
     CVSNSController* sns = CVSNSController::getInstance();
     if (!sns->isLoggedIn()) {
-        alert("share_cantShare_title", "share_cantShare_content");
+        // The player taps share again once logged in.
+        PKNetWorkManager::getInstance()->offerLogin("share_cantShare_title", "share_cantShare_content", nullptr);
         return;
     }
     // One share at a time: a second tap while one runs is ignored, as the controller does.

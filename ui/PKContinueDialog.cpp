@@ -235,8 +235,8 @@ void PKContinueDialog::buildContent(PKGameResultInfo* result)
         }
     }
 
-    // What continuing gives.
-    CCLabelTTF* typeText = PKLabelFactory::createHighlightLabel(
+    // What continuing gives, in dark text: gold letters vanished into the paper.
+    CCLabelTTF* typeText = PKLabelFactory::createContentLabel(
         *typeTextKey(result->levelType) ? getLocalizedString(typeTextKey(result->levelType)) : "", 34.f);
     typeText->setScale(0.9f);
     typeText->setDimensions(CCSize(400, 200));

@@ -63,6 +63,8 @@ PKFailDialog::~PKFailDialog()
 bool PKFailDialog::init(PKGameResultInfo* result)
 {
     if (!result || !initDialog(0)) return false;
+    // It asks for the ad banner while it shows: it keeps clear of it.
+    setShowBanner(true);
     setUseBackKey(false);
     setScaleOnEnter(false);
     m_result = result;

@@ -42,7 +42,11 @@ CCNode* numberLabel(int value)
     char text[16];
     std::snprintf(text, sizeof text, "%d", value);
     CCLabelBMFont* label = CCLabelBMFont::create(text, "fonts/title.fnt");
-    if (label) label->setScale(0.6f);
+    if (!label) return nullptr;
+    label->setScale(0.6f);
+    // The font's white-to-cream digits vanish into the cream board at this size: tinted, they
+    // turn a deep orange with a near-black outline.
+    label->setColor(ccc3(170, 70, 20));
     return label;
 }
 

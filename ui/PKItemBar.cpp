@@ -94,7 +94,22 @@ void PKItemBar::build()
     for (int slot : kBuildOrder) {
         CCLabelTTF* label = PKLabelFactory::createButtonLabel("0", 30.f);
         label->setHorizontalAlignment(kCCTextAlignmentCenter);
-        if (PKWidgetLayout::replace(this, kItemSlots[slot].labelTag, label)) m_labels[slot] = label;
+        const int tag = kItemSlots[slot].labelTag;
+        if (!PKWidgetLayout::replace(this, tag, label)) continue;
+        m_labels[slot] = label;
+        // The count badge is part of its button: it goes down with the press and is no text
+        // laid over the button. Same place and size as the layout gives it on the bar.
+        CCNode* button = buttons->getChildByTag(kItemSlots[slot].itemId);
+        if (!button || button->getScaleX() == 0.f || button->getScaleY() == 0.f) continue;
+        const CCPoint offset = ccpSub(label->getPosition(), button->getPosition());
+        const CCPoint anchor = button->getAnchorPointInPoints();
+        label->retain();
+        label->removeFromParentAndCleanup(false);
+        label->setPosition(ccp(anchor.x + offset.x / button->getScaleX(), anchor.y + offset.y / button->getScaleY()));
+        label->setScaleX(label->getScaleX() / button->getScaleX());
+        label->setScaleY(label->getScaleY() / button->getScaleY());
+        button->addChild(label, 1, tag);
+        label->release();
     }
     refreshCounts();
 }

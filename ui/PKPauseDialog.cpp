@@ -54,6 +54,8 @@ PKPauseDialog* PKPauseDialog::create(PKGamingModeUIDelegate* ui)
 bool PKPauseDialog::init()
 {
     if (!initDialog(0)) return false;
+    // It asks for the ad banner while it shows: it keeps clear of it.
+    setShowBanner(true);
     buildContent();
     m_pendingAction = kActionPlay;
     return true;

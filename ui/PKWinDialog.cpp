@@ -113,6 +113,8 @@ int PKWinDialog::videoBonusFor(int score) { return static_cast<int>(score * 0.1 
 bool PKWinDialog::init(PKGameResultInfo* result)
 {
     if (!result || !initDialog(0)) return false;
+    // It asks for the ad banner while it shows: it keeps clear of it.
+    setShowBanner(true);
     setUseBackKey(false);
     setScaleOnEnter(false);
     m_result = result;

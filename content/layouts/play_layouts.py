@@ -3,19 +3,24 @@
 
 The 16:9 play screen (sd/GamingScene.json, 1280 x 720) is the authored one. The other classes
 show the same kitchen at the class's art scale k (0.75 for 960 x 640, 0.8 for 1024 x 768), standing
-on the bottom edge: every place is k times its 16:9 place, the clock keeps its distance from the
-top edge, and the room the taller screen has left over is wall above the kitchen, where the score
-panel and the customers' order bubbles have space. Pictures drawn at the class's scale already
-(the service counter) keep their scale; everything else (placeholder rectangles, customers, the
-chef, cooking wares, the recipe board's places) is scaled by k.
+on the bottom edge. The taller screen's room left over (its extra height in 16:9 points, E) is
+shared out, not left as bare wall: half of it deepens the kitchen floor between the work counter
+and the service counter, the other half is wall above, where the score panel stands. So the work
+counter with its materials keeps its 16:9 place (times k), the service counter with the seats,
+the wall and the recipe board go up by E/2, and what stands on the floor (the cooking wares, the
+trash, the chef's points) goes up in between, in proportion to its height on the floor. The clock
+keeps its distance from the top edge. Pictures drawn at the class's scale already (the service
+counter) keep their scale; everything else (placeholder rectangles, customers, the chef, cooking
+wares, the recipe board's places) is scaled by k.
 
 The HUD's bars (uiPanels/Gaming_*.ExportJson) have one layout for every class: the HUD scales
 each bar by the screen's scale, and their pictures are drawn once at full size ("fullSize" in
 art/GamingRes/sheet.json), so nothing in a bar shrinks twice.
 
 It also writes the taller kitchen backgrounds of those classes (art/gamingBg3x2 and
-art/gamingBg4x3) from the 16:9 pictures in art/gamingBgWide: the same picture with its wall
-carried up to fill the taller screen.
+art/gamingBg4x3) from the 16:9 pictures in art/gamingBgWide: the same picture with its dining room
+and service counter (and seasonal decorations) moved up by E/2, its floor tiles carried up under
+them and its wall carried up to the top.
 
     python3 content/layouts/play_layouts.py           # write
     python3 content/layouts/play_layouts.py --check   # fail when a written file is out of date
@@ -45,6 +50,14 @@ CLASS_SCALED_ART = {"counter", "tipBar", "tipBoardImage"}
 TOP_ANCHORED = {"clock"}
 BACKGROUND_TAG = 15000
 PLACEHOLDER_SIZE = 16  # rect.png
+# The kitchen floor in 16:9 points, y up: what stands at or below FLOOR_LOW (the work counter with
+# its materials) keeps its place, what stands at or above FLOOR_HIGH (the service counter and
+# everything behind it) goes up by the whole share of the extra height.
+FLOOR_LOW = 220
+FLOOR_HIGH = 380
+# The background's groups that stand on or behind the service counter (moved up), and its rects
+# carried up: the wall to the top, the floor tiles to the counter.
+MOVED_GROUPS = ("diningRoom", "seasonal", "serviceCounter")
 
 
 def rounded(v):
@@ -52,15 +65,31 @@ def rounded(v):
     return int(v) if v == int(v) else v
 
 
+def floor_share(height, k):
+    """How far (16:9 points) the service counter goes up at this class: half the extra height."""
+    return rounded((height / k - 720) / 2)
+
+
+def raised(y, rise):
+    """A 16:9 height (y up) on the class's deeper floor."""
+    if y <= FLOOR_LOW:
+        return y
+    if y >= FLOOR_HIGH:
+        return y + rise
+    return y + rise * (y - FLOOR_LOW) / (FLOOR_HIGH - FLOOR_LOW)
+
+
 def class_layout(base, width, height, k):
     doc = copy.deepcopy(base)
+    rise = floor_share(height, k)
     for node in doc["gameobjects"]:
         if node["objecttag"] == BACKGROUND_TAG:
             node["x"], node["y"] = rounded(width / 2), rounded(height / 2)
             node["scalex"], node["scaley"] = rounded(width / PLACEHOLDER_SIZE), rounded(height / PLACEHOLDER_SIZE)
             continue
         node["x"] = rounded(node["x"] * k)
-        node["y"] = rounded(height - (720 - node["y"]) * k if node["name"] in TOP_ANCHORED else node["y"] * k)
+        node["y"] = rounded(height - (720 - node["y"]) * k if node["name"] in TOP_ANCHORED
+                            else raised(node["y"], rise) * k)
         if node["name"] not in CLASS_SCALED_ART:
             node["scalex"] = rounded(node["scalex"] * k)
             node["scaley"] = rounded(node["scaley"] * k)
@@ -68,19 +97,33 @@ def class_layout(base, width, height, k):
 
 
 def tall_background(svg, width, height, k):
-    """The 1280 x 720 picture in a frame of the class's aspect, its wall (the rect with
-    id="wall", from y 0 down) carried up over the extra height."""
+    """The 1280 x 720 picture in a frame of the class's aspect: the dining room, the service
+    counter and the seasonal decorations moved up by the floor's share of the extra height, the
+    floor tiles (and the counter's shadow on them) carried up under the counter, the wall (the
+    rect with id="wall", from y 0 down) carried up to the top."""
     extra = rounded(height / k - 720)
+    rise = floor_share(height, k)
     head = re.match(r'<svg [^>]*width="1280" height="720" viewBox="0 0 1280 720">', svg)
     wall = re.search(r'<rect id="wall" x="0" y="0" width="1280" height="([0-9.]+)"( [^>]*)/>', svg)
-    if not head or not wall:
-        raise SystemExit("play_layouts.py: a background without the expected frame or wall")
+    tiles = re.search(r'<rect id="tiles" x="0" y="([0-9.]+)" width="1280" height="([0-9.]+)"', svg)
+    shadow = re.search(r'<rect id="counterShadow" ', svg)
+    if not head or not wall or not tiles or not shadow:
+        raise SystemExit("play_layouts.py: a background without the expected frame, wall, tiles or shadow")
     tall = rounded(720 + extra)
     svg = svg.replace(head.group(0), head.group(0).replace('height="720" viewBox="0 0 1280 720"',
                                                            'height="%s" viewBox="0 -%s 1280 %s"' % (tall, extra, tall)))
+    # The wall lies in the moved dining room: from the top of the frame, in its own coordinates.
+    above = rounded(extra - rise)
     grown = '<rect id="wall" x="0" y="-%s" width="1280" height="%s"%s/>' % (
-        extra, rounded(extra + float(wall.group(1))), wall.group(2))
-    return svg.replace(wall.group(0), grown)
+        above, rounded(above + float(wall.group(1))), wall.group(2))
+    svg = svg.replace(wall.group(0), grown)
+    svg = svg.replace(tiles.group(0), '<rect id="tiles" x="0" y="%s" width="1280" height="%s"' % (
+        rounded(float(tiles.group(1)) - rise), rounded(float(tiles.group(2)) + rise)))
+    lift = ' transform="translate(0 -%s)"' % rise
+    svg = svg.replace(shadow.group(0), shadow.group(0) + lift[1:] + " ")
+    for group in MOVED_GROUPS:
+        svg = svg.replace('<g id="%s"' % group, '<g id="%s"%s' % (group, lift))
+    return svg
 
 
 def outputs():

@@ -32,6 +32,9 @@ public:
     // Hides a shown banner and asks for a fresh one; nothing when it is hidden.
     virtual void hideBanner() = 0;
     virtual bool isBannerShown() const = 0;
+    // The height (points) of the strip a shown banner takes at the bottom of the screen; 0
+    // when this network shows none.
+    virtual float bannerHeight() const { return 0.f; }
 
     // Nothing while a load is under way; keeps a ready interstitial that was not shown.
     virtual void loadInterstitial() = 0;

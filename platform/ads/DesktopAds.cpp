@@ -5,6 +5,8 @@
 #include "loop/MainLoop.h"
 #include "nodes/CCLayerColor.h"
 #include "platform/ads/HouseAdOverlay.h"
+#include "platform/video/VideoOverlay.h"
+#include "sprites/CCSpriteFrameCache.h"
 
 using namespace cocos2d;
 
@@ -103,18 +105,20 @@ void DesktopAds::hideBanner()
 
 // ---- full-screen cover ----
 
-void DesktopAds::cover(HouseAdOverlay* overlay)
+void DesktopAds::cover(CCNode* overlay)
 {
-    m_overlay = overlay;
-    m_overlay->retain();
-    m_host.node()->addChild(m_overlay, 10);
-    m_overlay->attachTouch();
+    m_overlay = dynamic_cast<HouseAdOverlay*>(overlay);
+    m_clipOverlay = dynamic_cast<VideoOverlay*>(overlay);
+    overlay->retain();
+    m_host.node()->addChild(overlay, 10);
+    if (m_overlay) m_overlay->attachTouch();
+    if (m_clipOverlay) m_clipOverlay->attachTouch();
     CCDirector* director = CCDirector::sharedDirector();
     m_pausedDirector = !director->isPaused();
     if (m_pausedDirector) director->pause();
     std::weak_ptr<bool> alive = m_alive;
     m_tickTimer = m_loop.scheduleRepeating(kTick, [this, alive] {
-        if (auto flag = alive.lock(); flag && *flag && m_overlay) m_overlay->tick(kTick);
+        if (auto flag = alive.lock(); flag && *flag) tick();
     });
 }
 
@@ -122,14 +126,57 @@ void DesktopAds::uncover()
 {
     if (m_tickTimer) m_loop.cancel(m_tickTimer);
     m_tickTimer = 0;
-    if (m_overlay) {
-        m_overlay->detachTouch();
-        m_overlay->removeFromParentAndCleanup(true);
-        m_overlay->release();
-        m_overlay = nullptr;
+    CCNode* overlay = m_overlay ? static_cast<CCNode*>(m_overlay) : m_clipOverlay;
+    if (m_overlay) m_overlay->detachTouch();
+    if (m_clipOverlay) m_clipOverlay->detachTouch();
+    if (overlay) {
+        overlay->removeFromParentAndCleanup(true);
+        overlay->release();
     }
+    m_overlay = nullptr;
+    m_clipOverlay = nullptr;
+    m_clip.reset();
     if (m_pausedDirector) CCDirector::sharedDirector()->resume();
     m_pausedDirector = false;
+}
+
+void DesktopAds::tick()
+{
+    if (m_overlay) m_overlay->tick(kTick);
+    if (!m_clipOverlay || !m_clip) return;
+    // m_clipFrame holds the next picture, due at m_clipFrameTime; the last one stays when the
+    // clip ends before the countdown.
+    m_clipClock += kTick;
+    bool due = false;
+    std::vector<uint8_t> shown;
+    while (m_clip && m_clipFrameTime <= m_clipClock) {
+        shown.swap(m_clipFrame);
+        due = true;
+        if (!m_clip->next(m_clipFrame, m_clipFrameTime)) m_clip.reset();
+    }
+    if (due) m_clipOverlay->setFrame(shown.data(), m_clipWidth, m_clipHeight);
+}
+
+std::string DesktopAds::closeFace()
+{
+    if (m_options.closeButtonFrame.empty()) return "";
+    // Loaded once; the map and the play screen have it already.
+    if (!m_options.buttonSheet.empty())
+        CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(m_options.buttonSheet.c_str());
+    return m_options.closeButtonFrame;
+}
+
+void DesktopAds::setCountdown(const std::string& text)
+{
+    if (m_overlay) m_overlay->setCountdown(text);
+    if (m_clipOverlay) m_clipOverlay->setStatus(text);
+}
+
+std::string DesktopAds::getCountdown() const
+{
+    if (m_overlay) return m_overlay->getCountdown();
+    if (m_clipOverlay) return m_clipOverlay->getStatus();
+    return "";
 }
 
 // ---- interstitial ----
@@ -163,10 +210,11 @@ void DesktopAds::loadInterstitialWithDelay(double seconds)
 
 void DesktopAds::showInterstitial()
 {
-    if (!isInterstitialReady() || m_overlay) return;
+    if (!isInterstitialReady() || m_overlay || m_clipOverlay) return;
     HouseAdOverlay::Texts texts;
     if (m_texts) texts = {m_texts("house_ad_headline"), m_texts("house_ad_body"), m_texts("house_ad_close")};
-    HouseAdOverlay* overlay = HouseAdOverlay::create(texts, [this] { closeInterstitial(); });
+    HouseAdOverlay* overlay = HouseAdOverlay::create(
+        texts, [this] { closeInterstitial(); }, closeFace());
     if (!overlay) return;
     m_interstitialShown = true;
     cover(overlay);
@@ -193,13 +241,28 @@ void DesktopAds::loadVideo()
 
 void DesktopAds::playVideo()
 {
-    if (!m_videoReady || m_overlay) {
+    if (!m_videoReady || m_overlay || m_clipOverlay) {
         if (m_events) m_events->onVideoDismissed();
         return;
     }
-    HouseAdOverlay::Texts texts;
-    if (m_texts) texts = {m_texts("house_ad_headline"), m_texts("house_ad_body"), m_texts("house_ad_close")};
-    HouseAdOverlay* overlay = HouseAdOverlay::create(texts, [this] { closeVideo(); });
+    // The clip of the game when one can be played, else the poster.
+    std::unique_ptr<FrameSource> clip = m_options.openVideoClip ? m_options.openVideoClip() : nullptr;
+    std::vector<uint8_t> first;
+    double firstTime = 0;
+    if (clip && !clip->next(first, firstTime)) clip.reset();
+    CCNode* overlay = nullptr;
+    const std::string close = m_texts ? m_texts("house_ad_close") : "";
+    if (clip) {
+        VideoOverlay* player = VideoOverlay::create(
+            m_texts ? m_texts("house_ad_headline") : "", close, [this] { closeVideo(); }, closeFace());
+        if (player) player->setFrame(first.data(), clip->width(), clip->height());
+        overlay = player;
+    } else {
+        HouseAdOverlay::Texts texts;
+        if (m_texts) texts = {m_texts("house_ad_headline"), m_texts("house_ad_body"), close};
+        overlay = HouseAdOverlay::create(
+            texts, [this] { closeVideo(); }, closeFace());
+    }
     if (!overlay) {
         if (m_events) m_events->onVideoDismissed();
         return;
@@ -209,15 +272,21 @@ void DesktopAds::playVideo()
     m_videoRewarded = false;
     m_secondsLeft = m_options.videoSeconds;
     cover(overlay);
+    m_clip = std::move(clip);
+    m_clipClock = firstTime;
+    if (m_clip) {
+        m_clipWidth = m_clip->width();
+        m_clipHeight = m_clip->height();
+        if (!m_clip->next(m_clipFrame, m_clipFrameTime)) m_clip.reset();
+    }
     if (m_options.onVideoCoverStart) m_options.onVideoCoverStart();
-    if (m_texts) m_overlay->setCountdown(withNumber(m_texts("house_ad_video_countdown"), m_secondsLeft));
+    if (m_texts) setCountdown(withNumber(m_texts("house_ad_video_countdown"), m_secondsLeft));
     if (m_events) m_events->onVideoOpened();
     // Seconds of an earlier video still queued find another generation and do nothing.
     std::function<void()> step = [this, generation = ++m_videoGeneration] {
         if (generation != m_videoGeneration || !m_videoPlaying || m_videoRewarded) return;
         if (--m_secondsLeft > 0) {
-            if (m_overlay && m_texts)
-                m_overlay->setCountdown(withNumber(m_texts("house_ad_video_countdown"), m_secondsLeft));
+            if (m_texts) setCountdown(withNumber(m_texts("house_ad_video_countdown"), m_secondsLeft));
             return;
         }
         finishVideoCountdown();
@@ -228,7 +297,7 @@ void DesktopAds::playVideo()
 void DesktopAds::finishVideoCountdown()
 {
     m_videoRewarded = true;
-    if (m_overlay && m_texts) m_overlay->setCountdown(m_texts("house_ad_video_done"));
+    if (m_texts) setCountdown(m_texts("house_ad_video_done"));
     if (m_events) m_events->onVideoRewarded(1);
 }
 

@@ -3,9 +3,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/ads/AdService.h"
 #include "platform/shell/OverlayHost.h"
+#include "platform/video/FrameSource.h"
 
 namespace cocos2d {
 class CCLayerColor;
@@ -16,12 +18,14 @@ class MainLoop;
 namespace kitchen {
 
 class HouseAdOverlay;
+class VideoOverlay;
 
 // The ad network of the desktop game: it serves the game's own house ads and reports
 // loads, shows, rewards and dismissals like a network. A banner strip at the bottom centre,
 // interstitials as a full-screen poster with a close button, rewarded videos as a short
-// full-screen animation with a countdown; the reward is earned when the countdown ends,
-// and closing earlier earns nothing. Each kind is served only when its unit id is set
+// full-screen clip of the game with a countdown (the poster when no clip can be played); the
+// reward is earned when the countdown ends, and closing earlier earns nothing. The close
+// buttons wear the game's button face. Each kind is served only when its unit id is set
 // (settings "ads.banner_unit", "ads.interstitial_unit", "ads.video_unit"). While a
 // full-screen ad covers the game the director is paused (and the cover hooks run, which
 // silence the game around a video).
@@ -40,6 +44,11 @@ public:
         double loadDelay = 1.0;
         // Seconds a rewarded video runs before its reward.
         int videoSeconds = 5;
+        // Opens the rewarded video's clip, null when there is none (then the poster shows).
+        std::function<std::unique_ptr<FrameSource>()> openVideoClip;
+        // The sprite sheet and frame of the close buttons' face ("" for a plain plate).
+        std::string buttonSheet;
+        std::string closeButtonFrame;
         // Failed interstitial loads in a row after which the unit is not asked again this run
         // (the game asks again after every failure).
         int maxFailedLoads = 3;
@@ -59,6 +68,7 @@ public:
     void showBanner() override;
     void hideBanner() override;
     bool isBannerShown() const override { return m_bannerShown; }
+    float bannerHeight() const override { return m_options.bannerUnit.empty() ? 0.f : kBannerHeight; }
     void loadInterstitial() override;
     void loadInterstitialWithDelay(double seconds) override;
     void showInterstitial() override;
@@ -67,8 +77,12 @@ public:
     void playVideo() override;
     bool isVideoReady() const override { return m_videoReady; }
 
-    // The full-screen ad on screen, null when none (for tests and screenshots).
+    // The full-screen poster on screen, null when none (for tests and screenshots).
     HouseAdOverlay* getOverlay() const { return m_overlay; }
+    // The rewarded video's clip on screen, null when none.
+    VideoOverlay* getClipOverlay() const { return m_clipOverlay; }
+    // The countdown the rewarded video shows, on the clip or the poster.
+    std::string getCountdown() const;
     cocos2d::CCNode* getBannerNode() const;
     // Banner requests sent so far (the first at construction).
     int getBannerRequests() const { return m_bannerRequests; }
@@ -76,8 +90,11 @@ public:
 private:
     void later(double seconds, std::function<void()> task);
     void requestBanner();
-    void cover(HouseAdOverlay* overlay);
+    void cover(cocos2d::CCNode* overlay);
     void uncover();
+    void tick();
+    void setCountdown(const std::string& text);
+    std::string closeFace();
     void closeInterstitial();
     void finishVideoCountdown();
     void closeVideo();
@@ -89,6 +106,13 @@ private:
     OverlayHost m_host;
     cocos2d::CCLayerColor* m_banner = nullptr;
     HouseAdOverlay* m_overlay = nullptr;
+    VideoOverlay* m_clipOverlay = nullptr;
+    std::unique_ptr<FrameSource> m_clip;
+    std::vector<uint8_t> m_clipFrame;
+    int m_clipWidth = 0;
+    int m_clipHeight = 0;
+    double m_clipClock = 0;
+    double m_clipFrameTime = 0;
     bool m_bannerShown = false;
     int m_bannerRequests = 0;
     bool m_interstitialLoading = false;

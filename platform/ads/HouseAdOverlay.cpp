@@ -1,5 +1,6 @@
 #include "platform/ads/HouseAdOverlay.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "director/CCDirector.h"
@@ -7,6 +8,9 @@
 #include "events/CCTouchDispatcher.h"
 #include "label/CCLabelTTF.h"
 #include "nodes/CCLayerColor.h"
+#include "sprites/CCSprite.h"
+#include "sprites/CCSpriteFrame.h"
+#include "sprites/CCSpriteFrameCache.h"
 
 using namespace cocos2d;
 
@@ -21,6 +25,7 @@ const ccColor4B kBadge = {236, 98, 60, 255};
 const ccColor4B kClose = {200, 60, 50, 255};
 const ccColor3B kInk = {70, 40, 20};
 const ccColor3B kWhite = {255, 255, 255};
+const ccColor3B kCaptionStroke = {74, 44, 26};
 const float kCloseSize = 72.f;
 
 CCLabelTTF* makeAdLabel(const std::string& text, float size, float width, const ccColor3B& color)
@@ -33,10 +38,10 @@ CCLabelTTF* makeAdLabel(const std::string& text, float size, float width, const 
 
 } // namespace
 
-HouseAdOverlay* HouseAdOverlay::create(const Texts& texts, std::function<void()> onClose)
+HouseAdOverlay* HouseAdOverlay::create(const Texts& texts, std::function<void()> onClose, const std::string& closeFace)
 {
     auto* overlay = new HouseAdOverlay();
-    if (!overlay->initWithTexts(texts, std::move(onClose))) {
+    if (!overlay->initWithTexts(texts, std::move(onClose), closeFace)) {
         delete overlay;
         return nullptr;
     }
@@ -44,7 +49,7 @@ HouseAdOverlay* HouseAdOverlay::create(const Texts& texts, std::function<void()>
     return overlay;
 }
 
-bool HouseAdOverlay::initWithTexts(const Texts& texts, std::function<void()> onClose)
+bool HouseAdOverlay::initWithTexts(const Texts& texts, std::function<void()> onClose, const std::string& closeFace)
 {
     if (!CCNode::init()) return false;
     m_onClose = std::move(onClose);
@@ -82,14 +87,30 @@ bool HouseAdOverlay::initWithTexts(const Texts& texts, std::function<void()> onC
         addChild(m_countdownLabel, 3);
     }
 
-    m_closeRect = CCRect(win.width - kCloseSize - 16.f, win.height - kCloseSize - 16.f, kCloseSize, kCloseSize);
-    if (CCLayerColor* close = CCLayerColor::create(kClose, kCloseSize, kCloseSize)) {
-        close->setPosition(m_closeRect.origin);
-        addChild(close, 4);
+    CCSprite* face = nullptr;
+    if (!closeFace.empty())
+        if (CCSpriteFrame* frame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(closeFace.c_str()))
+            face = CCSprite::createWithSpriteFrame(frame);
+    m_closeFaced = face != nullptr;
+    const CCSize closeSize = face ? face->getContentSize() : CCSize(kCloseSize, kCloseSize);
+    m_closeRect = CCRect(win.width - closeSize.width - 16.f, win.height - closeSize.height - 16.f, closeSize.width,
+                         closeSize.height);
+    CCNode* plate = face;
+    if (face) {
+        face->setAnchorPoint(CCPointZero);
+    } else {
+        plate = CCLayerColor::create(kClose, kCloseSize, kCloseSize);
     }
-    if (CCLabelTTF* label = makeAdLabel(texts.close.empty() ? "X" : texts.close, 26.f, kCloseSize * 2, kWhite)) {
+    if (plate) {
+        plate->setPosition(m_closeRect.origin);
+        addChild(plate, 4);
+    }
+    if (CCLabelTTF* label = CCLabelTTF::create(texts.close.empty() ? "X" : texts.close.c_str(), kAdFont, 26.f)) {
+        label->setColor(kWhite);
+        // The dark edge of the game's button faces: the caption keeps its contrast on any face.
+        label->enableStroke(kCaptionStroke, 2.f);
         label->setPosition(ccp(m_closeRect.getMidX(), m_closeRect.getMidY()));
-        float fit = kCloseSize * 0.9f / std::max(1.f, label->getContentSize().width);
+        float fit = closeSize.width * 0.85f / std::max(1.f, label->getContentSize().width);
         if (fit < 1.f) label->setScale(fit);
         addChild(label, 5);
     }

@@ -28,7 +28,9 @@ public:
         std::string close;
     };
 
-    static HouseAdOverlay* create(const Texts& texts, std::function<void()> onClose);
+    // closeFace: the sprite frame the close button wears (its caption on top), "" or a frame
+    // not in the cache for a plain plate.
+    static HouseAdOverlay* create(const Texts& texts, std::function<void()> onClose, const std::string& closeFace = "");
 
     // Advances the badge's turn by dt seconds.
     void tick(double dt);
@@ -37,6 +39,8 @@ public:
     const std::string& getCountdown() const { return m_countdown; }
     // The close button's rectangle in world (GL) coordinates.
     cocos2d::CCRect closeRect() const { return m_closeRect; }
+    // Whether the close button wears its sprite frame (false: a plain plate).
+    bool hasCloseFace() const { return m_closeFaced; }
 
     void attachTouch();
     void detachTouch();
@@ -48,7 +52,7 @@ public:
 
 private:
     HouseAdOverlay() = default;
-    bool initWithTexts(const Texts& texts, std::function<void()> onClose);
+    bool initWithTexts(const Texts& texts, std::function<void()> onClose, const std::string& closeFace);
 
     std::function<void()> m_onClose;
     cocos2d::CCRect m_closeRect;
@@ -56,6 +60,7 @@ private:
     cocos2d::CCLabelTTF* m_countdownLabel = nullptr;
     std::string m_countdown;
     bool m_pressed = false;
+    bool m_closeFaced = false;
     bool m_touchAttached = false;
 };
 

@@ -18,6 +18,7 @@ public:
     void showBanner() override;
     void hideBanner() override;
     bool isBannerShown() const override { return bannerShown; }
+    float bannerHeight() const override { return banner; }
     void loadInterstitial() override;
     void loadInterstitialWithDelay(double seconds) override;
     void showInterstitial() override;
@@ -35,6 +36,8 @@ public:
 
     std::vector<std::string> calls;
     bool bannerShown = false;
+    // The height of the banner strip it reports (0: no banners).
+    float banner = 0.f;
     bool interstitialReady = false;
     bool interstitialShowing = false;
     bool videoReady = false;

@@ -1,14 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
 
-#include "core/core_test_support.h"
 #include "core/PKGameUtils.h"
 #include "core/PKLocalization.h"
+#include "core/core_test_support.h"
 #include "platform/CCFileUtils.h"
 
 using namespace cocos2d;
@@ -117,7 +118,7 @@ TEST_F(Localization, MissingFileGivesTheKeys)
 TEST_F(Localization, LineBreaks)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"a\\nb", "a\nb"},   {"a\\tb", "a\\tb"}, {"\\\\n", "\\\n"}, {"\\n\\n", "\n\n"},
+        {"a\\nb", "a\nb"},  {"a\\tb", "a\\tb"}, {"\\\\n", "\\\n"}, {"\\n\\n", "\n\n"},
         {"end\\", "end\\"}, {"", ""},           {"n\\", "n\\"},
     };
     for (const auto& [in, out] : cases) EXPECT_EQ(expandLineBreaks(in), out) << in;
@@ -126,7 +127,7 @@ TEST_F(Localization, LineBreaks)
 TEST_F(Localization, LanguageCodes)
 {
     const std::pair<int, const char*> cases[] = {
-        {1, "en"},  {2, "cn"},  {3, "tw"},  {4, "fr"},  {5, "it"},  {6, "de"}, {7, "es"}, {8, "en"}, {9, "en"},
+        {1, "en"},  {2, "cn"},  {3, "tw"},  {4, "fr"},  {5, "it"},  {6, "de"},  {7, "es"}, {8, "en"},  {9, "en"},
         {10, "ko"}, {11, "jp"}, {12, "en"}, {13, "pt"}, {14, "en"}, {15, "th"}, {0, "en"}, {99, "en"},
     };
     for (const auto& [language, code] : cases) EXPECT_STREQ(languageCodeForGameLanguage(language), code) << language;
@@ -152,6 +153,31 @@ TEST_F(Localization, BuiltLanguageFile)
     resetGameUtilsCachesForTesting();
     setDeviceLanguages({"en"});
     EXPECT_STREQ(getLocalizedString("noti_energy_recovered"), "Your energy is full!\nCome back and cook.");
+}
+
+} // namespace
+
+namespace {
+
+// The game's friends are its own service: no text, in any language, sends the player to a
+// commercial network the game never connects to.
+TEST(ShippedTexts, NameNoSocialNetworkTheGameDoesNotUse)
+{
+    const char* resources = std::getenv("KITCHEN_RESOURCES");
+    ASSERT_NE(resources, nullptr) << "KITCHEN_RESOURCES names the built content";
+    std::ifstream in(std::filesystem::path(resources) / "language" / "language.xml");
+    ASSERT_TRUE(in) << "no built language file in " << resources;
+    std::string key;
+    int line = 0;
+    for (std::string text; std::getline(in, text);) {
+        ++line;
+        // Text keys stand one level in; language codes one further.
+        if (text.rfind("\t<key>", 0) == 0) key = text.substr(6, text.find("</key>") - 6);
+        std::string lower = text;
+        for (char& c : lower) c = (char)std::tolower((unsigned char)c);
+        for (const char* brand : {"facebook", "fb.com"})
+            EXPECT_EQ(lower.find(brand), std::string::npos) << "line " << line << " (" << key << "): " << text;
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "kitchen_test_support.h"
 
 #include "actions/CCActionInterval.h"
+#include "core/PKDrawnBox.h"
 #include "data/PKDataManager.h"
 #include "data/PKFoodManager.h"
 #include "data/PKUserDBObject.h"
@@ -29,8 +30,12 @@ TEST(FoodStepGroupArrangement, FollowsTheShapesOfTheInputs)
     const CCSize box(300, 120);
     const ArrangementCase cases[] = {
         {"one input fills the column", {CCSize(40, 40)}, {{ccp(56.67f, 60), 1.5833f}}},
-        {"two squares are stacked", {CCSize(40, 40), CCSize(40, 40)}, {{ccp(56.67f, 85), 1.25f}, {ccp(56.67f, 35), 1.25f}}},
-        {"a wide one stacks its pair", {CCSize(60, 20), CCSize(20, 50)}, {{ccp(56.67f, 86.39f), 1.0556f}, {ccp(56.67f, 49.44f), 1.0556f}}},
+        {"two squares are stacked",
+         {CCSize(40, 40), CCSize(40, 40)},
+         {{ccp(56.67f, 85), 1.25f}, {ccp(56.67f, 35), 1.25f}}},
+        {"a wide one stacks its pair",
+         {CCSize(60, 20), CCSize(20, 50)},
+         {{ccp(56.67f, 86.39f), 1.0556f}, {ccp(56.67f, 49.44f), 1.0556f}}},
         {"a square and a tall one stand side by side",
          {CCSize(40, 40), CCSize(20, 50)},
          {{ccp(46.11f, 60), 1.0556f}, {ccp(77.78f, 60), 1.0556f}}},
@@ -165,15 +170,14 @@ TEST_F(RecipeBoardTest, TipBoardBuildsEachStepOnceAndFadesIn)
     // The second step: three inputs, arrow, ware, equal sign and the burger, each icon fitted
     // into its slot (the ware's is 40 x 40).
     EXPECT_EQ(7u, stepNodes[1]->getChildrenCount());
-    for (CCNode* stepNode : stepNodes)
-    CCARRAY_FOREACH(stepNode->getChildren(), child)
-    {
-        auto* ware = dynamic_cast<PKCookingWare*>(child);
-        if (!ware) continue;
-        EXPECT_GT(ware->getContentSize().width, 0.f);
-        EXPECT_LE(ware->getContentSize().width * ware->getScaleX(), 40.01f);
-        EXPECT_LE(ware->getContentSize().height * ware->getScaleY(), 40.01f);
-    }
+    for (CCNode* stepNode : stepNodes) CCARRAY_FOREACH(stepNode->getChildren(), child)
+        {
+            auto* ware = dynamic_cast<PKCookingWare*>(child);
+            if (!ware) continue;
+            EXPECT_GT(ware->getContentSize().width, 0.f);
+            EXPECT_LE(ware->getContentSize().width * ware->getScaleX(), 40.01f);
+            EXPECT_LE(ware->getContentSize().height * ware->getScaleY(), 40.01f);
+        }
 
     runSeconds(0.6f);
     EXPECT_EQ(255, board->getOpacity());
@@ -189,17 +193,47 @@ TEST_F(RecipeBoardTest, TipBoardBuildsEachStepOnceAndFadesIn)
     EXPECT_EQ("", board->getCurrentDish());
 }
 
-TEST_F(RecipeBoardTest, TipBoardShrinksLongRecipesIntoItsRowArea)
+TEST_F(RecipeBoardTest, TipBoardLaysARecipeOutAsRowsThatFillTheBoard)
 {
     PKTipBoard* board = PKTipBoard::create(layout(true));
     ASSERT_NE(nullptr, board);
     stage()->addChild(board);
-    board->setDish("Salad"); // one step of 150 points: fits the 200-point area, centred
-    EXPECT_FLOAT_EQ(1.f, board->getStepHolder()->getScale());
-    EXPECT_FLOAT_EQ(-75.f, board->getStepHolder()->getPositionX());
-    board->setDish("Burger"); // two steps: 300 points into 200
-    EXPECT_NEAR(2.f / 3.f, board->getStepHolder()->getScale(), 1e-4);
-    EXPECT_NEAR(-100.f, board->getStepHolder()->getPositionX(), 1e-3);
+    // The board's drawing area: the row area's width, from its foot to the dish's top.
+    const CCRect area(-100.f, -80.f, 200.f, 160.f);
+    struct Case {
+        const char* dish;
+        size_t rows;
+    };
+    for (const Case& c : {Case {"Salad", 1}, Case {"Burger", 2}}) {
+        board->setDish(c.dish);
+        CCNode* holder = board->getStepHolder();
+        ASSERT_NE(nullptr, holder);
+        std::vector<CCRect> rows;
+        CCObject* child = nullptr;
+        CCARRAY_FOREACH(holder->getChildren(), child)
+        {
+            auto* node = static_cast<CCNode*>(child);
+            if (dynamic_cast<CCSprite*>(node)) continue; // a separator
+            // The row as drawn (the board stands at the stage's origin).
+            CCRect box = getDrawnWorldBox(node);
+            EXPECT_GT(holder->getScale(), 1.f) << c.dish << ": the steps are drawn larger than their templates";
+            rows.push_back(box);
+        }
+        ASSERT_EQ(c.rows, rows.size()) << c.dish;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_GE(rows[i].getMinX(), area.getMinX() - 0.5f) << c.dish << " row " << i;
+            EXPECT_LE(rows[i].getMaxX(), area.getMaxX() + 0.5f) << c.dish << " row " << i;
+            EXPECT_GE(rows[i].getMinY(), area.getMinY() - 0.5f) << c.dish << " row " << i;
+            EXPECT_LE(rows[i].getMaxY(), area.getMaxY() + 0.5f) << c.dish << " row " << i;
+            // The first step on top, each below the one before, none over another.
+            if (i > 0) {
+                EXPECT_LE(rows[i].getMaxY(), rows[i - 1].getMinY() + 0.5f) << c.dish << " row " << i;
+            }
+        }
+    }
+    // A dish served as it is: the dish alone, no steps.
+    board->setDish("Cola");
+    EXPECT_EQ(0u, board->getStepHolder()->getChildrenCount());
 }
 
 TEST_F(RecipeBoardTest, WaresShowAtTheLevelThePlayerOwnsOrLevelOne)

@@ -21,6 +21,7 @@
 #include "online/PKRankingInfo.h"
 #include "online/PKRankingItem.h"
 #include "online/PKRankingList.h"
+#include "online/PKSNSConnectDlg.h"
 #include "online/PKVelmoraRankPage.h"
 #include "ui/dialogs/PKRewardsDialog.h"
 #include "ui/map/PKHeadNode.h"
@@ -425,8 +426,16 @@ TEST_F(FriendsPage, InviteNeedsALoginAndALoginSwapsTheButtons)
     page->onButton(button(page, PKFriendListPage::kTagInvite));
     ASSERT_EQ(m_shell->shownAlerts().size(), 1u);
     EXPECT_EQ(m_shell->shownAlerts()[0].title, getLocalizedString("setup_cantInvite_title"));
-    EXPECT_EQ(m_shell->shownAlerts()[0].buttonCount(), 1);
+    // Logged out, the alert offers the login: the connect dialog tells the page.
+    EXPECT_EQ(m_shell->shownAlerts()[0].buttonCount(), 2);
+    EXPECT_EQ(m_shell->shownAlerts()[0].cancelTitle, getLocalizedString("Login"));
     m_shell->pressButton(0);
+    runFrames(2);
+    PKSNSConnectDlg* connect = nullptr;
+    for (CCNode* node : childrenOf(CCDirector::sharedDirector()->getRunningScene()))
+        if (auto* found = dynamic_cast<PKSNSConnectDlg*>(node)) connect = found;
+    ASSERT_NE(connect, nullptr);
+    connect->removeFromParent();
     page->showInviteButton(false);
 
     loginWith({{"Ann", 300}});

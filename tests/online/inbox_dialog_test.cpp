@@ -7,6 +7,7 @@
 #include "recording_social_client.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -316,6 +317,36 @@ TEST_F(InboxDialog, SelectAllTicksRowsNotYetShownAndRowsToggleOnTouch)
     EXPECT_FALSE(first->isSelected());
     EXPECT_FALSE(dialog->isSelected("60"));
     EXPECT_TRUE(dialog->isSelected("61"));
+}
+
+// The select-all caption is one line of whole words in every language, and at the smallest
+// screen class (drawn at 0.75) its letters are 17 px or more.
+TEST_F(InboxDialog, SelectAllCaptionIsOneReadableLineInEveryLanguage)
+{
+    for (const char* language : {"en", "cn", "tw", "fr", "it", "de", "es", "jp", "pt", "th"}) {
+        SCOPED_TRACE(language);
+        m_shell->languages = {language};
+        resetGameUtilsCachesForTesting();
+        purgeLocalizedStrings();
+        PKLabelFactory::resetFontForTesting();
+        PKMessageDialog* dialog = open();
+        ASSERT_NE(dialog, nullptr);
+        CCNode* button = findTagged(dialog, PKMessageDialog::kTagSelectAllCaption);
+        ASSERT_NE(button, nullptr);
+        CCLabelTTF* caption = nullptr;
+        std::function<void(CCNode*)> find = [&](CCNode* node) {
+            if (auto* label = dynamic_cast<CCLabelTTF*>(node)) caption = label;
+            if (CCArray* children = node->getChildren())
+                for (CCObject* child : *children) find(static_cast<CCNode*>(child));
+        };
+        find(button);
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(1u, caption->getLineCount()) << "\"" << caption->getString() << "\"";
+        const float drawn = caption->getFontSize() * caption->nodeToWorldTransform().d;
+        EXPECT_GE(drawn * 0.75f, 17.f) << "\"" << caption->getString() << "\"";
+        dialog->removeFromParent();
+        runFrames(2);
+    }
 }
 
 TEST_F(InboxDialog, RowsNameTheSenderAndTheLevelInTheLanguagesOrder)

@@ -15,6 +15,8 @@
 #include "platform/CCFileUtils.h"
 #include "platform/ads/DesktopAds.h"
 #include "platform/ads/HouseAdOverlay.h"
+#include "platform/video/FrameSource.h"
+#include "platform/video/VideoOverlay.h"
 
 using namespace cocos2d;
 using kitchen::DesktopAds;
@@ -42,6 +44,25 @@ std::string countdown(int seconds)
     size_t at = text.find("%d");
     return at == std::string::npos ? text : text.replace(at, 2, std::to_string(seconds));
 }
+
+// A made-up clip: 30 pictures a second for 6 s, each a shade of its own; counts its reads in
+// `read` (the network drops the clip when it ends).
+class ScriptedClip : public kitchen::FrameSource {
+public:
+    explicit ScriptedClip(int& reads) : read(reads) {}
+    int width() const override { return 64; }
+    int height() const override { return 36; }
+    double frameRate() const override { return 30; }
+    bool next(std::vector<uint8_t>& rgba, double& seconds) override
+    {
+        if (read >= 180) return false;
+        rgba.assign((size_t)width() * height() * 4, 255);
+        for (size_t i = 0; i < rgba.size(); i += 4) rgba[i] = (uint8_t)read;
+        seconds = read++ / frameRate();
+        return true;
+    }
+    int& read;
+};
 
 class EventLog : public kitchen::AdEvents {
 public:
@@ -99,11 +120,18 @@ protected:
         return options;
     }
     void seconds(double s) { runFrames(static_cast<unsigned long>(s * 60) + 1); }
+    // With the game's red button for the close buttons.
+    static DesktopAds::Options withButtonFace(DesktopAds::Options options)
+    {
+        options.buttonSheet = "sd/PublicRes.plist";
+        options.closeButtonFrame = "btnRed_n.png";
+        return options;
+    }
     // Taps the close button of the ad on screen.
     void tapClose()
     {
-        ASSERT_NE(m_ads->getOverlay(), nullptr);
-        CCRect close = m_ads->getOverlay()->closeRect();
+        ASSERT_TRUE(m_ads->getOverlay() || m_ads->getClipOverlay());
+        CCRect close = m_ads->getOverlay() ? m_ads->getOverlay()->closeRect() : m_ads->getClipOverlay()->closeRect();
         tap(close.getMidX(), CCDirector::sharedDirector()->getWinSize().height - close.getMidY());
         runFrames(2);
     }
@@ -210,6 +238,53 @@ TEST_F(DesktopAdsTest, ARewardedVideoPaysOnceWhenItsCountdownEndsAndNothingWhenC
     ASSERT_NE(ads.getOverlay(), nullptr) << "it waits for the player to close it";
     tapClose();
     EXPECT_EQ(log.names, (std::vector<std::string> {"videoOpened", "videoRewarded 1", "videoDismissed"}));
+}
+
+TEST_F(DesktopAdsTest, ARewardedVideoPlaysItsClipAtItsOwnPaceUnderTheCountdown)
+{
+    int reads = 0;
+    DesktopAds::Options options = withButtonFace(allUnits());
+    options.openVideoClip
+        = [&reads]() -> std::unique_ptr<kitchen::FrameSource> { return std::make_unique<ScriptedClip>(reads); };
+    DesktopAds& ads = make(std::move(options));
+    seconds(1.5);
+    ads.playVideo();
+    ASSERT_NE(ads.getClipOverlay(), nullptr) << "the clip, not the poster";
+    EXPECT_EQ(ads.getOverlay(), nullptr);
+    EXPECT_TRUE(ads.getClipOverlay()->hasFrame());
+    EXPECT_TRUE(ads.getClipOverlay()->hasCloseFace()) << "the close button wears the game's button";
+    EXPECT_EQ(ads.getCountdown(), countdown(5));
+    EXPECT_EQ(covers, 1);
+    seconds(2);
+    EXPECT_NEAR(reads, 62, 3) << "30 pictures a second, one ahead";
+    EXPECT_EQ(ads.getCountdown(), countdown(3));
+    runFrames(1);
+    EXPECT_TRUE(screenshot("build/screens/ads_video_clip.png"));
+    // The clip ends after 6 s and its last picture stays; the reward comes at 5 s.
+    seconds(6);
+    EXPECT_EQ(reads, 180);
+    EXPECT_TRUE(ads.getClipOverlay()->hasFrame());
+    EXPECT_EQ(log.names.back(), "videoRewarded 1");
+    tapClose();
+    EXPECT_EQ(log.names.back(), "videoDismissed");
+    EXPECT_EQ(ads.getClipOverlay(), nullptr);
+    EXPECT_EQ(covers, 0);
+}
+
+TEST_F(DesktopAdsTest, ThePostersCloseButtonWearsTheGameButton)
+{
+    DesktopAds& ads = make(withButtonFace(allUnits()));
+    seconds(1.5);
+    ads.showInterstitial();
+    ASSERT_NE(ads.getOverlay(), nullptr);
+    EXPECT_TRUE(ads.getOverlay()->hasCloseFace());
+    tapClose();
+    // A rewarded video without a clip to play shows the poster, with the same button.
+    ads.playVideo();
+    ASSERT_NE(ads.getOverlay(), nullptr);
+    EXPECT_EQ(ads.getClipOverlay(), nullptr);
+    EXPECT_TRUE(ads.getOverlay()->hasCloseFace());
+    tapClose();
 }
 
 } // namespace

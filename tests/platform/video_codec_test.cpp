@@ -155,6 +155,36 @@ TEST_F(VideoCodecTest, ABrokenFileIsRefused)
     EXPECT_FALSE(decoder.next(rgba, seconds));
 }
 
+// The rewarded ad's clip of the content (recorded from the game when the content is built):
+// it plays for longer than the ad's countdown and shows something moving, not one picture.
+TEST(RewardedClip, PlaysLongerThanTheCountdownAndMoves)
+{
+    const char* resources = std::getenv("KITCHEN_RESOURCES");
+    ASSERT_NE(resources, nullptr) << "KITCHEN_RESOURCES names the built content";
+    const fs::path clip = fs::path(resources) / "video" / "rewarded.webm";
+    ASSERT_TRUE(fs::exists(clip)) << clip;
+    VideoDecoder decoder;
+    std::string error;
+    ASSERT_TRUE(decoder.open(clip.string(), error)) << error;
+    EXPECT_GE(decoder.width(), 480);
+    EXPECT_EQ(decoder.width() * 9, decoder.height() * 16) << "the game's 16:9 screen";
+    std::vector<uint8_t> first, rgba;
+    double seconds = 0, last = 0;
+    int frames = 0, changed = 0;
+    while (decoder.next(rgba, seconds)) {
+        if (frames == 0) first = rgba;
+        // A picture counts as changed when a twentieth of its bytes moved by more than 24.
+        size_t moved = 0;
+        for (size_t i = 0; i < rgba.size() && !first.empty(); i += 4) moved += std::abs(rgba[i] - first[i]) > 24;
+        if (moved * 20 > rgba.size() / 4) ++changed;
+        last = seconds;
+        ++frames;
+    }
+    EXPECT_GE(last, 5.0) << "the countdown of a rewarded video is 5 s";
+    EXPECT_GE(frames, 120);
+    EXPECT_GE(changed, frames / 4) << "the pictures stay close to the first one";
+}
+
 } // namespace
 
 namespace {

@@ -2,8 +2,9 @@
 # The program as a user and a packager meet it: --version, --help (every flag and environment
 # variable, each also in the man page and the README), the log levels of a headless run
 # (default: nothing to act on, so no warning, info or per-texture lines; --quiet: errors only;
-# --verbose and KITCHEN_LOG: more, debug every texture and sprite sheet loaded or dropped), and
-# a tree installed by `cmake --install` that runs with no content flag.
+# --verbose and KITCHEN_LOG: more, debug every texture and sprite sheet loaded or dropped),
+# the language (--language, KITCHEN_LANGUAGES), and a tree installed by `cmake --install`
+# that runs with no content flag.
 #
 # usage: command_line_test.sh KITCHEN VERSION BUILD_DIR SOURCE_DIR
 set -uo pipefail
@@ -73,6 +74,19 @@ for name in $names; do
   grep -qw -- "$name" <<<"$manual" || fail "the man page lacks $name"
   grep -qw -- "$name" "$source/README.md" || fail "the README lacks $name"
 done
+
+# The language: --language CODE, else KITCHEN_LANGUAGES; the flag wins; a code the game does
+# not know is refused.
+grep -q -- "--language" <<<"$help" || fail "--help does not list --language"
+grep -q "KITCHEN_LANGUAGES" <<<"$help" || fail "--help does not name KITCHEN_LANGUAGES"
+language_of() {
+  run "$@" --verbose --headless --frames 2 2>&1 >/dev/null | sed -n 's/^INFO: launch: language //p'
+}
+[ "$(language_of "$kitchen" --language de)" = de ] || fail "--language de does not choose German"
+[ "$(KITCHEN_LANGUAGES=zh-Hant language_of "$kitchen")" = tw ] || fail "KITCHEN_LANGUAGES=zh-Hant does not choose tw"
+[ "$(KITCHEN_LANGUAGES=fr language_of "$kitchen" --language=th)" = th ] || fail "--language does not win over KITCHEN_LANGUAGES"
+run "$kitchen" --language xx --headless --frames 2 >/dev/null 2>&1
+[ $? -eq 2 ] || fail "--language xx is not refused with exit code 2"
 
 # An installed tree finds its content beside games/ by itself, holds the build tree's content
 # and draws what the build tree's program draws. Frame 2 (the loading scene's first picture)

@@ -237,17 +237,28 @@ TEST_F(MapNotices, SettingsLogOutOnlyAfterConfirmAndFollowTheReportedLogout)
     EXPECT_STREQ(dialog->getLoginCaption(), getLocalizedString("Logout"));
 }
 
-TEST_F(MapNotices, InviteWhileLoggedOutExplainsAndSendsNothing)
+TEST_F(MapNotices, InviteWhileLoggedOutOffersTheLoginAndSendsNothing)
 {
     PKSettingDialog* dialog = show(PKSettingDialog::create(nullptr));
     ASSERT_NE(dialog, nullptr);
     PKMapDialogs::clearMissing();
-    tapOn(dialog->getButtons()->getChildByTag(PKSettingDialog::kPlaceInvite));
-    ASSERT_EQ(m_shell->openAlerts().size(), 1u);
-    EXPECT_EQ(m_shell->openAlerts()[0].request.title, getLocalizedString("setup_cantInvite_title"));
-    EXPECT_EQ(m_shell->openAlerts()[0].request.message, getLocalizedString("setup_cantInvite_content"));
-    EXPECT_FALSE(m_shell->openAlerts()[0].request.otherTitle.has_value());
-    ASSERT_TRUE(m_shell->pressButton(0));
+    CCScene* scene = CCDirector::sharedDirector()->getRunningScene();
+    // Cancelled: nothing opens; agreed: the connect dialog, which tells the settings.
+    for (int button : {1, 0}) {
+        tapOn(dialog->getButtons()->getChildByTag(PKSettingDialog::kPlaceInvite));
+        ASSERT_EQ(m_shell->openAlerts().size(), 1u);
+        const kitchen::AlertRequest& alert = m_shell->openAlerts()[0].request;
+        EXPECT_EQ(alert.title, getLocalizedString("setup_cantInvite_title"));
+        EXPECT_EQ(alert.message, getLocalizedString("setup_cantInvite_content"));
+        EXPECT_EQ(alert.cancelTitle, getLocalizedString("Login"));
+        EXPECT_EQ(alert.otherTitle.value_or(""), getLocalizedString("Cancel"));
+        ASSERT_TRUE(m_shell->pressButton(button));
+        runFrames(2);
+        EXPECT_EQ(connectDialogIn(scene) != nullptr, button == 0);
+    }
+    PKSNSConnectDlg* connect = connectDialogIn(scene);
+    ASSERT_NE(connect, nullptr);
+    connect->removeFromParent();
     runFrames(2);
     // Logged out, the login button asks for the connect dialog; a connection closes the settings.
     tapOn(dialog->getButtons()->getChildByTag(PKSettingDialog::kPlaceLogin));

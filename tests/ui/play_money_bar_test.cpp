@@ -7,10 +7,23 @@
 
 #include <cmath>
 
-#include "core/PKBaseDialog.h"
+#include <functional>
+
 #include "cocostudio/armature/CCArmature.h"
+#include "core/PKBaseDialog.h"
+#include "core/PKDrawnBox.h"
 #include "core/PKGameUtils.h"
+#include "data/PKLevelDatabase.h"
+#include "data/PKStoreManager.h"
+#include "gameplay/PKGameResultInfo.h"
 #include "label/CCLabelTTF.h"
+#include "online/CVAds.h"
+#include "online/PKInterfaceManager.h"
+#include "platform/ads/DesktopAds.h"
+#include "platform/ads/ScriptedAds.h"
+#include "ui/PKContinueDialog.h"
+#include "ui/PKGameInfoDialog.h"
+#include "ui/PKPracticeFinishDialog.h"
 #include "ui/map/PKMoneyBar.h"
 #include "ui/store/PKAddEnergyDialog.h"
 #include "ui/store/PKShopDialog.h"
@@ -116,13 +129,26 @@ TEST_P(PlayMoneyBar, SlidesInForDialogsThatWantItAndOutAfterTheLast)
     EXPECT_LE(barBox.getMaxY(), visible.height);
     EXPECT_GE(barBox.getMinX(), 0.f);
     EXPECT_LE(bar->getScale(), GetParam().scale);
-    EXPECT_GT(bar->getScale(), 0.5f * GetParam().scale) << "still readable";
+    // Every text of the bar draws at 17 px or more (the bar's font has an x-height of 0.55 em,
+    // so its small letters stand 9 px tall), the energy status at its narrowest ("Full" in German).
+    for (int tag :
+         {PKMoneyBar::kCoinLabel, PKMoneyBar::kCashLabel, PKMoneyBar::kEnergyLabel, PKMoneyBar::kEnergyStatus}) {
+        auto* label = dynamic_cast<CCLabelTTF*>(bar->getChildByTag(tag));
+        ASSERT_NE(nullptr, label) << tag;
+        const float shown = label->getFontSize() * bar->nodeToWorldTransform().d
+            * (tag == PKMoneyBar::kEnergyStatus ? 0.8f : label->getScaleY());
+        EXPECT_GE(shown, 17.f) << "text " << tag << " too small to read";
+    }
     CCNode* clock = screen->getClock();
     ASSERT_NE(nullptr, clock);
-    // The clock pops in larger and settles at scale 1 (the dialog holds it mid-way here).
+    // The clock pops in larger and settles at scale 1 (the dialog holds it mid-way here). The
+    // level is paused under the dialog: where the lane beside the clock is too narrow for a
+    // readable bar, the bar may cover the clock, never the score panel and its pause button.
     const float popScale = clock->getScale();
     clock->setScale(1.f);
-    EXPECT_GE(barBox.getMinX(), clock->boundingBox().getMaxX()) << "over the level clock";
+    if (barBox.getMinX() < clock->boundingBox().getMaxX()) {
+        EXPECT_EQ(bar->getPositionX(), PKGamingScene::kMoneyBarX) << "over the clock, yet not at the margin";
+    }
     clock->setScale(popScale);
     const CCRect panel = screen->getGameControl()->getScorePanelRect();
     ASSERT_GT(panel.size.width, 0.f);
@@ -213,13 +239,118 @@ TEST_P(PlayMoneyBar, CountsFollowTheRefreshNotificationsAndIconsFlyFromTheBar)
     EXPECT_EQ(nullptr, none.icon);
 }
 
-INSTANTIATE_TEST_SUITE_P(ScreenClasses, PlayMoneyBar,
-                         ::testing::Values(BarScreenClass {1280, 720, "1280x720", 1.f},
-                                           BarScreenClass {1024, 768, "1024x768", 0.8f},
-                                           BarScreenClass {960, 640, "960x640", 0.75f}),
-                         [](const ::testing::TestParamInfo<BarScreenClass>& info) {
-                             return std::string("Screen") + std::to_string(info.param.width) + "x"
-                                 + std::to_string(info.param.height);
-                         });
+// Every dialog of the play screen with the desktop's ad banner: what it draws stays below the
+// money bar when the bar shows, above the banner when it asks for one, and on the screen.
+class PlayDialogBands : public PlayMoneyBar {
+protected:
+    void SetUp() override
+    {
+        PlayMoneyBar::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        PKStoreManager::getInstance()->loadDatabase(contentPath("data/Store/Store.s3db").c_str(), 1);
+        ASSERT_TRUE(
+            PKLevelDatabase::getInstance()->openDatabase(contentPath("data/GameConfig/GameConfig.s3db").c_str()));
+        auto ads = std::make_unique<kitchen::ScriptedAds>();
+        ads->banner = kitchen::DesktopAds::kBannerHeight;
+        CVAds::getInstance()->setService(std::move(ads));
+        // A player past the first levels, who sees the banner.
+        PKDataManager::getInstance()->setOpenLevel(PKInterfaceManager::kQuietUpToLevel + 5);
+    }
+
+    void TearDown() override
+    {
+        CVAds::getInstance()->setService(nullptr);
+        PKLevelDatabase::purge();
+        PKStoreManager::purge();
+        PlayMoneyBar::TearDown();
+    }
+
+    static void dialogsUnder(CCNode* node, std::vector<PKBaseDialog*>& found)
+    {
+        if (!node || !node->isVisible()) return;
+        if (auto* dialog = dynamic_cast<PKBaseDialog*>(node)) found.push_back(dialog);
+        CCObject* child = nullptr;
+        CCARRAY_FOREACH(node->getChildren(), child) { dialogsUnder(static_cast<CCNode*>(child), found); }
+    }
+
+    static PKGameResultInfo* result(int stars)
+    {
+        PKGameResultInfo* info = PKGameResultInfo::create();
+        info->level = 3;
+        info->score = stars > 0 ? 120 : 40;
+        info->stars = stars;
+        info->firstStarScore = 75;
+        return info;
+    }
+};
+
+TEST_P(PlayDialogBands, EveryPlayDialogStaysBetweenTheBarAndTheBanner)
+{
+    PKGamingScene* screen = open(makeLevel());
+    ASSERT_NE(nullptr, screen);
+    struct Case {
+        const char* name;
+        std::function<void()> open;
+    };
+    auto add = [screen](CCNode* dialog) {
+        if (dialog) screen->getLayoutRoot()->addChild(dialog, PKGamingScene::kZLevelEnd);
+    };
+    const Case cases[] = {
+        {"pause", [&] { screen->getGameControl()->showPauseDialog(); }},
+        {"goal", [&] { add(PKGameInfoDialog::create(makeLevel())); }},
+        {"win", [&] { screen->showLevelEnd(result(2)); }},
+        {"fail", [&] { screen->showLevelEnd(result(0)); }},
+        {"continue", [&] { add(PKContinueDialog::create(screen, result(0))); }},
+        {"practice_finish", [&] { add(PKPracticeFinishDialog::create()); }},
+        {"add_energy", [&] { screen->onAddEnergy(); }},
+        {"shop", [&] { screen->onAddMoney(1); }},
+        {"market", [&] { screen->openMarket(0); }},
+    };
+    const float banner = kitchen::DesktopAds::kBannerHeight;
+    const CCSize visible = CCDirector::sharedDirector()->getVisibleSize();
+    int bannered = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        // Past the slide in and the money bar's (half a second each), mostly as scheduler ticks.
+        runFrames(3);
+        for (int i = 0; i < 40; ++i) CCDirector::sharedDirector()->getScheduler()->update(1.f / 60);
+        runFrames(1);
+        std::vector<PKBaseDialog*> dialogs;
+        dialogsUnder(screen, dialogs);
+        ASSERT_FALSE(dialogs.empty());
+        const CCRect bar = screen->isMoneyBarShown() ? getDrawnWorldBox(screen->getMoneyBar()) : CCRectZero;
+        for (PKBaseDialog* dialog : dialogs) {
+            const CCRect drawn = getDrawnWorldBox(dialog->getContentNode());
+            ASSERT_GT(drawn.size.height, 0.f);
+            if (bar.size.height > 0.f) {
+                EXPECT_LE(drawn.getMaxY(), bar.getMinY() + 0.5f)
+                    << "top " << drawn.getMaxY() << " under the money bar from " << bar.getMinY();
+            }
+            EXPECT_LE(drawn.getMaxY(), visible.height + 0.5f);
+            EXPECT_GE(drawn.getMinY(), -0.5f);
+            if (dialog->isShowBanner()) {
+                ++bannered;
+                EXPECT_GE(drawn.getMinY(), banner - 0.5f) << "bottom " << drawn.getMinY() << " under the banner";
+            }
+        }
+        screenshot(screenPath((std::string("play_dialog_") + GetParam().folder + "_" + c.name + ".png").c_str()));
+        for (PKBaseDialog* dialog : dialogs) dialog->removeFromParent();
+        screen->getGamingMode()->resume();
+        runFrames(2);
+    }
+    EXPECT_GE(bannered, 5) << "the pause, win, fail, energy and store dialogs ask for the banner";
+}
+
+const BarScreenClass kBarScreenClasses[]
+    = {{1280, 720, "1280x720", 1.f}, {1024, 768, "1024x768", 0.8f}, {960, 640, "960x640", 0.75f}};
+
+std::string barScreenClassName(const ::testing::TestParamInfo<BarScreenClass>& info)
+{
+    return std::string("Screen") + std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(ScreenClasses, PlayDialogBands, ::testing::ValuesIn(kBarScreenClasses), barScreenClassName);
+INSTANTIATE_TEST_SUITE_P(ScreenClasses, PlayMoneyBar, ::testing::ValuesIn(kBarScreenClasses), barScreenClassName);
 
 } // namespace

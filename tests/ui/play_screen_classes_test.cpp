@@ -5,11 +5,15 @@
 // love bar) covers no customer, order bubble or patience bar, nor a material, cooking ware or
 // the trash. Screenshots go to <build>/screens/play_<class>.png.
 
-#include "play_screen_support.h"
 #include "node_boxes.h"
+#include "play_screen_support.h"
+#include "screen_classes.h"
+#include "text_contrast.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,8 +39,10 @@
 #include "gameplay/PKRole.h"
 #include "gameplay/PKTipBoard.h"
 #include "gameplay/PKTrash.h"
+#include "label/CCLabelBMFont.h"
 #include "platform/CCLanguage.h"
 #include "ui/PKItemBar.h"
+#include "ui/PKLevelEndDialogs.h"
 #include "ui/PKLoadingGameScene.h"
 #include "ui/PKPEBar.h"
 #include "ui/PKPatienceBar.h"
@@ -45,14 +51,6 @@
 using namespace cocos2d;
 
 namespace {
-
-struct ScreenClass {
-    const char* folder;
-    int width;
-    int height;
-};
-
-const ScreenClass kClasses[] = {{"1280x720", 1280, 720}, {"1024x768", 1024, 768}, {"960x640", 960, 640}};
 
 using namespace nodeboxes;
 
@@ -142,9 +140,8 @@ protected:
         // it frees takes the test's guest at once.
         std::vector<PKCustomer*> seated(seats.size(), nullptr);
         std::vector<PKCustomer*> leaving(seats.size(), nullptr);
-        auto allSeated = [&] {
-            return std::all_of(seated.begin(), seated.end(), [](PKCustomer* c) { return c != nullptr; });
-        };
+        auto allSeated
+            = [&] { return std::all_of(seated.begin(), seated.end(), [](PKCustomer* c) { return c != nullptr; }); };
         for (int frame = 0; frame < 600 && !allSeated(); ++frame) {
             for (size_t i = 0; i < seats.size() && i < 4; ++i) {
                 if (seated[i]) continue;
@@ -254,10 +251,29 @@ bool drawnBefore(CCNode* a, CCNode* b)
     return pa[i]->getOrderOfArrival() < pb[i]->getOrderOfArrival();
 }
 
-// Drawing order of the kitchen: the chef walks in front of the recipe board (on his way to the
-// trash he passes it); standing at any item's point his hat covers no customer's order bubble;
-// a ware's cooking clock sits on the ware, not on the chef standing at it.
-TEST_P(PlayScreenClassTest, ChefInFrontOfTheRecipeBoardUnderOrderBubblesAndClocksOnTheirWares)
+// A frame of the screen as drawn (RGBA, rows top-down).
+struct Picture {
+    std::vector<unsigned char> rgba;
+    int width = 0;
+    int height = 0;
+    const unsigned char* at(int x, int y) const { return &rgba[((size_t)y * width + x) * 4]; }
+};
+
+// Whether the pixel at (x, y), design points y up, differs between two frames.
+bool differs(const Picture& a, const Picture& b, int x, int y)
+{
+    const int row = a.height - 1 - y;
+    if (x < 0 || row < 0 || x >= a.width || row >= a.height) return false;
+    const unsigned char* p = a.at(x, row);
+    const unsigned char* q = b.at(x, row);
+    return std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 40;
+}
+
+// Drawing order of the kitchen and the chef's standing points: the recipe board with its
+// picture and name plate hangs in front of the chef (at the trash he stands under it);
+// standing at any item's point he hides no seated customer (what shows above the counter) and
+// no order bubble; a ware's cooking clock sits on the ware, not on the chef standing at it.
+TEST_P(PlayScreenClassTest, ChefHidesNoCustomerNorTheRecipeBoardAndClocksSitOnTheirWares)
 {
     const ScreenClass& screenClass = GetParam();
     PKGamingScene* screen = playLevel(3);
@@ -269,11 +285,33 @@ TEST_P(PlayScreenClassTest, ChefInFrontOfTheRecipeBoardUnderOrderBubblesAndClock
     ASSERT_NE(nullptr, chef);
 
     for (CCNode* part : {screen->getTipBoardImage(), static_cast<CCNode*>(screen->getFoodTipBoard()),
-                         screen->getLayoutRoot()->getChildByTag(PKGamingScene::kTagTipBar)}) {
+                         screen->getLayoutRoot()->getChildByTag(PKGamingScene::kTagTipBar),
+                         screen->getLayoutRoot()->getChildByTag(PKGamingScene::kTagStatus)}) {
         ASSERT_NE(nullptr, part);
-        EXPECT_TRUE(drawnBefore(part, chef)) << screenClass.folder << ": the chef walks behind the recipe board";
+        EXPECT_TRUE(drawnBefore(chef, part)) << screenClass.folder << ": the chef is drawn over the recipe board";
     }
-
+    // What the chef hides of a customer is measured on the picture: the customer's own pixels
+    // (where the frame without customers differs) that change when the chef stands there.
+    // The director is paused meanwhile, so that nothing moves from one frame to the next.
+    CCDirector::sharedDirector()->pause();
+    auto draw = [&](Picture& picture) {
+        runFrames(1);
+        ASSERT_TRUE(runner().readFrame(picture.rgba, picture.width, picture.height));
+    };
+    const auto& seats = mode->getSeats();
+    auto showCustomers = [&](bool shown) {
+        for (PKCustomerSeat* seat : seats)
+            if (PKCustomer* customer = seat->getCustomer()) customer->setVisible(shown);
+    };
+    Picture empty, alone;
+    chef->setVisible(false);
+    showCustomers(false);
+    draw(empty);
+    showCustomers(true);
+    draw(alone);
+    chef->setVisible(true);
+    if (HasFatalFailure()) return;
+    int figures = 0;
     std::vector<PKReachableItem*> items;
     for (auto& [key, material] : mode->getMaterials()) items.push_back(material);
     for (auto& [id, ware] : *mode->getCookingWares()) items.push_back(ware);
@@ -282,6 +320,7 @@ TEST_P(PlayScreenClassTest, ChefInFrontOfTheRecipeBoardUnderOrderBubblesAndClock
     const CCPoint home = chef->getPosition();
     CCSprite* clockFace = CCSprite::create("CookingWare/clock/ck_work_clock.png");
     ASSERT_NE(nullptr, clockFace);
+    clockFace->retain(); // frames are drawn meanwhile, each draining the autorelease pool
     int bubbles = 0, clocks = 0;
     for (PKReachableItem* item : items) {
         PKNodeLayout* point = screen->getRolePoint(item->getTargetName());
@@ -290,9 +329,24 @@ TEST_P(PlayScreenClassTest, ChefInFrontOfTheRecipeBoardUnderOrderBubblesAndClock
         const CCRect body = drawnBox(chef);
         const std::string at = std::string(screenClass.folder) + ": the chef at " + item->getTargetName() + " ("
             + item->getKeyName() + ") " + describe(body);
-        const auto& seats = mode->getSeats();
+        Picture with;
+        draw(with);
+        if (HasFatalFailure()) return;
         for (size_t i = 0; i < seats.size(); ++i) {
             PKCustomer* customer = seats[i]->getCustomer();
+            if (customer && customer->getFigure() && drawnBefore(customer->getFigure(), chef)) {
+                const CCRect figure = drawnBox(customer->getFigure());
+                int own = 0, hidden = 0;
+                for (int y = (int)figure.getMinY(); y < (int)figure.getMaxY(); ++y)
+                    for (int x = (int)figure.getMinX(); x < (int)figure.getMaxX(); ++x) {
+                        if (!differs(alone, empty, x, y)) continue;
+                        ++own;
+                        hidden += differs(with, alone, x, y);
+                    }
+                ++figures;
+                EXPECT_LE(hidden, own / 4) << at << " hides " << hidden << " of the " << own
+                                           << " pixels that show of the customer of seat " << i + 1;
+            }
             if (!customer || !customer->getOrderNode() || !drawnBefore(customer->getOrderNode(), chef)) continue;
             CCRect bubble = drawnBox(customer->getOrderNode());
             ++bubbles;
@@ -318,8 +372,121 @@ TEST_P(PlayScreenClassTest, ChefInFrontOfTheRecipeBoardUnderOrderBubblesAndClock
         }
     }
     chef->setPosition(home);
+    clockFace->release();
+    CCDirector::sharedDirector()->resume();
+    EXPECT_GT(figures, 0) << "no customer was looked at";
     EXPECT_GT(bubbles, 0) << "no order bubble was looked at";
     EXPECT_GT(clocks, 0) << "no cooking clock was looked at";
+}
+
+// A taller screen than 16:9 is not left as bare wall above the kitchen: the service counter
+// stands about where it stands on 16:9 (a third of the height from the top), the floor in front
+// of it deeper.
+// Relative luminance of a pixel of a frame.
+double luminanceOf(const unsigned char* p) { return textcontrast::luminance(ccc3(p[0], p[1], p[2])); }
+
+// The goal's numbers and the level clock's digits are read at a glance: drawn, their letters
+// (the pixels that change when they show, outline included) stand out from what is behind them
+// by 4.5:1 or more, median against median, not only where a thin outline meets a light face.
+TEST_P(PlayScreenClassTest, GoalNumbersAndClockDigitsStandOutFromWhatIsBehindThem)
+{
+    const ScreenClass& screenClass = GetParam();
+    installLevelEndDialogs();
+    PKGamingScene* screen = playLevel(3);
+    ASSERT_NE(nullptr, screen);
+    // `box`: where the label draws, in world space.
+    auto standsOut = [&](CCLabelBMFont* label, const CCRect& box) {
+        CCDirector::sharedDirector()->pause();
+        Picture with, without;
+        runFrames(1);
+        ASSERT_TRUE(runner().readFrame(with.rgba, with.width, with.height));
+        label->setVisible(false);
+        runFrames(1);
+        ASSERT_TRUE(runner().readFrame(without.rgba, without.width, without.height));
+        label->setVisible(true);
+        CCDirector::sharedDirector()->resume();
+        std::vector<double> text, behind;
+        for (int y = (int)box.getMinY(); y < (int)box.getMaxY(); ++y)
+            for (int x = (int)box.getMinX(); x < (int)box.getMaxX(); ++x) {
+                if (!differs(with, without, x, y)) continue;
+                const int row = with.height - 1 - y;
+                text.push_back(luminanceOf(with.at(x, row)));
+                behind.push_back(luminanceOf(without.at(x, row)));
+            }
+        ASSERT_GT(text.size(), 50u) << screenClass.folder << ": \"" << label->getString() << "\" draws nothing";
+        std::nth_element(text.begin(), text.begin() + text.size() / 2, text.end());
+        std::nth_element(behind.begin(), behind.begin() + behind.size() / 2, behind.end());
+        const double a = text[text.size() / 2], b = behind[behind.size() / 2];
+        const double ratio = (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+        EXPECT_GE(ratio, 4.5) << screenClass.folder << ": \"" << label->getString() << "\" stands out only " << ratio
+                              << ":1";
+    };
+    runFrames(60); // the goal dialog has come in
+    std::vector<CCLabelBMFont*> numbers;
+    std::function<void(CCNode*)> collect = [&](CCNode* node) {
+        if (auto* label = dynamic_cast<CCLabelBMFont*>(node)) numbers.push_back(label);
+        if (CCArray* children = node->getChildren())
+            for (CCObject* child : *children) collect(static_cast<CCNode*>(child));
+    };
+    collect(screen->getLayoutRoot());
+    ASSERT_FALSE(numbers.empty()) << screenClass.folder << ": the goal shows no number";
+    for (CCLabelBMFont* number : numbers) standsOut(number, nodeboxes::worldBox(number));
+
+    tap(screenClass.width / 2, screenClass.height / 2); // the goal dialog goes, the clock comes
+    runFrames(200);
+    ASSERT_NE(nullptr, screen->getClockLabel());
+    // A display of the clock's bone: drawn by the armature, within its box.
+    standsOut(screen->getClockLabel(), nodeboxes::drawnBox(screen->getClock()));
+}
+
+TEST_P(PlayScreenClassTest, TallerScreensKeepTheWallAboveTheCounterAsHighAsOn16By9)
+{
+    const ScreenClass& screenClass = GetParam();
+    PKGamingScene* screen = open(makeLevel());
+    ASSERT_NE(nullptr, screen);
+    CCNode* counter = screen->getLayoutRoot()->getChildByTag(PKGamingScene::kTagCounter);
+    ASSERT_NE(nullptr, counter);
+    const CCRect box = drawnBox(counter);
+    const float wall = (float)screenClass.height - box.getMaxY();
+    EXPECT_LE(wall, 0.4f * screenClass.height)
+        << screenClass.folder << ": " << wall << " points of wall above the counter " << describe(box);
+    EXPECT_GE(wall, 0.25f * screenClass.height) << screenClass.folder << ": room for the HUD and the order bubbles";
+}
+
+// The recipe board at every class: each picture of a recipe, even one of three inputs in a
+// two-step recipe (the burger), is drawn large enough to tell what it is, and inside the board.
+TEST_P(PlayScreenClassTest, RecipeBoardPicturesAreLargeEnoughToReadAndStayOnTheBoard)
+{
+    const ScreenClass& screenClass = GetParam();
+    constexpr float kSmallest = 20.f;
+    PKGamingScene* screen = open(makeLevel());
+    ASSERT_NE(nullptr, screen);
+    PKTipBoard* board = screen->getFoodTipBoard();
+    ASSERT_NE(nullptr, board);
+    for (const char* dish : {"Fried egg", "Burger", "Hot dog"}) {
+        screen->showFoodTip(dish, nullptr);
+        runFrames(40);
+        const CCRect wall = drawnBox(screen->getTipBoardImage());
+        int pictures = 0;
+        CCNode* holder = board->getStepHolder();
+        ASSERT_NE(nullptr, holder) << dish;
+        for (CCObject* row : *holder->getChildren()) {
+            if (dynamic_cast<CCSprite*>(row)) continue; // a separator
+            for (CCObject* part : *static_cast<CCNode*>(row)->getChildren()) {
+                auto* icon = static_cast<CCNode*>(part);
+                const CCRect box = drawnBox(icon);
+                EXPECT_TRUE(holds(wall, box, 1.f)) << screenClass.folder << " " << dish << ": " << describe(box)
+                                                   << " leaves the board " << describe(wall);
+                if (dynamic_cast<CCSprite*>(icon)) continue; // the arrow and the equal sign
+                ++pictures;
+                EXPECT_GE(std::max(box.size.width, box.size.height), kSmallest)
+                    << screenClass.folder << " " << dish << ": a picture of " << describe(box)
+                    << " is too small to read";
+            }
+        }
+        EXPECT_GE(pictures, 3) << dish;
+    }
+    EXPECT_TRUE(screenshot(screenPath((std::string("tip_board_") + screenClass.folder + ".png").c_str())));
 }
 
 // In every language the dish name under the recipe board stays on its bar, whichever dish it
@@ -373,9 +540,12 @@ TEST_P(PlayScreenClassTest, DishNamesAndBoosterCountsStayOnTheirPlates)
             for (const Item& item : items) PKItemsManager::getInstance()->setItemCount(item.id, count);
             itemBar->refreshCounts();
             for (const Item& item : items) {
-                auto* countLabel = dynamic_cast<CCLabelTTF*>(itemBar->getChildByTag(item.labelTag));
+                // The count is part of its button (pressed with it, never read as a text over it).
                 CCNode* button = buttons->getChildByTag(item.id);
-                ASSERT_TRUE(countLabel && button) << at << item.id;
+                ASSERT_NE(nullptr, button) << at << item.id;
+                auto* countLabel = dynamic_cast<CCLabelTTF*>(button->getChildByTag(item.labelTag));
+                ASSERT_NE(nullptr, countLabel) << at << item.id << ": the count is not on its button";
+                EXPECT_EQ(countLabel->getString(), itemBar->getCountText(item.id));
                 const CCRect picture = drawnBox(button);
                 EXPECT_TRUE(holds(picture, textBox(countLabel), 1.5f))
                     << at << "the count \"" << countLabel->getString() << "\" of " << item.id << " "

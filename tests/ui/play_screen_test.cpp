@@ -35,6 +35,8 @@
 #include "ui/PKPlayScreenServices.h"
 #include "ui/store/PKShopDialog.h"
 
+#include "text_contrast.h"
+
 using namespace cocos2d;
 using namespace cocos2d::extension;
 
@@ -106,7 +108,7 @@ TEST_F(PlayScreenTest, ReadsEveryPlaceholderOfTheLayout)
     EXPECT_TRUE(node->getPosition().equals(CCPointZero));
     EXPECT_EQ(1, node->getZOrder());
     ASSERT_NE(nullptr, screen->getRolePoint("rp11"));
-    EXPECT_TRUE(screen->getRolePoint("rp3")->position.equals(CCPoint(616, 330)));
+    EXPECT_TRUE(screen->getRolePoint("rp3")->position.equals(CCPoint(536, 330)));
 
     screen->setStatusText("Salad");
     screen->setStatusText(nullptr);
@@ -266,6 +268,11 @@ TEST_F(PlayScreenTest, ContinueDialogSaysWhatIsMissing)
         EXPECT_EQ(c.scoreText, dialog->getScoreText()) << c.name;
         EXPECT_EQ(c.requirementText, dialog->getRequirementText()) << c.name;
         EXPECT_EQ(c.typeText, dialog->getTypeText()) << c.name;
+        // What continuing gives stands on the paper in a colour of its own that reads.
+        auto* typeLabel
+            = dynamic_cast<CCLabelTTF*>(dialog->getContentNode()->getChildByTag(PKContinueDialog::kTagTypeText));
+        ASSERT_NE(nullptr, typeLabel) << c.name;
+        EXPECT_GE(textcontrast::onPaper(typeLabel->getColor()), 4.5) << c.name;
         EXPECT_EQ(c.required >= 1,
                   dialog->getContentNode()->getChildByTag(PKContinueDialog::kTagRequirementCheck) != nullptr)
             << c.name;

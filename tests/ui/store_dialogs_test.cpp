@@ -44,6 +44,8 @@
 #include "ui/store/PKSingleGoodDialog.h"
 #include "ui/store/PKTransactionDialog.h"
 
+#include "text_contrast.h"
+
 using namespace cocos2d;
 
 namespace {
@@ -815,6 +817,10 @@ TEST_F(StoreDialogsTest, EnergyDialogSaysNotEnoughOnlyWithoutEnergy)
         scene->addChild(dialog, 30);
         settle();
         EXPECT_EQ(getLocalizedString(left == 0 ? "energy_no_enough" : "energy_name"), dialog->getTitle());
+        // "Next energy in ..." / "Your energy is full!" stand on the paper in a colour that reads.
+        CCLabelTTF* recover = dialog->getRecoverLabel();
+        ASSERT_NE(nullptr, recover);
+        EXPECT_GE(textcontrast::onPaper(recover->getColor()), 4.5);
         if (left == 0) {
             energy->refillEnergy("test");
             EXPECT_EQ(getLocalizedString("energy_name"), dialog->getTitle()) << "the title follows the energy";

@@ -1,5 +1,6 @@
 // The food tip on the play screen: the board shows the dish the screen asks for, with its
-// steps, below the score panel.
+// steps, below the score panel; with no dish to show, the board and its name plate are not on
+// the wall at all.
 
 #include "play_screen_support.h"
 
@@ -15,7 +16,18 @@ TEST_F(PlayScreenTest, FoodTipShowsTheDishAndItsStepsOnTheBoard)
     ASSERT_NE(nullptr, screen);
     PKTipBoard* board = screen->getFoodTipBoard();
     ASSERT_NE(nullptr, board);
+    CCNode* plate = screen->getLayoutRoot()->getChildByTag(PKGamingScene::kTagTipBar);
+    ASSERT_NE(nullptr, plate);
+    auto shown = [&] {
+        CCNode* picture = screen->getTipBoardImage();
+        const bool all = board->isVisible() && plate->isVisible() && (!picture || picture->isVisible());
+        const bool none = !board->isVisible() && !plate->isVisible() && (!picture || !picture->isVisible());
+        EXPECT_TRUE(all || none) << "the board, its picture and its name plate show together";
+        return all;
+    };
+    EXPECT_FALSE(shown()) << "no order yet: an empty board would stand on the wall";
     screen->showFoodTip("Burger", nullptr);
+    EXPECT_TRUE(shown());
     EXPECT_EQ("Burger", board->getCurrentDish());
     EXPECT_STREQ("Burger", screen->getStatusLabel()->getString());
     runFrames(40);
@@ -26,6 +38,7 @@ TEST_F(PlayScreenTest, FoodTipShowsTheDishAndItsStepsOnTheBoard)
     screen->showFoodTip(nullptr, nullptr);
     EXPECT_EQ("", board->getCurrentDish());
     EXPECT_STREQ("", screen->getStatusLabel()->getString());
+    EXPECT_FALSE(shown());
 }
 
 } // namespace

@@ -19,7 +19,9 @@
 #include "label/CCLabelTTF.h"
 #include "online/CVAds.h"
 #include "online/PKRankingInfo.h"
+#include "online/PKSNSConnectDlg.h"
 #include "platform/ads/ScriptedAds.h"
+#include "platform/shell/ScriptedShell.h"
 #include "ui/dialogs/PKAwardDialog.h"
 #include "ui/dialogs/PKLuckyWheel.h"
 #include "ui/dialogs/PKMovieDialog.h"
@@ -629,6 +631,32 @@ TEST_F(ExtrasTest, EpisodeShareReleasesTheMapOnEveryWayOut)
     EXPECT_EQ(done.count, 2);
 }
 
+TEST_F(ExtrasTest, ShareWhileLoggedOutOffersTheLoginAndKeepsTheDialog)
+{
+    auto shellOwner = std::make_unique<kitchen::ScriptedShell>();
+    kitchen::ScriptedShell* shell = shellOwner.get();
+    kitchen::Shell::setShared(std::move(shellOwner));
+    CVSNSController* social = CVSNSController::getInstance();
+    std::vector<CVSNSController::LinkShare> shared;
+    social->setLinkSharer([&](const CVSNSController::LinkShare& share) { shared.push_back(share); });
+    PKMapScene* map = showMap();
+    ASSERT_NE(map, nullptr);
+    PKShareDialog* dialog = PKShareDialog::createThreeStars(map, 21, 4500);
+    map->addChild(dialog, 80);
+    runFrames(40);
+    press(dialog, PKShareDialog::kTagShare);
+    EXPECT_TRUE(shared.empty());
+    ASSERT_EQ(shell->openAlertCount(), 1);
+    EXPECT_EQ(shell->openAlerts().back().request.message, getLocalizedString("share_cantShare_content"));
+    EXPECT_EQ(shell->openAlerts().back().request.cancelTitle, getLocalizedString("Login"));
+    ASSERT_TRUE(shell->pressButton(0));
+    runFrames(2);
+    EXPECT_NE(childOfType<PKSNSConnectDlg>(CCDirector::sharedDirector()->getRunningScene()), nullptr);
+    EXPECT_EQ(dialog->getParent(), map);
+    social->setLinkSharer(nullptr);
+    kitchen::Shell::setShared(nullptr);
+}
+
 } // namespace
 
 namespace {
@@ -679,7 +707,6 @@ TEST_F(ExtrasTest, ShareDialogsOnScreen)
     }
     EXPECT_EQ(PKShareDialog::createPassedFriends(map, 12, me, {}), nullptr) << "no friend passed, no dialog";
 }
-
 
 // The video and award dialogs after a guide has loaded its own sheet (which lists the boards'
 // inset under the same name): <build>/screens/video_dialog.png, award_dialog.png.

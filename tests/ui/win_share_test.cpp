@@ -1,7 +1,7 @@
 // The win dialog's share as the application installs it: the screen captured and fitted into
 // 1280 x 1280 goes to the social network as a PNG photo with the caption and the app link;
-// the bonus is paid once and only for a share the network accepted; logged out or failed,
-// the player reads an alert and nothing is paid.
+// the bonus is paid once and only for a share the network accepted; logged out the player is
+// offered the login, failed the player reads an alert, and nothing is paid.
 
 #include "play_screen_support.h"
 
@@ -16,6 +16,7 @@
 #include "misc_nodes/CCRenderTexture.h"
 #include "online/CVSNSController.h"
 #include "online/PKPhotoShare.h"
+#include "online/PKSNSConnectDlg.h"
 #include "platform/CCImage.h"
 #include "platform/clients/PhotoSharer.h"
 #include "platform/clients/SocialClient.h"
@@ -113,7 +114,7 @@ protected:
     std::vector<PhotoClient::Photo> m_photos;
 };
 
-TEST_F(WinShareTest, LoggedOutTheShareTellsThePlayerToLogInAndPaysNothing)
+TEST_F(WinShareTest, LoggedOutTheShareOffersTheLoginAndPaysNothing)
 {
     PKGamingScene* screen = open(makeLevel());
     ASSERT_NE(nullptr, screen);
@@ -122,8 +123,18 @@ TEST_F(WinShareTest, LoggedOutTheShareTellsThePlayerToLogInAndPaysNothing)
     PKWinDialog* dialog = openWin(screen);
     tapShare(dialog);
     EXPECT_TRUE(m_photos.empty());
+    ASSERT_EQ(1, m_shell->openAlertCount());
+    const kitchen::AlertRequest& alert = m_shell->openAlerts().back().request;
+    EXPECT_EQ(getLocalizedString("share_cantShare_content"), alert.message);
+    EXPECT_EQ(getLocalizedString("Login"), alert.cancelTitle);
+    EXPECT_EQ(getLocalizedString("Cancel"), alert.otherTitle.value_or(""));
+    // Its first button opens the connect dialog over the win dialog.
     EXPECT_EQ(getLocalizedString("share_cantShare_title"), closeAlert());
-    EXPECT_EQ(getLocalizedString("share_cantShare_content"), m_shell->shownAlerts().back().message);
+    PKSNSConnectDlg* connect = nullptr;
+    CCArray* onTop = CCDirector::sharedDirector()->getRunningScene()->getChildren();
+    for (unsigned int i = 0; onTop && i < onTop->count(); ++i)
+        if (auto* found = dynamic_cast<PKSNSConnectDlg*>(onTop->objectAtIndex(i))) connect = found;
+    EXPECT_NE(nullptr, connect);
     EXPECT_EQ(coins, data->getCoin());
     EXPECT_FALSE(dialog->isShared());
 }

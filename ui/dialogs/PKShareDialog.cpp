@@ -400,6 +400,11 @@ void PKShareDialog::onButton(CCObject* sender)
     }
     if (button->getTag() != kTagShare) return;
     CVSNSController* social = CVSNSController::getInstance();
+    if (!social->isLoggedIn()) {
+        // The dialog stays: the player shares once logged in.
+        PKNetWorkManager::getInstance()->offerLogin("share_cantShare_title", "share_cantShare_content", nullptr);
+        return;
+    }
     std::string game = localized("game_name");
     if (m_kind != SHARE_PASS_FRIEND) {
         social->shareLink(game.c_str(), m_shareText.c_str(), m_shareTitle.c_str(), nullptr);

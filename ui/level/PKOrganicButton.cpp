@@ -11,7 +11,9 @@ using namespace cocos2d;
 namespace {
 
 constexpr float kPictureBox = 60.f;
-constexpr float kBadgeSize = 64.f;
+constexpr float kCheckMarkScale = 0.5f;
+// How far the check mark's centre stands inside the picture's corner.
+constexpr float kCheckMarkInset = 6.f;
 
 } // namespace
 
@@ -72,9 +74,9 @@ void PKOrganicButton::showCheckMark(bool on)
     if (!m_checkMark) {
         m_checkMark = PKSprite::createWithSpriteFrameName("yes.png");
         if (!m_checkMark) return;
-        m_checkMark->setBaseScale(1.2f);
-        CCSize size = m_checkMark->getDisplaySize();
-        m_checkMark->setPosition(ccp((kBadgeSize - size.width) / 2, -(kBadgeSize - size.height) / 2));
+        // A small badge on the picture's lower right corner: the material stays in view.
+        m_checkMark->setBaseScale(kCheckMarkScale);
+        m_checkMark->setPosition(ccp(kPictureBox / 2 - kCheckMarkInset, -(kPictureBox / 2 - kCheckMarkInset)));
         addChild(m_checkMark, 3);
     }
     m_checkMark->setVisible(true);

@@ -109,6 +109,8 @@ const char* PKStartDialog::mapFrame(const char* main, const char* christmas) con
 bool PKStartDialog::init(PKLevelData* level)
 {
     if (!level || !initDialog(0)) return false;
+    // It asks for the ad banner while it shows: it keeps clear of it.
+    setShowBanner(true);
     m_level = level;
     m_level->retain();
     m_mapType = PKDataManager::getInstance()->getMapType();
@@ -310,10 +312,26 @@ void PKStartDialog::buildLevelPage()
         }
     }
 
-    // Premium materials.
-    CCLabelTTF* heading = PKLabelFactory::createHighlightLabel(getLocalizedString("start_organicMaterial"), 34);
-    heading->setScale(0.7f);
-    layout.place(heading, kPlaceOrganicTitle, m_levelPage, false);
+    // Premium materials: a level without any has no section for them; its goal line and rows
+    // stand in the middle of the board instead.
+    if (!m_level->organicMaterials.empty()) {
+        CCLabelTTF* heading = PKLabelFactory::createHighlightLabel(getLocalizedString("start_organicMaterial"), 34);
+        heading->setScale(0.7f);
+        layout.place(heading, kPlaceOrganicTitle, m_levelPage, false);
+    } else {
+        // The places as the layout gives them (those used are gone from `layout`).
+        PKPanelLayout places(kStartDialogLayout, nullptr);
+        const int lowest = rows >= 2 ? kPlaceRow2Icon : rows == 1 ? kPlaceRow1Icon : kPlaceGoal;
+        Widget* last = places.widget(lowest);
+        Widget* goal = places.widget(kPlaceGoal);
+        Widget* board = places.widget(kPlaceBoard);
+        if (last && goal && board && m_goalLine) {
+            const float drop = (goal->getPositionY() + last->getPositionY()) / 2 - board->getPositionY();
+            m_goalLine->setPositionY(m_goalLine->getPositionY() - drop);
+            for (int tag : {kPlaceRow1Icon, kPlaceRow1Text, kPlaceRow2Icon, kPlaceRow2Text})
+                if (CCNode* node = m_levelPage->getChildByTag(tag)) node->setPositionY(node->getPositionY() - drop);
+        }
+    }
 
     auto* pageButtons = PKButtonLayer::create(0, true);
     m_levelPage->addChild(pageButtons, 2, kTagPageButtons);
@@ -342,6 +360,7 @@ void PKStartDialog::buildLevelPage()
             float scale = 0.7f * getContentNode()->getScale();
             m_highlightSize = CCSize(size.width * scale, size.height * scale);
             m_highlightPosition = m_levelPage->convertToWorldSpace(button->getPosition());
+            m_highlightButton = button;
         }
     }
 
@@ -561,7 +580,6 @@ void PKStartDialog::onShowFinished()
                 const float written = caption->getContentSize().height;
                 caption->setDimensions(CCSize(40, 150));
                 caption->setVerticalAlignment(kCCVerticalTextAlignmentCenter);
-                if (language == kGameLanguageJapanese) caption->setScale(0.8f);
                 m_recipeBookmark->addDisplayChild(caption, 1, -1);
                 captionTop = caption->getPositionY() + std::min(written, 150.f) * caption->getScaleY() / 2;
             } else if (CCSprite* caption = CCSprite::createWithSpriteFrameName("recipes.png")) {
@@ -612,6 +630,15 @@ void PKStartDialog::onShowFinished()
 void PKStartDialog::startPremiumGuide()
 {
     if (m_level->level <= kGuideLevelAbove) return;
+    // Where the button stands now: the dialog may have moved since the page was built.
+    if (m_highlightButton && m_highlightButton->getParent()) {
+        CCSize size = static_cast<PKOrganicButton*>(m_highlightButton)->getDisplaySize();
+        CCPoint corner = m_highlightButton->getParent()->convertToWorldSpace(CCPointZero);
+        CCPoint across = m_highlightButton->getParent()->convertToWorldSpace(ccp(1.f, 0.f));
+        const float scale = 0.7f * (across.x - corner.x);
+        m_highlightSize = CCSize(size.width * scale, size.height * scale);
+        m_highlightPosition = m_highlightButton->getParent()->convertToWorldSpace(m_highlightButton->getPosition());
+    }
     if (m_highlightSize.width == 0 || m_highlightSize.height == 0) return;
     if (m_highlightPosition.x == 0 && m_highlightPosition.y == 0) return;
     if (PKMapDialogs::isGuideRunning() || PKDataManager::getInstance()->getAchievementFlag(kPremiumGuide)) return;

@@ -149,6 +149,8 @@ private:
     bool m_newRecipe = false;
     cocos2d::CCSize m_highlightSize;
     cocos2d::CCPoint m_highlightPosition;
+    // The premium material the purchase guide points at (held by the level page).
+    cocos2d::CCNode* m_highlightButton = nullptr;
     cocos2d::CCNode* m_goalLine = nullptr;
     int m_mapType = 1;
     bool m_playPending = false;

@@ -295,6 +295,19 @@ void PKMap::scrollViewDidScroll(CCScrollView* view)
 
 void PKMap::scrollTo(const CCPoint& offset) { m_scrollView->setContentOffset(offset, false); }
 
+void PKMap::setTopInset(float points)
+{
+    const CCSize visible = CCDirector::sharedDirector()->getVisibleSize();
+    const float shown = visible.height - std::clamp(points, 0.f, visible.height / 2);
+    m_viewSize.height = kPartSize * shown / visible.width;
+    m_scrollView->setViewSize(m_viewSize);
+    // Buttons scrolled under the strip are clipped away: they take no taps either.
+    const CCRect region(0, 0, visible.width, shown);
+    m_buttonLayer->setTouchRegion(region);
+    if (m_promotionLayer) m_promotionLayer->setTouchRegion(region);
+    findFocusItem();
+}
+
 void PKMap::onButtonLayerTouch(CCTouch* touch, int phase)
 {
     switch (phase) {

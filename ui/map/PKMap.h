@@ -85,6 +85,10 @@ public:
     virtual void onBarrierButtonClicked(cocos2d::CCObject* sender);
     // Sets the content offset at once.
     virtual void scrollTo(const cocos2d::CCPoint& offset);
+    // Keeps the map out of the top `points` of the screen (the scene's strip under the money
+    // bar): the map is drawn, scrolled and tapped below it, and the focus item is centred in
+    // what remains.
+    void setTopInset(float points);
     // Touches that began on a button still scroll the map.
     virtual void onButtonLayerTouch(cocos2d::CCTouch* touch, int phase);
     // Builds the parts within one part of the current part and releases the others.

@@ -33,6 +33,7 @@
 #include "online/CVAds.h"
 #include "online/CVPlayRecorder.h"
 #include "online/CVSNSController.h"
+#include "online/PKInterfaceManager.h"
 #include "online/PKNetWorkManager.h"
 #include "renderer/CCTextureCache.h"
 #include "sprites/CCSprite.h"
@@ -76,6 +77,12 @@ constexpr int kLuckySpinFrom = 19;
 constexpr int kChristmasSwitchFrom = 168;
 constexpr int kFestoraFrom = 408;
 constexpr float kMoneyBarMoveTime = 0.5f;
+// The shelf under the money bar reaches this far below the bar; its picture's plank is the
+// top kStripPlank of it (a shadow below).
+constexpr float kStripBelowBar = 8.f;
+constexpr float kStripPlank = 86.f / 96.f;
+// Dialogs keep this far below the shelf (a pulsing close button stays clear of it).
+constexpr float kBelowStrip = 4.f;
 
 int mainOpenLevel() { return PKDataManager::getInstance()->getOpenLevel(PKDataManager::kMapMain); }
 
@@ -173,11 +180,14 @@ bool PKMapScene::init()
 
 PKMap* PKMapScene::createMap(int type)
 {
+    PKMap* map = nullptr;
     switch (type) {
-    case PKDataManager::kMapFestora: return PKMap_Festora::create(this);
-    case PKDataManager::kMapChristmas: return PKMap_Christmas::create(this);
-    default: return PKMap_Normal::create(this);
+    case PKDataManager::kMapFestora: map = PKMap_Festora::create(this); break;
+    case PKDataManager::kMapChristmas: map = PKMap_Christmas::create(this); break;
+    default: map = PKMap_Normal::create(this); break;
     }
+    if (map && m_topStrip > 0.f) map->setTopInset(m_topStrip);
+    return map;
 }
 
 // --- entry and exit ---------------------------------------------------------------------
@@ -188,6 +198,13 @@ CCPoint PKMapScene::moneyBarPlace() const
     float barHeight = m_moneyBar ? m_moneyBar->getContentSize().height * m_moneyBar->getScaleY() : 0.f;
     return ccp(10.f, h - barHeight - 10.f);
 }
+
+float PKMapScene::getReservedBottom(bool wantsBanner) const
+{
+    return wantsBanner ? PKInterfaceManager::getInstance()->getBannerBand() : 0.f;
+}
+
+float PKMapScene::getReservedTop(bool) const { return m_topStrip > 0.f ? m_topStrip + kBelowStrip : 0.f; }
 
 CCNode* PKMapScene::addEdgeButton(CCNode* button, int tag, float scale)
 {
@@ -212,6 +229,17 @@ void PKMapScene::onEnter()
             m_moneyBar->setPosition(moneyBarPlace());
             addChild(m_moneyBar, kMoneyBarZ);
             m_moneyBarShown = true;
+        }
+        // The shelf the money bar and the settings button stand on: nothing of the map (no level
+        // button) is drawn or tapped under the bar, and dialogs keep below it.
+        if (CCSprite* strip = m_moneyBar ? CCSprite::createWithSpriteFrameName("mapTopStrip.png") : nullptr) {
+            m_topStrip = h - (moneyBarPlace().y - kStripBelowBar);
+            strip->setAnchorPoint(ccp(0.f, 1.f));
+            strip->setPosition(ccp(0.f, h));
+            strip->setScaleX(w / strip->getContentSize().width);
+            strip->setScaleY(m_topStrip / (strip->getContentSize().height * kStripPlank));
+            addChild(strip, kButtonsZ, kTopStripTag);
+            if (m_map) m_map->setTopInset(m_topStrip);
         }
         addChild(PKButtonLayer::create(5, true), kButtonsZ, kButtonLayerTag);
         SEL_MenuHandler onButtonSelector = menu_selector(PKMapScene::onButton);

@@ -40,7 +40,13 @@ public:
     static constexpr int kTag = 65282;
 
     // Children of the scene (tags).
-    enum ChildTag { kButtonLayerTag = 9, kScreenMaskTag = 18, kQuitQuestionTag = 19, kCloudCoverTag = 21 };
+    enum ChildTag {
+        kButtonLayerTag = 9,
+        kTopStripTag = 10,
+        kScreenMaskTag = 18,
+        kQuitQuestionTag = 19,
+        kCloudCoverTag = 21
+    };
     // Buttons of the edge button layer.
     enum ButtonTag {
         kInboxButton = 10,
@@ -110,6 +116,10 @@ public:
     void flyRewardIcon(int kind, const cocos2d::CCPoint& point, cocos2d::CCObject* target,
                        cocos2d::SEL_CallFuncO selector) override;
     PKGuideDelegate* getGuideDelegate() override { return this; }
+    // The shelf the money bar stands on (the bar stays over every dialog).
+    float getReservedTop(bool wantsMoneyBar) const override;
+    // The ad banner's strip for a dialog that asks for one.
+    float getReservedBottom(bool wantsBanner) const override;
 
     // --- PKMoneyBarDelegate ---
     void onAddMoney(int page) override;
@@ -159,6 +169,8 @@ public:
     PKMap* getMap() const { return m_map; }
     PKMoneyBar* getMoneyBar() const { return m_moneyBar; }
     bool isMoneyBarShown() const { return m_moneyBarShown; }
+    // The shelf along the top of the screen under the money bar; the map stays below it.
+    float getTopStripHeight() const { return m_topStrip; }
     bool isProgressAnimationPending() const { return m_progressPending; }
     PKButtonLayer* getButtonLayer();
     cocos2d::CCNode* getButton(int tag);
@@ -188,6 +200,8 @@ private:
     PKMapDesignDatabase* m_db = nullptr;
     PKMap* m_map = nullptr;
     PKMoneyBar* m_moneyBar = nullptr;
+    // Height of the shelf along the top that the money bar stands on (0 until it is made).
+    float m_topStrip = 0.f;
     bool m_moneyBarShown = false;
     bool m_progressPending = false;
     bool m_observingBarrierDialog = false;

@@ -16,6 +16,7 @@
 #include "label/CCLabelTTF.h"
 #include "online/CVSNSController.h"
 #include "online/PKInterfaceManager.h"
+#include "online/PKNetWorkManager.h"
 #include "ui/map/PKMapDialogs.h"
 #include "ui/map/PKMapScene.h"
 #include "ui/store/PKPanelLayout.h"
@@ -101,7 +102,8 @@ void PKSettingDialog::setLoginLabel(const char* key)
 {
     if (!m_loginButton) return;
     m_loginButton->removeAllDisplayChildren();
-    CCLabelTTF* label = PKLabelFactory::createButtonLabel(getLocalizedString(key), kSettingLabelSize, loginLabelScale());
+    CCLabelTTF* label
+        = PKLabelFactory::createButtonLabel(getLocalizedString(key), kSettingLabelSize, loginLabelScale());
     label->setPosition(ccp(30, 10));
     // Beside the icon on the left of the face.
     const CCSize face = m_loginButton->getDisplaySize();
@@ -177,9 +179,7 @@ void PKSettingDialog::onButton(CCObject* sender)
         if (social->isLoggedIn()) {
             social->inviteFriends();
         } else {
-            PKPlatformUtils::getInstance()->showAlert(getLocalizedString("setup_cantInvite_title"),
-                                                      getLocalizedString("setup_cantInvite_content"),
-                                                      getLocalizedString("Continue"), nullptr, nullptr, nullptr);
+            PKNetWorkManager::getInstance()->offerLogin("setup_cantInvite_title", "setup_cantInvite_content", this);
         }
         break;
     default: break;

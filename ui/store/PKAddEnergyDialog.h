@@ -37,6 +37,8 @@ public:
 
     PKButtonLayer* getButtonLayer() const { return m_buttons; }
     std::string getTitle() const;
+    // "Next energy in ..." or "Your energy is full!".
+    cocos2d::CCLabelTTF* getRecoverLabel() const { return m_recoverLabel; }
 
 private:
     explicit PKAddEnergyDialog(PKDialogDelegate* delegate) : PKBaseDialog(delegate) {}

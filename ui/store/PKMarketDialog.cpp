@@ -52,6 +52,8 @@ PKMarketDialog* PKMarketDialog::create(PKDialogDelegate* delegate, int focusWare
 bool PKMarketDialog::initMarket(int focusWareId, bool fromMap)
 {
     if (!PKBaseStoreDialog::init()) return false;
+    // It asks for the ad banner while it shows: it keeps clear of it.
+    setShowBanner(true);
     setTitle("store_market_title");
     m_focusWare = focusWareId;
     m_fromMap = fromMap;

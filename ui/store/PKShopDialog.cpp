@@ -46,6 +46,8 @@ PKShopDialog::~PKShopDialog()
 bool PKShopDialog::initWithPage(int page)
 {
     if (!PKBaseStoreDialog::init()) return false;
+    // It asks for the ad banner while it shows: it keeps clear of it.
+    setShowBanner(true);
     setTitle("store_shop_title");
     PKButtonLayer* tabs = getTabLayer();
     if (tabs) {

@@ -78,6 +78,8 @@ bool PKSingleGoodDialog::initWithItem(const PKPropInfo* item)
 {
     if (!item || !initDialog(0)) return false;
     m_item = item;
+    // A premium material asks for the ad banner while it shows: it keeps clear of it.
+    setShowBanner(isPremiumMaterial(item->id));
     CCSize visible = CCDirector::sharedDirector()->getVisibleSize();
     CCNode* content = CCNode::create();
     content->setPosition(ccp(visible.width / 2, visible.height / 2));

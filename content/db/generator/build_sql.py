@@ -905,10 +905,12 @@ def mapdesign_db(cat):
 # Seats stand along the counter at the top; cooking wares and the shelf at the bottom. The chef
 # walks one line just behind the cooking wares: below the order bubbles, and never on the
 # shelf in front of them.
+# A seat's point is beside it, halfway to the seat on its left (seats stand at x 296, 456, 616
+# and 766): the chef standing there leaves the customer and the order bubble in view.
 ROLE_POINTS = {
-    "rp1": (296, 330), "rp2": (456, 330), "rp3": (616, 330), "rp4": (766, 330),
+    "rp1": (216, 330), "rp2": (376, 330), "rp3": (536, 330), "rp4": (686, 330),
     "rp5": (1170, 330),
-    "rp6": (170, 330), "rp7": (518, 330), "rp8": (844, 330), "rp9": (1058, 330), "rp10": (1170, 190),
+    "rp6": (170, 330), "rp7": (536, 330), "rp8": (844, 330), "rp9": (1058, 330), "rp10": (1170, 190),
 }
 WARE_SLOT_POINT = {
     "cw1": "rp6", "cw3": "rp6", "cw5": "rp6", "cw11": "rp6", "cw18": "rp6",

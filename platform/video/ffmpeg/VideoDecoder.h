@@ -5,27 +5,26 @@
 #include <string>
 #include <vector>
 
+#include "platform/video/FrameSource.h"
+
 namespace kitchen {
 
 // Reads a video file (or an address libavformat can open) frame by frame as RGBA, rows
 // top-down. Used by the replay overlay and to check recordings.
-class VideoDecoder {
+class VideoDecoder : public FrameSource {
 public:
     VideoDecoder();
-    ~VideoDecoder();
+    ~VideoDecoder() override;
     VideoDecoder(const VideoDecoder&) = delete;
     VideoDecoder& operator=(const VideoDecoder&) = delete;
 
     // False with a reason when the source cannot be opened or has no video. Only files
     // and http(s) are opened; httpHeaders (lines ending in "\r\n") go with an http request.
     bool open(const std::string& source, std::string& error, const std::string& httpHeaders = "");
-    int width() const { return m_width; }
-    int height() const { return m_height; }
-    // Frames per second the stream declares (0 when unknown).
-    double frameRate() const { return m_frameRate; }
-    // The next frame into rgba (width * height * 4 bytes) and its time in seconds; false at
-    // the end or on a broken stream.
-    bool next(std::vector<uint8_t>& rgba, double& seconds);
+    int width() const override { return m_width; }
+    int height() const override { return m_height; }
+    double frameRate() const override { return m_frameRate; }
+    bool next(std::vector<uint8_t>& rgba, double& seconds) override;
 
 private:
     struct State;

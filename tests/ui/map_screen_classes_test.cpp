@@ -1,0 +1,353 @@
+// The map at every screen class. The money bar stands above the map and its dialogs: no level
+// button is drawn or tapped under it, whatever the player's progress, and every dialog the map
+// opens keeps its board, buttons and captions below it. The level start dialog shows its premium
+// ingredients section only for a level that has some, and their pictures stay in view.
+// Pictures: <build>/screens/map_bar_<class>_*.png.
+
+#include "map_test_support.h"
+#include "screen_classes.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/PKButtonLayer.h"
+#include "core/PKDrawnBox.h"
+#include "core/PKGameUtils.h"
+#include "core/PKLocalization.h"
+#include "core/PKSprite.h"
+#include "data/PKMaterialManager.h"
+#include "data/PKStoreManager.h"
+#include "extensions/CCScrollView.h"
+#include "label/CCLabelTTF.h"
+#include "online/CVAds.h"
+#include "online/PKInterfaceManager.h"
+#include "platform/CCEGLView.h"
+#include "platform/ads/DesktopAds.h"
+#include "platform/ads/ScriptedAds.h"
+#include "ui/dialogs/PKAwardDialog.h"
+#include "ui/dialogs/PKMovieDialog.h"
+#include "ui/dialogs/PKShareDialog.h"
+#include "ui/level/PKOrganicButton.h"
+#include "ui/level/PKRequireCookingwareDialog.h"
+#include "ui/map/PKChristmasMapOpenDialog.h"
+#include "ui/map/PKLevelButton.h"
+#include "ui/map/PKLumbrelPosterDialog.h"
+#include "ui/map/PKMoneyBar.h"
+#include "ui/store/PKConfirmDialog.h"
+#include "ui/store/PKSingleGoodDialog.h"
+
+using namespace cocos2d;
+
+namespace {
+
+bool overlaps(const CCRect& a, const CCRect& b)
+{
+    return std::min(a.getMaxX(), b.getMaxX()) - std::max(a.getMinX(), b.getMinX()) > 0.5f
+        && std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY()) > 0.5f;
+}
+
+std::string describe(const CCRect& r)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "(%.0f, %.0f) %.0fx%.0f", r.origin.x, r.origin.y, r.size.width, r.size.height);
+    return text;
+}
+
+class MapMoneyBar : public MapFixture, public ::testing::WithParamInterface<ScreenClass> {
+protected:
+    cocos2d::HeadlessRunner::Options options() const override
+    {
+        cocos2d::HeadlessRunner::Options o;
+        o.width = GetParam().width;
+        o.height = GetParam().height;
+        return o;
+    }
+
+    void SetUp() override
+    {
+        MapFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        std::vector<std::string> paths;
+        for (std::string name : {std::string(GetParam().folder), std::string(GetParam().folder) + "/publish",
+                                 std::string("sd"), std::string("sd/uiPanels")})
+            paths.push_back(m_resources + "/" + name);
+        CCFileUtils::sharedFileUtils()->setSearchPaths(paths);
+        CCEGLView::sharedEGLView()->setDesignResolutionSize((float)GetParam().width, (float)GetParam().height,
+                                                            kResolutionExactFit);
+        resetGameUtilsCachesForTesting();
+        CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFrames();
+        CCTextureCache::purgeSharedTextureCache();
+        loadSheets();
+        PKStoreManager::getInstance()->loadDatabase("data/Store/Store.s3db", 1);
+        PKMaterialManager::getInstance()->loadData("data/Material/MaterialInfo.s3db");
+        // A network with the desktop's banner: the dialogs that ask for it keep clear of it.
+        auto ads = std::make_unique<kitchen::ScriptedAds>();
+        ads->banner = kitchen::DesktopAds::kBannerHeight;
+        CVAds::getInstance()->setService(std::move(ads));
+    }
+
+    void TearDown() override
+    {
+        CVAds::purge();
+        PKInterfaceManager::purge();
+        PKMaterialManager::purge();
+        PKStoreManager::purge();
+        MapFixture::TearDown();
+    }
+
+    // Past a dialog's slide in (half a second): a few drawn frames and the rest as scheduler
+    // ticks alone, as drawing the whole map each frame is what a test here spends most on.
+    void pastTheSlideIn()
+    {
+        runFrames(3);
+        for (int i = 0; i < 32; ++i) CCDirector::sharedDirector()->getScheduler()->update(1.f / 60);
+        runFrames(1);
+    }
+
+    // The map of a player at that level, the title panel left, the bar slid in.
+    PKMapScene* mapAt(int openLevel)
+    {
+        nextCase();
+        setProgress(openLevel);
+        PKMapScene* map = showMap();
+        if (!map) return nullptr;
+        leaveTitlePanel(map);
+        pastTheSlideIn();
+        return map;
+    }
+
+    // What the money bar draws, with the shelf it stands on (not the shelf's soft shadow).
+    static CCRect barBox(PKMapScene* map)
+    {
+        CCRect box = getDrawnWorldBox(map->getMoneyBar());
+        const CCSize screen = CCDirector::sharedDirector()->getWinSize();
+        if (map->getTopStripHeight() > 0.f)
+            box = box.unionWithRect(
+                CCRect(0.f, screen.height - map->getTopStripHeight(), screen.width, map->getTopStripHeight()));
+        return box;
+    }
+
+    std::string shot(const std::string& name) const
+    {
+        std::error_code ec;
+        std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        return (exe.parent_path().parent_path() / "screens"
+                / ("map_bar_" + std::string(GetParam().folder) + "_" + name + ".png"))
+            .string();
+    }
+};
+
+TEST_P(MapMoneyBar, NoLevelButtonIsDrawnOrTappedUnderTheBar)
+{
+    for (int openLevel : {1, 5, 30}) {
+        PKMapScene* map = mapAt(openLevel);
+        ASSERT_NE(map, nullptr);
+        const CCRect bar = getDrawnWorldBox(map->getMoneyBar());
+        ASSERT_GT(bar.size.height, 0.f);
+        const CCRect view = map->getMap()->getScrollView()->getViewRect();
+        int seen = 0;
+        for (CCNode* node : childrenOf(map->getMap()->getButtonLayer())) {
+            auto* button = dynamic_cast<PKLevelButton*>(node);
+            if (!button || !button->isVisible()) continue;
+            // What the player sees of it: the map is clipped to its view.
+            const CCRect drawn = getDrawnWorldBox(button);
+            if (!overlaps(drawn, view)) continue;
+            ++seen;
+            const CCRect shown(drawn.getMinX(), drawn.getMinY(), drawn.size.width,
+                               std::min(drawn.getMaxY(), view.getMaxY()) - drawn.getMinY());
+            EXPECT_FALSE(overlaps(shown, bar)) << "open level " << openLevel << ": level button " << button->getTag()
+                                               << " " << describe(shown) << " under the bar " << describe(bar);
+        }
+        EXPECT_GT(seen, 3) << "open level " << openLevel;
+        EXPECT_TRUE(screenshot(shot("level" + std::to_string(openLevel))));
+        // A tap on the bar beside its buttons (on its coin count) opens nothing under it.
+        CCNode* coins = map->getMoneyBar()->getChildByTag(PKMoneyBar::kCoinLabel);
+        ASSERT_NE(coins, nullptr);
+        const CCPoint at = coins->getParent()->convertToWorldSpace(coins->getPosition());
+        tap(at.x, (float)GetParam().height - at.y);
+        pastTheSlideIn();
+        EXPECT_FALSE(showsLevelStart(map)) << "open level " << openLevel;
+    }
+}
+
+TEST_P(MapMoneyBar, EveryMapDialogStaysBelowTheBar)
+{
+    PKMapScene* map = mapAt(20);
+    ASSERT_NE(map, nullptr);
+    const CCRect bar = barBox(map);
+    struct Case {
+        const char* name;
+        std::function<CCNode*()> open;
+    };
+    const Case cases[] = {
+        {"inbox",
+         [&]() -> CCNode* {
+             map->onButton(map->getButton(PKMapScene::kInboxButton));
+             return nullptr;
+         }},
+        {"settings",
+         [&]() -> CCNode* {
+             map->onButton(map->getButton(PKMapScene::kSettingsButton));
+             return nullptr;
+         }},
+        {"market",
+         [&]() -> CCNode* {
+             map->onButton(map->getButton(PKMapScene::kMarketButton));
+             return nullptr;
+         }},
+        {"lucky_spin",
+         [&]() -> CCNode* {
+             map->onButton(map->getButton(PKMapScene::kLuckySpinButton));
+             return nullptr;
+         }},
+        {"shop_gems",
+         [&]() -> CCNode* {
+             map->openShop(CCInteger::create(1));
+             return nullptr;
+         }},
+        {"shop_coins",
+         [&]() -> CCNode* {
+             map->openShop(CCInteger::create(2));
+             return nullptr;
+         }},
+        {"add_energy",
+         [&]() -> CCNode* {
+             map->onAddEnergy();
+             return nullptr;
+         }},
+        {"level_start",
+         [&]() -> CCNode* {
+             PKMapScene::setCurrentLevelOfRun(15);
+             map->openLevelStart();
+             return nullptr;
+         }},
+        {"rewarded_video", [&]() -> CCNode* { return PKMovieDialog::create(map); }},
+        {"christmas_closed", [&]() -> CCNode* { return PKChristmasMapOpenDialog::create(nullptr, nullptr, false); }},
+        {"poster", [&]() -> CCNode* { return PKLumbrelPosterDialog::create(); }},
+        {"share", [&]() -> CCNode* { return PKShareDialog::createThreeStars(map, 5, 1200); }},
+        {"required_ware", [&]() -> CCNode* { return PKRequireCookingwareDialog::create(map, 4121); }},
+        {"confirm",
+         [&]() -> CCNode* {
+             return PKConfirmDialog::create(
+                 map, new PKConfirmInfo {getLocalizedString("pause_exit_confirm"), 0, PKConfirmDialog::kKindPlain});
+         }},
+        {"barrier",
+         [&]() -> CCNode* {
+             map->openBarrierDialog(PKMapDesignDatabase::getInstance()->getBarrierByLevel(18));
+             return nullptr;
+         }},
+    };
+    int bannered = 0;
+    for (const Case& c : cases) {
+        if (CCNode* dialog = c.open()) map->addChild(dialog, PKMapScene::kDialogZ);
+        pastTheSlideIn();
+        // Every dialog it opened (a store's connecting note opens over its board).
+        int dialogs = 0;
+        for (CCNode* node : childrenOf(map)) {
+            auto* dialog = dynamic_cast<PKBaseDialog*>(node);
+            if (!dialog) continue;
+            ++dialogs;
+            ASSERT_LT(dialog->getZOrder(), PKMapScene::kMoneyBarZ) << c.name;
+            const CCRect drawn = getDrawnWorldBox(dialog->getContentNode());
+            EXPECT_FALSE(overlaps(drawn, bar))
+                << c.name << " " << describe(drawn) << " under the bar " << describe(bar);
+            EXPECT_GE(drawn.getMinY(), -0.5f) << c.name << " leaves the screen at the bottom";
+            // A dialog that asks for the ad banner stands above it.
+            if (dialog->isShowBanner()) {
+                EXPECT_GE(drawn.getMinY(), kitchen::DesktopAds::kBannerHeight - 0.5f)
+                    << c.name << " " << describe(drawn) << " under the banner";
+                ++bannered;
+            }
+        }
+        ASSERT_GT(dialogs, 0) << c.name;
+        EXPECT_TRUE(screenshot(shot(c.name)));
+        for (CCNode* node : childrenOf(map))
+            if (dynamic_cast<PKBaseDialog*>(node)) node->removeFromParent();
+        runFrames(2);
+    }
+    EXPECT_GE(bannered, 4) << "the start, store and energy dialogs ask for the banner";
+}
+
+// What two boxes share.
+float sharedArea(const CCRect& a, const CCRect& b)
+{
+    float w = std::min(a.getMaxX(), b.getMaxX()) - std::max(a.getMinX(), b.getMinX());
+    float h = std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY());
+    return w > 0 && h > 0 ? w * h : 0.f;
+}
+
+TEST_P(MapMoneyBar, StartDialogShowsPremiumIngredientsOnlyWhereTheLevelHasThemInView)
+{
+    PKMapScene* map = mapAt(8);
+    ASSERT_NE(map, nullptr);
+    const std::string heading = getLocalizedString("start_organicMaterial");
+    for (int level = 1; level <= 4; ++level) {
+        PKMapScene::setCurrentLevelOfRun(level);
+        map->openLevelStart();
+        pastTheSlideIn();
+        PKStartDialog* dialog = nullptr;
+        for (CCNode* node : childrenOf(map))
+            if (auto* found = dynamic_cast<PKStartDialog*>(node)) dialog = found;
+        ASSERT_NE(dialog, nullptr) << level;
+        PKLevelData* data = PKLevelDatabase::getInstance()->getLevelData(level);
+        ASSERT_NE(data, nullptr);
+        const bool premium = !data->organicMaterials.empty();
+        bool headingShown = false;
+        std::vector<PKOrganicButton*> buttons;
+        std::function<void(CCNode*)> visit = [&](CCNode* node) {
+            if (!node->isVisible()) return;
+            if (auto* label = dynamic_cast<CCLabelTTF*>(node); label && heading == label->getString())
+                headingShown = true;
+            if (auto* button = dynamic_cast<PKOrganicButton*>(node)) buttons.push_back(button);
+            for (CCNode* child : childrenOf(node)) visit(child);
+        };
+        visit(dialog);
+        EXPECT_EQ(headingShown, premium) << "level " << level << ": the premium ingredients heading";
+        if (!premium) {
+            // No empty band left on the board: its goal line and rows stand in its middle.
+            CCNode* page = dialog->getLevelPage();
+            CCNode* board = page ? page->getChildByTag(PKStartDialog::kPlaceBoard) : nullptr;
+            ASSERT_TRUE(board && dialog->getGoalLine()) << level;
+            CCRect shown = getDrawnWorldBox(dialog->getGoalLine());
+            for (int tag : {PKStartDialog::kPlaceRow1Icon, PKStartDialog::kPlaceRow1Text, PKStartDialog::kPlaceRow2Icon,
+                            PKStartDialog::kPlaceRow2Text})
+                if (CCNode* row = page->getChildByTag(tag)) shown = shown.unionWithRect(getDrawnWorldBox(row));
+            const CCRect plate = CCRectApplyAffineTransform(
+                CCRect(0, 0, board->getContentSize().width, board->getContentSize().height),
+                board->nodeToWorldTransform());
+            EXPECT_NEAR(shown.getMidY(), plate.getMidY(), plate.size.height * 0.12f)
+                << "level " << level << ": " << describe(shown) << " on the board " << describe(plate);
+        }
+        EXPECT_EQ(buttons.size(), data->organicMaterials.size()) << "level " << level;
+        for (PKOrganicButton* button : buttons) {
+            PKDataManager::getInstance()->setOrganicCount(button->getMaterialName().c_str(), 3);
+            button->setCount(3);
+            button->setSelected(true);
+            runFrames(2);
+            ASSERT_NE(button->getCheckMark(), nullptr);
+            const CCRect mark = getDrawnWorldBox(button->getCheckMark());
+            // The material's picture: the button's face.
+            const CCRect picture = getDrawnWorldBox(button->getNormalFace());
+            ASSERT_GT(picture.size.width * picture.size.height, 0.f);
+            EXPECT_LE(sharedArea(mark, picture), 0.25f * picture.size.width * picture.size.height)
+                << "level " << level << " " << button->getMaterialName() << ": the check mark " << describe(mark)
+                << " covers the picture " << describe(picture);
+        }
+        if (level == 1 || level == 4) {
+            EXPECT_TRUE(screenshot(shot("start_level" + std::to_string(level))));
+        }
+        dialog->removeFromParent();
+        runFrames(2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, MapMoneyBar, ::testing::ValuesIn(kClasses),
+                         [](const ::testing::TestParamInfo<ScreenClass>& info) {
+                             return std::string("c") + info.param.folder;
+                         });
+
+} // namespace
