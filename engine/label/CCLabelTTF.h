@@ -91,6 +91,8 @@ public:
 
     // Lines of the current layout (for tests and tools).
     unsigned int getLineCount() const { return (unsigned int)m_layout.lines().size(); }
+    // The current layout: lines with their glyphs and faces, and where each line breaks the text.
+    const CCTextLayout& getTextLayout() const { return m_layout; }
 
 protected:
     // Lays the text out again and sizes the node; the quads follow at the next draw.
