@@ -83,6 +83,8 @@ protected:
     void walkPlay();
     // The guide steps of the tutorial level, each audited as <prefix>_stepNN.
     void walkTutorial(int level, const std::string& prefix);
+    // The records of a player whose open level is `openLevel` (whatever parts ran before).
+    void playerAt(int openLevel);
     // The map scene running with the records of a player whose open level is `openLevel`
     // (levels below won with three stars) and who has the given money; the title panel left.
     PKMapScene* toMap(int openLevel, int coins = 0, int gems = 0);

@@ -473,9 +473,11 @@ void LayoutAudit::checkControls(const std::string& screen, std::vector<AuditFind
     for (const Node& entry : m_nodes)
         if (isLabel(entry.node) && displayedOpacity(entry.node) >= kFaintOpacity && !isCovered(entry))
             labels.push_back(&entry);
-    for (Control& control : controls)
-        for (const Node* label : labels)
-            if (ownerControl(*label) == control.entry) control.captions.push_back(label);
+    for (const Node* label : labels) {
+        const Node* owner = ownerControl(*label);
+        for (Control& control : controls)
+            if (owner == control.entry) control.captions.push_back(label);
+    }
 
     auto overlapping = [](const std::vector<CCRect>& runs, const CCRect& box, CCRect& both) {
         for (const CCRect& run : runs) {

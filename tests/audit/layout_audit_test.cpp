@@ -162,21 +162,40 @@ void AuditWalk::walkMapDialogs()
          "identity_picker");
 }
 
+void AuditWalk::playerAt(int openLevel)
+{
+    // Whatever the parts before left: the levels from the open one on not won yet, and the
+    // cutting board bought at level 4 owned by a player past it.
+    PKDataManager* data = PKDataManager::getInstance();
+    for (int level = openLevel; level <= kPlayLevel + 1; ++level) data->setLevelStars(level, 0, PKDataManager::kMapMain);
+    prepareProfile(openLevel);
+    data->setCookingwareLevel("Cutting board", openLevel > 4 ? 1 : 0);
+}
+
 PKMapScene* AuditWalk::toMap(int openLevel, int coins, int gems)
 {
     // The title panel is left with "play" (the map then brings its money bar in).
     if (PKMapScene* map = PKMapScene::getRunningMap(); map && leaveTitlePanel(map)) step(40);
     closeDialogs();
-    prepareProfile(openLevel);
+    playerAt(openLevel);
     PKDataManager* data = PKDataManager::getInstance();
     data->setCoin(coins);
     data->setCash(gems);
-    if (!PKMapScene::getRunningMap()) {
+    // A tutorial just finished starts its level again, which may replace the map's loading scene:
+    // then the map is asked for once more.
+    for (int attempt = 0; attempt < 3 && !PKMapScene::getRunningMap(); ++attempt) {
+        PKGamingScene* before = runningPlayScreen();
         CCScene* scene = CCScene::create();
         PKLoadingMapScene::create(scene, PKLoadingMapScene::kReturnPlain);
         CCDirector::sharedDirector()->replaceScene(CCTransitionFade::create(0.3f, scene));
-        if (!stepUntil([] { return PKMapScene::getRunningMap() && isMapActive(); }, 60 * 60)) return nullptr;
+        stepUntil(
+            [before] {
+                PKGamingScene* screen = runningPlayScreen();
+                return (PKMapScene::getRunningMap() && isMapActive()) || (screen && screen != before);
+            },
+            60 * 60);
     }
+    if (!PKMapScene::getRunningMap() || !stepUntil([] { return isMapActive(); }, 60 * 60)) return nullptr;
     PKMapScene::refreshRunningMap();
     settle(40);
     return PKMapScene::getRunningMap();
@@ -214,10 +233,10 @@ void AuditWalk::walkTutorials()
 {
     // The tutorials run for a player whose open level is theirs.
     PKDataManager* data = PKDataManager::getInstance();
-    prepareProfile(1);
+    playerAt(1);
     data->setAchievementFlag("MakeFood", false);
     walkTutorial(1, "tutorial1");
-    prepareProfile(2);
+    playerAt(2);
     data->setAchievementFlag("MakeFood", true);
     data->setAchievementFlag("TrashAndFoodTip", false);
     walkTutorial(2, "tutorial2");
@@ -227,7 +246,7 @@ void AuditWalk::walkFirstRewards()
 {
     // Level 3 won for the first time: its rewards pop up over the book while the premium
     // material guide waits for its turn.
-    prepareProfile(3);
+    playerAt(3);
     PKDataManager* data = PKDataManager::getInstance();
     data->setAchievementFlag("IntroOrganicMaterial", false);
     PKLevelData* level = PKLevelDatabase::getInstance()->getLevelData(3);
@@ -260,6 +279,8 @@ void AuditWalk::walkFirstPurchase()
     // At level 4 the player buys the cutting board in the market.
     PKMapScene* map = toMap(4, 500);
     ASSERT_NE(map, nullptr);
+    // The first market of a new player's run shows its row from the start.
+    PKMarketDialog::setScrollOffset(0);
     map->onButton(map->getButton(PKMapScene::kMarketButton));
     settle();
     auto* market = findUnder<PKMarketDialog>(map);
@@ -299,6 +320,7 @@ void AuditWalk::walkMap()
     ASSERT_NE(map, nullptr);
     audit("map");
 
+    PKMarketDialog::setScrollOffset(0);
     struct Button {
         int tag;
         const char* name;
@@ -386,7 +408,7 @@ PKGamingScene* AuditWalk::enterLevel(PKLevelData* level)
 void AuditWalk::walkPlay()
 {
     // A player at level 16 plays level 15 again: it is lost, then won.
-    prepareProfile(kPlayLevel + 1);
+    playerAt(kPlayLevel + 1);
     PKLevelData* level = PKLevelDatabase::getInstance()->getLevelData(kPlayLevel);
     ASSERT_NE(level, nullptr);
     level->background = "gamingBg/kitchen1.png";

@@ -1,6 +1,7 @@
 #include "ui/map_test_support.h"
 
 #include "base/CCString.h"
+#include "core/PKBaseDialog.h"
 #include "core/PKButtonLayer.h"
 #include "core/PKGameUtils.h"
 #include "core/PKKeyHandler.h"
@@ -313,6 +314,11 @@ TEST_F(MapScene, TheQuitQuestionKeepsEveryTapFromTheMoneyBarUnderIt)
 {
     PKMapScene* scene = showMap();
     ASSERT_NE(scene, nullptr);
+    // The title panel of the first entry is left: the money bar comes in.
+    for (CCNode* child : childrenOf(scene))
+        if (dynamic_cast<PKMainDialog*>(child)) child->removeFromParent();
+    scene->onTitlePanelLeft(nullptr);
+    runFrames(40);
     PKEnergyManager::getInstance()->useEnergy(); // the energy "+" shows below full energy
     scene->refreshEnergy();
     runFrames(2);
@@ -342,9 +348,10 @@ TEST_F(MapScene, TheQuitQuestionKeepsEveryTapFromTheMoneyBarUnderIt)
         tap(at.x, height - at.y);
         runFrames(30);
         EXPECT_TRUE(shopOrEnergyOpen());
-        for (CCNode* child : childrenOf(scene))
-            if (dynamic_cast<PKShopDialog*>(child) || dynamic_cast<PKAddEnergyDialog*>(child))
-                child->removeFromParent();
+        // Every dialog it opened goes (the shop's purchase progress stands on the running scene).
+        for (CCNode* parent : {static_cast<CCNode*>(scene), scene->getParent()})
+            for (CCNode* child : childrenOf(parent))
+                if (dynamic_cast<PKBaseDialog*>(child)) child->removeFromParent();
         runFrames(2);
     }
 }

@@ -95,8 +95,9 @@ CCNode* createSector(const PKRewardItem& prize)
         sector->addChild(icon);
     }
     CCLabelTTF* count = PKLabelFactory::createContentLabel(("x" + std::to_string(prize.count)).c_str(), 30);
-    // Four-digit amounts would touch the next sector's.
-    count->setScale(prize.count >= 1000 ? 0.55f : 0.7f);
+    // Four-digit amounts would touch the next sector's; shorter ones are set large enough to
+    // read at the smallest screen class.
+    count->setScale(prize.count >= 1000 ? 0.55f : 0.8f);
     count->setPosition(ccp(0, -25));
     sector->addChild(count, 1);
     return sector;

@@ -47,7 +47,7 @@ bool PKChristmasMapOpenDialog::init()
     CCNode* board = content->getChildByTag(kPlaceBoard);
     float textWidth = board ? board->getContentSize().width * board->getScaleX() - 20.f : 400.f;
     CCLabelTTF* text = PKLabelFactory::createContentLabel(
-        getLocalizedString(m_canOpen ? "christmas_welcome" : "christmas_tips"), 20);
+        getLocalizedString(m_canOpen ? "christmas_welcome" : "christmas_tips"), kTextSize);
     text->setDimensions(CCSize(textWidth, 0));
     text->setHorizontalAlignment(kCCTextAlignmentCenter);
     text->setVerticalAlignment(kCCVerticalTextAlignmentCenter);
