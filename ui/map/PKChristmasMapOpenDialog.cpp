@@ -61,8 +61,8 @@ bool PKChristmasMapOpenDialog::init()
     if (PKButtonImage* confirm
         = PKButtonImage::create("dialogBtn3.png", this, menu_selector(PKChristmasMapOpenDialog::onButton))) {
         confirm->setLabelNode(PKLabelFactory::createButtonLabel(getLocalizedString("Confirm"), 34), 1.f);
-        confirm->setScaleX(0.7f);
-        confirm->setScaleY(0.75f);
+        // Its caption reads at the smallest screen class ("Bestätigen").
+        confirm->setScale(0.9f);
         placeButton(confirm, kPlaceConfirm);
     }
     placeButton(PKButtonImage::create("closeBtn.png", this, menu_selector(PKChristmasMapOpenDialog::onButton)),

@@ -125,13 +125,8 @@ bool PKAddEnergyDialog::init()
         return button;
     };
     if (PKButtonImage* ask = addButton("dialogBtn7.png", kTagAskFriends)) {
-        CCLabelTTF* label = PKLabelFactory::createButtonLabel(getLocalizedString("energy_ask_friends"), 34);
-        if (language == kGameLanguagePortuguese) {
-            label->setDimensions(CCSize(200, 150));
-            label->setHorizontalAlignment(kCCTextAlignmentCenter);
-            label->setVerticalAlignment(kCCVerticalTextAlignmentCenter);
-        }
-        ask->setLabelNode(label, language == kGameLanguagePortuguese ? 0.76f : 0.8f);
+        // A caption too wide for the button goes on two lines (PKLabelFit::fitCaption).
+        ask->setLabelNode(PKLabelFactory::createButtonLabel(getLocalizedString("energy_ask_friends"), 34), 0.8f);
     }
     if (PKButtonImage* buy = addButton("dialogBtn3.png", kTagBuy)) {
         CCSprite* gem = CCSprite::createWithSpriteFrameName("diamondIcon.png");
