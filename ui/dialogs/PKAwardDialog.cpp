@@ -105,12 +105,7 @@ CCNode* createSector(const PKRewardItem& prize)
     if (prize.count >= 1000) {
         count->setScale(kLongCountScale);
         count->setRotation(-90.f);
-        // Near the middle the neighbours' amounts come close: the line boxes of two amounts a
-        // sector apart clear each other from where they are as far apart as a line is high.
-        const float lineHeight = count->getContentSize().height * kLongCountScale;
-        const float inner = std::max(
-            kHubRadius, lineHeight / std::sin(CC_DEGREES_TO_RADIANS(static_cast<float>(PKLuckyWheel::kSectorDegrees))));
-        count->setPosition(ccp(0, -kSectorRadius + inner + count->getContentSize().width * kLongCountScale / 2));
+        count->setPosition(ccp(0, -kSectorRadius + kHubRadius + count->getContentSize().width * kLongCountScale / 2));
     } else {
         count->setScale(kCountScale);
         count->setPosition(ccp(0, -25));
