@@ -5,7 +5,8 @@
 #include "extensions/CCScale9Sprite.h"
 
 // A dialog's full-screen backdrop: a 9-slice image stretched over the visible screen that
-// claims every touch while it is on screen, so nothing below an open dialog is touched.
+// claims every touch while it is on screen and is a modal barrier, so nothing drawn below an
+// open dialog is touched.
 // A touch that ends on it is reported to the callback (the dialog closes itself or checks
 // its touch area).
 class PKMask : public cocos2d::extension::CCScale9Sprite, public cocos2d::CCTouchDelegate {
@@ -26,6 +27,8 @@ public:
     void ccTouchMoved(cocos2d::CCTouch* pTouch, cocos2d::CCEvent* pEvent) override;
     void ccTouchEnded(cocos2d::CCTouch* pTouch, cocos2d::CCEvent* pEvent) override;
     void ccTouchCancelled(cocos2d::CCTouch* pTouch, cocos2d::CCEvent* pEvent) override;
+    // Nothing drawn under the mask takes touches, whatever its priority.
+    bool isModalBarrier() override { return true; }
 
 protected:
     PKMask() = default;

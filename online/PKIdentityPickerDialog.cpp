@@ -25,9 +25,10 @@ const float kPickerCloseClearance = 70.f;
 const float kColumnX = 130.f;
 const float kFirstRowY = 90.f;
 const float kRowStep = 95.f;
-const float kNameSize = 26.f;
-// Names wider than this shrink to stay clear of their button's rim.
-const float kNameWidth = 156.f;
+// Names read at the smallest screen class on buttons stretched to hold them (the two columns
+// keep clear of each other and of the board's rim); longer names shrink to their button.
+const float kNameSize = 30.f;
+const float kNameButtonWidth = 230.f;
 
 } // namespace
 
@@ -109,12 +110,14 @@ void PKIdentityPickerDialog::showPage(int page)
     int first = page * kPerPage;
     int count = std::min(kPerPage, static_cast<int>(m_identities.size()) - first);
     for (int i = 0; i < count; ++i) {
+        CCScale9Sprite* face = CCScale9Sprite::createWithSpriteFrameName("btnBlue_n.png");
+        if (!face) continue;
+        face->setPreferredSize(CCSize(kNameButtonWidth, face->getContentSize().height));
         PKButtonImage* button
-            = PKButtonImage::create("btnBlue_n.png", this, menu_selector(PKIdentityPickerDialog::onButton));
+            = PKButtonImage::createFromArmature(face, this, menu_selector(PKIdentityPickerDialog::onButton));
         if (!button) continue;
-        CCLabelTTF* name = PKLabelFactory::createButtonLabel(m_identities[first + i].name.c_str(), kNameSize);
-        float width = name->getContentSize().width;
-        button->setLabelNode(name, width > kNameWidth ? kNameWidth / width : 1.f);
+        button->setLabelNode(
+            PKLabelFactory::createButtonLabel(m_identities[first + i].name.c_str(), kNameSize), 1.f);
         button->setPosition(ccp(i % 2 == 0 ? -kColumnX : kColumnX, kFirstRowY - (i / 2) * kRowStep));
         m_pButtons->addChild(button, 0, kTagFirstIdentity + i);
     }

@@ -279,6 +279,51 @@ def place_carriers(part):
         part.taken.append((start[0], start[1], 90))
 
 
+RABBIT_WALK = 500  # the rabbit hops this far to the right and back (PKRabbit)
+RABBIT_HALF_WIDTH = 40
+RABBIT_HEIGHT = 100  # ears and hop included
+
+
+def rabbit_covers(part, x, y):
+    """The scenery in front of a rabbit standing at (x, y) that its walk would cover: the
+    part's planned standing things (a foot at (a, b), as wide as 2c and up to 2.9c tall, y up)
+    whose foot is nearer than the rabbit's and whose box meets the band it hops through."""
+    band = (x - RABBIT_HALF_WIDTH, y - 10, x + RABBIT_WALK + RABBIT_HALF_WIDTH, y + RABBIT_HEIGHT)
+    return [(a, b, c) for a, b, c in part.taken[part.planned_from:part.decorated_from]
+            if b - 0.3 * c < y and band[0] < a + c and a - c < band[2] and band[1] < b + 2.9 * c
+            and b - 0.3 * c < band[3]]
+
+
+def check_rabbits(parts):
+    """Errors for every rabbit whose walk covers scenery standing in front of it."""
+    errors = []
+    for part in parts:
+        for tag, x, y, *_ in part.decorations:
+            if 1100 <= tag <= 1119 and rabbit_covers(part, x, y):
+                errors.append("map %d part %d: the rabbit %d at (%d, %d) hops over scenery in front of it at %s"
+                              % (part.map_type, part.index, tag, x, y,
+                                 ", ".join("(%d, %d)" % (a, b) for a, b, _ in rabbit_covers(part, x, y))))
+    return errors
+
+
+def rabbit_walk(part):
+    """Where a rabbit can hop its whole way to the right and back: the band it hops through
+    stays clear of the scenery of the part's picture that stands in front of it (a tree whose
+    foot is nearer than the rabbit's, with its crown, a house, a pond), which the rabbit, drawn
+    over the picture, would otherwise cover. What stands behind it may be passed in front of.
+    The band is kept free of what is placed later. None when the part has no such place."""
+    # Its own seed: the part's other random choices stay as they were.
+    rng = random.Random(part.map_type * 1000 + part.index + 7919)
+    for _ in range(400):
+        x, y = rng.uniform(RABBIT_HALF_WIDTH, PART - RABBIT_WALK - RABBIT_HALF_WIDTH), rng.uniform(60, 880)
+        if rabbit_covers(part, x, y):
+            continue
+        for k in range(0, RABBIT_WALK + 1, 50):
+            part.taken.append((x + k, y + RABBIT_HEIGHT / 2, RABBIT_HEIGHT / 2))
+        return (round(x), round(y))
+    return None
+
+
 def place_decorations(part):
     """Animals, armatures and still images of the part's region, away from road and items."""
     theme = part.theme
@@ -299,9 +344,10 @@ def place_decorations(part):
         if spot:
             part.add_decoration(101, spot[0], spot[1], z=5)
     if theme.rabbits and part.rng.random() < 0.7:
-        spot = part.find_spot(40, x_range=(60, 420), y_range=(120, 900), road_gap=0)
+        record = 110 + part.rng.randint(0, 1)
+        spot = rabbit_walk(part)
         if spot:
-            part.add_decoration(110 + part.rng.randint(0, 1), spot[0], spot[1], z=1)
+            part.add_decoration(record, spot[0], spot[1], z=1)
     if theme.butterflies:
         for _ in range(part.rng.randint(1, 2)):
             spot = part.find_spot(25)
@@ -361,7 +407,9 @@ def build_map(map_type):
         place_carriers(part)
         parts.append(part)
     for part in parts:
+        part.planned_from = len(part.taken)
         S.plan_part(part)
+        part.decorated_from = len(part.taken)
         place_decorations(part)
         S.fill_part(part)
     return road, parts
@@ -394,9 +442,11 @@ def required_list(all_parts):
 def outputs():
     files = {}
     all_parts = []
+    errors = []
     for map_type in (1, 2, 3):
         road, parts = build_map(map_type)
         all_parts.append((map_type, parts))
+        errors += check_rabbits(parts)
         for part in parts:
             below = parts[part.index - 2].theme if part.index > 1 else None
             files[os.path.join(OUT_SVG[map_type], "part%d.svg" % part.index)] = S.part_svg(part, road, below)
@@ -404,6 +454,8 @@ def outputs():
         if map_type == 1:
             files[os.path.join(OUT_SVG[1], "part0.svg")] = S.part0_svg(road)
     files[os.path.join(CONTENT, "required", "map_parts.txt")] = required_list(all_parts)
+    if errors:
+        sys.exit("worldmap: " + "\nworldmap: ".join(errors))
     return files
 
 

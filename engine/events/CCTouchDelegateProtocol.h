@@ -23,6 +23,11 @@ public:
     virtual void ccTouchesMoved(CCSet* pTouches, CCEvent* pEvent) {}
     virtual void ccTouchesEnded(CCSet* pTouches, CCEvent* pEvent) {}
     virtual void ccTouchesCancelled(CCSet* pTouches, CCEvent* pEvent) {}
+
+    // A modal barrier (a dialog's mask): while it is a node shown in a running scene, touches
+    // reach no delegate that is a node drawn under it (its ancestors excepted), whatever
+    // their priorities: nothing under a modal reacts.
+    virtual bool isModalBarrier() { return false; }
 };
 
 class CCTargetedTouchDelegate : public CCTouchDelegate {};

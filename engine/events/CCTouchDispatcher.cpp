@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "nodes/CCNode.h"
+
 namespace cocos2d {
 
 CCTouchDispatcher::~CCTouchDispatcher() { forceRemoveAllDelegates(); }
@@ -24,6 +26,39 @@ CCTouchHandler* CCTouchDispatcher::findHandler(CCTouchDelegate* pDelegate)
 {
     if (CCTouchHandler* h = findHandler(m_targetedHandlers, pDelegate)) return h;
     return findHandler(m_standardHandlers, pDelegate);
+}
+
+std::vector<CCTouchDelegate*> CCTouchDispatcher::claimantsOf(CCTouch* touch) const
+{
+    std::vector<CCTouchDelegate*> out;
+    for (CCTouchHandler* h : m_targetedHandlers)
+        if (static_cast<CCTargetedTouchHandler*>(h)->getClaimedTouches()->containsObject(touch))
+            out.push_back(h->getDelegate());
+    return out;
+}
+
+CCNode* CCTouchDispatcher::topModalBarrier() const
+{
+    CCNode* top = nullptr;
+    for (const HandlerList* list : {&m_targetedHandlers, &m_standardHandlers})
+        for (CCTouchHandler* h : *list) {
+            CCTouchDelegate* delegate = h->getDelegate();
+            if (!delegate->isModalBarrier()) continue;
+            auto* node = dynamic_cast<CCNode*>(delegate);
+            if (!node || !node->isRunning() || !node->isShownInTree()) continue;
+            if (!top || CCNode::isDrawnBefore(top, node)) top = node;
+        }
+    return top;
+}
+
+bool CCTouchDispatcher::isUnderBarrier(CCTouchDelegate* delegate, CCNode* barrier)
+{
+    auto* node = dynamic_cast<CCNode*>(delegate);
+    if (!node || !barrier || node == barrier) return false;
+    // The barrier's dialog and its parents are not under it.
+    for (CCNode* n = barrier->getParent(); n; n = n->getParent())
+        if (n == node) return false;
+    return CCNode::isDrawnBefore(node, barrier);
 }
 
 void CCTouchDispatcher::forceAddHandler(CCTouchHandler* pHandler, HandlerList& list)
@@ -184,6 +219,7 @@ void CCTouchDispatcher::dispatchTargeted(CCSet* pTouches, CCSet* pMutableTouches
         for (CCTouchHandler* base : m_targetedHandlers) {
             auto* handler = static_cast<CCTargetedTouchHandler*>(base);
             CCTouchDelegate* delegate = handler->getDelegate();
+            if (uIndex == CCTOUCHBEGAN && isUnderBarrier(delegate, m_pBarrier)) continue;
             CCSet* claimed = handler->getClaimedTouches();
             bool claims = false;
             if (uIndex == CCTOUCHBEGAN) {
@@ -219,6 +255,7 @@ void CCTouchDispatcher::dispatchStandard(CCSet* pTouches, CCEvent* pEvent, unsig
 {
     for (CCTouchHandler* handler : m_standardHandlers) {
         CCTouchDelegate* delegate = handler->getDelegate();
+        if (isUnderBarrier(delegate, m_pBarrier)) continue;
         switch (uIndex) {
         case CCTOUCHBEGAN:
             delegate->ccTouchesBegan(pTouches, pEvent);
@@ -251,12 +288,18 @@ void CCTouchDispatcher::touches(CCSet* pTouches, CCEvent* pEvent, unsigned int u
     HandlerList held = m_targetedHandlers;
     held.insert(held.end(), m_standardHandlers.begin(), m_standardHandlers.end());
     for (CCTouchHandler* h : held) h->retain();
+    // Which modal is on top is decided once for the dispatch (callbacks may open or close one).
+    CCNode* outerBarrier = m_pBarrier;
+    m_pBarrier = topModalBarrier();
+    if (m_pBarrier) m_pBarrier->retain();
 
     if (!m_targetedHandlers.empty()) dispatchTargeted(touchesCopy, mutableTouches, pEvent, uIndex);
     if (!m_standardHandlers.empty() && mutableTouches->count() > 0) {
         dispatchStandard(mutableTouches, pEvent, uIndex);
     }
 
+    if (m_pBarrier) m_pBarrier->release();
+    m_pBarrier = outerBarrier;
     for (CCTouchHandler* h : held) h->release();
     mutableTouches->release();
     touchesCopy->release();

@@ -11,6 +11,8 @@
 
 namespace cocos2d {
 
+class CCNode;
+
 typedef enum {
     ccTouchSelectorBeganBit = 1 << 0,
     ccTouchSelectorMovedBit = 1 << 1,
@@ -33,6 +35,10 @@ enum {
 // standard handlers with the set of touches nobody swallowed. Each list is ordered by
 // priority, lower values first, and among equal priorities the most recently added
 // handler first (dialogs opened later must see a touch before what lies under them).
+// Priorities alone let a strip of buttons registered below a dialog's mask take taps
+// through the dialog, so the topmost shown modal barrier (CCTouchDelegate::isModalBarrier)
+// also keeps every delegate that is a node drawn under it from touches that begin: a
+// targeted one is not asked to claim them, a standard one gets no phase of them.
 //
 // Registration changes requested while a dispatch is running (from inside a callback) are
 // queued, as the game expects: a delegate removed meanwhile still receives the rest of
@@ -74,6 +80,12 @@ public:
 
     // The registered handler of a delegate (targeted list first), or null.
     CCTouchHandler* findHandler(CCTouchDelegate* pDelegate);
+    // The targeted delegates that claimed the touch (began returned true), in dispatch order.
+    std::vector<CCTouchDelegate*> claimantsOf(CCTouch* touch) const;
+    // The modal barrier drawn on top of the shown ones, as a node; null when none is shown.
+    CCNode* topModalBarrier() const;
+    // Whether the delegate is a node drawn under the barrier (and not one of its ancestors).
+    static bool isUnderBarrier(CCTouchDelegate* delegate, CCNode* barrier);
 
 protected:
     typedef std::vector<CCTouchHandler*> HandlerList; // retained
@@ -105,6 +117,8 @@ private:
     bool m_bToQuit = false;
     int m_nLocked = 0;
     bool m_bDispatchEvents = true;
+    // The barrier of the dispatch running now (retained while it runs).
+    CCNode* m_pBarrier = nullptr;
 };
 
 } // namespace cocos2d

@@ -15,6 +15,19 @@ CCFontFace::~CCFontFace()
 
 bool CCFontFace::hasGlyphFor(uint32_t codepoint) const { return m_face && FT_Get_Char_Index(m_face, codepoint) != 0; }
 
+float CCFontFace::xHeight()
+{
+    if (m_xHeight >= 0.f) return m_xHeight;
+    m_xHeight = m_pixelSize / 2;
+    for (uint32_t letter : {uint32_t('x'), uint32_t(0x0E01)}) {
+        FT_UInt index = m_face ? FT_Get_Char_Index(m_face, letter) : 0;
+        if (index == 0 || FT_Load_Glyph(m_face, index, FT_LOAD_DEFAULT | FT_LOAD_NO_BITMAP) != 0) continue;
+        m_xHeight = (float)m_face->glyph->metrics.horiBearingY / 64.f;
+        break;
+    }
+    return m_xHeight;
+}
+
 const CCGlyphBitmap& CCFontFace::glyph(uint32_t glyphIndex)
 {
     auto it = m_glyphs.find(glyphIndex);

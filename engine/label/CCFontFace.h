@@ -41,6 +41,10 @@ public:
     int lineHeight() const { return m_lineHeight; }
 
     bool hasGlyphFor(uint32_t codepoint) const;
+    // Height of a lowercase x above the baseline, in pixels at this size (of the Thai letter
+    // ko kai in a face without Latin letters, half the size in a face with neither): how big
+    // running text looks.
+    float xHeight();
     // Cached rendering of a glyph index; an empty bitmap when it cannot be rendered.
     const CCGlyphBitmap& glyph(uint32_t glyphIndex);
     unsigned int cachedGlyphCount() const { return (unsigned int)m_glyphs.size(); }
@@ -60,6 +64,7 @@ private:
     int m_ascender = 0;
     int m_descender = 0;
     int m_lineHeight = 0;
+    float m_xHeight = -1.f; // measured on first use
     std::unordered_map<uint32_t, CCGlyphBitmap> m_glyphs;
 };
 

@@ -96,6 +96,8 @@ public:
     // The laid-out text's own size (widest line by lines x line height), whatever the
     // dimensions; a text taller than a fixed box runs out of it.
     CCSize getTextSize() const { return m_layout.textSize(); }
+    // The current layout: lines with their glyphs and faces, and where each line breaks the text.
+    const CCTextLayout& getTextLayout() const { return m_layout; }
 
 protected:
     // Lays the text out again and sizes the node; the quads follow at the next draw.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "actions/CCAction.h"
 #include "actions/CCActionManager.h"
@@ -360,6 +361,38 @@ void CCNode::cleanup()
         for (CCObject* o : *children) static_cast<CCNode*>(o)->cleanup();
     }
     release();
+}
+
+bool CCNode::isDrawnBefore(CCNode* first, CCNode* second)
+{
+    if (!first || !second || first == second) return false;
+    // Ancestor chains, root first.
+    std::vector<CCNode*> a, b;
+    for (CCNode* n = first; n; n = n->m_pParent) a.push_back(n);
+    for (CCNode* n = second; n; n = n->m_pParent) b.push_back(n);
+    std::reverse(a.begin(), a.end());
+    std::reverse(b.begin(), b.end());
+    if (a.front() != b.front()) return false;
+    size_t i = 1;
+    while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+    CCNode* parent = a[i - 1];
+    // A child drawn after its parent's own picture.
+    auto afterParent = [parent](CCNode* child) { return !parent->drawsChildFirst(child) && child->m_nZOrder >= 0; };
+    if (i == a.size()) return afterParent(b[i]); // first is an ancestor of second
+    if (i == b.size()) return !afterParent(a[i]);
+    CCNode* x = a[i];
+    CCNode* y = b[i];
+    bool xFirst = parent->drawsChildFirst(x), yFirst = parent->drawsChildFirst(y);
+    if (xFirst != yFirst) return xFirst;
+    if (x->m_nZOrder != y->m_nZOrder) return x->m_nZOrder < y->m_nZOrder;
+    return x->m_uOrderOfArrival < y->m_uOrderOfArrival;
+}
+
+bool CCNode::isShownInTree()
+{
+    for (CCNode* n = this; n; n = n->m_pParent)
+        if (!n->isVisible()) return false;
+    return true;
 }
 
 CCRect CCNode::boundingBox()

@@ -129,6 +129,12 @@ public:
     void transformAncestors();
     // Axis-aligned rectangle in the parent's coordinates.
     virtual CCRect boundingBox();
+    // Whether `first` is drawn before `second` (under it where they meet), as visit() orders
+    // them: by z-order, then order of arrival, a parent between its negative and other
+    // children. False for the same node and for nodes of different trees.
+    static bool isDrawnBefore(CCNode* first, CCNode* second);
+    // The node and every ancestor are visible.
+    bool isShownInTree();
 
     // Actions.
     virtual void setActionManager(CCActionManager* actionManager);
@@ -175,6 +181,10 @@ public:
     virtual void updateDisplayedColor(const ccColor3B& parentColor) {}
 
 protected:
+    // Children drawn before everything else of this node, whatever their z-order (a
+    // widget's protected children).
+    virtual bool drawsChildFirst(const CCNode* child) const { return false; }
+
     void detachChild(CCNode* child, bool doCleanup);
     void insertChild(CCNode* child, int z);
     void setDirtyTransform();

@@ -57,6 +57,11 @@ std::string numberText(T value)
 
 CCUserDefault* CCUserDefault::sharedUserDefault()
 {
+    // The settings live with the documents: after the writable path changed (another
+    // documents folder, a second launch in one process) they are those of the new folder.
+    if (s_sharedUserDefault
+        && s_sharedUserDefault->m_filePath != CCFileUtils::sharedFileUtils()->getWritablePath() + kFileName)
+        purgeSharedUserDefault();
     if (!s_sharedUserDefault) s_sharedUserDefault = new CCUserDefault();
     return s_sharedUserDefault;
 }
@@ -69,7 +74,6 @@ void CCUserDefault::purgeSharedUserDefault()
 
 const std::string& CCUserDefault::getXMLFilePath()
 {
-    if (s_sharedUserDefault) return s_sharedUserDefault->m_filePath;
     static std::string path;
     path = CCFileUtils::sharedFileUtils()->getWritablePath() + kFileName;
     return path;

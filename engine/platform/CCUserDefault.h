@@ -9,8 +9,8 @@ namespace cocos2d {
 // the writable path. Every set writes the file through (atomically), so a value survives
 // even when flush() is never called. A corrupt file is logged and the store starts empty;
 // the first write moves the corrupt file aside ("UserDefault.xml.damaged") instead of
-// overwriting it. The file location is fixed when the shared instance is created: purge it after
-// changing the writable path.
+// overwriting it. The shared instance follows the writable path: asked for after the path
+// changed, it writes out what it holds and reads the file of the new path.
 class CCUserDefault {
 public:
     ~CCUserDefault();

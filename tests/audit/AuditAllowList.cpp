@@ -7,8 +7,9 @@
 
 namespace {
 
-const char* const kChecks[] = {"label-overflow", "label-overlap", "offscreen",  "touch-overlap",
-                               "hud-over-seat",  "contrast",      "nine-slice"};
+const char* const kChecks[]
+    = {"label-overflow", "label-overlap", "label-over-control", "word-break",    "small-text", "offscreen",
+       "touch-overlap",  "touch-through", "above-dim",          "hud-over-seat", "contrast",   "nine-slice"};
 
 std::string trim(const std::string& text)
 {

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "GameAuditHooks.h"
 #include "PlayScreenAudit.h"
@@ -38,10 +39,6 @@ HeadlessRunner::Options AuditWalk::options() const
 
 void AuditWalk::SetUp()
 {
-    if (const char* sample = std::getenv("KITCHEN_AUDIT_SAMPLE"); sample && *sample == '1') {
-        std::string run = std::string(GetParam().screenClass) + "_" + GetParam().language;
-        if (run != "960x640_de" && run != "1280x720_en") GTEST_SKIP() << "this build walks a sample of the runs";
-    }
     m_startCpu = std::clock();
     ScenarioLaunchTest::SetUp();
     if (IsSkipped()) return;
@@ -86,6 +83,43 @@ PKMapScene* AuditWalk::launchToMapInSteps(bool keepTitlePanel)
 
 LayoutAudit::Hooks AuditWalk::hooks() { return GameAuditHooks::make(); }
 
+std::vector<AuditWalk::Part> AuditWalk::partsInOrder()
+{
+    std::vector<Part> order = parts();
+    const char* how = std::getenv("KITCHEN_AUDIT_ORDER");
+    if (!how || std::string(how) != "shuffled") return order;
+    // The seed of the test run when there is one, so that one number repeats the whole run.
+    unsigned long seed = 0;
+    if (const char* given = std::getenv("KITCHEN_TEST_SEED"); given && *given)
+        seed = std::strtoul(given, nullptr, 10);
+    else
+        seed = std::random_device {}() % 99999 + 1;
+    std::mt19937 random((std::mt19937::result_type)seed);
+    std::shuffle(order.begin(), order.end(), random);
+    std::string names;
+    for (const Part& part : order) names += (names.empty() ? "" : ", ") + std::string(part.name);
+    std::printf("audit walk order (seed %lu, KITCHEN_TEST_SEED=%lu repeats it): %s\n", seed, seed, names.c_str());
+    return order;
+}
+
+void AuditWalk::walkAll()
+{
+    ASSERT_NE(launchToMapInSteps(true), nullptr);
+    for (const Part& part : partsInOrder()) {
+        SCOPED_TRACE(part.name);
+        (this->*part.walk)();
+        if (HasFatalFailure()) return;
+    }
+}
+
+void AuditWalk::tapOn(CCNode* node)
+{
+    const CCSize& size = node->getContentSize();
+    CCPoint centre = node->convertToWorldSpace(ccp(size.width / 2, size.height / 2));
+    if (size.width <= 0 || size.height <= 0) centre = node->getParent()->convertToWorldSpace(node->getPosition());
+    tap(centre.x, CCDirector::sharedDirector()->getWinSize().height - centre.y);
+}
+
 void AuditWalk::audit(const std::string& name)
 {
     CCScene* scene = CCDirector::sharedDirector()->getRunningScene();
@@ -97,6 +131,7 @@ void AuditWalk::audit(const std::string& name)
     } drawn;
     runFrames(1);
     LayoutAudit layout(hooks());
+    layout.setLanguage(GetParam().language);
     layout.collect(scene);
     AuditFrame shown;
     ASSERT_TRUE(runner().readFrame(shown.rgba, shown.width, shown.height)) << name;
@@ -110,6 +145,17 @@ void AuditWalk::audit(const std::string& name)
     runner().readFrame(bare.rgba, bare.width, bare.height);
     layout.setLabelsVisible(true);
     for (AuditFinding& finding : layout.check(name, shown, bare)) m_findings.push_back(std::move(finding));
+    // Under a dialog: what shows through its dim undimmed, and what a tap reaches through it.
+    if (layout.topDim()) {
+        AuditFrame undimmed;
+        layout.setDimVisible(false);
+        runFrames(1);
+        runner().readFrame(undimmed.rgba, undimmed.width, undimmed.height);
+        layout.setDimVisible(true);
+        for (AuditFinding& finding : layout.checkDimmed(name, shown, undimmed))
+            m_findings.push_back(std::move(finding));
+    }
+    for (AuditFinding& finding : layout.probeTouches(name)) m_findings.push_back(std::move(finding));
     m_screens.push_back(name);
 }
 

@@ -26,15 +26,21 @@ struct AuditRun {
     const char* device;   // the device language that selects it
 };
 
-// The game launched headless at one screen class in one language, walking every scene and
-// dialog a player meets; each screen is audited once (LayoutAudit plus the play screen's own
-// checks) and, with KITCHEN_GALLERY_DIR set, saved there as <name>.png. At the end every
-// finding the allow-list does not hold fails the test, and so does every stale entry.
+// The game launched headless once at one screen class in one language, walking every scene
+// and dialog a player meets, part after part in the order a player meets them (a new
+// player's title and map, the two tutorials, the first rewards, the first purchase in the
+// market, the map and its dialogs later on, a level played, lost and won), each part going
+// on from the state the parts before it left; each screen is audited once (LayoutAudit plus
+// the play screen's own checks) and, with KITCHEN_GALLERY_DIR set, saved there as
+// <name>.png. At the end every finding the allow-list does not hold fails the test, and so
+// does every stale entry.
 //
 // Environment: KITCHEN_GALLERY_DIR (pictures) or KITCHEN_GALLERY_ROOT (pictures in
 // <root>/<class>/<language>), KITCHEN_AUDIT_ALLOW (allow-list, default the
 // one in the source tree), KITCHEN_AUDIT_REPORT (a file to which the findings outside the
-// allow-list are appended as allow-list lines, for review).
+// allow-list are appended as allow-list lines, for review), KITCHEN_AUDIT_ORDER=shuffled
+// (the parts in an order shuffled with KITCHEN_TEST_SEED, or a random seed, printed: what a
+// part finds must not depend on the parts before it).
 class AuditWalk : public ScenarioLaunchTest, public ::testing::WithParamInterface<AuditRun> {
 protected:
     AuditWalk() : ScenarioLaunchTest("audit_") {}
@@ -56,12 +62,34 @@ protected:
     void show(cocos2d::CCNode* dialog, const std::string& name, int zOrder = 30);
     // The level through the game-loading scene, once its play screen runs; null when none came.
     PKGamingScene* enterLevel(PKLevelData* level);
-    // The walk's parts.
+    // One part of the walk: what a player meets at one stage of the game. Each part brings the
+    // game to the stage it needs (records, scene) from wherever the parts before left it.
+    struct Part {
+        const char* name;
+        void (AuditWalk::*walk)();
+    };
+    // The parts in the order a player meets them, or shuffled (KITCHEN_AUDIT_ORDER=shuffled).
+    static std::vector<Part> parts();
+    std::vector<Part> partsInOrder();
+    // Walks every part after a launch (the title panel of the first entry kept up).
+    void walkAll();
+
+    void walkFirstLaunch();
+    void walkTutorials();
+    void walkFirstRewards();
+    void walkFirstPurchase();
     void walkMap();
-    void walkMapDialogs(PKMapScene* map);
+    void walkMapDialogs();
     void walkPlay();
     // The guide steps of the tutorial level, each audited as <prefix>_stepNN.
     void walkTutorial(int level, const std::string& prefix);
+    // The records of a player whose open level is `openLevel` (whatever parts ran before).
+    void playerAt(int openLevel);
+    // The map scene running with the records of a player whose open level is `openLevel`
+    // (levels below won with three stars) and who has the given money; the title panel left.
+    PKMapScene* toMap(int openLevel, int coins = 0, int gems = 0);
+    // Taps the node's centre as a player does (delivered next frame).
+    void tapOn(cocos2d::CCNode* node);
     // Follows the running guide, tapping what each step points at; each step audited as
     // <prefix>_stepNN.
     void followGuide(PKGamingScene* screen, const std::string& prefix);

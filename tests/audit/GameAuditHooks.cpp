@@ -6,8 +6,10 @@
 #include "core/PKBaseButton.h"
 #include "core/PKBaseDialog.h"
 #include "core/PKButtonLayer.h"
+#include "core/PKMask.h"
 #include "extensions/CCScrollView.h"
 #include "ui/map/PKMap.h"
+#include "ui/map/PKMoneyBar.h"
 
 using namespace cocos2d;
 
@@ -46,6 +48,15 @@ LayoutAudit::Hooks GameAuditHooks::make()
             return true;
         }
         return false;
+    };
+    h.dimOf = [](CCNode* node) -> CCNode* {
+        auto* dialog = dynamic_cast<PKBaseDialog*>(node);
+        return dialog ? dialog->getMask() : nullptr;
+    };
+    // The money bar stays over the dialogs that want it (to buy what they cost).
+    h.belongsTo = [](CCNode* node, CCNode* dialog) {
+        auto* wanting = dynamic_cast<PKBaseDialog*>(dialog);
+        return wanting && wanting->isShowMoneyBar() && dynamic_cast<PKMoneyBar*>(node);
     };
     h.isScroller = [](CCNode* node) {
         return dynamic_cast<extension::CCScrollView*>(node) || dynamic_cast<cocos2d::extension::ScrollView*>(node)

@@ -10,13 +10,20 @@
 #include <memory>
 #include <typeinfo>
 
+#include "LineBreakRules.h"
 #include "base/CCAffineTransform.h"
 #include "base/CCArray.h"
+#include "base/CCSet.h"
+#include "cocostudio/armature/CCArmature.h"
 #include "cocostudio/gui/Widget.h"
 #include "director/CCDirector.h"
+#include "events/CCTouch.h"
+#include "events/CCTouchDispatcher.h"
 #include "extensions/CCScale9Sprite.h"
+#include "label/CCFontFace.h"
 #include "label/CCLabelBMFont.h"
 #include "label/CCLabelTTF.h"
+#include "label/CCTextLayout.h"
 #include "nodes/CCLayerColor.h"
 #include "nodes/CCNode.h"
 #include "nodes/CCRGBAProtocol.h"
@@ -39,6 +46,15 @@ constexpr float kBackdropShare = 0.85f;
 constexpr size_t kGapBlanks = 3;
 // Text at least this many pixels high counts as large (WCAG: 18 pt).
 constexpr float kLargeTextPixels = 24.f;
+// The smallest x-height, in pixels of the screen, that reads without effort.
+constexpr float kMinXHeight = 9.f;
+// A label over a control by less than this (points, each way) only touches its edge.
+constexpr float kTouchingEdge = 3.f;
+// Pixels a dim leaves unchanged before they count as drawn over it (noise of edges and of
+// dark pixels the dim hardly changes stays below it).
+constexpr int kUndimmedPixels = 60;
+// The touch id of the audit's taps (the runner's fingers use small ones).
+constexpr int kProbeTouchId = 90;
 
 std::string format(const char* fmt, double a, double b = 0, double c = 0, double d = 0)
 {
@@ -101,6 +117,45 @@ bool isShadowOf(CCNode* shadow, CCNode* face)
     return under && a && b && std::string(a) == b;
 }
 
+// The text around a position of a code point string, in UTF-8, with a bar at the position.
+std::string around(const std::vector<uint32_t>& text, size_t at)
+{
+    auto utf8 = [](uint32_t c, std::string& out) {
+        if (c < 0x80) {
+            out += (char)c;
+        } else if (c < 0x800) {
+            out += (char)(0xC0 | (c >> 6));
+            out += (char)(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += (char)(0xE0 | (c >> 12));
+            out += (char)(0x80 | ((c >> 6) & 0x3F));
+            out += (char)(0x80 | (c & 0x3F));
+        } else {
+            out += (char)(0xF0 | (c >> 18));
+            out += (char)(0x80 | ((c >> 12) & 0x3F));
+            out += (char)(0x80 | ((c >> 6) & 0x3F));
+            out += (char)(0x80 | (c & 0x3F));
+        }
+    };
+    std::string out;
+    size_t from = at > 12 ? at - 12 : 0;
+    size_t to = std::min(text.size(), at + 12);
+    for (size_t i = from; i < to; ++i) {
+        if (i == at) out += "|";
+        utf8(text[i] == '\n' ? ' ' : text[i], out);
+    }
+    return out;
+}
+
+bool isLineSeparator(uint32_t c) { return c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029; }
+
+// How much a node's drawing is scaled on the way to the screen, up and down.
+float verticalScale(CCNode* node)
+{
+    CCAffineTransform t = node->nodeToWorldTransform();
+    return std::sqrt(t.c * t.c + t.d * t.d);
+}
+
 double channel(double c)
 {
     c /= 255.0;
@@ -125,6 +180,8 @@ std::string LayoutAudit::className(CCNode* node)
 
 CCRect LayoutAudit::worldBox(CCNode* node)
 {
+    if (auto* armature = dynamic_cast<extension::CCArmature*>(node))
+        return CCRectApplyAffineTransform(armature->getBoundingBoxInArmatureSpace(), node->nodeToWorldTransform());
     const CCSize& size = node->getContentSize();
     return CCRectApplyAffineTransform(CCRect(0, 0, size.width, size.height), node->nodeToWorldTransform());
 }
@@ -230,6 +287,14 @@ void LayoutAudit::collect(CCNode* scene)
     release();
     m_screen = CCDirector::sharedDirector()->getWinSize();
     if (scene) visit(scene, className(scene), nullptr, false, true);
+    // What the platform shows over the game (an ad banner) is drawn after the scene.
+    m_overlayBoxes.clear();
+    std::function<void(CCNode*)> overlay = [&](CCNode* node) {
+        if (!node->isVisible()) return;
+        if (draws(node)) m_overlayBoxes.push_back(worldBox(node));
+        for (CCNode* child : childrenOf(node->getChildren())) overlay(child);
+    };
+    if (CCNode* notification = CCDirector::sharedDirector()->getNotificationNode()) overlay(notification);
     // Whatever is drawn before the last screen-wide picture or mask lies under it (a dialog's
     // mask dims the map): that screen's own walk looks at it.
     m_coverIndex = 0;
@@ -238,6 +303,60 @@ void LayoutAudit::collect(CCNode* scene)
         CCRect seen = intersection(entry.box, CCRect(0, 0, m_screen.width, m_screen.height));
         if (drawsBackground(entry.node) && seen.size.width * seen.size.height >= kBackdropShare * screenArea)
             m_coverIndex = entry.drawIndex;
+    }
+    // The dialog on top: the one whose dim (or itself) is drawn last.
+    m_topModal = m_topDim = -1;
+    int topKey = -1;
+    for (const Node& entry : m_nodes) {
+        if (!m_hooks.isDialog || !m_hooks.isDialog(entry.node)) continue;
+        const Node* dim = m_hooks.dimOf ? find(m_hooks.dimOf(entry.node)) : nullptr;
+        int key = dim ? dim->drawIndex : entry.drawIndex;
+        if (key <= topKey) continue;
+        topKey = key;
+        m_topModal = entry.drawIndex;
+        m_topDim = dim ? dim->drawIndex : -1;
+    }
+}
+
+const LayoutAudit::Node* LayoutAudit::topModal() const
+{
+    return m_topModal >= 0 ? &m_nodes[(size_t)m_topModal] : nullptr;
+}
+
+const LayoutAudit::Node* LayoutAudit::topDim() const { return m_topDim >= 0 ? &m_nodes[(size_t)m_topDim] : nullptr; }
+
+bool LayoutAudit::isInside(const Node& entry, const Node& ancestor) const
+{
+    for (CCNode* n = entry.node; n; n = n->getParent())
+        if (n == ancestor.node) return true;
+    return false;
+}
+
+bool LayoutAudit::draws(CCNode* node) const
+{
+    if (displayedOpacity(node) < kFaintOpacity) return false;
+    return isLabel(node) || drawsBackground(node) || dynamic_cast<extension::CCArmature*>(node);
+}
+
+const LayoutAudit::Node* LayoutAudit::ownerControl(const Node& entry) const
+{
+    if (!m_hooks.touchArea) return nullptr;
+    for (CCNode* n = entry.node; n; n = n->getParent()) {
+        CCRect area;
+        if (m_hooks.touchArea(n, area)) return find(n);
+    }
+    return nullptr;
+}
+
+void LayoutAudit::setDimVisible(bool visible)
+{
+    if (!visible) {
+        const Node* dim = topDim();
+        m_hiddenDim = dim && dim->node->isVisible() ? dim->node : nullptr;
+        if (m_hiddenDim) m_hiddenDim->setVisible(false);
+    } else if (m_hiddenDim) {
+        m_hiddenDim->setVisible(true);
+        m_hiddenDim = nullptr;
     }
 }
 
@@ -326,8 +445,237 @@ std::vector<AuditFinding> LayoutAudit::check(const std::string& screen, const Au
     checkPlates(screen, out);
     checkOverlaps(screen, out);
     checkTouchables(screen, out);
+    checkControls(screen, out);
+    checkWordBreaks(screen, out);
+    checkTextSize(screen, shown.empty() ? 1.f : shown.width / std::max(1.f, m_screen.width), out);
+    checkAboveDim(screen, out);
     checkNineSlices(screen, out);
     if (!shown.empty() && !bare.empty()) checkContrast(screen, shown, bare, out);
+    return out;
+}
+
+void LayoutAudit::checkControls(const std::string& screen, std::vector<AuditFinding>& out) const
+{
+    if (!m_hooks.touchArea) return;
+    struct Control {
+        const Node* entry;
+        CCRect area;
+        std::vector<const Node*> captions;
+    };
+    std::vector<Control> controls;
+    for (const Node& entry : m_nodes) {
+        CCRect area;
+        if (isCovered(entry) || !m_hooks.touchArea(entry.node, area)) continue;
+        if (area.size.width <= 0 || area.size.height <= 0) continue;
+        controls.push_back({&entry, area, {}});
+    }
+    std::vector<const Node*> labels;
+    for (const Node& entry : m_nodes)
+        if (isLabel(entry.node) && displayedOpacity(entry.node) >= kFaintOpacity && !isCovered(entry))
+            labels.push_back(&entry);
+    for (const Node* label : labels) {
+        const Node* owner = ownerControl(*label);
+        for (Control& control : controls)
+            if (owner == control.entry) control.captions.push_back(label);
+    }
+
+    auto overlapping = [](const std::vector<CCRect>& runs, const CCRect& box, CCRect& both) {
+        for (const CCRect& run : runs) {
+            both = intersection(run, box);
+            if (both.size.width > kTouchingEdge && both.size.height > kTouchingEdge) return true;
+        }
+        return false;
+    };
+    for (const Node* label : labels) {
+        std::vector<CCRect> runs = textRuns(label->node);
+        for (const Control& control : controls) {
+            // Its own control, or one it lies in as part of it (a cell holding a button).
+            if (isInside(*label, *control.entry)) continue;
+            CCRect both;
+            if (overlapping(runs, control.area, both)) {
+                out.push_back({"label-over-control", screen, label->path, label->className,
+                               "text over " + control.entry->path + " by " + describeRect(both)});
+                continue;
+            }
+            for (const Node* caption : control.captions) {
+                if (isShadowOf(caption->node, label->node) || isShadowOf(label->node, caption->node)) continue;
+                if (!overlapping(runs, textBox(caption->node), both)) continue;
+                out.push_back({"label-over-control", screen, label->path, label->className,
+                               "text over the caption " + caption->path + " by " + describeRect(both)});
+                break;
+            }
+        }
+    }
+}
+
+void LayoutAudit::checkWordBreaks(const std::string& screen, std::vector<AuditFinding>& out) const
+{
+    LineBreakRules rules(m_language);
+    for (const Node& entry : m_nodes) {
+        auto* label = dynamic_cast<CCLabelTTF*>(entry.node);
+        if (!label || !isLabel(label) || displayedOpacity(label) < kFaintOpacity || isCovered(entry)) continue;
+        const std::vector<CCTextLine>& lines = label->getTextLayout().lines();
+        if (lines.size() < 2) continue;
+        std::vector<uint32_t> text = CCTextLayout::decodeUtf8(label->getString());
+        std::vector<bool> allowed = rules.allowed(text);
+        for (size_t i = 1; i < lines.size(); ++i) {
+            size_t begin = lines[i].begin;
+            if (begin >= text.size() || allowed[begin]) continue;
+            // A line the text itself starts is the writer's choice.
+            bool written = false;
+            for (size_t k = lines[i - 1].end; k < begin; ++k) written = written || isLineSeparator(text[k]);
+            if (written) continue;
+            out.push_back({"word-break", screen, entry.path, entry.className,
+                           "line breaks inside a word: \"" + around(text, begin) + "\""});
+            break;
+        }
+    }
+}
+
+void LayoutAudit::checkTextSize(const std::string& screen, float toPixels, std::vector<AuditFinding>& out) const
+{
+    CCRect screenBox(0, 0, m_screen.width, m_screen.height);
+    for (const Node& entry : m_nodes) {
+        auto* label = dynamic_cast<CCLabelTTF*>(entry.node);
+        if (!label || !isLabel(label) || displayedOpacity(label) < kFaintOpacity || isCovered(entry)) continue;
+        if (intersection(textBox(label), screenBox).size.width <= 0) continue;
+        // The face the text is set in: that of its first glyph.
+        CCFontFace* face = nullptr;
+        for (const CCTextLine& line : label->getTextLayout().lines())
+            if (!line.glyphs.empty()) {
+                face = line.glyphs.front().face;
+                break;
+            }
+        if (!face) continue;
+        float pixels = face->xHeight() * verticalScale(label) * toPixels;
+        if (pixels < kMinXHeight - 0.05f)
+            out.push_back(
+                {"small-text", screen, entry.path, entry.className,
+                 format("x-height %.1f px, under %.0f (font size %.0f)", pixels, kMinXHeight, label->getFontSize())});
+    }
+}
+
+void LayoutAudit::checkAboveDim(const std::string& screen, std::vector<AuditFinding>& out) const
+{
+    const Node* modal = topModal();
+    const Node* dim = topDim();
+    if (!modal || !dim || displayedOpacity(dim->node) < kFaintOpacity) return;
+    CCRect screenBox(0, 0, m_screen.width, m_screen.height);
+    auto belongs = [&](const Node& entry) {
+        if (isInside(entry, *modal)) return true;
+        if (!m_hooks.belongsTo) return false;
+        for (CCNode* n = entry.node; n; n = n->getParent())
+            if (m_hooks.belongsTo(n, modal->node)) return true;
+        return false;
+    };
+    // Each stray branch once: by its outermost node drawn above the dim.
+    std::vector<CCNode*> reported;
+    for (const Node& entry : m_nodes) {
+        if (entry.drawIndex <= dim->drawIndex || !draws(entry.node) || belongs(entry)) continue;
+        if (intersection(entry.box, screenBox).size.width <= 0) continue;
+        const Node* outer = &entry;
+        for (CCNode* n = entry.node->getParent(); n; n = n->getParent()) {
+            const Node* up = find(n);
+            if (!up || up->drawIndex <= dim->drawIndex || isInside(*modal, *up)) break;
+            outer = up;
+        }
+        if (std::find(reported.begin(), reported.end(), outer->node) != reported.end()) continue;
+        reported.push_back(outer->node);
+        out.push_back({"above-dim", screen, outer->path, outer->className,
+                       "drawn above the dim of " + modal->path + " without being part of it"});
+    }
+}
+
+std::vector<AuditFinding> LayoutAudit::checkDimmed(const std::string& screen, const AuditFrame& shown,
+                                                   const AuditFrame& undimmed) const
+{
+    std::vector<AuditFinding> out;
+    const Node* modal = topModal();
+    const Node* dim = topDim();
+    if (!modal || !dim || shown.empty() || undimmed.empty() || shown.width != undimmed.width
+        || shown.height != undimmed.height || displayedOpacity(dim->node) < kFaintOpacity)
+        return out;
+    float toPixels = shown.width / std::max(1.f, m_screen.width);
+    int w = shown.width, h = shown.height;
+    // Pixels the dim left as they were and that nothing drawn above the dim covers.
+    std::vector<unsigned char> left((size_t)w * h, 0);
+    auto pixelBox = [&](const CCRect& r, int& x0, int& y0, int& x1, int& y1) {
+        x0 = std::max(0, (int)std::floor(r.getMinX() * toPixels));
+        x1 = std::min(w, (int)std::ceil(r.getMaxX() * toPixels));
+        y0 = std::max(0, h - (int)std::ceil(r.getMaxY() * toPixels));
+        y1 = std::min(h, h - (int)std::floor(r.getMinY() * toPixels));
+    };
+    int x0, y0, x1, y1;
+    pixelBox(dim->box, x0, y0, x1, y1);
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const unsigned char* a = shown.at(x, y);
+            const unsigned char* b = undimmed.at(x, y);
+            int bright = b[0] + b[1] + b[2];
+            int change = std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+            if (bright >= 90 && change <= 6) left[(size_t)y * w + x] = 1;
+        }
+    std::vector<CCRect> above = m_overlayBoxes;
+    for (const Node& entry : m_nodes)
+        if (entry.drawIndex > dim->drawIndex && draws(entry.node)) above.push_back(entry.box);
+    for (const CCRect& box : above) {
+        int bx0, by0, bx1, by1;
+        pixelBox(box, bx0, by0, bx1, by1);
+        for (int y = by0; y < by1; ++y)
+            std::fill(left.begin() + (size_t)y * w + bx0, left.begin() + (size_t)y * w + std::max(bx0, bx1), 0);
+    }
+    // Blamed on the node drawn last under the dim whose box holds them.
+    for (auto it = m_nodes.rbegin(); it != m_nodes.rend(); ++it) {
+        const Node& entry = *it;
+        if (entry.drawIndex >= dim->drawIndex || !draws(entry.node)) continue;
+        int bx0, by0, bx1, by1;
+        pixelBox(entry.box, bx0, by0, bx1, by1);
+        int count = 0;
+        for (int y = by0; y < by1; ++y)
+            for (int x = bx0; x < bx1; ++x) count += left[(size_t)y * w + x];
+        if (count < kUndimmedPixels) continue;
+        for (int y = by0; y < by1; ++y)
+            for (int x = bx0; x < bx1; ++x) left[(size_t)y * w + x] = 0;
+        out.push_back(
+            {"above-dim", screen, entry.path, entry.className,
+             format("%.0f pixels drawn over the dim of its dialog, undimmed", count) + " (" + modal->path + ")"});
+    }
+    return out;
+}
+
+std::vector<AuditFinding> LayoutAudit::probeTouches(const std::string& screen) const
+{
+    std::vector<AuditFinding> out;
+    const Node* modal = topModal();
+    if (!modal || !m_hooks.touchArea) return out;
+    CCNode* barrier = topDim() ? topDim()->node : modal->node;
+    CCTouchDispatcher* dispatcher = CCDirector::sharedDirector()->getTouchDispatcher();
+    CCRect screenBox(0, 0, m_screen.width, m_screen.height);
+    for (const Node& entry : m_nodes) {
+        CCRect area;
+        if (isInside(entry, *modal) || !CCNode::isDrawnBefore(entry.node, barrier)) continue;
+        if (!m_hooks.touchArea(entry.node, area) || area.size.width <= 0 || area.size.height <= 0) continue;
+        CCPoint centre(area.getMidX(), area.getMidY());
+        if (!screenBox.containsPoint(centre)) continue;
+        // Began, then cancelled: whoever claims it shows, nothing is clicked.
+        auto* touch = new CCTouch();
+        touch->setTouchInfo(kProbeTouchId, centre.x, m_screen.height - centre.y);
+        auto* touches = new CCSet();
+        touches->addObject(touch);
+        dispatcher->touchesBegan(touches, nullptr);
+        std::vector<CCTouchDelegate*> claimants = dispatcher->claimantsOf(touch);
+        dispatcher->touchesCancelled(touches, nullptr);
+        touches->release();
+        touch->release();
+        for (CCTouchDelegate* claimant : claimants) {
+            if (!CCTouchDispatcher::isUnderBarrier(claimant, barrier)) continue;
+            auto* node = dynamic_cast<CCNode*>(claimant);
+            const Node* found = find(node);
+            out.push_back({"touch-through", screen, entry.path, entry.className,
+                           format("a tap at (%.0f,%.0f) reaches ", centre.x, centre.y)
+                               + (found ? found->path : className(node)) + " under " + modal->path});
+        }
+    }
     return out;
 }
 

@@ -14,13 +14,17 @@ class CCNode;
 
 // Looks at what a scene shows after a frame was drawn and reports what a player would meet
 // as a fault: a label leaving the plate it sits on (the nearest plate, board, button or
-// ribbon drawn under it), two labels of one dialog over each other, a touchable node not
-// wholly on screen, a nine-slice drawn smaller than its corners or with warped corners, and
-// text whose contrast against the pixels around it (outline and shadow as drawn) is below
-// the WCAG 2 minimum (4.5:1, 3:1 for large text).
+// ribbon drawn under it), two labels of one dialog over each other, a label over a control
+// that it is not the caption of or over another control's caption, a line wrapped inside a
+// word (by the language's own rules), text whose x-height is under 9 pixels, a touchable
+// node not wholly on screen, a nine-slice drawn smaller than its corners or with warped
+// corners, text whose contrast against the pixels around it (outline and shadow as drawn)
+// is below the WCAG 2 minimum (4.5:1, 3:1 for large text), and, under a modal dialog, a
+// node that a tap reaches through it or that is drawn above its dim without being part of it.
 //
 // The audit knows the engine's node kinds only; the game tells it through hooks which nodes
-// are dialogs, what a touchable node's touch area is, and which nodes scroll their content.
+// are dialogs, their dims, what a touchable node's touch area is, and which nodes scroll
+// their content.
 class LayoutAudit {
 public:
     struct Hooks {
@@ -30,6 +34,10 @@ public:
         std::function<bool(cocos2d::CCNode*, cocos2d::CCRect&)> touchArea;
         // Nodes whose children scroll in and out of view (their children may lie off screen).
         std::function<bool(cocos2d::CCNode*)> isScroller;
+        // The dim a dialog lays over what lies under it; null when it has none.
+        std::function<cocos2d::CCNode*(cocos2d::CCNode*)> dimOf;
+        // A node outside the dialog that is shown above its dim on purpose (with it).
+        std::function<bool(cocos2d::CCNode* node, cocos2d::CCNode* dialog)> belongsTo;
     };
 
     // One visible node the walk found, in drawing order.
@@ -48,6 +56,9 @@ public:
     LayoutAudit(const LayoutAudit&) = delete;
     LayoutAudit& operator=(const LayoutAudit&) = delete;
 
+    // The language of the texts (the game's code): its rules of where lines may break.
+    void setLanguage(const std::string& language) { m_language = language; }
+
     // Collects the visible nodes of the scene (after a frame was drawn, so children are sorted).
     void collect(cocos2d::CCNode* scene);
     // Hides or shows again every label collected (the bare frame is drawn without them).
@@ -56,6 +67,20 @@ public:
     // frame without labels (empty frames skip the contrast check).
     std::vector<AuditFinding> check(const std::string& screen, const AuditFrame& shown, const AuditFrame& bare) const;
 
+    // The dialog on top (whose dim, or itself without one, is drawn last) and its dim; null
+    // when no dialog shows.
+    const Node* topModal() const;
+    const Node* topDim() const;
+    // Hides or shows again the top dialog's dim (the undimmed frame is drawn without it).
+    void setDimVisible(bool visible);
+    // Pixels the dim leaves as they were (undimmed: the frame without the dim) that no node
+    // drawn above the dim covers: something under the dim is drawn over it.
+    std::vector<AuditFinding> checkDimmed(const std::string& screen, const AuditFrame& shown,
+                                          const AuditFrame& undimmed) const;
+    // Taps the centre of every touchable node under the top dialog (a touch that begins and is
+    // cancelled, so nothing is clicked) and reports every node under the dialog that takes it.
+    std::vector<AuditFinding> probeTouches(const std::string& screen) const;
+
     const std::vector<Node>& nodes() const { return m_nodes; }
     // Whether the node is drawn before the last screen-wide picture or mask (under it).
     bool isCovered(const Node& entry) const;
@@ -63,7 +88,7 @@ public:
     const Node* find(cocos2d::CCNode* node) const;
 
     static std::string className(cocos2d::CCNode* node);
-    // The node's content box in world coordinates.
+    // The node's content box in world coordinates (an armature's: the box of its bones).
     static cocos2d::CCRect worldBox(cocos2d::CCNode* node);
     // The box the label's text takes (a label with dimensions may show less text than its box).
     static cocos2d::CCRect textBox(cocos2d::CCNode* label);
@@ -84,6 +109,16 @@ private:
     void checkPlates(const std::string& screen, std::vector<AuditFinding>& out) const;
     void checkOverlaps(const std::string& screen, std::vector<AuditFinding>& out) const;
     void checkTouchables(const std::string& screen, std::vector<AuditFinding>& out) const;
+    void checkControls(const std::string& screen, std::vector<AuditFinding>& out) const;
+    void checkWordBreaks(const std::string& screen, std::vector<AuditFinding>& out) const;
+    void checkTextSize(const std::string& screen, float toPixels, std::vector<AuditFinding>& out) const;
+    void checkAboveDim(const std::string& screen, std::vector<AuditFinding>& out) const;
+    // Whether the node draws pixels of its own (a picture, a plate, a label, an armature).
+    bool draws(cocos2d::CCNode* node) const;
+    // The collected control whose touch area the node lies in and is part of (it or an
+    // ancestor); null for none.
+    const Node* ownerControl(const Node& entry) const;
+    bool isInside(const Node& entry, const Node& ancestor) const;
     void checkNineSlices(const std::string& screen, std::vector<AuditFinding>& out) const;
     void checkContrast(const std::string& screen, const AuditFrame& shown, const AuditFrame& bare,
                        std::vector<AuditFinding>& out) const;
@@ -91,6 +126,13 @@ private:
     Hooks m_hooks;
     std::vector<Node> m_nodes;
     std::vector<cocos2d::CCNode*> m_hiddenLabels;
+    cocos2d::CCNode* m_hiddenDim = nullptr;
+    // The boxes of what the director draws over the scene (platform overlays).
+    std::vector<cocos2d::CCRect> m_overlayBoxes;
+    std::string m_language = "en";
     cocos2d::CCSize m_screen;
     int m_coverIndex = 0;
+    // Indices in m_nodes of the top dialog and its dim; -1 for none.
+    int m_topModal = -1;
+    int m_topDim = -1;
 };

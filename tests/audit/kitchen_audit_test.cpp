@@ -61,8 +61,10 @@ TEST_P(AuditKitchens, EveryLevel)
 
 const AuditRun kClasses[] = {
     {"1280x720", 1280, 720, "en", "en"},
+#ifndef KITCHEN_AUDIT_SAMPLE
     {"1024x768", 1024, 768, "en", "en"},
     {"960x640", 960, 640, "en", "en"},
+#endif
 };
 
 } // namespace

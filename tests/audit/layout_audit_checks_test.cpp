@@ -5,14 +5,18 @@
 
 #include "AuditAllowList.h"
 #include "LayoutAudit.h"
+#include "base/CCSet.h"
+#include "director/CCDirector.h"
 #include "engine/HeadlessFixture.h"
 #include "engine/gfx_test_support.h"
-#include "director/CCDirector.h"
+#include "events/CCTouch.h"
+#include "events/CCTouchDispatcher.h"
 #include "extensions/CCScale9Sprite.h"
 #include "label/CCLabelTTF.h"
 #include "nodes/CCLayerColor.h"
 #include "nodes/CCScene.h"
 #include "renderer/CCTexture2D.h"
+#include "sprites/CCSprite.h"
 #include "sprites/CCSpriteFrame.h"
 
 using namespace cocos2d;
@@ -22,30 +26,79 @@ namespace {
 
 constexpr int kDialogTag = 777;
 constexpr int kTouchTag = 555;
+constexpr int kDimTag = 333;
+
+// A strip of buttons or a dialog's dim: a plate that takes the touches that begin on it.
+class TouchPlate : public CCLayerColor {
+public:
+    static TouchPlate* create(const ccColor4B& colour, float w, float h, bool barrier)
+    {
+        auto* plate = new TouchPlate();
+        plate->initWithColor(colour, w, h);
+        plate->m_barrier = barrier;
+        plate->autorelease();
+        return plate;
+    }
+    bool ccTouchBegan(CCTouch* touch, CCEvent*) override
+    {
+        const CCSize& size = getContentSize();
+        return CCRect(0, 0, size.width, size.height).containsPoint(convertToNodeSpace(touch->getLocation()));
+    }
+    bool isModalBarrier() override { return m_barrier; }
+
+private:
+    bool m_barrier = false;
+};
+
+// Draws another node again when it is drawn itself (a picture under the dim that ends up
+// over it); it has no size of its own.
+class Repainter : public CCNode {
+public:
+    static Repainter* create(CCNode* target)
+    {
+        auto* node = new Repainter();
+        node->init();
+        node->m_target = target;
+        node->autorelease();
+        return node;
+    }
+    void draw() override { m_target->visit(); }
+
+private:
+    CCNode* m_target = nullptr;
+};
 
 class LayoutAuditChecks : public HeadlessFixture {
 protected:
-    // Draws the scene and runs every check; the findings of one check.
-    std::vector<AuditFinding> audit(CCScene* scene, const std::string& check)
+    // Draws the scene and runs every check as the walk does; the findings of one check.
+    std::vector<AuditFinding> audit(CCScene* scene, const std::string& check, const std::string& language = "en")
     {
         CCDirector::sharedDirector()->replaceScene(scene);
         runFrames(2);
         LayoutAudit::Hooks hooks;
         hooks.isDialog = [](CCNode* node) { return node->getTag() == kDialogTag; };
+        hooks.dimOf = [](CCNode* node) { return node->getChildByTag(kDimTag); };
         hooks.touchArea = [](CCNode* node, CCRect& area) {
             if (node->getTag() != kTouchTag) return false;
             area = LayoutAudit::worldBox(node);
             return true;
         };
         LayoutAudit layout(hooks);
+        layout.setLanguage(language);
         layout.collect(scene);
-        AuditFrame shown, bare;
+        AuditFrame shown, bare, undimmed;
         runner().readFrame(shown.rgba, shown.width, shown.height);
         layout.setLabelsVisible(false);
         runFrames(1);
         runner().readFrame(bare.rgba, bare.width, bare.height);
         layout.setLabelsVisible(true);
         std::vector<AuditFinding> all = layout.check("test", shown, bare);
+        layout.setDimVisible(false);
+        runFrames(1);
+        runner().readFrame(undimmed.rgba, undimmed.width, undimmed.height);
+        layout.setDimVisible(true);
+        for (AuditFinding& f : layout.checkDimmed("test", shown, undimmed)) all.push_back(f);
+        for (AuditFinding& f : layout.probeTouches("test")) all.push_back(f);
         std::vector<AuditFinding> out;
         std::copy_if(all.begin(), all.end(), std::back_inserter(out),
                      [&](const AuditFinding& f) { return f.check == check; });
@@ -215,6 +268,182 @@ TEST_F(LayoutAuditChecks, TextContrastIsMeasuredOnThePixelsAroundIt)
         text->setPosition(ccp(400, 300));
         scene->addChild(text);
         EXPECT_EQ(c.low, !audit(scene, "contrast").empty());
+    }
+}
+
+TEST_F(LayoutAuditChecks, ALabelMustNotLieOverAnotherControlNorItsCaption)
+{
+    // A "Share" button with its caption, and a line about it: beside the button, over the
+    // button, over the caption where it sticks out of the button, or the caption itself.
+    struct Case {
+        const char* where;
+        CCPoint at; // the line's centre; the button spans (400..560, 200..260)
+        bool over;
+    };
+    const Case cases[] = {
+        {"above the button", ccp(480, 300), false},
+        {"over the button", ccp(480, 250), true},
+        {"over the caption above the button", ccp(480, 268), true},
+        {"far away", ccp(150, 500), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        CCScene* scene = CCScene::create();
+        CCLayerColor* button = CCLayerColor::create(ccc4(40, 120, 200, 255), 160, 60);
+        button->setPosition(ccp(400, 200));
+        scene->addChild(button, 0, kTouchTag);
+        CCLabelTTF* caption = label("Share", 40, ccc3(255, 255, 255));
+        caption->setPosition(ccp(80, 55)); // half over the button's top edge
+        button->addChild(caption);
+        CCLabelTTF* line = label("Share to get 500 coins!", 16, ccc3(0, 0, 0));
+        line->setPosition(c.at);
+        scene->addChild(line);
+        std::vector<AuditFinding> found = audit(scene, "label-over-control");
+        ASSERT_EQ(c.over, !found.empty());
+        if (c.over) {
+            EXPECT_EQ("CCScene/CCLabelTTF", found[0].path) << "the caption is the button's own";
+        }
+    }
+}
+
+TEST_F(LayoutAuditChecks, ALineMustNotBreakInsideAWordByTheLanguagesRules)
+{
+    // width: how much of the text a line holds, in widths of the given part of the text.
+    struct Case {
+        const char* language;
+        const char* text;
+        const char* widthOf;
+        float share;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"de", "Video f\xC3\xBCr Bonusm\xC3\xBCnzen", "Bonusm\xC3\xBCnzen", 1.05f, false},
+        // Narrower than the long word: cut in it ("Bonusm\xC3\xBCnze / n").
+        {"de", "Video f\xC3\xBCr Bonusm\xC3\xBCnzen", "Bonusm\xC3\xBCnzen", 0.9f, true},
+        // Thai words without spaces: "share", "get", "coins" (the dictionary knows them).
+        {"th",
+         "\xE0\xB9\x81\xE0\xB8\x8A\xE0\xB8\xA3\xE0\xB9\x8C\xE0\xB8\xA3\xE0\xB8\xB1\xE0\xB8\x9A"
+         "\xE0\xB9\x80\xE0\xB8\xAB\xE0\xB8\xA3\xE0\xB8\xB5\xE0\xB8\xA2\xE0\xB8\x8D",
+         "\xE0\xB9\x81\xE0\xB8\x8A\xE0\xB8\xA3\xE0\xB9\x8C\xE0\xB8\xA3\xE0\xB8\xB1\xE0\xB8\x9A", 1.05f, false},
+        {"th", "\xE0\xB9\x80\xE0\xB8\xAB\xE0\xB8\xA3\xE0\xB8\xB5\xE0\xB8\xA2\xE0\xB8\x8D",
+         "\xE0\xB9\x80\xE0\xB8\xAB\xE0\xB8\xA3\xE0\xB8\xB5\xE0\xB8\xA2\xE0\xB8\x8D", 0.7f, true},
+        // Chinese lines may break between any two characters, never before a full stop.
+        {"cn", "\xE5\x88\x86\xE4\xBA\xAB\xE8\x8E\xB7\xE5\xBE\x97\xE9\x87\x91\xE5\xB8\x81",
+         "\xE5\x88\x86\xE4\xBA\xAB\xE8\x8E\xB7", 1.05f, false},
+        {"cn", "\xE8\x8E\xB7\xE5\xBE\x97\xE3\x80\x82", "\xE8\x8E\xB7\xE5\xBE\x97", 0.95f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.text);
+        float width = label(c.widthOf, 24, ccc3(0, 0, 0))->getContentSize().width * c.share;
+        CCScene* scene = CCScene::create();
+        CCLabelTTF* text = CCLabelTTF::create(c.text, "Microsoft YaHei", 24, CCSize(width, 0), kCCTextAlignmentCenter);
+        ASSERT_GT(text->getLineCount(), 1u);
+        text->setPosition(ccp(400, 300));
+        scene->addChild(text);
+        EXPECT_EQ(c.inside, !audit(scene, "word-break", c.language).empty());
+    }
+}
+
+TEST_F(LayoutAuditChecks, TextWhoseXHeightIsUnderNinePixelsIsTooSmall)
+{
+    struct Case {
+        float size;
+        float parentScale;
+        bool small;
+    };
+    // The face's x is 0.55 of the size: 14 points make 7.7 pixels, 20 make 11.
+    for (Case c : {Case {14, 1, true}, Case {20, 1, false}, Case {20, 0.6f, true}, Case {14, 1.5f, false}}) {
+        SCOPED_TRACE(c.size * c.parentScale);
+        CCScene* scene = CCScene::create();
+        CCNode* parent = CCNode::create();
+        parent->setScale(c.parentScale);
+        scene->addChild(parent);
+        CCLabelTTF* text = label("Upgrade at level 4", c.size, ccc3(0, 0, 0));
+        text->setPosition(ccp(300, 300));
+        parent->addChild(text);
+        EXPECT_EQ(c.small, !audit(scene, "small-text").empty());
+    }
+}
+
+TEST_F(LayoutAuditChecks, ATapUnderAModalMustReachNothingUnderIt)
+{
+    // A money bar whose buttons take taps before anything else (priority -1), and a
+    // question over it whose dim takes every tap, as a modal barrier or not; or a bar drawn
+    // over the dialog, which the dialog does not cover.
+    struct Case {
+        const char* what;
+        bool barrier;
+        int barZ;
+        bool through;
+    };
+    const Case cases[] = {
+        {"a dim that is a modal barrier", true, 0, false},
+        {"a dim that only takes taps by priority", false, 0, true},
+        {"a bar drawn above the dialog", false, 5, false},
+    };
+    CCTouchDispatcher* dispatcher = CCDirector::sharedDirector()->getTouchDispatcher();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CCScene* scene = CCScene::create();
+        TouchPlate* bar = TouchPlate::create(ccc4(200, 160, 60, 255), 120, 60, false);
+        bar->setPosition(ccp(40, 500));
+        scene->addChild(bar, c.barZ, kTouchTag);
+        CCNode* dialog = CCNode::create();
+        scene->addChild(dialog, 1, kDialogTag);
+        CCSize size = CCDirector::sharedDirector()->getWinSize();
+        TouchPlate* dim = TouchPlate::create(ccc4(0, 0, 0, 150), size.width, size.height, c.barrier);
+        dialog->addChild(dim, 0, kDimTag);
+        CCLayerColor* board = CCLayerColor::create(ccc4(250, 236, 200, 255), 300, 200);
+        board->setPosition(ccp(300, 200));
+        dialog->addChild(board, 1);
+        dispatcher->addTargetedDelegate(bar, -1, true);
+        dispatcher->addTargetedDelegate(dim, 0, true);
+        std::vector<AuditFinding> found = audit(scene, "touch-through");
+        dispatcher->removeDelegate(bar);
+        dispatcher->removeDelegate(dim);
+        ASSERT_EQ(c.through, !found.empty());
+        if (c.through) {
+            EXPECT_NE(found[0].path.find("TouchPlate#555"), std::string::npos) << found[0].path;
+        }
+    }
+}
+
+TEST_F(LayoutAuditChecks, NothingButTheModalMayBeDrawnAboveItsDim)
+{
+    // A map with a rabbit and a dialog over it: the rabbit under the dim, put above the dialog
+    // in the scene, or drawn over the dim by something drawn after it.
+    struct Case {
+        const char* what;
+        int rabbitZ;
+        bool repainted;
+        bool above;
+    };
+    const Case cases[] = {
+        {"under the dim", 0, false, false},
+        {"above the dialog in the scene", 2, false, true},
+        {"repainted over the dim", 0, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CCScene* scene = CCScene::create();
+        scene->addChild(CCLayerColor::create(ccc4(120, 200, 90, 255)));
+        CCSprite* rabbit = CCSprite::createWithTexture(gfx_test::solidTexture(60, 40, {240, 240, 240, 255}));
+        rabbit->setPosition(ccp(100, 100));
+        scene->addChild(rabbit, c.rabbitZ);
+        CCNode* dialog = CCNode::create();
+        scene->addChild(dialog, 1, kDialogTag);
+        CCSize size = CCDirector::sharedDirector()->getWinSize();
+        CCLayerColor* dim = CCLayerColor::create(ccc4(0, 0, 0, 150), size.width, size.height);
+        dialog->addChild(dim, 0, kDimTag);
+        CCLayerColor* board = CCLayerColor::create(ccc4(250, 236, 200, 255), 300, 200);
+        board->setPosition(ccp(300, 200));
+        dialog->addChild(board, 1);
+        if (c.repainted) scene->addChild(Repainter::create(rabbit), 3);
+        std::vector<AuditFinding> found = audit(scene, "above-dim");
+        ASSERT_EQ(c.above, !found.empty());
+        if (c.above) {
+            EXPECT_EQ("CCScene/CCSprite", found[0].path) << found[0].detail;
+        }
     }
 }
 

@@ -2,35 +2,36 @@
 // for labels leaving their plates, overlapping labels, touch areas off screen or over each
 // other, the HUD over the seats, low contrast and warped nine-slices (see LayoutAudit).
 // scripts/gallery runs the same walk for its pictures.
+#include <algorithm>
 #include <cstdlib>
 
 #include "AuditWalk.h"
-#include "scenarios/guide_geometry.h"
 #include "base/CCString.h"
 #include "core/PKBaseButton.h"
 #include "core/PKButtonLayer.h"
 #include "core/PKLocalization.h"
 #include "data/PKDataManager.h"
+#include "data/PKGuideTarget.h"
 #include "data/PKLevelData.h"
 #include "data/PKLevelDatabase.h"
+#include "data/PKMapDesignDatabase.h"
+#include "data/PKStoreManager.h"
+#include "director/CCTransitionScene.h"
+#include "gameplay/PKCustomMask.h"
 #include "gameplay/PKCustomerSeat.h"
 #include "gameplay/PKGameHud.h"
 #include "gameplay/PKGameResultInfo.h"
 #include "gameplay/PKGamingMode.h"
 #include "gameplay/PKGamingScene.h"
-#include "gameplay/PKCustomMask.h"
 #include "gameplay/PKGuideManager.h"
-#include "data/PKGuideTarget.h"
-#include "director/CCTransitionScene.h"
+#include "online/PKIdentityPickerDialog.h"
+#include "online/PKSNSConnectDelegate.h"
+#include "scenarios/guide_geometry.h"
 #include "ui/PKContinueDialog.h"
 #include "ui/PKGameInfoDialog.h"
 #include "ui/PKLoadingGameScene.h"
+#include "ui/PKLoadingMapScene.h"
 #include "ui/PKPracticeFinishDialog.h"
-#include "ui/level/PKStartDialog.h"
-#include "data/PKMapDesignDatabase.h"
-#include "data/PKStoreManager.h"
-#include "online/PKIdentityPickerDialog.h"
-#include "online/PKSNSConnectDelegate.h"
 #include "ui/dialogs/PKAwardDialog.h"
 #include "ui/dialogs/PKMovieDialog.h"
 #include "ui/dialogs/PKRewardItem.h"
@@ -38,17 +39,22 @@
 #include "ui/dialogs/PKShareDialog.h"
 #include "ui/dialogs/PKUnlockItemDialog.h"
 #include "ui/level/PKRequireCookingwareDialog.h"
+#include "ui/level/PKStartDialog.h"
 #include "ui/map/PKChristmasMapOpenDialog.h"
 #include "ui/map/PKLumbrelPosterDialog.h"
+#include "ui/map/PKMainDialog.h"
 #include "ui/map/PKMapDialogs.h"
 #include "ui/map/PKMapScene.h"
 #include "ui/map/PKRateDialog.h"
 #include "ui/store/PKConfirmDialog.h"
 #include "ui/store/PKCookingwareConfirmDialog.h"
 #include "ui/store/PKMarketDialog.h"
+#include "ui/store/PKShopDialog.h"
 #include "ui/store/PKSingleGoodDialog.h"
 
 using namespace cocos2d;
+using cocos2d::extension::CCTableView;
+using cocos2d::extension::CCTableViewCell;
 
 namespace {
 
@@ -98,8 +104,10 @@ void AuditWalk::show(CCNode* dialog, const std::string& name, int zOrder)
     closeDialogs();
 }
 
-void AuditWalk::walkMapDialogs(PKMapScene* map)
+void AuditWalk::walkMapDialogs()
 {
+    PKMapScene* map = toMap(kPlayLevel + 1);
+    ASSERT_NE(map, nullptr);
     // Notices.
     show(PKChristmasMapOpenDialog::create(nullptr, nullptr, true), "christmas_open");
     show(PKChristmasMapOpenDialog::create(nullptr, nullptr, false), "christmas_closed");
@@ -154,15 +162,165 @@ void AuditWalk::walkMapDialogs(PKMapScene* map)
          "identity_picker");
 }
 
-void AuditWalk::walkMap()
+void AuditWalk::playerAt(int openLevel)
 {
-    PKMapScene* map = launchToMapInSteps(true);
+    // Whatever the parts before left: the levels from the open one on not won yet, and the
+    // cutting board bought at level 4 owned by a player past it.
+    PKDataManager* data = PKDataManager::getInstance();
+    for (int level = openLevel; level <= kPlayLevel + 1; ++level) data->setLevelStars(level, 0, PKDataManager::kMapMain);
+    prepareProfile(openLevel);
+    data->setCookingwareLevel("Cutting board", openLevel > 4 ? 1 : 0);
+}
+
+PKMapScene* AuditWalk::toMap(int openLevel, int coins, int gems)
+{
+    // The title panel is left with "play" (the map then brings its money bar in).
+    if (PKMapScene* map = PKMapScene::getRunningMap(); map && leaveTitlePanel(map)) step(40);
+    closeDialogs();
+    playerAt(openLevel);
+    PKDataManager* data = PKDataManager::getInstance();
+    data->setCoin(coins);
+    data->setCash(gems);
+    // A tutorial just finished starts its level again, which may replace the map's loading scene:
+    // then the map is asked for once more.
+    for (int attempt = 0; attempt < 3 && !PKMapScene::getRunningMap(); ++attempt) {
+        PKGamingScene* before = runningPlayScreen();
+        CCScene* scene = CCScene::create();
+        PKLoadingMapScene::create(scene, PKLoadingMapScene::kReturnPlain);
+        CCDirector::sharedDirector()->replaceScene(CCTransitionFade::create(0.3f, scene));
+        stepUntil(
+            [before] {
+                PKGamingScene* screen = runningPlayScreen();
+                return (PKMapScene::getRunningMap() && isMapActive()) || (screen && screen != before);
+            },
+            60 * 60);
+    }
+    if (!PKMapScene::getRunningMap() || !stepUntil([] { return isMapActive(); }, 60 * 60)) return nullptr;
+    PKMapScene::refreshRunningMap();
+    settle(40);
+    return PKMapScene::getRunningMap();
+}
+
+void AuditWalk::walkFirstLaunch()
+{
+    // A new player: the title panel of the first entry (or opened again from the map's menu
+    // button when this part does not come first), then the map at the first level.
+    PKMapScene* map = PKMapScene::getRunningMap();
+    if (!map || !titlePanelOf(map)) {
+        map = toMap(1);
+        ASSERT_NE(map, nullptr);
+        map->onButton(map->getButton(PKMapScene::kMenuButton));
+        settle();
+    }
     ASSERT_NE(map, nullptr);
     audit("title");
-    leaveTitlePanel(map);
-    settle(40);
+    map = toMap(1);
+    ASSERT_NE(map, nullptr);
+    audit("map_first");
+    // Dialogs over the first map part, with its animals about.
+    map->onButton(map->getButton(PKMapScene::kSettingsButton));
+    settle();
+    audit("settings_first");
+    closeDialogs();
+    map->keyBackClicked();
+    settle();
+    audit("quit_question_first");
+    if (CCNode* question = map->getChildByTag(PKMapScene::kQuitQuestionTag)) question->removeFromParent();
+    settle(10);
+}
+
+void AuditWalk::walkTutorials()
+{
+    // The tutorials run for a player whose open level is theirs.
+    PKDataManager* data = PKDataManager::getInstance();
+    playerAt(1);
+    data->setAchievementFlag("MakeFood", false);
+    walkTutorial(1, "tutorial1");
+    playerAt(2);
+    data->setAchievementFlag("MakeFood", true);
+    data->setAchievementFlag("TrashAndFoodTip", false);
+    walkTutorial(2, "tutorial2");
+}
+
+void AuditWalk::walkFirstRewards()
+{
+    // Level 3 won for the first time: its rewards pop up over the book while the premium
+    // material guide waits for its turn.
+    playerAt(3);
+    PKDataManager* data = PKDataManager::getInstance();
+    data->setAchievementFlag("IntroOrganicMaterial", false);
+    PKLevelData* level = PKLevelDatabase::getInstance()->getLevelData(3);
+    ASSERT_NE(level, nullptr);
+    level->background = "gamingBg/kitchen1.png";
+    PKGamingScene* screen = enterLevel(level);
+    ASSERT_NE(screen, nullptr);
+    settle();
+    // The records as the level's settlement leaves them after a first win.
+    data->setLevelStars(3, 3, PKDataManager::kMapMain);
+    data->setOpenLevel(4, PKDataManager::kMapMain);
+    PKGameResultInfo* won = result(3, 160, 3);
+    won->rewards = level->rewards;
+    screen->showLevelEnd(won);
+    settle(90);
+    audit("first_win_rewards");
+    // The player taps on: the pop-up goes, the guide's steps come.
+    for (int i = 0; i < 6 && findUnder<PKRewardsDialog>(screen); ++i) {
+        tapOn(findUnder<PKRewardsDialog>(screen));
+        settle(40);
+    }
+    if (PKGuideManager::getInstance()->isGuideRunning()) followGuide(screen, "first_win_guide");
+    settle();
+    audit("first_win");
+    closeDialogs();
+}
+
+void AuditWalk::walkFirstPurchase()
+{
+    // At level 4 the player buys the cutting board in the market.
+    PKMapScene* map = toMap(4, 500);
+    ASSERT_NE(map, nullptr);
+    // The first market of a new player's run shows its row from the start.
+    PKMarketDialog::setScrollOffset(0);
+    map->onButton(map->getButton(PKMapScene::kMarketButton));
+    settle();
+    auto* market = findUnder<PKMarketDialog>(map);
+    ASSERT_NE(market, nullptr);
+    audit("market_first");
+    int board = -1;
+    for (size_t i = 0; i < market->getGroups().size(); ++i)
+        if (market->getGroups()[i].front() == 4021) board = (int)i;
+    ASSERT_GE(board, 0) << "the market offers the cutting board";
+    // Its card brought into view (the row starts where the last market of the run left it).
+    CCTableView* table = market->getTable();
+    float x
+        = std::clamp(-board * PKMarketDialog::kCellWidth, table->minContainerOffset().x, table->maxContainerOffset().x);
+    table->setContentOffset(ccp(x, table->getContentOffset().y));
+    settle(20);
+    CCTableViewCell* card = market->getTable()->cellAtIndex(board);
+    ASSERT_NE(card, nullptr);
+    CCPoint centre = card->convertToWorldSpace(ccp(PKMarketDialog::kCellWidth / 2, market->getTableSize().height / 2));
+    tap(centre.x, CCDirector::sharedDirector()->getWinSize().height - centre.y);
+    settle();
+    auto* upgrade = findUnder<PKCookingwareConfirmDialog>(map);
+    ASSERT_NE(upgrade, nullptr);
+    audit("upgrade_first");
+    CCNode* buttons = upgrade->getContentNode()->getChildByTag(PKCookingwareConfirmDialog::kTagButtons);
+    CCNode* buy = buttons ? buttons->getChildByTag(PKCookingwareConfirmDialog::kTagBuy) : nullptr;
+    ASSERT_NE(buy, nullptr);
+    tapOn(buy);
+    settle(180); // the coin flies to the money bar, the market changes its row
+    audit("market_bought");
+    closeDialogs();
+}
+
+void AuditWalk::walkMap()
+{
+    // Later on: a player at level 16 with money, on the map and behind its buttons.
+    PKMapScene* map = toMap(kPlayLevel + 1, 2000, 50);
+    ASSERT_NE(map, nullptr);
     audit("map");
 
+    PKMarketDialog::setScrollOffset(0);
     struct Button {
         int tag;
         const char* name;
@@ -178,20 +336,30 @@ void AuditWalk::walkMap()
         audit(b.name);
         closeDialogs();
     }
-    map->openShop(CCInteger::create(1));
-    settle();
-    audit("shop_gems");
-    closeDialogs();
     map->openShop(CCInteger::create(2));
     settle();
     audit("shop_coins");
+    closeDialogs();
+    map->openShop(CCInteger::create(1));
+    settle();
+    audit("shop_gems");
+    // A pack bought: the store asks the player, the purchase dialog says how it went.
+    if (auto* shop = findUnder<PKShopDialog>(map)) {
+        if (CCTableViewCell* card = shop->getGemTable()->cellAtIndex(1)) {
+            CCPoint centre
+                = card->convertToWorldSpace(ccp(PKShopDialog::kCellWidth / 2, shop->getTableSize().height / 2));
+            tap(centre.x, CCDirector::sharedDirector()->getWinSize().height - centre.y);
+            step(5);
+            if (m_shell->openAlertCount() > 0) m_shell->pressButton(1);
+            settle(120);
+            audit("shop_bought");
+        }
+    }
     closeDialogs();
     map->onAddEnergy();
     settle();
     audit("add_energy");
     closeDialogs();
-
-    walkMapDialogs(map);
 
     map->keyBackClicked();
     settle();
@@ -239,6 +407,8 @@ PKGamingScene* AuditWalk::enterLevel(PKLevelData* level)
 
 void AuditWalk::walkPlay()
 {
+    // A player at level 16 plays level 15 again: it is lost, then won.
+    playerAt(kPlayLevel + 1);
     PKLevelData* level = PKLevelDatabase::getInstance()->getLevelData(kPlayLevel);
     ASSERT_NE(level, nullptr);
     level->background = "gamingBg/kitchen1.png";
@@ -301,6 +471,12 @@ void AuditWalk::walkPlay()
 
     screen->showLevelEnd(result(kPlayLevel, 160, 3));
     settle();
+    // Every fifth level the rate prompt comes over the book first; the player closes it.
+    if (auto* rate = findUnder<PKRateDialog>(CCDirector::sharedDirector()->getRunningScene())) {
+        audit("win_rate");
+        rate->removeFromParent();
+        settle(10);
+    }
     audit("win");
     closeDialogs();
 }
@@ -357,25 +533,36 @@ void AuditWalk::followGuide(PKGamingScene* screen, const std::string& prefix)
     }
 }
 
+std::vector<AuditWalk::Part> AuditWalk::parts()
+{
+    return {
+        {"first_launch", &AuditWalk::walkFirstLaunch},
+        {"tutorials", &AuditWalk::walkTutorials},
+        {"first_rewards", &AuditWalk::walkFirstRewards},
+        {"first_purchase", &AuditWalk::walkFirstPurchase},
+        {"map", &AuditWalk::walkMap},
+        {"map_dialogs", &AuditWalk::walkMapDialogs},
+        {"play", &AuditWalk::walkPlay},
+    };
+}
+
 TEST_P(AuditWalk, EveryScreen)
 {
-    prepareProfile(kPlayLevel + 1);
-    walkMap();
-    walkPlay();
-    // The tutorials run for a player whose open level is theirs.
-    PKDataManager* data = PKDataManager::getInstance();
-    data->setOpenLevel(1);
-    data->setAchievementFlag("MakeFood", false);
-    walkTutorial(1, "tutorial1");
-    data->setOpenLevel(2);
-    data->setAchievementFlag("MakeFood", true);
-    data->setAchievementFlag("TrashAndFoodTip", false);
-    walkTutorial(2, "tutorial2");
+    // A new player's first launch.
+    prepareProfile(1);
+    walkAll();
     finish();
 }
 
 namespace {
 
+#ifdef KITCHEN_AUDIT_SAMPLE
+// A sanitizer build walks a sample: the walk is many times slower there.
+const AuditRun kRuns[] = {
+    {"1280x720", 1280, 720, "en", "en"},
+    {"960x640", 960, 640, "de", "de"},
+};
+#else
 const AuditRun kRuns[] = {
     {"1280x720", 1280, 720, "en", "en"},    {"1280x720", 1280, 720, "cn", "zh-Hans"},
     {"1280x720", 1280, 720, "tw", "zh-Hant"}, {"1280x720", 1280, 720, "fr", "fr"},
@@ -393,6 +580,7 @@ const AuditRun kRuns[] = {
     {"960x640", 960, 640, "es", "es"},      {"960x640", 960, 640, "jp", "ja"},
     {"960x640", 960, 640, "pt", "pt"},      {"960x640", 960, 640, "th", "th"},
 };
+#endif
 
 } // namespace
 

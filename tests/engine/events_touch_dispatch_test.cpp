@@ -6,7 +6,9 @@
 
 #include "base/CCAutoreleasePool.h"
 #include "base/CCSet.h"
+#include "director/CCDirector.h"
 #include "events/CCTouchDispatcher.h"
+#include "nodes/CCNode.h"
 
 using namespace cocos2d;
 
@@ -414,6 +416,121 @@ TEST_F(TouchDispatchTest, RegisteredObjectDelegateIsRetainedUntilRemoved)
     dispatcher->removeDelegate(a);
     EXPECT_EQ(a->retainCount(), refs);
     EXPECT_EQ(dispatcher->findHandler(a), nullptr);
+}
+
+// A node in a scene that takes touches, like a button strip, a dialog's mask or its buttons.
+class TouchNode : public CCNode, public CCTouchDelegate {
+public:
+    TouchNode(std::string name, Log* log, bool barrier) : m_name(std::move(name)), m_log(log), m_barrier(barrier) {}
+    bool ccTouchBegan(CCTouch* t, CCEvent*) override
+    {
+        m_log->push_back(m_name + ":began:" + std::to_string(t->getID()));
+        return true;
+    }
+    void ccTouchesBegan(CCSet*, CCEvent*) override { m_log->push_back(m_name + ":began:{}"); }
+    bool isModalBarrier() override { return m_barrier; }
+
+private:
+    std::string m_name;
+    Log* m_log;
+    bool m_barrier;
+};
+
+class ModalBarrierTest : public TouchDispatchTest {
+protected:
+    void TearDown() override
+    {
+        if (root) {
+            root->onExit();
+            root->release();
+        }
+        for (TouchNode* n : nodes) n->release();
+        TouchDispatchTest::TearDown();
+        CCDirector::purgeSharedDirector();
+    }
+
+    TouchNode* node(const std::string& name, CCNode* parent, int z, bool barrier = false)
+    {
+        nodes.push_back(new TouchNode(name, &log, barrier));
+        parent->addChild(nodes.back(), z);
+        return nodes.back();
+    }
+
+    CCNode* root = nullptr;
+    std::vector<TouchNode*> nodes;
+};
+
+TEST_F(ModalBarrierTest, NothingDrawnUnderTheTopModalTakesATouchWhateverItsPriority)
+{
+    // The map scene: a money bar (z 40) whose buttons come first (priority -1), a dialog at
+    // z 30 or a question at z 100, each with its mask (a barrier, priority 0) and buttons.
+    struct Case {
+        const char* what;
+        int dialogZ;
+        bool maskShown;
+        int buttonsPriority;
+        Log expected;
+    };
+    const Case cases[] = {
+        {"a question over the money bar", 100, true, 0, {"mask:began:0"}},
+        {"a dialog under the money bar: the bar is above its dim", 30, true, 0, {"bar:began:0"}},
+        {"the question's own buttons, drawn over its mask, at any priority", 100, true, -200, {"buttons:began:0"}},
+        {"a hidden mask blocks nothing", 100, false, 0, {"bar:began:0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        dispatcher->removeAllDelegates();
+        if (root) {
+            root->onExit();
+            root->release();
+        }
+        root = new CCNode();
+        root->onEnter();
+        TouchNode* bar = node("bar", root, 40);
+        CCNode* dialog = CCNode::create();
+        root->addChild(dialog, c.dialogZ);
+        TouchNode* mask = node("mask", dialog, 0, true);
+        mask->setVisible(c.maskShown);
+        TouchNode* buttons = node("buttons", dialog, 1);
+        dispatcher->addTargetedDelegate(bar, -1, true);
+        dispatcher->addTargetedDelegate(mask, 0, true);
+        if (c.buttonsPriority != 0) {
+            // Buttons that do not cover the touch: only their order matters here.
+            dispatcher->addTargetedDelegate(buttons, c.buttonsPriority, true);
+        }
+        EXPECT_EQ(send(CCTOUCHBEGAN), c.expected);
+        std::vector<CCTouchDelegate*> claimants = dispatcher->claimantsOf(touches[0]);
+        ASSERT_EQ(claimants.size(), 1u);
+        send(CCTOUCHCANCELLED);
+        EXPECT_TRUE(dispatcher->claimantsOf(touches[0]).empty());
+    }
+}
+
+TEST_F(ModalBarrierTest, TheTopmostOfStackedModalsDecidesAndItsDialogIsNotUnderIt)
+{
+    root = new CCNode();
+    root->onEnter();
+    // A first dialog whose own layer takes touches (it is the mask's parent), a second one over
+    // it, and a standard delegate under both.
+    TouchNode* first = node("first", root, 30);
+    TouchNode* firstMask = node("firstMask", first, 0, true);
+    CCNode* second = CCNode::create();
+    root->addChild(second, 31);
+    TouchNode* secondMask = node("secondMask", second, 0, true);
+    TouchNode* plain = node("plain", root, 0);
+    dispatcher->addTargetedDelegate(firstMask, -10, false);
+    dispatcher->addTargetedDelegate(first, -5, false);
+    dispatcher->addTargetedDelegate(secondMask, 0, false);
+    dispatcher->addStandardDelegate(plain, 0);
+    EXPECT_EQ(dispatcher->topModalBarrier(), secondMask);
+    EXPECT_EQ(send(CCTOUCHBEGAN), (Log {"secondMask:began:0"}));
+    send(CCTOUCHCANCELLED);
+
+    second->setVisible(false);
+    EXPECT_EQ(dispatcher->topModalBarrier(), firstMask);
+    dispatcher->removeDelegate(secondMask);
+    EXPECT_EQ(send(CCTOUCHBEGAN), (Log {"firstMask:began:0", "first:began:0"}));
+    send(CCTOUCHCANCELLED);
 }
 
 TEST(TouchHandler, CreationAndAccessors)

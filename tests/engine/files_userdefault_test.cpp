@@ -63,6 +63,19 @@ TEST_F(UserDefaultTest, ValuesSurviveARestart)
     EXPECT_NE(readText(CCUserDefault::getXMLFilePath()).find("<userDefaultRoot>"), std::string::npos);
 }
 
+TEST_F(UserDefaultTest, SettingsFollowTheDocumentsFolder)
+{
+    // A second launch in one process with other documents must not see the first one's.
+    CCUserDefault::sharedUserDefault()->setBoolForKey("poprate_level15", true);
+    CCFileUtils::sharedFileUtils()->setWritablePath(m_tmp / "other");
+    EXPECT_EQ(CCUserDefault::getXMLFilePath(), m_tmp / "other/UserDefault.xml");
+    EXPECT_FALSE(CCUserDefault::sharedUserDefault()->getBoolForKey("poprate_level15", false));
+    CCUserDefault::sharedUserDefault()->setIntegerForKey("coins", 5);
+    CCFileUtils::sharedFileUtils()->setWritablePath(m_tmp / "docs");
+    EXPECT_TRUE(CCUserDefault::sharedUserDefault()->getBoolForKey("poprate_level15", false));
+    EXPECT_EQ(CCUserDefault::sharedUserDefault()->getIntegerForKey("coins", 0), 0);
+}
+
 TEST_F(UserDefaultTest, TextComesBackExactly)
 {
     const std::pair<std::string, std::string> values[] = {

@@ -340,3 +340,18 @@ TEST_F(LabelTTFLayout, HorizontalAlignmentDependsOnHowTheLabelIsMade)
         EXPECT_EQ(c.label->getVerticalAlignment(), kCCVerticalTextAlignmentTop) << c.made;
     }
 }
+
+TEST_F(LabelTTFLayout, XHeightIsThatOfTheFacesLowercaseX)
+{
+    // DejaVu's x is 0.55 em high (1120 of 2048 units); WenQuanYi has Latin letters too; a
+    // Thai-only face measures its ko kai, near the x of the Latin faces.
+    std::vector<CCFontFace*> chain = faces(40);
+    ASSERT_GE(chain.size(), 3u);
+    EXPECT_NEAR(chain[0]->xHeight(), 40 * 1120.f / 2048, 1.0f);
+    EXPECT_NEAR(faces(20)[0]->xHeight(), 20 * 1120.f / 2048, 1.0f);
+    for (CCFontFace* face : chain) {
+        SCOPED_TRACE(baseName(face->path()));
+        EXPECT_GT(face->xHeight(), 40 * 0.4f);
+        EXPECT_LT(face->xHeight(), 40 * 0.65f);
+    }
+}

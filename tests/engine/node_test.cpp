@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "base/CCAutoreleasePool.h"
+#include "cocostudio/gui/Widget.h"
 #include "director/CCDirector.h"
+#include "events/CCTouchDispatcher.h"
+#include "events/CCTouchHandler.h"
 #include "nodes/CCLayer.h"
 #include "nodes/CCNode.h"
 #include "nodes/CCNodeRGBA.h"
-#include "events/CCTouchDispatcher.h"
-#include "events/CCTouchHandler.h"
 
 using namespace cocos2d;
 
@@ -83,6 +84,62 @@ TEST_F(NodeTest, ChildrenSortByZThenOrderOfArrival)
     EXPECT_EQ(childTags(parent), (std::vector<int>{13, 11, 12, 10}));
     parent->getChildByTag(13)->setZOrder(5);
     EXPECT_EQ(childTags(parent), (std::vector<int>{11, 12, 10, 13}));
+}
+
+TEST_F(NodeTest, DrawOrderFollowsZOrderArrivalAndParents)
+{
+    // root: back(z -1), panel(z 0: face(z 0), badge(z -2)), top(z 5); widget(z 1) with a
+    // protected child of z 9 and a child of z -3; another tree apart.
+    CCNode* root = CCNode::create();
+    CCNode* back = CCNode::create();
+    CCNode* panel = CCNode::create();
+    CCNode* face = CCNode::create();
+    CCNode* badge = CCNode::create();
+    CCNode* top = CCNode::create();
+    root->addChild(top, 5);
+    root->addChild(panel, 0);
+    root->addChild(back, -1);
+    panel->addChild(face, 0);
+    panel->addChild(badge, -2);
+    auto* widget = extension::Widget::create();
+    CCNode* shielded = CCNode::create();
+    CCNode* under = CCNode::create();
+    root->addChild(widget, 1);
+    widget->addProtectedChild(shielded, 9);
+    widget->addChild(under, -3);
+    CCNode* stranger = CCNode::create();
+
+    struct Case {
+        const char* what;
+        CCNode* first;
+        CCNode* second;
+        bool before;
+    };
+    const Case cases[] = {
+        {"lower z first", back, panel, true},
+        {"higher z later", top, panel, false},
+        {"a parent before its children of z 0 and more", panel, face, true},
+        {"a parent after its children of negative z", panel, badge, false},
+        {"the root before what is on it", root, top, true},
+        {"a nested child by its branch", badge, top, true},
+        {"a widget's protected children before its own, whatever their z", shielded, under, true},
+        {"a widget's protected children before the widget", widget, shielded, false},
+        {"nodes of two trees", stranger, root, false},
+        {"nodes of two trees, the other way", root, stranger, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(CCNode::isDrawnBefore(c.first, c.second), c.before) << c.what;
+
+    CCNode* first = CCNode::create();
+    CCNode* second = CCNode::create();
+    root->addChild(first, 2);
+    root->addChild(second, 2);
+    EXPECT_TRUE(CCNode::isDrawnBefore(first, second)) << "equal z: the child added first";
+    root->reorderChild(first, 2);
+    EXPECT_TRUE(CCNode::isDrawnBefore(second, first)) << "reordered to its own z: behind the others of that z";
+
+    EXPECT_TRUE(face->isShownInTree());
+    panel->setVisible(false);
+    EXPECT_FALSE(face->isShownInTree());
 }
 
 TEST_F(NodeTest, TransformsAndSpaceConversions)

@@ -1,14 +1,16 @@
 #include "ui/map_test_support.h"
 
 #include "base/CCString.h"
+#include "core/PKBaseDialog.h"
 #include "core/PKButtonLayer.h"
 #include "core/PKGameUtils.h"
 #include "core/PKKeyHandler.h"
-#include "director/CCDirector.h"
-#include "events/CCKeypadDispatcher.h"
 #include "core/PKLocalization.h"
 #include "data/PKBarrierManager.h"
+#include "data/PKEnergyManager.h"
 #include "data/PKLevelData.h"
+#include "director/CCDirector.h"
+#include "events/CCKeypadDispatcher.h"
 #include "gameplay/PKCustomMask.h"
 #include "gameplay/PKGuideManager.h"
 #include "label/CCLabelTTF.h"
@@ -306,6 +308,52 @@ TEST_F(MapScene, TheBackKeyAsksWhetherToQuitOnce)
     scene->keyBackClicked();
     runFrames(2);
     EXPECT_EQ(questions(), 1);
+}
+
+TEST_F(MapScene, TheQuitQuestionKeepsEveryTapFromTheMoneyBarUnderIt)
+{
+    PKMapScene* scene = showMap();
+    ASSERT_NE(scene, nullptr);
+    // The title panel of the first entry is left: the money bar comes in.
+    for (CCNode* child : childrenOf(scene))
+        if (dynamic_cast<PKMainDialog*>(child)) child->removeFromParent();
+    scene->onTitlePanelLeft(nullptr);
+    runFrames(40);
+    PKEnergyManager::getInstance()->useEnergy(); // the energy "+" shows below full energy
+    scene->refreshEnergy();
+    runFrames(2);
+    auto shopOrEnergyOpen = [&] {
+        for (CCNode* child : childrenOf(scene))
+            if (dynamic_cast<PKShopDialog*>(child) || dynamic_cast<PKAddEnergyDialog*>(child)) return true;
+        return false;
+    };
+    const float height = CCDirector::sharedDirector()->getWinSize().height;
+    for (int tag : {PKMoneyBar::kAddCoinButton, PKMoneyBar::kAddCashButton, PKMoneyBar::kAddEnergyButton}) {
+        SCOPED_TRACE(tag);
+        CCNode* plus = scene->getMoneyBar()->getButtonLayer()->getChildByTag(tag);
+        ASSERT_NE(plus, nullptr);
+        ASSERT_TRUE(plus->isVisible());
+        CCPoint at
+            = plus->convertToWorldSpace(ccp(plus->getContentSize().width / 2, plus->getContentSize().height / 2));
+        scene->keyBackClicked();
+        runFrames(30);
+        ASSERT_EQ(quitQuestions(scene), 1);
+        tap(at.x, height - at.y);
+        runFrames(30);
+        EXPECT_FALSE(shopOrEnergyOpen()) << "a tap on the money bar under the question opened its dialog";
+        EXPECT_EQ(quitQuestions(scene), 1);
+        // Without the question the same tap opens it: the tap was on the button.
+        scene->getChildByTag(PKMapScene::kQuitQuestionTag)->removeFromParent();
+        runFrames(2);
+        tap(at.x, height - at.y);
+        runFrames(30);
+        EXPECT_TRUE(shopOrEnergyOpen());
+        // Every dialog it opened goes (the shop's purchase progress stands on the running scene).
+        for (CCNode* parent : {static_cast<CCNode*>(scene), scene->getParent()})
+            for (CCNode* child : childrenOf(parent))
+                if (dynamic_cast<PKBaseDialog*>(child)) child->removeFromParent();
+        runFrames(2);
+    }
 }
 
 TEST_F(MapScene, EscapeThroughEveryKeypadHandlerLeavesTheQuitQuestionUpAndAsksOnce)

@@ -43,6 +43,11 @@ const char* const kWheelFrames = "effects/luckSpin/luckSpinTexture.plist";
 const char* const kPointerFile = "effects/luckSpin/awardPoint.ExportJson";
 const char* const kLightFile = "effects/luckSpin/awardLight.ExportJson";
 constexpr float kSectorRadius = 150.f;
+// Room around the wheel's middle star, and the prize amounts' sizes on their sectors (four-digit
+// amounts a little smaller: their neighbours come close near the middle).
+constexpr float kHubRadius = 56.f;
+constexpr float kCountScale = 0.8f;
+constexpr float kLongCountScale = 0.75f;
 constexpr size_t kAwardMaterialPrizes = 5;
 const PKRewardItem kFixedPrizes[]
     = {{6001, 1000}, {6001, 2500}, {6001, 5000}, {6001, 9999}, {6002, 1}, {6002, 2}, {6002, 3}};
@@ -95,9 +100,16 @@ CCNode* createSector(const PKRewardItem& prize)
         sector->addChild(icon);
     }
     CCLabelTTF* count = PKLabelFactory::createContentLabel(("x" + std::to_string(prize.count)).c_str(), 30);
-    // Four-digit amounts would touch the next sector's.
-    count->setScale(prize.count >= 1000 ? 0.55f : 0.7f);
-    count->setPosition(ccp(0, -25));
+    // Large enough to read at the smallest screen class. Four-digit amounts would reach into
+    // the next sectors across the wheel: they run along the radius, from the hub outwards.
+    if (prize.count >= 1000) {
+        count->setScale(kLongCountScale);
+        count->setRotation(-90.f);
+        count->setPosition(ccp(0, -kSectorRadius + kHubRadius + count->getContentSize().width * kLongCountScale / 2));
+    } else {
+        count->setScale(kCountScale);
+        count->setPosition(ccp(0, -25));
+    }
     sector->addChild(count, 1);
     return sector;
 }

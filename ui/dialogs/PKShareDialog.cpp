@@ -175,7 +175,7 @@ bool PKShareDialog::init()
         PKPlaceholder::replace(m_content, kTagShare, share, false, buttons);
     }
     CCLabelTTF* bonus = PKLabelFactory::createContentLabel(getLocalizedString("share_bonus"), 30);
-    bonus->setScale(0.6f);
+    bonus->setScale(0.75f); // read at the smallest screen class (x-height 9 pixels and more)
     PKPlaceholder::replace(m_content, kTagBonus, bonus);
     CCNode* closePlace = m_content->getChildByTag(kTagClose);
     int buttonsZ = closePlace ? closePlace->getZOrder() : 3;

@@ -1,5 +1,7 @@
 #include "ui/level/PKBarrierDialog.h"
 
+#include <algorithm>
+
 #include "base/CCString.h"
 #include "core/PKButtonImage.h"
 #include "core/PKDialogDelegate.h"
@@ -133,7 +135,8 @@ void PKBarrierDialog::updateStatus(bool opening)
     Status status = statusOf(m_unlocked, countdown->getRemainingSeconds(), countdown->getRemainingHours());
     m_status->setString(
         statusText(status, countdown->getRemainingHours(), countdown->getRemainingTimeString()).c_str());
-    m_status->setScale(statusScale(status, getGameLanguage(), isFriendHelp(), opening));
+    // Never smaller than what reads at the smallest screen class (an x-height of 9 pixels).
+    m_status->setScale(std::max(kLegibleStatusScale, statusScale(status, getGameLanguage(), isFriendHelp(), opening)));
 }
 
 void PKBarrierDialog::showPrice(PKButtonImage* button, int price)

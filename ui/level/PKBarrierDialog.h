@@ -33,6 +33,8 @@ public:
     // and that dialog shows "reached" smaller in Chinese when it opens already unlocked
     // (opening: the label is made as the dialog opens) than when it unlocks while shown.
     static float statusScale(Status status, int language, bool friendHelp, bool opening = false);
+    // The smallest scale of the status line (size 52) that reads at the smallest screen class.
+    static constexpr float kLegibleStatusScale = 0.44f;
 
     void onShowFinished() override {}
     void onHideFinished() override;

@@ -77,7 +77,8 @@ bool PKRequireStarDialog::init(PKBarrierInfo* barrier)
 
     auto* buttons = PKButtonLayer::create(0, true);
     const SEL_MenuHandler handler = menu_selector(PKRequireStarDialog::onButtonClicked);
-    if (PKButtonImage* unlock = addButton(buttons, "dialogBtn3.png", kPlaceUnlock, handler)) {
+    PKButtonImage* unlock = addButton(buttons, "dialogBtn3.png", kPlaceUnlock, handler);
+    if (unlock) {
         if (m_unlocked) {
             showOk(unlock);
         } else {
@@ -86,6 +87,13 @@ bool PKRequireStarDialog::init(PKBarrierInfo* barrier)
     }
     addButton(buttons, "closeBtn.png", kPlaceClose, handler);
     finishButtons(buttons, kPlaceClose, kTagButtons, {kPlaceUnlock, kPlaceClose});
+    // A tall script (Thai) brings the line's bottom onto the button under it: it moves up.
+    if (unlock) {
+        CCPoint buttonTop = content->convertToNodeSpace(
+            unlock->getParent()->convertToWorldSpace(ccp(unlock->getPositionX(), unlock->boundingBox().getMaxY())));
+        float overlap = buttonTop.y + kLineGap - now->boundingBox().getMinY();
+        if (overlap > 0) now->setPositionY(now->getPositionY() + overlap);
+    }
     return true;
 }
 

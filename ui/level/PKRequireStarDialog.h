@@ -18,6 +18,8 @@ public:
         kPlaceClose = 2634,
         kTagButtons = 4000,
     };
+    // Room kept between the "unlock now" line and the button under it.
+    static constexpr float kLineGap = 2.f;
 
     static PKRequireStarDialog* create(PKDialogDelegate* delegate, PKBarrierInfo* barrier);
     void onButtonClicked(cocos2d::CCObject* sender);

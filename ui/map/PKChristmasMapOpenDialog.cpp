@@ -47,7 +47,7 @@ bool PKChristmasMapOpenDialog::init()
     CCNode* board = content->getChildByTag(kPlaceBoard);
     float textWidth = board ? board->getContentSize().width * board->getScaleX() - 20.f : 400.f;
     CCLabelTTF* text = PKLabelFactory::createContentLabel(
-        getLocalizedString(m_canOpen ? "christmas_welcome" : "christmas_tips"), 20);
+        getLocalizedString(m_canOpen ? "christmas_welcome" : "christmas_tips"), kTextSize);
     text->setDimensions(CCSize(textWidth, 0));
     text->setHorizontalAlignment(kCCTextAlignmentCenter);
     text->setVerticalAlignment(kCCVerticalTextAlignmentCenter);
@@ -61,8 +61,8 @@ bool PKChristmasMapOpenDialog::init()
     if (PKButtonImage* confirm
         = PKButtonImage::create("dialogBtn3.png", this, menu_selector(PKChristmasMapOpenDialog::onButton))) {
         confirm->setLabelNode(PKLabelFactory::createButtonLabel(getLocalizedString("Confirm"), 34), 1.f);
-        confirm->setScaleX(0.7f);
-        confirm->setScaleY(0.75f);
+        // Its caption reads at the smallest screen class ("Bestätigen").
+        confirm->setScale(0.9f);
         placeButton(confirm, kPlaceConfirm);
     }
     placeButton(PKButtonImage::create("closeBtn.png", this, menu_selector(PKChristmasMapOpenDialog::onButton)),

@@ -9,6 +9,8 @@
 class PKChristmasMapOpenDialog : public PKNoticeDialog {
 public:
     static constexpr const char* kLayoutFile = "uiPanels/ChristmasMapOpenDialog.ExportJson";
+    // The notice's text: large enough to read at the smallest screen class.
+    static constexpr float kTextSize = 24.f;
     enum Place { kPlaceBoard = 5085, kPlaceText = 5093, kPlaceConfirm = 5094, kPlaceClose = 5095, kPlaceSanta = 5096 };
 
     // Null when init fails.

@@ -24,6 +24,7 @@ public:
 
     void registerWithTouchDispatcher() override;
     bool ccTouchBegan(cocos2d::CCTouch* touch, cocos2d::CCEvent* event) override;
+    bool isModalBarrier() override { return true; }
 
     cocos2d::extension::CCArmature* getArmature() const { return m_armature; }
     cocos2d::CCObject* getUserObject() const { return m_userObject; }

@@ -27,9 +27,11 @@ bool PKRateDialog::init()
     PKLabelFit::fitToPlace(title, content->getChildByTag(kPlaceTitle));
     PKPanelLayout::replaceChild(content, kPlaceTitle, title, true);
     CCLabelTTF* text = PKLabelFactory::createContentLabel(getLocalizedString("rate_content"), 30);
-    text->setScale(0.55f);
+    // Large enough to read at the smallest screen class (an x-height of 9 pixels and more).
+    const float textScale = 0.75f;
+    text->setScale(textScale);
     // The text wraps inside its place, drawn at the label's scale.
-    if (textBox.width > 0) text->setDimensions(CCSize(textBox.width / 0.55f, 0));
+    if (textBox.width > 0) text->setDimensions(CCSize(textBox.width / textScale, 0));
     text->setHorizontalAlignment(kCCTextAlignmentCenter);
     PKPanelLayout::replaceChild(content, kPlaceText, text, true);
 

@@ -68,8 +68,6 @@ PKAddEnergyDialog::~PKAddEnergyDialog()
 bool PKAddEnergyDialog::init()
 {
     if (!initDialog(0)) return false;
-    // It asks for the ad banner while it shows: it keeps clear of it.
-    setShowBanner(true);
     int energy = PKEnergyManager::getInstance()->getEnergy();
     int language = getGameLanguage();
     CCSize visible = CCDirector::sharedDirector()->getVisibleSize();
@@ -92,8 +90,7 @@ bool PKAddEnergyDialog::init()
     m_energyLabel->setAnchorPoint(ccp(0, 0.5f));
     replace(kTagEnergy, m_energyLabel, false);
 
-    // Dark text: the pale caption style vanished into the paper.
-    m_recoverLabel = PKLabelFactory::createContentLabel("", 32);
+    m_recoverLabel = PKLabelFactory::createButtonLabel("", 32);
     if (energy < 5) {
         bool romance = language == kGameLanguageFrench || language == kGameLanguageSpanish
             || language == kGameLanguagePortuguese;
@@ -112,7 +109,6 @@ bool PKAddEnergyDialog::init()
         hint->setHorizontalAlignment(kCCTextAlignmentCenter);
         hint->setVerticalAlignment(kCCVerticalTextAlignmentCenter);
         hint->setScale(0.65f);
-        PKLabelFit::keepWordsWhole(hint);
         replace(kTagHint, hint, true);
     } else if (CCNode* place = content->getChildByTag(kTagHint)) {
         place->removeFromParent();
@@ -129,14 +125,8 @@ bool PKAddEnergyDialog::init()
         return button;
     };
     if (PKButtonImage* ask = addButton("dialogBtn7.png", kTagAskFriends)) {
-        CCLabelTTF* label = PKLabelFactory::createButtonLabel(getLocalizedString("energy_ask_friends"), 34);
-        if (language == kGameLanguagePortuguese) {
-            label->setDimensions(CCSize(200, 150));
-            label->setHorizontalAlignment(kCCTextAlignmentCenter);
-            label->setVerticalAlignment(kCCVerticalTextAlignmentCenter);
-            PKLabelFit::keepWordsWhole(label);
-        }
-        ask->setLabelNode(label, language == kGameLanguagePortuguese ? 0.76f : 0.8f);
+        // A caption too wide for the button goes on two lines (PKLabelFit::fitCaption).
+        ask->setLabelNode(PKLabelFactory::createButtonLabel(getLocalizedString("energy_ask_friends"), 34), 0.8f);
     }
     if (PKButtonImage* buy = addButton("dialogBtn3.png", kTagBuy)) {
         CCSprite* gem = CCSprite::createWithSpriteFrameName("diamondIcon.png");
@@ -233,11 +223,12 @@ void PKAddEnergyDialog::onButtonClicked(CCObject* sender)
         }
         PKDataManager* data = PKDataManager::getInstance();
         int gems = data->getCash();
-        if (!data->spendCash(kRefillPrice)) {
+        if (gems < kRefillPrice) {
             PKShopPrompt::show(this, getDelegate(), PKShopPrompt::kGemPage);
             return;
         }
         button->setTouchEnabled(false);
+        data->setCash(gems - kRefillPrice);
         m_refillPending = true;
         // No closing by the back key while the gems are on their way.
         PKDialogDelegate* delegate = getDelegate();

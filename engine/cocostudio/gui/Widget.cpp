@@ -220,6 +220,11 @@ void Widget::removeAllProtectedChildren()
         removeProtectedChild(static_cast<CCNode*>(m_pProtectedChildren->lastObject()), true);
 }
 
+bool Widget::drawsChildFirst(const CCNode* child) const
+{
+    return m_pProtectedChildren && m_pProtectedChildren->containsObject(const_cast<CCNode*>(child));
+}
+
 void Widget::sortProtectedChildren()
 {
     if (!m_bProtectedReorderDirty || !m_pProtectedChildren) return;

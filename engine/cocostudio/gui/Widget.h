@@ -215,6 +215,8 @@ protected:
     // Called by the kinds of widget after a texture or text changed size.
     void updateContentSizeWithTextureSize(const CCSize& size);
     void sortProtectedChildren();
+    // The protected children are drawn first (visit).
+    bool drawsChildFirst(const CCNode* child) const override;
 
     bool m_bEnabled = true;
     bool m_bBright = true;

@@ -1,0 +1,61 @@
+#include "LineBreakRules.h"
+
+#include <unicode/ubrk.h>
+#include <unicode/utf16.h>
+
+#include <memory>
+
+namespace {
+
+struct BreakIteratorCloser {
+    void operator()(UBreakIterator* it) const { ubrk_close(it); }
+};
+
+// The ICU locale of a game language code.
+std::string localeOf(const std::string& language)
+{
+    if (language == "cn") return "zh_Hans";
+    if (language == "tw") return "zh_Hant";
+    if (language == "jp") return "ja";
+    return language;
+}
+
+} // namespace
+
+LineBreakRules::LineBreakRules(std::string language) :
+    m_language(std::move(language)), m_locale(localeOf(m_language)),
+    m_ideographic(m_language == "cn" || m_language == "tw" || m_language == "jp")
+{
+}
+
+std::vector<bool> LineBreakRules::allowed(const std::vector<uint32_t>& text) const
+{
+    std::vector<bool> out(text.size() + 1, false);
+    out.front() = out.back() = true;
+    // UTF-16 for ICU, with the code point index of every UTF-16 offset.
+    std::vector<UChar> units;
+    std::vector<size_t> pointAt;
+    for (size_t i = 0; i < text.size(); ++i) {
+        uint32_t c = text[i];
+        if (c > 0xFFFF) {
+            units.push_back((UChar)U16_LEAD(c));
+            units.push_back((UChar)U16_TRAIL(c));
+            pointAt.push_back(i);
+            pointAt.push_back(i);
+        } else {
+            units.push_back((UChar)c);
+            pointAt.push_back(i);
+        }
+    }
+    pointAt.push_back(text.size());
+    UErrorCode error = U_ZERO_ERROR;
+    std::unique_ptr<UBreakIterator, BreakIteratorCloser> it(ubrk_open(
+        m_ideographic ? UBRK_LINE : UBRK_WORD, m_locale.c_str(), units.data(), (int32_t)units.size(), &error));
+    if (U_FAILURE(error) || !it) {
+        // Without ICU every position passes: the check cannot tell.
+        out.assign(text.size() + 1, true);
+        return out;
+    }
+    for (int32_t p = ubrk_first(it.get()); p != UBRK_DONE; p = ubrk_next(it.get())) out[pointAt[(size_t)p]] = true;
+    return out;
+}
