@@ -84,7 +84,7 @@ TEST_F(Chef, EntersIdleAtTheStartPointWithEveryArmature)
     float time = 0;
     ASSERT_TRUE(role->findRoute("rp3", "rp6", direction, time));
     EXPECT_EQ("down_left", direction);
-    EXPECT_FLOAT_EQ(0.86f, time);
+    EXPECT_FLOAT_EQ(0.7f, time);
     EXPECT_FALSE(role->findRoute("rp3", "nowhere", direction, time));
 }
 

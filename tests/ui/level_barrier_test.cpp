@@ -384,7 +384,8 @@ TEST_F(LevelDialogs, FriendHelpReachedTextInChineseIsSmallOnlyWhenOpenedUnlocked
     auto* opened = openBarrier<PKRequireFriendHelpDialog>(scene, 48);
     ASSERT_NE(opened, nullptr);
     ASSERT_TRUE(opened->isUnlocked());
-    EXPECT_EQ(opened->getStatusLabel()->getScale(), 0.4f);
+    // Chinese's small size, held at the least size that stays readable.
+    EXPECT_EQ(opened->getStatusLabel()->getScale(), PKBarrierDialog::kLegibleStatusScale);
     nextCase();
     loadCatalogues();
     // Unlocked while shown (bought with gems): the Chinese size.

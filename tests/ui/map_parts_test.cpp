@@ -149,12 +149,15 @@ TEST_F(MapParts, ScrollingStopsAtEachMapsLimits)
         PKMapScene* scene = showMap();
         ASSERT_NE(scene, nullptr);
         PKMap* map = scene->getMap();
-        // A 16:9 screen: the view is 1024 x 576, scaled to the screen's width.
+        // A 16:9 screen: the view is 1024 wide, scaled to the screen's width, and as high as the
+        // screen below the money bar's shelf (1024 x 576 without it).
         EXPECT_FLOAT_EQ(map->getViewSize().width, 1024.f);
-        EXPECT_FLOAT_EQ(map->getViewSize().height, 576.f);
+        const float view = map->getViewSize().height;
+        EXPECT_GT(view, 480.f);
+        EXPECT_LT(view, 576.f) << "the shelf above the map takes its share of the screen";
         EXPECT_FLOAT_EQ(map->getScrollView()->getScale(), 1280.f / 1024.f);
         EXPECT_FLOAT_EQ(map->getContainerHeight(), c.containerHeight) << c.mapType;
-        float lower = -c.lowerMargin - (c.containerHeight - 576.f);
+        float lower = -c.lowerMargin - (c.containerHeight - view);
         map->scrollTo(ccp(0, 300));
         EXPECT_FLOAT_EQ(map->getScrollView()->getContentOffset().y, 200.f) << c.mapType;
         map->scrollTo(ccp(0, lower - 50));
@@ -175,7 +178,7 @@ TEST_F(MapParts, TheMapOpensOnTheOpenLevelOrTheActiveBarrier)
     ASSERT_NE(open, nullptr);
     // Mid-screen: the button's y in the view is half the view's height.
     float y = open->getPositionY() + map->getScrollView()->getContentOffset().y;
-    EXPECT_NEAR(y, 288.f, 1.f);
+    EXPECT_NEAR(y, map->getViewSize().height / 2, 1.f);
     EXPECT_TRUE(open->isTouchEnabled());
     EXPECT_FALSE(map->getLevelButton(201) && map->getLevelButton(201)->isTouchEnabled());
     // The player's head stands beside the open level, the selection effect under it.

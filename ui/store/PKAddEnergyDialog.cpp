@@ -68,6 +68,8 @@ PKAddEnergyDialog::~PKAddEnergyDialog()
 bool PKAddEnergyDialog::init()
 {
     if (!initDialog(0)) return false;
+    // It asks for the ad banner while it shows: it keeps clear of it.
+    setShowBanner(true);
     int energy = PKEnergyManager::getInstance()->getEnergy();
     int language = getGameLanguage();
     CCSize visible = CCDirector::sharedDirector()->getVisibleSize();
@@ -90,7 +92,8 @@ bool PKAddEnergyDialog::init()
     m_energyLabel->setAnchorPoint(ccp(0, 0.5f));
     replace(kTagEnergy, m_energyLabel, false);
 
-    m_recoverLabel = PKLabelFactory::createButtonLabel("", 32);
+    // Dark text: the pale caption style vanished into the paper.
+    m_recoverLabel = PKLabelFactory::createContentLabel("", 32);
     if (energy < 5) {
         bool romance = language == kGameLanguageFrench || language == kGameLanguageSpanish
             || language == kGameLanguagePortuguese;
