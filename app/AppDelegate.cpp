@@ -286,9 +286,7 @@ void AppDelegate::purgeServices()
     CVEventTracker::purge();
     CVIAPManager::purge();
 
-    // Records (written before they go) and the services around them.
-    PKUserDBObject::purgeAll();
-    PKRemoteDBObject::purgeAll();
+    // The services around the records.
     PKEnergyManager::purge();
     PKBarrierManager::purge();
     PKDataSync::purge();
@@ -302,4 +300,9 @@ void AppDelegate::purgeServices()
     PKGameSound::purge();
     AppPromotion::purge();
     TimeStamp::purge();
+
+    // The records last, written before they go: a service purged above may still read or
+    // write one, which would otherwise bring it back with this session's data for the next.
+    PKUserDBObject::purgeAll();
+    PKRemoteDBObject::purgeAll();
 }

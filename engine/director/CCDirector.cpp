@@ -378,6 +378,9 @@ void CCDirector::releaseScenes()
     CC_SAFE_RELEASE_NULL(m_pNextScene);
     for (CCScene* s : m_scenesStack) s->release();
     m_scenesStack.clear();
+    // A scene released this frame may still wait in the autorelease pool: it goes now, while the
+    // services its nodes reach in their destructors are up, as at the end of a frame.
+    CCPoolManager::sharedPoolManager()->pop();
 }
 
 void CCDirector::purgeDirector()

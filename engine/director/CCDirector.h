@@ -35,7 +35,8 @@ public:
     static bool hasSharedDirector();
     // Ends and releases every scene (running, pending and stacked) while the rest of the
     // program is still up: the application's shutdown calls it before it purges the services
-    // that the scenes' nodes use in their destructors.
+    // that the scenes' nodes use in their destructors. Objects waiting in the autorelease pool
+    // go with them.
     void releaseScenes();
 
     CCScene* getRunningScene() { return m_pRunningScene; }

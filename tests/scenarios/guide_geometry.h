@@ -31,6 +31,7 @@
 #include "gameplay/PKMaterial.h"
 #include "gameplay/PKReachableItem.h"
 #include "gameplay/PKRole.h"
+#include "gameplay/PKTeachingMakeFood.h"
 #include "gameplay/PKTipBoard.h"
 #include "gameplay/PKTrash.h"
 
@@ -70,12 +71,17 @@ inline std::vector<Shown> itemsOf(PKGamingScene* screen)
         if (PKCustomer* customer = seats[i]->getCustomer())
             items.push_back(
                 {"customer " + std::to_string(i + 1), Aim::Customer, (int)i + 1, "", customerBox(screen, customer)});
+    // Named as the guide's sentences name them ("the egg", "the frying pan").
     for (auto& [key, material] : mode->getMaterials())
         items.push_back({"material " + key, Aim::Material, material->getItemId(),
-                         material->getRecord() ? material->getRecord()->name : key, drawnBox(material)});
-    for (auto& [id, ware] : *mode->getCookingWares())
-        items.push_back({"ware " + std::to_string(id), Aim::Ware, id, ware->getRecord() ? ware->getRecord()->name : "",
+                         PKTeachingMakeFood::guideName("take", key, material->getRecord() ? material->getRecord()->name : key),
+                         drawnBox(material)});
+    for (auto& [id, ware] : *mode->getCookingWares()) {
+        const auto* record = ware->getRecord();
+        items.push_back({"ware " + std::to_string(id), Aim::Ware, id,
+                         record ? PKTeachingMakeFood::guideName("into", record->keyName, record->name) : "",
                          drawnBox(ware)});
+    }
     if (PKTrash* trash = mode->getTrash()) items.push_back({"trash", Aim::Trash, 0, "", drawnBox(trash)});
     cocos2d::CCRect board = unite(screen->getTipBarRect(), drawnBox(screen->getTipBoardImage()));
     board = unite(board, drawnBox(screen->getFoodTipBoard()));

@@ -249,7 +249,7 @@ TEST_F(MapScenario, AnAdvancedPlayerArrivesAtLevelTwoHundred)
     PKMap* map = scene->getMap();
     PKLevelButton* open = map->getLevelButton(200);
     ASSERT_NE(open, nullptr);
-    EXPECT_NEAR(open->getPositionY() + map->getScrollView()->getContentOffset().y, 288.f, 1.f);
+    EXPECT_NEAR(open->getPositionY() + map->getScrollView()->getContentOffset().y, map->getViewSize().height / 2, 1.f);
     EXPECT_TRUE(scene->getButton(PKMapScene::kLuckySpinButton)->isVisible());
     EXPECT_TRUE(scene->getButton(PKMapScene::kSwitchButton)->isVisible());
     EXPECT_FALSE(scene->getButton(PKMapScene::kMoreGamesButton)->isVisible());
