@@ -10,8 +10,8 @@
 #include "actions/CCActionInstant.h"
 #include "actions/CCActionInterval.h"
 #include "app/PKPlatformUtils.h"
-#include "base/CCLogPriority.h"
 #include "base/CCArray.h"
+#include "base/CCLogPriority.h"
 #include "base/CCString.h"
 #include "core/PKButtonAnim.h"
 #include "core/PKButtonImage.h"
@@ -83,13 +83,13 @@ struct SceneSheet {
     const char* texture;
     const char* plist;
 };
-constexpr SceneSheet kSceneSheets[] = {
-    {"MapRes.png", "MapRes.plist"}, {"PublicRes.png", "PublicRes.plist"}, {"LevelRes.png", "LevelRes.plist"}};
+constexpr SceneSheet kSceneSheets[]
+    = {{"MapRes.png", "MapRes.plist"}, {"PublicRes.png", "PublicRes.plist"}, {"LevelRes.png", "LevelRes.plist"}};
 constexpr SceneSheet kChristmasSheet = {"ChrisRes.png", "ChrisRes.plist"};
 // The sheets of the book's star animations (loaded with them, kept like the scene's own).
-constexpr SceneSheet kStarSheets[] = {{"effects/levelStar/levelStar0.png", "effects/levelStar/levelStar0.plist"},
-                                      {"effects/levelStar_chris/levelStar_chris0.png",
-                                       "effects/levelStar_chris/levelStar_chris0.plist"}};
+constexpr SceneSheet kStarSheets[]
+    = {{"effects/levelStar/levelStar0.png", "effects/levelStar/levelStar0.plist"},
+       {"effects/levelStar_chris/levelStar_chris0.png", "effects/levelStar_chris/levelStar_chris0.plist"}};
 constexpr int kLuckySpinFrom = 19;
 constexpr int kChristmasSwitchFrom = 168;
 constexpr int kFestoraFrom = 408;
