@@ -249,8 +249,6 @@ void PKMap::onEnter()
     center->addObserver(this, callfuncO_selector(PKMap::onPromotionsFetched), kMapPromotionsFetched, nullptr);
     scheduleUpdate();
     updateParts();
-    // Storage for the pictures the first scrolls make ahead, allocated now rather than then.
-    fillSpareTextures();
     center->postNotification("MapEvent_entered");
 }
 
@@ -433,12 +431,12 @@ int PKMap::picturesInUse() const
     return pictures;
 }
 
-void PKMap::fillSpareTextures()
+void PKMap::fillSpareTextures(int most)
 {
     auto* picture = dynamic_cast<CCSprite*>(m_container->getChildByTag(m_currentPart * 10000));
     CCTexture2D* like = picture ? picture->getTexture() : nullptr;
     if (!like) return;
-    while (picturesInUse() + (int)m_spareTextures.size() < kPicturesHeld) {
+    for (; most > 0 && picturesInUse() + (int)m_spareTextures.size() < kPicturesHeld; --most) {
         auto* texture = new CCTexture2D();
         if (!texture->initWithData(nullptr, like->getPixelFormat(), like->getPixelsWide(), like->getPixelsHigh(),
                                    like->getContentSizeInPixels())) {
@@ -457,6 +455,9 @@ void PKMap::update(float)
     m_scrollSpeed = std::fabs(moved);
     // The offset grows as the view goes down the map, toward lower parts.
     if (moved != 0.f) m_heading = moved > 0.f ? -1 : 1;
+    // Storage for the pictures the first scrolls make ahead, one a frame from the map's entry
+    // on: all at once would stall the entry frame (a map switch's under the clouds).
+    fillSpareTextures(1);
     // The way or the speed may have changed which parts want their items.
     preparePartsInReach();
     const unsigned int frame = CCDirector::sharedDirector()->getTotalFrames();

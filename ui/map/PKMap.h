@@ -269,9 +269,9 @@ private:
     void dropPartOutOfReach(int part);
     void preparePartsInReach();
     int picturesInUse() const;
-    // Storage for the pictures the parts made ahead will need, up to kPicturesHeld, shaped
-    // like the current part's picture.
-    void fillSpareTextures();
+    // Storage for the pictures the parts made ahead will need, up to kPicturesHeld (at most
+    // `most` made in this call), shaped like the current part's picture.
+    void fillSpareTextures(int most);
     void removeButtonsOfPart(int part);
     void placeHead(const cocos2d::CCPoint& buttonPosition);
     void removeFriendHead(int level);
