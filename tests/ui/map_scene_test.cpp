@@ -16,6 +16,7 @@
 #include "gameplay/PKCustomMask.h"
 #include "gameplay/PKGuideManager.h"
 #include "label/CCLabelTTF.h"
+#include "online/PKFriendPages.h"
 #include "online/PKMessageDialog.h"
 #include "renderer/CCTexture2D.h"
 #include "sprites/CCSprite.h"
@@ -511,11 +512,13 @@ TEST_F(MapScene, CloudCoverKeepsItsObjectAndWaitsWithoutASelector)
     object->release();
 }
 
-// The purge after a switch (a frame later, under the clouds) leaves the scene's own sheets
-// whole: the level book opened on the new map reads no sheet again and finds the pictures
-// it had before the switch, on the Christmas map with its own dress too.
+// The level book (with its friends page) finds every picture it draws loaded by the time it
+// opens, first on the map as entered, then after each switch: the purge a frame after a switch
+// (under the clouds) leaves the scene's own sheets whole, on the Christmas map with its own
+// dress too. No sheet is read again and no picture is loaded while it opens.
 TEST_F(MapScene, TheLevelBookIsCompleteWithoutReadingAnySheetAfterAMapSwitch)
 {
+    installFriendPages();
     PKDataManager::getInstance()->setChristmasMapOpen(true);
     PKDataManager::getInstance()->setFestoraMapOpen(true);
     setProgress(170);
@@ -524,8 +527,9 @@ TEST_F(MapScene, TheLevelBookIsCompleteWithoutReadingAnySheetAfterAMapSwitch)
     CCTextureCache* textures = CCTextureCache::sharedTextureCache();
     CCTexture2D* bookPicture = textures->textureForKey("LevelRes.png");
     ASSERT_NE(bookPicture, nullptr);
-    for (int type : {PKDataManager::kMapChristmas, PKDataManager::kMapFestora, PKDataManager::kMapMain}) {
-        scene->switchMap(type);
+    for (int type :
+         {PKDataManager::kMapMain, PKDataManager::kMapChristmas, PKDataManager::kMapFestora, PKDataManager::kMapMain}) {
+        scene->switchMap(type); // nothing on the map as entered
         runFrames(2);
         kitchen_test::LogCapture log;
         SDL_LogSetPriority(SDL_LOG_CATEGORY_APPLICATION, SDL_LOG_PRIORITY_DEBUG);
@@ -534,7 +538,8 @@ TEST_F(MapScene, TheLevelBookIsCompleteWithoutReadingAnySheetAfterAMapSwitch)
         std::vector<std::string> missed;
         for (const std::string& line : log.atLeast(SDL_LOG_PRIORITY_DEBUG)) {
             if (line.find("CCSpriteFrameCache: reading") != std::string::npos
-                || line.find("CCSpriteFrameCache: frame") != std::string::npos)
+                || line.find("CCSpriteFrameCache: frame") != std::string::npos
+                || line.find("CCTextureCache: loaded") != std::string::npos)
                 missed.push_back(line);
         }
         EXPECT_EQ(missed, std::vector<std::string> {}) << "map " << type;
@@ -545,6 +550,7 @@ TEST_F(MapScene, TheLevelBookIsCompleteWithoutReadingAnySheetAfterAMapSwitch)
         ASSERT_NE(book, nullptr) << "map " << type;
         book->removeFromParent();
     }
+    PKStartDialog::setFriendsPageMaker(nullptr);
 }
 
 TEST_F(MapScene, ChristmasGiftIsGrantedOnceAndBeforeTheVisitCounts)

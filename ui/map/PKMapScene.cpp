@@ -77,16 +77,22 @@ const char* const kTipFestora = "TipForFestora";
 constexpr int kRepairedBarriers[] = {138, 258, 348, 438};
 // The barrier wait and how long ago a repaired barrier counts as reached.
 constexpr uint64_t kRepairedBarrierAge = 172800 + 100;
-// Sheets the scene draws from whichever map it shows: its buttons, the level book (LevelRes),
-// the barrier and reward dialogs. The Christmas map's own sheet also dresses its book.
+// Sheets the scene draws from whichever map it shows: its buttons, the level book (LevelRes,
+// and FriendRes for its friends page), the barrier and reward dialogs. The Christmas map's own
+// sheet also dresses its book.
 struct SceneSheet {
     const char* texture;
     const char* plist;
 };
-constexpr SceneSheet kSceneSheets[]
-    = {{"MapRes.png", "MapRes.plist"}, {"PublicRes.png", "PublicRes.plist"}, {"LevelRes.png", "LevelRes.plist"}};
+constexpr SceneSheet kSceneSheets[] = {{"MapRes.png", "MapRes.plist"},
+                                       {"PublicRes.png", "PublicRes.plist"},
+                                       {"LevelRes.png", "LevelRes.plist"},
+                                       {"FriendRes.png", "FriendRes.plist"}};
 constexpr SceneSheet kChristmasSheet = {"ChrisRes.png", "ChrisRes.plist"};
-// The sheets of the book's star animations (loaded with them, kept like the scene's own).
+// The level book's star animations (both maps' dresses: small), loaded with the scene, and
+// their sheets, kept like the scene's own.
+constexpr const char* kStarArmatures[]
+    = {"effects/levelStar/levelStar.ExportJson", "effects/levelStar_chris/levelStar_chris.ExportJson"};
 constexpr SceneSheet kStarSheets[]
     = {{"effects/levelStar/levelStar0.png", "effects/levelStar/levelStar0.plist"},
        {"effects/levelStar_chris/levelStar_chris0.png", "effects/levelStar_chris/levelStar_chris0.plist"}};
@@ -184,6 +190,7 @@ bool PKMapScene::init()
     if (type == PKDataManager::kMapChristmas) addSpriteFrames(kChristmasSheet.texture, kChristmasSheet.plist);
     addArmature("effects/rotateEffect/rotateEffect.ExportJson");
     addArmature("effects/starBomb/starBomb.ExportJson");
+    for (const char* stars : kStarArmatures) addArmature(stars);
     center->addObserver(this, callfuncO_selector(PKMapScene::onProfileReady), kProfileReady, nullptr);
     center->addObserver(this, callfuncO_selector(PKMapScene::onMessageUpdate), kMessageUpdate, nullptr);
     PKGameSound* sound = PKGameSound::getInstance();
