@@ -12,7 +12,8 @@
 //             [--title] [--switch-book]
 // --switch-book: afterwards, the switches to the Christmas map, the Festora map and back (as
 //   under the cloud cover) and the level book's first and second opening, each against the
-//   ordinary scrolling frame: the longest frame of each and its main-thread CPU.
+//   ordinary scrolling frame: the longest frame of each and its main-thread CPU, and the most
+//   main-thread CPU any of its frames took (what a busy machine does not blur).
 // --title: the title panel stays up over the map (as at every start), which hides the map.
 // --culling: on leaves out quads off screen and quads hidden under later opaque ones; clip
 //   only those off screen (the path before hidden quads were left out); off draws everything.
@@ -235,7 +236,7 @@ int main(int argc, char** argv)
     if (switchBook) {
         // Frames from an action until things settle: the longest (wall) and its main-thread CPU.
         auto longestOf = [&](const char* what, auto&& action, int frames) {
-            double worst = 0, worstMain = 0, total = 0;
+            double worst = 0, worstMain = 0, mostMain = 0, total = 0;
             glFinish(); // nothing queued before the action counts in its frames
             for (int i = 0; i < frames; ++i) {
                 SteadyClock::time_point t0 = SteadyClock::now();
@@ -244,15 +245,17 @@ int main(int argc, char** argv)
                 runner.runFrames(1);
                 glFinish();
                 const double ms = std::chrono::duration<double, std::milli>(SteadyClock::now() - t0).count();
+                const double main = threadCpuMs() - m0;
                 total += ms;
+                mostMain = std::max(mostMain, main);
                 if (ms > worst) {
                     worst = ms;
-                    worstMain = threadCpuMs() - m0;
+                    worstMain = main;
                 }
             }
             std::printf("  %-15s longest frame %.2f ms = %.2f x the ordinary frame (main thread %.2f ms); %d frames "
-                        "%.0f ms\n",
-                        what, worst, ordinary > 0 ? worst / ordinary : 0.0, worstMain, frames, total);
+                        "%.0f ms; most main-thread CPU in a frame %.2f ms\n",
+                        what, worst, ordinary > 0 ? worst / ordinary : 0.0, worstMain, frames, total, mostMain);
         };
         runner.runFrames(30);
         longestOf(

@@ -1,5 +1,7 @@
 #include "ui/map_test_support.h"
 
+#include <SDL_log.h>
+
 #include "base/CCString.h"
 #include "core/PKBaseDialog.h"
 #include "core/PKButtonLayer.h"
@@ -14,8 +16,11 @@
 #include "gameplay/PKCustomMask.h"
 #include "gameplay/PKGuideManager.h"
 #include "label/CCLabelTTF.h"
+#include "online/PKFriendPages.h"
 #include "online/PKMessageDialog.h"
+#include "renderer/CCTexture2D.h"
 #include "sprites/CCSprite.h"
+#include "support/LogCapture.h"
 #include "ui/PKMapActiveFlag.h"
 #include "ui/dialogs/PKRewardsDialog.h"
 #include "ui/map/PKChristmasMapOpenDialog.h"
@@ -505,6 +510,47 @@ TEST_F(MapScene, CloudCoverKeepsItsObjectAndWaitsWithoutASelector)
     runFrames(60);
     EXPECT_EQ(object->retainCount(), 1u);
     object->release();
+}
+
+// The level book (with its friends page) finds every picture it draws loaded by the time it
+// opens, first on the map as entered, then after each switch: the purge a frame after a switch
+// (under the clouds) leaves the scene's own sheets whole, on the Christmas map with its own
+// dress too. No sheet is read again and no picture is loaded while it opens.
+TEST_F(MapScene, TheLevelBookIsCompleteWithoutReadingAnySheetAfterAMapSwitch)
+{
+    installFriendPages();
+    PKDataManager::getInstance()->setChristmasMapOpen(true);
+    PKDataManager::getInstance()->setFestoraMapOpen(true);
+    setProgress(170);
+    PKMapScene* scene = showMap();
+    ASSERT_NE(scene, nullptr);
+    CCTextureCache* textures = CCTextureCache::sharedTextureCache();
+    CCTexture2D* bookPicture = textures->textureForKey("LevelRes.png");
+    ASSERT_NE(bookPicture, nullptr);
+    for (int type :
+         {PKDataManager::kMapMain, PKDataManager::kMapChristmas, PKDataManager::kMapFestora, PKDataManager::kMapMain}) {
+        scene->switchMap(type); // nothing on the map as entered
+        runFrames(2);
+        kitchen_test::LogCapture log;
+        SDL_LogSetPriority(SDL_LOG_CATEGORY_APPLICATION, SDL_LOG_PRIORITY_DEBUG);
+        scene->openLevelStart(); // built whole as it is added: the scene is running
+        // A sheet read again, or a frame not found at all.
+        std::vector<std::string> missed;
+        for (const std::string& line : log.atLeast(SDL_LOG_PRIORITY_DEBUG)) {
+            if (line.find("CCSpriteFrameCache: reading") != std::string::npos
+                || line.find("CCSpriteFrameCache: frame") != std::string::npos
+                || line.find("CCTextureCache: loaded") != std::string::npos)
+                missed.push_back(line);
+        }
+        EXPECT_EQ(missed, std::vector<std::string> {}) << "map " << type;
+        EXPECT_EQ(textures->textureForKey("LevelRes.png"), bookPicture) << "map " << type;
+        CCNode* book = nullptr;
+        for (CCNode* child : childrenOf(scene))
+            if (dynamic_cast<PKStartDialog*>(child)) book = child;
+        ASSERT_NE(book, nullptr) << "map " << type;
+        book->removeFromParent();
+    }
+    PKStartDialog::setFriendsPageMaker(nullptr);
 }
 
 TEST_F(MapScene, ChristmasGiftIsGrantedOnceAndBeforeTheVisitCounts)

@@ -1,7 +1,8 @@
 // The map at every screen class. The money bar stands above the map and its dialogs: no level
-// button is drawn or tapped under it, whatever the player's progress, and every dialog the map
-// opens keeps its board, buttons and captions below it. The level start dialog shows its premium
-// ingredients section only for a level that has some, and their pictures stay in view.
+// button is drawn or tapped under it (nor half its number shown), whatever the player's progress,
+// and every dialog the map opens keeps its board, buttons and captions below it. The level start
+// dialog shows its premium ingredients section only for a level that has some, and their pictures
+// stay in view.
 // Pictures: <build>/screens/map_bar_<class>_*.png.
 
 #include "map_test_support.h"
@@ -161,6 +162,15 @@ TEST_P(MapMoneyBar, NoLevelButtonIsDrawnOrTappedUnderTheBar)
                                std::min(drawn.getMaxY(), view.getMaxY()) - drawn.getMinY());
             EXPECT_FALSE(overlaps(shown, bar)) << "open level " << openLevel << ": level button " << button->getTag()
                                                << " " << describe(shown) << " under the bar " << describe(bar);
+            // Its number shows only whole: one the view's top edge cuts is hidden.
+            if (CCNode* number = button->getLabelNode()) {
+                const CCSize size = number->getContentSize();
+                const CCRect box
+                    = CCRectApplyAffineTransform(CCRect(0, 0, size.width, size.height), number->nodeToWorldTransform());
+                EXPECT_EQ(number->isVisible(), box.getMaxY() <= view.getMaxY() + 0.5f)
+                    << "open level " << openLevel << ": number of level " << button->getTag() << " " << describe(box)
+                    << ", view top " << view.getMaxY();
+            }
         }
         EXPECT_GT(seen, 3) << "open level " << openLevel;
         EXPECT_TRUE(screenshot(shot("level" + std::to_string(openLevel))));

@@ -51,9 +51,14 @@ protected:
     static void loadSheets()
     {
         cocos2d::CCSpriteFrameCache* frames = cocos2d::CCSpriteFrameCache::sharedSpriteFrameCache();
-        for (const char* sheet : {"MapRes.plist", "PublicRes.plist", "LevelRes.plist", "ChrisRes.plist",
-                                  "maps/animations/mapDesignRes.plist", "uiPanels/MoneyBar.plist"})
+        for (const char* sheet : {"MapRes.plist", "PublicRes.plist", "LevelRes.plist", "FriendRes.plist",
+                                  "ChrisRes.plist", "maps/animations/mapDesignRes.plist", "uiPanels/MoneyBar.plist"})
             frames->addSpriteFramesWithFile(sheet);
+        for (const char* stars :
+             {"effects/levelStar/levelStar.ExportJson", "effects/levelStar_chris/levelStar_chris.ExportJson"}) {
+            PKArmatureFileRegistry::addFile(stars); // unloaded with the rest at the end
+            cocos2d::extension::CCArmatureDataManager::sharedArmatureDataManager()->addArmatureFileInfo(stars);
+        }
     }
 
     void TearDown() override

@@ -193,7 +193,6 @@ void PKMovieDialog::fillOfferRow()
     }
     CCLabelTTF* willGet = PKLabelFactory::createContentLabel(getLocalizedString("movie_willGet"), 30);
     willGet->setPosition(ccp(0, 25));
-    if (getGameLanguage() == kGameLanguageFrench) willGet->setScale(0.9f);
     fitOnRewardBoard(willGet);
     row->addChild(willGet);
     CCSprite* gem = CCSprite::createWithSpriteFrameName("diamondIcon.png");

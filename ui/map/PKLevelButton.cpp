@@ -20,6 +20,7 @@ const char* const kFixedTimeFace = "fixTimeLevelBtn.png";
 const char* const kFixedCustomerFace = "fixCusLevelBtn.png";
 const char* const kLostCustomerFace = "lostCusLevelBtn.png";
 const char* const kDemoFace = "demoLevelBtn.png";
+const ccColor3B kLockedNumberColour = {28, 14, 8};
 
 // Where each star slot sits: position, rotation and scale; the filled star lies over the
 // empty one.
@@ -150,8 +151,11 @@ void PKLevelButton::applyProgress(bool withStars)
     // The demo level's face shows a play sign where the others show their number.
     if (type == PKLevelData::kTypeDemo) {
         setLabelNode(nullptr, 1.0f);
-    } else if (CCLabelTTF* label = PKLabelFactory::createContentLabel(std::to_string(m_level).c_str(), 30.f)) {
-        setLabelNode(label, 1.0f);
+    } else {
+        CCLabelTTF* label = PKLabelFactory::createContentLabel(std::to_string(m_level).c_str(), 30.f);
+        // The brown that reads on an open level's cream middle is too light on a locked one's grey.
+        if (label && face == kLockedFace) label->setColor(kLockedNumberColour);
+        if (label) setLabelNode(label, 1.0f);
     }
 }
 

@@ -69,6 +69,8 @@ constexpr float kWalkLongest = 2.0f;
 constexpr float kScrollSpeed = 300.f;
 const char* const kSelectEffectFile = "effects/selectLevelEffect/selectLevelEffect.ExportJson";
 constexpr int kBarTag = 11;
+// Tag of a level button's number hidden because the top strip cuts it.
+constexpr int kCutNumberTag = 12;
 constexpr float kCloudSpeed = 0.6f;
 constexpr float kButtonScale = 0.8f;
 constexpr float kHeadScale = 0.8f;
@@ -249,8 +251,6 @@ void PKMap::onEnter()
     center->addObserver(this, callfuncO_selector(PKMap::onPromotionsFetched), kMapPromotionsFetched, nullptr);
     scheduleUpdate();
     updateParts();
-    // Storage for the pictures the first scrolls make ahead, allocated now rather than then.
-    fillSpareTextures();
     center->postNotification("MapEvent_entered");
 }
 
@@ -305,7 +305,34 @@ void PKMap::setTopInset(float points)
     const CCRect region(0, 0, visible.width, shown);
     m_buttonLayer->setTouchRegion(region);
     if (m_promotionLayer) m_promotionLayer->setTouchRegion(region);
+    m_shownTop = shown;
+    hideCutNumbers();
     findFocusItem();
+}
+
+void PKMap::hideCutNumbers()
+{
+    CCArray* children = m_buttonLayer ? m_buttonLayer->getChildren() : nullptr;
+    if (!children || m_shownTop <= 0.f) return;
+    // The view clips a button going under the top strip, but half a number reads as another
+    // one (a cut "21" as "2"): the number shows only while all of it is in view.
+    for (CCObject* object : *children) {
+        auto* button = dynamic_cast<PKLevelButton*>(object);
+        CCNode* number = button ? button->getLabelNode() : nullptr;
+        if (!number) continue;
+        const CCSize& size = number->getContentSize();
+        const CCRect box
+            = CCRectApplyAffineTransform(CCRect(0, 0, size.width, size.height), number->nodeToWorldTransform());
+        const bool cut = box.getMaxY() > m_shownTop;
+        // Only a number hidden here is shown again: the level's own effects hide theirs too.
+        if (cut && number->isVisible()) {
+            number->setVisible(false);
+            number->setTag(kCutNumberTag);
+        } else if (!cut && number->getTag() == kCutNumberTag) {
+            number->setVisible(true);
+            number->setTag(-1);
+        }
+    }
 }
 
 void PKMap::onButtonLayerTouch(CCTouch* touch, int phase)
@@ -433,12 +460,12 @@ int PKMap::picturesInUse() const
     return pictures;
 }
 
-void PKMap::fillSpareTextures()
+void PKMap::fillSpareTextures(int most)
 {
     auto* picture = dynamic_cast<CCSprite*>(m_container->getChildByTag(m_currentPart * 10000));
     CCTexture2D* like = picture ? picture->getTexture() : nullptr;
     if (!like) return;
-    while (picturesInUse() + (int)m_spareTextures.size() < kPicturesHeld) {
+    for (; most > 0 && picturesInUse() + (int)m_spareTextures.size() < kPicturesHeld; --most) {
         auto* texture = new CCTexture2D();
         if (!texture->initWithData(nullptr, like->getPixelFormat(), like->getPixelsWide(), like->getPixelsHigh(),
                                    like->getContentSizeInPixels())) {
@@ -457,6 +484,10 @@ void PKMap::update(float)
     m_scrollSpeed = std::fabs(moved);
     // The offset grows as the view goes down the map, toward lower parts.
     if (moved != 0.f) m_heading = moved > 0.f ? -1 : 1;
+    hideCutNumbers();
+    // Storage for the pictures the first scrolls make ahead, one a frame from the map's entry
+    // on: all at once would stall the entry frame (a map switch's under the clouds).
+    fillSpareTextures(1);
     // The way or the speed may have changed which parts want their items.
     preparePartsInReach();
     const unsigned int frame = CCDirector::sharedDirector()->getTotalFrames();

@@ -209,6 +209,8 @@ protected:
     bool initMap(float containerHeight, float lowerMargin, bool withPromotionLayer);
     // Reads every part's layout and centres the map on the barrier or the current level.
     void findFocusItem();
+    // Hides the numbers of level buttons that the top strip cuts, shows the others.
+    void hideCutNumbers();
     // Parts the main map shows below part 1.
     void setHasPart0(bool hasPart0) { m_hasPart0 = hasPart0; }
 
@@ -228,6 +230,8 @@ protected:
     int m_currentPart = 0;
     float m_targetOffset = 0.f;
     cocos2d::CCSize m_viewSize;
+    // World height of the view's top edge under the top strip (0: no strip).
+    float m_shownTop = 0.f;
 
     // Progress after a won level: while it runs the head waits at the level just won and
     // the stars of the stars level are left to the animation.
@@ -269,9 +273,9 @@ private:
     void dropPartOutOfReach(int part);
     void preparePartsInReach();
     int picturesInUse() const;
-    // Storage for the pictures the parts made ahead will need, up to kPicturesHeld, shaped
-    // like the current part's picture.
-    void fillSpareTextures();
+    // Storage for the pictures the parts made ahead will need, up to kPicturesHeld (at most
+    // `most` made in this call), shaped like the current part's picture.
+    void fillSpareTextures(int most);
     void removeButtonsOfPart(int part);
     void placeHead(const cocos2d::CCPoint& buttonPosition);
     void removeFriendHead(int level);

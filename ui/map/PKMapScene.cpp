@@ -2,12 +2,15 @@
 #include "base/CCLogPriority.h"
 
 #include <cmath>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "actions/CCActionEase.h"
 #include "actions/CCActionInstant.h"
 #include "actions/CCActionInterval.h"
 #include "app/PKPlatformUtils.h"
+#include "base/CCArray.h"
 #include "base/CCLogPriority.h"
 #include "base/CCString.h"
 #include "core/PKButtonAnim.h"
@@ -35,6 +38,7 @@
 #include "online/CVSNSController.h"
 #include "online/PKInterfaceManager.h"
 #include "online/PKNetWorkManager.h"
+#include "renderer/CCTexture2D.h"
 #include "renderer/CCTextureCache.h"
 #include "sprites/CCSprite.h"
 #include "sprites/CCSpriteFrameCache.h"
@@ -73,6 +77,25 @@ const char* const kTipFestora = "TipForFestora";
 constexpr int kRepairedBarriers[] = {138, 258, 348, 438};
 // The barrier wait and how long ago a repaired barrier counts as reached.
 constexpr uint64_t kRepairedBarrierAge = 172800 + 100;
+// Sheets the scene draws from whichever map it shows: its buttons, the level book (LevelRes,
+// and FriendRes for its friends page), the barrier and reward dialogs. The Christmas map's own
+// sheet also dresses its book.
+struct SceneSheet {
+    const char* texture;
+    const char* plist;
+};
+constexpr SceneSheet kSceneSheets[] = {{"MapRes.png", "MapRes.plist"},
+                                       {"PublicRes.png", "PublicRes.plist"},
+                                       {"LevelRes.png", "LevelRes.plist"},
+                                       {"FriendRes.png", "FriendRes.plist"}};
+constexpr SceneSheet kChristmasSheet = {"ChrisRes.png", "ChrisRes.plist"};
+// The level book's star animations (both maps' dresses: small), loaded with the scene, and
+// their sheets, kept like the scene's own.
+constexpr const char* kStarArmatures[]
+    = {"effects/levelStar/levelStar.ExportJson", "effects/levelStar_chris/levelStar_chris.ExportJson"};
+constexpr SceneSheet kStarSheets[]
+    = {{"effects/levelStar/levelStar0.png", "effects/levelStar/levelStar0.plist"},
+       {"effects/levelStar_chris/levelStar_chris0.png", "effects/levelStar_chris/levelStar_chris0.plist"}};
 constexpr int kLuckySpinFrom = 19;
 constexpr int kChristmasSwitchFrom = 168;
 constexpr int kFestoraFrom = 408;
@@ -163,13 +186,11 @@ bool PKMapScene::init()
     center->addObserver(this, callfuncO_selector(PKMapScene::onTapLevel), kTapLevel, nullptr);
     center->addObserver(this, callfuncO_selector(PKMapScene::onTapBarrier), kTapBarrier, nullptr);
     center->addObserver(this, callfuncO_selector(PKMapScene::onMapEntered), kMapEntered, nullptr);
-    addSpriteFrames("MapRes.png", "MapRes.plist");
-    addSpriteFrames("PublicRes.png", "PublicRes.plist");
-    // The level book, the barrier and reward dialogs.
-    addSpriteFrames("LevelRes.png", "LevelRes.plist");
-    if (type == PKDataManager::kMapChristmas) addSpriteFrames("ChrisRes.png", "ChrisRes.plist");
+    for (const SceneSheet& sheet : kSceneSheets) addSpriteFrames(sheet.texture, sheet.plist);
+    if (type == PKDataManager::kMapChristmas) addSpriteFrames(kChristmasSheet.texture, kChristmasSheet.plist);
     addArmature("effects/rotateEffect/rotateEffect.ExportJson");
     addArmature("effects/starBomb/starBomb.ExportJson");
+    for (const char* stars : kStarArmatures) addArmature(stars);
     center->addObserver(this, callfuncO_selector(PKMapScene::onProfileReady), kProfileReady, nullptr);
     center->addObserver(this, callfuncO_selector(PKMapScene::onMessageUpdate), kMessageUpdate, nullptr);
     PKGameSound* sound = PKGameSound::getInstance();
@@ -486,9 +507,23 @@ void PKMapScene::releasePicturesOfMapsLeft(float)
 {
     // The new map holds what it shares with the old one by now; the old map's own sheets
     // (its animations, its decorations) have no frame held any more and go whole, with their
-    // textures, as do its part pictures.
-    CCSpriteFrameCache::sharedSpriteFrameCache()->removeUnusedSpriteFrames();
-    CCTextureCache::sharedTextureCache()->removeUnusedTextures();
+    // textures, as do its part pictures. The scene's own sheets stay: their pictures are held
+    // over the purge and their frames read again from them here, under the clouds, so that the
+    // level book's first opening does not decode and upload its sheet in one frame.
+    CCTextureCache* textures = CCTextureCache::sharedTextureCache();
+    CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+    std::vector<SceneSheet> kept(std::begin(kSceneSheets), std::end(kSceneSheets));
+    kept.insert(kept.end(), std::begin(kStarSheets), std::end(kStarSheets));
+    if (m_data->getMapType() == PKDataManager::kMapChristmas) kept.push_back(kChristmasSheet);
+    CCArray* held = CCArray::create();
+    for (const SceneSheet& sheet : kept) {
+        if (CCTexture2D* texture = textures->textureForKey(sheet.texture)) held->addObject(texture);
+    }
+    frames->removeUnusedSpriteFrames();
+    textures->removeUnusedTextures();
+    for (const SceneSheet& sheet : kept) {
+        if (textures->textureForKey(sheet.texture)) frames->addSpriteFramesWithFile(sheet.plist);
+    }
     // The new map's parts made ahead hold their pictures; what else it wants it asks for again.
     if (m_map) m_map->preparePartsAhead();
 }
