@@ -58,7 +58,7 @@ click_until 640 540 30 "map: the title panel is left" || fail "the title panel's
 # The demo level's button on its stage beside level 1.
 click_until 1137 480 30 "map: the book of level 0 opens" || fail "the demo level's button opened no book"
 # The book's play button.
-click_until 945 592 30 "play: level 0 of map 1 opens" || fail "the book's play did not open the demo level"
+click_until 945 637 30 "play: level 0 of map 1 opens" || fail "the book's play did not open the demo level"
 wait_for 20 said "video: recording " || fail "the demo level is not recorded"
 # The goal dialog: a click anywhere once it has dropped in.
 click_until 640 360 30 "play: level 0 begins" || fail "the goal dialog did not let the level begin"
