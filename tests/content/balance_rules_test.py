@@ -39,6 +39,8 @@ class FittedThresholds(unittest.TestCase):
         ("no campaign plays", [600, 640, 610, 620, 630], [], [350, 360, 340, 355, 345]),
         ("a slow player's collapse on two days", [400, 410, 420, 405, 415], [470, 480, 500, 490, 485],
          [300, 60, 290, 62, 310]),
+        ("campaign plays spread wider than fresh ones", [155, 215, 268, 128, 142], [186, 167, 343, 125, 136],
+         [215, 172, 121, 115, 222]),
     ]
 
     def fitted(self, fresh, camp, slow, count=60):
@@ -56,6 +58,7 @@ class FittedThresholds(unittest.TestCase):
                     self.assertTrue(one < two < three, lvl["stars"])
                     self.assertLessEqual(one * (1 + G.SLOW_MARGIN), min(slow), "the slow player's margin")
                     self.assertGreaterEqual(one, min(slow) / 4.0, "a bad day falls to nothing")
+                    self.assertGreaterEqual(three, min(fresh) / 2, "three stars for next to nothing")
                     kind = lvl["_star_kind"]
                     if kind == "easy":
                         self.assertLessEqual(three, G.median(fresh))

@@ -495,6 +495,8 @@ MOST_FIRST_STAR_RISE = 1.55
 # costs in this share: a level whose campaign plays beat its fresh ones by far gets a third star
 # between the two.
 FRESH_THREE_STARS = [(0.0, 0.9), (0.13, 0.85), (0.3, 0.65), (0.5, 0.3), (0.62, 0.21), (0.75, 0.18), (1.0, 0.15)]
+# The lowest third star: this share of the skilled player's worst fresh play.
+EASIEST_THIRD_STAR = 0.75
 # Five plays tell a level's spread roughly: at least this share of the mean.
 LEAST_SPREAD = 0.06
 # How much a fresh three-star weighs against a campaign one on lost-customer levels (their three
@@ -555,7 +557,11 @@ def three_star_chances(ref):
     mc, sc = spread(ref["campaign"] or ref["skilled"])
     low, high = mf - 3.5 * sf, max(mf + 3.5 * sf, mc + 3.5 * sc)
     steps = 80
-    return [(t, reach(mf, sf, t), reach(mc, sc, t)) for t in (low + (high - low) * i / steps for i in range(steps + 1))]
+    # Where campaign plays spread wider than fresh ones, the lowest candidate serves best: keep it
+    # a score worth three stars.
+    least = EASIEST_THIRD_STAR * min(ref["skilled"])
+    candidates = [low + (high - low) * i / steps for i in range(steps + 1)]
+    return [(t, reach(mf, sf, t), reach(mc, sc, t)) for t in candidates if t >= least or t == high]
 
 
 def fit_third_stars(chances, weights, quota):
