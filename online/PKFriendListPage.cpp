@@ -237,7 +237,7 @@ PKButtonImage* PKFriendListPage::createLoginButton(CCObject* target, SEL_MenuHan
     PKButtonImage* login = PKButtonImage::create("fbBtn2.png", target, selector);
     if (!login) return nullptr;
     CCLabelTTF* caption = PKLabelFactory::createButtonLabel(getLocalizedString("Login"), 34);
-    login->setLabelNode(caption, getGameLanguage() == kGameLanguageSpanish ? 1.1f : 1.3f);
+    login->setLabelNode(caption, 1.3f);
     caption->setPosition(ccp(30, 10));
     const CCSize button = login->getDisplaySize();
     // Beside the icon on the left of the face.
