@@ -234,8 +234,9 @@ void PKWinDialog::buildButtons(int language)
     // Share.
     PKButtonImage* share = PKButtonImage::create("fbBtn1.png", this, menu_selector(PKWinDialog::onButton));
     if (placeAt(share, kTagShare)) {
-        // A little larger than its place: "Compartilhar" beside the icon still reads at 960x640.
-        share->setBaseScale(kShareButtonScale);
+        // A little larger than its place for "Compartilhar" beside the icon to read at 960x640
+        // (other captions fit; Thai's share line above would touch a larger button).
+        if (language == kGameLanguagePortuguese) share->setBaseScale(kShareButtonScale);
         CCLabelTTF* label = PKLabelFactory::createButtonLabel(getLocalizedString("btn_share"), 34.f);
         label->setPosition(ccp(10, 0));
         // Beside the network's icon; longer words shrink only as far as the face needs.
