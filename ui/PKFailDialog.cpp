@@ -97,7 +97,7 @@ void PKFailDialog::buildRightPage(int mapType, int language)
         // Long words of some languages smaller, never below what reads on the smallest screen.
         const bool longWords = language == kGameLanguageGerman || language == kGameLanguageSpanish
             || language == kGameLanguageItalian || language == kGameLanguagePortuguese;
-        heading->setScale(longWords ? 0.8f : 1.f);
+        heading->setScale(longWords ? 0.9f : 1.f);
         // Inside the top of the hint board, whatever the script's height.
         PKLabelFit::fitBox(heading, place->getSize().width, place->getSize().height);
         heading->setPosition(place->getPosition());
@@ -126,12 +126,9 @@ void PKFailDialog::buildRightPage(int mapType, int language)
         if (PKButtonImage* retry
             = PKButtonImage::create("dialogBtn2.png", this, menu_selector(PKFailDialog::onButton))) {
             CCLabelTTF* label = PKLabelFactory::createButtonLabel(getLocalizedString("gEnd_retry"), 34.f);
-            if (language == kGameLanguagePortuguese) {
-                label->setDimensions(CCSize(200, 100));
-                label->setHorizontalAlignment(kCCTextAlignmentCenter);
-                label->setVerticalAlignment(kCCVerticalTextAlignmentCenter);
-                label->setScale(0.7f);
-                PKLabelFit::keepWordsWhole(label);
+            if (language == kGameLanguageSimplifiedChinese || language == kGameLanguageTraditionalChinese) {
+                // Two characters: large enough to read on the green face at 960x640.
+                label->setScale(1.1f);
             } else {
                 label->setScale(0.85f);
             }

@@ -41,7 +41,7 @@ public:
     static constexpr const char* kOrganicEffectFile = "effects/organicEffect/organicEffect.ExportJson";
     // The tip's text size: readable on the smallest screen class, where the book is drawn at
     // three quarters.
-    static constexpr float kHintTextSize = 24.f;
+    static constexpr float kHintTextSize = 26.f;
 
     static PKFailDialog* create(PKDialogDelegate* delegate, PKGameResultInfo* result);
 

@@ -168,7 +168,8 @@ void PKWinDialog::buildRightPage(int mapType, int language)
         if (Widget* place = UIHelper::seekWidgetByTag(m_layout, kTagShareBonus)) {
             // Gold with a dark outline: black text looked the same under the rewards pop-up's
             // dimming as without it, as if it stood above the pop-up.
-            CCLabelTTF* bonus = PKLabelFactory::createHighlightLabel(getLocalizedString("share_bonus"), 24);
+            CCLabelTTF* bonus = PKLabelFactory::createHighlightLabel(
+                getLocalizedString("share_bonus"), language == kGameLanguageThai ? kShareLineSizeThai : kShareLineSize);
             PKLabelFit::fitWidth(bonus, place->getSize().width);
             // Over the share button, from its left edge: clear of its caption, and long
             // translations run on over the free room beside it instead of shrinking.
@@ -202,7 +203,7 @@ void PKWinDialog::buildButtons(int language)
             // One size in every language, large enough to read on the smallest screens; long
             // captions take a further line on the plate.
             if (CCLabelTTF* label
-                = centredLabelAt(m_layout, kTagVideoLabel, "WatchVideo", kVideoCaptionScale, CCSize(250, 0))) {
+                = centredLabelAt(m_layout, kTagVideoLabel, "WatchVideo", kVideoCaptionScale, CCSize(300, 0))) {
                 if (Widget* plate = UIHelper::seekWidgetByTag(m_layout, kTagVideoPlate))
                     PKLabelFit::fitBox(label, plate->getSize().width - 10, plate->getSize().height - 8);
                 // The light caption needs a darker ground; moved before the buttons join the page,
@@ -233,6 +234,9 @@ void PKWinDialog::buildButtons(int language)
     // Share.
     PKButtonImage* share = PKButtonImage::create("fbBtn1.png", this, menu_selector(PKWinDialog::onButton));
     if (placeAt(share, kTagShare)) {
+        // A little larger than its place for "Compartilhar" beside the icon to read at 960x640
+        // (other captions fit; Thai's share line above would touch a larger button).
+        if (language == kGameLanguagePortuguese) share->setBaseScale(kShareButtonScale);
         CCLabelTTF* label = PKLabelFactory::createButtonLabel(getLocalizedString("btn_share"), 34.f);
         label->setPosition(ccp(10, 0));
         // Beside the network's icon; longer words shrink only as far as the face needs.

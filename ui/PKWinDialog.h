@@ -47,7 +47,12 @@ public:
     static constexpr int kSoundStar = 91005;
     static constexpr int kShareBonus = 500;
     static constexpr float kStarDelay = 0.3f;
-    static constexpr float kVideoCaptionScale = 0.7f;
+    // Sizes that read on the smallest screen class, where the book is drawn at three quarters.
+    static constexpr float kVideoCaptionScale = 0.78f;
+    static constexpr float kShareLineSize = 26.f;
+    // Thai's taller line would reach the share button at that size.
+    static constexpr float kShareLineSizeThai = 24.f;
+    static constexpr float kShareButtonScale = 1.06f;
 
     static PKWinDialog* create(PKDialogDelegate* delegate, PKGameResultInfo* result);
 

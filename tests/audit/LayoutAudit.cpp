@@ -690,6 +690,7 @@ void LayoutAudit::checkPlates(const std::string& screen, std::vector<AuditFindin
         const Node* plate = nullptr;
         for (const Node& under : m_nodes) {
             if (under.drawIndex >= label.drawIndex) break;
+            if (isCovered(under)) continue; // under a screen-wide dim: not what the label stands on
             float area = under.box.size.width * under.box.size.height;
             if (!drawsBackground(under.node) || area >= kBackdropShare * screenArea) continue;
             if (area < kPlateShare * text.size.width * text.size.height || !under.box.containsPoint(centre)) continue;

@@ -123,16 +123,22 @@ protected:
 
 TEST_F(LayoutAuditChecks, ALabelMustStayOnThePlateUnderIt)
 {
+    // A pop-up's label over a screen-wide dim stands on the dim, not on a plate under it.
     struct Case {
         float plateWidth;
+        bool dimmed;
         bool overflows;
     };
-    for (Case c : {Case {400, false}, Case {60, true}}) {
-        SCOPED_TRACE(c.plateWidth);
+    for (Case c : {Case {400, false, false}, Case {60, false, true}, Case {60, true, false}}) {
+        SCOPED_TRACE(std::to_string(c.plateWidth) + (c.dimmed ? " dimmed" : ""));
         CCScene* scene = CCScene::create();
         CCLayerColor* plate = CCLayerColor::create(ccc4(90, 50, 20, 255), c.plateWidth, 60);
         plate->setPosition(ccp(400 - c.plateWidth / 2, 300));
         scene->addChild(plate);
+        if (c.dimmed) {
+            const CCSize size = CCDirector::sharedDirector()->getWinSize();
+            scene->addChild(CCLayerColor::create(ccc4(0, 0, 0, 128), size.width, size.height));
+        }
         CCLabelTTF* text = label("Cutting board Lv.1", 24, ccc3(255, 255, 255));
         text->setPosition(ccp(400, 330));
         scene->addChild(text);

@@ -281,12 +281,21 @@ TEST_F(LevelDialogs, RewardsListCentresOnABoardThatGrowsWithIt)
         EXPECT_EQ(dialog->getHeading()->getPositionY(), c.heading) << c.ids.size();
         CCArray* children = dialog->getContentNode()->getChildren();
         std::vector<float> rows;
+        CCLabelTTF* tap = nullptr;
         for (unsigned int i = 0; i < children->count(); ++i) {
             auto* child = static_cast<CCNode*>(children->objectAtIndex(i));
             if (child->getZOrder() == 2) rows.push_back(child->getPositionY());
+            if (auto* label = dynamic_cast<CCLabelTTF*>(child); label && label != dialog->getHeading()) tap = label;
         }
         EXPECT_EQ(rows, c.rows);
-        EXPECT_EQ(dialog->getBoard()->getContentSize().height, c.board);
+        EXPECT_EQ(dialog->getBoard()->getContentSize().height, c.board + PKRewardsDialog::kTapRoom);
+        // "Tap to continue" stands on the board's foot, not over what is under the pop-up.
+        ASSERT_NE(tap, nullptr);
+        const CCRect board = dialog->getBoard()->boundingBox();
+        const CCRect text = tap->boundingBox();
+        EXPECT_TRUE(board.getMinY() <= text.getMinY() && text.getMaxY() <= board.getMaxY() - c.board
+                    && board.getMinX() <= text.getMinX() && text.getMaxX() <= board.getMaxX())
+            << c.ids.size();
     }
 }
 

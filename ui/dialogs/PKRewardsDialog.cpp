@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/PKLabelFactory.h"
+#include "core/PKLabelFit.h"
 #include "core/PKLocalization.h"
 #include "core/PKMask.h"
 #include "data/PKMaterialManager.h"
@@ -117,14 +118,18 @@ bool PKRewardsDialog::init(std::vector<PKRewardItem*>* rewards)
         child->setPositionY(child->getPositionY() - last / 2);
     }
     float height = std::max(120.f - last, 200.f);
+    // "Tap to continue" on the board's foot: off the board it lay over whatever the pop-up
+    // stands on (the win book's pages).
     CCScale9Sprite* board = CCScale9Sprite::createWithSpriteFrameName("dialogBoard6.png");
     if (board) {
-        board->setPreferredSize(CCSize(500, height));
+        board->setPreferredSize(CCSize(500, height + kTapRoom));
+        board->setPositionY(-kTapRoom / 2);
         content->addChild(board, 0);
         m_board = board;
     }
     CCLabelTTF* tap = PKLabelFactory::createHighlightLabel(getLocalizedString("tapContinue"), 34);
-    tap->setPosition(ccp(0, -40 - height / 2));
+    PKLabelFit::fitWidth(tap, 460.f);
+    tap->setPosition(ccp(0, -height / 2 - kTapRoom / 2 + 6));
     content->addChild(tap, 1);
     addChild(content);
     return true;

@@ -107,7 +107,9 @@ bool PKUnlockItemDialog::initWithItem(int itemId, const std::string& ownName, co
                                  CCCallFunc::create(this, callfunc_selector(PKUnlockItemDialog::showStarBurst)),
                                  nullptr));
     if (PKMask* mask = getMask()) {
-        mask->setOpacity(0);
+        // A purchase is shown over the market's cards: dimmed, so their names and prices do
+        // not run through the item's name and the line under it.
+        if (line.empty()) mask->setOpacity(0);
         mask->setTouchCallback(this, callfuncO_selector(PKUnlockItemDialog::onMaskTapped));
     }
     return true;

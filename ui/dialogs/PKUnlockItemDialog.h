@@ -5,8 +5,8 @@
 #include "core/PKBaseDialog.h"
 
 // A cooking ware or booster that a newly reached level unlocks, inside an unlock animation
-// over a rotating light, with its name, on an invisible mask. The first tap anywhere (or the
-// back key) runs the callback and removes the dialog at once.
+// over a rotating light, with its name, on an invisible mask (a dimming one for a purchase).
+// The first tap anywhere (or the back key) runs the callback and removes the dialog at once.
 class PKUnlockItemDialog : public PKBaseDialog {
 public:
     // The item's name, over the unlock animation's ribbon (its bind pose).
