@@ -10,10 +10,12 @@
 //
 //   map_bench [--step POINTS] [--resources DIR] [--culling on|clip|off] [--overdraw] [--compare]
 //             [--title] [--switch-book]
-// --switch-book: afterwards, the switches to the Christmas map, the Festora map and back (as
-//   under the cloud cover) and the level book's first and second opening, each against the
-//   ordinary scrolling frame: the longest frame of each and its main-thread CPU, and the most
-//   main-thread CPU any of its frames took (what a busy machine does not blur).
+// --switch-book: afterwards, the switches to the Christmas map, the Festora map and back (as a
+//   player's: the clouds close, the map changes behind them, they open; timed until they have
+//   gone) and the level book's first and second opening, each against the ordinary scrolling
+//   frame: the longest frame of each and its main-thread CPU, and the most main-thread CPU any
+//   of its frames took (what a busy machine does not blur); for a switch also the frames the
+//   clouds stayed closed, from the new map's arrival to their opening.
 // --title: the title panel stays up over the map (as at every start), which hides the map.
 // --culling: on leaves out quads off screen and quads hidden under later opaque ones; clip
 //   only those off screen (the path before hidden quads were left out); off draws everything.
@@ -42,6 +44,8 @@
 #include "app/AppController.h"
 #include "app/AppDelegate.h"
 #include "app/PKMallocSettings.h"
+#include "base/CCString.h"
+#include "cocostudio/armature/CCArmature.h"
 #include "data/PKDataManager.h"
 #include "director/CCDirector.h"
 #include "director/CCDirectorRenderer.h"
@@ -50,6 +54,7 @@
 #include "renderer/CCTexture2D.h"
 #include "ui/PKMapActiveFlag.h"
 #include "ui/level/PKStartDialog.h"
+#include "ui/map/PKFadeCloudLayer.h"
 #include "ui/map/PKMap.h"
 #include "ui/map/PKMapScene.h"
 
@@ -234,11 +239,16 @@ int main(int argc, char** argv)
                 map->getPartsMadeAhead() - madeAheadBefore, map->getPartsMadeAtOnce() - madeAtOnceBefore);
     std::printf("  peak memory     %.1f MB (max resident set)\n", usage.ru_maxrss / 1024.0);
     if (switchBook) {
-        // Frames from an action until things settle: the longest (wall) and its main-thread CPU.
-        auto longestOf = [&](const char* what, auto&& action, int frames) {
+        // Frames from an action until `done` (at most `frames`): the longest (wall) and its
+        // main-thread CPU.
+        struct Frames {
             double worst = 0, worstMain = 0, mostMain = 0, total = 0;
+            int count = 0;
+        };
+        auto measure = [&](auto&& action, auto&& done, int frames) {
+            Frames f;
             glFinish(); // nothing queued before the action counts in its frames
-            for (int i = 0; i < frames; ++i) {
+            for (int i = 0; i < frames && !(i > 0 && done()); ++i) {
                 SteadyClock::time_point t0 = SteadyClock::now();
                 const double m0 = threadCpuMs();
                 if (i == 0) action();
@@ -246,24 +256,57 @@ int main(int argc, char** argv)
                 glFinish();
                 const double ms = std::chrono::duration<double, std::milli>(SteadyClock::now() - t0).count();
                 const double main = threadCpuMs() - m0;
-                total += ms;
-                mostMain = std::max(mostMain, main);
-                if (ms > worst) {
-                    worst = ms;
-                    worstMain = main;
+                f.total += ms;
+                ++f.count;
+                f.mostMain = std::max(f.mostMain, main);
+                if (ms > f.worst) {
+                    f.worst = ms;
+                    f.worstMain = main;
                 }
             }
+            return f;
+        };
+        auto print = [&](const char* what, const Frames& f, const std::string& more) {
             std::printf("  %-15s longest frame %.2f ms = %.2f x the ordinary frame (main thread %.2f ms); %d frames "
-                        "%.0f ms; most main-thread CPU in a frame %.2f ms\n",
-                        what, worst, ordinary > 0 ? worst / ordinary : 0.0, worstMain, frames, total, mostMain);
+                        "%.0f ms; most main-thread CPU in a frame %.2f ms%s\n",
+                        what, f.worst, ordinary > 0 ? f.worst / ordinary : 0.0, f.worstMain, f.count, f.total,
+                        f.mostMain, more.c_str());
+        };
+        auto longestOf = [&](const char* what, auto&& action, int frames) {
+            print(what,
+                  measure(
+                      action, [] { return false; }, frames),
+                  "");
+        };
+        // A switch as the player makes it: the clouds close, the map changes under them, they
+        // open and go.
+        auto switchTo = [&](const char* what, int type) {
+            PKMap* before = scene->getMap();
+            int arrived = -1, opened = -1, frame = 0;
+            auto clouds
+                = [&] { return dynamic_cast<PKFadeCloudLayer*>(scene->getChildByTag(PKMapScene::kCloudCoverTag)); };
+            auto done = [&] {
+                ++frame;
+                if (arrived < 0 && scene->getMap() != before) arrived = frame;
+                PKFadeCloudLayer* cover = clouds();
+                if (opened < 0 && arrived >= 0
+                    && (!cover || !cover->getArmature()
+                        || cover->getArmature()->getAnimation()->getCurrentMovementID() == "b"))
+                    opened = frame;
+                return cover == nullptr;
+            };
+            const Frames f = measure([&] { scene->onChristmasDialogResult(CCInteger::create(type)); }, done, 600);
+            char more[96];
+            std::snprintf(more, sizeof more, "; clouds closed over the new map %d frames", opened - arrived);
+            print(what, f, more);
         };
         runner.runFrames(30);
-        longestOf(
-            "to Christmas", [&] { scene->switchMap(PKDataManager::kMapChristmas); }, 90);
-        longestOf(
-            "to Festora", [&] { scene->switchMap(PKDataManager::kMapFestora); }, 90);
-        longestOf(
-            "back to main", [&] { scene->switchMap(PKDataManager::kMapMain); }, 90);
+        switchTo("to Christmas", PKDataManager::kMapChristmas);
+        runner.runFrames(30);
+        switchTo("to Festora", PKDataManager::kMapFestora);
+        runner.runFrames(30);
+        switchTo("back to main", PKDataManager::kMapMain);
+        runner.runFrames(30);
         for (const char* open : {"book, first", "book, again"}) {
             longestOf(
                 open, [&] { scene->openLevelStart(); }, 60);
