@@ -50,6 +50,7 @@
 #include "ui/dialogs/PKMovieDialog.h"
 #include "ui/dialogs/PKRewardsDialog.h"
 #include "ui/level/PKStartDialog.h"
+#include "ui/map/PKFadeCloudLayer.h"
 #include "ui/map/PKHeadNode.h"
 #include "ui/map/PKLevelButton.h"
 #include "ui/map/PKMap.h"
@@ -93,6 +94,66 @@ protected:
         }
         touchUp(640, 100 + distance);
         runFrames(1);
+    }
+
+    // What part `part` of the map lacks on screen, with the open level `open` (no barrier) and
+    // friends at their latest levels; empty when it is whole.
+    static std::string partLacks(PKMap* map, int part, int open, const std::map<std::string, int>& friends)
+    {
+        PKMapDesignDatabase* db = PKMapDesignDatabase::getInstance();
+        CCTextureCache* cache = CCTextureCache::sharedTextureCache();
+        std::string missing;
+        CCNode* container = map->getContainer();
+        std::string picture = part == 0 ? "maps/part0.png" : db->getMapDesign(part)->pngFile;
+        auto* image = dynamic_cast<CCSprite*>(container->getChildByTag(part * 10000));
+        // A picture enters the cache only once it is complete.
+        if (!image || !image->getTexture() || image->getTexture() != cache->textureForKey(picture.c_str()))
+            missing += "its picture; ";
+        if (part == 0) return missing;
+        PKMapDesignInfo* info = db->getMapDesign(part);
+        const CCPoint shift(0.f, map->partBottom(part));
+        for (const auto& [tag, position] : info->levelPositions) {
+            const int level = tag - 10000;
+            PKLevelButton* button = map->getLevelButton(level);
+            if (!button || !button->getPosition().equals(ccpAdd(position, shift)) || !*button->getFaceFrame()) {
+                missing += "level " + std::to_string(level) + "; ";
+                continue;
+            }
+            const CCPoint beside = ccpAdd(button->getPosition(), PKMap::kHeadOffset);
+            if (level == open && !map->getPlayerHead()->getPosition().equals(beside)) missing += "the player's head; ";
+            for (const auto& [id, at] : friends) {
+                PKHeadNode* head = map->getFriendHead(level);
+                if (at == level && level != open
+                    && (!head || head->getUserId() != id || !head->getPosition().equals(beside)))
+                    missing += id + "'s head; ";
+            }
+        }
+        // Items in the container: greyed barriers ahead, decorations, a carrier ahead, still images.
+        size_t items = info->decorationLayouts.size() + info->imageLayouts.size();
+        for (const auto& [id, layout] : info->barrierLayouts) items += db->getBarrier(id)->level >= open;
+        if (!info->carrierPath.empty()) {
+            PKTransitionCarrierInfo* carrier = db->getTransitionCarrier(info->carrierPath.begin()->first / 10);
+            items += carrier && open <= carrier->level;
+        }
+        size_t made = 0;
+        for (CCObject* child : *container->getChildren()) {
+            int tag = static_cast<CCNode*>(child)->getTag();
+            made += tag > part * 10000 && tag < (part + 1) * 10000;
+        }
+        if (made != items) missing += std::to_string(made) + " items of " + std::to_string(items) + "; ";
+        return missing;
+    }
+
+    // The parts of the map's window on screen.
+    static std::set<int> partsOnScreen(PKMap* map)
+    {
+        const float low = -map->getScrollView()->getContentOffset().y, high = low + map->getViewSize().height;
+        std::set<int> onScreen;
+        for (int part = 0; part <= (int)map->getPartCount(); ++part) {
+            const float bottom = part == 0 ? -PKMap::kPartSize : map->partBottom(part);
+            if (bottom < high && bottom + PKMap::kPartSize > low) onScreen.insert(part);
+        }
+        return onScreen;
     }
 
     // "armature/bone frame" of every sprite display under root whose picture is missing.
@@ -353,53 +414,8 @@ TEST_F(MapScenario, EveryPartIsWholeWhenItComesOnScreen)
     for (const auto& [id, level] : friends) PKDataManager::getInstance()->getFriendHighScoreRecord(id.c_str());
     cloud.deliverAll();
 
-    PKDataManager* data = PKDataManager::getInstance();
-    PKMapDesignDatabase* db = PKMapDesignDatabase::getInstance();
-    CCTextureCache* cache = CCTextureCache::sharedTextureCache();
-    ASSERT_EQ(data->getBarrierLevel(0), 0);
-    // What part `part` lacks on screen; empty when it is whole.
-    auto lacks = [&](int part) {
-        std::string missing;
-        CCNode* container = map->getContainer();
-        std::string picture = part == 0 ? "maps/part0.png" : db->getMapDesign(part)->pngFile;
-        auto* image = dynamic_cast<CCSprite*>(container->getChildByTag(part * 10000));
-        // A picture enters the cache only once it is complete.
-        if (!image || !image->getTexture() || image->getTexture() != cache->textureForKey(picture.c_str()))
-            missing += "its picture; ";
-        if (part == 0) return missing;
-        PKMapDesignInfo* info = db->getMapDesign(part);
-        const CCPoint shift(0.f, map->partBottom(part));
-        for (const auto& [tag, position] : info->levelPositions) {
-            const int level = tag - 10000;
-            PKLevelButton* button = map->getLevelButton(level);
-            if (!button || !button->getPosition().equals(ccpAdd(position, shift)) || !*button->getFaceFrame()) {
-                missing += "level " + std::to_string(level) + "; ";
-                continue;
-            }
-            const CCPoint beside = ccpAdd(button->getPosition(), PKMap::kHeadOffset);
-            if (level == open && !map->getPlayerHead()->getPosition().equals(beside)) missing += "the player's head; ";
-            for (const auto& [id, at] : friends) {
-                PKHeadNode* head = map->getFriendHead(level);
-                if (at == level && level != open
-                    && (!head || head->getUserId() != id || !head->getPosition().equals(beside)))
-                    missing += id + "'s head; ";
-            }
-        }
-        // Items in the container: greyed barriers ahead, decorations, a carrier ahead, still images.
-        size_t items = info->decorationLayouts.size() + info->imageLayouts.size();
-        for (const auto& [id, layout] : info->barrierLayouts) items += db->getBarrier(id)->level >= open;
-        if (!info->carrierPath.empty()) {
-            PKTransitionCarrierInfo* carrier = db->getTransitionCarrier(info->carrierPath.begin()->first / 10);
-            items += carrier && open <= carrier->level;
-        }
-        size_t made = 0;
-        for (CCObject* child : *container->getChildren()) {
-            int tag = static_cast<CCNode*>(child)->getTag();
-            made += tag > part * 10000 && tag < (part + 1) * 10000;
-        }
-        if (made != items) missing += std::to_string(made) + " items of " + std::to_string(items) + "; ";
-        return missing;
-    };
+    ASSERT_EQ(PKDataManager::getInstance()->getBarrierLevel(0), 0);
+    auto lacks = [&](int part) { return partLacks(map, part, open, friends); };
     // Scrolls to `to`, `step` points a frame, checking each part as it comes on screen.
     auto scroll = [&](float from, float to, float step) {
         std::set<int> shown;
@@ -408,12 +424,7 @@ TEST_F(MapScenario, EveryPartIsWholeWhenItComesOnScreen)
             y = to > from ? std::min(y, to) : std::max(y, to);
             map->scrollTo(ccp(0, y));
             runFrames(1);
-            const float low = -map->getScrollView()->getContentOffset().y, high = low + map->getViewSize().height;
-            std::set<int> onScreen;
-            for (int part = 0; part <= (int)map->getPartCount(); ++part) {
-                const float bottom = part == 0 ? -PKMap::kPartSize : map->partBottom(part);
-                if (bottom < high && bottom + PKMap::kPartSize > low) onScreen.insert(part);
-            }
+            const std::set<int> onScreen = partsOnScreen(map);
             for (int part : onScreen) {
                 if (shown.count(part)) continue;
                 EXPECT_EQ(lacks(part), "") << "part " << part << " as it came on screen";
@@ -448,6 +459,48 @@ TEST_F(MapScenario, EveryPartIsWholeWhenItComesOnScreen)
     shoot("whole_parts");
     PKRemoteDBObject::purgeAll();
     CloudObjectStore::setShared(nullptr);
+}
+
+// A switch as the player makes it: the clouds close, the new map comes in behind them and
+// makes its window's parts over frames, as parts ahead are made (none at once, nothing in the
+// frame it comes), and the clouds open only once every part on screen is whole.
+TEST_F(MapScenario, UnderTheCloudsTheNewMapIsMadeOverFramesAndWholeWhenTheyOpen)
+{
+    prepareProfile(410);
+    PKMapScene* scene = launchToMap();
+    ASSERT_NE(scene, nullptr);
+    runFrames(30);
+    auto opening = [&] {
+        auto* clouds = dynamic_cast<PKFadeCloudLayer*>(scene->getChildByTag(PKMapScene::kCloudCoverTag));
+        return !clouds || clouds->getArmature()->getAnimation()->getCurrentMovementID() == "b";
+    };
+    for (int type : {PKDataManager::kMapChristmas, PKDataManager::kMapFestora, PKDataManager::kMapMain}) {
+        SCOPED_TRACE("map " + std::to_string(type));
+        PKMap* left = scene->getMap();
+        // What the switch's confirm hands the scene (the menu button does the same for the main map).
+        scene->onChristmasDialogResult(CCInteger::create(type));
+        ASSERT_TRUE(runUntil([&] { return scene->getMap() != left; })) << "the clouds closed";
+        PKMap* map = scene->getMap();
+        EXPECT_FALSE(opening());
+        for (int part = 0; part <= (int)map->getPartCount(); ++part)
+            EXPECT_FALSE(map->isPartBuilt(part)) << "part " << part << " in the frame the map came";
+        int framesCovered = 0;
+        for (; framesCovered < 300 && !opening(); ++framesCovered) runFrames(1);
+        ASSERT_TRUE(opening());
+        EXPECT_GE(framesCovered, 5) << "the map is made over frames";
+        int window = 0;
+        for (int part = 0; part <= (int)map->getPartCount(); ++part)
+            window += map->getContainer()->getChildByTag(part * 10000) != nullptr; // its picture
+        EXPECT_GE(window, 2);
+        EXPECT_EQ(map->getPartsMadeAhead(), window) << "the window's parts, made as parts ahead";
+        EXPECT_EQ(map->getPartsMadeAtOnce(), 0);
+        const int open = PKDataManager::getInstance()->getOpenLevel(0);
+        ASSERT_EQ(PKDataManager::getInstance()->getBarrierLevel(0), 0);
+        const std::set<int> onScreen = partsOnScreen(map);
+        ASSERT_FALSE(onScreen.empty());
+        for (int part : onScreen) EXPECT_EQ(partLacks(map, part, open, {}), "") << "part " << part;
+        ASSERT_TRUE(runUntil([&] { return !scene->getChildByTag(PKMapScene::kCloudCoverTag); }));
+    }
 }
 
 TEST_F(MapScenario, ARoundOfTheThreeMapsGivesBackThePicturesOfTheMapsLeft)

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <set>
 #include <strings.h>
+#include <utility>
 
 #include "actions/CCActionInstant.h"
 #include "base/CCArray.h"
@@ -250,6 +251,10 @@ void PKMap::onEnter()
     m_offsetAtLastUpdate = m_lastOffset;
     center->addObserver(this, callfuncO_selector(PKMap::onPromotionsFetched), kMapPromotionsFetched, nullptr);
     scheduleUpdate();
+    if (m_entering) {
+        startWindowParts();
+        return;
+    }
     updateParts();
     center->postNotification("MapEvent_entered");
 }
@@ -357,19 +362,82 @@ void PKMap::setTouchEnabled(bool enabled)
 
 void PKMap::updateParts()
 {
-    int n = m_currentPart;
-    if (n < 1 || n > (int)m_partCount || !m_pool) return;
-    for (int i = 0; i <= (int)m_partCount; ++i) {
-        if (i < n - 1 || i > n + 1) {
-            releasePart(i);
-        } else if (!isPartBuilt(i)) {
-            buildPart(i);
-            m_builtParts[i] = true;
+    const bool entered = std::exchange(m_entering, false);
+    const int n = m_currentPart;
+    if (n >= 1 && n <= (int)m_partCount && m_pool) {
+        for (int i = 0; i <= (int)m_partCount; ++i) {
+            if (i < n - 1 || i > n + 1) {
+                releasePart(i);
+            } else if (!isPartBuilt(i)) {
+                buildPart(i);
+                m_builtParts[i] = true;
+            }
+        }
+        refreshFriendHeads();
+        showPromotionButton(CCBool::create(getPromotionAppleId() != nullptr));
+        preparePartsAhead();
+    }
+    if (entered) CCNotificationCenter::sharedNotificationCenter()->postNotification("MapEvent_entered");
+}
+
+// --- entry over frames ----------------------------------------------------------------------
+
+void PKMap::startWindowParts()
+{
+    const unsigned int frame = CCDirector::sharedDirector()->getTotalFrames();
+    for (int i = m_currentPart - 1; i <= m_currentPart + 1; ++i) {
+        if (i < 0 || i > (int)m_partCount || isPartBuilt(i)) continue;
+        // What buildPart would make: part 0 only where the map has one, others by their design.
+        if (i == 0 ? !m_hasPart0 : !m_db->getMapDesign(i)) continue;
+        std::unique_ptr<PKMapPart>& part = m_preparedParts[i];
+        if (!part) {
+            const std::string picture = picturePath(i);
+            part = std::make_unique<PKMapPart>(i, picture, takeSpareTexture(picture));
+            // Its work starts with the next frame: this one made the map.
+            part->setStartFrame(frame);
+        }
+        if (!part->areItemsPlanned()) planItems(*part, partState());
+    }
+}
+
+void PKMap::continueEntry()
+{
+    const unsigned int frame = CCDirector::sharedDirector()->getTotalFrames();
+    bool whole = true;
+    for (auto& [i, part] : m_preparedParts) {
+        if (part->getStartFrame() != frame && !part->isComplete()) part->step(kUnitsPerFrame, true);
+        whole = whole && part->isComplete();
+    }
+    // Put in as made ahead; the entry ends there.
+    if (whole) updateParts();
+}
+
+void PKMap::handPictureStorageTo(PKMap& next)
+{
+    std::vector<CCTexture2D*> pictures;
+    for (const auto& [i, built] : m_builtParts) {
+        auto* image = built && i > 0 ? dynamic_cast<CCSprite*>(m_container->getChildByTag(i * 10000)) : nullptr;
+        if (image && image->getTexture()) pictures.push_back(image->getTexture());
+    }
+    for (const auto& [i, part] : m_preparedParts) {
+        if (i > 0 && part->getPicture()) pictures.push_back(part->getPicture());
+    }
+    CCTextureCache* cache = CCTextureCache::sharedTextureCache();
+    std::set<CCTexture2D*> handed;
+    for (CCTexture2D* texture : pictures) {
+        if ((int)next.m_spareTextures.size() >= kPicturesHeld || !handed.insert(texture).second) continue;
+        texture->retain();
+        cache->removeTexture(texture);
+        next.m_spareTextures.push_back(texture);
+    }
+    for (CCTexture2D* texture : m_spareTextures) {
+        if ((int)next.m_spareTextures.size() < kPicturesHeld) {
+            next.m_spareTextures.push_back(texture);
+        } else {
+            texture->release();
         }
     }
-    refreshFriendHeads();
-    showPromotionButton(CCBool::create(getPromotionAppleId() != nullptr));
-    preparePartsAhead();
+    m_spareTextures.clear();
 }
 
 // --- parts made ahead -----------------------------------------------------------------------
@@ -399,7 +467,8 @@ bool PKMap::wantsItemsAhead(int part) const
 
 void PKMap::preparePartsAhead()
 {
-    if (!m_db || !m_pool) return;
+    // While it enters the window's parts come first.
+    if (!m_db || !m_pool || m_entering) return;
     // Parts out of reach go first: their pictures' storage serves the parts coming into reach.
     for (int i = 0; i <= (int)m_partCount; ++i) {
         if (std::abs(i - m_currentPart) > kPrepareDistance) dropPartOutOfReach(i);
@@ -430,7 +499,6 @@ void PKMap::dropPartOutOfReach(int part)
 
 void PKMap::preparePartsInReach()
 {
-    CCTextureCache* cache = CCTextureCache::sharedTextureCache();
     for (int distance = 2; distance <= kPrepareDistance; ++distance) {
         for (int i : {m_currentPart - distance, m_currentPart + distance}) {
             if (i < 0 || i > (int)m_partCount) continue;
@@ -438,19 +506,24 @@ void PKMap::preparePartsInReach()
             if (picture.empty()) continue;
             std::unique_ptr<PKMapPart>& prepared = m_preparedParts[i];
             if (!prepared) {
-                CCTexture2D* storage = nullptr;
-                if (!m_spareTextures.empty() && !cache->textureForKey(picture.c_str())) {
-                    storage = m_spareTextures.back();
-                    m_spareTextures.pop_back();
-                    storage->autorelease();
-                }
-                prepared = std::make_unique<PKMapPart>(i, picture, storage);
+                prepared = std::make_unique<PKMapPart>(i, picture, takeSpareTexture(picture));
                 // Its work starts with the next frame: this one may be building a part.
                 prepared->setStartFrame(CCDirector::sharedDirector()->getTotalFrames());
             }
             if (wantsItemsAhead(i) && !prepared->areItemsPlanned()) planItems(*prepared, partState());
         }
     }
+}
+
+CCTexture2D* PKMap::takeSpareTexture(const std::string& picture)
+{
+    if (m_spareTextures.empty() || picture.empty()
+        || CCTextureCache::sharedTextureCache()->textureForKey(picture.c_str()))
+        return nullptr;
+    CCTexture2D* storage = m_spareTextures.back();
+    m_spareTextures.pop_back();
+    storage->autorelease();
+    return storage;
 }
 
 int PKMap::picturesInUse() const
@@ -485,6 +558,10 @@ void PKMap::update(float)
     // The offset grows as the view goes down the map, toward lower parts.
     if (moved != 0.f) m_heading = moved > 0.f ? -1 : 1;
     hideCutNumbers();
+    if (m_entering) {
+        continueEntry();
+        return;
+    }
     // Storage for the pictures the first scrolls make ahead, one a frame from the map's entry
     // on: all at once would stall the entry frame (a map switch's under the clouds).
     fillSpareTextures(1);
@@ -568,7 +645,8 @@ void PKMap::buildPart(int part)
             CCLOG("map: no design for part %d", part);
             return;
         }
-        made = std::make_unique<PKMapPart>(part, picturePath(part));
+        const std::string picture = picturePath(part);
+        made = std::make_unique<PKMapPart>(part, picture, takeSpareTexture(picture));
     }
     // Items made for a state that has changed since (a barrier opened, the progress moved on)
     // are made again.

@@ -99,6 +99,16 @@ public:
     void preparePartsAhead();
     // Whether part i has been made ahead, complete, and waits to come into the window.
     bool isPartPrepared(int part) const;
+    // Called before the map enters (under a cover that waits for its entry): the parts of its
+    // window are made as parts ahead are, a few units of work a frame each, and put in whole;
+    // only then does it post its entry. Anything that builds the parts at once (a scroll to
+    // another part, a refresh) ends the entry there.
+    void enterOverFrames() { m_entering = true; }
+    bool isEntering() const { return m_entering; }
+    // The storage of the part pictures this map holds goes to the next map's pictures, which
+    // spares their large allocations: the pictures leave the texture cache, so this map must
+    // not be shown again.
+    void handPictureStorageTo(PKMap& next);
     // Parts put into the window made ahead, and those that had to be made (or finished) at once.
     int getPartsMadeAhead() const { return m_partsMadeAhead; }
     int getPartsMadeAtOnce() const { return m_partsMadeAtOnce; }
@@ -276,6 +286,11 @@ private:
     // Storage for the pictures the parts made ahead will need, up to kPicturesHeld (at most
     // `most` made in this call), shaped like the current part's picture.
     void fillSpareTextures(int most);
+    // Spare storage for a picture not loaded yet (autoreleased), or null.
+    cocos2d::CCTexture2D* takeSpareTexture(const std::string& picture);
+    // The entry over frames: the window's parts start, then go on a few units a frame.
+    void startWindowParts();
+    void continueEntry();
     void removeButtonsOfPart(int part);
     void placeHead(const cocos2d::CCPoint& buttonPosition);
     void removeFriendHead(int level);
@@ -292,4 +307,5 @@ private:
     int m_heading = -1;        // toward lower (-1) or higher (1) parts, the last way it went
     int m_partsMadeAhead = 0;
     int m_partsMadeAtOnce = 0;
+    bool m_entering = false;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "actions/CCActionEase.h"
@@ -500,7 +501,7 @@ void PKMapScene::startCloudSwitch(int type)
 void PKMapScene::onCloudCovered(CCObject* mapType)
 {
     int type = 0;
-    if (isBoxedInteger(mapType, &type)) switchMap(type);
+    if (isBoxedInteger(mapType, &type)) changeMap(type, true);
 }
 
 void PKMapScene::releasePicturesOfMapsLeft(float)
@@ -528,33 +529,47 @@ void PKMapScene::releasePicturesOfMapsLeft(float)
     if (m_map) m_map->preparePartsAhead();
 }
 
-void PKMapScene::switchMap(int type)
+void PKMapScene::switchMap(int type) { changeMap(type, false); }
+
+void PKMapScene::changeMap(int type, bool overFrames)
 {
     int current = m_data->getMapType();
-    if (type == current) return;
-    if (m_map) {
-        m_map->removeFromParent();
+    if (type == 0) type = current == PKDataManager::kMapMain ? PKDataManager::kMapChristmas : PKDataManager::kMapMain;
+    auto* clouds = dynamic_cast<PKFadeCloudLayer*>(getChildByTag(kCloudCoverTag));
+    if (type == current) {
+        // Nothing to change: clouds closed for it must not stay.
+        if (clouds && overFrames) clouds->fadeOut();
+        return;
+    }
+    // Kept until the new map is made: its pictures' storage serves the new map's.
+    PKMap* left = m_map;
+    if (left) {
+        left->retain();
+        left->removeFromParent();
         m_map = nullptr;
     }
-    if (type == 0) type = current == PKDataManager::kMapMain ? PKDataManager::kMapChristmas : PKDataManager::kMapMain;
     m_data->setMapType(type);
     m_data->setKnownBarrierLevel(m_data->getBarrierLevel(0));
     s_currentLevel = m_data->getOpenLevel(type);
     m_map = createMap(type);
+    if (left) {
+        if (m_map) left->handPictureStorageTo(*m_map);
+        left->release();
+    }
     updateMenuButtonImage();
     int mainOpen = mainOpenLevel();
     if (CCNode* switchButton = getButton(kSwitchButton))
         switchButton->setVisible(type == PKDataManager::kMapMain && mainOpen >= kChristmasSwitchFrom);
     updateMoreGamesButton(type, mainOpen);
     if (m_map) {
+        if (overFrames) m_map->enterOverFrames();
+        m_mapsLeft = true;
         addChild(m_map, kMapZ);
-        // Next frame: what the old map's nodes still hold goes with this frame's pool.
-        scheduleOnce(schedule_selector(PKMapScene::releasePicturesOfMapsLeft), 0.f);
         return;
     }
     // A map that cannot be made never posts its entry: the clouds must not stay for ever.
     CCLOG("PKMapScene: no map of type %d", type);
-    if (auto* clouds = dynamic_cast<PKFadeCloudLayer*>(getChildByTag(kCloudCoverTag))) clouds->fadeOut();
+    if (clouds) clouds->fadeOut();
 }
 
 // --- notifications --------------------------------------------------------------------------
@@ -581,6 +596,9 @@ void PKMapScene::onTapBarrier(CCObject* barrierId)
 
 void PKMapScene::onMapEntered(CCObject*)
 {
+    // The frame after a switch's new map is in (it holds what it shares with the maps left by
+    // then), what only the maps left held goes with that frame's pool.
+    if (std::exchange(m_mapsLeft, false)) scheduleOnce(schedule_selector(PKMapScene::releasePicturesOfMapsLeft), 0.f);
     if (m_moneyBar) m_moneyBar->refreshStars();
     if (auto* clouds = dynamic_cast<PKFadeCloudLayer*>(getChildByTag(kCloudCoverTag))) clouds->fadeOut();
 }

@@ -188,6 +188,9 @@ private:
     PKMap* createMap(int type);
     void addDialog(cocos2d::CCNode* dialog, int zOrder = kDialogZ);
     void startCloudSwitch(int type);
+    // overFrames: under the clouds, which open on the new map's entry: it makes its window's
+    // parts over frames (PKMap::enterOverFrames) instead of at once.
+    void changeMap(int type, bool overFrames);
     void hideMoneyBar();
     void showMoneyBar();
     void wiggleOnlineGift();
@@ -205,6 +208,8 @@ private:
     bool m_moneyBarShown = false;
     bool m_progressPending = false;
     bool m_observingBarrierDialog = false;
+    // A switch left maps behind: their pictures go once the new map has entered.
+    bool m_mapsLeft = false;
     cocos2d::CCSprite* m_badgeBackground = nullptr;
     cocos2d::CCLabelTTF* m_badgeLabel = nullptr;
 };
