@@ -186,7 +186,8 @@ void CCSpriteFrameCache::loadSheet(const std::string& fullPath, CCDictionary* di
 
 void CCSpriteFrameCache::dropSheet(const std::string& fullPath)
 {
-    if (m_loadedFileNames.erase(fullPath)) cocos2d::CCLogDebug("CCSpriteFrameCache: dropped sheet %s", fullPath.c_str());
+    if (m_loadedFileNames.erase(fullPath))
+        cocos2d::CCLogDebug("CCSpriteFrameCache: dropped sheet %s", fullPath.c_str());
 }
 
 void CCSpriteFrameCache::recordSheet(const std::string& fullPath, CCDictionary* framesDict,
@@ -393,16 +394,23 @@ void CCSpriteFrameCache::removeSpriteFramesFromFile(const char* plist)
         return;
     }
     std::string fullPath = CCFileUtils::sharedFileUtils()->fullPathForFilename(plist);
-    CCDictionary* dict = readSheet(fullPath);
-    if (!dict) {
-        return;
+    auto sheet = m_sheets.find(fullPath);
+    if (sheet != m_sheets.end()) {
+        // Its names were listed when it was read: the file need not be read again.
+        const std::vector<std::string> names = sheet->second.frameNames;
+        for (const std::string& name : names) forgetFrame(name);
+    } else {
+        CCDictionary* dict = readSheet(fullPath);
+        if (!dict) {
+            return;
+        }
+        removeSpriteFramesFromDictionary(dict);
+        dict->release();
     }
-    removeSpriteFramesFromDictionary(dict);
     dropSheet(fullPath);
     // Removed on purpose: only an explicit add brings it back.
-    auto sheet = m_sheets.find(fullPath);
+    sheet = m_sheets.find(fullPath);
     if (sheet != m_sheets.end()) sheet->second.reloadable = false;
-    dict->release();
 }
 
 void CCSpriteFrameCache::removeSpriteFramesFromDictionary(CCDictionary* dictionary)

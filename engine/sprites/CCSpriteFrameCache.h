@@ -49,6 +49,8 @@ public:
     // them is held.
     void removeUnusedSpriteFrames();
     void removeSpriteFrameByName(const char* pszName);
+    // The frames the sheet listed when it was read (the file is read only for a sheet never
+    // read before).
     void removeSpriteFramesFromFile(const char* plist);
     void removeSpriteFramesFromDictionary(CCDictionary* dictionary);
     void removeSpriteFramesFromTexture(CCTexture2D* texture);

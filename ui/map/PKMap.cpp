@@ -412,8 +412,12 @@ void PKMap::continueEntry()
     if (whole) updateParts();
 }
 
-void PKMap::handPictureStorageTo(PKMap& next)
+void PKMap::handOverTo(PKMap& next)
 {
+    if (m_pool && !next.m_pool) {
+        next.m_pool = m_pool;
+        m_pool->retain();
+    }
     std::vector<CCTexture2D*> pictures;
     for (const auto& [i, built] : m_builtParts) {
         auto* image = built && i > 0 ? dynamic_cast<CCSprite*>(m_container->getChildByTag(i * 10000)) : nullptr;

@@ -105,10 +105,11 @@ public:
     // another part, a refresh) ends the entry there.
     void enterOverFrames() { m_entering = true; }
     bool isEntering() const { return m_entering; }
-    // The storage of the part pictures this map holds goes to the next map's pictures, which
-    // spares their large allocations: the pictures leave the texture cache, so this map must
-    // not be shown again.
-    void handPictureStorageTo(PKMap& next);
+    // What the map that replaces this one can use, before it enters, which spares it large
+    // allocations: the storage of this map's part pictures (they leave the texture cache, so
+    // this map must not be shown again) and its pool of level buttons (this map's buttons
+    // return to it as this map leaves).
+    void handOverTo(PKMap& next);
     // Parts put into the window made ahead, and those that had to be made (or finished) at once.
     int getPartsMadeAhead() const { return m_partsMadeAhead; }
     int getPartsMadeAtOnce() const { return m_partsMadeAtOnce; }

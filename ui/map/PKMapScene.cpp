@@ -189,6 +189,8 @@ bool PKMapScene::init()
     center->addObserver(this, callfuncO_selector(PKMapScene::onMapEntered), kMapEntered, nullptr);
     for (const SceneSheet& sheet : kSceneSheets) addSpriteFrames(sheet.texture, sheet.plist);
     if (type == PKDataManager::kMapChristmas) addSpriteFrames(kChristmasSheet.texture, kChristmasSheet.plist);
+    // The cloud cover of a map switch: read here, not in the frame the player asks for it.
+    addArmature(PKFadeCloudLayer::kArmatureFile);
     addArmature("effects/rotateEffect/rotateEffect.ExportJson");
     addArmature("effects/starBomb/starBomb.ExportJson");
     for (const char* stars : kStarArmatures) addArmature(stars);
@@ -541,7 +543,7 @@ void PKMapScene::changeMap(int type, bool overFrames)
         if (clouds && overFrames) clouds->fadeOut();
         return;
     }
-    // Kept until the new map is made: its pictures' storage serves the new map's.
+    // Kept until the new map is made, which takes over what it can use.
     PKMap* left = m_map;
     if (left) {
         left->retain();
@@ -553,7 +555,7 @@ void PKMapScene::changeMap(int type, bool overFrames)
     s_currentLevel = m_data->getOpenLevel(type);
     m_map = createMap(type);
     if (left) {
-        if (m_map) left->handPictureStorageTo(*m_map);
+        if (m_map) left->handOverTo(*m_map);
         left->release();
     }
     updateMenuButtonImage();
