@@ -186,8 +186,7 @@ void CCSpriteFrameCache::loadSheet(const std::string& fullPath, CCDictionary* di
 
 void CCSpriteFrameCache::dropSheet(const std::string& fullPath)
 {
-    if (m_loadedFileNames.erase(fullPath))
-        cocos2d::CCLogDebug("CCSpriteFrameCache: dropped sheet %s", fullPath.c_str());
+    if (m_loadedFileNames.erase(fullPath)) cocos2d::CCLogDebug("CCSpriteFrameCache: dropped sheet %s", fullPath.c_str());
 }
 
 void CCSpriteFrameCache::recordSheet(const std::string& fullPath, CCDictionary* framesDict,
