@@ -130,6 +130,8 @@ private:
     void startPremiumGuide();
     cocos2d::CCSprite* makePage(const char* frame, float x);
     void slideBookmark(cocos2d::CCNode* bookmark, float x);
+    // The "New" badge, centred on its origin and turned; null without its plate.
+    static cocos2d::CCNode* createNewBadge();
     const char* mapFrame(const char* main, const char* christmas) const;
 
     PKLevelData* m_level = nullptr;
