@@ -609,6 +609,8 @@ void PKStartDialog::onShowFinished()
                     // Beside the bookmark's face, not in it: the face's box is the touch area,
                     // kept centred, and would grow over the page by as much as the overhang.
                     m_recipeBookmark->addChild(badge, 3);
+                    m_newBadge = badge;
+                    showNewBadgeAfterSlide();
                 }
                 m_recipeBookmark->pulse(1.0f, 1.1f);
             }
@@ -651,6 +653,14 @@ CCNode* PKStartDialog::createNewBadge()
     badge->addChild(word, 1);
     badge->setRotation(-kNewBadgeTurn);
     return badge;
+}
+
+void PKStartDialog::showNewBadgeAfterSlide()
+{
+    if (!m_newBadge) return;
+    m_newBadge->stopAllActions();
+    m_newBadge->setVisible(false);
+    m_newBadge->runAction(CCSequence::create(CCDelayTime::create(kTurnDuration), CCShow::create(), nullptr));
 }
 
 void PKStartDialog::startPremiumGuide()
@@ -768,6 +778,10 @@ void PKStartDialog::onBookmarkClicked(CCObject* sender)
         bookmark->setTouchEnabled(false);
         CCSize size = bookmark->getDisplaySize();
         slideBookmark(bookmark, m_levelPage->getPositionX() + m_levelPage->getContentSize().width - size.width / 2);
+        if (m_newBadge) {
+            m_newBadge->stopAllActions();
+            m_newBadge->setVisible(false);
+        }
         return;
     }
     if (bookmark->getTag() != kTagBackBookmark || !m_recipeListPage) return;
@@ -800,6 +814,7 @@ void PKStartDialog::onTurnedBack(CCObject*)
     if (m_recipeListPage) m_recipeListPage->removeFromParentAndCleanup(false);
     if (m_recipePage) m_recipePage->removeFromParentAndCleanup(false);
     if (m_recipeBookmark && m_levelPage) {
+        showNewBadgeAfterSlide();
         slideBookmark(m_recipeBookmark,
                       m_levelPage->getPositionX() + m_levelPage->getContentSize().width + m_bookmarkWidth / 2
                           - kBookmarkTuck);
