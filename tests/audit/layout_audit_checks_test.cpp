@@ -238,9 +238,9 @@ TEST_F(LayoutAuditChecks, ANineSliceMustNotBeDrawnSmallerThanItsCornersNorWarped
         float scaleY;
         bool fault;
     };
-    for (Case c :
-         {Case {CCSize(200, 100), 1, 1, false}, Case {CCSize(15, 100), 1, 1, true}, Case {CCSize(200, 15), 1, 1, true},
-          Case {CCSize(200, 100), 0.75f, 0.8f, true}, Case {CCSize(200, 100), 0.8f, 0.8f, false}}) {
+    for (Case c : {Case {CCSize(200, 100), 1, 1, false}, Case {CCSize(15, 100), 1, 1, true},
+                   Case {CCSize(200, 15), 1, 1, true}, Case {CCSize(200, 100), 0.75f, 0.8f, true},
+                   Case {CCSize(200, 100), 0.8f, 0.8f, false}}) {
         SCOPED_TRACE(c.size.width);
         CCScene* scene = CCScene::create();
         CCScale9Sprite* board = slice();
