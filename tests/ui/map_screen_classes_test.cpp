@@ -10,6 +10,7 @@
 #include "screen_classes.h"
 
 #include "../core/core_test_support.h"
+#include "../scenarios/title_panel_support.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +27,7 @@
 #include "core/PKLabelFactory.h"
 #include "core/PKLocalization.h"
 #include "core/PKSprite.h"
+#include "data/PKLevelData.h"
 #include "data/PKMaterialManager.h"
 #include "data/PKStoreManager.h"
 #include "extensions/CCScale9Sprite.h"
