@@ -20,6 +20,7 @@
 #include "nodes/CCScene.h"
 #include "online/CVSNSRequestResult.h"
 #include "online/PKRankingInfo.h"
+#include "online/PKSNSConnectDelegate.h"
 #include "online/PKSNSConnectDlg.h"
 
 using namespace cocos2d;

@@ -52,6 +52,9 @@ Shared& shared()
 
 bool isLayoutSpace(uint32_t c) { return c == ' ' || c == '\t' || c == 0x3000 || c == 0xA0; }
 
+// U+00AD: where a long compound may break; it draws a hyphen only at a line's end.
+constexpr uint32_t kSoftHyphen = 0xAD;
+
 // Characters that belong to the character before them, whatever font has them.
 bool joinsPrevious(uint32_t c)
 {
@@ -257,22 +260,41 @@ void CCTextLayout::layoutParagraph(const std::vector<uint32_t>& cps, unsigned in
         while (b > a && isLayoutSpace(cps[(size_t)b - 1])) --b;
         return b;
     };
+    // A line broken after a soft hyphen ends in a hyphen of the face of the character before it.
+    auto hyphenAfter = [&](int a, int b, CCLaidGlyph* drawn) {
+        if (b <= a || b >= n || cps[(size_t)b - 1] != kSoftHyphen) return 0.f;
+        CCFontFace* face = faces[(size_t)faceOf[(size_t)b - 1]];
+        hb_codepoint_t glyph = 0;
+        if (!hb_font_get_nominal_glyph(face->hbFont(), '-', &glyph)) return 0.f;
+        if (drawn) {
+            drawn->face = face;
+            drawn->glyph = glyph;
+        }
+        return hb_font_get_glyph_h_advance(face->hbFont(), glyph) / 64.f;
+    };
     auto widthOf = [&](int a, int b) {
         b = trimmedEnd(a, b);
-        return prefix[(size_t)glyphStart[(size_t)b]] - prefix[(size_t)glyphStart[(size_t)a]];
+        return prefix[(size_t)glyphStart[(size_t)b]] - prefix[(size_t)glyphStart[(size_t)a]]
+            + hyphenAfter(a, b, nullptr);
     };
     auto emit = [&](int a, int b) {
         CCTextLine line;
         int end = trimmedEnd(a, b);
         int g0 = glyphStart[(size_t)a], g1 = glyphStart[(size_t)end];
         float origin = prefix[(size_t)g0];
-        line.glyphs.reserve((size_t)(g1 - g0));
+        line.glyphs.reserve((size_t)(g1 - g0) + 1);
         for (int k = g0; k < g1; ++k) {
             CCLaidGlyph laid = glyphs[(size_t)k].g;
             laid.x += prefix[(size_t)k] - origin;
             line.glyphs.push_back(laid);
         }
         line.width = prefix[(size_t)g1] - origin;
+        CCLaidGlyph hyphen;
+        if (float advance = hyphenAfter(a, end, &hyphen); advance > 0.f) {
+            hyphen.x = line.width;
+            line.glyphs.push_back(hyphen);
+            line.width += advance;
+        }
         line.begin = offset + (unsigned int)a;
         line.end = offset + (unsigned int)end;
         m_lines.push_back(std::move(line));

@@ -35,7 +35,8 @@ struct CCTextLine {
 // chain that has it (combining marks stay with their base), runs of one face are shaped
 // with HarfBuzz (kerning, Thai mark placement), "\n" starts a new line, and with a wrap
 // width lines break where Unicode line breaking allows: at spaces in Latin text, between
-// CJK characters (not before closing punctuation), between Thai words. A word wider than
+// CJK characters (not before closing punctuation), between Thai words, after a soft hyphen
+// (U+00AD, drawn as a hyphen at the line's end and as nothing elsewhere). A word wider than
 // the wrap width is split between characters. Line metrics come from the first face of the
 // chain, so a label's height does not depend on which characters it shows.
 class CCTextLayout {

@@ -57,5 +57,8 @@ std::vector<bool> LineBreakRules::allowed(const std::vector<uint32_t>& text) con
         return out;
     }
     for (int32_t p = ubrk_first(it.get()); p != UBRK_DONE; p = ubrk_next(it.get())) out[pointAt[(size_t)p]] = true;
+    // A soft hyphen marks where a compound may break, with a hyphen shown at the line's end.
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == 0xAD) out[i + 1] = true;
     return out;
 }

@@ -7,7 +7,8 @@
 // Where a line of text may end in a language, to judge the lines a label was wrapped into:
 // at a word boundary in languages that separate words (Thai, which writes words without
 // spaces, found with ICU's dictionary), and where the line breaking rules of Chinese and
-// Japanese allow (between most characters, never before closing punctuation).
+// Japanese allow (between most characters, never before closing punctuation); and after a
+// soft hyphen, where the text itself says a word may break.
 class LineBreakRules {
 public:
     // language: the game's code (en, de, th, cn, tw, jp, ...).

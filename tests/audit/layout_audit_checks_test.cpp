@@ -326,6 +326,9 @@ TEST_F(LayoutAuditChecks, ALineMustNotBreakInsideAWordByTheLanguagesRules)
         {"de", "Video f\xC3\xBCr Bonusm\xC3\xBCnzen", "Bonusm\xC3\xBCnzen", 1.05f, false},
         // Narrower than the long word: cut in it ("Bonusm\xC3\xBCnze / n").
         {"de", "Video f\xC3\xBCr Bonusm\xC3\xBCnzen", "Bonusm\xC3\xBCnzen", 0.9f, true},
+        // A compound broken where its soft hyphen marks it may break ("Warmhalte- / teller").
+        {"de", "Warmhalte\xC2\xADteller", "Warmhalte-", 1.05f, false},
+        {"de", "Warmhalteteller", "Warmhalte-", 1.05f, true},
         // Thai words without spaces: "share", "get", "coins" (the dictionary knows them).
         {"th",
          "\xE0\xB9\x81\xE0\xB8\x8A\xE0\xB8\xA3\xE0\xB9\x8C\xE0\xB8\xA3\xE0\xB8\xB1\xE0\xB8\x9A"

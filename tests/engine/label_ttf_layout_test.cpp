@@ -217,6 +217,21 @@ TEST_F(LabelTTFLayout, WrapsLatinAtSpacesCjkAnywhereThaiBetweenWords)
     EXPECT_EQ(lineTexts(words, thai), (std::vector<std::u32string> {U"สวัสดีครับ", U"ยินดีต้อนรับ"}));
     for (const CCTextLine& line : words.lines()) EXPECT_FALSE(line.splitsWord);
 
+    // A soft hyphen (U+00AD) is where a compound may break: unbroken it draws nothing and
+    // takes no room; a line that ends there shows a hyphen, counted in its width.
+    const std::string compound = "Warmhalte\xC2\xADteller";
+    EXPECT_FLOAT_EQ(width(compound, 20), width("Warmhalteteller", 20));
+    const float firstPart = width("Warmhalte-", 20);
+    CCTextLayout hyphenated = layout(compound, 20, firstPart + 1);
+    EXPECT_EQ(lineTexts(hyphenated, compound), (std::vector<std::u32string> {U"Warmhalte\u00AD", U"teller"}));
+    ASSERT_EQ(hyphenated.lines().size(), 2u);
+    EXPECT_FALSE(hyphenated.lines()[0].splitsWord);
+    EXPECT_NEAR(hyphenated.lines()[0].width, firstPart, 0.5f);
+    ASSERT_FALSE(hyphenated.lines()[0].glyphs.empty());
+    EXPECT_EQ(hyphenated.lines()[0].glyphs.back().glyph, layout("-", 20).lines()[0].glyphs.back().glyph)
+        << "the line ends in a drawn hyphen";
+    EXPECT_NEAR(hyphenated.lines()[1].width, width("teller", 20), 0.5f);
+
     // Hard line breaks, CR LF included, and an empty line between.
     CCTextLayout hard = layout("a\r\nb\n\nc", 20);
     EXPECT_EQ(lineTexts(hard, "a\r\nb\n\nc"), (std::vector<std::u32string> {U"a", U"b", U"", U"c"}));

@@ -367,6 +367,18 @@ protected:
     {
         return dynamic_cast<PKBaseButton*>(dialog->getDialogButtons()->getChildByTag(tag));
     }
+    // Whether "New" shows on the node or under it (every node up to it shown).
+    static bool showsNew(CCNode* node)
+    {
+        if (!node || !node->isVisible()) return false;
+        if (auto* label = dynamic_cast<CCLabelTTF*>(node);
+            label && std::string(getLocalizedString("New")) == label->getString())
+            return true;
+        if (CCArray* children = node->getChildren())
+            for (CCObject* child : *children)
+                if (showsNew(static_cast<CCNode*>(child))) return true;
+        return false;
+    }
 };
 
 TEST_F(RecipeBook, PageTurnFoldsTheRightPageThenUnfoldsTheLeft)
@@ -441,6 +453,8 @@ TEST_F(RecipeBook, NeverCookedDishesComeFirstAndTheBookTurns)
     EXPECT_EQ(dialog->numberOfCellsInTableView(dialog->getRecipeTable()), 4u);
     EXPECT_EQ(dialog->numberOfCellsInTableView(nullptr), 0u);
     screenshot(screenPath("level_recipes_en.png"));
+    // The "New" badge overhangs its bookmark: it goes with it under the page.
+    EXPECT_FALSE(showsNew(recipes)) << "the badge shows beside the recipe spread";
     // Back again: the level spread, and the recipe bookmark can be tapped once more.
     back->onClicked();
     runFrames(60);
@@ -448,6 +462,8 @@ TEST_F(RecipeBook, NeverCookedDishesComeFirstAndTheBookTurns)
     EXPECT_EQ(dialog->getRecipeListPage()->getParent(), nullptr);
     EXPECT_TRUE(recipes->isTouchEnabled());
     EXPECT_FALSE(back->isTouchEnabled());
+    runFrames(30); // the badge shows once the bookmark is out
+    EXPECT_TRUE(showsNew(recipes));
 }
 
 TEST_F(RecipeBook, SelectingARowMovesThePracticeButtonAndRebuildsTheRecipe)

@@ -2,26 +2,35 @@
 // button is drawn or tapped under it (nor half its number shown), whatever the player's progress,
 // and every dialog the map opens keeps its board, buttons and captions below it. The level start
 // dialog shows its premium ingredients section only for a level that has some, and their pictures
-// stay in view.
+// stay in view; the "New" badge on its recipe bookmark reads in every language.
 // Pictures: <build>/screens/map_bar_<class>_*.png.
 
 #include "map_test_support.h"
+#include "node_boxes.h"
 #include "screen_classes.h"
 
+#include "../core/core_test_support.h"
+#include "../scenarios/title_panel_support.h"
+
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "core/PKBaseButton.h"
 #include "core/PKButtonLayer.h"
 #include "core/PKDrawnBox.h"
 #include "core/PKGameUtils.h"
+#include "core/PKLabelFactory.h"
 #include "core/PKLocalization.h"
 #include "core/PKSprite.h"
+#include "data/PKLevelData.h"
 #include "data/PKMaterialManager.h"
 #include "data/PKStoreManager.h"
+#include "extensions/CCScale9Sprite.h"
 #include "extensions/CCScrollView.h"
 #include "label/CCLabelTTF.h"
 #include "online/CVAds.h"
@@ -93,6 +102,10 @@ protected:
 
     void TearDown() override
     {
+        restoreDeviceLanguages();
+        resetGameUtilsCachesForTesting();
+        purgeLocalizedStrings();
+        PKLabelFactory::resetFontForTesting();
         CVAds::purge();
         PKInterfaceManager::purge();
         PKMaterialManager::purge();
@@ -349,6 +362,76 @@ TEST_P(MapMoneyBar, StartDialogShowsPremiumIngredientsOnlyWhereTheLevelHasThemIn
         }
         if (level == 1 || level == 4) {
             EXPECT_TRUE(screenshot(shot("start_level" + std::to_string(level))));
+        }
+        dialog->removeFromParent();
+        runFrames(2);
+    }
+}
+
+// The device language that selects each of the ten languages.
+const char* const kBadgeLanguages[]
+    = {"en", "zh-Hans", "zh-Hant", "fr-FR", "it-IT", "de-DE", "es-ES", "ja-JP", "pt-PT", "th-TH"};
+
+// A level whose dishes were never cooked opens with "New" on its recipe bookmark: in every
+// language the word is drawn at a size that reads (a 9 px x-height; the game's bold face has an
+// x-height of 0.55 of its size) on a plate that holds it, on screen, over no other button, and
+// the bookmark's touch area does not grow over the page for it.
+TEST_P(MapMoneyBar, RecipeBookmarksNewBadgeReadsInEveryLanguage)
+{
+    PKMapScene* map = mapAt(15);
+    ASSERT_NE(map, nullptr);
+    const CCSize screen = CCDirector::sharedDirector()->getWinSize();
+    const CCRect screenBox(0, 0, screen.width, screen.height);
+    for (const char* language : kBadgeLanguages) {
+        setDeviceLanguages({language});
+        resetGameUtilsCachesForTesting();
+        purgeLocalizedStrings();
+        PKLabelFactory::resetFontForTesting();
+        const std::string where = std::string(GetParam().folder) + " " + language;
+        PKMapScene::setCurrentLevelOfRun(15);
+        map->openLevelStart();
+        pastTheSlideIn();
+        for (int i = 0; i < 60; ++i) CCDirector::sharedDirector()->getScheduler()->update(1.f / 60);
+        PKStartDialog* dialog = nullptr;
+        for (CCNode* node : childrenOf(map))
+            if (auto* found = dynamic_cast<PKStartDialog*>(node)) dialog = found;
+        ASSERT_NE(dialog, nullptr) << where;
+        ASSERT_TRUE(dialog->hasNewRecipe()) << where;
+        CCNode* bookmark = dialog->getDialogButtons()->getChildByTag(PKStartDialog::kTagRecipeBookmark);
+        ASSERT_NE(bookmark, nullptr) << where;
+        const std::string word = getLocalizedString("New");
+        CCLabelTTF* label = nullptr;
+        std::vector<CCNode*> plates;
+        std::vector<PKBaseButton*> buttons;
+        std::function<void(CCNode*, bool)> visit = [&](CCNode* node, bool onBookmark) {
+            if (!node->isVisible()) return;
+            onBookmark = onBookmark || node == bookmark;
+            if (auto* text = dynamic_cast<CCLabelTTF*>(node); text && onBookmark && word == text->getString())
+                label = text;
+            if (onBookmark && (dynamic_cast<CCSprite*>(node) || dynamic_cast<extension::CCScale9Sprite*>(node)))
+                plates.push_back(node);
+            if (auto* button = dynamic_cast<PKBaseButton*>(node); button && node != bookmark) buttons.push_back(button);
+            for (CCNode* child : childrenOf(node)) visit(child, onBookmark);
+        };
+        visit(dialog, false);
+        ASSERT_NE(label, nullptr) << where << ": no \"" << word << "\" on the recipe bookmark";
+        const CCAffineTransform t = label->nodeToWorldTransform();
+        const float pixels = label->getFontSize() * std::sqrt(t.c * t.c + t.d * t.d);
+        EXPECT_GE(pixels, 9.f / 0.55f - 0.05f) << where << ": \"" << word << "\" is drawn at " << pixels << " px";
+        const CCRect text = nodeboxes::textBox(label);
+        EXPECT_TRUE(std::any_of(plates.begin(), plates.end(),
+                                [&](CCNode* plate) { return nodeboxes::holds(nodeboxes::worldBox(plate), text); }))
+            << where << ": \"" << word << "\" " << describe(text) << " leaves its plate";
+        EXPECT_TRUE(nodeboxes::holds(screenBox, text, 0.f)) << where << ": " << describe(text) << " is off screen";
+        for (PKBaseButton* button : buttons)
+            EXPECT_FALSE(overlaps(text, nodeboxes::worldBox(button)))
+                << where << ": \"" << word << "\" " << describe(text) << " lies on the button " << button->getTag();
+        // The bookmark comes out from under the page; its touch area starts no farther left.
+        const float pageRight = nodeboxes::worldBox(dialog->getLevelPage()).getMaxX();
+        const float tucked = (pageRight - nodeboxes::worldBox(bookmark).getMinX()) / bookmark->getScaleX();
+        EXPECT_LE(tucked, 12.f) << where << ": the bookmark's touch area reaches " << tucked << " over the page";
+        if (std::string(language) == "fr-FR") {
+            EXPECT_TRUE(screenshot(shot("start_new_badge_fr")));
         }
         dialog->removeFromParent();
         runFrames(2);

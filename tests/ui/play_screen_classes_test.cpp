@@ -270,7 +270,7 @@ bool differs(const Picture& a, const Picture& b, int x, int y)
 }
 
 // Drawing order of the kitchen and the chef's standing points: the recipe board with its
-// picture and name plate hangs in front of the chef (at the trash he stands under it);
+// picture and name plate hangs in front of the chef (walking by, he passes under it);
 // standing at any item's point he hides no seated customer (what shows above the counter) and
 // no order bubble; a ware's cooking clock sits on the ware, not on the chef standing at it.
 TEST_P(PlayScreenClassTest, ChefHidesNoCustomerNorTheRecipeBoardAndClocksSitOnTheirWares)
@@ -377,6 +377,72 @@ TEST_P(PlayScreenClassTest, ChefHidesNoCustomerNorTheRecipeBoardAndClocksSitOnTh
     EXPECT_GT(figures, 0) << "no customer was looked at";
     EXPECT_GT(bubbles, 0) << "no order bubble was looked at";
     EXPECT_GT(clocks, 0) << "no cooking clock was looked at";
+}
+
+// Share of the box `body` that the union of `covers` takes (sampled on a 2-point grid).
+float coveredShare(const CCRect& body, const std::vector<CCRect>& covers)
+{
+    int inside = 0, all = 0;
+    for (float y = body.getMinY() + 1; y < body.getMaxY(); y += 2)
+        for (float x = body.getMinX() + 1; x < body.getMaxX(); x += 2) {
+            ++all;
+            inside += std::any_of(covers.begin(), covers.end(), [&](const CCRect& c) {
+                return c.containsPoint({x, y});
+            });
+        }
+    return all ? (float)inside / (float)all : 0.f;
+}
+
+// The chef stays in view wherever he stands: at every standing point of the kitchen, the boards
+// drawn over him (the recipe board with its picture, name plate and status line, the HUD's bars)
+// cover at most a small share of his body.
+TEST_P(PlayScreenClassTest, ChefStaysInViewAtEveryStandingPoint)
+{
+    const ScreenClass& screenClass = GetParam();
+    PKGamingScene* screen = playLevel(3);
+    ASSERT_NE(nullptr, screen);
+    runFrames(2);
+    PKRole* chef = screen->getGamingMode()->getRole();
+    ASSERT_NE(nullptr, chef);
+    // The recipe board as it stands while it shows a dish.
+    screen->showTipBoard(true);
+    struct Board {
+        std::string name;
+        CCNode* node;
+    };
+    std::vector<Board> boards = {{"recipe picture", screen->getTipBoardImage()},
+                                 {"recipe board", screen->getFoodTipBoard()},
+                                 {"name plate", screen->getLayoutRoot()->getChildByTag(PKGamingScene::kTagTipBar)},
+                                 {"status line", screen->getLayoutRoot()->getChildByTag(PKGamingScene::kTagStatus)}};
+    PKGameControl* hud = hudOf(screen);
+    ASSERT_NE(nullptr, hud);
+    for (int tag : {PKGameControl::kTagScoreBar, PKGameControl::kTagItemBar, PKGameControl::kTagPEBar})
+        boards.push_back({"HUD bar " + std::to_string(tag), hud->getChildByTag(tag)});
+    const CCPoint home = chef->getPosition();
+    int points = 0;
+    for (int i = 1;; ++i) {
+        const std::string name = "rp" + std::to_string(i);
+        PKNodeLayout* point = screen->getRolePoint(name);
+        if (!point) break;
+        ++points;
+        chef->setPosition(point->position);
+        const CCRect body = drawnBox(chef);
+        ASSERT_GT(body.size.width * body.size.height, 0.f) << name;
+        std::vector<CCRect> over;
+        std::string which;
+        for (const Board& board : boards) {
+            ASSERT_NE(nullptr, board.node) << board.name;
+            const CCRect box = drawnBox(board.node);
+            if (!drawnBefore(chef, board.node) || !overlaps(body, box)) continue;
+            over.push_back(box);
+            which += " " + board.name + " " + describe(box);
+        }
+        const float share = coveredShare(body, over);
+        EXPECT_LE(share, 0.15f) << screenClass.folder << ": the chef at " << name << " " << describe(body) << " is "
+                                << std::lround(share * 100) << "% hidden by" << which;
+    }
+    chef->setPosition(home);
+    EXPECT_GT(points, 0) << "no standing point was looked at";
 }
 
 // A taller screen than 16:9 is not left as bare wall above the kitchen: the service counter

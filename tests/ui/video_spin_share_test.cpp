@@ -540,6 +540,13 @@ TEST_F(ExtrasTest, ShareTextsByKindMapAndFriendCount)
     EXPECT_EQ(german->getShareText(), getLocalizedStringWithValues("share_newRecord_send", {"4500", "21"}));
     EXPECT_NE(german->getShareText().find("4500"), std::string::npos);
     EXPECT_LT(german->getShareText().find("4500"), german->getShareText().find("21"));
+    // A ware's name is sent as plain text, without the soft hyphens where a card may wrap it.
+    PKCookingWareManager::purge();
+    PKCookingWareManager::getInstance()->loadData("data/CookingWare/CookingWareInfo.s3db", getGameLanguage());
+    PKShareDialog* upgrade = PKShareDialog::createUpgrade(nullptr, 4022);
+    ASSERT_NE(upgrade, nullptr);
+    EXPECT_NE(upgrade->getShareText().find("Schneidebrett"), std::string::npos) << upgrade->getShareText();
+    EXPECT_EQ(upgrade->getShareText().find("\xC2\xAD"), std::string::npos) << upgrade->getShareText();
     restoreDeviceLanguages();
     resetGameUtilsCachesForTesting();
     purgeLocalizedStrings();

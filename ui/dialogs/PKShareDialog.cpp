@@ -246,7 +246,12 @@ bool PKShareDialog::initUpgrade(int wareId)
         }
     }
     setDisplayText(getLocalizedStringWithValues("share_upgrade_show", {name, level}));
-    m_shareText = getLocalizedStringWithValues("share_upgrade_send", {name, level});
+    // The message leaves the game as plain text: without the soft hyphens that let a long
+    // name wrap on the game's cards.
+    std::string plainName = name;
+    for (size_t at = plainName.find("\xC2\xAD"); at != std::string::npos; at = plainName.find("\xC2\xAD", at))
+        plainName.erase(at, 2);
+    m_shareText = getLocalizedStringWithValues("share_upgrade_send", {plainName, level});
     m_shareTitle = localized("share_upgrade_send_title");
     return true;
 }

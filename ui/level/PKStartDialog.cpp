@@ -50,13 +50,22 @@ const char* const kPremiumGuide = "BuyOrganicMaterial";
 constexpr int kAddEnergyZ = 10;
 constexpr int kPurchaseZ = 4;
 constexpr float kBookmarkY = 150.f;
+// How far an open bookmark stays tucked under its page.
+constexpr float kBookmarkTuck = 10.f;
 constexpr float kRecipeButtonScale = 0.8f;
 // Share of a book page's width a page title may take.
 constexpr float kPageTitleShare = 0.8f;
-// The "New" badge on the recipe bookmark: turned, and kept off the bookmark's edge.
-constexpr float kNewMarkTurn = 30.f;
-constexpr float kNewMarkMargin = 6.f;
-constexpr float kNewMarkOverCaptionMargin = 0.f;
+// The "New" badge on the recipe bookmark: a plate that grows to its word and may overhang the
+// narrow bookmark, so that the word keeps a size that reads on the smallest screen class
+// (where the book is drawn at three quarters: an x-height of about 9.8 px), however long it is in
+// the language. It starts where the bookmark comes out from under the page and overhangs it to
+// the right, away from the page.
+constexpr float kNewBadgeTextScale = 0.7f;
+constexpr float kNewBadgePaddingX = 8.f;
+constexpr float kNewBadgePaddingY = 3.f;
+constexpr float kNewBadgeTurn = 8.f;
+// Share of the badge's height that stands above the bookmark's top.
+constexpr float kNewBadgeAbove = 0.55f;
 
 PKStartDialog::FriendsPageMaker& friendsPageMaker()
 {
@@ -588,28 +597,24 @@ void PKStartDialog::onShowFinished()
                 captionTop = caption->getPositionY() + caption->getContentSize().height * caption->getScaleY() / 2;
             }
             if (m_newRecipe) {
-                CCLabelTTF* mark = PKLabelFactory::createHighlightLabel(getLocalizedString("New"), 34);
-                mark->setRotation(kNewMarkTurn);
-                // The turned badge (its bounding box) stays on the bookmark's top, in every language.
-                const float turn = kNewMarkTurn * 3.14159265f / 180.f;
-                const CCSize text = mark->getContentSize();
-                const float wide = text.width * std::cos(turn) + text.height * std::sin(turn);
-                const float high = text.width * std::sin(turn) + text.height * std::cos(turn);
-                // Over a written caption it sits closer to the top, clear of the caption's first character.
-                const float margin = verticalCaption ? kNewMarkOverCaptionMargin : kNewMarkMargin;
-                // It stays above a written caption; over the caption picture its middle does (it may
-                // cover the picture's top with its lower half). Thai's tall line would otherwise bring
-                // it down onto the picture.
-                const float above = size.height / 2 - margin - captionTop - 1.f;
-                const float room = verticalCaption ? above : 2.f * above;
-                const float fit = std::min(
-                    {1.f, size.width * PKLabelFit::kCaptionShare / std::max(wide, 1.f), room / std::max(high, 1.f)});
-                mark->setScale(fit);
-                mark->setPosition(ccp(0, size.height / 2 - high * fit / 2 - margin));
-                m_recipeBookmark->addDisplayChild(mark, 3, -1);
+                if (CCNode* badge = createNewBadge()) {
+                    // Its turned box (the bookmark's space) stands over the bookmark's top and
+                    // clear of a written caption's first character.
+                    const CCRect box = badge->boundingBox();
+                    const float shownLeft = -size.width / 2 + kBookmarkTuck;
+                    const float x = std::max((shownLeft + size.width / 2) / 2, shownLeft + box.size.width / 2);
+                    float y = size.height / 2 + box.size.height * (kNewBadgeAbove - 0.5f);
+                    if (verticalCaption) y = std::max(y, captionTop + box.size.height / 2 + 1.f);
+                    badge->setPosition(ccp(x, y));
+                    // Beside the bookmark's face, not in it: the face's box is the touch area,
+                    // kept centred, and would grow over the page by as much as the overhang.
+                    m_recipeBookmark->addChild(badge, 3);
+                    m_newBadge = badge;
+                    showNewBadgeAfterSlide();
+                }
                 m_recipeBookmark->pulse(1.0f, 1.1f);
             }
-            slideBookmark(m_recipeBookmark, pageRight + m_bookmarkWidth / 2 - 10);
+            slideBookmark(m_recipeBookmark, pageRight + m_bookmarkWidth / 2 - kBookmarkTuck);
         }
         m_backBookmark = PKButtonImage::create("bookMark2.png", this, menu_selector(PKStartDialog::onBookmarkClicked));
         if (m_backBookmark && m_friendsPage) {
@@ -625,6 +630,37 @@ void PKStartDialog::onShowFinished()
     }
     (void)window;
     startPremiumGuide();
+}
+
+CCNode* PKStartDialog::createNewBadge()
+{
+    CCScale9Sprite* plate = CCScale9Sprite::createWithSpriteFrameName("newBadge.png");
+    if (!plate) return nullptr;
+    CCLabelTTF* word = PKLabelFactory::createHighlightLabel(getLocalizedString("New"), 34);
+    word->setScale(kNewBadgeTextScale);
+    const CCSize text(word->getContentSize().width * kNewBadgeTextScale,
+                      word->getContentSize().height * kNewBadgeTextScale);
+    const CCSize art = plate->getOriginalSize();
+    const CCSize size(std::max(art.width, text.width + 2 * kNewBadgePaddingX),
+                      std::max(art.height * 0.8f, text.height + 2 * kNewBadgePaddingY));
+    plate->setPreferredSize(size);
+    CCNode* badge = CCNode::create();
+    badge->setContentSize(size);
+    badge->setAnchorPoint(ccp(0.5f, 0.5f));
+    plate->setPosition(ccp(size.width / 2, size.height / 2));
+    word->setPosition(ccp(size.width / 2, size.height / 2));
+    badge->addChild(plate, 0);
+    badge->addChild(word, 1);
+    badge->setRotation(-kNewBadgeTurn);
+    return badge;
+}
+
+void PKStartDialog::showNewBadgeAfterSlide()
+{
+    if (!m_newBadge) return;
+    m_newBadge->stopAllActions();
+    m_newBadge->setVisible(false);
+    m_newBadge->runAction(CCSequence::create(CCDelayTime::create(kTurnDuration), CCShow::create(), nullptr));
 }
 
 void PKStartDialog::startPremiumGuide()
@@ -742,6 +778,10 @@ void PKStartDialog::onBookmarkClicked(CCObject* sender)
         bookmark->setTouchEnabled(false);
         CCSize size = bookmark->getDisplaySize();
         slideBookmark(bookmark, m_levelPage->getPositionX() + m_levelPage->getContentSize().width - size.width / 2);
+        if (m_newBadge) {
+            m_newBadge->stopAllActions();
+            m_newBadge->setVisible(false);
+        }
         return;
     }
     if (bookmark->getTag() != kTagBackBookmark || !m_recipeListPage) return;
@@ -763,7 +803,8 @@ void PKStartDialog::onTurnedToRecipes(CCObject*)
     if (m_friendsPage) m_friendsPage->removeFromParentAndCleanup(false);
     if (m_levelPage) m_levelPage->removeFromParentAndCleanup(false);
     if (m_backBookmark && m_friendsPage) {
-        slideBookmark(m_backBookmark, m_friendsPage->getPositionX() - m_backBookmark->getDisplaySize().width / 2 + 10);
+        slideBookmark(m_backBookmark,
+                      m_friendsPage->getPositionX() - m_backBookmark->getDisplaySize().width / 2 + kBookmarkTuck);
         m_backBookmark->setTouchEnabled(true);
     }
 }
@@ -773,8 +814,10 @@ void PKStartDialog::onTurnedBack(CCObject*)
     if (m_recipeListPage) m_recipeListPage->removeFromParentAndCleanup(false);
     if (m_recipePage) m_recipePage->removeFromParentAndCleanup(false);
     if (m_recipeBookmark && m_levelPage) {
+        showNewBadgeAfterSlide();
         slideBookmark(m_recipeBookmark,
-                      m_levelPage->getPositionX() + m_levelPage->getContentSize().width + m_bookmarkWidth / 2 - 10);
+                      m_levelPage->getPositionX() + m_levelPage->getContentSize().width + m_bookmarkWidth / 2
+                          - kBookmarkTuck);
         m_recipeBookmark->setTouchEnabled(true);
     }
 }

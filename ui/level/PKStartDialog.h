@@ -130,6 +130,10 @@ private:
     void startPremiumGuide();
     cocos2d::CCSprite* makePage(const char* frame, float x);
     void slideBookmark(cocos2d::CCNode* bookmark, float x);
+    // The "New" badge, centred on its origin and turned; null without its plate.
+    static cocos2d::CCNode* createNewBadge();
+    // The badge overhangs its bookmark: it shows only once the bookmark is out from under the page.
+    void showNewBadgeAfterSlide();
     const char* mapFrame(const char* main, const char* christmas) const;
 
     PKLevelData* m_level = nullptr;
@@ -147,6 +151,7 @@ private:
     unsigned int m_recipeCount = 0;
     float m_bookmarkWidth = 0.f;
     bool m_newRecipe = false;
+    cocos2d::CCNode* m_newBadge = nullptr;
     cocos2d::CCSize m_highlightSize;
     cocos2d::CCPoint m_highlightPosition;
     // The premium material the purchase guide points at (held by the level page).

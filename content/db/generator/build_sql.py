@@ -907,10 +907,13 @@ def mapdesign_db(cat):
 # shelf in front of them.
 # A seat's point is beside it, halfway to the seat on its left (seats stand at x 296, 456, 616
 # and 766): the chef standing there leaves the customer and the order bubble in view.
+# The recipe board hangs on the wall at the right, its name plate reaching down to the chef's
+# walking line (x 1045 to 1275): the points of the wares, materials and trash on that side stand
+# left of it, so that the board covers at most a small share of him.
 ROLE_POINTS = {
     "rp1": (216, 330), "rp2": (376, 330), "rp3": (536, 330), "rp4": (686, 330),
-    "rp5": (1170, 330),
-    "rp6": (170, 330), "rp7": (536, 330), "rp8": (844, 330), "rp9": (1058, 330), "rp10": (1170, 190),
+    "rp5": (985, 330),
+    "rp6": (170, 330), "rp7": (536, 330), "rp8": (844, 330), "rp9": (985, 330), "rp10": (1040, 190),
 }
 WARE_SLOT_POINT = {
     "cw1": "rp6", "cw3": "rp6", "cw5": "rp6", "cw11": "rp6", "cw18": "rp6",

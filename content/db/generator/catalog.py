@@ -441,29 +441,31 @@ WARE_FAMILIES = [
      [(3000, 0, 100, 100, 3), (6000, 0, 80, 100, 3), (12000, 0, 60, 100, 3)], False, {}, "Black tea"),
 ]
 
+# German compounds carry soft hyphens (\u00ad) where they may break: a name too long for a
+# market card's line wraps there with a hyphen, and reads whole where it fits.
 WARE_NAMES = parse_block("""
-Frying pan | 平底锅 | 平底鍋 | Poêle | Padella | Bratpfanne | Sartén | フライパン | Frigideira | กระทะ
+Frying pan | 平底锅 | 平底鍋 | Poêle | Padella | Brat\u00adpfanne | Sartén | フライパン | Frigideira | กระทะ
 Oven | 烤箱 | 烤箱 | Four | Forno | Backofen | Horno | オーブン | Forno | เตาอบ
-Cutting board | 砧板 | 砧板 | Planche à découper | Tagliere | Schneide-Brett | Tabla de cortar | まな板 | Tábua de corte | เขียง
-Stockpot | 汤锅 | 湯鍋 | Marmite | Pentola | Suppentopf | Olla | 寸胴鍋 | Panela de sopa | หม้อต้ม
-Mixer | 搅拌机 | 果汁機 | Mixeur | Frullatore | Standmixer | Batidora | ミキサー | Misturador | เครื่องปั่น
+Cutting board | 砧板 | 砧板 | Planche à découper | Tagliere | Schneide\u00adbrett | Tabla de cortar | まな板 | Tábua de corte | เขียง
+Stockpot | 汤锅 | 湯鍋 | Marmite | Pentola | Suppen\u00adtopf | Olla | 寸胴鍋 | Panela de sopa | หม้อต้ม
+Mixer | 搅拌机 | 果汁機 | Mixeur | Frullatore | Stand\u00admixer | Batidora | ミキサー | Misturador | เครื่องปั่น
 Fryer | 油炸锅 | 油炸鍋 | Friteuse | Friggitrice | Fritteuse | Freidora | フライヤー | Fritadeira | หม้อทอด
-Mixing bowl | 搅拌碗 | 攪拌碗 | Saladier | Ciotola | Rühr-Schüssel | Bol de mezcla | ボウル | Tigela | ชามผสม
-Waffle | 华夫饼机 | 鬆餅機 | Gaufrier | Piastra per waffle | Waffeleisen | Gofrera | ワッフルメーカー | Máquina de waffle | เครื่องทำวาฟเฟิล
+Mixing bowl | 搅拌碗 | 攪拌碗 | Saladier | Ciotola | Rühr\u00adschüssel | Bol de mezcla | ボウル | Tigela | ชามผสม
+Waffle | 华夫饼机 | 鬆餅機 | Gaufrier | Piastra per waffle | Waffel\u00adeisen | Gofrera | ワッフルメーカー | Máquina de waffle | เครื่องทำวาฟเฟิล
 Juice extractor | 榨汁机 | 榨汁機 | Extracteur | Centrifuga | Entsafter | Licuadora | ジューサー | Centrífuga | เครื่องสกัดน้ำผลไม้
 Sauce pan | 酱汁锅 | 醬汁鍋 | Casserole | Casseruola | Stieltopf | Cazo | 片手鍋 | Caçarola | หม้อซอส
-Bread maker | 面包机 | 麵包機 | Machine à pain | Macchina del pane | Back-Automat | Máquina de pan | ホームベーカリー | Máquina de pão | เครื่องทำขนมปัง
-Holding plate | 保温盘 | 保溫盤 | Plateau d'attente | Piatto d'appoggio | Warmhalte-Teller | Bandeja auxiliar | 保温プレート | Prato de espera | จานพักอาหาร
-Ice cream maker | 冰淇淋机 | 冰淇淋機 | Sorbetière | Gelatiera | Eismaschine | Heladera | アイスクリームメーカー | Sorveteira | เครื่องทำไอศกรีม
-Juicer | 鲜果汁机 | 鮮果汁機 | Presse-fruits | Estrattore | Saftpresse | Exprimidor | フレッシュジューサー | Espremedor | เครื่องคั้นน้ำผลไม้
-Coffee maker | 咖啡机 | 咖啡機 | Cafetière | Macchina del caffè | Kaffee-Maschine | Cafetera | コーヒーメーカー | Cafeteira | เครื่องชงกาแฟ
-Rice cooker | 电饭锅 | 電鍋 | Cuiseur à riz | Cuociriso | Reiskocher | Arrocera | 炊飯器 | Panela de arroz | หม้อหุงข้าว
+Bread maker | 面包机 | 麵包機 | Machine à pain | Macchina del pane | Back\u00adautomat | Máquina de pan | ホームベーカリー | Máquina de pão | เครื่องทำขนมปัง
+Holding plate | 保温盘 | 保溫盤 | Plateau d'attente | Piatto d'appoggio | Warm\u00adhalte\u00adteller | Bandeja auxiliar | 保温プレート | Prato de espera | จานพักอาหาร
+Ice cream maker | 冰淇淋机 | 冰淇淋機 | Sorbetière | Gelatiera | Eis\u00admaschine | Heladera | アイスクリームメーカー | Sorveteira | เครื่องทำไอศกรีม
+Juicer | 鲜果汁机 | 鮮果汁機 | Presse-fruits | Estrattore | Saft\u00adpresse | Exprimidor | フレッシュジューサー | Espremedor | เครื่องคั้นน้ำผลไม้
+Coffee maker | 咖啡机 | 咖啡機 | Cafetière | Macchina del caffè | Kaffee\u00admaschine | Cafetera | コーヒーメーカー | Cafeteira | เครื่องชงกาแฟ
+Rice cooker | 电饭锅 | 電鍋 | Cuiseur à riz | Cuociriso | Reis\u00adkocher | Arrocera | 炊飯器 | Panela de arroz | หม้อหุงข้าว
 Grill | 烤架 | 烤架 | Gril | Griglia | Grill | Parrilla | グリル | Grelha | เตาย่าง
-Electric steamer | 电蒸锅 | 電蒸籠 | Cuiseur vapeur | Vaporiera | Dampfgarer | Vaporera | 電気蒸し器 | Panela a vapor | ซึ้งไฟฟ้า
+Electric steamer | 电蒸锅 | 電蒸籠 | Cuiseur vapeur | Vaporiera | Dampf\u00adgarer | Vaporera | 電気蒸し器 | Panela a vapor | ซึ้งไฟฟ้า
 Sushi mat | 寿司竹帘 | 壽司竹簾 | Natte à sushi | Stuoia per sushi | Sushi-Matte | Esterilla de sushi | 巻きす | Esteira de sushi | เสื่อม้วนซูชิ
-Work board | 操作台 | 工作台 | Plan de travail | Piano di lavoro | Arbeits-Platte | Mesa de trabajo | 作業台 | Bancada | โต๊ะเตรียมอาหาร
+Work board | 操作台 | 工作台 | Plan de travail | Piano di lavoro | Arbeits\u00adplatte | Mesa de trabajo | 作業台 | Bancada | โต๊ะเตรียมอาหาร
 Yerba mate maker | 马黛茶机 | 瑪黛茶機 | Machine à maté | Macchina per mate | Mate-Maschine | Máquina de mate | マテ茶メーカー | Máquina de chimarrão | เครื่องชงชามาเต
-Black Tea maker | 红茶机 | 紅茶機 | Machine à thé | Macchina per tè | Tee-Maschine | Máquina de té | 紅茶メーカー | Máquina de chá | เครื่องชงชาดำ
+Black Tea maker | 红茶机 | 紅茶機 | Machine à thé | Macchina per tè | Tee\u00admaschine | Máquina de té | 紅茶メーカー | Máquina de chá | เครื่องชงชาดำ
 """)
 
 # ---------------------------------------------------------------------------------------------

@@ -5,12 +5,12 @@
 --   rp2 at (376, 330)
 --   rp3 at (536, 330)
 --   rp4 at (686, 330)
---   rp5 at (1170, 330)
+--   rp5 at (985, 330)
 --   rp6 at (170, 330)
 --   rp7 at (536, 330)
 --   rp8 at (844, 330)
---   rp9 at (1058, 330)
---   rp10 at (1170, 190)
+--   rp9 at (985, 330)
+--   rp10 at (1040, 190)
 BEGIN TRANSACTION;
 CREATE TABLE pos (
   itemName TEXT PRIMARY KEY,
