@@ -510,7 +510,10 @@ bool AutoPlayer::handleCarried(PKGamingMode* mode)
     // An intermediate food or a material: the ware of a step still to do that takes it.
     for (PKReachableItem* item : carried) {
         if (isBurnt(item)) continue;
-        if (PKCookingWare* ware = wareTaking(mode, foodKeyOf(item), 0)) {
+        // Only a food goes on an empty ware: a material there may keep it from the step that
+        // makes what the rest waits for (ham on the only pan before its fried egg).
+        const bool food = dynamic_cast<PKFood*>(item) != nullptr;
+        if (PKCookingWare* ware = wareTaking(mode, foodKeyOf(item), 0, food)) {
             tapItem(ware);
             return true;
         }
@@ -519,12 +522,13 @@ bool AutoPlayer::handleCarried(PKGamingMode* mode)
     return true;
 }
 
-PKCookingWare* AutoPlayer::wareTaking(PKGamingMode* mode, const std::string& food, int notFamily) const
+PKCookingWare* AutoPlayer::wareTaking(PKGamingMode* mode, const std::string& food, int notFamily, bool emptyToo) const
 {
     // A ware holding part of a step comes first (it completes it), then an empty one; a ware
     // takes nothing that does not fit with what it holds.
     const std::vector<Need> wanted = needs(mode);
     for (int state : {kWareHolding, kWareIdle}) {
+        if (state == kWareIdle && !emptyToo) break;
         for (auto& [id, ware] : *mode->getCookingWares()) {
             if (ware->getStateCode() != state || ware->getFamilyBaseId() == kHoldingPlateFamily
                 || ware->getFamilyBaseId() == notFamily)
@@ -546,7 +550,7 @@ bool AutoPlayer::parkIntermediate(PKGamingMode* mode, int family)
         if (ware->getFamilyBaseId() != family || ware->getServingsLeft() > 1) continue;
         const std::string food = readyFoodOf(ware);
         if (food.empty()) continue;
-        if (PKCookingWare* next = wareTaking(mode, food, family)) {
+        if (PKCookingWare* next = wareTaking(mode, food, family, true)) {
             tapItem(ware);
             tapItem(next);
             return true;

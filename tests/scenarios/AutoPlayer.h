@@ -131,8 +131,8 @@ private:
     // Whether the ware holds only inputs of the step, and extra (a key, or none) fits beside them.
     static bool fitsOn(PKCookingWare* ware, const PKRecipeStep& step, const std::string& extra = {});
     // A ware (not of notFamily) that takes the food for a step of a dish still wanted: one holding
-    // part of that step first, then an empty one; null when none.
-    PKCookingWare* wareTaking(PKGamingMode* mode, const std::string& food, int notFamily) const;
+    // part of that step first, then (emptyToo) an empty one; null when none.
+    PKCookingWare* wareTaking(PKGamingMode* mode, const std::string& food, int notFamily, bool emptyToo) const;
     // Moves an intermediate food done on a ware of the family to the ware of its next step; false
     // when there is none to move.
     bool parkIntermediate(PKGamingMode* mode, int family);
