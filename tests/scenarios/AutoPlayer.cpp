@@ -793,20 +793,21 @@ bool AutoPlayer::startCooking(PKGamingMode* mode)
         for (auto& [slot, item] : ware->getPlacedItems())
             if (dynamic_cast<PKFood*>(item.item)) ++parked[foodKeyOf(item.item)];
     }
-    // A food done on a ware where it will burn, which no customer takes as it is, waits for the
-    // next step of its dish: that dish goes first.
+    // A dish already begun goes first, as a person finishes what stands on the counter: one whose
+    // part is done on a ware where it will burn (a part no customer takes as it is), then one
+    // whose part waits on the ware of its next step (it holds that ware meanwhile).
     std::set<std::string> burning;
     for (auto& [id, ware] : *mode->getCookingWares()) {
         const std::string food = readyFoodOf(ware);
         const bool ordered = std::any_of(all.begin(), all.end(), [&](const Need& need) { return need.dish == food; });
         if (!food.empty() && !ordered && ware->canBurn()) burning.insert(food);
     }
-    auto usesBurning = [&](const Need& need) {
+    auto usesAny = [](const Need& need, const auto& parts) {
         const PKFoodRecord* record = PKFoodManager::getInstance()->getFoodByKey(need.dish);
         if (!record) return false;
         for (const PKRecipeStep& step : record->recipeSteps)
             for (const PKReachableItem* input : step.getInputs())
-                if (burning.count(input->getKeyName())) return true;
+                if (parts.count(input->getKeyName())) return true;
         return false;
     };
     // Among equally urgent needs the seeded generator decides, so ties do not always go left;
@@ -815,7 +816,10 @@ bool AutoPlayer::startCooking(PKGamingMode* mode)
         std::swap(open[0], open[1]);
     else if (open.size() > 1 && chance(m_profile.wrongPriorityRate))
         std::swap(open[0], open[1]);
-    if (!burning.empty()) std::stable_partition(open.begin(), open.end(), usesBurning);
+    if (!parked.empty())
+        std::stable_partition(open.begin(), open.end(), [&](const Need& need) { return usesAny(need, parked); });
+    if (!burning.empty())
+        std::stable_partition(open.begin(), open.end(), [&](const Need& need) { return usesAny(need, burning); });
     for (const Need& need : open) {
         const PKFoodRecord* record = PKFoodManager::getInstance()->getFoodByKey(need.dish);
         if (!record) continue;
