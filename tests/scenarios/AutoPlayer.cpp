@@ -786,13 +786,21 @@ bool AutoPlayer::startCooking(PKGamingMode* mode)
     std::vector<Need> open;
     for (size_t i = 0; i < all.size(); ++i)
         if (!covered[i]) open.push_back(all[i]);
-    // Intermediate foods already put where their next step goes count as made.
-    std::map<std::string, int> parked;
+    // Intermediate foods already put where their next step goes count as made, for a dish whose
+    // step goes on that ware's family (rice put on the pan is omurice's, not the sushi roll's).
+    std::map<std::pair<std::string, int>, int> parked;
     for (auto& [id, ware] : *mode->getCookingWares()) {
         if (ware->getStateCode() != kWareHolding) continue;
         for (auto& [slot, item] : ware->getPlacedItems())
-            if (dynamic_cast<PKFood*>(item.item)) ++parked[foodKeyOf(item.item)];
+            if (dynamic_cast<PKFood*>(item.item)) ++parked[{foodKeyOf(item.item), ware->getFamilyBaseId()}];
     }
+    // The family of the ware the part goes on in the dish's recipe (0 when none takes it).
+    auto familyTaking = [](const PKFoodRecord* record, const std::string& part) {
+        for (const PKRecipeStep& step : record->recipeSteps)
+            for (const PKReachableItem* input : step.getInputs())
+                if (input->getKeyName() == part) return step.cookingWareType;
+        return 0;
+    };
     // A dish already begun goes first, as a person finishes what stands on the counter: one whose
     // part is done on a ware where it will burn (a part no customer takes as it is), then one
     // whose part waits on the ware of its next step (it holds that ware meanwhile).
@@ -802,12 +810,19 @@ bool AutoPlayer::startCooking(PKGamingMode* mode)
         const bool ordered = std::any_of(all.begin(), all.end(), [&](const Need& need) { return need.dish == food; });
         if (!food.empty() && !ordered && ware->canBurn()) burning.insert(food);
     }
-    auto usesAny = [](const Need& need, const auto& parts) {
+    auto usesBurning = [&](const Need& need) {
         const PKFoodRecord* record = PKFoodManager::getInstance()->getFoodByKey(need.dish);
         if (!record) return false;
         for (const PKRecipeStep& step : record->recipeSteps)
             for (const PKReachableItem* input : step.getInputs())
-                if (parts.count(input->getKeyName())) return true;
+                if (burning.count(input->getKeyName())) return true;
+        return false;
+    };
+    auto usesParked = [&](const Need& need) {
+        const PKFoodRecord* record = PKFoodManager::getInstance()->getFoodByKey(need.dish);
+        if (!record) return false;
+        for (auto& [part, count] : parked)
+            if (count > 0 && familyTaking(record, part.first) == part.second) return true;
         return false;
     };
     // Among equally urgent needs the seeded generator decides, so ties do not always go left;
@@ -816,10 +831,8 @@ bool AutoPlayer::startCooking(PKGamingMode* mode)
         std::swap(open[0], open[1]);
     else if (open.size() > 1 && chance(m_profile.wrongPriorityRate))
         std::swap(open[0], open[1]);
-    if (!parked.empty())
-        std::stable_partition(open.begin(), open.end(), [&](const Need& need) { return usesAny(need, parked); });
-    if (!burning.empty())
-        std::stable_partition(open.begin(), open.end(), [&](const Need& need) { return usesAny(need, burning); });
+    if (!parked.empty()) std::stable_partition(open.begin(), open.end(), usesParked);
+    if (!burning.empty()) std::stable_partition(open.begin(), open.end(), usesBurning);
     for (const Need& need : open) {
         const PKFoodRecord* record = PKFoodManager::getInstance()->getFoodByKey(need.dish);
         if (!record) continue;
@@ -828,9 +841,12 @@ bool AutoPlayer::startCooking(PKGamingMode* mode)
                 --have[step.keyName]; // an intermediate already made or cooking
                 continue;
             }
-            if (step.keyName != need.dish && parked[step.keyName] > 0) {
-                --parked[step.keyName];
-                continue;
+            if (step.keyName != need.dish) {
+                auto found = parked.find({step.keyName, familyTaking(record, step.keyName)});
+                if (found != parked.end() && found->second > 0) {
+                    --found->second;
+                    continue;
+                }
             }
             if (planStep(mode, step, ready)) return true;
             break; // this dish waits for a ware or an intermediate; try the next one
