@@ -96,6 +96,23 @@ class FittedThresholds(unittest.TestCase):
         kinds = {lvl["_star_kind"] for lvl in self.fitted(*self.CASES[2][1:])}
         self.assertNotIn("upgrade", kinds)
 
+    def test_a_kitchens_first_levels_are_three_starred_on_a_usual_day(self):
+        # A kitchen from level 109 where upgrades help by far: its later levels keep their third
+        # star for the campaign, its first three stay within the reach of a fresh play below all
+        # five (the fit alone put them out of any fresh play's reach).
+        steady = dict(fingerprint="f", skilled=[400, 410, 420, 405, 415], campaign=[470, 480, 500, 490, 485],
+                      slow=[300, 310, 305, 295, 320])
+        fresh, camp = [371, 325, 366, 331, 280], [672, 670, 626, 620, 549]
+        refs = {("Level", n): steady for n in range(1, 469)}
+        for n in range(109, 139):
+            refs[("Level", n)] = dict(steady, skilled=fresh, campaign=camp, slow=[312, 308, 251, 378, 272])
+        lvls = [level(n) for n in range(1, 469)]
+        episodes = [(1, "A", (1, 108), 0, [], None), (2, "B", (109, 468), 0, [], None)]
+        G.assign_stars("Level", lvls, episodes, refs, lambda lvl: "f")
+        for lvl in lvls[108:111]:
+            self.assertLess(lvl["stars"][2], 0.95 * min(fresh), lvl)
+        self.assertTrue(all(lvl["stars"][2] > max(fresh) for lvl in lvls[111:138]))
+
     def test_a_play_that_does_not_match_the_level_is_not_used(self):
         lvl = level(1)
         G.assign_stars("Level", [lvl], [(1, "K", (1, 1), 0, [], None)],

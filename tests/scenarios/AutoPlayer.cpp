@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "data/PKFoodManager.h"
 #include "data/PKFoodRecord.h"
@@ -82,7 +83,8 @@ std::string cookingFoodOf(PKCookingWare* ware)
 } // namespace
 
 AutoPlayer::AutoPlayer(PKGamingScene* screen, TapFn tap, uint32_t seed, const PlayerProfile& profile) :
-    m_screen(screen), m_tap(std::move(tap)), m_random(seed), m_profile(profile)
+    m_screen(screen), m_tap(std::move(tap)), m_random(seed), m_profile(profile),
+    m_trace(std::getenv("KITCHEN_PLAYER_TRACE") != nullptr)
 {
 }
 
@@ -237,14 +239,44 @@ void AutoPlayer::step()
     if (++m_idleFrames < 2) return;
     m_idleFrames = 0;
     m_lastDecision = now();
-    if (pickSeatForInstantDish(mode)) return;
-    if (m_usesBoosters && useBooster(mode)) return;
-    if (handleCarried(mode)) return;
-    if (handleReadyWares(mode)) return;
-    if (handleBrokenWares(mode)) return;
-    if (handleSeatItems(mode)) return;
-    if (startCooking(mode)) return;
-    handleStuckWares(mode);
+    const size_t before = m_planned.size() + m_taps;
+    const char* action = "nothing";
+    if (pickSeatForInstantDish(mode))
+        action = "instant dish";
+    else if (m_usesBoosters && useBooster(mode))
+        action = "booster";
+    else if (handleCarried(mode))
+        action = "carried";
+    else if (handleReadyWares(mode))
+        action = "ready";
+    else if (handleBrokenWares(mode))
+        action = "broken";
+    else if (handleSeatItems(mode))
+        action = "seat item";
+    else if (startCooking(mode))
+        action = "cook";
+    else if (handleStuckWares(mode))
+        action = "stuck ware";
+    if (m_trace) trace(mode, action, m_planned.size() + m_taps - before);
+}
+
+void AutoPlayer::trace(PKGamingMode* mode, const char* action, size_t taps) const
+{
+    std::string carried, wares, wanted;
+    for (PKReachableItem* item : mode->getRole()->getCarriedItems()) carried += foodKeyOf(item) + ' ';
+    for (auto& [id, ware] : *mode->getCookingWares()) {
+        wares += std::to_string(ware->getFamilyBaseId()) + ':' + std::to_string(ware->getStateCode());
+        for (auto& [slot, item] : ware->getPlacedItems()) wares += '+' + foodKeyOf(item.item);
+        wares += ' ';
+    }
+    for (const Need& need : needs(mode)) {
+        char patience[16];
+        std::snprintf(patience, sizeof patience, "@%.1f ", need.patience);
+        wanted += need.dish + (need.mystery ? "?" : "") + patience;
+    }
+    std::fprintf(stderr, "player %.2f s, level %.1f s, score %d: %s, %zu taps; carries [%s] wares [%s] wants [%s]\n",
+                 now(), mode->getElapsedTime(), mode->getScore(), action, taps, carried.c_str(), wares.c_str(),
+                 wanted.c_str());
 }
 
 void AutoPlayer::reactToNewSight()
@@ -419,11 +451,13 @@ std::map<std::string, int> AutoPlayer::supply(PKGamingMode* mode) const
 
 PKCustomer* AutoPlayer::customerWanting(PKGamingMode* mode, const std::string& food) const
 {
-    // A mystery customer takes any dish.
+    // A mystery customer takes any dish, but no material or intermediate food.
+    const PKFoodRecord* record = PKFoodManager::getInstance()->getFoodByKey(food);
+    const bool dish = record && record->price > 0;
     PKCustomer* mystery = nullptr;
     for (const Need& need : needs(mode)) {
         if (need.dish == food) return need.customer;
-        if (!mystery && need.mystery) mystery = need.customer;
+        if (!mystery && dish && need.mystery) mystery = need.customer;
     }
     return mystery;
 }
@@ -473,26 +507,56 @@ bool AutoPlayer::handleCarried(PKGamingMode* mode)
             return true;
         }
     }
-    // An intermediate food or a material: the ware holding part of a recipe that it completes
-    // (a ware takes nothing that does not fit with what it holds).
+    // An intermediate food or a material: the ware of a step still to do that takes it.
     for (PKReachableItem* item : carried) {
         if (isBurnt(item)) continue;
-        for (auto& [id, ware] : *mode->getCookingWares()) {
-            if (ware->getStateCode() != kWareHolding || ware->getFamilyBaseId() == kHoldingPlateFamily) continue;
-            for (const Need& need : needs(mode)) {
-                const PKFoodRecord* record = PKFoodManager::getInstance()->getFoodByKey(need.dish);
-                if (!record) continue;
-                for (const PKRecipeStep& step : record->recipeSteps) {
-                    if (step.cookingWareType != ware->getFamilyBaseId() || !fitsOn(ware, step, foodKeyOf(item)))
-                        continue;
-                    tapItem(ware);
-                    return true;
-                }
-            }
+        // Only a food goes on an empty ware: a material there may keep it from the step that
+        // makes what the rest waits for (ham on the only pan before its fried egg).
+        const bool food = dynamic_cast<PKFood*>(item) != nullptr;
+        if (PKCookingWare* ware = wareTaking(mode, foodKeyOf(item), 0, food)) {
+            tapItem(ware);
+            return true;
         }
     }
     tapItem(mode->getTrash());
     return true;
+}
+
+PKCookingWare* AutoPlayer::wareTaking(PKGamingMode* mode, const std::string& food, int notFamily, bool emptyToo) const
+{
+    // A ware holding part of a step comes first (it completes it), then an empty one; a ware
+    // takes nothing that does not fit with what it holds.
+    const std::vector<Need> wanted = needs(mode);
+    for (int state : {kWareHolding, kWareIdle}) {
+        if (state == kWareIdle && !emptyToo) break;
+        for (auto& [id, ware] : *mode->getCookingWares()) {
+            if (ware->getStateCode() != state || ware->getFamilyBaseId() == kHoldingPlateFamily
+                || ware->getFamilyBaseId() == notFamily)
+                continue;
+            for (const Need& need : wanted) {
+                const PKFoodRecord* record = PKFoodManager::getInstance()->getFoodByKey(need.dish);
+                if (!record) continue;
+                for (const PKRecipeStep& step : record->recipeSteps)
+                    if (step.cookingWareType == ware->getFamilyBaseId() && fitsOn(ware, step, food)) return ware;
+            }
+        }
+    }
+    return nullptr;
+}
+
+bool AutoPlayer::parkIntermediate(PKGamingMode* mode, int family)
+{
+    for (auto& [id, ware] : *mode->getCookingWares()) {
+        if (ware->getFamilyBaseId() != family || ware->getServingsLeft() > 1) continue;
+        const std::string food = readyFoodOf(ware);
+        if (food.empty()) continue;
+        if (PKCookingWare* next = wareTaking(mode, food, family, true)) {
+            tapItem(ware);
+            tapItem(next);
+            return true;
+        }
+    }
+    return false;
 }
 
 // Burnt dishes go to the trash; ready dishes someone wants are taken; ready dishes nobody
@@ -570,7 +634,8 @@ bool AutoPlayer::fitsOn(PKCookingWare* ware, const PKRecipeStep& step, const std
 {
     std::map<std::string, int> missing;
     for (const PKReachableItem* input : step.getInputs()) ++missing[input->getKeyName()];
-    bool fits = !ware->getPlacedItems().empty();
+    // An empty ware fits only when something is to be put on it.
+    bool fits = !ware->getPlacedItems().empty() || !extra.empty();
     for (auto& [slot, item] : ware->getPlacedItems()) fits = fits && --missing[foodKeyOf(item.item)] >= 0;
     return fits && (extra.empty() || --missing[extra] >= 0);
 }
@@ -595,11 +660,29 @@ bool AutoPlayer::handleStuckWares(PKGamingMode* mode)
             m_holdingSince.erase(ware);
             continue;
         }
+        if (holdsParkedIntermediate(mode, ware)) {
+            m_holdingSince.erase(ware);
+            continue;
+        }
         auto since = m_holdingSince.emplace(ware, t).first->second;
         if (t - since < kStuckWareSeconds || !mode->getRole()->getCarriedItems().empty()) continue;
         m_holdingSince.erase(ware);
         tapItem(ware);
         return true;
+    }
+    return false;
+}
+
+bool AutoPlayer::holdsParkedIntermediate(PKGamingMode* mode, PKCookingWare* ware) const
+{
+    bool food = false;
+    for (auto& [slot, item] : ware->getPlacedItems()) food = food || dynamic_cast<PKFood*>(item.item);
+    if (!food) return false;
+    for (const Need& need : needs(mode)) {
+        const PKFoodRecord* record = PKFoodManager::getInstance()->getFoodByKey(need.dish);
+        if (!record) continue;
+        for (const PKRecipeStep& step : record->recipeSteps)
+            if (step.cookingWareType == ware->getFamilyBaseId() && fitsOn(ware, step)) return true;
     }
     return false;
 }
@@ -631,7 +714,9 @@ bool AutoPlayer::planStep(PKGamingMode* mode, const PKRecipeStep& step, std::map
         if (ware)
             for (auto& [slot, item] : ware->getPlacedItems()) ++placed[foodKeyOf(item.item)];
     }
-    if (!ware) return false;
+    // Every ware of the family is taken by a food a later step finishes elsewhere (fried fish
+    // waiting for its chips on the only fryer): it goes there, and the ware is free again.
+    if (!ware) return parkIntermediate(mode, step.cookingWareType);
     std::vector<PKReachableItem*> sources;
     for (const PKReachableItem* input : step.getInputs()) {
         if (placed[input->getKeyName()] > 0) {
@@ -701,12 +786,53 @@ bool AutoPlayer::startCooking(PKGamingMode* mode)
     std::vector<Need> open;
     for (size_t i = 0; i < all.size(); ++i)
         if (!covered[i]) open.push_back(all[i]);
+    // Intermediate foods already put where their next step goes count as made, for a dish whose
+    // step goes on that ware's family (rice put on the pan is omurice's, not the sushi roll's).
+    std::map<std::pair<std::string, int>, int> parked;
+    for (auto& [id, ware] : *mode->getCookingWares()) {
+        if (ware->getStateCode() != kWareHolding) continue;
+        for (auto& [slot, item] : ware->getPlacedItems())
+            if (dynamic_cast<PKFood*>(item.item)) ++parked[{foodKeyOf(item.item), ware->getFamilyBaseId()}];
+    }
+    // The family of the ware the part goes on in the dish's recipe (0 when none takes it).
+    auto familyTaking = [](const PKFoodRecord* record, const std::string& part) {
+        for (const PKRecipeStep& step : record->recipeSteps)
+            for (const PKReachableItem* input : step.getInputs())
+                if (input->getKeyName() == part) return step.cookingWareType;
+        return 0;
+    };
+    // A dish already begun goes first, as a person finishes what stands on the counter: one whose
+    // part is done on a ware where it will burn (a part no customer takes as it is), then one
+    // whose part waits on the ware of its next step (it holds that ware meanwhile).
+    std::set<std::string> burning;
+    for (auto& [id, ware] : *mode->getCookingWares()) {
+        const std::string food = readyFoodOf(ware);
+        const bool ordered = std::any_of(all.begin(), all.end(), [&](const Need& need) { return need.dish == food; });
+        if (!food.empty() && !ordered && ware->canBurn()) burning.insert(food);
+    }
+    auto usesBurning = [&](const Need& need) {
+        const PKFoodRecord* record = PKFoodManager::getInstance()->getFoodByKey(need.dish);
+        if (!record) return false;
+        for (const PKRecipeStep& step : record->recipeSteps)
+            for (const PKReachableItem* input : step.getInputs())
+                if (burning.count(input->getKeyName())) return true;
+        return false;
+    };
+    auto usesParked = [&](const Need& need) {
+        const PKFoodRecord* record = PKFoodManager::getInstance()->getFoodByKey(need.dish);
+        if (!record) return false;
+        for (auto& [part, count] : parked)
+            if (count > 0 && familyTaking(record, part.first) == part.second) return true;
+        return false;
+    };
     // Among equally urgent needs the seeded generator decides, so ties do not always go left;
     // a person now and then starts the second order first.
     if (open.size() > 1 && open[0].patience == open[1].patience && (m_random() & 1))
         std::swap(open[0], open[1]);
     else if (open.size() > 1 && chance(m_profile.wrongPriorityRate))
         std::swap(open[0], open[1]);
+    if (!parked.empty()) std::stable_partition(open.begin(), open.end(), usesParked);
+    if (!burning.empty()) std::stable_partition(open.begin(), open.end(), usesBurning);
     for (const Need& need : open) {
         const PKFoodRecord* record = PKFoodManager::getInstance()->getFoodByKey(need.dish);
         if (!record) continue;
@@ -714,6 +840,13 @@ bool AutoPlayer::startCooking(PKGamingMode* mode)
             if (step.keyName != need.dish && have[step.keyName] > 0) {
                 --have[step.keyName]; // an intermediate already made or cooking
                 continue;
+            }
+            if (step.keyName != need.dish) {
+                auto found = parked.find({step.keyName, familyTaking(record, step.keyName)});
+                if (found != parked.end() && found->second > 0) {
+                    --found->second;
+                    continue;
+                }
             }
             if (planStep(mode, step, ready)) return true;
             break; // this dish waits for a ware or an intermediate; try the next one

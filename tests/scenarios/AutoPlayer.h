@@ -4,7 +4,10 @@
 // player does. It reads the waiting customers' orders as their bubbles show them, works out
 // which recipe step of which dish to do next, carries materials and intermediate foods to the
 // wares, takes ready dishes to the customers who want them, throws burnt or unwanted food away,
-// collects the boxes customers leave and repairs broken wares. A mystery order stays a mystery:
+// collects the boxes customers leave and repairs broken wares. A food done for a later step
+// waits where that step goes when its ware is needed again (fried fish on the board while the
+// only fryer makes the chips), and a dish whose part is done on a ware where it would burn is
+// finished first, as a person watching the burn clock does. A mystery order stays a mystery:
 // such a customer gets a dish nobody else waits for, or the dish this level's customers have
 // ordered most so far, as a person would guess. It uses no boosters unless told to. It closes
 // the goal dialog the level opens with, follows the first-time guides (tapping what they point
@@ -20,6 +23,9 @@
 // the screen after a delay, sometimes misses a target or starts the wrong order first, and sees
 // only the patience bar's stages. Every tap, those on dialogs and guides included, goes at the
 // profile's pace and is counted.
+//
+// With KITCHEN_PLAYER_TRACE set it writes each decision to stderr: what it did, how many taps,
+// what the chef carries, each ware's state and what it holds, and the wanted dishes by urgency.
 
 #include <cstdint>
 #include <deque>
@@ -87,6 +93,7 @@ private:
     };
 
     bool followGuide();
+    void trace(PKGamingMode* mode, const char* action, size_t taps) const;
     // Taps a dialog's or guide's point once the player has reacted and the finger is ready;
     // true when it tapped.
     bool tapWhenReady(const cocos2d::CCPoint& point);
@@ -123,6 +130,14 @@ private:
     bool handleStuckWares(PKGamingMode* mode);
     // Whether the ware holds only inputs of the step, and extra (a key, or none) fits beside them.
     static bool fitsOn(PKCookingWare* ware, const PKRecipeStep& step, const std::string& extra = {});
+    // A ware (not of notFamily) that takes the food for a step of a dish still wanted: one holding
+    // part of that step first, then (emptyToo) an empty one; null when none.
+    PKCookingWare* wareTaking(PKGamingMode* mode, const std::string& food, int notFamily, bool emptyToo) const;
+    // Moves an intermediate food done on a ware of the family to the ware of its next step; false
+    // when there is none to move.
+    bool parkIntermediate(PKGamingMode* mode, int family);
+    // Whether the ware holds an intermediate food put there for a step still to do.
+    bool holdsParkedIntermediate(PKGamingMode* mode, PKCookingWare* ware) const;
     // A ware of the step's family holding only inputs of the step, or null.
     PKCookingWare* holdingWareFor(PKGamingMode* mode, const PKRecipeStep& step) const;
 
@@ -148,6 +163,7 @@ private:
     double m_reactAt = 0;
     double m_lastDecision = -1e9;
     std::string m_lastLook;
+    bool m_trace = false;
     bool m_usesBoosters = false;
     std::vector<int> m_boostersUsed;
     int m_taps = 0;

@@ -17,6 +17,7 @@
 #include "gameplay/PKCookingWare.h"
 #include "gameplay/PKCustomer.h"
 #include "gameplay/PKCustomerSeat.h"
+#include "gameplay/PKFood.h"
 #include "gameplay/PKMaterial.h"
 #include "gameplay/PKRole.h"
 
@@ -182,48 +183,103 @@ TEST_F(PlayerProfiles, AnInstantDishInUseGoesToACustomer)
 
 // A finger that took the wrong material leaves the chef holding milk beside a pan that holds
 // milk already: the pan will not take it, so it goes to the trash and the pancake is made,
-// rather than the pan being tapped for the rest of the level.
+// rather than the pan being tapped for the rest of the level. A mystery customer takes a dish,
+// not the milk: it goes to the trash as well, rather than to that customer's seat over and over.
 TEST_F(PlayerProfiles, ACarriedItemNoWareTakesIsThrownAway)
 {
-    startAsNewPlayer();
-    markPlayGuidesSeen();
-    PKLevelData* level = PKLevelData::create(3, 1, "FIXED_CUSTOMER", 2);
-    level->parseStarScore("10;20;30");
-    level->parseOrders("(Pancake,Kid,1.0)");
-    level->maxOrder = 1;
-    level->parseOrderInterval("3,5");
-    level->parseFirstArrival("1");
-    PKSeededRandomSource random(kSeed);
-    SharedRandom scope(&random);
-    DrawingSkipped drawingSkipped;
-    PKGamingScene* screen = enterLevel(PKDataManager::kMapMain, 3, level);
-    ASSERT_NE(nullptr, screen);
-    PKGamingMode* mode = screen->getGamingMode();
-    AutoPlayer player = playerFor(screen, kSeed);
-    for (int i = 0; i < 300 && mode->isStopped(); ++i) {
-        runFrames(4);
-        player.step(); // closes the goal dialog
+    for (const char* secret : {"", "Kid"}) {
+        SCOPED_TRACE(*secret ? "a mystery customer waits" : "a shown order");
+        startAsNewPlayer();
+        markPlayGuidesSeen();
+        PKLevelData* level = PKLevelData::create(3, 1, "FIXED_CUSTOMER", 2);
+        level->parseStarScore("10;20;30");
+        level->parseOrders("(Pancake,Kid,1.0)");
+        level->parseSecretCustomers(secret);
+        level->maxOrder = 1;
+        level->parseOrderInterval("3,5");
+        level->parseFirstArrival("1");
+        PKSeededRandomSource random(kSeed);
+        SharedRandom scope(&random);
+        DrawingSkipped drawingSkipped;
+        PKGamingScene* screen = enterLevel(PKDataManager::kMapMain, 3, level);
+        ASSERT_NE(nullptr, screen);
+        PKGamingMode* mode = screen->getGamingMode();
+        AutoPlayer player = playerFor(screen, kSeed);
+        for (int i = 0; i < 300 && mode->isStopped(); ++i) {
+            runFrames(4);
+            player.step(); // closes the goal dialog
+        }
+        ASSERT_FALSE(mode->isStopped());
+        auto tapAndWalk = [&](PKReachableItem* item) {
+            ASSERT_NE(nullptr, item);
+            tapAt(ccp(item->getTouchRect().getMidX(), item->getTouchRect().getMidY()));
+            runFrames(90);
+        };
+        PKReachableItem* milk = mode->getMaterials().at("Milk");
+        PKReachableItem* pan = nullptr;
+        for (auto& [id, ware] : *mode->getCookingWares())
+            if (ware->getFamilyBaseId() == 4000) pan = ware;
+        tapAndWalk(milk);
+        tapAndWalk(pan);
+        tapAndWalk(milk);
+        ASSERT_EQ(1u, mode->getRole()->getCarriedItems().size());
+        for (int frame = 0; frame < 60 * 120 && player.levelEnd() == AutoPlayer::LevelEnd::None; frame += 4) {
+            runFrames(4);
+            player.step();
+        }
+        EXPECT_EQ(AutoPlayer::LevelEnd::Won, player.levelEnd()) << "score " << mode->getScore();
+        EXPECT_EQ(2, mode->getPlayData()->getCustomerTotal()) << "both customers were served";
     }
-    ASSERT_FALSE(mode->isStopped());
-    auto tapAndWalk = [&](PKReachableItem* item) {
-        ASSERT_NE(nullptr, item);
-        tapAt(ccp(item->getTouchRect().getMidX(), item->getTouchRect().getMidY()));
-        runFrames(90);
+}
+
+// A food done on a ware that is needed again, or that would burn there, is seen to as a person
+// does: fried fish on the only fryer goes to the board to wait for its chips (left on the fryer it
+// blocks them until it burns, over and over), a fried egg is finished into ham and eggs before
+// the sandwich beside it. Nothing burns and every customer is served.
+TEST_F(PlayerProfiles, AnIntermediateFoodNeitherBlocksItsWareNorBurns)
+{
+    struct Case {
+        int kitchenOf; // a main level of the kitchen the level is played in
+        const char* orders;
+        int customers;
+        const char* profile;
     };
-    PKReachableItem* milk = mode->getMaterials().at("Milk");
-    PKReachableItem* pan = nullptr;
-    for (auto& [id, ware] : *mode->getCookingWares())
-        if (ware->getFamilyBaseId() == 4000) pan = ware;
-    tapAndWalk(milk);
-    tapAndWalk(pan);
-    tapAndWalk(milk);
-    ASSERT_EQ(1u, mode->getRole()->getCarriedItems().size());
-    for (int frame = 0; frame < 60 * 120 && player.levelEnd() == AutoPlayer::LevelEnd::None; frame += 4) {
-        runFrames(4);
-        player.step();
+    const Case cases[] = {
+        {160, "(Fish and chips,Kid,1.0)", 3, "expert"},
+        {160, "(Fish and chips,Kid,0.5);(Fried chicken,Lady,0.5)", 4, "skilled"},
+        {412, "(Ham and eggs,Kid,0.5);(Ham sandwich,Lady,0.5)", 4, "skilled"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.orders);
+        startAsNewPlayer();
+        markPlayGuidesSeen();
+        const PKLevelData* kitchen = PKLevelDatabase::getInstance()->getLevelData(c.kitchenOf, PKDataManager::kMapMain);
+        ASSERT_NE(nullptr, kitchen);
+        PKLevelData* level = PKLevelData::create(c.kitchenOf, kitchen->mapId, "FIXED_CUSTOMER", c.customers);
+        level->parseStarScore("10;20;30");
+        level->parseOrders(c.orders);
+        level->maxOrder = 2;
+        level->parseOrderInterval("6,8");
+        level->parseFirstArrival("1,3");
+        PKSeededRandomSource random(kSeed);
+        SharedRandom scope(&random);
+        DrawingSkipped drawingSkipped;
+        PKGamingScene* screen = enterLevel(PKDataManager::kMapMain, c.kitchenOf, level);
+        ASSERT_NE(nullptr, screen);
+        PKGamingMode* mode = screen->getGamingMode();
+        AutoPlayer player = playerFor(screen, kSeed, *PlayerProfile::byName(c.profile));
+        bool burnt = false;
+        for (int frame = 0; frame < 60 * 300 && player.levelEnd() == AutoPlayer::LevelEnd::None; frame += 4) {
+            runFrames(4);
+            player.step();
+            for (auto& [id, ware] : *mode->getCookingWares())
+                burnt = burnt
+                    || (ware->getStateCode() == kWareFoodReady && ware->getDish() && ware->getDish()->isBurnFood());
+        }
+        EXPECT_EQ(AutoPlayer::LevelEnd::Won, player.levelEnd()) << "score " << mode->getScore();
+        EXPECT_EQ(c.customers, mode->getPlayData()->getCustomerTotal()) << "every customer was served";
+        EXPECT_FALSE(burnt) << "a food burnt on its ware";
     }
-    EXPECT_EQ(AutoPlayer::LevelEnd::Won, player.levelEnd()) << "score " << mode->getScore();
-    EXPECT_EQ(2, mode->getPlayData()->getCustomerTotal()) << "both customers were served";
 }
 
 // A mystery customer's dish is not drawn: the player cooks what a person would guess (the dish

@@ -497,6 +497,10 @@ MOST_FIRST_STAR_RISE = 1.55
 FRESH_THREE_STARS = [(0.0, 0.9), (0.13, 0.85), (0.3, 0.65), (0.5, 0.3), (0.62, 0.21), (0.75, 0.18), (1.0, 0.15)]
 # The lowest third star: this share of the skilled player's worst fresh play.
 EASIEST_THIRD_STAR = 0.75
+# A kitchen's first three levels are where it is learnt: their third star is at most this share of
+# the skilled player's worst fresh play, so that a usual day three-stars them (relief after each
+# new kitchen) even where upgrades would help by far.
+OPENING_THIRD_STAR = 0.9
 # Five plays tell a level's spread roughly: at least this share of the mean.
 LEAST_SPREAD = 0.06
 # How much a fresh three-star weighs against a campaign one on lost-customer levels (their three
@@ -645,6 +649,9 @@ def assign_stars(table, lvls, episodes, references, fingerprint):
             one = max(last_first + 5, floor5(MOST_FIRST_STAR_RISE * last_first))
         kind = kinds[level]
         three = max(ceil5(thirds[level]), one + 10)
+        if opening and three > OPENING_THIRD_STAR * min(fresh):
+            three = max(floor5(OPENING_THIRD_STAR * min(fresh)), one + 10)
+            kind = "easy"
         two = max(one + 5, min(three - 5, floor5((one * three) ** 0.5)))
         lvl["stars"] = (one, two, three)
         lvl["_star_kind"] = kind
