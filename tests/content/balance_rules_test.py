@@ -4,6 +4,7 @@ judges levels alike and novelty as the generator does."""
 
 import importlib.machinery
 import importlib.util
+import math
 import os
 import sys
 import unittest
@@ -28,6 +29,24 @@ def level(number, kind=G.FT, share=True):
     if share:
         lvl["_share"] = 0.4
     return lvl
+
+
+class LostCustomerLength(unittest.TestCase):
+    def test_waits_halve_as_soon_in_every_kitchen(self):
+        # A lost-customer level lasts until its waits are too short to keep up with; where a
+        # kitchen's customers come slower, its waits must still shrink as fast in seconds.
+        import build_sql
+        levels = dict(build_sql.campaign_levels(build_sql.Catalogue()))["Level"][len(build_sql.L.MAIN_LEVELS):]
+
+        def half_life(decay, interval):
+            every, factor = decay
+            return every * sum(interval) / 2 * math.log(0.5) / math.log(factor)
+
+        for lvl in (lv for lv in levels if lv["type"] == G.LC):
+            _, interval, _, _, _, decay, _ = G.curve_at(G.MAIN_CURVE, lvl["level"])
+            with self.subTest(level=lvl["level"]):
+                expected = half_life((G.DECAY_EVERY, decay), interval)
+                self.assertLess(abs(half_life(lvl["decay"], lvl["interval"]) / expected - 1), 0.05)
 
 
 class FittedThresholds(unittest.TestCase):

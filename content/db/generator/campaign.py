@@ -62,6 +62,7 @@ EPISODE_FACTOR = {
 # Order intervals of an episode's kitchen relative to the curve, (level table, episode id) -> factor:
 # where one cooking ware makes the whole menu (the Fry Shack's fryer) customers come slower, or
 # a lost-customer level is lost before the first dishes are fried.
+# A lost-customer level's waiting-time decay follows the pace (see make).
 EPISODE_PACE = {("Level", 6): 1.35}
 # Timed levels of an episode's kitchen relative to the curve: the customers seated when the clock
 # runs out are still served, and with one fryer (or the Bread Factory's slow bread maker) that
@@ -388,7 +389,9 @@ class LevelMaker:
         lvl = dict(level=level, type=kind, total=total, max_order=seats, interval=interval,
                    arrivals=arrivals_for(seats), orders=orders, hint=HINTS[kind])
         if kind == LC:
-            lvl["decay"] = (DECAY_EVERY, decay)
+            # Waits shrink per customer: where customers come slower they shrink more each time,
+            # as much per second as elsewhere, or the level outlasts four minutes.
+            lvl["decay"] = (DECAY_EVERY, round(decay ** pace, 2))
             lvl["_curve_losses"] = losses
         if has_feature("special", level, k, map_level):
             dish = menu[rnd.randrange(len(menu))]
