@@ -20,8 +20,8 @@ using namespace cocos2d::extension;
 
 namespace {
 // Dish names: an x-height of 9 px or more where the book is drawn smallest.
-constexpr float kNameScale = 0.72f;
-constexpr float kChineseNameScale = 0.75f;
+constexpr float kDishNameScale = 0.72f;
+constexpr float kChineseDishNameScale = 0.75f;
 // The practice button of a selected row: its scale, and the room it takes at the row's right.
 constexpr float kPracticeScale = 0.8f;
 constexpr float kPracticeRoom = 102.f;
@@ -58,7 +58,7 @@ void PKFoodItemTableCell::setup(const std::string& dish, bool selected)
     // The name takes the row right of the picture up to the practice button, on as many lines
     // as it needs, at a size that reads on the smallest screen class.
     const float nameLeft = board->getPositionX() + size.width / 2 + 6;
-    const float nameScale = chinese ? kChineseNameScale : kNameScale;
+    const float nameScale = chinese ? kChineseDishNameScale : kDishNameScale;
     CCLabelTTF* name = PKLabelFactory::createButtonLabel(food ? food->name.c_str() : dish.c_str(), 34);
     name->setDimensions(CCSize((kRowWidth - kPracticeRoom - nameLeft) / nameScale, 0));
     name->setHorizontalAlignment(kCCTextAlignmentLeft);
