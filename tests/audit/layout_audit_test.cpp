@@ -372,14 +372,20 @@ void AuditWalk::walkMap()
     settle();
     audit("level_start");
     if (auto* start = childOf<PKStartDialog>(map)) {
-        PKButtonLayer* pages = start->getPageButtons();
-        auto* bookmark = pages ? dynamic_cast<PKBaseButton*>(pages->getChildByTag(PKStartDialog::kTagRecipeBookmark))
-                               : nullptr;
+        // The bookmark is one of the dialog's own buttons (it stays while the pages turn).
+        PKButtonLayer* buttons = start->getDialogButtons();
+        auto* bookmark = buttons
+            ? dynamic_cast<PKBaseButton*>(buttons->getChildByTag(PKStartDialog::kTagRecipeBookmark))
+            : nullptr;
         if (bookmark && bookmark->isTouchEnabled()) {
             bookmark->onClicked();
             settle();
             audit("recipe_book");
+        } else {
+            ADD_FAILURE() << "no recipe bookmark to open the recipe list with";
         }
+    } else {
+        ADD_FAILURE() << "no level start dialog";
     }
     closeDialogs();
 }

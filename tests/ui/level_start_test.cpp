@@ -455,12 +455,14 @@ TEST_F(RecipeBook, NeverCookedDishesComeFirstAndTheBookTurns)
     screenshot(screenPath("level_recipes_en.png"));
     // The "New" badge overhangs its bookmark: it goes with it under the page.
     EXPECT_FALSE(showsNew(recipes)) << "the badge shows beside the recipe spread";
+    EXPECT_FALSE(recipes->isVisible()) << "the bookmark lies wholly under the page: nothing of it is drawn";
     // Back again: the level spread, and the recipe bookmark can be tapped once more.
     back->onClicked();
     runFrames(60);
     EXPECT_NE(dialog->getLevelPage()->getParent(), nullptr);
     EXPECT_EQ(dialog->getRecipeListPage()->getParent(), nullptr);
     EXPECT_TRUE(recipes->isTouchEnabled());
+    EXPECT_TRUE(recipes->isVisible());
     EXPECT_FALSE(back->isTouchEnabled());
     runFrames(30); // the badge shows once the bookmark is out
     EXPECT_TRUE(showsNew(recipes));

@@ -13,9 +13,19 @@
 #include "data/PKFoodRecord.h"
 #include "extensions/CCScale9Sprite.h"
 #include "sprites/CCSprite.h"
+#include "ui/level/PKNewBadge.h"
 
 using namespace cocos2d;
 using namespace cocos2d::extension;
+
+namespace {
+// Dish names: an x-height of 9 px or more where the book is drawn smallest.
+constexpr float kDishNameScale = 0.72f;
+constexpr float kChineseDishNameScale = 0.75f;
+// The practice button of a selected row: its scale, and the room it takes at the row's right.
+constexpr float kPracticeScale = 0.8f;
+constexpr float kPracticeRoom = 102.f;
+} // namespace
 
 PKFoodItemTableCell* PKFoodItemTableCell::create(const std::string& dish, bool selected)
 {
@@ -43,15 +53,19 @@ void PKFoodItemTableCell::setup(const std::string& dish, bool selected)
     board->setPosition(ccp(size.width / 2 + 4, size.height / 2 + 2));
     addChild(board, 1);
     const PKFoodRecord* food = PKFoodManager::getInstance()->getFoodByKey(dish);
-    int language = getGameLanguage();
+    const int language = getGameLanguage();
+    const bool chinese = language == kGameLanguageSimplifiedChinese || language == kGameLanguageTraditionalChinese;
+    // The name takes the row right of the picture up to the practice button, on as many lines
+    // as it needs, at a size that reads on the smallest screen class.
+    const float nameLeft = board->getPositionX() + size.width / 2 + 6;
+    const float nameScale = chinese ? kChineseDishNameScale : kDishNameScale;
     CCLabelTTF* name = PKLabelFactory::createButtonLabel(food ? food->name.c_str() : dish.c_str(), 34);
-    name->setDimensions(CCSize(250, 200));
+    name->setDimensions(CCSize((kRowWidth - kPracticeRoom - nameLeft) / nameScale, 0));
     name->setHorizontalAlignment(kCCTextAlignmentLeft);
-    name->setVerticalAlignment(kCCVerticalTextAlignmentCenter);
-    bool chinese = language == kGameLanguageSimplifiedChinese || language == kGameLanguageTraditionalChinese;
-    name->setScale(chinese ? 0.7f : 0.6f);
+    name->setScale(nameScale);
+    PKLabelFit::keepWordsWhole(name);
     name->setAnchorPoint(ccp(0, 0.5f));
-    name->setPosition(ccp(board->getPositionX() + size.width / 2 + 6, board->getPositionY()));
+    name->setPosition(ccp(nameLeft, board->getPositionY()));
     addChild(name, 2);
     if (CCSprite* picture = food ? CCSprite::create(food->texturePath.c_str()) : nullptr) {
         const CCSize& own = picture->getContentSize();
@@ -60,14 +74,17 @@ void PKFoodItemTableCell::setup(const std::string& dish, bool selected)
         picture->setPosition(board->getPosition());
         addChild(picture, 1);
     }
-    if (PKDataManager::getInstance()->getAchievementInt(dish.c_str()) == 0) {
-        CCLabelTTF* mark = PKLabelFactory::createHighlightLabel(getLocalizedString("New"), 34);
-        mark->setRotation(30);
-        mark->setScale(0.8f);
-        // On the picture's board, clear of the dish name that starts right of it.
-        PKLabelFit::fitWidth(mark, size.width - 16);
-        mark->setPosition(ccp(board->getPositionX() + 4, board->getPositionY() + size.height / 2 - 16));
-        addChild(mark, 3);
+    if (PKDataManager::getInstance()->getAchievementInt(dish.c_str()) != 0) return;
+    if (CCNode* badge = PKNewBadge::create(true)) {
+        // Upright along the row's top from the picture's left edge (the list clips its left
+        // side); a long word overhangs the name's column, so the name keeps below it.
+        const CCSize plate = badge->getContentSize();
+        badge->setPosition(
+            ccp(board->getPositionX() - size.width / 2 + plate.width / 2, kRowHeight - plate.height / 2));
+        const float nameHigh = name->getContentSize().height * name->getScaleY();
+        const float below = kRowHeight - plate.height - 2 - nameHigh / 2;
+        name->setPositionY(std::min(name->getPositionY(), below));
+        addChild(badge, 3);
     }
 }
 
@@ -82,7 +99,7 @@ void PKFoodItemTableCell::setSelected(bool selected)
     if (getChildByTag(kTagSelectBoard)) return;
     CCScale9Sprite* board = CCScale9Sprite::createWithSpriteFrameName("foodSelectBoard.png");
     if (!board) return;
-    board->setPreferredSize(CCSize(320, 90));
+    board->setPreferredSize(CCSize(kRowWidth, 90));
     board->setAnchorPoint(CCPointZero);
     addChild(board, 0, kTagSelectBoard);
     m_buttons = PKButtonLayer::create(-100, true);
@@ -91,7 +108,7 @@ void PKFoodItemTableCell::setSelected(bool selected)
         = PKButtonImage::create("practiceBtn.png", this, menu_selector(PKFoodItemTableCell::onPracticeClicked));
     if (!practice) return;
     CCSize size = practice->getDisplaySize();
-    practice->setBaseScale(0.8f);
+    practice->setBaseScale(kPracticeScale);
     practice->setPosition(ccp(board->getPositionX() + board->getContentSize().width - size.width / 2 + 10,
                               board->getPositionY() + size.height / 2));
     practice->pulse(0.5f, 1.05f);

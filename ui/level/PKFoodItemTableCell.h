@@ -12,6 +12,10 @@ class PKButtonLayer;
 class PKFoodItemTableCell : public cocos2d::extension::CCTableViewCell {
 public:
     enum Tag { kTagSelectBoard = 10, kTagPractice = 11, kTagPracticeLayer = 12 };
+    // A row's size in the list; wide enough for a long word of a dish name beside the picture
+    // and the practice button at a size that reads.
+    static constexpr float kRowWidth = 380.f;
+    static constexpr float kRowHeight = 100.f;
 
     static PKFoodItemTableCell* create(const std::string& dish, bool selected);
     void setup(const std::string& dish, bool selected);

@@ -33,6 +33,7 @@
 #include "online/PKInterfaceManager.h"
 #include "ui/PKLoadingGameScene.h"
 #include "ui/level/PKFoodItemTableCell.h"
+#include "ui/level/PKNewBadge.h"
 #include "ui/level/PKOrganicButton.h"
 #include "ui/level/PKTurnPageAnimation.h"
 #include "ui/map/PKMapDialogs.h"
@@ -52,18 +53,12 @@ constexpr int kPurchaseZ = 4;
 constexpr float kBookmarkY = 150.f;
 // How far an open bookmark stays tucked under its page.
 constexpr float kBookmarkTuck = 10.f;
-constexpr float kRecipeButtonScale = 0.8f;
+// The recipe page's buttons: smaller than the level page's, with captions that still read.
+constexpr float kRecipeButtonScale = 0.9f;
 // Share of a book page's width a page title may take.
 constexpr float kPageTitleShare = 0.8f;
-// The "New" badge on the recipe bookmark: a plate that grows to its word and may overhang the
-// narrow bookmark, so that the word keeps a size that reads on the smallest screen class
-// (where the book is drawn at three quarters: an x-height of about 9.8 px), however long it is in
-// the language. It starts where the bookmark comes out from under the page and overhangs it to
-// the right, away from the page.
-constexpr float kNewBadgeTextScale = 0.7f;
-constexpr float kNewBadgePaddingX = 8.f;
-constexpr float kNewBadgePaddingY = 3.f;
-constexpr float kNewBadgeTurn = 8.f;
+// The "New" badge on the recipe bookmark may overhang the narrow bookmark: it starts where the
+// bookmark comes out from under the page and overhangs it to the right, away from the page.
 // Share of the badge's height that stands above the bookmark's top.
 constexpr float kNewBadgeAbove = 0.55f;
 
@@ -597,7 +592,7 @@ void PKStartDialog::onShowFinished()
                 captionTop = caption->getPositionY() + caption->getContentSize().height * caption->getScaleY() / 2;
             }
             if (m_newRecipe) {
-                if (CCNode* badge = createNewBadge()) {
+                if (CCNode* badge = PKNewBadge::create()) {
                     // Its turned box (the bookmark's space) stands over the bookmark's top and
                     // clear of a written caption's first character.
                     const CCRect box = badge->boundingBox();
@@ -630,29 +625,6 @@ void PKStartDialog::onShowFinished()
     }
     (void)window;
     startPremiumGuide();
-}
-
-CCNode* PKStartDialog::createNewBadge()
-{
-    CCScale9Sprite* plate = CCScale9Sprite::createWithSpriteFrameName("newBadge.png");
-    if (!plate) return nullptr;
-    CCLabelTTF* word = PKLabelFactory::createHighlightLabel(getLocalizedString("New"), 34);
-    word->setScale(kNewBadgeTextScale);
-    const CCSize text(word->getContentSize().width * kNewBadgeTextScale,
-                      word->getContentSize().height * kNewBadgeTextScale);
-    const CCSize art = plate->getOriginalSize();
-    const CCSize size(std::max(art.width, text.width + 2 * kNewBadgePaddingX),
-                      std::max(art.height * 0.8f, text.height + 2 * kNewBadgePaddingY));
-    plate->setPreferredSize(size);
-    CCNode* badge = CCNode::create();
-    badge->setContentSize(size);
-    badge->setAnchorPoint(ccp(0.5f, 0.5f));
-    plate->setPosition(ccp(size.width / 2, size.height / 2));
-    word->setPosition(ccp(size.width / 2, size.height / 2));
-    badge->addChild(plate, 0);
-    badge->addChild(word, 1);
-    badge->setRotation(-kNewBadgeTurn);
-    return badge;
 }
 
 void PKStartDialog::showNewBadgeAfterSlide()
@@ -802,6 +774,8 @@ void PKStartDialog::onTurnedToRecipes(CCObject*)
 {
     if (m_friendsPage) m_friendsPage->removeFromParentAndCleanup(false);
     if (m_levelPage) m_levelPage->removeFromParentAndCleanup(false);
+    // The recipe bookmark is wholly under the page now: not drawn, so nothing of it shows through.
+    if (m_recipeBookmark) m_recipeBookmark->setVisible(false);
     if (m_backBookmark && m_friendsPage) {
         slideBookmark(m_backBookmark,
                       m_friendsPage->getPositionX() - m_backBookmark->getDisplaySize().width / 2 + kBookmarkTuck);
@@ -814,6 +788,7 @@ void PKStartDialog::onTurnedBack(CCObject*)
     if (m_recipeListPage) m_recipeListPage->removeFromParentAndCleanup(false);
     if (m_recipePage) m_recipePage->removeFromParentAndCleanup(false);
     if (m_recipeBookmark && m_levelPage) {
+        m_recipeBookmark->setVisible(true);
         showNewBadgeAfterSlide();
         slideBookmark(m_recipeBookmark,
                       m_levelPage->getPositionX() + m_levelPage->getContentSize().width + m_bookmarkWidth / 2
@@ -832,12 +807,12 @@ void PKStartDialog::buildRecipeListPage()
     m_recipeListPage->addChild(title, 1);
     CCScale9Sprite* board = CCScale9Sprite::createWithSpriteFrameName("boardIn1.png");
     if (!board) return;
-    board->setPreferredSize(CCSize(360, 400));
+    board->setPreferredSize(CCSize(PKFoodItemTableCell::kRowWidth + 40, 400));
     board->setPosition(ccp(page.width / 2 - 5, page.height / 2 - 10));
     m_recipeListPage->addChild(board, 1);
     m_recipeCount = (unsigned int)m_level->foods.size();
     CCSize view(board->getContentSize().width - 40, board->getContentSize().height - 24);
-    m_recipeRowSize = CCSize(view.width, 100);
+    m_recipeRowSize = CCSize(view.width, PKFoodItemTableCell::kRowHeight);
     m_selectedRecipe = 0;
     std::sort(m_level->foods.begin(), m_level->foods.end(), &PKStartDialog::isNeverCooked);
     m_recipeTable = CCTableView::create(this, view);
@@ -886,12 +861,12 @@ void PKStartDialog::buildRecipePage(const std::string& dish)
     // The page is narrower than the level page's button row: the buttons shrink to fit.
     if (PKButtonImage* market = createMarketButton()) {
         market->setBaseScale(kRecipeButtonScale);
-        market->setPosition(ccp(125, 55));
+        market->setPosition(ccp(118, 55));
         buttons->addChild(market, 1, kTagMarket);
     }
     if (PKButtonImage* play = createPlayButton()) {
         play->setBaseScale(kRecipeButtonScale);
-        play->setPosition(ccp(300, 55));
+        play->setPosition(ccp(307, 55));
         buttons->addChild(play, 1, kTagPlay);
     }
 }

@@ -130,8 +130,6 @@ private:
     void startPremiumGuide();
     cocos2d::CCSprite* makePage(const char* frame, float x);
     void slideBookmark(cocos2d::CCNode* bookmark, float x);
-    // The "New" badge, centred on its origin and turned; null without its plate.
-    static cocos2d::CCNode* createNewBadge();
     // The badge overhangs its bookmark: it shows only once the bookmark is out from under the page.
     void showNewBadgeAfterSlide();
     const char* mapFrame(const char* main, const char* christmas) const;
