@@ -79,7 +79,8 @@ for round in $(seq 1 40); do
   click "${tomato[@]}"
   click "${board[@]}"
   both_cooked() { more_than "$ready" $((cooked + 1)) || ended; }
-  wait_for 30 both_cooked || fail "the pan and the board cooked nothing in round $round"
+  # Generous: on a busy machine the game's frames, and with them its cooking clock, slow down.
+  wait_for 120 both_cooked || fail "the pan and the board cooked nothing in round $round"
   ended && break
   click "${pan[@]}"
   click "${board[@]}"
