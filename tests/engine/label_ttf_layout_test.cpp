@@ -221,6 +221,20 @@ TEST_F(LabelTTFLayout, WrapsLatinAtSpacesCjkAnywhereThaiBetweenWords)
     // takes no room; a line that ends there shows a hyphen, counted in its width.
     const std::string compound = "Warmhalte\xC2\xADteller";
     EXPECT_FLOAT_EQ(width(compound, 20), width("Warmhalteteller", 20));
+    // On one line, wrapped or not, it draws exactly what the word without it draws.
+    auto drawn = [](const CCTextLayout& laid) {
+        std::vector<uint32_t> glyphs;
+        for (const CCTextLine& line : laid.lines())
+            for (const CCLaidGlyph& glyph : line.glyphs)
+                if (glyph.face && glyph.face->glyph(glyph.glyph).width > 0) glyphs.push_back(glyph.glyph);
+        return glyphs;
+    };
+    const std::vector<uint32_t> plain = drawn(layout("Warmhalteteller", 20));
+    for (float wrap : {0.f, 2 * width(compound, 20)}) {
+        CCTextLayout oneLine = layout(compound, 20, wrap);
+        EXPECT_EQ(oneLine.lines().size(), 1u) << wrap;
+        EXPECT_EQ(drawn(oneLine), plain) << "wrap " << wrap << ": a soft hyphen drawn inside the line";
+    }
     const float firstPart = width("Warmhalte-", 20);
     CCTextLayout hyphenated = layout(compound, 20, firstPart + 1);
     EXPECT_EQ(lineTexts(hyphenated, compound), (std::vector<std::u32string> {U"Warmhalte\u00AD", U"teller"}));

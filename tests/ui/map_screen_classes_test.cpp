@@ -2,7 +2,8 @@
 // button is drawn or tapped under it (nor half its number shown), whatever the player's progress,
 // and every dialog the map opens keeps its board, buttons and captions below it. The level start
 // dialog shows its premium ingredients section only for a level that has some, and their pictures
-// stay in view; the "New" badge on its recipe bookmark reads in every language.
+// stay in view; the "New" badge on its recipe bookmark reads in every language, and so does every
+// dish's name in a row of its recipe list.
 // Pictures: <build>/screens/map_bar_<class>_*.png.
 
 #include "map_test_support.h"
@@ -27,11 +28,15 @@
 #include "core/PKLabelFactory.h"
 #include "core/PKLocalization.h"
 #include "core/PKSprite.h"
+#include "data/PKFoodManager.h"
+#include "data/PKFoodRecord.h"
 #include "data/PKLevelData.h"
 #include "data/PKMaterialManager.h"
 #include "data/PKStoreManager.h"
 #include "extensions/CCScale9Sprite.h"
 #include "extensions/CCScrollView.h"
+#include "extensions/CCTableView.h"
+#include "label/CCFontFace.h"
 #include "label/CCLabelTTF.h"
 #include "online/CVAds.h"
 #include "online/PKInterfaceManager.h"
@@ -41,6 +46,7 @@
 #include "ui/dialogs/PKAwardDialog.h"
 #include "ui/dialogs/PKMovieDialog.h"
 #include "ui/dialogs/PKShareDialog.h"
+#include "ui/level/PKFoodItemTableCell.h"
 #include "ui/level/PKOrganicButton.h"
 #include "ui/level/PKRequireCookingwareDialog.h"
 #include "ui/map/PKChristmasMapOpenDialog.h"
@@ -436,6 +442,64 @@ TEST_P(MapMoneyBar, RecipeBookmarksNewBadgeReadsInEveryLanguage)
         dialog->removeFromParent();
         runFrames(2);
     }
+}
+
+// Every dish of the food table, in every language, named in a recipe row of the level book as
+// the recipe list lays it out: at a 9 px x-height or more and in whole words (a long compound
+// may break where its soft hyphen says it can). Rows of every dish go into the list of one
+// open book, so each is drawn at the book's scale for the class.
+TEST_P(MapMoneyBar, EveryDishNameReadsWholeInARecipeRow)
+{
+    PKMapScene* map = mapAt(15);
+    ASSERT_NE(map, nullptr);
+    PKMapScene::setCurrentLevelOfRun(15);
+    map->openLevelStart();
+    pastTheSlideIn();
+    PKStartDialog* dialog = nullptr;
+    for (CCNode* node : childrenOf(map))
+        if (auto* found = dynamic_cast<PKStartDialog*>(node)) dialog = found;
+    ASSERT_NE(dialog, nullptr);
+    auto* bookmark
+        = dynamic_cast<PKBaseButton*>(dialog->getDialogButtons()->getChildByTag(PKStartDialog::kTagRecipeBookmark));
+    ASSERT_NE(bookmark, nullptr);
+    bookmark->onClicked();
+    for (int i = 0; i < 90; ++i) CCDirector::sharedDirector()->getScheduler()->update(1.f / 60);
+    ASSERT_NE(dialog->getRecipeTable(), nullptr);
+    CCNode* rows = dialog->getRecipeTable()->getContainer();
+    ASSERT_NE(rows->getParent(), nullptr);
+    for (const char* language : kBadgeLanguages) {
+        setDeviceLanguages({language});
+        resetGameUtilsCachesForTesting();
+        purgeLocalizedStrings();
+        PKLabelFactory::resetFontForTesting();
+        PKFoodManager::purge();
+        ASSERT_EQ(0, PKFoodManager::getInstance()->loadData("data/Food/FoodInfo.s3db", getGameLanguage()));
+        std::string faults;
+        for (const auto& [id, food] : PKFoodManager::getInstance()->getRecords()) {
+            // Two-dish orders are never a row of the list.
+            if (food->keyName.find('&') != std::string::npos) continue;
+            PKFoodItemTableCell* row = PKFoodItemTableCell::create(food->keyName, false);
+            ASSERT_NE(row, nullptr) << food->keyName;
+            rows->addChild(row);
+            CCLabelTTF* name = nullptr;
+            for (CCNode* child : childrenOf(row))
+                if (auto* label = dynamic_cast<CCLabelTTF*>(child); label && food->name == label->getString())
+                    name = label;
+            ASSERT_NE(name, nullptr) << language << " " << food->keyName << ": no name in the row";
+            const auto& lines = name->getTextLayout().lines();
+            ASSERT_FALSE(lines.empty() || lines.front().glyphs.empty()) << language << " " << food->keyName;
+            const CCAffineTransform t = name->nodeToWorldTransform();
+            const float xHeight = lines.front().glyphs.front().face->xHeight() * std::sqrt(t.c * t.c + t.d * t.d);
+            if (xHeight < 9.f - 0.05f || name->splitsAWord()) {
+                char figure[48];
+                std::snprintf(figure, sizeof figure, "%.1f px%s", xHeight, name->splitsAWord() ? ", split" : "");
+                faults += "\n  \"" + food->name + "\" " + figure;
+            }
+            row->removeFromParent();
+        }
+        EXPECT_TRUE(faults.empty()) << GetParam().folder << " " << language << ":" << faults;
+    }
+    PKFoodManager::purge();
 }
 
 INSTANTIATE_TEST_SUITE_P(Classes, MapMoneyBar, ::testing::ValuesIn(kClasses),

@@ -91,8 +91,9 @@ void PKFoodItemTableCell::setup(const std::string& dish, bool selected)
 void PKFoodItemTableCell::setSelected(bool selected)
 {
     if (!selected) {
-        removeChildByTag(kTagSelectBoard);
-        removeChildByTag(kTagPracticeLayer);
+        // Rows are made unselected: nothing to take away then (nor to warn about).
+        if (CCNode* board = getChildByTag(kTagSelectBoard)) board->removeFromParent();
+        if (CCNode* practice = getChildByTag(kTagPracticeLayer)) practice->removeFromParent();
         m_buttons = nullptr;
         return;
     }

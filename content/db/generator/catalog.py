@@ -214,107 +214,110 @@ PATIENCE_DRINKS = [
     ("Black tea", BLACKTEA, 3224, 5),
 ]
 
+# German compounds (and "Cheeseburger" in the languages that borrow it) carry soft hyphens
+# (\u00ad) where they may break: a name too long for a recipe row's line wraps there with a
+# hyphen at a size that reads, and reads whole where it fits.
 FOOD_NAMES = parse_block("""
 Burn food | 烧焦的食物 | 燒焦的食物 | Plat brûlé | Piatto bruciato | Verbranntes Essen | Comida quemada | 焦げた料理 | Comida queimada | อาหารไหม้
-Fried egg | 煎蛋 | 荷包蛋 | Œuf au plat | Uovo fritto | Spiegelei | Huevo frito | 目玉焼き | Ovo frito | ไข่ดาว
+Fried egg | 煎蛋 | 荷包蛋 | Œuf au plat | Uovo fritto | Spiegel\u00adei | Huevo frito | 目玉焼き | Ovo frito | ไข่ดาว
 Salad | 沙拉 | 沙拉 | Salade | Insalata | Salat | Ensalada | サラダ | Salada | สลัด
-Pancake | 薄煎饼 | 鬆餅 | Pancake | Pancake | Pfannkuchen | Tortita | パンケーキ | Panqueca | แพนเค้ก
+Pancake | 薄煎饼 | 鬆餅 | Pancake | Pancake | Pfann\u00adkuchen | Tortita | パンケーキ | Panqueca | แพนเค้ก
 Patty | 汉堡肉饼 | 漢堡肉排 | Steak haché | Hamburger di manzo | Burger-Patty | Carne de hamburguesa | ハンバーグ | Hambúrguer de carne | เนื้อแพตตี้
 Burger | 汉堡 | 漢堡 | Burger | Hamburger | Burger | Hamburguesa | ハンバーガー | Hambúrguer | เบอร์เกอร์
-Cheeseburger | 芝士汉堡 | 起司漢堡 | Cheeseburger | Cheeseburger | Cheeseburger | Hamburguesa con queso | チーズバーガー | X-búrguer | ชีสเบอร์เกอร์
+Cheeseburger | Cheese\u00adburger | 芝士汉堡 | 起司漢堡 | Cheese\u00adburger | Cheese\u00adburger | Cheese\u00adburger | Hamburguesa con queso | チーズバーガー | X-búrguer | ชีสเบอร์เกอร์
 Bacon and eggs | 培根煎蛋 | 培根煎蛋 | Œufs au bacon | Uova e pancetta | Eier mit Speck | Huevos con beicon | ベーコンエッグ | Ovos com bacon | เบคอนกับไข่
-Grilled sausage | 煎香肠 | 煎香腸 | Saucisse grillée | Salsiccia grigliata | Bratwurst | Salchicha a la plancha | 焼きソーセージ | Salsicha grelhada | ไส้กรอกย่าง
+Grilled sausage | 煎香肠 | 煎香腸 | Saucisse grillée | Salsiccia grigliata | Brat\u00adwurst | Salchicha a la plancha | 焼きソーセージ | Salsicha grelhada | ไส้กรอกย่าง
 Hot dog | 热狗 | 熱狗 | Hot-dog | Hot dog | Hotdog | Perrito caliente | ホットドッグ | Cachorro-quente | ฮอทด็อก
 Cola | 可乐 | 可樂 | Cola | Cola | Cola | Refresco de cola | コーラ | Refrigerante de cola | โคล่า
 Dough | 面团 | 麵團 | Pâte | Impasto | Teig | Masa | 生地 | Massa | แป้งโด
 Croissant | 牛角包 | 可頌 | Croissant | Cornetto | Croissant | Cruasán | クロワッサン | Croissant | ครัวซองต์
-Apple pie | 苹果派 | 蘋果派 | Tarte aux pommes | Torta di mele | Apfelkuchen | Tarta de manzana | アップルパイ | Torta de maçã | พายแอปเปิล
-Chocolate cookies | 巧克力曲奇 | 巧克力餅乾 | Cookies au chocolat | Biscotti al cioccolato | Schokokekse | Galletas de chocolate | チョコクッキー | Cookies de chocolate | คุกกี้ช็อกโกแลต
-Blueberry muffin | 蓝莓玛芬 | 藍莓馬芬 | Muffin aux myrtilles | Muffin ai mirtilli | Heidelbeer-Muffin | Magdalena de arándanos | ブルーベリーマフィン | Muffin de mirtilo | มัฟฟินบลูเบอร์รี่
-Strawberry milkshake | 草莓奶昔 | 草莓奶昔 | Milk-shake à la fraise | Frappè alla fragola | Erdbeer-Milchshake | Batido de fresa | いちごミルクシェイク | Milk-shake de morango | มิลค์เชคสตรอว์เบอร์รี่
-Cheese toast | 芝士吐司 | 起司吐司 | Croque au fromage | Toast al formaggio | Käsetoast | Tostada de queso | チーズトースト | Torrada com queijo | ชีสโทสต์
-Tomato soup | 番茄汤 | 番茄湯 | Soupe de tomate | Zuppa di pomodoro | Tomatensuppe | Sopa de tomate | トマトスープ | Sopa de tomate | ซุปมะเขือเทศ
-Mushroom soup | 蘑菇汤 | 蘑菇湯 | Velouté de champignons | Zuppa di funghi | Pilzsuppe | Crema de champiñones | キノコスープ | Sopa de cogumelos | ซุปเห็ด
-Chicken soup | 鸡汤 | 雞湯 | Soupe de poulet | Brodo di pollo | Hühnersuppe | Sopa de pollo | チキンスープ | Canja de galinha | ซุปไก่
-Chopped vegetables | 蔬菜丁 | 蔬菜丁 | Légumes coupés | Verdure tagliate | Gemüsewürfel | Verduras picadas | 刻み野菜 | Legumes picados | ผักหั่น
-Beef stew | 炖牛肉 | 燉牛肉 | Ragoût de bœuf | Stufato di manzo | Rindereintopf | Estofado de ternera | ビーフシチュー | Ensopado de carne | สตูว์เนื้อ
-Mashed potatoes | 土豆泥 | 馬鈴薯泥 | Purée | Purè di patate | Kartoffelpüree | Puré de patatas | マッシュポテト | Purê de batata | มันบด
-Tomato sauce | 番茄酱汁 | 番茄醬汁 | Sauce tomate | Sugo di pomodoro | Tomatensoße | Salsa de tomate | トマトソース | Molho de tomate | ซอสมะเขือเทศ
+Apple pie | 苹果派 | 蘋果派 | Tarte aux pommes | Torta di mele | Apfel\u00adkuchen | Tarta de manzana | アップルパイ | Torta de maçã | พายแอปเปิล
+Chocolate cookies | 巧克力曲奇 | 巧克力餅乾 | Cookies au chocolat | Biscotti al cioccolato | Schoko\u00adkekse | Galletas de chocolate | チョコクッキー | Cookies de chocolate | คุกกี้ช็อกโกแลต
+Blueberry muffin | 蓝莓玛芬 | 藍莓馬芬 | Muffin aux myrtilles | Muffin ai mirtilli | Heidel\u00adbeer-Muffin | Magdalena de arándanos | ブルーベリーマフィン | Muffin de mirtilo | มัฟฟินบลูเบอร์รี่
+Strawberry milkshake | 草莓奶昔 | 草莓奶昔 | Milk-shake à la fraise | Frappè alla fragola | Erd\u00adbeer-Milch\u00adshake | Batido de fresa | いちごミルクシェイク | Milk-shake de morango | มิลค์เชคสตรอว์เบอร์รี่
+Cheese toast | 芝士吐司 | 起司吐司 | Croque au fromage | Toast al formaggio | Käse\u00adtoast | Tostada de queso | チーズトースト | Torrada com queijo | ชีสโทสต์
+Tomato soup | 番茄汤 | 番茄湯 | Soupe de tomate | Zuppa di pomodoro | Tomaten\u00adsuppe | Sopa de tomate | トマトスープ | Sopa de tomate | ซุปมะเขือเทศ
+Mushroom soup | 蘑菇汤 | 蘑菇湯 | Velouté de champignons | Zuppa di funghi | Pilz\u00adsuppe | Crema de champiñones | キノコスープ | Sopa de cogumelos | ซุปเห็ด
+Chicken soup | 鸡汤 | 雞湯 | Soupe de poulet | Brodo di pollo | Hühner\u00adsuppe | Sopa de pollo | チキンスープ | Canja de galinha | ซุปไก่
+Chopped vegetables | 蔬菜丁 | 蔬菜丁 | Légumes coupés | Verdure tagliate | Gemüse\u00adwürfel | Verduras picadas | 刻み野菜 | Legumes picados | ผักหั่น
+Beef stew | 炖牛肉 | 燉牛肉 | Ragoût de bœuf | Stufato di manzo | Rinder\u00adein\u00adtopf | Estofado de ternera | ビーフシチュー | Ensopado de carne | สตูว์เนื้อ
+Mashed potatoes | 土豆泥 | 馬鈴薯泥 | Purée | Purè di patate | Kartoffel\u00adpüree | Puré de patatas | マッシュポテト | Purê de batata | มันบด
+Tomato sauce | 番茄酱汁 | 番茄醬汁 | Sauce tomate | Sugo di pomodoro | Tomaten\u00adsoße | Salsa de tomate | トマトソース | Molho de tomate | ซอสมะเขือเทศ
 Spaghetti | 番茄意面 | 番茄義大利麵 | Spaghettis | Spaghetti al pomodoro | Spaghetti | Espaguetis | スパゲッティ | Espaguete | สปาเกตตี
 Lasagna | 千层面 | 千層麵 | Lasagnes | Lasagne | Lasagne | Lasaña | ラザニア | Lasanha | ลาซานญ่า
 Margherita pizza | 玛格丽特披萨 | 瑪格麗特披薩 | Pizza margherita | Pizza margherita | Pizza Margherita | Pizza margarita | マルゲリータピザ | Pizza marguerita | พิซซ่ามาร์เกอริต้า
-Mushroom pizza | 蘑菇披萨 | 蘑菇披薩 | Pizza aux champignons | Pizza ai funghi | Pilzpizza | Pizza de champiñones | キノコピザ | Pizza de cogumelos | พิซซ่าเห็ด
+Mushroom pizza | 蘑菇披萨 | 蘑菇披薩 | Pizza aux champignons | Pizza ai funghi | Pilz\u00adpizza | Pizza de champiñones | キノコピザ | Pizza de cogumelos | พิซซ่าเห็ด
 Bruschetta | 意式烤面包 | 義式烤麵包 | Bruschetta | Bruschetta | Bruschetta | Bruschetta | ブルスケッタ | Bruschetta | บรูสเกตตา
-Waffle batter | 华夫饼面糊 | 鬆餅麵糊 | Pâte à gaufres | Pastella per waffle | Waffelteig | Masa de gofre | ワッフル生地 | Massa de waffle | แป้งวาฟเฟิล
+Waffle batter | 华夫饼面糊 | 鬆餅麵糊 | Pâte à gaufres | Pastella per waffle | Waffel\u00adteig | Masa de gofre | ワッフル生地 | Massa de waffle | แป้งวาฟเฟิล
 Plain waffle | 原味华夫饼 | 原味鬆餅 | Gaufre nature | Waffle semplice | Waffel | Gofre | プレーンワッフル | Waffle simples | วาฟเฟิล
-Strawberry waffle | 草莓华夫饼 | 草莓鬆餅 | Gaufre aux fraises | Waffle alle fragole | Erdbeerwaffel | Gofre de fresa | いちごワッフル | Waffle de morango | วาฟเฟิลสตรอว์เบอร์รี่
-Chocolate waffle | 巧克力华夫饼 | 巧克力鬆餅 | Gaufre au chocolat | Waffle al cioccolato | Schokowaffel | Gofre de chocolate | チョコワッフル | Waffle de chocolate | วาฟเฟิลช็อกโกแลต
+Strawberry waffle | 草莓华夫饼 | 草莓鬆餅 | Gaufre aux fraises | Waffle alle fragole | Erd\u00adbeer\u00adwaffel | Gofre de fresa | いちごワッフル | Waffle de morango | วาฟเฟิลสตรอว์เบอร์รี่
+Chocolate waffle | 巧克力华夫饼 | 巧克力鬆餅 | Gaufre au chocolat | Waffle al cioccolato | Schoko\u00adwaffel | Gofre de chocolate | チョコワッフル | Waffle de chocolate | วาฟเฟิลช็อกโกแลต
 Banana smoothie | 香蕉奶昔 | 香蕉果昔 | Smoothie à la banane | Frullato di banana | Bananen-Smoothie | Batido de plátano | バナナスムージー | Vitamina de banana | สมูทตี้กล้วย
-Fruit salad | 水果沙拉 | 水果沙拉 | Salade de fruits | Macedonia | Obstsalat | Macedonia de frutas | フルーツサラダ | Salada de frutas | สลัดผลไม้
+Fruit salad | 水果沙拉 | 水果沙拉 | Salade de fruits | Macedonia | Obst\u00adsalat | Macedonia de frutas | フルーツサラダ | Salada de frutas | สลัดผลไม้
 French fries | 薯条 | 薯條 | Frites | Patatine fritte | Pommes frites | Patatas fritas | フライドポテト | Batata frita | เฟรนช์ฟรายส์
-Fried chicken | 炸鸡 | 炸雞 | Poulet frit | Pollo fritto | Backhähnchen | Pollo frito | フライドチキン | Frango frito | ไก่ทอด
-Onion rings | 洋葱圈 | 洋蔥圈 | Rondelles d'oignon | Anelli di cipolla | Zwiebelringe | Aros de cebolla | オニオンリング | Anéis de cebola | หอมทอด
-Fried fish | 炸鱼块 | 炸魚塊 | Poisson frit | Pesce fritto | Backfisch | Pescado frito | 白身魚フライ | Peixe frito | ปลาทอด
+Fried chicken | 炸鸡 | 炸雞 | Poulet frit | Pollo fritto | Back\u00adhähnchen | Pollo frito | フライドチキン | Frango frito | ไก่ทอด
+Onion rings | 洋葱圈 | 洋蔥圈 | Rondelles d'oignon | Anelli di cipolla | Zwiebel\u00adringe | Aros de cebolla | オニオンリング | Anéis de cebola | หอมทอด
+Fried fish | 炸鱼块 | 炸魚塊 | Poisson frit | Pesce fritto | Back\u00adfisch | Pescado frito | 白身魚フライ | Peixe frito | ปลาทอด
 Fish and chips | 炸鱼薯条 | 炸魚薯條 | Fish and chips | Fish and chips | Fish and Chips | Pescado con patatas | フィッシュアンドチップス | Peixe com batatas | ฟิชแอนด์ชิปส์
-Chicken burger | 鸡肉汉堡 | 雞肉漢堡 | Burger au poulet | Hamburger di pollo | Chickenburger | Hamburguesa de pollo | チキンバーガー | Hambúrguer de frango | เบอร์เกอร์ไก่
-Orange juice | 橙汁 | 柳橙汁 | Jus d'orange | Spremuta d'arancia | Orangensaft | Zumo de naranja | オレンジジュース | Suco de laranja | น้ำส้ม
-Carrot juice | 胡萝卜汁 | 紅蘿蔔汁 | Jus de carotte | Succo di carota | Karottensaft | Zumo de zanahoria | キャロットジュース | Suco de cenoura | น้ำแครอท
-Berry juice | 莓果汁 | 莓果汁 | Jus de fruits rouges | Succo ai frutti di bosco | Beerensaft | Zumo de frutos rojos | ベリージュース | Suco de frutas vermelhas | น้ำเบอร์รี่
+Chicken burger | 鸡肉汉堡 | 雞肉漢堡 | Burger au poulet | Hamburger di pollo | Chicken\u00adburger | Hamburguesa de pollo | チキンバーガー | Hambúrguer de frango | เบอร์เกอร์ไก่
+Orange juice | 橙汁 | 柳橙汁 | Jus d'orange | Spremuta d'arancia | Orangen\u00adsaft | Zumo de naranja | オレンジジュース | Suco de laranja | น้ำส้ม
+Carrot juice | 胡萝卜汁 | 紅蘿蔔汁 | Jus de carotte | Succo di carota | Karotten\u00adsaft | Zumo de zanahoria | キャロットジュース | Suco de cenoura | น้ำแครอท
+Berry juice | 莓果汁 | 莓果汁 | Jus de fruits rouges | Succo ai frutti di bosco | Beeren\u00adsaft | Zumo de frutos rojos | ベリージュース | Suco de frutas vermelhas | น้ำเบอร์รี่
 Mango smoothie | 芒果奶昔 | 芒果果昔 | Smoothie à la mangue | Frullato di mango | Mango-Smoothie | Batido de mango | マンゴースムージー | Vitamina de manga | สมูทตี้มะม่วง
 Lemonade | 柠檬水 | 檸檬水 | Citronnade | Limonata | Limonade | Limonada | レモネード | Limonada | น้ำมะนาว
-White bread | 白面包 | 白吐司 | Pain blanc | Pane bianco | Weißbrot | Pan blanco | 焼きたて食パン | Pão branco | ขนมปังขาว
-Raisin bread | 葡萄干面包 | 葡萄乾麵包 | Pain aux raisins | Pane all'uvetta | Rosinenbrot | Pan de pasas | レーズンパン | Pão de passas | ขนมปังลูกเกด
-Honey bread | 蜂蜜面包 | 蜂蜜麵包 | Pain au miel | Pane al miele | Honigbrot | Pan de miel | はちみつパン | Pão de mel | ขนมปังน้ำผึ้ง
-Garlic bread | 蒜香面包 | 蒜香麵包 | Pain à l'ail | Pane all'aglio | Knoblauchbrot | Pan de ajo | ガーリックトースト | Pão de alho | ขนมปังกระเทียม
-Cinnamon roll | 肉桂卷 | 肉桂捲 | Roulé à la cannelle | Girella alla cannella | Zimtschnecke | Rollo de canela | シナモンロール | Rolinho de canela | ซินนามอนโรล
+White bread | 白面包 | 白吐司 | Pain blanc | Pane bianco | Weiß\u00adbrot | Pan blanco | 焼きたて食パン | Pão branco | ขนมปังขาว
+Raisin bread | 葡萄干面包 | 葡萄乾麵包 | Pain aux raisins | Pane all'uvetta | Rosinen\u00adbrot | Pan de pasas | レーズンパン | Pão de passas | ขนมปังลูกเกด
+Honey bread | 蜂蜜面包 | 蜂蜜麵包 | Pain au miel | Pane al miele | Honig\u00adbrot | Pan de miel | はちみつパン | Pão de mel | ขนมปังน้ำผึ้ง
+Garlic bread | 蒜香面包 | 蒜香麵包 | Pain à l'ail | Pane all'aglio | Knob\u00adlauch\u00adbrot | Pan de ajo | ガーリックトースト | Pão de alho | ขนมปังกระเทียม
+Cinnamon roll | 肉桂卷 | 肉桂捲 | Roulé à la cannelle | Girella alla cannella | Zimt\u00adschnecke | Rollo de canela | シナモンロール | Rolinho de canela | ซินนามอนโรล
 Espresso | 浓缩咖啡 | 濃縮咖啡 | Expresso | Espresso | Espresso | Café expreso | エスプレッソ | Café expresso | เอสเพรสโซ
-Latte | 拿铁 | 拿鐵 | Café au lait | Caffè latte | Milchkaffee | Café con leche | カフェラテ | Café com leite | ลาเต้
+Latte | 拿铁 | 拿鐵 | Café au lait | Caffè latte | Milch\u00adkaffee | Café con leche | カフェラテ | Café com leite | ลาเต้
 Mocha | 摩卡 | 摩卡 | Moka | Caffè mocha | Mokka | Moca | カフェモカ | Mocha | มอคค่า
-Cheesecake | 芝士蛋糕 | 起司蛋糕 | Cheesecake | Cheesecake | Käsekuchen | Tarta de queso | チーズケーキ | Cheesecake | ชีสเค้ก
+Cheesecake | 芝士蛋糕 | 起司蛋糕 | Cheesecake | Cheesecake | Käse\u00adkuchen | Tarta de queso | チーズケーキ | Cheesecake | ชีสเค้ก
 Steamed rice | 米饭 | 白飯 | Riz blanc | Riso bianco | Gekochter Reis | Arroz blanco | ごはん | Arroz branco | ข้าวสวย
 Fried rice | 炒饭 | 炒飯 | Riz frit | Riso fritto | Gebratener Reis | Arroz frito | チャーハン | Arroz frito | ข้าวผัด
 Omurice | 蛋包饭 | 蛋包飯 | Omelette au riz | Omelette di riso | Omurice | Tortilla de arroz | オムライス | Omelete de arroz | ข้าวห่อไข่
-Chicken curry | 咖喱鸡 | 咖哩雞 | Curry de poulet | Pollo al curry | Hühnercurry | Pollo al curry | チキンカレー | Caril de frango | แกงกะหรี่ไก่
-Curry rice | 咖喱饭 | 咖哩飯 | Riz au curry | Riso al curry | Curryreis | Arroz con curry | カレーライス | Arroz com caril | ข้าวแกงกะหรี่
-Pork dumplings | 猪肉饺子 | 豬肉餃子 | Raviolis au porc | Ravioli al maiale | Teigtaschen mit Schwein | Empanadillas de cerdo | 豚肉餃子 | Guiozas de porco | เกี๊ยวหมู
+Chicken curry | 咖喱鸡 | 咖哩雞 | Curry de poulet | Pollo al curry | Hühner\u00adcurry | Pollo al curry | チキンカレー | Caril de frango | แกงกะหรี่ไก่
+Curry rice | 咖喱饭 | 咖哩飯 | Riz au curry | Riso al curry | Curry\u00adreis | Arroz con curry | カレーライス | Arroz com caril | ข้าวแกงกะหรี่
+Pork dumplings | 猪肉饺子 | 豬肉餃子 | Raviolis au porc | Ravioli al maiale | Teig\u00adtaschen mit Schwein | Empanadillas de cerdo | 豚肉餃子 | Guiozas de porco | เกี๊ยวหมู
 Steamed buns | 肉包子 | 肉包 | Brioches vapeur | Panini al vapore | Gedämpfte Brötchen | Bollos al vapor | 肉まん | Pãezinhos no vapor | ซาลาเปา
-Shrimp dumplings | 虾饺 | 蝦餃 | Raviolis aux crevettes | Ravioli di gamberi | Teigtaschen mit Garnelen | Empanadillas de gamba | エビ餃子 | Guiozas de camarão | ฮะเก๋า
-Spring rolls | 春卷 | 春捲 | Nems | Involtini primavera | Frühlingsrollen | Rollitos de primavera | 春巻き | Rolinhos primavera | ปอเปี๊ยะทอด
-Salmon roll | 三文鱼卷 | 鮭魚捲 | Maki au saumon | Roll di salmone | Lachsrolle | Maki de salmón | サーモン巻き | Sushi de salmão | ซูชิโรลแซลมอน
-Cucumber roll | 黄瓜卷 | 小黃瓜捲 | Maki au concombre | Roll di cetriolo | Gurkenrolle | Maki de pepino | かっぱ巻き | Sushi de pepino | ซูชิโรลแตงกวา
-Tuna nigiri | 金枪鱼握寿司 | 鮪魚握壽司 | Nigiri au thon | Nigiri di tonno | Thunfisch-Nigiri | Nigiri de atún | マグロ握り | Nigiri de atum | นิกิริทูน่า
+Shrimp dumplings | 虾饺 | 蝦餃 | Raviolis aux crevettes | Ravioli di gamberi | Teig\u00adtaschen mit Garnelen | Empanadillas de gamba | エビ餃子 | Guiozas de camarão | ฮะเก๋า
+Spring rolls | 春卷 | 春捲 | Nems | Involtini primavera | Frühlings\u00adrollen | Rollitos de primavera | 春巻き | Rolinhos primavera | ปอเปี๊ยะทอด
+Salmon roll | 三文鱼卷 | 鮭魚捲 | Maki au saumon | Roll di salmone | Lachs\u00adrolle | Maki de salmón | サーモン巻き | Sushi de salmão | ซูชิโรลแซลมอน
+Cucumber roll | 黄瓜卷 | 小黃瓜捲 | Maki au concombre | Roll di cetriolo | Gurken\u00adrolle | Maki de pepino | かっぱ巻き | Sushi de pepino | ซูชิโรลแตงกวา
+Tuna nigiri | 金枪鱼握寿司 | 鮪魚握壽司 | Nigiri au thon | Nigiri di tonno | Thun\u00adfisch-Nigiri | Nigiri de atún | マグロ握り | Nigiri de atum | นิกิริทูน่า
 Salmon sashimi | 三文鱼刺身 | 鮭魚生魚片 | Sashimi de saumon | Sashimi di salmone | Lachs-Sashimi | Sashimi de salmón | サーモン刺身 | Sashimi de salmão | ซาชิมิแซลมอน
-Miso soup | 味噌汤 | 味噌湯 | Soupe miso | Zuppa di miso | Misosuppe | Sopa de miso | 味噌汁 | Sopa de missô | ซุปมิโซะ
+Miso soup | 味噌汤 | 味噌湯 | Soupe miso | Zuppa di miso | Miso\u00adsuppe | Sopa de miso | 味噌汁 | Sopa de missô | ซุปมิโซะ
 Grilled steak | 烤牛排 | 烤牛排 | Steak grillé | Bistecca alla griglia | Gegrilltes Steak | Filete a la parrilla | グリルステーキ | Bife grelhado | สเต๊กย่าง
-Pepper steak | 黑椒牛排 | 黑胡椒牛排 | Steak au poivre | Bistecca al pepe | Pfeffersteak | Filete a la pimienta | ペッパーステーキ | Bife com pimenta | สเต๊กพริกไทย
+Pepper steak | 黑椒牛排 | 黑胡椒牛排 | Steak au poivre | Bistecca al pepe | Pfeffer\u00adsteak | Filete a la pimienta | ペッパーステーキ | Bife com pimenta | สเต๊กพริกไทย
 Grilled corn | 烤玉米 | 烤玉米 | Maïs grillé | Mais alla griglia | Gegrillter Mais | Mazorca asada | 焼きトウモロコシ | Milho assado | ข้าวโพดย่าง
 Grilled fish | 烤鱼 | 烤魚 | Poisson grillé | Pesce alla griglia | Gegrillter Fisch | Pescado a la parrilla | 焼き魚 | Peixe grelhado | ปลาย่าง
 Steak and fries | 牛排配薯条 | 牛排佐薯條 | Steak frites | Bistecca e patatine | Steak mit Pommes | Filete con patatas | ステーキとポテト | Bife com fritas | สเต๊กกับเฟรนช์ฟรายส์
 Grilled chicken | 烤鸡肉 | 烤雞肉 | Poulet grillé | Pollo alla griglia | Gegrilltes Hähnchen | Pollo a la parrilla | グリルチキン | Frango grelhado | ไก่ย่าง
 Chicken taco | 鸡肉塔可 | 雞肉塔可 | Taco au poulet | Taco di pollo | Hähnchen-Taco | Taco de pollo | チキンタコス | Taco de frango | ทาโก้ไก่
-Beef burrito | 牛肉卷饼 | 牛肉捲餅 | Burrito au bœuf | Burrito di manzo | Rindfleisch-Burrito | Burrito de ternera | ビーフブリトー | Burrito de carne | เบอร์ริโตเนื้อ
+Beef burrito | 牛肉卷饼 | 牛肉捲餅 | Burrito au bœuf | Burrito di manzo | Rind\u00adfleisch-Burrito | Burrito de ternera | ビーフブリトー | Burrito de carne | เบอร์ริโตเนื้อ
 Guacamole | 牛油果酱 | 酪梨醬 | Guacamole | Guacamole | Guacamole | Guacamole | ワカモレ | Guacamole | กัวคาโมเล่
 Quesadilla | 芝士薄饼 | 起司薄餅 | Quesadilla | Quesadilla | Quesadilla | Quesadilla | ケサディーヤ | Quesadilla | เคซาดิยา
-Ham sandwich | 火腿三明治 | 火腿三明治 | Sandwich au jambon | Panino al prosciutto | Schinkensandwich | Sándwich de jamón | ハムサンド | Sanduíche de presunto | แซนด์วิชแฮม
+Ham sandwich | 火腿三明治 | 火腿三明治 | Sandwich au jambon | Panino al prosciutto | Schinken\u00adsandwich | Sándwich de jamón | ハムサンド | Sanduíche de presunto | แซนด์วิชแฮม
 Ham and eggs | 火腿煎蛋 | 火腿煎蛋 | Œufs au jambon | Uova e prosciutto | Eier mit Schinken | Huevos con jamón | ハムエッグ | Ovos com presunto | แฮมกับไข่
 Veggie wrap | 蔬菜卷饼 | 蔬菜捲餅 | Wrap végétarien | Piadina vegetariana | Gemüse-Wrap | Wrap vegetal | ベジラップ | Wrap vegetariano | แรปผัก
-Ham pizza | 火腿披萨 | 火腿披薩 | Pizza au jambon | Pizza al prosciutto | Schinkenpizza | Pizza de jamón | ハムピザ | Pizza de presunto | พิซซ่าแฮม
-Chocolate cake | 巧克力蛋糕 | 巧克力蛋糕 | Gâteau au chocolat | Torta al cioccolato | Schokoladenkuchen | Tarta de chocolate | チョコレートケーキ | Bolo de chocolate | เค้กช็อกโกแลต
-Strawberry shortcake | 草莓蛋糕 | 草莓蛋糕 | Fraisier | Torta alle fragole | Erdbeertorte | Tarta de fresas | いちごのショートケーキ | Bolo de morango | สตรอว์เบอร์รี่ชอร์ตเค้ก
-Custard pudding | 焦糖布丁 | 焦糖布丁 | Crème caramel | Crème caramel | Karamellpudding | Flan | カスタードプリン | Pudim | คัสตาร์ดพุดดิ้ง
+Ham pizza | 火腿披萨 | 火腿披薩 | Pizza au jambon | Pizza al prosciutto | Schinken\u00adpizza | Pizza de jamón | ハムピザ | Pizza de presunto | พิซซ่าแฮม
+Chocolate cake | 巧克力蛋糕 | 巧克力蛋糕 | Gâteau au chocolat | Torta al cioccolato | Schokoladen\u00adkuchen | Tarta de chocolate | チョコレートケーキ | Bolo de chocolate | เค้กช็อกโกแลต
+Strawberry shortcake | 草莓蛋糕 | 草莓蛋糕 | Fraisier | Torta alle fragole | Erd\u00adbeer\u00adtorte | Tarta de fresas | いちごのショートケーキ | Bolo de morango | สตรอว์เบอร์รี่ชอร์ตเค้ก
+Custard pudding | 焦糖布丁 | 焦糖布丁 | Crème caramel | Crème caramel | Karamell\u00adpudding | Flan | カスタードプリン | Pudim | คัสตาร์ดพุดดิ้ง
 Matcha latte | 抹茶拿铁 | 抹茶拿鐵 | Matcha latte | Matcha latte | Matcha Latte | Matcha latte | 抹茶ラテ | Matcha latte | มัทฉะลาเต้
 Scones | 司康饼 | 司康 | Scones | Scones | Scones | Scones | スコーン | Scones | สโคน
-Egg tart | 蛋挞 | 蛋塔 | Flan pâtissier | Crostatina all'uovo | Puddingtörtchen | Tartaleta de huevo | エッグタルト | Pastel de nata | ทาร์ตไข่
-Roast turkey | 烤火鸡 | 烤火雞 | Dinde rôtie | Tacchino arrosto | Truthahnbraten | Pavo asado | ローストターキー | Peru assado | ไก่งวงอบ
-Gingerbread man | 姜饼人 | 薑餅人 | Bonhomme en pain d'épices | Omino di pan di zenzero | Lebkuchenmann | Galleta de jengibre | ジンジャーブレッドマン | Boneco de gengibre | คุกกี้ขิงรูปคน
+Egg tart | 蛋挞 | 蛋塔 | Flan pâtissier | Crostatina all'uovo | Pudding\u00adtörtchen | Tartaleta de huevo | エッグタルト | Pastel de nata | ทาร์ตไข่
+Roast turkey | 烤火鸡 | 烤火雞 | Dinde rôtie | Tacchino arrosto | Trut\u00adhahn\u00adbraten | Pavo asado | ローストターキー | Peru assado | ไก่งวงอบ
+Gingerbread man | 姜饼人 | 薑餅人 | Bonhomme en pain d'épices | Omino di pan di zenzero | Leb\u00adkuchen\u00admann | Galleta de jengibre | ジンジャーブレッドマン | Boneco de gengibre | คุกกี้ขิงรูปคน
 Hot chocolate | 热巧克力 | 熱可可 | Chocolat chaud | Cioccolata calda | Heiße Schokolade | Chocolate caliente | ホットチョコレート | Chocolate quente | ช็อกโกแลตร้อน
-Christmas pudding | 圣诞布丁 | 聖誕布丁 | Pudding de Noël | Pudding di Natale | Weihnachtspudding | Pudin de Navidad | クリスマスプディング | Pudim de Natal | คริสต์มาสพุดดิ้ง
-Cranberry sauce | 蔓越莓酱 | 蔓越莓醬 | Sauce aux canneberges | Salsa di mirtilli rossi | Cranberrysoße | Salsa de arándanos | クランベリーソース | Molho de oxicoco | ซอสแครนเบอร์รี่
-Pumpkin pie | 南瓜派 | 南瓜派 | Tarte à la citrouille | Torta di zucca | Kürbiskuchen | Tarta de calabaza | パンプキンパイ | Torta de abóbora | พายฟักทอง
-Pumpkin soup | 南瓜汤 | 南瓜湯 | Velouté de potiron | Vellutata di zucca | Kürbissuppe | Crema de calabaza | かぼちゃスープ | Sopa de abóbora | ซุปฟักทอง
-Candy apple | 糖苹果 | 糖蘋果 | Pomme d'amour | Mela caramellata | Liebesapfel | Manzana de caramelo | りんご飴 | Maçã do amor | แอปเปิลเคลือบน้ำตาล
-Honey roast chicken | 蜜汁烤鸡 | 蜜汁烤雞 | Poulet rôti au miel | Pollo arrosto al miele | Honig-Brathähnchen | Pollo asado con miel | ハニーローストチキン | Frango assado com mel | ไก่อบน้ำผึ้ง
-Corn bread | 玉米面包 | 玉米麵包 | Pain de maïs | Pane di mais | Maisbrot | Pan de maíz | コーンブレッド | Broa de milho | ขนมปังข้าวโพด
+Christmas pudding | 圣诞布丁 | 聖誕布丁 | Pudding de Noël | Pudding di Natale | Weihnachts\u00adpudding | Pudin de Navidad | クリスマスプディング | Pudim de Natal | คริสต์มาสพุดดิ้ง
+Cranberry sauce | 蔓越莓酱 | 蔓越莓醬 | Sauce aux canneberges | Salsa di mirtilli rossi | Cranberry\u00adsoße | Salsa de arándanos | クランベリーソース | Molho de oxicoco | ซอสแครนเบอร์รี่
+Pumpkin pie | 南瓜派 | 南瓜派 | Tarte à la citrouille | Torta di zucca | Kürbis\u00adkuchen | Tarta de calabaza | パンプキンパイ | Torta de abóbora | พายฟักทอง
+Pumpkin soup | 南瓜汤 | 南瓜湯 | Velouté de potiron | Vellutata di zucca | Kürbis\u00adsuppe | Crema de calabaza | かぼちゃスープ | Sopa de abóbora | ซุปฟักทอง
+Candy apple | 糖苹果 | 糖蘋果 | Pomme d'amour | Mela caramellata | Liebes\u00adapfel | Manzana de caramelo | りんご飴 | Maçã do amor | แอปเปิลเคลือบน้ำตาล
+Honey roast chicken | 蜜汁烤鸡 | 蜜汁烤雞 | Poulet rôti au miel | Pollo arrosto al miele | Honig-Brat\u00adhähnchen | Pollo asado con miel | ハニーローストチキン | Frango assado com mel | ไก่อบน้ำผึ้ง
+Corn bread | 玉米面包 | 玉米麵包 | Pain de maïs | Pane di mais | Mais\u00adbrot | Pan de maíz | コーンブレッド | Broa de milho | ขนมปังข้าวโพด
 Ice cream | 冰淇淋 | 冰淇淋 | Glace | Gelato | Eis | Helado | アイスクリーム | Sorvete | ไอศกรีม
 Fresh juice | 鲜榨果汁 | 鮮榨果汁 | Jus frais | Succo fresco | Frischer Saft | Zumo natural | フレッシュジュース | Suco natural | น้ำผลไม้สด
 Yerba mate | 马黛茶 | 瑪黛茶 | Maté | Mate | Mate-Tee | Mate | マテ茶 | Chimarrão | ชามาเต
