@@ -9,6 +9,7 @@
 #include "base/CCString.h"
 #include "base/ccMacros.h"
 #include "core/CVPerformSelector.h"
+#include "core/PKPlainText.h"
 #include "director/CCDirector.h"
 #include "online/CVEventTracker.h"
 #include "online/CVSNSController.h"
@@ -106,7 +107,7 @@ void PKPlatformUtils::openAppStorePage(const char* storeId)
 
 void PKPlatformUtils::scheduleLocalNotification(const char* text, const char* key, double seconds)
 {
-    Shell::shared().scheduleLocalNotification(text ? text : "", key ? key : "", seconds);
+    Shell::shared().scheduleLocalNotification(PKPlainText::of(text), key ? key : "", seconds);
 }
 
 void PKPlatformUtils::cancelLocalNotification(const char* key)

@@ -1,5 +1,6 @@
 #include "online/CVAnalytics.h"
 
+#include "core/PKPlainText.h"
 #include "platform/settings/SettingKeys.h"
 #include "platform/settings/Settings.h"
 
@@ -39,7 +40,7 @@ void CVAnalytics::installClient(std::unique_ptr<Client> client)
 void CVAnalytics::use(const char* item, int amount, double price)
 {
     // No analytics client in the offline game unless one is attached.
-    if (g_client) g_client->itemUse(item, amount, price);
+    if (g_client) g_client->itemUse(item ? PKPlainText::of(item).c_str() : nullptr, amount, price);
 }
 
 void CVAnalytics::pay(const char* item, int amount, double cash, double price)
@@ -79,7 +80,7 @@ void CVAnalytics::failLevel(int level)
 
 std::string CVAnalytics::toEventName(const char* text)
 {
-    std::string name = text ? text : "";
+    std::string name = PKPlainText::of(text);
     for (char& c : name) {
         if (c == '.') c = '-';
     }

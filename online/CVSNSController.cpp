@@ -13,6 +13,7 @@
 #include "base/ccMacros.h"
 #include "core/PKDeviceClock.h"
 #include "core/PKLocalization.h"
+#include "core/PKPlainText.h"
 #include "data/PKUserDBObject.h"
 #include "events/CCNotificationCenter.h"
 #include "loop/Clock.h"
@@ -560,7 +561,7 @@ void CVSNSController::sendRequest(const char* message, const char* objectId, CCA
         if (id && isValidUserId(id->getCString())) recipients.emplace_back(id->getCString());
     }
     if (recipients.empty()) return;
-    client().sendRequest(message ? message : "", objectId, recipients);
+    client().sendRequest(PKPlainText::of(message), objectId, recipients);
 }
 
 void CVSNSController::askForHelp(const char* message, const char* objectId)
@@ -570,7 +571,7 @@ void CVSNSController::askForHelp(const char* message, const char* objectId)
         return;
     }
     if (!objectId) return;
-    client().sendRequest(message ? message : "", objectId, {});
+    client().sendRequest(PKPlainText::of(message), objectId, {});
 }
 
 void CVSNSController::onRequestSent(bool ok, const std::string& message, const std::vector<std::string>& recipients)
@@ -624,7 +625,7 @@ void CVSNSController::shareLink(const char* title, const char* text, const char*
     }
     m_sharing = true;
     if (m_linkSharer) {
-        m_linkSharer(LinkShare {title ? title : "", text ? text : "", detail ? detail : "", tags});
+        m_linkSharer(LinkShare {PKPlainText::of(title), PKPlainText::of(text), PKPlainText::of(detail), tags});
         return;
     }
     client().share(false, tags);

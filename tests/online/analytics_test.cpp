@@ -38,6 +38,7 @@ TEST(Analytics, PurchasesConvertTheItemNameAndItemUseKeepsIt)
            "\"event\":\"failLevel\",\"level\":\"level12\""};
     for (size_t i = 0; i < lines.size(); ++i) EXPECT_NE(lines[i].find(expected[i]), std::string::npos) << lines[i];
     EXPECT_EQ(CVAnalytics::toEventName(""), "");
+    EXPECT_EQ(CVAnalytics::toEventName("Warm\xC2\xADhalte\xC2\xADteller.lv2"), "Warmhalteteller-lv2");
     std::filesystem::remove(path);
 }
 

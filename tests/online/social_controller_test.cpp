@@ -351,4 +351,20 @@ TEST_F(SocialController, SharesAndInvitationsReportTheirOutcome)
     EXPECT_EQ(invited.values, (std::vector<bool> {false}));
 }
 
+// A shared text leaves the game as plain text, without the soft hyphens of the long names the
+// game's labels may break.
+TEST_F(SocialController, SharedTextsLeaveWithoutSoftHyphens)
+{
+    CVSNSController* sns = loggedIn("100001");
+    std::vector<CVSNSController::LinkShare> shared;
+    sns->setLinkSharer([&](const CVSNSController::LinkShare& share) { shared.push_back(share); });
+    sns->shareLink("Kitchen", "Mein Schokoladen\xC2\xADkuchen!", "Warm\xC2\xADhalte\xC2\xADteller", nullptr);
+    sns->setLinkSharer(nullptr);
+    ASSERT_EQ(shared.size(), 1u);
+    EXPECT_EQ(shared[0].title, "Kitchen");
+    EXPECT_EQ(shared[0].text, "Mein Schokoladenkuchen!");
+    EXPECT_EQ(shared[0].detail, "Warmhalteteller");
+    sns->onShared(false, true);
+}
+
 } // namespace

@@ -13,6 +13,7 @@
 #include "core/PKLabelFactory.h"
 #include "core/PKLabelFit.h"
 #include "core/PKLocalization.h"
+#include "core/PKPlainText.h"
 #include "data/PKCookingWareManager.h"
 #include "data/PKCookingWareRecord.h"
 #include "data/PKDataManager.h"
@@ -246,12 +247,7 @@ bool PKShareDialog::initUpgrade(int wareId)
         }
     }
     setDisplayText(getLocalizedStringWithValues("share_upgrade_show", {name, level}));
-    // The message leaves the game as plain text: without the soft hyphens that let a long
-    // name wrap on the game's cards.
-    std::string plainName = name;
-    for (size_t at = plainName.find("\xC2\xAD"); at != std::string::npos; at = plainName.find("\xC2\xAD", at))
-        plainName.erase(at, 2);
-    m_shareText = getLocalizedStringWithValues("share_upgrade_send", {plainName, level});
+    m_shareText = PKPlainText::of(getLocalizedStringWithValues("share_upgrade_send", {name, level}));
     m_shareTitle = localized("share_upgrade_send_title");
     return true;
 }
