@@ -447,12 +447,23 @@ TEST_P(MapMoneyBar, RecipeBookmarksNewBadgeReadsInEveryLanguage)
 // Every dish of the food table, in every language, named in a recipe row of the level book as
 // the recipe list lays it out: at a 9 px x-height or more and in whole words (a long compound
 // may break where its soft hyphen says it can). Rows of every dish go into the list of one
-// open book, so each is drawn at the book's scale for the class.
+// open book, so each is drawn at the book's scale for the class; the book is that of a level
+// whose own dishes have long German names (picture: recipe_list_de).
 TEST_P(MapMoneyBar, EveryDishNameReadsWholeInARecipeRow)
 {
-    PKMapScene* map = mapAt(15);
+    auto speak = [](const char* language) {
+        setDeviceLanguages({language});
+        resetGameUtilsCachesForTesting();
+        purgeLocalizedStrings();
+        PKLabelFactory::resetFontForTesting();
+        PKFoodManager::purge();
+        return PKFoodManager::getInstance()->loadData("data/Food/FoodInfo.s3db", getGameLanguage()) == 0;
+    };
+    constexpr int kLevel = 454;
+    ASSERT_TRUE(speak("de-DE"));
+    PKMapScene* map = mapAt(kLevel);
     ASSERT_NE(map, nullptr);
-    PKMapScene::setCurrentLevelOfRun(15);
+    PKMapScene::setCurrentLevelOfRun(kLevel);
     map->openLevelStart();
     pastTheSlideIn();
     PKStartDialog* dialog = nullptr;
@@ -466,14 +477,14 @@ TEST_P(MapMoneyBar, EveryDishNameReadsWholeInARecipeRow)
     for (int i = 0; i < 90; ++i) CCDirector::sharedDirector()->getScheduler()->update(1.f / 60);
     ASSERT_NE(dialog->getRecipeTable(), nullptr);
     CCNode* rows = dialog->getRecipeTable()->getContainer();
-    ASSERT_NE(rows->getParent(), nullptr);
+    bool shown = false;
+    for (CCNode* node = rows; node; node = node->getParent())
+        shown = shown || node == CCDirector::sharedDirector()->getRunningScene();
+    ASSERT_TRUE(shown) << "the recipe list is not open";
+    runFrames(1);
+    EXPECT_TRUE(screenshot(shot("recipe_list_de")));
     for (const char* language : kBadgeLanguages) {
-        setDeviceLanguages({language});
-        resetGameUtilsCachesForTesting();
-        purgeLocalizedStrings();
-        PKLabelFactory::resetFontForTesting();
-        PKFoodManager::purge();
-        ASSERT_EQ(0, PKFoodManager::getInstance()->loadData("data/Food/FoodInfo.s3db", getGameLanguage()));
+        ASSERT_TRUE(speak(language)) << language;
         std::string faults;
         for (const auto& [id, food] : PKFoodManager::getInstance()->getRecords()) {
             // Two-dish orders are never a row of the list.
