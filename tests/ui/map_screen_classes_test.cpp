@@ -140,6 +140,27 @@ protected:
         return map;
     }
 
+    // The level start dialog of a level, slid in.
+    PKStartDialog* openStart(PKMapScene* map, int level)
+    {
+        PKMapScene::setCurrentLevelOfRun(level);
+        map->openLevelStart();
+        pastTheSlideIn();
+        PKStartDialog* dialog = nullptr;
+        for (CCNode* node : childrenOf(map))
+            if (auto* found = dynamic_cast<PKStartDialog*>(node)) dialog = found;
+        return dialog;
+    }
+
+    // The game in the language a device language selects, its texts and fonts read afresh.
+    static void speak(const char* deviceLanguage)
+    {
+        setDeviceLanguages({deviceLanguage});
+        resetGameUtilsCachesForTesting();
+        purgeLocalizedStrings();
+        PKLabelFactory::resetFontForTesting();
+    }
+
     // What the money bar draws, with the shelf it stands on (not the shelf's soft shadow).
     static CCRect barBox(PKMapScene* map)
     {
@@ -315,12 +336,7 @@ TEST_P(MapMoneyBar, StartDialogShowsPremiumIngredientsOnlyWhereTheLevelHasThemIn
     ASSERT_NE(map, nullptr);
     const std::string heading = getLocalizedString("start_organicMaterial");
     for (int level = 1; level <= 4; ++level) {
-        PKMapScene::setCurrentLevelOfRun(level);
-        map->openLevelStart();
-        pastTheSlideIn();
-        PKStartDialog* dialog = nullptr;
-        for (CCNode* node : childrenOf(map))
-            if (auto* found = dynamic_cast<PKStartDialog*>(node)) dialog = found;
+        PKStartDialog* dialog = openStart(map, level);
         ASSERT_NE(dialog, nullptr) << level;
         PKLevelData* data = PKLevelDatabase::getInstance()->getLevelData(level);
         ASSERT_NE(data, nullptr);
@@ -389,18 +405,10 @@ TEST_P(MapMoneyBar, RecipeBookmarksNewBadgeReadsInEveryLanguage)
     const CCSize screen = CCDirector::sharedDirector()->getWinSize();
     const CCRect screenBox(0, 0, screen.width, screen.height);
     for (const char* language : kBadgeLanguages) {
-        setDeviceLanguages({language});
-        resetGameUtilsCachesForTesting();
-        purgeLocalizedStrings();
-        PKLabelFactory::resetFontForTesting();
+        speak(language);
         const std::string where = std::string(GetParam().folder) + " " + language;
-        PKMapScene::setCurrentLevelOfRun(15);
-        map->openLevelStart();
-        pastTheSlideIn();
+        PKStartDialog* dialog = openStart(map, 15);
         for (int i = 0; i < 60; ++i) CCDirector::sharedDirector()->getScheduler()->update(1.f / 60);
-        PKStartDialog* dialog = nullptr;
-        for (CCNode* node : childrenOf(map))
-            if (auto* found = dynamic_cast<PKStartDialog*>(node)) dialog = found;
         ASSERT_NE(dialog, nullptr) << where;
         ASSERT_TRUE(dialog->hasNewRecipe()) << where;
         CCNode* bookmark = dialog->getDialogButtons()->getChildByTag(PKStartDialog::kTagRecipeBookmark);
@@ -451,24 +459,17 @@ TEST_P(MapMoneyBar, RecipeBookmarksNewBadgeReadsInEveryLanguage)
 // whose own dishes have long German names (picture: recipe_list_de).
 TEST_P(MapMoneyBar, EveryDishNameReadsWholeInARecipeRow)
 {
-    auto speak = [](const char* language) {
-        setDeviceLanguages({language});
-        resetGameUtilsCachesForTesting();
-        purgeLocalizedStrings();
-        PKLabelFactory::resetFontForTesting();
+    // The dish names are read in the game's language.
+    auto speakWithDishes = [](const char* language) {
+        speak(language);
         PKFoodManager::purge();
         return PKFoodManager::getInstance()->loadData("data/Food/FoodInfo.s3db", getGameLanguage()) == 0;
     };
     constexpr int kLevel = 454;
-    ASSERT_TRUE(speak("de-DE"));
+    ASSERT_TRUE(speakWithDishes("de-DE"));
     PKMapScene* map = mapAt(kLevel);
     ASSERT_NE(map, nullptr);
-    PKMapScene::setCurrentLevelOfRun(kLevel);
-    map->openLevelStart();
-    pastTheSlideIn();
-    PKStartDialog* dialog = nullptr;
-    for (CCNode* node : childrenOf(map))
-        if (auto* found = dynamic_cast<PKStartDialog*>(node)) dialog = found;
+    PKStartDialog* dialog = openStart(map, kLevel);
     ASSERT_NE(dialog, nullptr);
     auto* bookmark
         = dynamic_cast<PKBaseButton*>(dialog->getDialogButtons()->getChildByTag(PKStartDialog::kTagRecipeBookmark));
@@ -484,7 +485,7 @@ TEST_P(MapMoneyBar, EveryDishNameReadsWholeInARecipeRow)
     runFrames(1);
     EXPECT_TRUE(screenshot(shot("recipe_list_de")));
     for (const char* language : kBadgeLanguages) {
-        ASSERT_TRUE(speak(language)) << language;
+        ASSERT_TRUE(speakWithDishes(language)) << language;
         std::string faults;
         for (const auto& [id, food] : PKFoodManager::getInstance()->getRecords()) {
             // Two-dish orders are never a row of the list.
