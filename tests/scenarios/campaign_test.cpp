@@ -232,6 +232,73 @@ TEST_F(PlayerProfiles, ACarriedItemNoWareTakesIsThrownAway)
     }
 }
 
+// A finger that took a material meant for later leaves the chef holding it beside an empty ware:
+// a person sets it down where its dish is made (milk on the pan of a pancake) rather than binning
+// it and fetching it again, but not where the step waits for a food cooked on that ware (ham on
+// the only pan before the fried egg of its ham and eggs).
+TEST_F(PlayerProfiles, AMisTappedMaterialIsSetDownWhereItIsUsed)
+{
+    struct Case {
+        int kitchenOf; // a main level of the kitchen the level is played in
+        const char* order;
+        const char* material;
+        int family; // the ware family of the step that takes it
+        bool kept;
+    };
+    const Case cases[] = {
+        {3, "(Pancake,Kid,1.0)", "Milk", 4000, true},
+        {412, "(Ham and eggs,Kid,1.0)", "Ham", 4000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.order);
+        startAsNewPlayer();
+        markPlayGuidesSeen();
+        const PKLevelData* kitchen = PKLevelDatabase::getInstance()->getLevelData(c.kitchenOf, PKDataManager::kMapMain);
+        ASSERT_NE(nullptr, kitchen);
+        PKLevelData* level = PKLevelData::create(c.kitchenOf, kitchen->mapId, "FIXED_CUSTOMER", 1);
+        level->parseStarScore("10;20;30");
+        level->parseOrders(c.order);
+        level->maxOrder = 1;
+        level->parseOrderInterval("3,5");
+        level->parseFirstArrival("1");
+        PKSeededRandomSource random(kSeed);
+        SharedRandom scope(&random);
+        DrawingSkipped drawingSkipped;
+        PKGamingScene* screen = enterLevel(PKDataManager::kMapMain, c.kitchenOf, level);
+        ASSERT_NE(nullptr, screen);
+        PKGamingMode* mode = screen->getGamingMode();
+        AutoPlayer player = playerFor(screen, kSeed);
+        for (int i = 0; i < 300 && mode->isStopped(); ++i) {
+            runFrames(4);
+            player.step(); // closes the goal dialog
+        }
+        ASSERT_FALSE(mode->isStopped());
+        auto waiting = [&] {
+            for (PKCustomerSeat* seat : mode->getSeats())
+                if (seat->getCustomer() && seat->getCustomer()->isWaiting()) return true;
+            return false;
+        };
+        for (int i = 0; i < 60 * 20 && !waiting(); i += 4) runFrames(4);
+        ASSERT_TRUE(waiting());
+        PKReachableItem* material = mode->getMaterials().at(c.material);
+        tapAt(ccp(material->getTouchRect().getMidX(), material->getTouchRect().getMidY()));
+        runFrames(90);
+        ASSERT_EQ(1u, mode->getRole()->getCarriedItems().size());
+        for (int i = 0; i < 60 * 10 && !mode->getRole()->getCarriedItems().empty(); i += 4) {
+            runFrames(4);
+            player.step();
+        }
+        runFrames(60);
+        bool setDown = false;
+        for (auto& [id, ware] : *mode->getCookingWares()) {
+            if (ware->getFamilyBaseId() != c.family) continue;
+            for (auto& [slot, item] : ware->getPlacedItems())
+                setDown = setDown || item.item->getKeyName() == c.material;
+        }
+        EXPECT_EQ(c.kept, setDown);
+    }
+}
+
 // A food done on a ware that is needed again, or that would burn there, is seen to as a person
 // does: fried fish on the only fryer goes to the board to wait for its chips (left on the fryer it
 // blocks them until it burns, over and over), a fried egg is finished into ham and eggs before
