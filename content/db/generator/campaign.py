@@ -195,6 +195,12 @@ def order_service(cat, food):
     return sum(sum(cat.recipes[s]["make"] + 4 for s in cat.steps(p)) for p in parts) + 3
 
 
+def servings_pace(orders):
+    """How much faster a lost-customer level's waits shrink for the servings its orders bring."""
+    servings = sum(o[2] * SERVINGS.get(CUSTOMER_TYPE[o[1]], 1) for o in orders) / sum(o[2] for o in orders)
+    return max(1.0, servings / LOST_CUSTOMER_SERVINGS)
+
+
 def served_customers(cat, lvl):
     """How many customers a good player serves in the level."""
     entries = [(o[0], o[1], o[2]) for o in lvl["orders"]]
@@ -397,8 +403,7 @@ class LevelMaker:
             # Waits shrink per customer: where customers come slower, or order more servings each,
             # they shrink more each time, as much per second as elsewhere, or the level outlasts
             # four minutes.
-            servings = sum(o[2] * SERVINGS.get(CUSTOMER_TYPE[o[1]], 1) for o in orders) / sum(o[2] for o in orders)
-            lvl["decay"] = (DECAY_EVERY, round(decay ** (pace * max(1.0, servings / LOST_CUSTOMER_SERVINGS)), 2))
+            lvl["decay"] = (DECAY_EVERY, round(decay ** (pace * servings_pace(orders)), 2))
             lvl["_curve_losses"] = losses
         if has_feature("special", level, k, map_level):
             dish = menu[rnd.randrange(len(menu))]
