@@ -50,6 +50,20 @@ class LostCustomerLength(unittest.TestCase):
                 self.assertLess(abs(half_life(lvl["decay"], lvl["interval"]) / expected - 1), 0.05)
 
 
+class ManyServings(unittest.TestCase):
+    def test_fixed_customer_levels_ask_no_more_dishes_where_twins_and_triplets_order(self):
+        # Twins and triplets bring two or three dishes each: where they order much of the menu a
+        # fixed-customer level has fewer customers, so a casual player's level stays as long.
+        import build_sql
+        levels = dict(build_sql.campaign_levels(build_sql.Catalogue()))["Level"][len(build_sql.L.MAIN_LEVELS):]
+        for lvl in (lv for lv in levels if lv["type"] == G.FC):
+            customers = G.curve_at(G.MAIN_CURVE, lvl["level"])[3]
+            episode = next(ep[0] for ep in build_sql.C.EPISODES if ep[2][0] <= lvl["level"] <= ep[2][1])
+            customers = round(customers * G.EPISODE_CUSTOMERS.get(("Level", episode), 1.0))
+            with self.subTest(level=lvl["level"]):
+                self.assertLessEqual(lvl["total"] * G.servings_pace(lvl["orders"]), customers + 0.5)
+
+
 class FittedThresholds(unittest.TestCase):
     # (what the level is, skilled fresh plays, campaign plays, slow plays)
     CASES = [

@@ -148,10 +148,11 @@ MANY_DISHES = {"Twins", "Triplets"}
 # curve's customers: each of them takes as long as two or three others.
 MANY_SERVINGS = MANY_DISHES | {"Buddy"}
 MANY_SERVINGS_CUSTOMERS = 0.85
-# Servings an order of a lost-customer level may bring on average before its waiting times shrink
-# faster: a level where twins and triplets order the most ordered dish lasts as long as the player
-# keeps up with each one's two or three dishes, and played well it outlasts four minutes.
-LOST_CUSTOMER_SERVINGS = 1.2
+# Servings an order may bring on average before a level asks less: a lost-customer level's waiting
+# times shrink faster, a fixed-customer level has fewer customers. Where twins and triplets order
+# much of the menu, a level lasts as long as the player keeps up with each one's two or three
+# dishes, and played well it outlasts four minutes.
+MOST_SERVINGS = 1.2
 # Customers who leave extension boxes.
 NATION = {TOURIST, "Dancer"}
 
@@ -196,9 +197,9 @@ def order_service(cat, food):
 
 
 def servings_pace(orders):
-    """How much faster a lost-customer level's waits shrink for the servings its orders bring."""
+    """How much faster a level goes for the servings its orders bring (1 for most)."""
     servings = sum(o[2] * SERVINGS.get(CUSTOMER_TYPE[o[1]], 1) for o in orders) / sum(o[2] for o in orders)
-    return max(1.0, servings / LOST_CUSTOMER_SERVINGS)
+    return max(1.0, servings / MOST_SERVINGS)
 
 
 def served_customers(cat, lvl):
@@ -389,14 +390,18 @@ class LevelMaker:
             weight = 1.0 if dish == newest else round(0.5 + 0.1 * rnd.randint(0, 3), 1)
             orders.append((dish, who, weight, 1) if dish == newest else (dish, who, weight))
         orders = self.limit_tourists(orders, kind, plain, level)
-        if kind == FC and any(o[0] == newest and o[1] in MANY_SERVINGS for o in orders):
-            total = int(round(total * MANY_SERVINGS_CUSTOMERS))
         if has_feature("combo", level, k, map_level):
             combos = self.combos_of(menu)
             rnd.shuffle(combos)
             for combo in combos[:2]:
                 who = plain[rnd.randrange(len(plain))]
                 orders.append((combo, who, 0.5))
+        if kind == FC:
+            # Fewer customers where they order many servings: the newest dish for more than one, or
+            # twins and triplets on much of the menu (a mix of theirs drawn on a day made main 291
+            # last 283 s for a casual player).
+            newest_many = any(o[0] == newest and o[1] in MANY_SERVINGS for o in orders)
+            total = int(round(total * min(MANY_SERVINGS_CUSTOMERS if newest_many else 1.0, 1.0 / servings_pace(orders))))
         lvl = dict(level=level, type=kind, total=total, max_order=seats, interval=interval,
                    arrivals=arrivals_for(seats), orders=orders, hint=HINTS[kind])
         if kind == LC:
