@@ -34,7 +34,8 @@ def level(number, kind=G.FT, share=True):
 class LostCustomerLength(unittest.TestCase):
     def test_waits_halve_as_soon_in_every_kitchen(self):
         # A lost-customer level lasts until its waits are too short to keep up with; where a
-        # kitchen's customers come slower, its waits must still shrink as fast in seconds.
+        # kitchen's customers come slower, its waits must still shrink as fast in seconds, and
+        # faster where twins and triplets order much of the menu (each brings two or three dishes).
         import build_sql
         levels = dict(build_sql.campaign_levels(build_sql.Catalogue()))["Level"][len(build_sql.L.MAIN_LEVELS):]
 
@@ -45,8 +46,22 @@ class LostCustomerLength(unittest.TestCase):
         for lvl in (lv for lv in levels if lv["type"] == G.LC):
             _, interval, _, _, _, decay, _ = G.curve_at(G.MAIN_CURVE, lvl["level"])
             with self.subTest(level=lvl["level"]):
-                expected = half_life((G.DECAY_EVERY, decay), interval)
+                expected = half_life((G.DECAY_EVERY, decay), interval) / G.servings_pace(lvl["orders"])
                 self.assertLess(abs(half_life(lvl["decay"], lvl["interval"]) / expected - 1), 0.05)
+
+
+class ManyServings(unittest.TestCase):
+    def test_fixed_customer_levels_ask_no_more_dishes_where_twins_and_triplets_order(self):
+        # Twins and triplets bring two or three dishes each: where they order much of the menu a
+        # fixed-customer level has fewer customers, so a casual player's level stays as long.
+        import build_sql
+        levels = dict(build_sql.campaign_levels(build_sql.Catalogue()))["Level"][len(build_sql.L.MAIN_LEVELS):]
+        for lvl in (lv for lv in levels if lv["type"] == G.FC):
+            customers = G.curve_at(G.MAIN_CURVE, lvl["level"])[3]
+            episode = next(ep[0] for ep in build_sql.C.EPISODES if ep[2][0] <= lvl["level"] <= ep[2][1])
+            customers = round(customers * G.EPISODE_CUSTOMERS.get(("Level", episode), 1.0))
+            with self.subTest(level=lvl["level"]):
+                self.assertLessEqual(lvl["total"] * G.servings_pace(lvl["orders"]), customers + 0.5)
 
 
 class FittedThresholds(unittest.TestCase):

@@ -507,13 +507,12 @@ bool AutoPlayer::handleCarried(PKGamingMode* mode)
             return true;
         }
     }
-    // An intermediate food or a material: the ware of a step still to do that takes it.
+    // An intermediate food or a material: the ware of a step still to do that takes it. A
+    // material taken by a missed tap is set down where it is used, as a person does, not binned.
     for (PKReachableItem* item : carried) {
         if (isBurnt(item)) continue;
-        // Only a food goes on an empty ware: a material there may keep it from the step that
-        // makes what the rest waits for (ham on the only pan before its fried egg).
-        const bool food = dynamic_cast<PKFood*>(item) != nullptr;
-        if (PKCookingWare* ware = wareTaking(mode, foodKeyOf(item), 0, food)) {
+        const bool material = dynamic_cast<PKFood*>(item) == nullptr;
+        if (PKCookingWare* ware = wareTaking(mode, foodKeyOf(item), 0, true, material)) {
             tapItem(ware);
             return true;
         }
@@ -522,7 +521,21 @@ bool AutoPlayer::handleCarried(PKGamingMode* mode)
     return true;
 }
 
-PKCookingWare* AutoPlayer::wareTaking(PKGamingMode* mode, const std::string& food, int notFamily, bool emptyToo) const
+namespace {
+
+// Whether the step takes materials alone: one set down on its empty ware waits only for a trip to
+// the shelves, while one waiting for a food to be cooked (ham on the only pan before its fried
+// egg) keeps the ware from other steps meanwhile.
+bool takesOnlyMaterials(const PKRecipeStep& step)
+{
+    return std::none_of(step.getInputs().begin(), step.getInputs().end(),
+                        [](const PKReachableItem* input) { return input->getKind() == PKReachableItem::kKindDish; });
+}
+
+} // namespace
+
+PKCookingWare* AutoPlayer::wareTaking(PKGamingMode* mode, const std::string& food, int notFamily, bool emptyToo,
+                                      bool material) const
 {
     // A ware holding part of a step comes first (it completes it), then an empty one; a ware
     // takes nothing that does not fit with what it holds.
@@ -536,8 +549,11 @@ PKCookingWare* AutoPlayer::wareTaking(PKGamingMode* mode, const std::string& foo
             for (const Need& need : wanted) {
                 const PKFoodRecord* record = PKFoodManager::getInstance()->getFoodByKey(need.dish);
                 if (!record) continue;
-                for (const PKRecipeStep& step : record->recipeSteps)
-                    if (step.cookingWareType == ware->getFamilyBaseId() && fitsOn(ware, step, food)) return ware;
+                for (const PKRecipeStep& step : record->recipeSteps) {
+                    if (step.cookingWareType != ware->getFamilyBaseId() || !fitsOn(ware, step, food)) continue;
+                    if (state == kWareIdle && material && !takesOnlyMaterials(step)) continue;
+                    return ware;
+                }
             }
         }
     }
@@ -698,21 +714,19 @@ bool AutoPlayer::planStep(PKGamingMode* mode, const PKRecipeStep& step, std::map
         }
         return true;
     }
-    PKCookingWare* ware = idleWareOf(mode, step.cookingWareType);
+    // A ware that already holds part of this step's inputs (a trip cut short, a material set
+    // down after a missed tap, a parked food) is finished first rather than left waiting.
+    std::map<std::string, int> placed;
+    PKCookingWare* ware = holdingWareFor(mode, step);
+    if (ware)
+        for (auto& [slot, item] : ware->getPlacedItems()) ++placed[foodKeyOf(item.item)];
+    if (!ware) ware = idleWareOf(mode, step.cookingWareType);
     // A step may go on the ware that made its intermediate food (bacon and eggs on the pan
     // of the fried egg): taking the food first frees it.
     for (const PKReachableItem* input : step.getInputs()) {
         if (ware || input->getKind() != PKReachableItem::kKindDish) continue;
         PKCookingWare* from = wareWithReady(mode, input->getKeyName());
         if (from && from->getFamilyBaseId() == step.cookingWareType && from->getServingsLeft() <= 1) ware = from;
-    }
-    // A ware that already holds part of this step's inputs (a trip cut short, a missed tap)
-    // is finished rather than left waiting.
-    std::map<std::string, int> placed;
-    if (!ware) {
-        ware = holdingWareFor(mode, step);
-        if (ware)
-            for (auto& [slot, item] : ware->getPlacedItems()) ++placed[foodKeyOf(item.item)];
     }
     // Every ware of the family is taken by a food a later step finishes elsewhere (fried fish
     // waiting for its chips on the only fryer): it goes there, and the ware is free again.

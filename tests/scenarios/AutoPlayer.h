@@ -4,10 +4,11 @@
 // player does. It reads the waiting customers' orders as their bubbles show them, works out
 // which recipe step of which dish to do next, carries materials and intermediate foods to the
 // wares, takes ready dishes to the customers who want them, throws burnt or unwanted food away,
-// collects the boxes customers leave and repairs broken wares. A food done for a later step
-// waits where that step goes when its ware is needed again (fried fish on the board while the
-// only fryer makes the chips), and a dish whose part is done on a ware where it would burn is
-// finished first, as a person watching the burn clock does. A mystery order stays a mystery:
+// collects the boxes customers leave and repairs broken wares. A material taken by a missed tap
+// is set down on an empty ware whose step takes materials alone, not thrown away. A food done
+// for a later step waits where that step goes when its ware is needed again (fried fish on the
+// board while the only fryer makes the chips), and a dish whose part is done on a ware where it
+// would burn is finished first, as a person watching the burn clock does. A mystery order stays a mystery:
 // such a customer gets a dish nobody else waits for, or the dish this level's customers have
 // ordered most so far, as a person would guess. It uses no boosters unless told to. It closes
 // the goal dialog the level opens with, follows the first-time guides (tapping what they point
@@ -131,8 +132,10 @@ private:
     // Whether the ware holds only inputs of the step, and extra (a key, or none) fits beside them.
     static bool fitsOn(PKCookingWare* ware, const PKRecipeStep& step, const std::string& extra = {});
     // A ware (not of notFamily) that takes the food for a step of a dish still wanted: one holding
-    // part of that step first, then (emptyToo) an empty one; null when none.
-    PKCookingWare* wareTaking(PKGamingMode* mode, const std::string& food, int notFamily, bool emptyToo) const;
+    // part of that step first, then (emptyToo) an empty one (for a material, only one whose step
+    // takes materials alone); null when none.
+    PKCookingWare* wareTaking(PKGamingMode* mode, const std::string& food, int notFamily, bool emptyToo,
+                              bool material = false) const;
     // Moves an intermediate food done on a ware of the family to the ware of its next step; false
     // when there is none to move.
     bool parkIntermediate(PKGamingMode* mode, int family);

@@ -137,7 +137,32 @@ std::vector<std::pair<int, int>> parseLevels(const std::string& text)
 // People's profiles: their fingers keep their pace on every tap, the goal dialog's and the
 // guides' included (no two taps closer than their rate allows), every tap is counted, and they
 // win the early level whose guide shows a ware to try within three tries.
-class PlayerProfiles : public CampaignLevelTest {};
+class PlayerProfiles : public CampaignLevelTest {
+protected:
+    // A fixed-customer level made for a test, in the kitchen of a main level.
+    static PKLevelData* testLevel(int kitchenOf, const char* orders, int customers, int seats, const char* interval,
+                                  const char* arrivals)
+    {
+        const PKLevelData* kitchen = PKLevelDatabase::getInstance()->getLevelData(kitchenOf, PKDataManager::kMapMain);
+        PKLevelData* level = PKLevelData::create(kitchenOf, kitchen ? kitchen->mapId : 1, "FIXED_CUSTOMER", customers);
+        level->parseStarScore("10;20;30");
+        level->parseOrders(orders);
+        level->maxOrder = seats;
+        level->parseOrderInterval(interval);
+        level->parseFirstArrival(arrivals);
+        return level;
+    }
+
+    // Lets the player close the goal dialog the level opens with; false when play did not begin.
+    bool closeGoalDialog(PKGamingMode* mode, AutoPlayer& player)
+    {
+        for (int i = 0; i < 300 && mode->isStopped(); ++i) {
+            runFrames(4);
+            player.step();
+        }
+        return !mode->isStopped();
+    }
+};
 
 TEST_F(PlayerProfiles, PeopleTapAtTheirPaceAndWinAnEarlyLevel)
 {
@@ -191,13 +216,8 @@ TEST_F(PlayerProfiles, ACarriedItemNoWareTakesIsThrownAway)
         SCOPED_TRACE(*secret ? "a mystery customer waits" : "a shown order");
         startAsNewPlayer();
         markPlayGuidesSeen();
-        PKLevelData* level = PKLevelData::create(3, 1, "FIXED_CUSTOMER", 2);
-        level->parseStarScore("10;20;30");
-        level->parseOrders("(Pancake,Kid,1.0)");
+        PKLevelData* level = testLevel(3, "(Pancake,Kid,1.0)", 2, 1, "3,5", "1");
         level->parseSecretCustomers(secret);
-        level->maxOrder = 1;
-        level->parseOrderInterval("3,5");
-        level->parseFirstArrival("1");
         PKSeededRandomSource random(kSeed);
         SharedRandom scope(&random);
         DrawingSkipped drawingSkipped;
@@ -205,11 +225,7 @@ TEST_F(PlayerProfiles, ACarriedItemNoWareTakesIsThrownAway)
         ASSERT_NE(nullptr, screen);
         PKGamingMode* mode = screen->getGamingMode();
         AutoPlayer player = playerFor(screen, kSeed);
-        for (int i = 0; i < 300 && mode->isStopped(); ++i) {
-            runFrames(4);
-            player.step(); // closes the goal dialog
-        }
-        ASSERT_FALSE(mode->isStopped());
+        ASSERT_TRUE(closeGoalDialog(mode, player));
         auto tapAndWalk = [&](PKReachableItem* item) {
             ASSERT_NE(nullptr, item);
             tapAt(ccp(item->getTouchRect().getMidX(), item->getTouchRect().getMidY()));
@@ -229,6 +245,62 @@ TEST_F(PlayerProfiles, ACarriedItemNoWareTakesIsThrownAway)
         }
         EXPECT_EQ(AutoPlayer::LevelEnd::Won, player.levelEnd()) << "score " << mode->getScore();
         EXPECT_EQ(2, mode->getPlayData()->getCustomerTotal()) << "both customers were served";
+    }
+}
+
+// A finger that took a material meant for later leaves the chef holding it beside an empty ware:
+// a person sets it down where its dish is made (milk on the pan of a pancake) rather than binning
+// it and fetching it again, but not where the step waits for a food cooked on that ware (ham on
+// the only pan before the fried egg of its ham and eggs).
+TEST_F(PlayerProfiles, AMisTappedMaterialIsSetDownWhereItIsUsed)
+{
+    struct Case {
+        int kitchenOf; // a main level of the kitchen the level is played in
+        const char* order;
+        const char* material;
+        int family; // the ware family of the step that takes it
+        bool kept;
+    };
+    const Case cases[] = {
+        {3, "(Pancake,Kid,1.0)", "Milk", 4000, true},
+        {412, "(Ham and eggs,Kid,1.0)", "Ham", 4000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.order);
+        startAsNewPlayer();
+        markPlayGuidesSeen();
+        PKLevelData* level = testLevel(c.kitchenOf, c.order, 1, 1, "3,5", "1");
+        PKSeededRandomSource random(kSeed);
+        SharedRandom scope(&random);
+        DrawingSkipped drawingSkipped;
+        PKGamingScene* screen = enterLevel(PKDataManager::kMapMain, c.kitchenOf, level);
+        ASSERT_NE(nullptr, screen);
+        PKGamingMode* mode = screen->getGamingMode();
+        AutoPlayer player = playerFor(screen, kSeed);
+        ASSERT_TRUE(closeGoalDialog(mode, player));
+        auto waiting = [&] {
+            for (PKCustomerSeat* seat : mode->getSeats())
+                if (seat->getCustomer() && seat->getCustomer()->isWaiting()) return true;
+            return false;
+        };
+        for (int i = 0; i < 60 * 20 && !waiting(); i += 4) runFrames(4);
+        ASSERT_TRUE(waiting());
+        PKReachableItem* material = mode->getMaterials().at(c.material);
+        tapAt(ccp(material->getTouchRect().getMidX(), material->getTouchRect().getMidY()));
+        runFrames(90);
+        ASSERT_EQ(1u, mode->getRole()->getCarriedItems().size());
+        for (int i = 0; i < 60 * 10 && !mode->getRole()->getCarriedItems().empty(); i += 4) {
+            runFrames(4);
+            player.step();
+        }
+        runFrames(60);
+        bool setDown = false;
+        for (auto& [id, ware] : *mode->getCookingWares()) {
+            if (ware->getFamilyBaseId() != c.family) continue;
+            for (auto& [slot, item] : ware->getPlacedItems())
+                setDown = setDown || item.item->getKeyName() == c.material;
+        }
+        EXPECT_EQ(c.kept, setDown);
     }
 }
 
@@ -253,14 +325,7 @@ TEST_F(PlayerProfiles, AnIntermediateFoodNeitherBlocksItsWareNorBurns)
         SCOPED_TRACE(c.orders);
         startAsNewPlayer();
         markPlayGuidesSeen();
-        const PKLevelData* kitchen = PKLevelDatabase::getInstance()->getLevelData(c.kitchenOf, PKDataManager::kMapMain);
-        ASSERT_NE(nullptr, kitchen);
-        PKLevelData* level = PKLevelData::create(c.kitchenOf, kitchen->mapId, "FIXED_CUSTOMER", c.customers);
-        level->parseStarScore("10;20;30");
-        level->parseOrders(c.orders);
-        level->maxOrder = 2;
-        level->parseOrderInterval("6,8");
-        level->parseFirstArrival("1,3");
+        PKLevelData* level = testLevel(c.kitchenOf, c.orders, c.customers, 2, "6,8", "1,3");
         PKSeededRandomSource random(kSeed);
         SharedRandom scope(&random);
         DrawingSkipped drawingSkipped;
@@ -288,13 +353,8 @@ TEST_F(PlayerProfiles, AMysteryOrderIsGuessedNotRead)
 {
     startAsNewPlayer();
     markPlayGuidesSeen();
-    PKLevelData* level = PKLevelData::create(3, 1, "FIXED_CUSTOMER", 8);
-    level->parseStarScore("10;20;30");
-    level->parseOrders("(Salad,Kid,1.0);(Fried egg,Lady,0.8)");
+    PKLevelData* level = testLevel(3, "(Salad,Kid,1.0);(Fried egg,Lady,0.8)", 8, 2, "3,5", "1,4");
     level->parseSecretCustomers("Lady");
-    level->maxOrder = 2;
-    level->parseOrderInterval("3,5");
-    level->parseFirstArrival("1,4");
     PKSeededRandomSource random(kSeed);
     SharedRandom scope(&random);
     PKGamingScene* screen = enterLevel(PKDataManager::kMapMain, 3, level);

@@ -11,6 +11,7 @@ Everything is deterministic: a level's random choices are seeded with its map an
 
 import math
 import random
+from statistics import NormalDist
 
 from catalog import CUSTOMERS
 
@@ -147,6 +148,11 @@ MANY_DISHES = {"Twins", "Triplets"}
 # curve's customers: each of them takes as long as two or three others.
 MANY_SERVINGS = MANY_DISHES | {"Buddy"}
 MANY_SERVINGS_CUSTOMERS = 0.85
+# Servings an order may bring on average before a level asks less: a lost-customer level's waiting
+# times shrink faster, a fixed-customer level has fewer customers. Where twins and triplets order
+# much of the menu, a level lasts as long as the player keeps up with each one's two or three
+# dishes, and played well it outlasts four minutes.
+MOST_SERVINGS = 1.2
 # Customers who leave extension boxes.
 NATION = {TOURIST, "Dancer"}
 
@@ -188,6 +194,12 @@ def order_service(cat, food):
     """Seconds a player needs for one order: every recipe step made and carried, then served."""
     parts = cat.combo_parts(food) or (food,)
     return sum(sum(cat.recipes[s]["make"] + 4 for s in cat.steps(p)) for p in parts) + 3
+
+
+def servings_pace(orders):
+    """How much faster a level goes for the servings its orders bring (1 for most)."""
+    servings = sum(o[2] * SERVINGS.get(CUSTOMER_TYPE[o[1]], 1) for o in orders) / sum(o[2] for o in orders)
+    return max(1.0, servings / MOST_SERVINGS)
 
 
 def served_customers(cat, lvl):
@@ -378,20 +390,25 @@ class LevelMaker:
             weight = 1.0 if dish == newest else round(0.5 + 0.1 * rnd.randint(0, 3), 1)
             orders.append((dish, who, weight, 1) if dish == newest else (dish, who, weight))
         orders = self.limit_tourists(orders, kind, plain, level)
-        if kind == FC and any(o[0] == newest and o[1] in MANY_SERVINGS for o in orders):
-            total = int(round(total * MANY_SERVINGS_CUSTOMERS))
         if has_feature("combo", level, k, map_level):
             combos = self.combos_of(menu)
             rnd.shuffle(combos)
             for combo in combos[:2]:
                 who = plain[rnd.randrange(len(plain))]
                 orders.append((combo, who, 0.5))
+        if kind == FC:
+            # Fewer customers where they order many servings: the newest dish for more than one, or
+            # twins and triplets on much of the menu (a mix of theirs drawn on a day made main 291
+            # last 283 s for a casual player).
+            newest_many = any(o[0] == newest and o[1] in MANY_SERVINGS for o in orders)
+            total = int(round(total * min(MANY_SERVINGS_CUSTOMERS if newest_many else 1.0, 1.0 / servings_pace(orders))))
         lvl = dict(level=level, type=kind, total=total, max_order=seats, interval=interval,
                    arrivals=arrivals_for(seats), orders=orders, hint=HINTS[kind])
         if kind == LC:
-            # Waits shrink per customer: where customers come slower they shrink more each time,
-            # as much per second as elsewhere, or the level outlasts four minutes.
-            lvl["decay"] = (DECAY_EVERY, round(decay ** pace, 2))
+            # Waits shrink per customer: where customers come slower, or order more servings each,
+            # they shrink more each time, as much per second as elsewhere, or the level outlasts
+            # four minutes.
+            lvl["decay"] = (DECAY_EVERY, round(decay ** (pace * servings_pace(orders)), 2))
             lvl["_curve_losses"] = losses
         if has_feature("special", level, k, map_level):
             dish = menu[rnd.randrange(len(menu))]
@@ -484,26 +501,33 @@ AUTHORED_MARGIN = 2.5
 # The slow player's first star: the score it makes on a bad day, less the margin it must keep.
 # A bad day is the mean of its plays less SLOW_SPREAD standard deviations (at least
 # SLOW_LEAST_DEVIATION of the mean: five plays tell the spread only roughly), and never above
-# its worst play less SLOW_WORST_MARGIN, nor below SLOW_WORST_FLOOR of that play.
-SLOW_SPREAD = 3.0
+# its worst play less SLOW_WORST_MARGIN, nor below SLOW_WORST_FLOOR of that play. Four deviations,
+# as a day left out of the fit fell below three on a few levels each time.
+SLOW_SPREAD = 4.0
 SLOW_LEAST_DEVIATION = 0.08
 SLOW_MARGIN = 0.10
 SLOW_WORST_MARGIN = 0.25
-SLOW_WORST_FLOOR = 0.5
+SLOW_WORST_FLOOR = 0.45
 # The largest rise of the first star from one level to the next.
 MOST_FIRST_STAR_RISE = 1.55
 # Share of the levels (per block of a map) whose third star the skilled player reaches fresh
 # (without upgrades) along the map: most at the start, few at the end. Each level's third star
 # is set where it serves the campaign's player (upgrades, premium ingredients) best for what it
 # costs in this share: a level whose campaign plays beat its fresh ones by far gets a third star
-# between the two.
-FRESH_THREE_STARS = [(0.0, 0.9), (0.13, 0.85), (0.3, 0.65), (0.5, 0.3), (0.62, 0.21), (0.75, 0.18), (1.0, 0.15)]
+# between the two. The second half asks a little less than the report allows (a quarter): with
+# one day of the five left out of the fit, its plays three-star about 1.5 points more often than
+# the share fitted, and other days vary by as much again.
+FRESH_THREE_STARS = [(0.0, 0.9), (0.13, 0.85), (0.3, 0.65), (0.5, 0.28), (0.62, 0.2), (0.75, 0.17), (1.0, 0.14)]
 # The lowest third star: this share of the skilled player's worst fresh play.
 EASIEST_THIRD_STAR = 0.75
 # A kitchen's first three levels are where it is learnt: their third star is at most this share of
 # the skilled player's worst fresh play, so that a usual day three-stars them (relief after each
 # new kitchen) even where upgrades would help by far.
 OPENING_THIRD_STAR = 0.9
+# From this point of the map (share of its levels) on, where few levels of a kitchen earn three
+# stars fresh, its first three keep them on this share of days: relief, yet not a sure thing.
+OPENING_LATE_FROM = 0.5
+OPENING_LATE_REACH = 0.8
 # Five plays tell a level's spread roughly: at least this share of the mean.
 LEAST_SPREAD = 0.06
 # How much a fresh three-star weighs against a campaign one on lost-customer levels (their three
@@ -652,9 +676,15 @@ def assign_stars(table, lvls, episodes, references, fingerprint):
             one = max(last_first + 5, floor5(MOST_FIRST_STAR_RISE * last_first))
         kind = kinds[level]
         three = max(ceil5(thirds[level]), one + 10)
-        if opening and three > OPENING_THIRD_STAR * min(fresh):
-            three = max(floor5(OPENING_THIRD_STAR * min(fresh)), one + 10)
-            kind = "easy"
+        if opening:
+            # Late in the map a kitchen's openings are three-starred on most days, not on every one.
+            easy = OPENING_THIRD_STAR * min(fresh)
+            if position(level) >= OPENING_LATE_FROM:
+                mean, deviation = spread(fresh)
+                easy = max(easy, mean - deviation * NormalDist().inv_cdf(OPENING_LATE_REACH))
+            if three > easy:
+                three = max(floor5(easy), one + 10)
+                kind = "easy"
         two = max(one + 5, min(three - 5, floor5((one * three) ** 0.5)))
         lvl["stars"] = (one, two, three)
         lvl["_star_kind"] = kind

@@ -163,7 +163,7 @@ CHRISTMAS_LEVELS = [
          orders=[("Roast turkey&Cranberry sauce", "Gentleman", 0.6), ("Christmas pudding", "Granny", 0.5),
                  ("Gingerbread man&Hot chocolate", "Kid", 0.6), ("Hot chocolate", "Triplets", 0.4),
                  ("Gingerbread man", "Elf", 0.5)],
-         special=[(4, 6, "Roast turkey", "Santa")], requirement=("Santa", 2), mucky=(4, 6), broken=(10, 14),
+         special=[(3, 5, "Roast turkey", "Santa")], requirement=("Santa", 2), mucky=(4, 6), broken=(10, 14),
          organic=["Turkey", "Chocolate", "Raisin"], rewards=[("diamond", 3)], hint="santa"),
 ]
 
