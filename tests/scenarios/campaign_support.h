@@ -7,7 +7,9 @@
 
 #include "../ui/play_screen_support.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -228,8 +230,21 @@ protected:
         }
     }
 
+    // How a person chasing stars reads the goal dialog: it remembers how far above the first star
+    // it scored on its last few levels (score over first star, the median of the last five), and
+    // a third star further above the first than that needs help, even while it saves for a ware.
+    static bool thirdStarNeedsHelp(const std::array<int, 3>& stars, const std::vector<float>& reached)
+    {
+        if (reached.empty() || stars[0] <= 0) return false;
+        std::vector<float> last(reached.end() - static_cast<std::ptrdiff_t>(std::min<size_t>(reached.size(), 5)),
+                                reached.end());
+        std::nth_element(last.begin(), last.begin() + static_cast<std::ptrdiff_t>(last.size() / 2), last.end());
+        return static_cast<float>(stars[2]) > last[last.size() / 2] * static_cast<float>(stars[0]);
+    }
+
     // The premium materials a campaign's player takes into the level, as a person uses them: on
-    // a hard level (one it has just failed, or whose goal asks more than points), or when the
+    // a hard level (one it has just failed, whose goal asks more than points or whose third star
+    // it does not expect to reach), or when the
     // coins beyond what it saves for pay for them. It buys one of each the level offers and it lacks, for coins, in the
     // start dialog; coinsSpent gets what they cost, levelPrice (when given) grows by what one of each costs.
     static std::vector<std::string> choosePremium(int mapType, int level, bool hard, int savingFor, int& coinsSpent,
@@ -261,6 +276,39 @@ protected:
             chosen.push_back(name);
         }
         return chosen;
+    }
+
+    // What a campaign's player buys before a try: the wares, the premium materials it takes in,
+    // the coins they cost, the upgrade it saves for and the price of one of each premium material.
+    struct Purchases {
+        std::vector<std::string> wares;
+        std::vector<std::string> premium;
+        int coinsSpent = 0;
+        int savingFor = 0;
+        int premiumPrice = 0;
+    };
+
+    // A level is hard to a person who has just failed it, or whose goal dialog asks for more than
+    // points (few customers may leave, or an extra goal) or a third star above what it has been
+    // reaching (reached: its earlier results on the map). For a hard level the premium ingredients
+    // and a booster pack come first, ware upgrades from what is left; otherwise the upgrades first
+    // and premium ingredients only with coins to spare.
+    static Purchases shopBeforeTry(int mapType, int level, int tryNumber, const std::vector<float>& reached)
+    {
+        Purchases made;
+        const PKLevelData* record = PKLevelDatabase::getInstance()->getLevelData(level, mapType);
+        const bool hard = tryNumber > 1
+            || (record
+                && (record->type == PKLevelData::kTypeLostCustomer || record->requirementCount > 0
+                    || thirdStarNeedsHelp(record->starScores, reached)));
+        if (hard) {
+            buyBoosterForHardLevel();
+            made.premium = choosePremium(mapType, level, true, 0, made.coinsSpent, &made.premiumPrice);
+        }
+        made.wares = shopForUpgrades(familiesOfLevels(mapType, level, 5), &made.savingFor);
+        if (!hard)
+            made.premium = choosePremium(mapType, level, false, made.savingFor, made.coinsSpent, &made.premiumPrice);
+        return made;
     }
 
     // Before a hard level, a player with gems buys a pack of the first booster it has none of

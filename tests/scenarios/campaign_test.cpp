@@ -396,6 +396,36 @@ protected:
     }
 };
 
+TEST_F(CampaignReport, AThirdStarOutOfReachBuysPremiumIngredientsWhileSaving)
+{
+    // Main 300: fixed customers, four premium ingredients. reached: the player's earlier scores
+    // over their first stars, as shares of how far the goal dialog's third star stands above the first.
+    const std::array<int, 3> stars = PKLevelDatabase::getInstance()->getLevelData(300, 1)->starScores;
+    const float asked = static_cast<float>(stars[2]) / static_cast<float>(stars[0]);
+    const struct {
+        std::vector<float> reached;
+        int coins;
+        bool buys;
+    } cases[] = {
+        {{0.8f, 0.8f, 0.8f}, 2500, true},                                // short of the third star: help
+        {{1.2f, 1.2f, 1.2f}, 2500, false},                               // within reach: it saves for a ware
+        {{}, 2500, false},                                               // nothing to judge by yet
+        {{0.8f, 0.8f, 0.8f}, 1500, false},                               // help wanted, coins short
+        {{0.8f, 0.8f, 0.8f, 0.8f, 0.8f, 1.2f, 1.2f, 1.2f}, 2500, false}, // only the last five count
+    };
+    for (const auto& c : cases) {
+        std::vector<float> reached;
+        for (float share : c.reached) reached.push_back(share * asked);
+        startAsNewPlayer();
+        PKDataManager::getInstance()->setCoin(c.coins);
+        const Purchases made = shopBeforeTry(1, 300, 1, reached);
+        SCOPED_TRACE(::testing::Message() << "coins " << c.coins << ", results " << c.reached.size());
+        ASSERT_GT(made.premiumPrice, 0);
+        EXPECT_EQ(c.buys, !made.premium.empty());
+        EXPECT_EQ(c.buys ? made.premiumPrice : 0, made.coinsSpent);
+    }
+}
+
 TEST_F(CampaignReport, Levels)
 {
     const char* reportPath = std::getenv("KITCHEN_CAMPAIGN_REPORT");
@@ -424,11 +454,14 @@ TEST_F(CampaignReport, Levels)
     // Nothing is looked at: the levels' loading and result screens need not be drawn either.
     DrawingSkipped drawingSkipped;
     int lastMap = 0;
+    // The campaign's player's own results on the map so far: each first try's score over its first star.
+    std::vector<float> reached;
     for (auto [map, level] : parseLevels(small ? "1:4" : levels)) {
         // In the fresh mode the figures do not depend on --levels or --jobs.
         if (!campaign || map != lastMap) {
             startAsNewPlayer();
             if (campaign && startCoins > 0) PKDataManager::getInstance()->setCoin(startCoins);
+            reached.clear();
         }
         lastMap = map;
         markPlayGuidesSeen();
@@ -437,25 +470,12 @@ TEST_F(CampaignReport, Levels)
         BeforeTry beforeTry = nullptr;
         if (campaign) {
             beforeTry = [&, map = map, level = level](int tryNumber) {
-                // A level is hard to a person who has just failed it, or whose goal dialog asks for
-                // more than points: few customers may leave, or an extra goal. For a hard level the
-                // premium ingredients come first, ware upgrades from what is left; otherwise the
-                // upgrades first and premium ingredients only with coins to spare.
-                const PKLevelData* record = PKLevelDatabase::getInstance()->getLevelData(level, map);
-                const bool hard = tryNumber > 1
-                    || (record && (record->type == PKLevelData::kTypeLostCustomer || record->requirementCount > 0));
-                const std::set<int> families = familiesOfLevels(map, level, 5);
-                int spent = 0;
-                premiumPrice = 0;
-                std::vector<std::string> premium;
-                if (hard) {
-                    buyBoosterForHardLevel();
-                    premium = choosePremium(map, level, true, 0, spent, &premiumPrice);
-                }
-                for (const std::string& ware : shopForUpgrades(families, &savingFor)) bought.push_back(ware);
-                if (!hard) premium = choosePremium(map, level, false, savingFor, spent, &premiumPrice);
-                coinsSpent += spent;
-                return premium;
+                const Purchases made = shopBeforeTry(map, level, tryNumber, reached);
+                bought.insert(bought.end(), made.wares.begin(), made.wares.end());
+                savingFor = made.savingFor;
+                premiumPrice = made.premiumPrice;
+                coinsSpent += made.coinsSpent;
+                return made.premium;
             };
         }
         int tries = 0, firstScore = 0;
@@ -465,6 +485,8 @@ TEST_F(CampaignReport, Levels)
             std::cerr << "map " << map << " level " << level << ": guide not followed: " << guide << '\n';
         writeRow(report, map, level, o, tries, firstScore, bought.size(), coinsSpent, savingFor, premiumPrice);
         report.flush();
+        if (o.thresholds[0] > 0)
+            reached.push_back(static_cast<float>(firstScore) / static_cast<float>(o.thresholds[0]));
     }
     if (!small) return;
     report.close();
