@@ -139,6 +139,13 @@ std::vector<std::pair<int, int>> parseLevels(const std::string& text)
 // win the early level whose guide shows a ware to try within three tries.
 class PlayerProfiles : public CampaignLevelTest {
 protected:
+    // A test level's play: the shared random source seeded and drawing skipped while it lasts.
+    struct SeededUndrawnPlay {
+        PKSeededRandomSource random {kSeed};
+        SharedRandom scope {&random};
+        DrawingSkipped drawingSkipped;
+    };
+
     // A fixed-customer level made for a test, in the kitchen of a main level.
     static PKLevelData* testLevel(int kitchenOf, const char* orders, int customers, int seats, const char* interval,
                                   const char* arrivals)
@@ -218,9 +225,7 @@ TEST_F(PlayerProfiles, ACarriedItemNoWareTakesIsThrownAway)
         markPlayGuidesSeen();
         PKLevelData* level = testLevel(3, "(Pancake,Kid,1.0)", 2, 1, "3,5", "1");
         level->parseSecretCustomers(secret);
-        PKSeededRandomSource random(kSeed);
-        SharedRandom scope(&random);
-        DrawingSkipped drawingSkipped;
+        SeededUndrawnPlay seeded;
         PKGamingScene* screen = enterLevel(PKDataManager::kMapMain, 3, level);
         ASSERT_NE(nullptr, screen);
         PKGamingMode* mode = screen->getGamingMode();
@@ -270,9 +275,7 @@ TEST_F(PlayerProfiles, AMisTappedMaterialIsSetDownWhereItIsUsed)
         startAsNewPlayer();
         markPlayGuidesSeen();
         PKLevelData* level = testLevel(c.kitchenOf, c.order, 1, 1, "3,5", "1");
-        PKSeededRandomSource random(kSeed);
-        SharedRandom scope(&random);
-        DrawingSkipped drawingSkipped;
+        SeededUndrawnPlay seeded;
         PKGamingScene* screen = enterLevel(PKDataManager::kMapMain, c.kitchenOf, level);
         ASSERT_NE(nullptr, screen);
         PKGamingMode* mode = screen->getGamingMode();
@@ -326,9 +329,7 @@ TEST_F(PlayerProfiles, AnIntermediateFoodNeitherBlocksItsWareNorBurns)
         startAsNewPlayer();
         markPlayGuidesSeen();
         PKLevelData* level = testLevel(c.kitchenOf, c.orders, c.customers, 2, "6,8", "1,3");
-        PKSeededRandomSource random(kSeed);
-        SharedRandom scope(&random);
-        DrawingSkipped drawingSkipped;
+        SeededUndrawnPlay seeded;
         PKGamingScene* screen = enterLevel(PKDataManager::kMapMain, c.kitchenOf, level);
         ASSERT_NE(nullptr, screen);
         PKGamingMode* mode = screen->getGamingMode();
