@@ -108,18 +108,17 @@ function socialRoutes(service) {
     if (typeof secret !== 'string' || secret.length === 0 || secret.length > maxSecretLength) {
       return fail(res, 400, 'secret required');
     }
-    // Turned away unchecked while the identity or the address is locked, and not at once:
-    // a flood of tries slows down to what the server hardly notices.
-    const wait = await service.throttle.begin(id, req.ip || '');
-    if (wait > 0) {
-      const seconds = Math.ceil(wait / 1000);
+    // Turned away unchecked while a lock holds, and not at once: a flood of tries slows down
+    // to what the server hardly notices. The address is the connection's: forwarding
+    // headers are not believed.
+    const made = await service.logIn(id, secret, req.socket.remoteAddress || '');
+    if (made.wait > 0) {
+      const seconds = Math.ceil(made.wait / 1000);
       res.set('Retry-After', String(seconds));
-      await new Promise(resolve => setTimeout(resolve, Math.min(wait, service.throttle.limits.turnAwayDelayMs)));
+      await new Promise(resolve => setTimeout(resolve, Math.min(made.wait, service.throttle.limits.turnAwayDelayMs)));
       return fail(res, 429, `too many failed logins; try again in ${seconds} s`);
     }
-    const made = await service.logIn(id, secret);
-    if (!made) return fail(res, 401, 'unknown identity or wrong secret');
-    await service.throttle.succeeded(id, req.ip || '');
+    if (!made.token) return fail(res, 401, 'unknown identity or wrong secret');
     res.json({ id, access_token: made.token, expires_in: made.expiresIn });
   });
 

@@ -45,11 +45,34 @@ async function serve(mount, router) {
   return { url: `http://127.0.0.1:${server.address().port}${mount}`, close: () => new Promise(r => server.close(r)) };
 }
 
-// One request: {status, headers, json}. `from` is the local address to send from.
-function call(url, { method = 'GET', token, type, body, from } = {}) {
+// `count` server processes in one: each a service of its own on the test backend's
+// database, with its own pool and server, as the backend's processes are; closed after the
+// test. make(db) gives {service, router}. {services, url(): the next process's address, in
+// turn}.
+async function processes(t, count, mount, make) {
+  const services = [];
+  const urls = [];
+  for (let i = 0; i < count; i++) {
+    const db = database();
+    const { service, router } = make(db);
+    const server = await serve(mount, router);
+    services.push(service);
+    urls.push(server.url);
+    t.after(async () => {
+      await server.close();
+      await db.end();
+    });
+  }
+  let turn = 0;
+  return { services, url: () => urls[turn++ % count] };
+}
+
+// One request: {status, headers, json}. `from` is the local address to send from; `headers`
+// go with the request as they are.
+function call(url, { method = 'GET', token, type, body, from, headers: extra = {} } = {}) {
   return new Promise((resolve, reject) => {
     const data = body === undefined ? undefined : Buffer.isBuffer(body) ? body : Buffer.from(typeof body === 'string' ? body : JSON.stringify(body));
-    const headers = {};
+    const headers = { ...extra };
     if (token) headers.Authorization = `Bearer ${token}`;
     if (data) {
       headers['Content-Type'] = type || 'application/json';
@@ -107,4 +130,4 @@ function webm(change = {}) {
   ]);
 }
 
-module.exports = { database, FakeClock, player, serve, call, webm, element };
+module.exports = { database, FakeClock, player, serve, processes, call, webm, element };
