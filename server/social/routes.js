@@ -7,7 +7,7 @@ const zlib = require('zlib');
 const { socialIdPattern } = require('../auth/socialAuth');
 const { pictureSize, pictureTypes } = require('./pictureHeader');
 const { maxSecretLength } = require('./secrets');
-const { KiB, jsonBody } = require('../requestLimits');
+const { KiB, bodyReader, jsonBody } = require('../requestLimits');
 
 const requestIdPattern = /^[0-9]{1,18}$/;
 const photoIdPattern = /^[0-9]{1,18}$/;
@@ -160,15 +160,22 @@ function socialRoutes(service) {
     res.json({ ok: true });
   });
 
-  // Photos: the raw picture is the body, caption and link come in the query.
-  const pictureBody = express.raw({ type: pictureTypes, limit: maxPhotoBytes });
-  router.post('/me/photos', signedIn, pictureBody, async (req, res) => {
+  // Photos: the raw picture is the body, caption and link come in the query; everything
+  // but the picture is checked before it is read.
+  const pictureBody = bodyReader({ limit: maxPhotoBytes, seconds: 30, refuse: fail });
+  const photoRequest = (req, res, next) => {
     const caption = queryText(req.query.caption, maxCaptionLength);
     if (caption === null) return fail(res, 400, `caption of at most ${maxCaptionLength} characters`);
     const link = queryText(req.query.link, maxLinkLength);
     if (link === null || !isWebLink(link)) return fail(res, 400, `link: an http(s) URL of at most ${maxLinkLength} characters`);
     const type = (req.get('Content-Type') || '').split(';')[0].trim().toLowerCase();
-    if (!pictureTypes.includes(type) || !Buffer.isBuffer(req.body)) return fail(res, 400, 'Content-Type image/png or image/jpeg');
+    if (!pictureTypes.includes(type)) return fail(res, 400, 'Content-Type image/png or image/jpeg');
+    req.photo = { caption, link, type };
+    next();
+  };
+  router.post('/me/photos', signedIn, photoRequest, pictureBody, async (req, res) => {
+    const { caption, link, type } = req.photo;
+    if (!Buffer.isBuffer(req.body)) return fail(res, 400, `the body is not a ${type} picture`);
     const size = pictureSize(req.body, type);
     if (!size) return fail(res, 400, `the body is not a ${type} picture`);
     if (size.width > maxPhotoSide || size.height > maxPhotoSide) {
@@ -201,10 +208,9 @@ function socialRoutes(service) {
     res.type('png').send(picturePng(user.colour));
   });
 
-  // Bodies refused by the parsers (too large, broken JSON) get this service's error shape.
+  // Errors get this service's error shape.
   router.use((error, req, res, next) => {
     if (res.headersSent) return next(error);
-    if (error && error.type === 'entity.too.large') return fail(res, 413, 'the body is too large');
     if (error && typeof error.status === 'number' && error.status >= 400 && error.status < 500) {
       return fail(res, error.status, 'the request could not be read');
     }

@@ -16,6 +16,12 @@ function database() {
   return new Pool({ connectionString: `postgres://kitchen:${password}@127.0.0.1:${ports.PG_PORT}/kitchen`, max: 4 });
 }
 
+// The test backend's own addresses and keys (its backend.json).
+function liveBackend() {
+  const config = JSON.parse(fs.readFileSync(path.join(process.env.KITCHEN_BACKEND_DIR, 'backend.json'), 'utf8'));
+  return { ...config, port: Number(new URL(config.webService).port) };
+}
+
 class FakeClock {
   constructor(ms = Date.UTC(2026, 0, 1)) {
     this.ms = ms;
@@ -130,4 +136,4 @@ function webm(change = {}) {
   ]);
 }
 
-module.exports = { database, FakeClock, player, serve, processes, call, webm, element };
+module.exports = { database, liveBackend, FakeClock, player, serve, processes, call, webm, element };
