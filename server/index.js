@@ -23,6 +23,7 @@ const { socialRoutes } = require('./social/routes');
 const { startWorkers } = require('./workers');
 const { SessionFreeCache } = require('./sessionFreeCache');
 const { videoRoutes } = require('./video/routes');
+const { MediaCheck } = require('./mediaCheck');
 const { bodyReader, closeUnreadBodies, jsonBody, maxCloudBodyBytes } = require('./requestLimits');
 const { textSetting: setting, numberSetting } = require('./settings');
 
@@ -130,8 +131,9 @@ async function serve({ first, workerName, allReady = Promise.resolve() }) {
   if (testHooks) app.use((req, res, next) => (res.set('X-Kitchen-Worker', workerName), next()));
   app.get('/api/health', (req, res) => res.status(ready ? 200 : 503).json({ status: ready ? 'ok' : 'starting' }));
   app.use('/parse', cloudBodies(), parseServer.app);
-  app.use('/social', socialRoutes(social));
-  app.use('/video', videoRoutes({ social }));
+  const media = new MediaCheck();
+  app.use('/social', socialRoutes(social, { media }));
+  app.use('/video', videoRoutes({ social, media }));
   app.use('/api', webServiceRoutes({ feedFile: setting('KITCHEN_PROMOTION_FEED', path.join(__dirname, 'webservice', 'promotions.json')) }));
   if (testHooks) app.use('/api/test', testHookRoutes({ masterKey, social }));
   const server = http.createServer(serverTimeouts, app).listen(port, host);

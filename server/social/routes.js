@@ -7,6 +7,7 @@ const zlib = require('zlib');
 const { socialIdPattern } = require('../auth/socialAuth');
 const { pictureSize, pictureTypes } = require('./pictureHeader');
 const { maxSecretLength } = require('./secrets');
+const { MediaCheck } = require('../mediaCheck');
 const { KiB, bodyReader, jsonBody } = require('../requestLimits');
 
 const requestIdPattern = /^[0-9]{1,18}$/;
@@ -83,7 +84,8 @@ function crc32(buffer) {
   return ~c >>> 0;
 }
 
-function socialRoutes(service) {
+// service: the SocialService; media: the check of a photo's pixels (mediaCheck.js).
+function socialRoutes(service, { media = new MediaCheck() } = {}) {
   const router = express.Router();
   const json = jsonBody({ limit: 8 * KiB, refuse: fail });
 
@@ -181,6 +183,10 @@ function socialRoutes(service) {
     if (size.width > maxPhotoSide || size.height > maxPhotoSide) {
       return fail(res, 413, `pictures are at most ${maxPhotoSide}x${maxPhotoSide}`);
     }
+    // Then every pixel.
+    const checked = await media.problem('picture', req.body);
+    if (checked && checked.unavailable) return fail(res, 503, checked.unavailable);
+    if (checked) return fail(res, 400, `the body is not a ${type} picture: ${checked.refused}`);
     const { id, dropped } = await service.addPhoto(req.socialId, { caption, link, type, ...size, bytes: req.body });
     res.status(201).json({ id, url: `/social/photos/${id}`, width: size.width, height: size.height, replaced: dropped });
   });

@@ -7,6 +7,7 @@ const express = require('express');
 const { KiB, MiB, bodyReader, jsonBody } = require('../requestLimits');
 const { numberSetting } = require('../settings');
 const { webmProblem } = require('./webm');
+const { MediaCheck } = require('../mediaCheck');
 const { inTransaction } = require('../transaction');
 
 const maxVideoBytes = 64 * MiB;
@@ -184,8 +185,9 @@ function describeRow(r) {
 }
 
 // social: the social network (who is signed in); limits: videoLimits(); store: the
-// VideoStore's options (tests give a clock and a table of their own).
-function videoRoutes({ social, limits = videoLimits(), store: storeOptions = {} }) {
+// VideoStore's options (tests give a clock and a table of their own); media: the check of
+// an upload's frames (mediaCheck.js).
+function videoRoutes({ social, limits = videoLimits(), store: storeOptions = {}, media = new MediaCheck() }) {
   const store = new VideoStore(social, limits, storeOptions);
   const router = express.Router();
   const refuse = (res, status, message) => res.status(status).json({ error: { message } });
@@ -247,6 +249,10 @@ function videoRoutes({ social, limits = videoLimits(), store: storeOptions = {} 
     const { video } = req;
     const problem = Buffer.isBuffer(req.body) ? webmProblem(req.body) : 'it is empty';
     if (problem) return refuse(res, 400, `not a WebM video the game can play: ${problem}`);
+    // Then every frame through the game's decoder.
+    const checked = await media.problem('video', req.body);
+    if (checked && checked.unavailable) return refuse(res, 503, checked.unavailable);
+    if (checked) return refuse(res, 400, `not a WebM video the game can play: ${checked.refused}`);
     const stored = await store.complete(video.id, req.socialId, req.body);
     if (stored.already) return refuse(res, 409, 'already uploaded');
     if (stored.gone) return refuse(res, 404, 'no such upload (it was not finished in time)');

@@ -38,6 +38,13 @@ public:
     std::vector<int> ids;
 };
 
+// What a test recording is made of.
+struct Shape {
+    int width = 32, height = 24, frames = 6;
+    int64_t bitRate = 2000000;
+    bool noise = false;
+};
+
 class VideoUpload : public BackendTest {
 protected:
     struct Answer {
@@ -86,8 +93,9 @@ protected:
         return a;
     }
 
-    // A real recording of a few frames, with metadata, in Documents/Videos.
-    std::string record(const std::string& documents)
+    // A real recording, with metadata, in Documents/Videos: a few small frames, or `frames`
+    // frames of noise at width x height and a high bit rate (megabytes of real video).
+    std::string record(const std::string& documents, const Shape& shape = {})
     {
         kitchen::RecordingLibrary library(documents, 5, 1 << 30);
         EXPECT_TRUE(library.ensureFolder());
@@ -95,17 +103,21 @@ protected:
         kitchen::VideoEncoder encoder;
         kitchen::VideoEncoder::Options o;
         o.path = path;
-        o.sourceWidth = 64;
-        o.sourceHeight = 48;
-        o.width = 32;
-        o.height = 24;
+        o.sourceWidth = shape.width * 2;
+        o.sourceHeight = shape.height * 2;
+        o.width = shape.width;
+        o.height = shape.height;
+        o.bitRate = shape.bitRate;
         std::string error;
         EXPECT_TRUE(encoder.open(o, error)) << error;
-        for (int i = 0; i < 6; ++i) {
+        std::mt19937 noise(7);
+        for (int i = 0; i < shape.frames; ++i) {
             uint8_t* buffer = encoder.acquire(true);
             EXPECT_NE(buffer, nullptr);
             if (!buffer) return "";
-            for (int p = 0; p < 64 * 48 * 4; ++p) buffer[p] = (uint8_t)(p * 7 + i * 30);
+            for (int p = 0; p < o.sourceWidth * o.sourceHeight * 4; ++p) {
+                buffer[p] = shape.noise ? (uint8_t)noise() : (uint8_t)(p * 7 + i * 30);
+            }
             encoder.submit(i);
         }
         const bool finished = kitchen_test::finishEncoding(encoder).first;
@@ -193,16 +205,9 @@ TEST_F(VideoUpload, ABigUploadReportsItsProgressAsItGoes)
 {
     backend_test::Player player = newPlayer();
     std::string documents = m_dir + "/Documents";
-    std::string video = record(documents);
-    {
-        // A few megabytes behind the real recording: the service checks only its start.
-        std::ofstream out(video, std::ios::binary | std::ios::app);
-        std::string block(1 << 20, '\0');
-        for (int i = 0; i < 6; ++i) {
-            for (size_t b = 0; b < block.size(); ++b) block[b] = (char)(b * 31 + i);
-            out << block;
-        }
-    }
+    // Megabytes of real video: the service decodes every frame of it.
+    std::string video = record(documents, {640, 360, 30, 60000000, true});
+    ASSERT_GT(std::filesystem::file_size(video), 3u << 20);
     kitchen::FfmpegVideoClient::Options options;
     options.documents = documents;
     options.serviceAddress = m_video;
