@@ -9,11 +9,13 @@ const { FakeClock, player, processes, call } = require('./support');
 
 const MiB = 1024 * 1024;
 
-// With several processes, each call goes to the next in turn.
+// With several processes, each call goes to the next in turn. The pictures here are whole,
+// and their check (mediaCheck.test.js) takes them: it is left out.
 async function service(t, photos, count = 1) {
+  const media = { problem: async () => null };
   const { services, url } = await processes(t, count, '/social', db => {
     const social = new SocialService(db, new FakeClock().now, { photos });
-    return { service: social, router: socialRoutes(social) };
+    return { service: social, router: socialRoutes(social, { media }) };
   });
   const share = async (who, png = picturePng('#336699', 64)) =>
     call(`${url()}/me/photos?caption=hi`, { method: 'POST', token: who.token, type: 'image/png', body: png });
