@@ -6,6 +6,7 @@
 
 #if KITCHEN_HAVE_FFMPEG
 
+#include <cstring>
 #include <filesystem>
 
 #include "base/CCString.h"
@@ -115,9 +116,12 @@ protected:
             uint8_t* buffer = encoder.acquire(true);
             EXPECT_NE(buffer, nullptr);
             if (!buffer) return "";
-            for (int p = 0; p < o.sourceWidth * o.sourceHeight * 4; ++p) {
-                buffer[p] = shape.noise ? (uint8_t)noise() : (uint8_t)(p * 7 + i * 30);
+            const int bytes = o.sourceWidth * o.sourceHeight * 4;
+            for (int p = 0; p < bytes && shape.noise; p += 4) {
+                uint32_t pixel = (uint32_t)noise();
+                std::memcpy(buffer + p, &pixel, 4);
             }
+            for (int p = 0; p < bytes && !shape.noise; ++p) buffer[p] = (uint8_t)(p * 7 + i * 30);
             encoder.submit(i);
         }
         const bool finished = kitchen_test::finishEncoding(encoder).first;
