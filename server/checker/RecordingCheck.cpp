@@ -47,10 +47,17 @@ struct Decoder {
     }
 };
 
+// What the decoder says of a frame cut or lengthened on purpose is no damage of the file.
+struct ErrorsNotCounted {
+    int counted = g_errors;
+    ~ErrorsNotCounted() { g_errors = counted; }
+};
+
 // The picture (its planes, row by row) of one key frame decoded alone by a fresh decoder;
 // nothing when it does not decode.
 std::optional<std::vector<uint8_t>> pictureOf(const AVCodecParameters* parameters, const uint8_t* data, size_t size)
 {
+    ErrorsNotCounted quiet;
     Decoder d;
     const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
     if (!codec || !d.packet || !d.frame || !(d.context = avcodec_alloc_context3(codec))

@@ -39,11 +39,13 @@ public:
     std::vector<int> ids;
 };
 
-// What a test recording is made of.
+// What a test recording is made of: a moving pattern, noise (megabytes of real video at a
+// high bit rate), or a screen that stays black (frames of a few bytes).
 struct Shape {
+    enum Content { Pattern, Noise, Black };
     int width = 32, height = 24, frames = 6;
     int64_t bitRate = 2000000;
-    bool noise = false;
+    Content content = Pattern;
 };
 
 class VideoUpload : public BackendTest {
@@ -94,8 +96,7 @@ protected:
         return a;
     }
 
-    // A real recording, with metadata, in Documents/Videos: a few small frames, or `frames`
-    // frames of noise at width x height and a high bit rate (megabytes of real video).
+    // A real recording of that shape, with metadata, in Documents/Videos.
     std::string record(const std::string& documents, const Shape& shape = {})
     {
         kitchen::RecordingLibrary library(documents, 5, 1 << 30);
@@ -117,11 +118,11 @@ protected:
             EXPECT_NE(buffer, nullptr);
             if (!buffer) return "";
             const int bytes = o.sourceWidth * o.sourceHeight * 4;
-            for (int p = 0; p < bytes && shape.noise; p += 4) {
-                uint32_t pixel = (uint32_t)noise();
+            for (int p = 0; p < bytes; p += 4) {
+                uint32_t pixel = shape.content == Shape::Noise ? (uint32_t)noise() : 0xff000000u;
                 std::memcpy(buffer + p, &pixel, 4);
             }
-            for (int p = 0; p < bytes && !shape.noise; ++p) buffer[p] = (uint8_t)(p * 7 + i * 30);
+            for (int p = 0; p < bytes && shape.content == Shape::Pattern; ++p) buffer[p] = (uint8_t)(p * 7 + i * 30);
             encoder.submit(i);
         }
         const bool finished = kitchen_test::finishEncoding(encoder).first;
@@ -210,7 +211,7 @@ TEST_F(VideoUpload, ABigUploadReportsItsProgressAsItGoes)
     backend_test::Player player = newPlayer();
     std::string documents = m_dir + "/Documents";
     // Megabytes of real video: the service decodes every frame of it.
-    std::string video = record(documents, {640, 360, 30, 60000000, true});
+    std::string video = record(documents, {640, 360, 30, 60000000, Shape::Noise});
     ASSERT_GT(std::filesystem::file_size(video), 3u << 20);
     kitchen::FfmpegVideoClient::Options options;
     options.documents = documents;
@@ -265,6 +266,20 @@ TEST_F(VideoUpload, TheServiceRefusesWhatItMustNotStore)
     EXPECT_NE(fake.body.find("not a WebM video the game can play"), std::string::npos) << fake.body;
     EXPECT_EQ(400, call("PUT", "/uploads/1x", owner.token, "video/webm", webm).status);
     EXPECT_EQ(200, call("PUT", path, owner.token, "video/webm", webm).status);
+    // A screen that stays black, as a level's fade begins: its frames are a few bytes each,
+    // and every one is picture.
+    std::string black;
+    {
+        std::ifstream in(record(m_dir + "/Black", {640, 360, 10, 2000000, Shape::Black}), std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        black = bytes.str();
+    }
+    Answer still = call("POST", "/uploads", owner.token, "application/json", "{\"level\":4}");
+    ASSERT_EQ(201, still.status) << still.body;
+    Answer stillPut
+        = call("PUT", "/uploads/" + std::to_string(still.json["id"].GetInt()), owner.token, "video/webm", black);
+    EXPECT_EQ(200, stillPut.status) << stillPut.body;
     EXPECT_EQ(409, call("PUT", path, owner.token, "video/webm", webm).status);
     EXPECT_EQ(200, call("GET", path, other.token).status) << "the community sees uploaded videos";
     EXPECT_EQ(403, call("DELETE", path, other.token).status);
