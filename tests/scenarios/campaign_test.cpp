@@ -29,6 +29,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -197,6 +198,18 @@ protected:
             player.step();
         }
         return !mode->isStopped();
+    }
+
+    // A new player (the play guides seen) enters the test level, played in the kitchen of main
+    // level kitchenOf, and a player of the profile closes its goal dialog: the play mode, or null
+    // when play did not begin. The caller keeps the level's random source seeded meanwhile.
+    PKGamingMode* beginTestLevel(int kitchenOf, PKLevelData* level, const char* profile,
+                                 std::optional<AutoPlayer>& player)
+    {
+        PKGamingScene* screen = enterLevel(PKDataManager::kMapMain, kitchenOf, level);
+        if (!screen) return nullptr;
+        player.emplace(playerFor(screen, kSeed, *PlayerProfile::byName(profile)));
+        return closeGoalDialog(screen->getGamingMode(), *player) ? screen->getGamingMode() : nullptr;
     }
 };
 
@@ -395,11 +408,9 @@ TEST_F(PlayerProfiles, TheCustomerTheGoalNeedsIsServedFirst)
         PKLevelData* level = testLevel(3, "(Pancake,Kid,1.0);(Pancake,Lady,0.0,1)", 2, 2, "3,5", "1,14");
         level->parseRequirement(c.requirement);
         SeededUndrawnPlay seeded;
-        PKGamingScene* screen = enterLevel(PKDataManager::kMapMain, 3, level);
-        ASSERT_NE(nullptr, screen);
-        PKGamingMode* mode = screen->getGamingMode();
-        AutoPlayer player = playerFor(screen, kSeed, *PlayerProfile::byName("skilled"));
-        ASSERT_TRUE(closeGoalDialog(mode, player));
+        std::optional<AutoPlayer> player;
+        PKGamingMode* mode = beginTestLevel(3, level, "skilled", player);
+        ASSERT_NE(nullptr, mode);
         auto waiting = [&](const char* kind) -> PKCustomer* {
             for (PKCustomerSeat* seat : mode->getSeats()) {
                 PKCustomer* customer = seat->getCustomer();
@@ -419,7 +430,7 @@ TEST_F(PlayerProfiles, TheCustomerTheGoalNeedsIsServedFirst)
         std::string servedFirst;
         for (int frame = 0; frame < 60 * 60 && servedFirst.empty(); frame += 4) {
             runFrames(4);
-            player.step();
+            player->step();
             for (PKCustomerSeat* seat : mode->getSeats())
                 if (seat->getCustomer() && seat->getCustomer()->isFullyServed())
                     servedFirst = seat->getCustomer()->getOrder()->customerKey;
@@ -450,23 +461,21 @@ TEST_F(PlayerProfiles, AMysteryPictureIsOneDishUnlessACountShows)
         PKLevelData* level = testLevel(12, c.order, 1, 1, "3,5", "1");
         level->parseSecretCustomers(c.secret);
         SeededUndrawnPlay seeded;
-        PKGamingScene* screen = enterLevel(PKDataManager::kMapMain, 12, level);
-        ASSERT_NE(nullptr, screen);
-        PKGamingMode* mode = screen->getGamingMode();
-        AutoPlayer player = playerFor(screen, kSeed, *PlayerProfile::byName("skilled"));
-        ASSERT_TRUE(closeGoalDialog(mode, player));
+        std::optional<AutoPlayer> player;
+        PKGamingMode* mode = beginTestLevel(12, level, "skilled", player);
+        ASSERT_NE(nullptr, mode);
         auto waits = [&] {
             PKCustomer* customer = mode->getSeats().front()->getCustomer();
             return customer && customer->isWaiting();
         };
         for (int frame = 0; frame < 60 * 20 && !waits(); frame += 4) runFrames(4);
         ASSERT_TRUE(waits());
-        EXPECT_EQ(c.read, player.readOrders().size());
-        for (int frame = 0; frame < 60 * 120 && player.levelEnd() == AutoPlayer::LevelEnd::None; frame += 4) {
+        EXPECT_EQ(c.read, player->readOrders().size());
+        for (int frame = 0; frame < 60 * 120 && player->levelEnd() == AutoPlayer::LevelEnd::None; frame += 4) {
             runFrames(4);
-            player.step();
+            player->step();
         }
-        EXPECT_EQ(AutoPlayer::LevelEnd::Won, player.levelEnd()) << "score " << mode->getScore();
+        EXPECT_EQ(AutoPlayer::LevelEnd::Won, player->levelEnd()) << "score " << mode->getScore();
     }
 }
 
