@@ -64,6 +64,43 @@ class ManyServings(unittest.TestCase):
                 self.assertLessEqual(lvl["total"] * G.servings_pace(lvl["orders"]), customers + 0.5)
 
 
+class ExtraGoals(unittest.TestCase):
+    def test_the_customers_a_level_brings_can_meet_its_extra_goal(self):
+        # "Serve 3 Christmas puddings" where a player meets one pudding order in 150 s is lost
+        # whatever the player does: the orders a good player meets fall short of an extra goal's
+        # count at most once in a hundred plays (orders forced once and special customers count as
+        # sure). A slow player meets fewer, and lost christmas 8 three times in five.
+        import build_sql
+        cat = build_sql.Catalogue()
+        for table, lvls in build_sql.campaign_levels(cat):
+            for lvl in (lv for lv in lvls if lv.get("requirement")):
+                with self.subTest(table=table, level=lvl["level"]):
+                    self.assertLessEqual(G.requirement_shortfall(cat, lvl), 0.01, lvl["requirement"])
+
+    def test_the_shortfall_counts_weighted_forced_and_special_orders(self):
+        import build_sql
+        cat = build_sql.Catalogue()
+        base = dict(level=1, type=G.FC, total=10, max_order=3, interval=(5, 9), arrivals=[1, 5, 10])
+        cases = [
+            ("no goal", dict(orders=[("Salad", "Kid", 1.0)]), 0.0),
+            ("every order counts", dict(orders=[("Salad", "Kid", 1.0)], requirement=("Salad", 3)), 0.0),
+            ("none counts", dict(orders=[("Salad", "Kid", 1.0)], requirement=("Burger", 1)), 1.0),
+            ("half the orders, one asked", dict(orders=[("Salad", "Kid", 1.0), ("Burger", "Lady", 1.0)],
+                                                requirement=("Burger", 1)), 0.5 ** 10),
+            ("twins bring two", dict(orders=[("Salad", "Twins", 1.0, 1), ("Burger", "Lady", 0.0)],
+                                     requirement=("Salad", 20)), 0.0),
+            ("a forced order is sure", dict(orders=[("Salad", "Kid", 1.0), ("Burger", "Lady", 0.0, 3)],
+                                            requirement=("Burger", 1)), 0.0),
+            ("a special customer by its rhythm", dict(orders=[("Salad", "Kid", 1.0)], special=[(3, 4, "Salad", "Santa")],
+                                                      requirement=("Santa", 2)), 0.0),
+            ("too few special customers", dict(orders=[("Salad", "Kid", 1.0)], special=[(3, 4, "Salad", "Santa")],
+                                               requirement=("Santa", 4)), 1.0),
+        ]
+        for name, fields, expected in cases:
+            with self.subTest(name):
+                self.assertAlmostEqual(expected, G.requirement_shortfall(cat, dict(base, **fields)))
+
+
 class FittedThresholds(unittest.TestCase):
     # (what the level is, skilled fresh plays, campaign plays, slow plays)
     CASES = [
