@@ -15,6 +15,7 @@
 // the first two it plays one level into a table of its own and checks the row.
 
 #include "campaign_support.h"
+#include "data/PKCookingWareRecord.h"
 #include "gameplay/PKCookingWare.h"
 #include "gameplay/PKCustomer.h"
 #include "gameplay/PKCustomerOrder.h"
@@ -558,6 +559,33 @@ TEST_F(CampaignReport, AThirdStarOutOfReachBuysPremiumIngredientsWhileSaving)
         ASSERT_GT(made.premiumPrice, 0);
         EXPECT_EQ(c.buys, !made.premium.empty());
         EXPECT_EQ(c.buys ? made.premiumPrice : 0, made.coinsSpent);
+    }
+}
+
+// A campaign's player buys upgrades only for wares it has seen cook: those of the levels it has
+// played and of the open level's book. The 4040 family first cooks on main 34 and the 4190 family
+// on main 274: a player with coins to spare before them buys neither, on them it may.
+TEST_F(CampaignReport, UpgradesAreBoughtOnlyForWaresThePlayerHasSeen)
+{
+    const struct {
+        int level;
+        int family;
+        bool bought;
+    } cases[] = {{33, 4040, false}, {34, 4040, true}, {273, 4190, false}, {274, 4190, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "main " << c.level << ", family " << c.family);
+        startAsNewPlayer();
+        PKDataManager* data = PKDataManager::getInstance();
+        data->setMapType(PKDataManager::kMapMain);
+        data->setOpenLevel(c.level, PKDataManager::kMapMain);
+        data->setCoin(1000000);
+        const Purchases made = shopBeforeTry(PKDataManager::kMapMain, c.level, 1, {});
+        PKCookingWareManager* wares = PKCookingWareManager::getInstance();
+        const bool bought = std::any_of(made.wares.begin(), made.wares.end(), [&](const std::string& key) {
+            const PKCookingWareRecord* ware = wares->getCookingWareByKey(key);
+            return ware && wares->getFamilyBaseId(ware->id) == c.family;
+        });
+        EXPECT_EQ(c.bought, bought);
     }
 }
 
