@@ -21,6 +21,7 @@
 #include "gameplay/PKCustomerOrder.h"
 #include "gameplay/PKCustomerSeat.h"
 #include "gameplay/PKFood.h"
+#include "gameplay/PKGuideManager.h"
 #include "gameplay/PKMaterial.h"
 #include "gameplay/PKRole.h"
 #include "ui/PKPatienceBar.h"
@@ -478,6 +479,43 @@ TEST_F(PlayerProfiles, AMysteryPictureIsOneDishUnlessACountShows)
         }
         EXPECT_EQ(AutoPlayer::LevelEnd::Won, player->levelEnd()) << "score " << mode->getScore();
     }
+}
+
+// A guide step that taps do not move on (its hole lies off the screen, away from what it points at)
+// holds the level: the player reports it, once, and leaves the guide running rather than ending
+// it behind the screen, so the test that meets it fails.
+TEST_F(PlayerProfiles, AGuideStepTapsCannotMoveOnIsReportedNotEnded)
+{
+    startAsNewPlayer();
+    markPlayGuidesSeen();
+    PKLevelData* level = testLevel(3, "(Pancake,Kid,1.0)", 2, 1, "3,5", "1");
+    SeededUndrawnPlay seeded;
+    std::optional<AutoPlayer> player;
+    PKGamingMode* mode = beginTestLevel(3, level, "skilled", player);
+    ASSERT_NE(nullptr, mode);
+    PKGuideStepList steps;
+    steps.push_back(std::make_unique<PKGuideStep>());
+    steps.back()->kind = PKGuideStep::kIntroNext;
+    steps.back()->text = "Tap here";
+    steps.back()->target = std::make_unique<PKGuideTarget>();
+    steps.back()->target->itemKind = 1; // a round hole round the position, off the screen
+    steps.back()->target->touchRect = CCRect(600, 300, 60, 60);
+    steps.back()->target->position = ccp(-370, -370);
+    PKGuideManager* guides = PKGuideManager::getInstance();
+    ASSERT_TRUE(guides->startGuide("StuckProbe", &steps));
+    guides->setGuideDelegate(runningPlayScreen());
+    guides->showStep();
+    for (int frame = 0; frame < 60 * 120 && player->getStuckGuides().empty(); frame += 4) {
+        runFrames(4);
+        player->step();
+    }
+    for (int frame = 0; frame < 60 * 10; frame += 4) {
+        runFrames(4);
+        player->step();
+    }
+    EXPECT_EQ(std::vector<std::string> {"StuckProbe step 0"}, player->getStuckGuides());
+    EXPECT_TRUE(guides->isGuideRunning()) << "the player ended the guide";
+    guides->cancelGuide();
 }
 
 // A mystery customer's dish is not drawn: the player cooks what a person would guess (the dish
