@@ -13,13 +13,13 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <unzip.h>
 
 #include "base/CCArray.h"
 #include "base/CCDictionary.h"
 #include "base/CCString.h"
 #include "base/ccMacros.h"
 #include "platform/CCPlistParser.h"
+#include "support/CCZipArchive.h"
 
 namespace fs = std::filesystem;
 
@@ -117,10 +117,6 @@ unsigned char* toNewBuffer(const std::vector<unsigned char>& bytes, unsigned lon
     return buffer;
 }
 
-// Archives come from the documents folder (side-loaded content); a member announcing an
-// absurd size is refused instead of exhausting memory.
-constexpr size_t kMaxZipMemberSize = size_t(512) << 20;
-
 } // namespace
 
 CCFileUtils* CCFileUtils::sharedFileUtils()
@@ -202,56 +198,13 @@ unsigned char* CCFileUtils::getFileDataFromZip(const char* pszZipFilePath, const
 {
     if (pSize) *pSize = 0;
     if (!pszZipFilePath || !pszFileName || !pszFileName[0]) return nullptr;
-    std::string zipPath = fullPathForFilename(pszZipFilePath);
-    unzFile zip = unzOpen64(zipPath.c_str());
-    if (!zip) {
-        CCLOG("CCFileUtils: cannot open zip archive '%s'", zipPath.c_str());
+    // Under the archive's limits: a member announcing an absurd size, or unpacking to one,
+    // is refused instead of exhausting memory.
+    CCZipArchive archive;
+    std::vector<unsigned char> bytes;
+    if (!archive.initWithFile(fullPathForFilename(pszZipFilePath)) || !archive.readEntry(pszFileName, bytes))
         return nullptr;
-    }
-    unsigned char* result = nullptr;
-    do {
-        if (unzLocateFile(zip, pszFileName, 1) != UNZ_OK) {
-            CCLOG("CCFileUtils: '%s' is not in zip archive '%s'", pszFileName, zipPath.c_str());
-            break;
-        }
-        unz_file_info64 info {};
-        if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) break;
-        if (info.uncompressed_size > kMaxZipMemberSize) {
-            CCLOG("CCFileUtils: '%s' in '%s' is too large", pszFileName, zipPath.c_str());
-            break;
-        }
-        if (unzOpenCurrentFile(zip) != UNZ_OK) break;
-        std::vector<unsigned char> bytes;
-        bool ok = true;
-        try {
-            bytes.reserve((size_t)info.uncompressed_size);
-            unsigned char chunk[65536];
-            for (;;) {
-                int n = unzReadCurrentFile(zip, chunk, sizeof(chunk));
-                if (n < 0) {
-                    ok = false;
-                    break;
-                }
-                if (n == 0) break;
-                if (bytes.size() + (size_t)n > kMaxZipMemberSize) {
-                    ok = false;
-                    break;
-                }
-                bytes.insert(bytes.end(), chunk, chunk + n);
-            }
-        } catch (const std::bad_alloc&) {
-            ok = false;
-        }
-        // Closing reports a CRC mismatch once the whole member has been read.
-        if (unzCloseCurrentFile(zip) != UNZ_OK) ok = false;
-        if (!ok) {
-            CCLOG("CCFileUtils: '%s' in zip archive '%s' is damaged", pszFileName, zipPath.c_str());
-            break;
-        }
-        result = toNewBuffer(bytes, pSize);
-    } while (false);
-    unzClose(zip);
-    return result;
+    return toNewBuffer(bytes, pSize);
 }
 
 // --- lookup ----------------------------------------------------------------------------

@@ -379,9 +379,9 @@ TEST_F(LaunchTest, APackageOfOneFileOverridesThatFileAndTheRestIsTheBuiltContent
 
 TEST_F(LaunchTest, TemporaryFilesOfInterruptedSavesAreRemoved)
 {
-    const std::string left[]
-        = {m_documents + "UserDefault.xml.tmp-a1B2c3", m_documents + "UserDB/GameDataRecord.plist.tmp-Zz9Yy8",
-           m_documents + "Caches/promotions.json.tmp-Pp3Oo4", m_documents + "Caches/UserImage/pic_fb1001.jpg.tmp-Qq1Ww2"};
+    const std::string left[] = {
+        m_documents + "UserDefault.xml.tmp-a1B2c3", m_documents + "UserDB/GameDataRecord.plist.tmp-Zz9Yy8",
+        m_documents + "Caches/promotions.json.tmp-Pp3Oo4", m_documents + "Caches/UserImage/pic_fb1001.jpg.tmp-Qq1Ww2"};
     for (const std::string& file : left) records_test::writeFile(file, "half a save");
     records_test::writeFile(m_documents + "UserDB/notes.tmp-keep", "not ours");
     launch(1);
@@ -488,27 +488,54 @@ TEST_F(LaunchTest, CorruptArchiveIsRefusedWholeAndTheBuiltContentIsUsed)
 
 // A small archive that unpacks to far more than any content: refused before anything is
 // written, with a warning that names the limit (it is not broken), and the built content
-// is used.
+// is used. Many small entries of zeros are each too small to judge: the archive is judged
+// as a whole against its real size.
 TEST_F(LaunchTest, AnArchivePastTheLimitsIsRefusedNamingTheLimitAndNothingIsWritten)
 {
     const std::string archive = m_documents + "Resources.zip";
-    // Its sizes in ZIP64 fields, as the writer of the archive that filled a disk put them.
-    writeZip(archive, {{"Resources/sd/readme.txt", "side"}, {"Resources/sd/big.bin", std::string(8u << 20, '\0')}},
-             true, true);
-    ASSERT_LT(std::filesystem::file_size(archive), 64u << 10);
-    testing::internal::CaptureStderr();
+    std::vector<std::pair<std::string, std::string>> smallZeros, empties;
+    for (int i = 0; i < 300; ++i)
+        smallZeros.emplace_back("Resources/sd/zeros" + std::to_string(i) + ".bin", std::string(100u << 10, '\0'));
+    for (int i = 0; i < 5000; ++i) empties.emplace_back("Resources/e" + std::to_string(i), "");
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> entries;
+        bool zip64;
+        std::vector<std::string> logged;
+    } cases[] = {
+        // Its sizes in ZIP64 fields, as the writer of the archive that filled a disk put them.
+        {"one entry of zeros",
+         {{"Resources/sd/readme.txt", "side"}, {"Resources/sd/big.bin", std::string(8u << 20, '\0')}},
+         true,
+         {"is refused (refusing " + archive + ": entry \"Resources/sd/big.bin\" is compressed ",
+          "to 1, more than the 100 to 1 an entry may be); the built content is used"}},
+        {"300 entries of 100 KB of zeros",
+         smallZeros,
+         false,
+         {"is refused (refusing " + archive + ": its ", " unpack to 29 MB, compressed ",
+          "to 1, more than the 100 to 1 an archive may be); the built content is used"}},
+        {"5000 empty entries",
+         empties,
+         false,
+         {"is refused (refusing " + archive
+          + ": it has 5000 entries, more than the 4096 an archive may have); the built content is used"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeZip(archive, c.entries, true, c.zip64);
+        ASSERT_LT(std::filesystem::file_size(archive), 1u << 20);
+        testing::internal::CaptureStderr();
+        // The launch's step: whether a package becomes the resource root.
+        EXPECT_FALSE(AppController::extraTestResourceZip());
+        std::string log = testing::internal::GetCapturedStderr();
+        for (const std::string& line : c.logged) EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+        EXPECT_EQ(log.find("cannot be read"), std::string::npos) << log;
+        EXPECT_EQ(log.find("corrupt"), std::string::npos) << log;
+        EXPECT_FALSE(std::filesystem::exists(archive));
+        EXPECT_FALSE(std::filesystem::exists(m_documents + "test"));
+        EXPECT_FALSE(std::filesystem::exists(m_documents + "test.unpacking"));
+    }
     launch(1);
-    std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("is refused (refusing " + archive + ": entry \"Resources/sd/big.bin\" is compressed "),
-              std::string::npos)
-        << log;
-    EXPECT_NE(log.find("to 1, more than the 200 to 1 an entry may be); the built content is used"), std::string::npos)
-        << log;
-    EXPECT_EQ(log.find("cannot be read"), std::string::npos) << log;
-    EXPECT_EQ(log.find("corrupt"), std::string::npos) << log;
-    EXPECT_FALSE(std::filesystem::exists(archive));
-    EXPECT_FALSE(std::filesystem::exists(m_documents + "test"));
-    EXPECT_FALSE(std::filesystem::exists(m_documents + "test.unpacking"));
     for (const std::string& path : CCFileUtils::sharedFileUtils()->getSearchPaths())
         EXPECT_EQ(path.find(m_documents), std::string::npos) << path;
 }

@@ -13,6 +13,7 @@
 #include "base/CCString.h"
 #include "engine/files_test_support.h"
 #include "platform/CCFileUtils.h"
+#include "support/CCZipArchive.h"
 
 using namespace cocos2d;
 
@@ -226,6 +227,25 @@ TEST_F(FileUtilsTest, GetFileDataFromZip)
     EXPECT_EQ(files()->getFileDataFromZip((m_tmp / "none.zip").c_str(), "inner/file.txt", &size), nullptr);
     std::string junk = m_tmp.write("junk.zip", "this is not a zip archive");
     EXPECT_EQ(files()->getFileDataFromZip(junk.c_str(), "inner/file.txt", &size), nullptr);
+}
+
+// A member is read under the same limits as an archive is unpacked: one of zeros that unpacks
+// to more than a member may have is refused, not read into memory.
+TEST_F(FileUtilsTest, AZipMemberPastTheArchiveLimitsIsNotRead)
+{
+    std::string zipPath = m_tmp / "bomb.zip";
+    zipFile zf = zipOpen64(zipPath.c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zf, nullptr);
+    const std::string zeros(cocos2d::CCZipArchive::Limits().maxEntryBytes + 1, '\0');
+    ASSERT_EQ(
+        zipOpenNewFileInZip64(zf, "zeros.bin", nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_BEST_SPEED, 0),
+        ZIP_OK);
+    zipWriteInFileInZip(zf, zeros.data(), (unsigned)zeros.size());
+    zipCloseFileInZip(zf);
+    zipClose(zf, nullptr);
+    unsigned long size = 1;
+    EXPECT_EQ(files()->getFileDataFromZip(zipPath.c_str(), "zeros.bin", &size), nullptr);
+    EXPECT_EQ(size, 0u);
 }
 
 TEST_F(FileUtilsTest, WritablePath)
