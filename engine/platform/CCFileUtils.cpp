@@ -29,8 +29,7 @@ CCFileUtils* CCFileUtils::s_sharedFileUtils = nullptr;
 
 namespace {
 
-// Temporary files are "<path>.tmp-" and six mkstemp characters.
-const char* const kTemporarySuffix = ".tmp-";
+// Temporary files are "<path>", the marker and six mkstemp characters.
 constexpr size_t kTemporaryRandomLength = 6;
 
 std::mutex& sharedInstanceMutex()
@@ -517,7 +516,7 @@ void syncFolder(const std::string& folder)
 
 int CCFileUtils::openTemporaryFile(const std::string& path, std::string& temporaryPath, unsigned int mode)
 {
-    temporaryPath = path + kTemporarySuffix + std::string(kTemporaryRandomLength, 'X');
+    temporaryPath = path + kTemporaryMarker + std::string(kTemporaryRandomLength, 'X');
     int fd = ::mkstemp(temporaryPath.data());
     if (fd < 0) {
         CCLOG("CCFileUtils: cannot create a temporary file for '%s': %s", path.c_str(), std::strerror(errno));
@@ -537,9 +536,9 @@ int CCFileUtils::openTemporaryFile(const std::string& path, std::string& tempora
 
 bool CCFileUtils::isTemporaryFileName(const std::string& name)
 {
-    size_t suffix = name.rfind(kTemporarySuffix);
-    if (suffix == std::string::npos || suffix == 0
-        || name.size() != suffix + std::strlen(kTemporarySuffix) + kTemporaryRandomLength)
+    size_t marker = name.rfind(kTemporaryMarker);
+    if (marker == std::string::npos || marker == 0
+        || name.size() != marker + std::strlen(kTemporaryMarker) + kTemporaryRandomLength)
         return false;
     return std::all_of(name.end() - (long)kTemporaryRandomLength, name.end(),
                        [](unsigned char c) { return std::isalnum(c) != 0; });

@@ -379,9 +379,11 @@ TEST_F(LaunchTest, APackageOfOneFileOverridesThatFileAndTheRestIsTheBuiltContent
 
 TEST_F(LaunchTest, TemporaryFilesOfInterruptedSavesAreRemoved)
 {
-    const std::string left[] = {
-        m_documents + "UserDefault.xml.tmp-a1B2c3", m_documents + "UserDB/GameDataRecord.plist.tmp-Zz9Yy8",
-        m_documents + "Caches/promotions.json.tmp-Pp3Oo4", m_documents + "Caches/UserImage/pic_fb1001.jpg.tmp-Qq1Ww2"};
+    const std::string marker = CCFileUtils::kTemporaryMarker;
+    const std::string left[] = {m_documents + "UserDefault.xml" + marker + "a1B2c3",
+                                m_documents + "UserDB/GameDataRecord.plist" + marker + "Zz9Yy8",
+                                m_documents + "Caches/promotions.json" + marker + "Pp3Oo4",
+                                m_documents + "Caches/UserImage/pic_fb1001.jpg" + marker + "Qq1Ww2"};
     for (const std::string& file : left) records_test::writeFile(file, "half a save");
     records_test::writeFile(m_documents + "UserDB/notes.tmp-keep", "not ours");
     launch(1);
@@ -391,13 +393,24 @@ TEST_F(LaunchTest, TemporaryFilesOfInterruptedSavesAreRemoved)
 
 // Every writer (records and settings, pictures, recordings, unpacked entries) leaves the one
 // kind of temporary file when it is killed mid-write; the launch removes it from every
-// folder the game writes, and the names older versions left beside pictures and recordings.
+// folder the game writes. The documents folder may be a person's (--documents): their files
+// that only look like temporary files, beside the game's, stay.
 TEST_F(LaunchTest, TemporaryFilesOfInterruptedWritesAreRemovedFromEveryFolder)
 {
     const std::string folders[] = {"", "UserDB/", "Videos/", "Caches/", "Caches/UserImage/"};
     const std::string writers[]
         = {"GameDataRecord.plist",       "UserDefault.xml", "pic_fb1001.jpg", "shot.png", "rec-20260101-000000-00.webm",
            "rec-20260101-000000-00.json"};
+    const std::string theirs[] = {"holiday.jpg.tmp",
+                                  "clip.webm.part",
+                                  "notes.tmp-draft1",
+                                  "scan.png.tmp",
+                                  "report.tmp-a1b2c3",
+                                  "notes.tmp-keep",
+                                  "thesis.odt.part",
+                                  "photo.jpeg.tmp",
+                                  "GameDataRecord.plist.tmp-Ab12Cd",
+                                  "rec-20260101-000000-00.webm.part"};
     std::vector<std::string> left;
     for (const std::string& folder : folders) {
         std::filesystem::create_directories(m_documents + folder);
@@ -409,16 +422,14 @@ TEST_F(LaunchTest, TemporaryFilesOfInterruptedWritesAreRemovedFromEveryFolder)
             ::close(fd);
             left.push_back(temporary);
         }
-        for (const char* older : {"shot.png.tmp", "pic_fb1001.jpg.tmp", "rec-20260101-000000-00.webm.part"}) {
-            left.push_back(m_documents + folder + older);
-            records_test::writeFile(left.back(), "half a write of an older version");
-        }
-        records_test::writeFile(m_documents + folder + "notes.tmp-keep", "not ours");
+        for (const std::string& file : theirs) records_test::writeFile(m_documents + folder + file, "a person's file");
     }
     launch(1);
     for (const std::string& file : left) EXPECT_FALSE(std::filesystem::exists(file)) << file;
-    for (const std::string& folder : folders)
-        EXPECT_TRUE(std::filesystem::exists(m_documents + folder + "notes.tmp-keep")) << folder;
+    for (const std::string& folder : folders) {
+        for (const std::string& file : theirs)
+            EXPECT_TRUE(std::filesystem::exists(m_documents + folder + file)) << folder + file;
+    }
 }
 
 TEST_F(LaunchTest, EveryFolderTheGameWritesIsSweptAtLaunch)

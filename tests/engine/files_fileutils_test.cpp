@@ -327,28 +327,36 @@ TEST_F(FileUtilsTest, BatchOfAtomicWritesWritesEachFileOnItsOwn)
     EXPECT_TRUE(files()->writeFilesAtomically(none));
 }
 
+// Only the game's own temporary files go: a person's files that look like temporary files
+// (the documents folder may be theirs) stay.
 TEST_F(FileUtilsTest, StaleTemporaryFilesOfInterruptedWritesAreRemoved)
 {
     struct Case {
-        const char* name;
+        std::string name;
         bool removed;
     };
+    const std::string marker = CCFileUtils::kTemporaryMarker;
     const Case cases[] = {
-        {"record.plist.tmp-Ab12Cd", true},
-        {"UserDefault.xml.tmp-000000", true},
+        {"record.plist" + marker + "Ab12Cd", true},
+        {"UserDefault.xml" + marker + "000000", true},
         {"record.plist", false},
-        {"record.plist.tmp-Ab12C", false},
-        {"record.plist.tmp-Ab12Cde", false},
-        {"record.tmp-Ab_2Cd", false},
-        {".tmp-Ab12Cd", false},
+        {"record.plist" + marker + "Ab12C", false},
+        {"record.plist" + marker + "Ab12Cde", false},
+        {"record" + marker + "Ab_2Cd", false},
+        {marker + "Ab12Cd", false},
         {"notes.tmp", false},
+        {"notes.tmp-draft1", false},
+        {"record.plist.tmp-Ab12Cd", false},
+        {"holiday.jpg.tmp", false},
+        {"scan.png.tmp", false},
+        {"clip.webm.part", false},
     };
     std::string docs = files()->getWritablePath();
-    for (const Case& c : cases) m_tmp.write(std::string("docs/") + c.name, "x");
-    files()->createDirectory(docs + "folder.tmp-Ab12Cd");
+    for (const Case& c : cases) m_tmp.write("docs/" + c.name, "x");
+    files()->createDirectory(docs + "folder" + marker + "Ab12Cd");
     EXPECT_EQ(files()->removeStaleTemporaryFiles(docs), 2);
     for (const Case& c : cases) EXPECT_EQ(files()->isFileExist(docs + c.name), !c.removed) << c.name;
-    EXPECT_TRUE(files()->isDirectoryExist(docs + "folder.tmp-Ab12Cd"));
+    EXPECT_TRUE(files()->isDirectoryExist(docs + "folder" + marker + "Ab12Cd"));
     EXPECT_EQ(files()->removeStaleTemporaryFiles(docs + "missing/"), 0);
 }
 
