@@ -322,8 +322,9 @@ void AppController::didRunApplication()
 void AppController::registerForNotifications()
 {
     kitchen::Shell& shell = kitchen::Shell::shared();
-    shell.setNotificationReceivedHandler(
-        [this](const kitchen::LocalNotification&) { applicationDidReceiveLocalNotification(); });
+    shell.setNotificationReceivedHandler([this](const kitchen::LocalNotification&) {
+        applicationDidReceiveLocalNotification();
+    });
     m_receivesNotifications = true;
     if (shell.hasUserNotificationSettings()) {
         shell.registerUserNotificationSettings(kNotificationTypes);

@@ -15,7 +15,10 @@
 
 #include <unistd.h>
 
+#include "director/CCDirector.h"
 #include "engine/HeadlessFixture.h"
+#include "nodes/CCScene.h"
+#include "platform/CCFileUtils.h"
 #include "platform/video/RecordingLibrary.h"
 #include "platform/video/ffmpeg/FfmpegVideoClient.h"
 #include "platform/video/ffmpeg/VideoDecoder.h"
@@ -213,6 +216,39 @@ TEST_F(RecorderStartTest, AStartDeletesNoRecordingWhateverTheBounds)
     kitchen::FfmpegVideoClient client(loop(), options);
     EXPECT_EQ(library.list().size(), 8u);
     EXPECT_FALSE(fs::exists(interrupted));
+}
+
+// The game quits (the client goes) while it records, or right after a stop before the
+// finished file was taken in: the recording is finished and kept, and no temporary file is
+// left for the next launch to find.
+TEST_F(RecorderStartTest, ARecordingUnderWayAtTheEndIsFinished)
+{
+    cocos2d::CCDirector::sharedDirector()->runWithScene(cocos2d::CCScene::create());
+    for (bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "right after a stop" : "while recording");
+        std::string documents = tempDir() + (stopped ? "/DocumentsB" : "/DocumentsA");
+        kitchen::FfmpegVideoClient::Options options;
+        options.documents = documents;
+        options.waitForEncoder = true;
+        auto client = std::make_unique<kitchen::FfmpegVideoClient>(loop(), options);
+        client->startRecording();
+        ASSERT_TRUE(client->isRecording());
+        runFrames(20);
+        EXPECT_GT(client->capturedFrames(), 0);
+        if (stopped) client->stopRecording();
+        client.reset();
+
+        kitchen::RecordingLibrary library(documents, 100, 1ull << 30);
+        for (const auto& entry : fs::directory_iterator(library.folder()))
+            EXPECT_FALSE(cocos2d::CCFileUtils::isTemporaryFileName(entry.path().filename().string())) << entry.path();
+        ASSERT_EQ(library.list().size(), 1u);
+        VideoDecoder decoder;
+        std::string error;
+        ASSERT_TRUE(decoder.open(library.last(), error)) << error;
+        std::vector<uint8_t> rgba;
+        double seconds = 0;
+        EXPECT_TRUE(decoder.next(rgba, seconds)) << "the kept recording has its frames";
+    }
 }
 
 } // namespace

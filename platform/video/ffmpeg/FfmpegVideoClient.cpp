@@ -97,7 +97,29 @@ FfmpegVideoClient::~FfmpegVideoClient()
     // The GL objects go with the context when that went first.
     if (CCEGLView::sharedEGLView()->isOpenGLReady()) m_readback.reset();
     else m_readback.abandon();
-    m_encoder.reset(); // waits for the worker; an unfinished recording stays a temporary file
+    finishAtExit();
+}
+
+void FfmpegVideoClient::finishAtExit()
+{
+    if (!m_encoder) return;
+    // A recording still running when the game quits ends with the frames it has: the worker
+    // encodes what is queued and closes the file before the encoder is gone.
+    std::shared_ptr<std::atomic<int>> outcome = m_outcome;
+    if (!m_finishing) m_encoder->finish([outcome](bool ok, int) { *outcome = ok ? 1 : 0; });
+    m_encoder.reset();
+    std::error_code ec;
+    if (*outcome == 1) {
+        fs::rename(m_partPath, m_videoPath, ec);
+        if (!ec) {
+            CCLogInfo("video: recorded %s (the game quit while it was recording)", m_videoPath.c_str());
+            m_library.prune();
+            return;
+        }
+    }
+    CCLOG("video: the recording %s could not be finished", m_videoPath.c_str());
+    fs::remove(m_partPath, ec);
+    fs::remove(RecordingLibrary::thumbnailPath(m_videoPath), ec);
 }
 
 bool FfmpegVideoClient::isAvailable() { return VideoEncoder::isAvailable(); }
@@ -141,6 +163,7 @@ void FfmpegVideoClient::startRecording()
     options.sourceBgra = m_readback.pixelOrder() == FrameReadback::PixelOrder::Bgra;
     m_videoPath = m_library.newVideoPath(m_loop.clock().wallTime());
     m_partPath = RecordingLibrary::createPartFile(m_videoPath);
+    m_outcome = std::make_shared<std::atomic<int>>(-1);
     if (m_partPath.empty()) {
         CCLOG("video: cannot record into %s", m_library.folder().c_str());
         return;
@@ -318,8 +341,9 @@ void FfmpegVideoClient::finishRecording()
     m_dropped = m_encoder->droppedFrames();
     std::weak_ptr<FfmpegVideoClient*> alive = m_alive;
     MainLoop* loop = &m_loop;
-    m_encoder->finish([alive, loop](bool ok, int frames) {
-        // On the encoder's thread: the rest happens on the main thread.
+    m_encoder->finish([alive, loop, outcome = m_outcome](bool ok, int frames) {
+        // On the encoder's thread: the rest happens on the main thread (or at exit).
+        *outcome = ok ? 1 : 0;
         loop->post([alive, ok, frames] {
             auto client = alive.lock();
             if (client && *client) (*client)->finished(ok, frames);
