@@ -303,7 +303,7 @@ void PKContinueDialog::onButton(CCObject* sender)
     if (delegate) delegate->refreshMoney();
     m_pendingChoice = kTagContinue;
     CVEventTracker::getInstance()->trackCashSpent(CVSNSController::getInstance()->getUserId(), "continue play", kPrice,
-                                                  gems, gems - kPrice);
+                                                  gems, data->getCash());
     if (delegate)
         delegate->flyRewardIcon(1, button->convertToWorldSpace(CCPointZero), this,
                                 callfuncO_selector(PKContinueDialog::onGemArrived));

@@ -27,6 +27,7 @@
 #include "online/PKIdentityPickerDialog.h"
 #include "online/PKSNSConnectDelegate.h"
 #include "scenarios/guide_geometry.h"
+#include "support/Wallet.h"
 #include "ui/PKContinueDialog.h"
 #include "ui/PKGameInfoDialog.h"
 #include "ui/PKLoadingGameScene.h"
@@ -179,8 +180,8 @@ PKMapScene* AuditWalk::toMap(int openLevel, int coins, int gems)
     closeDialogs();
     playerAt(openLevel);
     PKDataManager* data = PKDataManager::getInstance();
-    data->setCoin(coins);
-    data->setCash(gems);
+    wallet_test::setCoin(data, coins);
+    wallet_test::setCash(data, gems);
     // A tutorial just finished starts its level again, which may replace the map's loading scene:
     // then the map is asked for once more.
     for (int attempt = 0; attempt < 3 && !PKMapScene::getRunningMap(); ++attempt) {

@@ -21,6 +21,7 @@
 #include "gameplay/PKTableItem_Garbage.h"
 #include "gameplay/PKTableItem_GiftBox.h"
 #include "gameplay/PKTrash.h"
+#include "support/Wallet.h"
 
 using namespace cocos2d;
 
@@ -544,7 +545,7 @@ TEST_F(PlayModeTest, SettlementInTheRecords)
         PKDataManager* data = PKDataManager::getInstance();
         data->setOpenLevel(c.openLevel);
         data->setBarrierLevel(c.barrierSet);
-        data->setCoin(c.coins);
+        wallet_test::setCoin(data, c.coins);
         PKLevelData* level = makeLevel("FIXED_TIME", 90, kLevel3Orders);
         level->level = c.level;
         if (c.requirement) level->parseRequirement(c.requirement);

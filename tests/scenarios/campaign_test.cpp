@@ -20,6 +20,7 @@
 #include "gameplay/PKFood.h"
 #include "gameplay/PKMaterial.h"
 #include "gameplay/PKRole.h"
+#include "support/Wallet.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -418,7 +419,7 @@ TEST_F(CampaignReport, AThirdStarOutOfReachBuysPremiumIngredientsWhileSaving)
         std::vector<float> reached;
         for (float share : c.reached) reached.push_back(share * asked);
         startAsNewPlayer();
-        PKDataManager::getInstance()->setCoin(c.coins);
+        wallet_test::setCoin(PKDataManager::getInstance(), c.coins);
         const Purchases made = shopBeforeTry(1, 300, 1, reached);
         SCOPED_TRACE(::testing::Message() << "coins " << c.coins << ", results " << c.reached.size());
         ASSERT_GT(made.premiumPrice, 0);
@@ -461,7 +462,7 @@ TEST_F(CampaignReport, Levels)
         // In the fresh mode the figures do not depend on --levels or --jobs.
         if (!campaign || map != lastMap) {
             startAsNewPlayer();
-            if (campaign && startCoins > 0) PKDataManager::getInstance()->setCoin(startCoins);
+            if (campaign && startCoins > 0) wallet_test::setCoin(PKDataManager::getInstance(), startCoins);
             reached.clear();
         }
         lastMap = map;

@@ -35,6 +35,7 @@
 #include "ui/PKPlayScreenServices.h"
 #include "ui/store/PKShopDialog.h"
 
+#include "support/Wallet.h"
 #include "text_contrast.h"
 
 using namespace cocos2d;
@@ -355,7 +356,7 @@ TEST_F(PlayScreenTest, ContinueCostsSixGemsAndAnswersOnceTheGemHasFlown)
         = [](PKContinueDialog* dialog) { dialog->onButton(findButton(dialog, PKContinueDialog::kTagContinue)); };
 
     // Too few gems: the gem shop opens over the offer, nothing is spent or answered.
-    data->setCash(5);
+    wallet_test::setCash(data, 5);
     PKContinueDialog* poor = offer();
     tapContinue(poor);
     int shops = 0;
@@ -372,7 +373,7 @@ TEST_F(PlayScreenTest, ContinueCostsSixGemsAndAnswersOnceTheGemHasFlown)
     EXPECT_EQ((std::vector<bool> {false}), answers.answers);
 
     // Exactly the price.
-    data->setCash(6);
+    wallet_test::setCash(data, 6);
     answers.answers.clear();
     PKContinueDialog* dialog = offer();
     tapContinue(dialog);
