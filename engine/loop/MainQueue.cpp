@@ -26,7 +26,7 @@ MainQueue::TimerId MainQueue::postDelayed(double seconds, Task fn) { return addT
 MainQueue::TimerId MainQueue::scheduleRepeating(double interval, Task fn)
 {
     if (!(interval > 0)) {
-        CCLOG("MainLoop: a repeating timer needs an interval above 0 (got %g)", interval);
+        CCLOG("MainQueue: a repeating timer needs an interval above 0 (got %g)", interval);
         return 0;
     }
     return addTimer(interval, interval, std::move(fn));
