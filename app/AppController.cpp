@@ -349,17 +349,12 @@ bool AppController::extraTestResourceZip()
     fs::remove_all(unpacking, ec);
     if (fs::exists(archive, ec)) {
         fs::remove_all(folder, ec);
-        bool unpacked = false;
-        std::string limit;
-        if (CCZipArchive* zip = CCZipArchive::create(archive.string())) {
-            zip->retain();
-            // Refuses the whole archive when an entry would land outside the folder or when
-            // it unpacks to more than the limits allow.
-            unpacked = zip->extractAll(unpacking.string(), true);
-            if (!unpacked) CCLOG("Error unzip file %s !", archive.string().c_str());
-            if (zip->wasRefusedForLimit()) limit = zip->getLastError();
-            zip->release();
-        }
+        // Refuses the whole archive when an entry would land outside the folder or when it
+        // unpacks to more than the limits allow (its entry count is judged on opening).
+        CCZipArchive zip;
+        bool unpacked = zip.initWithFile(archive.string()) && zip.extractAll(unpacking.string(), true);
+        if (!unpacked) CCLOG("Error unzip file %s !", archive.string().c_str());
+        std::string limit = zip.wasRefusedForLimit() ? zip.getLastError() : "";
         if (unpacked) {
             fs::rename(unpacking, folder, ec);
             if (ec) CCLOG("side-load: the package cannot be put in place: %s", ec.message().c_str());

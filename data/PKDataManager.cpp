@@ -438,21 +438,7 @@ bool PKDataManager::spend(PKUserDBObject* r, const char* key, int price)
 
 int PKDataManager::getCoin() { return std::max(record(kGameData)->getInt("Coin", 0), 0); }
 
-void PKDataManager::setCoin(int coins)
-{
-    PKUserDBObject* r = record(kGameData);
-    r->setInt(std::max(coins, 0), "Coin");
-    r->saveToFile();
-}
-
 int PKDataManager::getCash() { return std::max(record(kGameData)->getInt("Cash", 0), 0); }
-
-void PKDataManager::setCash(int cash)
-{
-    PKUserDBObject* r = record(kGameData);
-    r->setInt(std::max(cash, 0), "Cash");
-    r->saveToFile();
-}
 
 void PKDataManager::addCoin(int delta) { addClamped(record(kGameData), "Coin", delta); }
 

@@ -104,11 +104,11 @@ public:
 
     // --- wallet and goods ("GameDataRecord", "OrganicCount", "ItemCount") ---
     // Coins and gems are whole numbers from 0 to INT_MAX: every change goes through the
-    // setters, adders and spenders below, which keep them there (no sum overflows).
+    // adders and spenders below, which keep them there (no sum overflows). There is no setter
+    // that takes an amount: an amount worked out by its caller is how raw arithmetic on the
+    // wallet (a price taken without the balance checked, a sum past INT_MAX) gets in.
     int getCoin();
-    void setCoin(int coins); // stores max(coins, 0)
     int getCash();
-    void setCash(int cash);
     // Adders store max(old + delta, 0), at most INT_MAX.
     void addCoin(int delta);
     void addCash(int delta);

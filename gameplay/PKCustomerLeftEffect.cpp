@@ -65,14 +65,14 @@ bool PKCustomerLeftEffect::init()
 
 void PKCustomerLeftEffect::setCoinCallback(CCObject* target, SEL_CallFuncO callback, int value)
 {
-    m_coinTarget = target;
+    m_coinTarget.reset(target);
     m_coinCallback = callback;
     m_coinValue = value;
 }
 
 void PKCustomerLeftEffect::setSmileCallback(CCObject* target, SEL_CallFunc callback)
 {
-    m_smileTarget = target;
+    m_smileTarget.reset(target);
     m_smileCallback = callback;
 }
 
@@ -160,7 +160,8 @@ void PKCustomerLeftEffect::onCoinsDone()
     // The callback may end the level and remove the layer; the effect finishes first.
     retain();
     removeNodes(m_coinNodes);
-    if (m_coinTarget && m_coinCallback) (m_coinTarget->*m_coinCallback)(CCInteger::create(m_coinValue));
+    if (cocos2d::CCObject* target = m_coinTarget.get(); target && m_coinCallback)
+        (target->*m_coinCallback)(CCInteger::create(m_coinValue));
     removeWhenEnded();
     release();
 }
@@ -205,7 +206,7 @@ void PKCustomerLeftEffect::onSmileDone()
 {
     retain();
     removeNodes(m_smileNodes);
-    if (m_smileTarget && m_smileCallback) (m_smileTarget->*m_smileCallback)();
+    if (cocos2d::CCObject* target = m_smileTarget.get(); target && m_smileCallback) (target->*m_smileCallback)();
     removeWhenEnded();
     release();
 }

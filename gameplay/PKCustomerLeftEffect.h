@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/CCWeakRef.h"
 #include "cocos2d.h"
 #include "gameplay/PKCustomerLeftEffectInfo.h"
 
@@ -7,8 +8,9 @@ class PKAsyncLoadingLayer;
 
 // Played in the play layer at a seat when its customer paid: the earned text rises, eight
 // coins jump to the coin counter and a smile flies to the love bar. A cleaned dirty table
-// plays the smile alone. Each part calls its callback when it arrives; the effect removes
-// itself when both parts have ended.
+// plays the smile alone. Each part calls its callback when it arrives, unless its target (the
+// play mode) has gone in the meantime (a level left or restarted while coins fly); the
+// effect removes itself when both parts have ended.
 class PKCustomerLeftEffect : public cocos2d::CCNode {
 public:
     static constexpr const char* kTurnSmileFile = "effects/turnSmile/turnSmile.ExportJson";
@@ -58,9 +60,9 @@ private:
     bool m_smileStarted = false;
     cocos2d::CCArray* m_coinNodes;
     cocos2d::CCArray* m_smileNodes;
-    cocos2d::CCObject* m_coinTarget = nullptr;
+    cocos2d::CCWeakRef m_coinTarget;
     cocos2d::SEL_CallFuncO m_coinCallback = nullptr;
     int m_coinValue = 0;
-    cocos2d::CCObject* m_smileTarget = nullptr;
+    cocos2d::CCWeakRef m_smileTarget;
     cocos2d::SEL_CallFunc m_smileCallback = nullptr;
 };

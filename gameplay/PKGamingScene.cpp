@@ -564,13 +564,13 @@ void PKGamingScene::grantLevelRewards(const PKGameResultInfo* result)
             data->addOrganicCount(name, count);
             tracker->trackItemEarned(user, name, kRewardReason, count, data->getOrganicCount(name));
         } else if (id == 6001) {
+            const int before = data->getCoin();
             data->addCoin(count);
-            int coins = data->getCoin();
-            tracker->trackCoinsEarned(user, kRewardReason, count, coins - count, coins);
+            tracker->trackCoinsEarned(user, kRewardReason, count, before, data->getCoin());
         } else if (id == 6002) {
+            const int before = data->getCash();
             data->addCash(count);
-            int gems = data->getCash();
-            tracker->trackCashEarned(user, kRewardReason, count, gems - count, gems);
+            tracker->trackCashEarned(user, kRewardReason, count, before, data->getCash());
         } else if (id == 6003) {
             PKEnergyManager::getInstance()->addEnergy(count, kRewardReason);
             data->setLostEnergyTimeStamp(getCurrentTime());

@@ -14,7 +14,7 @@ PKRoleMoveDest* PKRoleMoveDest::create(const CCPoint& point, PKReachableItem* it
         dest->m_item = item;
         item->retain();
     }
-    dest->m_target = target;
+    dest->m_target.reset(target);
     dest->m_callback = callback;
     dest->autorelease();
     return dest;
@@ -26,7 +26,7 @@ PKRoleMoveDest* PKRoleMoveDest::createForPoint(const CCPoint& point, const std::
     auto* dest = new PKRoleMoveDest();
     dest->m_point = point;
     dest->m_name = name;
-    dest->m_target = target;
+    dest->m_target.reset(target);
     dest->m_callback = callback;
     dest->autorelease();
     return dest;
@@ -39,5 +39,6 @@ PKRoleMoveDest::~PKRoleMoveDest()
 
 void PKRoleMoveDest::notifyArrival()
 {
-    if (m_target && m_callback && m_item && m_item->getParent()) (m_target->*m_callback)(m_item);
+    cocos2d::CCObject* target = m_target.get();
+    if (target && m_callback && m_item && m_item->getParent()) (target->*m_callback)(m_item);
 }

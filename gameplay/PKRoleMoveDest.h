@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/CCWeakRef.h"
 #include "cocos2d.h"
 
 class PKReachableItem;
@@ -36,6 +37,6 @@ private:
     cocos2d::CCPoint m_point;
     std::string m_name;
     PKReachableItem* m_item = nullptr; // retained
-    cocos2d::CCObject* m_target = nullptr;
+    cocos2d::CCWeakRef m_target;
     SEL_RoleArrival m_callback = nullptr;
 };

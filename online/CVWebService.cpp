@@ -12,12 +12,12 @@
 #include "events/CCNotificationCenter.h"
 #include "loop/MainLoop.h"
 #include "network/CCHttpClient.h"
+#include "online/WebServiceReply.h"
 #include "platform/CCApplication.h"
 #include "platform/net/ServiceAddress.h"
 #include "platform/net/UrlEncoding.h"
 #include "platform/settings/SettingKeys.h"
 #include "platform/settings/Settings.h"
-#include "support/JsonText.h"
 
 using namespace cocos2d;
 using namespace cocos2d::extension;
@@ -97,22 +97,7 @@ void CVWebService::onHttpRequestCompleted(CCHttpClient*, CCHttpResponse* respons
 
 CCObject* CVWebService::parseJson(const char* text) { return text ? parseJson(std::string(text)) : nullptr; }
 
-CCObject* CVWebService::parseJson(const std::string& text)
-{
-    rapidjson::Document document;
-    std::string error;
-    if (!JsonText::parse(document, text, error)) {
-        if (JsonText::isOverLimit(error)) {
-            CCLOG("web service: a reply is refused: %s", error.c_str());
-            return nullptr;
-        }
-        // Plain-text answers ("no_new") arrive as the text itself.
-        return CCString::create(text);
-    }
-    // So do bare values at the root.
-    if (!(document.IsObject() || document.IsArray())) return CCString::create(text);
-    return jsonValueToObject(document);
-}
+CCObject* CVWebService::parseJson(const std::string& text) { return WebServiceReply::parse(text); }
 
 void CVWebService::postNotificationOnMainThread(const std::string& name, CCObject* object)
 {
@@ -127,35 +112,6 @@ void CVWebService::postNotificationOnMainThread(const std::string& name, CCObjec
         CCNotificationCenter::sharedNotificationCenter()->postNotification(name.c_str(), object);
         CC_SAFE_RELEASE(object);
     });
-}
-
-CCObject* jsonValueToObject(const rapidjson::Value& value)
-{
-    if (value.IsObject()) {
-        CCDictionary* dictionary = CCDictionary::create();
-        for (const auto& member : value.GetObject()) {
-            if (CCObject* converted = jsonValueToObject(member.value)) {
-                dictionary->setObject(converted, std::string(member.name.GetString(), member.name.GetStringLength()));
-            }
-        }
-        return dictionary;
-    }
-    if (value.IsArray()) {
-        if (value.Empty()) return nullptr;
-        CCArray* array = CCArray::createWithCapacity(value.Size());
-        for (const rapidjson::Value& item : value.GetArray()) {
-            if (CCObject* converted = jsonValueToObject(item)) array->addObject(converted);
-        }
-        return array;
-    }
-    if (value.IsString()) return CCString::create(std::string(value.GetString(), value.GetStringLength()));
-    if (value.IsBool()) return CCBool::create(value.GetBool());
-    if (value.IsInt()) return CCInteger::create(value.GetInt());
-    // The low 32 bits, as the signed value they make.
-    if (value.IsUint()) return CCInteger::create((int)(int32_t)value.GetUint());
-    if (value.IsInt64() || value.IsUint64()) return nullptr;
-    if (value.IsDouble()) return CCDouble::create(value.GetDouble());
-    return nullptr;
 }
 
 } // namespace WebService

@@ -46,9 +46,7 @@ public:
     // for none or an empty body).
     virtual void onResponse(bool succeeded, int httpCode, cocos2d::CCObject* data) = 0;
 
-    // The engine object of a reply text (see jsonValueToObject); a text that is not one JSON
-    // object or array comes back whole as a CCString; null for null and for a text nested
-    // deeper or longer than JSON readers accept.
+    // The engine object of a reply text (WebServiceReply::parse).
     static cocos2d::CCObject* parseJson(const char* text);
     static cocos2d::CCObject* parseJson(const std::string& text);
     // Posts the notification from the main loop after the current work (at once when the
@@ -65,13 +63,6 @@ protected:
     // Header lines sent with every request.
     std::vector<std::string> m_headers;
 };
-
-// The autoreleased engine object of one JSON value: objects become CCDictionary (members
-// that convert to null left out), non-empty arrays CCArray (null elements left out; an
-// empty array gives null), strings CCString, numbers within 32 bits CCInteger (the low 32
-// bits, so 3000000000 becomes negative), other reals CCDouble, booleans CCBool; null and
-// integers that need 64 bits give null.
-cocos2d::CCObject* jsonValueToObject(const rapidjson::Value& value);
 
 } // namespace WebService
 } // namespace Corvandel

@@ -283,6 +283,7 @@ void PKFriendListPage::onInvitationSent(CCObject* sent)
     PKDataManager* data = PKDataManager::getInstance();
     if (!answer || !answer->getValue() || data->hasInvitedFriends(m_level)) return;
     data->setInvitedFriends(m_level, 1);
+    const int before = data->getCoin();
     data->addCoin(kInviteBonus);
 
     if (PKRewardsDialog* rewards = PKRewardsDialog::create(new PKRewardItem {kCoinsItem, kInviteBonus})) {
@@ -300,10 +301,9 @@ void PKFriendListPage::onInvitationSent(CCObject* sent)
                 invite->setPositionY(invite->getPositionY() - kBonusRaise);
         }
     }
-    const int coins = data->getCoin();
     const char* user = CVSNSController::getInstance()->getUserId();
-    CVEventTracker::getInstance()->trackCoinsEarned(user ? user : "", "invite reward", kInviteBonus,
-                                                    coins - kInviteBonus, coins);
+    CVEventTracker::getInstance()->trackCoinsEarned(user ? user : "", "invite reward", kInviteBonus, before,
+                                                    data->getCoin());
 }
 
 void PKFriendListPage::onRewardsClosed()

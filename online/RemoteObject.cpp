@@ -31,7 +31,7 @@ RemoteObject* RemoteObject::create(const char* className, const char* owner, CCO
     auto* o = new RemoteObject();
     o->m_className = className;
     o->m_owner = owner;
-    o->m_target = target;
+    o->m_target.reset(target);
     o->m_onFind = onFind;
     o->autorelease();
     o->startFind();
@@ -59,7 +59,7 @@ void RemoteObject::onFindAnswer(int error, const std::vector<CloudObjectStore::O
 {
     CloudObjectStore* store = CloudObjectStore::shared();
     if (error == kErrorRetryLater && m_retries < kMaxRetries) {
-        if (m_target && !m_retryScheduled) {
+        if (m_target.get() && !m_retryScheduled) {
             ++m_retries;
             m_retryScheduled = true;
             retain();
@@ -157,7 +157,7 @@ void RemoteObject::deleteUnreadableCopies()
 void RemoteObject::retryFind(float)
 {
     cancelRetry();
-    if (m_target) startFind();
+    if (m_target.get()) startFind();
 }
 
 void RemoteObject::cancelRetry()
@@ -170,12 +170,12 @@ void RemoteObject::cancelRetry()
 
 void RemoteObject::report(int status)
 {
-    if (m_target && m_onFind) (m_target->*m_onFind)(status);
+    if (cocos2d::CCObject* target = m_target.get(); target && m_onFind) (target->*m_onFind)(status);
 }
 
 void RemoteObject::clearFindTarget()
 {
-    m_target = nullptr;
+    m_target.reset();
     m_onFind = nullptr;
     cancelRetry();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/CCWeakRef.h"
 #include <set>
 #include <string>
 #include <vector>
@@ -92,7 +93,7 @@ private:
 
     std::string m_className;
     std::string m_owner;
-    cocos2d::CCObject* m_target = nullptr;
+    cocos2d::CCWeakRef m_target;
     SEL_RemoteFindHandler m_onFind = nullptr;
 
     bool m_ready = false;

@@ -84,7 +84,7 @@ PKContinueDialog::~PKContinueDialog() = default;
 
 void PKContinueDialog::setCallback(CCObject* target, SEL_CallFuncO selector)
 {
-    m_target = target;
+    m_target.reset(target);
     m_selector = selector;
 }
 
@@ -303,7 +303,7 @@ void PKContinueDialog::onButton(CCObject* sender)
     if (delegate) delegate->refreshMoney();
     m_pendingChoice = kTagContinue;
     CVEventTracker::getInstance()->trackCashSpent(CVSNSController::getInstance()->getUserId(), "continue play", kPrice,
-                                                  gems, gems - kPrice);
+                                                  gems, data->getCash());
     if (delegate)
         delegate->flyRewardIcon(1, button->convertToWorldSpace(CCPointZero), this,
                                 callfuncO_selector(PKContinueDialog::onGemArrived));
@@ -325,7 +325,8 @@ void PKContinueDialog::onHideFinished()
     retain();
     // Closing by the back key leaves no choice: that is a refusal.
     bool continued = m_pendingChoice == kTagContinue;
-    if (m_target && m_selector) (m_target->*m_selector)(CCBool::create(continued));
+    if (cocos2d::CCObject* target = m_target.get(); target && m_selector)
+        (target->*m_selector)(CCBool::create(continued));
     removeFromParent();
     release();
 }

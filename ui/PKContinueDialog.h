@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/CCWeakRef.h"
 #include "core/PKBaseDialog.h"
 
 class PKGameResultInfo;
@@ -51,7 +52,7 @@ private:
     bool init(PKGameResultInfo* result);
     void buildContent(PKGameResultInfo* result);
 
-    cocos2d::CCObject* m_target = nullptr;
+    cocos2d::CCWeakRef m_target;
     cocos2d::SEL_CallFuncO m_selector = nullptr;
     int m_pendingChoice = 0;
     bool m_answered = false;

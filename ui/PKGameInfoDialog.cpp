@@ -175,7 +175,7 @@ PKGameInfoDialog* PKGameInfoDialog::create(PKLevelData* level)
 
 void PKGameInfoDialog::setCallback(CCObject* target, SEL_CallFunc selector)
 {
-    m_target = target;
+    m_target.reset(target);
     m_selector = selector;
 }
 
@@ -267,7 +267,7 @@ CCNode* PKGameInfoDialog::buildRequirementLine(const std::string& name, int coun
 bool PKGameInfoDialog::init(PKLevelData* level)
 {
     if (!level || !initDialog(0)) return false;
-    m_target = nullptr;
+    m_target.reset();
     m_selector = nullptr;
     if (m_pMask) m_pMask->setTouchCallback(this, callfuncO_selector(PKGameInfoDialog::onMaskTapped));
 
@@ -373,7 +373,7 @@ void PKGameInfoDialog::onHideFinished()
     if (m_closed) return;
     m_closed = true;
     retain();
-    if (m_target && m_selector) (m_target->*m_selector)();
+    if (cocos2d::CCObject* target = m_target.get(); target && m_selector) (target->*m_selector)();
     removeFromParent();
     release();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/CCWeakRef.h"
 #include <string>
 #include <vector>
 
@@ -53,7 +54,7 @@ private:
     cocos2d::CCNode* buildGoalLine(PKLevelData* level);
     cocos2d::CCNode* buildRequirementLine(const std::string& name, int count);
 
-    cocos2d::CCObject* m_target = nullptr;
+    cocos2d::CCWeakRef m_target;
     cocos2d::SEL_CallFunc m_selector = nullptr;
     bool m_closing = false;
     bool m_closed = false;

@@ -27,7 +27,7 @@ PKPracticeFinishDialog* PKPracticeFinishDialog::create()
 
 void PKPracticeFinishDialog::setCallback(CCObject* target, SEL_CallFunc selector)
 {
-    m_target = target;
+    m_target.reset(target);
     m_selector = selector;
 }
 
@@ -114,8 +114,8 @@ void PKPracticeFinishDialog::onHideFinished()
         CCScene* scene = CCScene::create();
         PKLoadingMapScene::create(scene, PKLoadingMapScene::kReturnLevelStart);
         CCDirector::sharedDirector()->replaceScene(CCTransitionFade::create(0.3f, scene));
-    } else if (m_target && m_selector) {
-        (m_target->*m_selector)();
+    } else if (CCObject* target = m_target.get(); target && m_selector) {
+        (target->*m_selector)();
     }
     removeFromParent();
     release();

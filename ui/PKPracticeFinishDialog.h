@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/CCWeakRef.h"
 #include "core/PKBaseDialog.h"
 
 // The end of a recipe practice: practise again (the practice mode seats a new customer) or
@@ -36,7 +37,7 @@ private:
     PKPracticeFinishDialog() : PKBaseDialog(nullptr) {}
     bool init() override;
 
-    cocos2d::CCObject* m_target = nullptr;
+    cocos2d::CCWeakRef m_target;
     cocos2d::SEL_CallFunc m_selector = nullptr;
     int m_pendingChoice = 0;
     bool m_closed = false;

@@ -1,7 +1,5 @@
 #include "label/CCGlyphAtlas.h"
 
-#include <GLES2/gl2.h>
-
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -9,9 +7,6 @@
 #include "base/ccMacros.h"
 #include "label/CCFontCache.h"
 #include "label/CCFontFace.h"
-#include "renderer/CCTexture2D.h"
-#include "renderer/ccGLStateCache.h"
-#include "sprites/CCSpriteRenderer.h"
 
 namespace cocos2d {
 
@@ -23,6 +18,7 @@ const int kMaxPages = 4;
 const int kPreferredPageSize = 1024;
 
 unsigned int g_atlasGeneration = 1;
+int g_pageSizeLimit = 0; // 0: no GL limit known
 
 CCGlyphAtlas*& glyphAtlasSlot()
 {
@@ -159,12 +155,7 @@ struct CCGlyphAtlas::Page {
     int cursorX = 0, shelfY = 0, shelfHeight = 0;
     // Texels painted since the last upload (x0 >= x1: none).
     int dirtyX0 = 0, dirtyY0 = 0, dirtyX1 = 0, dirtyY1 = 0;
-    CCTexture2D* texture = nullptr;
 
-    ~Page()
-    {
-        if (texture) texture->release();
-    }
     void markDirty(int x, int y, int w, int h)
     {
         if (dirtyX0 >= dirtyX1) {
@@ -202,10 +193,11 @@ void CCGlyphAtlas::purgeSharedGlyphAtlas()
 
 unsigned int CCGlyphAtlas::generation() { return g_atlasGeneration; }
 
+void CCGlyphAtlas::setPageSizeLimit(int texels) { g_pageSizeLimit = texels; }
+
 CCGlyphAtlas::CCGlyphAtlas() : m_fontGeneration(CCFontCache::generation())
 {
-    int maxSize = CCSpriteRenderer::hasCurrentContext() ? CCTexture2D::maxTextureSize() : 0;
-    m_pageSize = maxSize > 0 ? std::min(kPreferredPageSize, maxSize) : kPreferredPageSize;
+    m_pageSize = g_pageSizeLimit > 0 ? std::min(kPreferredPageSize, g_pageSizeLimit) : kPreferredPageSize;
 }
 
 CCGlyphAtlas::~CCGlyphAtlas() = default;
@@ -310,43 +302,20 @@ const uint8_t* CCGlyphAtlas::pageTexels(int index) const
     return index >= 0 && index < (int)m_pages.size() ? m_pages[(size_t)index]->texels.data() : nullptr;
 }
 
-CCTexture2D* CCGlyphAtlas::pageTexture(int index)
+bool CCGlyphAtlas::hasPainted(int index) const
 {
-    if (index < 0 || index >= (int)m_pages.size()) return nullptr;
+    return index >= 0 && index < (int)m_pages.size()
+        && m_pages[(size_t)index]->dirtyX0 < m_pages[(size_t)index]->dirtyX1;
+}
+
+bool CCGlyphAtlas::takePainted(int index, int& x, int& y, int& width, int& height)
+{
+    if (index < 0 || index >= (int)m_pages.size()) return false;
     Page& page = *m_pages[(size_t)index];
-    // A page with a texture and nothing new is drawn as it is; asking for the GL context costs
-    // a system call, too much for every label on every frame.
-    if (page.texture && page.dirtyX0 >= page.dirtyX1) return page.texture;
-    if (!CCSpriteRenderer::hasCurrentContext()) return nullptr;
-    const int size = m_pageSize;
-    if (!page.texture) {
-        // Luminance and alpha both carry the coverage: white, premultiplied.
-        std::vector<uint8_t> zero((size_t)size * size * 2, 0);
-        auto* texture = new CCTexture2D();
-        if (!texture->initWithData(zero.data(), kCCTexture2DPixelFormat_AI88, (unsigned)size, (unsigned)size,
-                                   CCSize((float)size, (float)size))) {
-            texture->release();
-            return nullptr;
-        }
-        texture->setHasPremultipliedAlpha(true);
-        page.texture = texture;
-    }
-    if (page.dirtyX0 < page.dirtyX1) {
-        const int w = page.dirtyX1 - page.dirtyX0, h = page.dirtyY1 - page.dirtyY0;
-        std::vector<uint8_t> pairs((size_t)w * h * 2);
-        for (int y = 0; y < h; ++y) {
-            const uint8_t* src = &page.texels[(size_t)(page.dirtyY0 + y) * size + page.dirtyX0];
-            uint8_t* dst = &pairs[(size_t)y * w * 2];
-            for (int x = 0; x < w; ++x) dst[2 * x] = dst[2 * x + 1] = src[x];
-        }
-        // Queued quads only sample texels painted before: no need to draw them first.
-        ccGLBindTexture2DForUpdate(page.texture->getName());
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, page.dirtyX0, page.dirtyY0, w, h, GL_LUMINANCE_ALPHA, GL_UNSIGNED_BYTE,
-                        pairs.data());
-        page.dirtyX0 = page.dirtyX1 = 0;
-    }
-    return page.texture;
+    if (page.dirtyX0 >= page.dirtyX1) return false;
+    x = page.dirtyX0, y = page.dirtyY0, width = page.dirtyX1 - page.dirtyX0, height = page.dirtyY1 - page.dirtyY0;
+    page.dirtyX0 = page.dirtyX1 = 0;
+    return true;
 }
 
 } // namespace cocos2d

@@ -8,7 +8,6 @@
 namespace cocos2d {
 
 class CCFontFace;
-class CCTexture2D;
 
 // How a glyph is painted: its coverage as FreeType made it, that coverage grown by an
 // outline, or the shadow of both (the body, blurred).
@@ -35,15 +34,18 @@ struct CCAtlasGlyph {
 
 // Glyph bitmaps of every TTF label, painted once per face, size and variant into shared
 // pages of coverage (luminance = alpha = coverage: premultiplied white), so a label whose
-// text changes only rebuilds its quads. Each page keeps a CPU copy and sends what was added
-// to GL before it is drawn from. When the pages are full the atlas starts over (all entries
-// dropped, generation() changes); it also does so when the font cache was purged. Main
-// thread only.
+// text changes only rebuilds its quads. The pages are texels in memory; CCGlyphTextures
+// sends what was added to GL before a page is drawn from, so the atlas itself needs no GL.
+// When the pages are full the atlas starts over (all entries dropped, generation()
+// changes); it also does so when the font cache was purged. Main thread only.
 class CCGlyphAtlas {
 public:
     static CCGlyphAtlas* sharedGlyphAtlas();
-    // Drops every page and its GL texture (before the GL context goes away, or to free memory).
+    // Drops every page (CCGlyphTextures::purge drops their GL textures too).
     static void purgeSharedGlyphAtlas();
+    // The largest page the GL textures allow, set once a GL context is there; atlases made
+    // later keep their pages within it (without one, pages are as large as preferred).
+    static void setPageSizeLimit(int texels);
     // Changes whenever entries were dropped: holders of CCAtlasGlyph values look them up again.
     static unsigned int generation();
 
@@ -55,8 +57,10 @@ public:
     // The variant, painted on first use; null for a glyph without ink or one too large for a
     // page. Finding a new glyph may start the atlas over (see generation()).
     const CCAtlasGlyph* find(CCFontFace* face, uint32_t glyph, const CCGlyphVariant& variant);
-    // The page's texture with everything painted so far; null without a GL context.
-    CCTexture2D* pageTexture(int page);
+    // Whether the page was painted on since that was last taken, and the rectangle painted
+    // (false: nothing), which is then cleared.
+    bool hasPainted(int page) const;
+    bool takePainted(int page, int& x, int& y, int& width, int& height);
     // The page's coverage as painted so far (pageSize() x pageSize(), a byte per texel);
     // null for no such page.
     const uint8_t* pageTexels(int page) const;

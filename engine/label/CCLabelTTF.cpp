@@ -8,6 +8,7 @@
 #include "label/CCFontCache.h"
 #include "label/CCFontRegistry.h"
 #include "label/CCGlyphAtlas.h"
+#include "label/CCGlyphTextures.h"
 #include "renderer/CCTexture2D.h"
 #include "sprites/CCSpriteRenderer.h"
 
@@ -330,7 +331,7 @@ bool CCLabelTTF::prepareQuads()
         m_atlasGeneration = CCGlyphAtlas::generation();
         m_quadTint = currentTint();
         m_bQuadsDirty = !m_raster.buildQuads(*atlas, m_box, m_quadTint, m_quads, m_quadPages);
-        CCTexture2D* first = m_quadPages.empty() ? nullptr : atlas->pageTexture(m_quadPages.front());
+        CCTexture2D* first = m_quadPages.empty() ? nullptr : CCGlyphTextures::pageTexture(*atlas, m_quadPages.front());
         // The atlas is premultiplied: setting it picks the matching blend function.
         if (first != m_pobTexture) setTexture(first);
     }
@@ -359,7 +360,7 @@ void CCLabelTTF::draw()
     for (size_t start = 0; start < m_quads.size();) {
         size_t end = start + 1;
         while (end < m_quads.size() && m_quadPages[end] == m_quadPages[start]) ++end;
-        if (CCTexture2D* page = atlas->pageTexture(m_quadPages[start]))
+        if (CCTexture2D* page = CCGlyphTextures::pageTexture(*atlas, m_quadPages[start]))
             CCSpriteRenderer::drawQuads(this, page, m_sBlendFunc, &m_quads[start], (unsigned int)(end - start));
         start = end;
     }

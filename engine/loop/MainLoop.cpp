@@ -1,7 +1,6 @@
 #include "loop/MainLoop.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -17,63 +16,9 @@
 
 namespace cocos2d {
 
-namespace {
-std::atomic<uint64_t> g_loopSerials {0};
-} // namespace
+MainLoop::MainLoop(Clock& clock) : MainQueue(clock), m_virtualClock(dynamic_cast<VirtualClock*>(&clock)) {}
 
-MainLoop::MainLoop(Clock& clock)
-    : m_clock(clock), m_serial(++g_loopSerials), m_virtualClock(dynamic_cast<VirtualClock*>(&clock))
-{
-}
-
-MainLoop::~MainLoop() { CCDirector::forgetClock(&m_clock); }
-
-void MainLoop::post(Task fn)
-{
-    if (!fn) return;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_tasks.push_back(std::move(fn));
-}
-
-MainLoop::TimerId MainLoop::postDelayed(double seconds, Task fn) { return addTimer(seconds, 0.0, std::move(fn)); }
-
-MainLoop::TimerId MainLoop::scheduleRepeating(double interval, Task fn)
-{
-    if (!(interval > 0)) {
-        CCLOG("MainLoop: a repeating timer needs an interval above 0 (got %g)", interval);
-        return 0;
-    }
-    return addTimer(interval, interval, std::move(fn));
-}
-
-MainLoop::TimerId MainLoop::addTimer(double delay, double interval, Task fn)
-{
-    if (!fn) return 0;
-    if (!(delay > 0)) delay = 0; // also catches NaN
-    double due = m_clock.uptime() + delay;
-    std::lock_guard<std::mutex> lock(m_mutex);
-    TimerId id = m_nextTimerId++;
-    m_timers.emplace(id, Timer {id, due, interval, std::make_shared<Task>(std::move(fn))});
-    return id;
-}
-
-bool MainLoop::cancel(TimerId id)
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_timers.erase(id) > 0;
-}
-
-size_t MainLoop::pendingTaskCount() const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_tasks.size();
-}
-
-size_t MainLoop::pendingTimerCount() const
-{
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_timers.size();
-}
+MainLoop::~MainLoop() { CCDirector::forgetClock(&clock()); }
 
 void MainLoop::setAnimationInterval(double seconds)
 {
@@ -92,45 +37,6 @@ double MainLoop::animationInterval() const
     return m_animationInterval;
 }
 
-void MainLoop::runTasks()
-{
-    std::vector<Task> tasks;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        tasks.swap(m_tasks);
-    }
-    for (Task& t : tasks) t();
-}
-
-void MainLoop::runTimers()
-{
-    double now = m_clock.uptime();
-    std::vector<std::pair<double, TimerId>> due;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        for (const auto& [id, t] : m_timers) {
-            if (t.due <= now) due.emplace_back(t.due, id);
-        }
-    }
-    std::sort(due.begin(), due.end());
-    for (const auto& [when, id] : due) {
-        std::shared_ptr<Task> fn;
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            auto it = m_timers.find(id);
-            if (it == m_timers.end()) continue; // cancelled by an earlier timer
-            fn = it->second.fn;
-            if (it->second.interval > 0) {
-                double next = it->second.due + it->second.interval;
-                it->second.due = next > now ? next : now + it->second.interval;
-            } else {
-                m_timers.erase(it);
-            }
-        }
-        (*fn)();
-    }
-}
-
 void MainLoop::runFrame()
 {
     ++m_frame;
@@ -138,9 +44,9 @@ void MainLoop::runFrame()
     if (m_virtualClock) {
         m_virtualClock->advance(kHeadlessFrameTime);
         delta = kHeadlessFrameTime;
-        m_lastFrameStart = m_clock.uptime();
+        m_lastFrameStart = clock().uptime();
     } else {
-        double now = m_clock.uptime();
+        double now = clock().uptime();
         delta = m_lastFrameStart < 0 ? 0.0 : std::max(0.0, now - m_lastFrameStart);
         m_lastFrameStart = now;
     }
@@ -152,8 +58,7 @@ void MainLoop::runFrame()
         for (const InputEvent& e : m_events) dispatch(e);
     }
 
-    runTasks();
-    runTimers();
+    runDue();
 
     if (m_directorEnabled) {
         // A headless frame is the same in every run: what the loaders' threads were given
@@ -248,7 +153,7 @@ void MainLoop::dispatchKey(const InputEvent& event)
 void MainLoop::stepDirector(float dt)
 {
     CCDirector* director = CCDirector::sharedDirector();
-    director->setClock(&m_clock);
+    director->setClock(&clock());
     director->mainLoop(dt);
     if (director->isEnding()) quit(m_exitCode);
 }

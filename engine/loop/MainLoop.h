@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "loop/InputEvent.h"
+#include "loop/MainQueue.h"
 
 namespace cocos2d {
 
@@ -31,12 +32,11 @@ class VirtualClock;
 // clock's uptime and run() sleeps out the rest of the animation interval.
 //
 // Create one per application and hand it to the services that need a main thread or time.
-// post, postDelayed, scheduleRepeating and cancel may be called from any thread (tasks and
-// timers always run on the loop's thread); everything else is main-thread only.
-class MainLoop {
+// Its tasks and timers are those of its MainQueue, run at step 2: post, postDelayed,
+// scheduleRepeating and cancel may be called from any thread (tasks and timers always run on
+// the loop's thread); everything else is main-thread only.
+class MainLoop : public MainQueue {
 public:
-    using Task = std::function<void()>;
-    using TimerId = uint64_t; // 0 is never a valid id
     using Hook = std::function<void()>;
 
     static constexpr double kHeadlessFrameTime = 1.0 / 60.0;
@@ -46,32 +46,13 @@ public:
     MainLoop(const MainLoop&) = delete;
     MainLoop& operator=(const MainLoop&) = delete;
 
-    Clock& clock() const { return m_clock; }
     bool isHeadless() const { return m_virtualClock != nullptr; }
-    // Tells this loop from every other one of the process, also one made later at the same
-    // address: timer ids are only meaningful on the loop that gave them.
-    uint64_t serial() const { return m_serial; }
     // The fixed step of a headless loop; 0 in real time.
     double frameTime() const { return isHeadless() ? kHeadlessFrameTime : 0.0; }
 
     // Not owned; null means no input.
     void setInputSource(InputSource* source) { m_input = source; }
     InputSource* inputSource() const { return m_input; }
-
-    // Runs fn on the main thread at the next task step, after tasks posted before it.
-    // Thread-safe. A task posted from a task runs on the next frame.
-    void post(Task fn);
-    // Runs fn once at the first frame whose clock uptime is at least now + seconds.
-    // Thread-safe.
-    TimerId postDelayed(double seconds, Task fn);
-    // Runs fn every interval seconds (first after one interval) until cancelled. A loop that
-    // fell behind runs it once and continues from now rather than catching up.
-    TimerId scheduleRepeating(double interval, Task fn);
-    // Returns whether a pending timer was removed. Thread-safe; safe from inside a timer.
-    bool cancel(TimerId id);
-    // Pending tasks and timers (for tests and shutdown checks).
-    size_t pendingTaskCount() const;
-    size_t pendingTimerCount() const;
 
     // One whole frame.
     void runFrame();
@@ -116,29 +97,12 @@ public:
     std::function<void(unsigned long frame)> onFrameDrawn;
 
 private:
-    struct Timer {
-        TimerId id;
-        double due;
-        double interval; // 0 for one-shot
-        std::shared_ptr<Task> fn;
-    };
-
-    void runTasks();
-    void runTimers();
     void stepDirector(float dt);
     void dispatchTouch(const InputEvent& event);
     void dispatchKey(const InputEvent& event);
-    TimerId addTimer(double delay, double interval, Task fn);
 
-    Clock& m_clock;
-    const uint64_t m_serial;
     VirtualClock* m_virtualClock = nullptr;
     InputSource* m_input = nullptr;
-
-    mutable std::mutex m_mutex; // guards the task queue and the timers
-    std::vector<Task> m_tasks;
-    std::map<TimerId, Timer> m_timers;
-    TimerId m_nextTimerId = 1;
 
     std::vector<InputEvent> m_events;
     unsigned long m_frame = 0;

@@ -15,9 +15,11 @@
 #include "base/ccMacros.h"
 #include "director/CCDirector.h"
 #include "label/CCGlyphAtlas.h"
+#include "label/CCGlyphTextures.h"
 #include "label/CCLabelCache.h"
 #include "renderer/CCQuadBatcher.h"
 #include "renderer/CCShaderCache.h"
+#include "renderer/CCTexture2D.h"
 #include "renderer/CCTextureCache.h"
 #include "renderer/ccGLStateCache.h"
 #include "sprites/CCSpriteFrameCache.h"
@@ -112,6 +114,7 @@ void CCEGLView::afterContextCreated(int width, int height)
     pinGLDriverLibraries();
     ccGLContextBegan();
     ccGLInvalidateStateCache();
+    CCGlyphAtlas::setPageSizeLimit(CCTexture2D::maxTextureSize());
     cocos2d::CCLogInfo("CCEGLView: %s, %dx%d, GL %s on %s", getBackendName(), width, height, (const char*)glGetString(GL_VERSION),
           (const char*)glGetString(GL_RENDERER));
     // A window can take any shape once the player resizes it: keep the picture undistorted.
@@ -338,7 +341,7 @@ void CCEGLView::destroyContext()
         // GL objects die with the context: drop everything that names them. Sprite frames
         // hold their sheet's texture; a sheet is read again when one of its frames is asked for.
         CCQuadBatcher::purge();
-        CCGlyphAtlas::purgeSharedGlyphAtlas();
+        CCGlyphTextures::purge();
         CCLabelCache::purgeSharedLabelCache();
         CCSpriteFrameCache::sharedSpriteFrameCache()->removeSpriteFrames();
         CCTextureCache::purgeSharedTextureCache();

@@ -13,13 +13,13 @@
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <unzip.h>
 
 #include "base/CCArray.h"
 #include "base/CCDictionary.h"
 #include "base/CCString.h"
 #include "base/ccMacros.h"
 #include "platform/CCPlistParser.h"
+#include "support/CCZipArchive.h"
 
 namespace fs = std::filesystem;
 
@@ -29,8 +29,7 @@ CCFileUtils* CCFileUtils::s_sharedFileUtils = nullptr;
 
 namespace {
 
-// Temporary files are "<path>.tmp-" and six mkstemp characters.
-const char* const kTemporarySuffix = ".tmp-";
+// Temporary files are "<path>", the marker and six mkstemp characters.
 constexpr size_t kTemporaryRandomLength = 6;
 
 std::mutex& sharedInstanceMutex()
@@ -117,10 +116,6 @@ unsigned char* toNewBuffer(const std::vector<unsigned char>& bytes, unsigned lon
     return buffer;
 }
 
-// Archives come from the documents folder (side-loaded content); a member announcing an
-// absurd size is refused instead of exhausting memory.
-constexpr size_t kMaxZipMemberSize = size_t(512) << 20;
-
 } // namespace
 
 CCFileUtils* CCFileUtils::sharedFileUtils()
@@ -202,56 +197,13 @@ unsigned char* CCFileUtils::getFileDataFromZip(const char* pszZipFilePath, const
 {
     if (pSize) *pSize = 0;
     if (!pszZipFilePath || !pszFileName || !pszFileName[0]) return nullptr;
-    std::string zipPath = fullPathForFilename(pszZipFilePath);
-    unzFile zip = unzOpen64(zipPath.c_str());
-    if (!zip) {
-        CCLOG("CCFileUtils: cannot open zip archive '%s'", zipPath.c_str());
+    // Under the archive's limits: a member announcing an absurd size, or unpacking to one,
+    // is refused instead of exhausting memory.
+    CCZipArchive archive;
+    std::vector<unsigned char> bytes;
+    if (!archive.initWithFile(fullPathForFilename(pszZipFilePath)) || !archive.readEntry(pszFileName, bytes))
         return nullptr;
-    }
-    unsigned char* result = nullptr;
-    do {
-        if (unzLocateFile(zip, pszFileName, 1) != UNZ_OK) {
-            CCLOG("CCFileUtils: '%s' is not in zip archive '%s'", pszFileName, zipPath.c_str());
-            break;
-        }
-        unz_file_info64 info {};
-        if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) break;
-        if (info.uncompressed_size > kMaxZipMemberSize) {
-            CCLOG("CCFileUtils: '%s' in '%s' is too large", pszFileName, zipPath.c_str());
-            break;
-        }
-        if (unzOpenCurrentFile(zip) != UNZ_OK) break;
-        std::vector<unsigned char> bytes;
-        bool ok = true;
-        try {
-            bytes.reserve((size_t)info.uncompressed_size);
-            unsigned char chunk[65536];
-            for (;;) {
-                int n = unzReadCurrentFile(zip, chunk, sizeof(chunk));
-                if (n < 0) {
-                    ok = false;
-                    break;
-                }
-                if (n == 0) break;
-                if (bytes.size() + (size_t)n > kMaxZipMemberSize) {
-                    ok = false;
-                    break;
-                }
-                bytes.insert(bytes.end(), chunk, chunk + n);
-            }
-        } catch (const std::bad_alloc&) {
-            ok = false;
-        }
-        // Closing reports a CRC mismatch once the whole member has been read.
-        if (unzCloseCurrentFile(zip) != UNZ_OK) ok = false;
-        if (!ok) {
-            CCLOG("CCFileUtils: '%s' in zip archive '%s' is damaged", pszFileName, zipPath.c_str());
-            break;
-        }
-        result = toNewBuffer(bytes, pSize);
-    } while (false);
-    unzClose(zip);
-    return result;
+    return toNewBuffer(bytes, pSize);
 }
 
 // --- lookup ----------------------------------------------------------------------------
@@ -564,7 +516,7 @@ void syncFolder(const std::string& folder)
 
 int CCFileUtils::openTemporaryFile(const std::string& path, std::string& temporaryPath, unsigned int mode)
 {
-    temporaryPath = path + kTemporarySuffix + std::string(kTemporaryRandomLength, 'X');
+    temporaryPath = path + kTemporaryMarker + std::string(kTemporaryRandomLength, 'X');
     int fd = ::mkstemp(temporaryPath.data());
     if (fd < 0) {
         CCLOG("CCFileUtils: cannot create a temporary file for '%s': %s", path.c_str(), std::strerror(errno));
@@ -584,9 +536,9 @@ int CCFileUtils::openTemporaryFile(const std::string& path, std::string& tempora
 
 bool CCFileUtils::isTemporaryFileName(const std::string& name)
 {
-    size_t suffix = name.rfind(kTemporarySuffix);
-    if (suffix == std::string::npos || suffix == 0
-        || name.size() != suffix + std::strlen(kTemporarySuffix) + kTemporaryRandomLength)
+    size_t marker = name.rfind(kTemporaryMarker);
+    if (marker == std::string::npos || marker == 0
+        || name.size() != marker + std::strlen(kTemporaryMarker) + kTemporaryRandomLength)
         return false;
     return std::all_of(name.end() - (long)kTemporaryRandomLength, name.end(),
                        [](unsigned char c) { return std::isalnum(c) != 0; });

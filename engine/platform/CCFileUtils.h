@@ -112,12 +112,16 @@ public:
     bool renameFile(const std::string& path, const std::string& oldname, const std::string& name);
     bool renameFile(const std::string& oldFullPath, const std::string& newFullPath);
     // Every file the game writes is first written under a temporary name beside it,
-    // "<path>.tmp-" and six random letters or digits, and renamed over path once complete,
-    // so a kill mid-write leaves the old file whole and a temporary file that
-    // removeStaleTemporaryFiles recognises. openTemporaryFile makes such a file (mode
-    // `mode`) and gives its descriptor and name; -1 (logged) when it cannot.
+    // "<path>" + kTemporaryMarker + six random letters or digits, and renamed over path once
+    // complete, so a kill mid-write leaves the old file whole and a temporary file that
+    // removeStaleTemporaryFiles recognises. The marker is the game's own: the documents
+    // folder may be one a person keeps other files in, and theirs never match it.
+    // openTemporaryFile makes such a file (mode `mode`) and gives its descriptor and name; -1
+    // (logged) when it cannot.
+    static constexpr const char* kTemporaryMarker = ".kitchen-tmp-";
     static int openTemporaryFile(const std::string& path, std::string& temporaryPath, unsigned int mode = 0644);
-    // Whether a file name (without its folder) is such a temporary file's.
+    // Whether a file name (without its folder) is such a temporary file's: a name, the
+    // marker and six letters or digits.
     static bool isTemporaryFileName(const std::string& name);
     // Writes to a temporary file next to path, syncs it and renames it over path, so a
     // crash leaves either the old or the new content. Files are readable by everyone unless
@@ -129,7 +133,7 @@ public:
     // file. Sets each file's `written`; true when every one was. Safe on any thread.
     static bool writeFilesAtomically(std::vector<CCFileWrite>& files);
     // Removes the temporary files left in folder by writers killed mid-write (only names of
-    // the pattern above); the number removed. Call it at start-up, before anything writes
+    // the pattern above, never another name); the number removed. Call it at start-up, before anything writes
     // there.
     static int removeStaleTemporaryFiles(const std::string& folder);
     // Moves a file the game could not read out of the way (to path + ".damaged", replacing

@@ -1,5 +1,6 @@
 #include "support/CCZipArchive.h"
 
+#include <minizip/ioapi.h>
 #include <unzip.h>
 
 #include <fcntl.h>
@@ -92,14 +93,68 @@ bool writeFully(int fd, const char* data, size_t size)
 
 } // namespace
 
+// The file functions minizip reads the archive through: the standard ones, counting the
+// bytes read while an entry's data is being unpacked. What an entry unpacks to is judged
+// against those, never against the sizes its index states.
+struct CCZipArchive::Reader {
+    zlib_filefunc64_def inner {};
+    zlib_filefunc64_def counting {};
+    bool inData = false;
+    uint64_t dataBytes = 0;
+
+    Reader()
+    {
+        fill_fopen64_filefunc(&inner);
+        counting = inner;
+        counting.opaque = this;
+        counting.zopen64_file = [](voidpf opaque, const void* name, int mode) {
+            const zlib_filefunc64_def& f = static_cast<Reader*>(opaque)->inner;
+            return f.zopen64_file(f.opaque, name, mode);
+        };
+        counting.zread_file = [](voidpf opaque, voidpf stream, void* buf, uLong size) {
+            auto* reader = static_cast<Reader*>(opaque);
+            uLong n = reader->inner.zread_file(reader->inner.opaque, stream, buf, size);
+            if (reader->inData) reader->dataBytes += n;
+            return n;
+        };
+        counting.zwrite_file = [](voidpf opaque, voidpf stream, const void* buf, uLong size) {
+            const zlib_filefunc64_def& f = static_cast<Reader*>(opaque)->inner;
+            return f.zwrite_file(f.opaque, stream, buf, size);
+        };
+        counting.ztell64_file = [](voidpf opaque, voidpf stream) {
+            const zlib_filefunc64_def& f = static_cast<Reader*>(opaque)->inner;
+            return f.ztell64_file(f.opaque, stream);
+        };
+        counting.zseek64_file = [](voidpf opaque, voidpf stream, ZPOS64_T offset, int origin) {
+            const zlib_filefunc64_def& f = static_cast<Reader*>(opaque)->inner;
+            return f.zseek64_file(f.opaque, stream, offset, origin);
+        };
+        counting.zclose_file = [](voidpf opaque, voidpf stream) {
+            const zlib_filefunc64_def& f = static_cast<Reader*>(opaque)->inner;
+            return f.zclose_file(f.opaque, stream);
+        };
+        counting.zerror_file = [](voidpf opaque, voidpf stream) {
+            const zlib_filefunc64_def& f = static_cast<Reader*>(opaque)->inner;
+            return f.zerror_file(f.opaque, stream);
+        };
+    }
+};
+
+CCZipArchive::CCZipArchive() = default;
+
 CCZipArchive::~CCZipArchive()
 {
     if (m_zip) unzClose(static_cast<unzFile>(m_zip));
 }
 
-CCZipArchive* CCZipArchive::create(const std::string& zipPath)
+uint64_t CCZipArchive::getDataBytesRead() const { return m_reader ? m_reader->dataBytes : 0; }
+
+CCZipArchive* CCZipArchive::create(const std::string& zipPath) { return create(zipPath, Limits()); }
+
+CCZipArchive* CCZipArchive::create(const std::string& zipPath, const Limits& limits)
 {
     auto* archive = new CCZipArchive();
+    archive->setLimits(limits);
     if (archive->initWithFile(zipPath)) {
         archive->autorelease();
         return archive;
@@ -121,6 +176,21 @@ bool CCZipArchive::failLimit(const std::string& message)
     return fail(message);
 }
 
+bool CCZipArchive::checkEntryLimits(const Entry& entry)
+{
+    const Limits& l = m_limits;
+    if (entry.size > l.maxEntryBytes) {
+        return failLimit("refusing " + m_path + ": entry \"" + entry.name + "\" unpacks to " + sizeText(entry.size)
+                         + ", more than the " + sizeText(l.maxEntryBytes) + " an entry may have");
+    }
+    if (entry.size >= l.ratioFloorBytes && entry.size / std::max<uint64_t>(entry.compressedSize, 1) > l.maxRatio) {
+        return failLimit("refusing " + m_path + ": entry \"" + entry.name + "\" is compressed "
+                         + std::to_string(entry.size / std::max<uint64_t>(entry.compressedSize, 1))
+                         + " to 1, more than the " + std::to_string(l.maxRatio) + " to 1 an entry may be");
+    }
+    return true;
+}
+
 bool CCZipArchive::checkLimits()
 {
     const Limits& l = m_limits;
@@ -130,20 +200,20 @@ bool CCZipArchive::checkLimits()
     }
     uint64_t total = 0;
     for (const Entry& entry : m_entries) {
-        if (entry.size > l.maxEntryBytes) {
-            return failLimit("refusing " + m_path + ": entry \"" + entry.name + "\" unpacks to " + sizeText(entry.size)
-                             + ", more than the " + sizeText(l.maxEntryBytes) + " an entry may have");
-        }
-        if (entry.size >= l.ratioFloorBytes && entry.size / std::max<uint64_t>(entry.compressedSize, 1) > l.maxRatio) {
-            return failLimit("refusing " + m_path + ": entry \"" + entry.name + "\" is compressed "
-                             + std::to_string(entry.size / std::max<uint64_t>(entry.compressedSize, 1))
-                             + " to 1, more than the " + std::to_string(l.maxRatio) + " to 1 an entry may be");
-        }
+        if (!checkEntryLimits(entry)) return false;
         total += entry.size;
         if (total > l.maxTotalBytes) {
             return failLimit("refusing " + m_path + ": its entries unpack to more than the " + sizeText(l.maxTotalBytes)
                              + " an archive may unpack to");
         }
+    }
+    // The archive as a whole, against its real size: many small entries of zeros are each
+    // too small to judge, and the compressed sizes in the index are only what it says.
+    uint64_t stored = std::max<uint64_t>(m_fileBytes, 1);
+    if (total >= l.ratioFloorBytes && total / stored > l.maxRatio) {
+        return failLimit("refusing " + m_path + ": its " + sizeText(m_fileBytes) + " unpack to " + sizeText(total)
+                         + ", compressed " + std::to_string(total / stored) + " to 1, more than the "
+                         + std::to_string(l.maxRatio) + " to 1 an archive may be");
     }
     return true;
 }
@@ -157,8 +227,13 @@ bool CCZipArchive::initWithFile(const std::string& zipPath)
     m_path = zipPath;
     m_entries.clear();
     m_lastError.clear();
+    m_refusedForLimit = false;
     if (zipPath.empty()) return fail("no archive path given");
-    m_zip = unzOpen64(zipPath.c_str());
+    std::error_code ec;
+    m_fileBytes = fs::file_size(zipPath, ec);
+    if (ec) return fail("cannot open " + zipPath + " as a zip archive");
+    m_reader = std::make_unique<Reader>();
+    m_zip = unzOpen2_64(zipPath.c_str(), &m_reader->counting);
     if (!m_zip) return fail("cannot open " + zipPath + " as a zip archive");
     if (!readEntries()) {
         unzClose(static_cast<unzFile>(m_zip));
@@ -171,8 +246,18 @@ bool CCZipArchive::initWithFile(const std::string& zipPath)
 bool CCZipArchive::readEntries()
 {
     auto* zip = static_cast<unzFile>(m_zip);
+    // The count of the end record, before a single entry of the index is read.
+    unz_global_info64 global {};
+    if (unzGetGlobalInfo64(zip, &global) != UNZ_OK) return fail("corrupt entry table in " + m_path);
+    auto tooMany = [&](const std::string& count) {
+        return failLimit("refusing " + m_path + ": it has " + count + " entries, more than the "
+                         + std::to_string(m_limits.maxEntries) + " an archive may have");
+    };
+    if (global.number_entry > m_limits.maxEntries) return tooMany(std::to_string(global.number_entry));
     int rc = unzGoToFirstFile(zip);
     while (rc == UNZ_OK) {
+        // The end record may understate the count; the index is never read past the limit.
+        if (m_entries.size() >= m_limits.maxEntries) return tooMany("at least " + std::to_string(m_entries.size() + 1));
         unz_file_info64 info;
         if (unzGetCurrentFileInfo64(zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) {
             return fail("corrupt entry table in " + m_path);
@@ -258,7 +343,7 @@ bool CCZipArchive::extractAll(const std::string& destDir, bool overwrite)
 
     auto* zip = static_cast<unzFile>(m_zip);
     int rc = unzGoToFirstFile(zip);
-    std::vector<char> buffer(64 * 1024);
+    m_reader->dataBytes = 0;
     // What has come out so far, counted as it comes: the headers' sizes may lie.
     uint64_t total = 0;
     for (const Entry& entry : m_entries) {
@@ -281,77 +366,110 @@ bool CCZipArchive::extractAll(const std::string& destDir, bool overwrite)
             continue;
         }
 
-        if (unzOpenCurrentFile(zip) != UNZ_OK) return fail("cannot read entry \"" + entry.name + "\" of " + m_path);
         std::string temp;
         int fd = CCFileUtils::openTemporaryFile(target.string(), temp);
-        if (fd < 0) {
-            unzCloseCurrentFile(zip);
-            return fail("cannot write " + target.string());
-        }
-        bool ok = true;
-        bool overLimit = false;
-        std::string problem;
-        uint64_t written = 0;
-        const uint64_t ratioCeiling = std::max<uint64_t>(entry.compressedSize, 1) * m_limits.maxRatio;
-        for (;;) {
-            int n = unzReadCurrentFile(zip, buffer.data(), (unsigned)buffer.size());
-            if (n == 0) break;
-            if (n < 0) {
-                ok = false;
-                problem = "corrupt data in entry \"" + entry.name + "\" of " + m_path;
-                break;
-            }
-            written += (uint64_t)n;
-            total += (uint64_t)n;
-            if (written > entry.size) {
-                ok = false;
-                problem = "corrupt data in entry \"" + entry.name + "\" of " + m_path + ": it unpacks to more than the "
-                    + sizeText(entry.size) + " its header says";
-                break;
-            }
-            std::string limit;
-            if (written > m_limits.maxEntryBytes) {
-                limit = "entry \"" + entry.name + "\" unpacks to more than the " + sizeText(m_limits.maxEntryBytes)
-                    + " an entry may have";
-            } else if (written >= m_limits.ratioFloorBytes && written > ratioCeiling) {
-                limit = "entry \"" + entry.name + "\" is compressed more than the " + std::to_string(m_limits.maxRatio)
-                    + " to 1 an entry may be";
-            } else if (total > m_limits.maxTotalBytes) {
-                limit = "its entries unpack to more than the " + sizeText(m_limits.maxTotalBytes)
-                    + " an archive may unpack to";
-            }
-            if (!limit.empty()) {
-                ok = false;
-                overLimit = true;
-                problem = "stopped unpacking " + m_path + ": " + limit;
-                break;
-            }
-            if (!writeFully(fd, buffer.data(), (size_t)n)) {
-                ok = false;
-                problem = "cannot write " + target.string();
-                break;
-            }
-        }
-        // Closing checks the CRC of everything read.
-        if (unzCloseCurrentFile(zip) != UNZ_OK && ok) {
-            ok = false;
-            problem = "corrupt data in entry \"" + entry.name + "\" of " + m_path;
-        }
-        if (::close(fd) != 0 && ok) {
-            ok = false;
-            problem = "cannot write " + target.string();
-        }
-        if (ok && ::rename(temp.c_str(), target.c_str()) != 0) {
-            ok = false;
-            problem = "cannot write " + target.string();
-        }
+        if (fd < 0) return fail("cannot write " + target.string());
+        bool ok = unpackCurrent(
+            entry, [fd](const char* data, size_t size) { return writeFully(fd, data, size); },
+            "cannot write " + target.string(), total);
+        if (::close(fd) != 0 && ok) ok = fail("cannot write " + target.string());
+        if (ok && ::rename(temp.c_str(), target.c_str()) != 0) ok = fail("cannot write " + target.string());
         if (!ok) {
             ::unlink(temp.c_str());
-            return overLimit ? failLimit(problem) : fail(problem);
+            return false;
         }
         rc = unzGoToNextFile(zip);
     }
     return true;
+}
+
+bool CCZipArchive::unpackCurrent(const Entry& entry, const Sink& sink, const std::string& writeProblem,
+                                 uint64_t& unpacked)
+{
+    auto* zip = static_cast<unzFile>(m_zip);
+    if (unzOpenCurrentFile(zip) != UNZ_OK) return fail("cannot read entry \"" + entry.name + "\" of " + m_path);
+    const Limits& l = m_limits;
+    std::vector<char> buffer(64 * 1024);
+    const uint64_t readBefore = m_reader->dataBytes;
+    uint64_t written = 0;
+    std::string problem;
+    bool overLimit = false;
+    for (;;) {
+        m_reader->inData = true;
+        int n = unzReadCurrentFile(zip, buffer.data(), (unsigned)buffer.size());
+        m_reader->inData = false;
+        if (n == 0) break;
+        if (n < 0) {
+            problem = "corrupt data in entry \"" + entry.name + "\" of " + m_path;
+            break;
+        }
+        written += (uint64_t)n;
+        unpacked += (uint64_t)n;
+        if (written > entry.size) {
+            problem = "corrupt data in entry \"" + entry.name + "\" of " + m_path + ": it unpacks to more than the "
+                + sizeText(entry.size) + " its header says";
+            break;
+        }
+        // Against the archive bytes read for it and for all entries so far, never against
+        // the compressed sizes the index states.
+        const uint64_t entryRead = std::max<uint64_t>(m_reader->dataBytes - readBefore, 1);
+        const uint64_t allRead = std::max<uint64_t>(m_reader->dataBytes, 1);
+        std::string limit;
+        if (written > l.maxEntryBytes) {
+            limit = "entry \"" + entry.name + "\" unpacks to more than the " + sizeText(l.maxEntryBytes)
+                + " an entry may have";
+        } else if (written >= l.ratioFloorBytes && written / entryRead > l.maxRatio) {
+            limit = "entry \"" + entry.name + "\" is compressed " + std::to_string(written / entryRead)
+                + " to 1, more than the " + std::to_string(l.maxRatio) + " to 1 an entry may be";
+        } else if (unpacked > l.maxTotalBytes) {
+            limit = "its entries unpack to more than the " + sizeText(l.maxTotalBytes) + " an archive may unpack to";
+        } else if (unpacked >= l.ratioFloorBytes && unpacked / allRead > l.maxRatio) {
+            limit = "its entries are compressed " + std::to_string(unpacked / allRead) + " to 1, more than the "
+                + std::to_string(l.maxRatio) + " to 1 an archive may be";
+        }
+        if (!limit.empty()) {
+            overLimit = true;
+            problem = "stopped unpacking " + m_path + ": " + limit;
+            break;
+        }
+        if (!sink(buffer.data(), (size_t)n)) {
+            problem = writeProblem;
+            break;
+        }
+    }
+    // Closing checks the CRC of everything read.
+    if (unzCloseCurrentFile(zip) != UNZ_OK && problem.empty())
+        problem = "corrupt data in entry \"" + entry.name + "\" of " + m_path;
+    if (problem.empty()) return true;
+    return overLimit ? failLimit(problem) : fail(problem);
+}
+
+bool CCZipArchive::readEntry(const std::string& name, std::vector<unsigned char>& out)
+{
+    out.clear();
+    m_lastError.clear();
+    m_refusedForLimit = false;
+    if (!m_zip) return fail("no archive open");
+    auto found = std::find_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.name == name; });
+    auto* zip = static_cast<unzFile>(m_zip);
+    if (found == m_entries.end() || found->isDirectory || unzLocateFile(zip, name.c_str(), 1) != UNZ_OK)
+        return fail("\"" + name + "\" is not in " + m_path);
+    if (!checkEntryLimits(*found)) return false;
+    m_reader->dataBytes = 0;
+    uint64_t unpacked = 0;
+    try {
+        out.reserve((size_t)found->size);
+        return unpackCurrent(
+            *found,
+            [&out](const char* data, size_t size) {
+                out.insert(out.end(), data, data + size);
+                return true;
+            },
+            "", unpacked);
+    } catch (const std::bad_alloc&) {
+        out.clear();
+        return fail("out of memory reading \"" + name + "\" of " + m_path);
+    }
 }
 
 bool CCZipArchive::extract(const std::string& zipPath, const std::string& destDir, bool overwrite, std::string* error)

@@ -7,12 +7,12 @@
 #include <optional>
 
 #include "base/ccMacros.h"
-#include "loop/MainLoop.h"
+#include "loop/MainQueue.h"
 #include "platform/CCFileUtils.h"
 #include "platform/clients/SocialSecretFile.h"
 #include "platform/net/ServiceAddress.h"
-#include "support/JsonText.h"
 #include "platform/net/UrlEncoding.h"
+#include "support/JsonText.h"
 
 namespace kitchen {
 
@@ -94,7 +94,7 @@ constexpr size_t kMaxTokenFileBytes = 64 * 1024;
 
 } // namespace
 
-HttpSocialClient::HttpSocialClient(cocos2d::MainLoop& loop, const std::string& serviceAddress, std::string tokenFile,
+HttpSocialClient::HttpSocialClient(cocos2d::MainQueue& loop, const std::string& serviceAddress, std::string tokenFile,
                                    HttpWorker::Transport transport) :
     m_loop(loop),
     m_worker(loop, std::move(transport)), m_secretFolder(SocialSecretFile::defaultFolder()),

@@ -10,7 +10,7 @@
 #include "platform/net/HttpWorker.h"
 
 namespace cocos2d {
-class MainLoop;
+class MainQueue;
 }
 
 namespace kitchen {
@@ -35,7 +35,7 @@ public:
     // serviceAddress: the network's base (".../social"), https unless this machine;
     // tokenFile: where the login is kept between launches ("" keeps it in memory only).
     // transport: how requests travel (libcurl when empty).
-    HttpSocialClient(cocos2d::MainLoop& loop, const std::string& serviceAddress, std::string tokenFile,
+    HttpSocialClient(cocos2d::MainQueue& loop, const std::string& serviceAddress, std::string tokenFile,
                      HttpWorker::Transport transport = {});
     ~HttpSocialClient() override;
 
@@ -92,7 +92,7 @@ private:
     void loadToken();
     void saveToken() const;
 
-    cocos2d::MainLoop& m_loop;
+    cocos2d::MainQueue& m_loop;
     HttpWorker m_worker;
     std::string m_secretFolder;
     std::string m_base;

@@ -5,7 +5,7 @@
 #include <random>
 
 #include "base/ccMacros.h"
-#include "loop/MainLoop.h"
+#include "loop/MainQueue.h"
 #include "platform/CCFileUtils.h"
 #include "platform/net/UrlEncoding.h"
 #include "platform/settings/SettingKeys.h"
@@ -44,7 +44,7 @@ std::string randomHex(size_t bytes)
 
 } // namespace
 
-ParseClient::ParseClient(cocos2d::MainLoop& loop, std::string sessionFile, HttpWorker::Transport transport) :
+ParseClient::ParseClient(cocos2d::MainQueue& loop, std::string sessionFile, HttpWorker::Transport transport) :
     m_loop(loop), m_sessionFile(std::move(sessionFile)),
     m_worker(std::make_unique<HttpWorker>(loop, std::move(transport)))
 {

@@ -12,7 +12,7 @@
 #include "platform/net/HttpWorker.h"
 
 namespace cocos2d {
-class MainLoop;
+class MainQueue;
 }
 
 namespace kitchen {
@@ -68,7 +68,7 @@ public:
 
     // sessionFile: where the session is kept between launches ("" keeps it in memory only).
     // transport: how requests travel (libcurl when empty).
-    ParseClient(cocos2d::MainLoop& loop, std::string sessionFile, HttpWorker::Transport transport = {});
+    ParseClient(cocos2d::MainQueue& loop, std::string sessionFile, HttpWorker::Transport transport = {});
     ~ParseClient() override;
 
     // --- CloudClient ---
@@ -132,7 +132,7 @@ private:
     // A request body: false, with done answered 107 later, for a value too deep to send.
     bool bodyOf(const rapidjson::Value& value, const std::string& what, std::string& text, AnswerCallback& done);
 
-    cocos2d::MainLoop& m_loop;
+    cocos2d::MainQueue& m_loop;
     std::string m_sessionFile;
     std::unique_ptr<HttpWorker> m_worker;
     CloudClientConfiguration m_configuration;

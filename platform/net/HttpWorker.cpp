@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "loop/MainLoop.h"
+#include "loop/MainQueue.h"
 #include "network/CurlTransfer.h"
 
 namespace kitchen {
@@ -31,7 +31,7 @@ HttpWorker::Transport HttpWorker::curlTransport()
     };
 }
 
-HttpWorker::HttpWorker(cocos2d::MainLoop& loop, Transport transport) :
+HttpWorker::HttpWorker(cocos2d::MainQueue& loop, Transport transport) :
     m_loop(loop), m_transport(transport ? std::move(transport) : curlTransport()), m_shared(std::make_shared<Shared>())
 {
 }
@@ -74,7 +74,7 @@ void HttpWorker::shutdown(double flushSeconds)
     if (m_thread.joinable()) m_thread.join();
 }
 
-void HttpWorker::run(std::shared_ptr<Shared> shared, cocos2d::MainLoop* loop, Transport transport)
+void HttpWorker::run(std::shared_ptr<Shared> shared, cocos2d::MainQueue* loop, Transport transport)
 {
     for (;;) {
         Job job;

@@ -15,7 +15,7 @@
 #include "platform/net/ReplyKind.h"
 
 namespace cocos2d {
-class MainLoop;
+class MainQueue;
 }
 
 namespace kitchen {
@@ -65,7 +65,7 @@ public:
     static constexpr int kConnectTimeout = 10;
     static constexpr int kTransferTimeout = 30;
 
-    explicit HttpWorker(cocos2d::MainLoop& loop, Transport transport = {});
+    explicit HttpWorker(cocos2d::MainQueue& loop, Transport transport = {});
     ~HttpWorker();
     HttpWorker(const HttpWorker&) = delete;
     HttpWorker& operator=(const HttpWorker&) = delete;
@@ -96,9 +96,9 @@ private:
         std::atomic<bool> alive {true};
     };
 
-    static void run(std::shared_ptr<Shared> shared, cocos2d::MainLoop* loop, Transport transport);
+    static void run(std::shared_ptr<Shared> shared, cocos2d::MainQueue* loop, Transport transport);
 
-    cocos2d::MainLoop& m_loop;
+    cocos2d::MainQueue& m_loop;
     Transport m_transport;
     std::shared_ptr<Shared> m_shared;
     std::thread m_thread;

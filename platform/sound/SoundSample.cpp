@@ -12,9 +12,9 @@ namespace {
 uint32_t le32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | ((uint32_t)p[3] << 24); }
 uint16_t le16(const uint8_t* p) { return (uint16_t)(p[0] | (p[1] << 8)); }
 
-// Longest sound we accept, in source frames (10 minutes at 48 kHz): a guard against
-// headers that claim absurd sizes.
-const size_t kMaxFrames = 48000u * 600u;
+// Longest sound we accept (10 minutes, whatever its rate): a sound at a low rate is resampled
+// up, so the frames of the file alone do not bound what it takes.
+const size_t kMaxSeconds = 600;
 
 } // namespace
 
@@ -77,7 +77,7 @@ std::shared_ptr<SoundSample> SoundSample::fromWav(const std::vector<uint8_t>& by
     }
     size_t bytesPerFrame = (size_t)channels * (bits / 8);
     size_t srcFrames = dataSize / bytesPerFrame;
-    if (srcFrames > kMaxFrames) {
+    if (srcFrames > (size_t)rate * kMaxSeconds) {
         error = "sound too long";
         return nullptr;
     }

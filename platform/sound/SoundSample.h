@@ -9,7 +9,7 @@ namespace kitchen::sound {
 
 // A decoded sound: float samples in [-1, 1], mono or interleaved stereo, at the mixer's
 // rate. Read from RIFF WAV files: PCM 8, 16 or 24-bit or 32-bit float, one or two channels,
-// any rate (resampled linearly).
+// any rate (resampled linearly), ten minutes at most.
 class SoundSample {
 public:
     static std::shared_ptr<SoundSample> fromWav(const std::vector<uint8_t>& bytes, int outputRate, std::string& error);

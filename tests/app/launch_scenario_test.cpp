@@ -379,9 +379,11 @@ TEST_F(LaunchTest, APackageOfOneFileOverridesThatFileAndTheRestIsTheBuiltContent
 
 TEST_F(LaunchTest, TemporaryFilesOfInterruptedSavesAreRemoved)
 {
-    const std::string left[]
-        = {m_documents + "UserDefault.xml.tmp-a1B2c3", m_documents + "UserDB/GameDataRecord.plist.tmp-Zz9Yy8",
-           m_documents + "Caches/promotions.json.tmp-Pp3Oo4", m_documents + "Caches/UserImage/pic_fb1001.jpg.tmp-Qq1Ww2"};
+    const std::string marker = CCFileUtils::kTemporaryMarker;
+    const std::string left[] = {m_documents + "UserDefault.xml" + marker + "a1B2c3",
+                                m_documents + "UserDB/GameDataRecord.plist" + marker + "Zz9Yy8",
+                                m_documents + "Caches/promotions.json" + marker + "Pp3Oo4",
+                                m_documents + "Caches/UserImage/pic_fb1001.jpg" + marker + "Qq1Ww2"};
     for (const std::string& file : left) records_test::writeFile(file, "half a save");
     records_test::writeFile(m_documents + "UserDB/notes.tmp-keep", "not ours");
     launch(1);
@@ -391,13 +393,24 @@ TEST_F(LaunchTest, TemporaryFilesOfInterruptedSavesAreRemoved)
 
 // Every writer (records and settings, pictures, recordings, unpacked entries) leaves the one
 // kind of temporary file when it is killed mid-write; the launch removes it from every
-// folder the game writes, and the names older versions left beside pictures and recordings.
+// folder the game writes. The documents folder may be a person's (--documents): their files
+// that only look like temporary files, beside the game's, stay.
 TEST_F(LaunchTest, TemporaryFilesOfInterruptedWritesAreRemovedFromEveryFolder)
 {
     const std::string folders[] = {"", "UserDB/", "Videos/", "Caches/", "Caches/UserImage/"};
     const std::string writers[]
         = {"GameDataRecord.plist",       "UserDefault.xml", "pic_fb1001.jpg", "shot.png", "rec-20260101-000000-00.webm",
            "rec-20260101-000000-00.json"};
+    const std::string theirs[] = {"holiday.jpg.tmp",
+                                  "clip.webm.part",
+                                  "notes.tmp-draft1",
+                                  "scan.png.tmp",
+                                  "report.tmp-a1b2c3",
+                                  "notes.tmp-keep",
+                                  "thesis.odt.part",
+                                  "photo.jpeg.tmp",
+                                  "GameDataRecord.plist.tmp-Ab12Cd",
+                                  "rec-20260101-000000-00.webm.part"};
     std::vector<std::string> left;
     for (const std::string& folder : folders) {
         std::filesystem::create_directories(m_documents + folder);
@@ -409,16 +422,14 @@ TEST_F(LaunchTest, TemporaryFilesOfInterruptedWritesAreRemovedFromEveryFolder)
             ::close(fd);
             left.push_back(temporary);
         }
-        for (const char* older : {"shot.png.tmp", "pic_fb1001.jpg.tmp", "rec-20260101-000000-00.webm.part"}) {
-            left.push_back(m_documents + folder + older);
-            records_test::writeFile(left.back(), "half a write of an older version");
-        }
-        records_test::writeFile(m_documents + folder + "notes.tmp-keep", "not ours");
+        for (const std::string& file : theirs) records_test::writeFile(m_documents + folder + file, "a person's file");
     }
     launch(1);
     for (const std::string& file : left) EXPECT_FALSE(std::filesystem::exists(file)) << file;
-    for (const std::string& folder : folders)
-        EXPECT_TRUE(std::filesystem::exists(m_documents + folder + "notes.tmp-keep")) << folder;
+    for (const std::string& folder : folders) {
+        for (const std::string& file : theirs)
+            EXPECT_TRUE(std::filesystem::exists(m_documents + folder + file)) << folder + file;
+    }
 }
 
 TEST_F(LaunchTest, EveryFolderTheGameWritesIsSweptAtLaunch)
@@ -488,27 +499,54 @@ TEST_F(LaunchTest, CorruptArchiveIsRefusedWholeAndTheBuiltContentIsUsed)
 
 // A small archive that unpacks to far more than any content: refused before anything is
 // written, with a warning that names the limit (it is not broken), and the built content
-// is used.
+// is used. Many small entries of zeros are each too small to judge: the archive is judged
+// as a whole against its real size.
 TEST_F(LaunchTest, AnArchivePastTheLimitsIsRefusedNamingTheLimitAndNothingIsWritten)
 {
     const std::string archive = m_documents + "Resources.zip";
-    // Its sizes in ZIP64 fields, as the writer of the archive that filled a disk put them.
-    writeZip(archive, {{"Resources/sd/readme.txt", "side"}, {"Resources/sd/big.bin", std::string(8u << 20, '\0')}},
-             true, true);
-    ASSERT_LT(std::filesystem::file_size(archive), 64u << 10);
-    testing::internal::CaptureStderr();
+    std::vector<std::pair<std::string, std::string>> smallZeros, empties;
+    for (int i = 0; i < 300; ++i)
+        smallZeros.emplace_back("Resources/sd/zeros" + std::to_string(i) + ".bin", std::string(100u << 10, '\0'));
+    for (int i = 0; i < 5000; ++i) empties.emplace_back("Resources/e" + std::to_string(i), "");
+    const struct {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> entries;
+        bool zip64;
+        std::vector<std::string> logged;
+    } cases[] = {
+        // Its sizes in ZIP64 fields, as the writer of the archive that filled a disk put them.
+        {"one entry of zeros",
+         {{"Resources/sd/readme.txt", "side"}, {"Resources/sd/big.bin", std::string(8u << 20, '\0')}},
+         true,
+         {"is refused (refusing " + archive + ": entry \"Resources/sd/big.bin\" is compressed ",
+          "to 1, more than the 100 to 1 an entry may be); the built content is used"}},
+        {"300 entries of 100 KB of zeros",
+         smallZeros,
+         false,
+         {"is refused (refusing " + archive + ": its ", " unpack to 29 MB, compressed ",
+          "to 1, more than the 100 to 1 an archive may be); the built content is used"}},
+        {"5000 empty entries",
+         empties,
+         false,
+         {"is refused (refusing " + archive
+          + ": it has 5000 entries, more than the 4096 an archive may have); the built content is used"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeZip(archive, c.entries, true, c.zip64);
+        ASSERT_LT(std::filesystem::file_size(archive), 1u << 20);
+        testing::internal::CaptureStderr();
+        // The launch's step: whether a package becomes the resource root.
+        EXPECT_FALSE(AppController::extraTestResourceZip());
+        std::string log = testing::internal::GetCapturedStderr();
+        for (const std::string& line : c.logged) EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+        EXPECT_EQ(log.find("cannot be read"), std::string::npos) << log;
+        EXPECT_EQ(log.find("corrupt"), std::string::npos) << log;
+        EXPECT_FALSE(std::filesystem::exists(archive));
+        EXPECT_FALSE(std::filesystem::exists(m_documents + "test"));
+        EXPECT_FALSE(std::filesystem::exists(m_documents + "test.unpacking"));
+    }
     launch(1);
-    std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("is refused (refusing " + archive + ": entry \"Resources/sd/big.bin\" is compressed "),
-              std::string::npos)
-        << log;
-    EXPECT_NE(log.find("to 1, more than the 200 to 1 an entry may be); the built content is used"), std::string::npos)
-        << log;
-    EXPECT_EQ(log.find("cannot be read"), std::string::npos) << log;
-    EXPECT_EQ(log.find("corrupt"), std::string::npos) << log;
-    EXPECT_FALSE(std::filesystem::exists(archive));
-    EXPECT_FALSE(std::filesystem::exists(m_documents + "test"));
-    EXPECT_FALSE(std::filesystem::exists(m_documents + "test.unpacking"));
     for (const std::string& path : CCFileUtils::sharedFileUtils()->getSearchPaths())
         EXPECT_EQ(path.find(m_documents), std::string::npos) << path;
 }

@@ -3,6 +3,7 @@
 // other, the HUD over the seats, low contrast and warped nine-slices (see LayoutAudit).
 // scripts/gallery runs the same walk for its pictures.
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include "AuditWalk.h"
@@ -27,6 +28,7 @@
 #include "online/PKIdentityPickerDialog.h"
 #include "online/PKSNSConnectDelegate.h"
 #include "scenarios/guide_geometry.h"
+#include "support/Wallet.h"
 #include "ui/PKContinueDialog.h"
 #include "ui/PKGameInfoDialog.h"
 #include "ui/PKLoadingGameScene.h"
@@ -45,6 +47,7 @@
 #include "ui/map/PKMainDialog.h"
 #include "ui/map/PKMapDialogs.h"
 #include "ui/map/PKMapScene.h"
+#include "ui/map/PKMoneyBar.h"
 #include "ui/map/PKRateDialog.h"
 #include "ui/store/PKConfirmDialog.h"
 #include "ui/store/PKCookingwareConfirmDialog.h"
@@ -167,7 +170,8 @@ void AuditWalk::playerAt(int openLevel)
     // Whatever the parts before left: the levels from the open one on not won yet, and the
     // cutting board bought at level 4 owned by a player past it.
     PKDataManager* data = PKDataManager::getInstance();
-    for (int level = openLevel; level <= kPlayLevel + 1; ++level) data->setLevelStars(level, 0, PKDataManager::kMapMain);
+    for (int level = openLevel; level <= kPlayLevel + 1; ++level)
+        data->setLevelStars(level, 0, PKDataManager::kMapMain);
     prepareProfile(openLevel);
     data->setCookingwareLevel("Cutting board", openLevel > 4 ? 1 : 0);
 }
@@ -179,8 +183,8 @@ PKMapScene* AuditWalk::toMap(int openLevel, int coins, int gems)
     closeDialogs();
     playerAt(openLevel);
     PKDataManager* data = PKDataManager::getInstance();
-    data->setCoin(coins);
-    data->setCash(gems);
+    wallet_test::setCoin(data, coins);
+    wallet_test::setCash(data, gems);
     // A tutorial just finished starts its level again, which may replace the map's loading scene:
     // then the map is asked for once more.
     for (int attempt = 0; attempt < 3 && !PKMapScene::getRunningMap(); ++attempt) {
@@ -319,16 +323,32 @@ void AuditWalk::walkMap()
     PKMapScene* map = toMap(kPlayLevel + 1, 2000, 50);
     ASSERT_NE(map, nullptr);
     audit("map");
+    // The largest wallet a player can hold: its counts read short and stay on their plates,
+    // clear of the "+" buttons; then the shop over it.
+    PKDataManager* data = PKDataManager::getInstance();
+    wallet_test::setCoin(data, INT_MAX);
+    wallet_test::setCash(data, INT_MAX);
+    map->getMoneyBar()->refreshMoney();
+    settle(60);
+    audit("map_largest_wallet");
+    map->openShop(CCInteger::create(2));
+    settle();
+    audit("shop_largest_wallet");
+    closeDialogs();
+    wallet_test::setCoin(data, 2000);
+    wallet_test::setCash(data, 50);
+    map->getMoneyBar()->refreshMoney();
+    settle(60);
 
     PKMarketDialog::setScrollOffset(0);
     struct Button {
         int tag;
         const char* name;
     };
-    for (Button b : {Button {PKMapScene::kSettingsButton, "settings"}, Button {PKMapScene::kInboxButton, "inbox"},
-                     Button {PKMapScene::kLuckySpinButton, "lucky_spin"},
-                     Button {PKMapScene::kMarketButton, "market_map"},
-                     Button {PKMapScene::kOnlineGiftButton, "online_gift"}}) {
+    for (Button b :
+         {Button {PKMapScene::kSettingsButton, "settings"}, Button {PKMapScene::kInboxButton, "inbox"},
+          Button {PKMapScene::kLuckySpinButton, "lucky_spin"}, Button {PKMapScene::kMarketButton, "market_map"},
+          Button {PKMapScene::kOnlineGiftButton, "online_gift"}}) {
         CCNode* button = map->getButton(b.tag);
         if (!button || !button->isVisible()) continue;
         map->onButton(button);
@@ -519,20 +539,24 @@ void AuditWalk::followGuide(PKGamingScene* screen, const std::string& prefix)
                 using guidegeometry::Aim;
                 Aim aim = Aim::Nothing;
                 if (const PKGuideTarget* target = current->target.get()) {
-                    if (target->keyName == "customer") aim = Aim::Customer;
-                    else if (target->keyName == "tipBoard") aim = Aim::RecipeBoard;
-                    else if (target->itemKind == PKReachableItem::kKindMaterial) aim = Aim::Material;
-                    else if (target->itemKind == PKReachableItem::kKindCookingWare) aim = Aim::Ware;
-                    else if (target->itemKind == PKReachableItem::kKindTrash) aim = Aim::Trash;
+                    if (target->keyName == "customer")
+                        aim = Aim::Customer;
+                    else if (target->keyName == "tipBoard")
+                        aim = Aim::RecipeBoard;
+                    else if (target->itemKind == PKReachableItem::kKindMaterial)
+                        aim = Aim::Material;
+                    else if (target->itemKind == PKReachableItem::kKindCookingWare)
+                        aim = Aim::Ware;
+                    else if (target->itemKind == PKReachableItem::kKindTrash)
+                        aim = Aim::Trash;
                 }
                 std::string label = std::string(GetParam().screenClass) + " " + GetParam().language + " " + name;
                 for (const std::string& fault : guidegeometry::faultsOfStep(screen, aim, false, label))
                     ADD_FAILURE() << fault;
             }
         }
-        CCPoint at = current->target
-            ? ccp(current->target->touchRect.getMidX(), current->target->touchRect.getMidY())
-                                  : ccp(CCDirector::sharedDirector()->getWinSize().width / 2, height * 0.6f);
+        CCPoint at = current->target ? ccp(current->target->touchRect.getMidX(), current->target->touchRect.getMidY())
+                                     : ccp(CCDirector::sharedDirector()->getWinSize().width / 2, height * 0.6f);
         tap(at.x, height - at.y);
         step(3);
         if (runningPlayScreen() != screen) break;
@@ -573,21 +597,21 @@ const AuditRun kRuns[] = {
 };
 #else
 const AuditRun kRuns[] = {
-    {"1280x720", 1280, 720, "en", "en"},    {"1280x720", 1280, 720, "cn", "zh-Hans"},
+    {"1280x720", 1280, 720, "en", "en"},      {"1280x720", 1280, 720, "cn", "zh-Hans"},
     {"1280x720", 1280, 720, "tw", "zh-Hant"}, {"1280x720", 1280, 720, "fr", "fr"},
-    {"1280x720", 1280, 720, "it", "it"},    {"1280x720", 1280, 720, "de", "de"},
-    {"1280x720", 1280, 720, "es", "es"},    {"1280x720", 1280, 720, "jp", "ja"},
-    {"1280x720", 1280, 720, "pt", "pt"},    {"1280x720", 1280, 720, "th", "th"},
-    {"1024x768", 1024, 768, "en", "en"},    {"1024x768", 1024, 768, "cn", "zh-Hans"},
+    {"1280x720", 1280, 720, "it", "it"},      {"1280x720", 1280, 720, "de", "de"},
+    {"1280x720", 1280, 720, "es", "es"},      {"1280x720", 1280, 720, "jp", "ja"},
+    {"1280x720", 1280, 720, "pt", "pt"},      {"1280x720", 1280, 720, "th", "th"},
+    {"1024x768", 1024, 768, "en", "en"},      {"1024x768", 1024, 768, "cn", "zh-Hans"},
     {"1024x768", 1024, 768, "tw", "zh-Hant"}, {"1024x768", 1024, 768, "fr", "fr"},
-    {"1024x768", 1024, 768, "it", "it"},    {"1024x768", 1024, 768, "de", "de"},
-    {"1024x768", 1024, 768, "es", "es"},    {"1024x768", 1024, 768, "jp", "ja"},
-    {"1024x768", 1024, 768, "pt", "pt"},    {"1024x768", 1024, 768, "th", "th"},
-    {"960x640", 960, 640, "en", "en"},      {"960x640", 960, 640, "cn", "zh-Hans"},
-    {"960x640", 960, 640, "tw", "zh-Hant"}, {"960x640", 960, 640, "fr", "fr"},
-    {"960x640", 960, 640, "it", "it"},      {"960x640", 960, 640, "de", "de"},
-    {"960x640", 960, 640, "es", "es"},      {"960x640", 960, 640, "jp", "ja"},
-    {"960x640", 960, 640, "pt", "pt"},      {"960x640", 960, 640, "th", "th"},
+    {"1024x768", 1024, 768, "it", "it"},      {"1024x768", 1024, 768, "de", "de"},
+    {"1024x768", 1024, 768, "es", "es"},      {"1024x768", 1024, 768, "jp", "ja"},
+    {"1024x768", 1024, 768, "pt", "pt"},      {"1024x768", 1024, 768, "th", "th"},
+    {"960x640", 960, 640, "en", "en"},        {"960x640", 960, 640, "cn", "zh-Hans"},
+    {"960x640", 960, 640, "tw", "zh-Hant"},   {"960x640", 960, 640, "fr", "fr"},
+    {"960x640", 960, 640, "it", "it"},        {"960x640", 960, 640, "de", "de"},
+    {"960x640", 960, 640, "es", "es"},        {"960x640", 960, 640, "jp", "ja"},
+    {"960x640", 960, 640, "pt", "pt"},        {"960x640", 960, 640, "th", "th"},
 };
 #endif
 

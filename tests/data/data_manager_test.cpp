@@ -12,6 +12,7 @@
 #include "online/CVSNSController.h"
 #include "online/RemoteObject.h"
 #include "online/ScriptedCloudStore.h"
+#include "support/Wallet.h"
 
 using namespace cocos2d;
 using namespace records_test;
@@ -249,18 +250,18 @@ TEST_F(DataManagerTest, WalletAndEnergyStayInRangeAtTheirLimits)
         {"all of it", INT_MAX, INT_MAX, true, 0},
     };
     for (const Case& c : spends) {
-        dm()->setCoin(c.balance);
+        wallet_test::setCoin(dm(), c.balance);
         EXPECT_EQ(dm()->spendCoin(c.price), c.paid) << c.what;
         EXPECT_EQ(dm()->getCoin(), c.after) << c.what;
-        dm()->setCash(c.balance);
+        wallet_test::setCash(dm(), c.balance);
         EXPECT_EQ(dm()->spendCash(c.price), c.paid) << c.what;
         EXPECT_EQ(dm()->getCash(), c.after) << c.what;
     }
-    dm()->setCoin(-7);
-    dm()->setCash(INT_MIN);
+    dm()->addCoin(-7);
+    dm()->addCash(INT_MIN);
     EXPECT_EQ(dm()->getCoin(), 0);
     EXPECT_EQ(dm()->getCash(), 0);
-    dm()->setCoin(INT_MAX);
+    dm()->addCoin(INT_MAX);
     dm()->addCoin(INT_MAX);
     EXPECT_EQ(dm()->getCoin(), INT_MAX);
     for (auto [stored, kept] : {std::pair {-3, 0}, {0, 0}, {5, 5}, {6, 5}, {INT_MAX, 5}}) {
@@ -269,16 +270,31 @@ TEST_F(DataManagerTest, WalletAndEnergyStayInRangeAtTheirLimits)
     }
 }
 
+// The wallet has no setter that takes an amount: a price taken by raw arithmetic
+// (setCash(gems - price)) does not compile, only the adders and spenders change it.
+template <class T>
+constexpr bool kSetsRawCash = requires(T& wallet)
+{
+    wallet.setCash(1);
+};
+template <class T>
+constexpr bool kSetsRawCoins = requires(T& wallet)
+{
+    wallet.setCoin(1);
+};
+static_assert(!kSetsRawCash<PKDataManager> && !kSetsRawCoins<PKDataManager>,
+              "coins and gems change only through the adders and spenders");
+
 TEST_F(DataManagerTest, AddersClampAtZero)
 {
-    dm()->setCoin(300);
+    dm()->addCoin(300);
     dm()->addCoin(-500);
     EXPECT_EQ(dm()->getCoin(), 0);
     EXPECT_EQ(fileContent("GameDataRecord").find("Coin")->toInt64(), 0);
     dm()->addCash(25);
     dm()->addCash(-5);
     EXPECT_EQ(dm()->getCash(), 20);
-    dm()->setCash(INT_MAX - 1);
+    wallet_test::setCash(dm(), INT_MAX - 1);
     dm()->addCash(10);
     EXPECT_EQ(dm()->getCash(), INT_MAX);
     dm()->addItemCount("item_neverBurn", -2);
@@ -410,8 +426,8 @@ TEST_F(DataManagerTest, SettersWriteTheirRecordFiles)
         int64_t expected;
     };
     const Case cases[] = {
-        {"coin", [](PKDataManager* d) { d->setCoin(12); }, "GameDataRecord", "Coin", 12},
-        {"cash", [](PKDataManager* d) { d->setCash(7); }, "GameDataRecord", "Cash", 7},
+        {"coin", [](PKDataManager* d) { d->addCoin(12); }, "GameDataRecord", "Coin", 12},
+        {"cash", [](PKDataManager* d) { d->addCash(7); }, "GameDataRecord", "Cash", 7},
         {"organic", [](PKDataManager* d) { d->setOrganicCount("Organic beef", 2); }, "OrganicCount", "Organic_beef", 2},
         {"organic selected", [](PKDataManager* d) { d->setOrganicSelected("Organic beef", true); }, "PublicSetup",
          "selectOrganic_Organic_beef", 1},

@@ -259,7 +259,7 @@ TEST_F(RecordStoreTest, LeftoverTemporaryFileOfAnInterruptedSaveIsHarmless)
     ASSERT_TRUE(r->saveToFile());
     std::string before = readFile(path("GameDataRecord"));
     // What a crash between the temporary write and the rename leaves behind.
-    writeFile(path("GameDataRecord") + ".tmp-Ab12Cd", scrambled(kPlainPlist).substr(0, 70));
+    writeFile(path("GameDataRecord") + CCFileUtils::kTemporaryMarker + "Ab12Cd", scrambled(kPlainPlist).substr(0, 70));
     restart();
     r = PKUserDBObject::getObject("GameDataRecord");
     EXPECT_EQ(r->getInt("Coin", 0), 300);

@@ -7,6 +7,7 @@
 #include "online/CVEventTracker.h"
 #include "online/CVIAPManager.h"
 #include "online/CVIAPPurchaseInfo.h"
+#include "support/Wallet.h"
 
 using namespace cocos2d;
 
@@ -200,8 +201,8 @@ TEST_F(StoreCatalogTest, PurchasesCreditTheWalletAndReport)
     RecordsSandbox records;
     PKStoreManager* store = load(1);
     PKDataManager* data = PKDataManager::getInstance();
-    data->setCash(5);
-    data->setCoin(100);
+    wallet_test::setCash(data, 5);
+    wallet_test::setCoin(data, 100);
 
     post("iap_transaction_sucess", CVIAPPurchaseInfo::create("com.corvandel.kitchen.GEMS55", "t-1"));
     EXPECT_EQ(60, data->getCash());
@@ -240,8 +241,8 @@ TEST_F(StoreCatalogTest, UnknownProductsAndStrayObjectsAreIgnored)
     RecordsSandbox records;
     load(1);
     PKDataManager* data = PKDataManager::getInstance();
-    data->setCash(5);
-    data->setCoin(100);
+    wallet_test::setCash(data, 5);
+    wallet_test::setCoin(data, 100);
 
     post("iap_transaction_sucess", CVIAPPurchaseInfo::create("com.example.unknown", "t-9"));
     post("iap_transaction_sucess", CCString::create("com.corvandel.kitchen.gems10"));

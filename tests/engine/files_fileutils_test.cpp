@@ -13,6 +13,7 @@
 #include "base/CCString.h"
 #include "engine/files_test_support.h"
 #include "platform/CCFileUtils.h"
+#include "support/CCZipArchive.h"
 
 using namespace cocos2d;
 
@@ -228,6 +229,25 @@ TEST_F(FileUtilsTest, GetFileDataFromZip)
     EXPECT_EQ(files()->getFileDataFromZip(junk.c_str(), "inner/file.txt", &size), nullptr);
 }
 
+// A member is read under the same limits as an archive is unpacked: one of zeros that unpacks
+// to more than a member may have is refused, not read into memory.
+TEST_F(FileUtilsTest, AZipMemberPastTheArchiveLimitsIsNotRead)
+{
+    std::string zipPath = m_tmp / "bomb.zip";
+    zipFile zf = zipOpen64(zipPath.c_str(), APPEND_STATUS_CREATE);
+    ASSERT_NE(zf, nullptr);
+    const std::string zeros(cocos2d::CCZipArchive::Limits().maxEntryBytes + 1, '\0');
+    ASSERT_EQ(
+        zipOpenNewFileInZip64(zf, "zeros.bin", nullptr, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, Z_BEST_SPEED, 0),
+        ZIP_OK);
+    zipWriteInFileInZip(zf, zeros.data(), (unsigned)zeros.size());
+    zipCloseFileInZip(zf);
+    zipClose(zf, nullptr);
+    unsigned long size = 1;
+    EXPECT_EQ(files()->getFileDataFromZip(zipPath.c_str(), "zeros.bin", &size), nullptr);
+    EXPECT_EQ(size, 0u);
+}
+
 TEST_F(FileUtilsTest, WritablePath)
 {
     files()->setWritablePath(m_tmp / "docs/deep/er");
@@ -307,28 +327,36 @@ TEST_F(FileUtilsTest, BatchOfAtomicWritesWritesEachFileOnItsOwn)
     EXPECT_TRUE(files()->writeFilesAtomically(none));
 }
 
+// Only the game's own temporary files go: a person's files that look like temporary files
+// (the documents folder may be theirs) stay.
 TEST_F(FileUtilsTest, StaleTemporaryFilesOfInterruptedWritesAreRemoved)
 {
     struct Case {
-        const char* name;
+        std::string name;
         bool removed;
     };
+    const std::string marker = CCFileUtils::kTemporaryMarker;
     const Case cases[] = {
-        {"record.plist.tmp-Ab12Cd", true},
-        {"UserDefault.xml.tmp-000000", true},
+        {"record.plist" + marker + "Ab12Cd", true},
+        {"UserDefault.xml" + marker + "000000", true},
         {"record.plist", false},
-        {"record.plist.tmp-Ab12C", false},
-        {"record.plist.tmp-Ab12Cde", false},
-        {"record.tmp-Ab_2Cd", false},
-        {".tmp-Ab12Cd", false},
+        {"record.plist" + marker + "Ab12C", false},
+        {"record.plist" + marker + "Ab12Cde", false},
+        {"record" + marker + "Ab_2Cd", false},
+        {marker + "Ab12Cd", false},
         {"notes.tmp", false},
+        {"notes.tmp-draft1", false},
+        {"record.plist.tmp-Ab12Cd", false},
+        {"holiday.jpg.tmp", false},
+        {"scan.png.tmp", false},
+        {"clip.webm.part", false},
     };
     std::string docs = files()->getWritablePath();
-    for (const Case& c : cases) m_tmp.write(std::string("docs/") + c.name, "x");
-    files()->createDirectory(docs + "folder.tmp-Ab12Cd");
+    for (const Case& c : cases) m_tmp.write("docs/" + c.name, "x");
+    files()->createDirectory(docs + "folder" + marker + "Ab12Cd");
     EXPECT_EQ(files()->removeStaleTemporaryFiles(docs), 2);
     for (const Case& c : cases) EXPECT_EQ(files()->isFileExist(docs + c.name), !c.removed) << c.name;
-    EXPECT_TRUE(files()->isDirectoryExist(docs + "folder.tmp-Ab12Cd"));
+    EXPECT_TRUE(files()->isDirectoryExist(docs + "folder" + marker + "Ab12Cd"));
     EXPECT_EQ(files()->removeStaleTemporaryFiles(docs + "missing/"), 0);
 }
 

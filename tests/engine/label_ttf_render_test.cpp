@@ -7,6 +7,7 @@
 #include "label/CCFontCache.h"
 #include "label/CCFontRegistry.h"
 #include "label/CCGlyphAtlas.h"
+#include "label/CCGlyphTextures.h"
 #include "label/CCLabelCache.h"
 #include "label/CCLabelTTF.h"
 #include "label_test_support.h"
@@ -286,7 +287,7 @@ TEST_F(LabelTTFRender, LabelsShareTheGlyphAtlasAndSurviveItsStartingOver)
     Bitmap again = draw();
     EXPECT_EQ(again.data(), longer.data());
     // As after the GL context's textures were dropped.
-    CCGlyphAtlas::purgeSharedGlyphAtlas();
+    CCGlyphTextures::purge();
     EXPECT_EQ(draw().data(), longer.data());
 }
 
@@ -360,7 +361,7 @@ TEST_F(LabelTTFRender, DecoratedLabelsDrawTheSameFromTheirPictures)
     // started over.
     Bitmap before = draw(blue);
     CCLabelCache::purgeSharedLabelCache();
-    CCGlyphAtlas::purgeSharedGlyphAtlas();
+    CCGlyphTextures::purge();
     Bitmap again = draw(blue);
     EXPECT_LE(largestDifference(before, again), 0);
 }

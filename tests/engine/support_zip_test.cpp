@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "base/CCAutoreleasePool.h"
@@ -303,6 +304,117 @@ TEST_F(ZipArchiveTest, AnEntryThatUnpacksToMoreThanItsHeaderSaysGetsNoFurther)
     EXPECT_FALSE(archive->extractAll(dest.string()));
     EXPECT_FALSE(fs::exists(dest / name));
     EXPECT_LE(bytesUnder(dest), 100u) << "no more than the header's size may be written";
+}
+
+// Bytes no compressor can shrink, the same on every run.
+std::string noise(size_t size)
+{
+    std::string bytes(size, '\0');
+    uint32_t x = 2463534242u;
+    for (char& c : bytes) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        c = (char)(x & 0xff);
+    }
+    return bytes;
+}
+
+// Sets a 32-bit field of the named entry's local header and central directory record.
+void patchEntryField(std::string& bytes, const std::string& name, size_t localOffset, size_t centralOffset,
+                     uint32_t value)
+{
+    for (const auto& [signature, offset, nameOffset] :
+         {std::tuple {std::string("PK\x03\x04", 4), localOffset, (size_t)30},
+          std::tuple {std::string("PK\x01\x02", 4), centralOffset, (size_t)46}}) {
+        for (size_t at = 0; (at = bytes.find(signature, at)) != std::string::npos; ++at) {
+            if (bytes.compare(at + nameOffset, name.size(), name) != 0) continue;
+            for (int i = 0; i < 4; ++i) bytes[at + offset + i] = (char)((value >> (8 * i)) & 0xff);
+        }
+    }
+}
+
+// The 10 000 x 100 KB archive of zeros in small: each entry is too small to judge, the
+// archive as a whole unpacks to hundreds of times its size. Refused with the default limits
+// before anything is written.
+TEST_F(ZipArchiveTest, ManySmallEntriesOfZerosAreJudgedAsAWholeArchive)
+{
+    std::vector<ZipItem> items;
+    for (int i = 0; i < 200; ++i)
+        items.push_back({"zeros" + std::to_string(i) + ".bin", std::string(100u << 10, '\0')});
+    ASSERT_TRUE(writeZip(zipPath, items));
+    CCZipArchive* archive = CCZipArchive::create(zipPath);
+    ASSERT_NE(archive, nullptr);
+    EXPECT_FALSE(archive->extractAll(dest.string()));
+    EXPECT_TRUE(archive->wasRefusedForLimit());
+    EXPECT_NE(archive->getLastError().find(" unpack to 19 MB, compressed "), std::string::npos)
+        << archive->getLastError();
+    EXPECT_NE(archive->getLastError().find("to 1, more than the 100 to 1 an archive may be"), std::string::npos)
+        << archive->getLastError();
+    EXPECT_FALSE(fs::exists(dest));
+}
+
+// Archives whose index passes every check before unpacking, because it overstates a
+// compressed size or because incompressible data after the bombs makes the file large: the
+// ratio is judged on the archive bytes actually read, for the entry and for all entries so
+// far, and unpacking stops soon after the floor.
+TEST_F(ZipArchiveTest, WhileUnpackingTheRatioIsJudgedOnTheBytesActuallyRead)
+{
+    CCZipArchive::Limits limits;
+    limits.maxRatio = 50;
+    limits.ratioFloorBytes = 256u << 10;
+    std::vector<ZipItem> smallZeros;
+    for (int i = 0; i < 20; ++i)
+        smallZeros.push_back({"z" + std::to_string(i) + ".bin", std::string(100u << 10, '\0')});
+    smallZeros.push_back({"pad.bin", noise(1u << 20)});
+    const struct {
+        const char* what;
+        std::vector<ZipItem> items;
+        const char* stored; // an entry whose index says it is stored as large as it unpacks
+        const char* message;
+    } cases[] = {
+        {"an entry's compressed size overstated",
+         {{"bomb.bin", std::string(4u << 20, '\0')}, {"pad.bin", noise(256u << 10)}},
+         "bomb.bin",
+         "entry \"bomb.bin\" is compressed "},
+        {"small entries of zeros before incompressible data", smallZeros, nullptr, "its entries are compressed "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dest);
+        ASSERT_TRUE(writeZip(zipPath, c.items));
+        if (c.stored) {
+            std::string bytes = readFile(zipPath);
+            patchEntryField(bytes, c.stored, 18, 20, 4u << 20);
+            writeFile(zipPath, bytes);
+        }
+        CCZipArchive archive;
+        archive.setLimits(limits);
+        ASSERT_TRUE(archive.initWithFile(zipPath)) << archive.getLastError();
+        EXPECT_FALSE(archive.extractAll(dest.string()));
+        EXPECT_TRUE(archive.wasRefusedForLimit()) << archive.getLastError();
+        EXPECT_NE(archive.getLastError().find(c.message), std::string::npos) << archive.getLastError();
+        EXPECT_NE(archive.getLastError().find("more than the 50 to 1 an"), std::string::npos) << archive.getLastError();
+        EXPECT_LT(bytesUnder(dest), 1u << 20) << "unpacking goes on little past the floor";
+    }
+}
+
+// The count in the end record is checked before the index is read: an archive of too many
+// entries is refused at once, whatever its index holds (here nothing readable).
+TEST_F(ZipArchiveTest, TheEntryCountIsRefusedFromTheEndRecordBeforeTheIndex)
+{
+    ASSERT_TRUE(writeZip(zipPath, {{"a", "1"}, {"b", "2"}, {"c", "3"}, {"d", "4"}, {"e", "5"}}));
+    std::string bytes = readFile(zipPath);
+    for (size_t at = 0; (at = bytes.find(std::string("PK\x01\x02", 4), at)) != std::string::npos;) bytes[at] = 'X';
+    writeFile(zipPath, bytes);
+    CCZipArchive::Limits limits;
+    limits.maxEntries = 3;
+    CCZipArchive archive;
+    archive.setLimits(limits);
+    EXPECT_FALSE(archive.initWithFile(zipPath));
+    EXPECT_TRUE(archive.wasRefusedForLimit());
+    EXPECT_NE(archive.getLastError().find("it has 5 entries, more than the 3 an archive may have"), std::string::npos)
+        << archive.getLastError();
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// Property lists through the engine's reader (sprite sheets, records as dictionaries). A
+// Property lists through the engine's reader (sprite sheets, the language file, records as dictionaries). A
 // dictionary read is written and read again to the same text.
 #include "FuzzSupport.h"
 #include "base/CCDictionary.h"

@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         // The ask without recipients goes to every friend: a second request may follow.
         for (int round = 0; round < 3; ++round) {
             fuzz::check(fuzz::runUntil([&] { return client.pendingCount() == 0; }));
-            for (int frame = 0; frame < 3; ++frame) fuzz::mainLoop().runFrame();
+            for (int frame = 0; frame < 3; ++frame) fuzz::runFrame();
         }
     }
     fuzz::drainAutoreleased();

@@ -11,6 +11,7 @@
 #include "data/PKLevelDatabase.h"
 #include "data/PKMapDesignDatabase.h"
 #include "gameplay/PKCookingWare.h"
+#include "gameplay/PKCustomerLeftEffect.h"
 #include "gameplay/PKGamingModeFixedCustomer.h"
 #include "gameplay/PKGamingModeFixedTime.h"
 #include "gameplay/PKGamingModeLostCustomer.h"
@@ -21,6 +22,7 @@
 #include "gameplay/PKTableItem_Garbage.h"
 #include "gameplay/PKTableItem_GiftBox.h"
 #include "gameplay/PKTrash.h"
+#include "support/Wallet.h"
 
 using namespace cocos2d;
 
@@ -273,6 +275,33 @@ TEST_F(PlayModeTest, PaymentBookkeeping)
         m->release();
         mode = nullptr;
     }
+}
+
+// A level left, restarted or ended while a paying customer's coins and smile still fly: the
+// mode goes before they arrive (the screen's effect outlives it), and their arrival calls
+// nothing in it. The effect finishes and removes itself all the same.
+TEST_F(PlayModeTest, CoinsStillFlyingWhenTheModeGoesCallNothing)
+{
+    auto* m = play<TimedMode>(makeLevel("FIXED_TIME", 90, kLevel3Orders));
+    driver->mode = nullptr;
+    PKCustomer* customer = seatCustomer(0, "Fried egg", "Kid");
+    ASSERT_NE(customer, nullptr);
+    customer->serveAllDishes({});
+    random.floats.push_back(5.0f);
+    customer->leave();
+    auto effects = [this] {
+        int count = 0;
+        for (CCObject* child : *stage()->getChildren()) count += dynamic_cast<PKCustomerLeftEffect*>(child) != nullptr;
+        return count;
+    };
+    ASSERT_EQ(effects(), 1) << "the paying customer's coins fly";
+    const size_t scores = screen->scores.size();
+    screen->mode = nullptr;
+    m->release();
+    mode = nullptr;
+    runFrames(240); // the earned text, the coins and the smile have all arrived
+    EXPECT_EQ(screen->scores.size(), scores) << "the coins arrived at a mode that was gone";
+    EXPECT_EQ(effects(), 0);
 }
 
 TEST_F(PlayModeTest, NextArrivalKeepsOneSecondFromTheLast)
@@ -544,7 +573,7 @@ TEST_F(PlayModeTest, SettlementInTheRecords)
         PKDataManager* data = PKDataManager::getInstance();
         data->setOpenLevel(c.openLevel);
         data->setBarrierLevel(c.barrierSet);
-        data->setCoin(c.coins);
+        wallet_test::setCoin(data, c.coins);
         PKLevelData* level = makeLevel("FIXED_TIME", 90, kLevel3Orders);
         level->level = c.level;
         if (c.requirement) level->parseRequirement(c.requirement);

@@ -111,6 +111,8 @@ TEST(SoundSampleTest, RefusesWhatItCannotPlay)
         {std::vector<uint8_t>(wav.begin(), wav.begin() + 20), "fmt"},
         {makeWav(44100, 3, 16, 10), "unsupported"},
         {makeWav(44100, 1, 12, 10), "unsupported"},
+        // Longer than ten minutes: at a low rate a small file would resample to gigabytes.
+        {makeWav(1000, 1, 8, 601000), "too long"},
     };
     for (const auto& c : cases) {
         std::string error;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,12 +16,17 @@
 
 #include <unistd.h>
 
+#include "director/CCDirector.h"
 #include "engine/HeadlessFixture.h"
+#include "nodes/CCScene.h"
+#include "platform/CCFileUtils.h"
 #include "platform/video/RecordingLibrary.h"
+#include "platform/video/VideoOverlay.h"
 #include "platform/video/ffmpeg/FfmpegVideoClient.h"
 #include "platform/video/ffmpeg/VideoDecoder.h"
 #include "platform/video/ffmpeg/VideoEncoder.h"
 #include "support/EncoderWait.h"
+#include "support/LoopbackHttpServer.h"
 
 namespace fs = std::filesystem;
 using kitchen::VideoDecoder;
@@ -139,6 +145,33 @@ TEST_F(VideoCodecTest, AFullQueueDropsFramesInsteadOfWaiting)
     EXPECT_EQ(submitted, frames);
 }
 
+// A recording is a WebM file and nothing else: a file that only carries the name (here a
+// playlist that would have the decoder read another file, or fetch an address) is refused.
+TEST_F(VideoCodecTest, OnlyAWebMFileIsOpened)
+{
+    VideoEncoder encoder;
+    std::string error;
+    VideoEncoder::Options o = options("segment.mkv");
+    ASSERT_TRUE(encoder.open(o, error)) << error;
+    for (int i = 0; i < 3; ++i) {
+        uint8_t* buffer = encoder.acquire(true);
+        ASSERT_NE(nullptr, buffer);
+        paint(buffer, i);
+        encoder.submit(i);
+    }
+    ASSERT_TRUE(kitchen_test::finishEncoding(encoder).first);
+    VideoDecoder real;
+    ASSERT_TRUE(real.open(o.path, error)) << error;
+
+    std::string playlist = (m_dir / "rec-20260101-000000-00.webm").string();
+    std::ofstream(playlist) << "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1,\nsegment.mkv\n#EXT-X-ENDLIST\n";
+    VideoDecoder decoder;
+    EXPECT_FALSE(decoder.open(playlist, error)) << "a playlist opened another file";
+    std::vector<uint8_t> rgba;
+    double seconds = 0;
+    EXPECT_FALSE(decoder.next(rgba, seconds));
+}
+
 TEST_F(VideoCodecTest, ABrokenFileIsRefused)
 {
     std::string path = (m_dir / "broken.webm").string();
@@ -213,6 +246,92 @@ TEST_F(RecorderStartTest, AStartDeletesNoRecordingWhateverTheBounds)
     kitchen::FfmpegVideoClient client(loop(), options);
     EXPECT_EQ(library.list().size(), 8u);
     EXPECT_FALSE(fs::exists(interrupted));
+}
+
+// The game quits (the client goes) while it records, or right after a stop before the
+// finished file was taken in: the recording is finished and kept, and no temporary file is
+// left for the next launch to find.
+TEST_F(RecorderStartTest, ARecordingUnderWayAtTheEndIsFinished)
+{
+    cocos2d::CCDirector::sharedDirector()->runWithScene(cocos2d::CCScene::create());
+    for (bool stopped : {false, true}) {
+        SCOPED_TRACE(stopped ? "right after a stop" : "while recording");
+        std::string documents = tempDir() + (stopped ? "/DocumentsB" : "/DocumentsA");
+        kitchen::FfmpegVideoClient::Options options;
+        options.documents = documents;
+        options.waitForEncoder = true;
+        auto client = std::make_unique<kitchen::FfmpegVideoClient>(loop(), options);
+        client->startRecording();
+        ASSERT_TRUE(client->isRecording());
+        runFrames(20);
+        EXPECT_GT(client->capturedFrames(), 0);
+        if (stopped) client->stopRecording();
+        client.reset();
+
+        kitchen::RecordingLibrary library(documents, 100, 1ull << 30);
+        for (const auto& entry : fs::directory_iterator(library.folder()))
+            EXPECT_FALSE(cocos2d::CCFileUtils::isTemporaryFileName(entry.path().filename().string())) << entry.path();
+        ASSERT_EQ(library.list().size(), 1u);
+        VideoDecoder decoder;
+        std::string error;
+        ASSERT_TRUE(decoder.open(library.last(), error)) << error;
+        std::vector<uint8_t> rgba;
+        double seconds = 0;
+        EXPECT_TRUE(decoder.next(rgba, seconds)) << "the kept recording has its frames";
+    }
+}
+
+// The community list as the service's reply makes it, whatever the reply: the videos with an
+// id (at most the rows that fit), or the offline status for anything else. A reply nested
+// far deeper than any list is refused like the other readers' texts, not parsed until the
+// stack runs out.
+TEST_F(RecorderStartTest, TheCommunityListReadsAnyReply)
+{
+    std::string reply;
+    kitchen_test::LoopbackHttpServer service;
+    service.routes().Get("/list", [&reply](const httplib::Request&, httplib::Response& res) {
+        res.set_content(reply, "application/json");
+    });
+    service.start();
+    cocos2d::CCDirector::sharedDirector()->runWithScene(cocos2d::CCScene::create());
+    kitchen::FfmpegVideoClient::Options options;
+    options.documents = tempDir() + "/Documents";
+    options.serviceAddress = service.url("");
+    options.accessToken = [] { return std::string("token"); };
+    kitchen::FfmpegVideoClient client(loop(), options);
+    std::string tenVideos;
+    for (int i = 1; i <= 10; ++i)
+        tenVideos
+            += std::string(i > 1 ? "," : "") + "{\"id\":" + std::to_string(i) + ",\"owner_name\":\"Ann\",\"star\":9}";
+    const struct {
+        const char* what;
+        std::string reply;
+        size_t buttons; // besides the close button
+        const char* status;
+    } cases[] = {
+        {"two videos",
+         "{\"data\":[{\"id\":4,\"owner_name\":\"Ann\",\"level\":3,\"score\":120,\"star\":2},{\"id\":\"x\"},"
+         "{\"id\":5}]}",
+         2, ""},
+        {"more than fit", "{\"data\":[" + tenVideos + "]}", 7, ""},
+        {"none", "{\"data\":[]}", 0, "video_community_empty"},
+        {"not a list", "<html>busy</html>", 0, "video_community_offline"},
+        {"nested past every limit", "{\"data\":" + std::string(300000, '[') + std::string(300000, ']') + "}", 0,
+         "video_community_offline"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        reply = c.reply;
+        client.showCommunity();
+        kitchen::VideoOverlay* overlay = client.getOverlay();
+        ASSERT_NE(nullptr, overlay);
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (overlay->getStatus() == "video_community_loading" && std::chrono::steady_clock::now() < deadline)
+            runFrames(1);
+        EXPECT_EQ(overlay->getStatus(), c.status);
+        EXPECT_EQ(overlay->getButtons().size(), c.buttons + 1);
+        client.hideCommunity();
+    }
 }
 
 } // namespace

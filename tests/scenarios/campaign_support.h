@@ -231,7 +231,7 @@ protected:
                 if (savingFor) *savingFor = dearer;
                 return bought;
             }
-            data->setCoin(data->getCoin() - best->coin);
+            data->spendCoin(best->coin);
             data->setCookingwareLevel(bestFamily->keyName.c_str(), best->level);
             bought.push_back(best->keyName);
         }
@@ -276,7 +276,7 @@ protected:
         for (const auto& [name, prop] : offered) {
             const int owned = data->getOrganicCount(name.c_str());
             if (owned <= 0) {
-                data->setCoin(data->getCoin() - prop->coinPrice);
+                data->spendCoin(prop->coinPrice);
                 data->setOrganicCount(name.c_str(), owned + 1);
                 coinsSpent += prop->coinPrice;
             }
@@ -328,7 +328,7 @@ protected:
             if (items->getItemCount(id) > 0) continue;
             const PKPropInfo* prop = PKStoreManager::getInstance()->getPropById(id);
             if (!prop || prop->gemPrice <= 0 || data->getCash() < prop->gemPrice) return;
-            data->setCash(data->getCash() - prop->gemPrice);
+            data->spendCash(prop->gemPrice);
             items->setItemCount(id, prop->count);
             return;
         }

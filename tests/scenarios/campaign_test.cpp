@@ -24,6 +24,7 @@
 #include "gameplay/PKGuideManager.h"
 #include "gameplay/PKMaterial.h"
 #include "gameplay/PKRole.h"
+#include "support/Wallet.h"
 #include "ui/PKPatienceBar.h"
 
 #include <algorithm>
@@ -591,7 +592,7 @@ TEST_F(CampaignReport, AThirdStarOutOfReachBuysPremiumIngredientsWhileSaving)
         std::vector<float> reached;
         for (float share : c.reached) reached.push_back(share * asked);
         startAsNewPlayer();
-        PKDataManager::getInstance()->setCoin(c.coins);
+        wallet_test::setCoin(PKDataManager::getInstance(), c.coins);
         const Purchases made = shopBeforeTry(1, 300, 1, reached);
         SCOPED_TRACE(::testing::Message() << "coins " << c.coins << ", results " << c.reached.size());
         ASSERT_GT(made.premiumPrice, 0);
@@ -616,7 +617,7 @@ TEST_F(CampaignReport, UpgradesAreBoughtOnlyForWaresThePlayerHasSeen)
         PKDataManager* data = PKDataManager::getInstance();
         data->setMapType(PKDataManager::kMapMain);
         data->setOpenLevel(c.level, PKDataManager::kMapMain);
-        data->setCoin(1000000);
+        wallet_test::setCoin(data, 1000000);
         const Purchases made = shopBeforeTry(PKDataManager::kMapMain, c.level, 1, {});
         PKCookingWareManager* wares = PKCookingWareManager::getInstance();
         const bool bought = std::any_of(made.wares.begin(), made.wares.end(), [&](const std::string& key) {
@@ -661,7 +662,7 @@ TEST_F(CampaignReport, Levels)
         // In the fresh mode the figures do not depend on --levels or --jobs.
         if (!campaign || map != lastMap) {
             startAsNewPlayer();
-            if (campaign && startCoins > 0) PKDataManager::getInstance()->setCoin(startCoins);
+            if (campaign && startCoins > 0) wallet_test::setCoin(PKDataManager::getInstance(), startCoins);
             reached.clear();
         }
         lastMap = map;

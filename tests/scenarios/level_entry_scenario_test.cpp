@@ -17,6 +17,7 @@
 #include "gameplay/PKCustomMask.h"
 #include "gameplay/PKGuideManager.h"
 #include "nodes/CCScene.h"
+#include "support/Wallet.h"
 #include "ui/PKLoadingMapScene.h"
 #include "ui/level/PKRequireStarDialog.h"
 #include "ui/level/PKStartDialog.h"
@@ -141,7 +142,7 @@ TEST_F(LevelEntryScenario, ABarrierReachedIsOpenedForGemsAndTheHeadWalksOn)
     data->setLevelStars(18, 1);
     data->setBarrierLevel(18);
     data->setReachBarrierTimeStamp(getCurrentTime());
-    data->setCash(25);
+    wallet_test::setCash(data, 25);
     PKMapScene::setCurrentLevelOfRun(18);
     CCScene* loading = CCScene::create();
     ASSERT_NE(PKLoadingMapScene::create(loading, PKLoadingMapScene::kReturnWon), nullptr);

@@ -45,6 +45,7 @@
 #include "renderer/CCTextureCache.h"
 #include "sprites/CCSprite.h"
 #include "sprites/CCSpriteFrame.h"
+#include "support/Wallet.h"
 #include "ui/PKLoadingMapScene.h"
 #include "ui/dialogs/PKAwardDialog.h"
 #include "ui/dialogs/PKMovieDialog.h"
@@ -713,7 +714,7 @@ TEST_F(MapScenario, TheMarketUpgradesAWareTappedOnScreen)
     PKMapScene* scene = launchToMap();
     ASSERT_NE(scene, nullptr);
     PKDataManager* data = PKDataManager::getInstance();
-    data->setCoin(7000);
+    wallet_test::setCoin(data, 7000);
     scene->refreshMoney();
     ASSERT_EQ(data->getCookingwareLevel("Oven"), 0);
 
@@ -760,7 +761,7 @@ TEST_F(MapScenario, TheEnergyPlusRefillsTheEnergyForGems)
     PKDataManager* data = PKDataManager::getInstance();
     PKEnergyManager* energy = PKEnergyManager::getInstance();
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(energy->useEnergy());
-    data->setCash(10);
+    wallet_test::setCash(data, 10);
     scene->refreshMoney();
     scene->refreshEnergy();
     runFrames(2);

@@ -8,6 +8,8 @@
 #include "gameplay/PKDrinkMachine.h"
 #include "gameplay/PKGlassPlate.h"
 #include "online/PKNetWorkManager.h"
+#include "shop_prompt_support.h"
+#include "support/Wallet.h"
 #include "ui/dialogs/PKRewardsDialog.h"
 #include "ui/dialogs/PKUnlockItemDialog.h"
 #include "ui/level/PKRequireCookingwareDialog.h"
@@ -16,7 +18,6 @@
 #include "ui/map/PKHeadNode.h"
 #include "ui/store/PKMarketDialog.h"
 #include "ui/store/PKShopDialog.h"
-#include "shop_prompt_support.h"
 
 using namespace cocos2d;
 
@@ -115,7 +116,7 @@ TEST_F(LevelDialogs, StarsEqualToTheRequirementOpenTheBarrierWithoutCharging)
     for (int level = 1; data->getTotalStars() > 40; ++level) data->setLevelStars(level, 2);
     for (int level = 1; data->getTotalStars() > 40; ++level) data->setLevelStars(level, 1);
     ASSERT_EQ(data->getTotalStars(), 40);
-    data->setCash(50);
+    wallet_test::setCash(data, 50);
     m_hidden.watch("hideFinish");
     auto* dialog = openBarrier<PKRequireStarDialog>(scene, 18);
     ASSERT_NE(dialog, nullptr);
@@ -143,7 +144,7 @@ TEST_F(LevelDialogs, StarBarrierBoughtWithExactlyItsPriceSurvivesTheBackKey)
     PKDataManager* data = PKDataManager::getInstance();
     m_hidden.watch("hideFinish");
     // Too few gems: the shop's gem page is asked for, nothing is charged.
-    data->setCash(9);
+    wallet_test::setCash(data, 9);
     auto* dialog = openBarrier<PKRequireStarDialog>(scene, 18);
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(dialog->isUnlocked());
@@ -164,7 +165,7 @@ TEST_F(LevelDialogs, StarBarrierBoughtWithExactlyItsPriceSurvivesTheBackKey)
     EXPECT_EQ(data->getCash(), 9);
     screenshot(screenPath("level_star_barrier_locked.png"));
     // Exactly the price: paid at the press; the back key waits for the icon.
-    data->setCash(10);
+    wallet_test::setCash(data, 10);
     dialog->retain();
     unlock->onClicked();
     EXPECT_EQ(data->getCash(), 0);
@@ -400,7 +401,7 @@ TEST_F(LevelDialogs, FriendHelpReachedTextInChineseIsSmallOnlyWhenOpenedUnlocked
     // Unlocked while shown (bought with gems): the Chinese size.
     scene = atBarrier(48, 3);
     ASSERT_NE(scene, nullptr);
-    PKDataManager::getInstance()->setCash(500);
+    wallet_test::setCash(PKDataManager::getInstance(), 500);
     auto* locked = openBarrier<PKRequireFriendHelpDialog>(scene, 48);
     ASSERT_NE(locked, nullptr);
     ASSERT_FALSE(locked->isUnlocked());

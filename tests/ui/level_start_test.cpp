@@ -10,6 +10,7 @@
 #include "gameplay/PKCustomMask.h"
 #include "gameplay/PKFoodStepGroup.h"
 #include "gameplay/PKGuideManager.h"
+#include "support/Wallet.h"
 
 using namespace cocos2d;
 using cocos2d::extension::CCTableView;
@@ -181,7 +182,7 @@ TEST_F(LevelStart, PremiumMaterialButtonsSelectOnlyWhatIsInStockAndBuyTheRest)
 TEST_F(LevelStart, PremiumMaterialGuideLeadsFromTheEmptyMaterialToItsCoinPrice)
 {
     PKDataManager* data = PKDataManager::getInstance();
-    data->setCoin(5000);
+    wallet_test::setCoin(data, 5000);
     PKMapScene* scene = showMap();
     ASSERT_NE(scene, nullptr);
     // The first entry's title panel would take the guide's taps.

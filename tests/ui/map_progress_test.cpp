@@ -3,6 +3,7 @@
 
 #include "data/PKCookingWareManager.h"
 #include "data/PKCookingWareRecord.h"
+#include "support/Wallet.h"
 #include "ui/level/PKRequireStarDialog.h"
 #include "ui/map/PKHeadNode.h"
 #include "ui/map/PKLevelButton.h"
@@ -132,7 +133,7 @@ TEST_F(MapProgress, AReachedBarrierOpensItsDialogAndOpeningItMovesOn)
     EXPECT_EQ(data->getKnownBarrierLevel(), 18);
     EXPECT_TRUE(map->getScrollView()->isTouchEnabled());
     // Opened for gems: the barrier plays its opening, level 19 opens and the head walks there.
-    data->setCash(10);
+    wallet_test::setCash(data, 10);
     runFrames(40);
     auto* unlock = dynamic_cast<PKBaseButton*>(barrier->getButtons()->getChildByTag(PKRequireStarDialog::kPlaceUnlock));
     ASSERT_NE(unlock, nullptr);

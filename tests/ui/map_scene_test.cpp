@@ -1,6 +1,7 @@
 #include "ui/map_test_support.h"
 
 #include <SDL_log.h>
+#include <climits>
 
 #include "base/CCString.h"
 #include "core/PKBaseDialog.h"
@@ -21,6 +22,7 @@
 #include "renderer/CCTexture2D.h"
 #include "sprites/CCSprite.h"
 #include "support/LogCapture.h"
+#include "support/Wallet.h"
 #include "ui/PKMapActiveFlag.h"
 #include "ui/dialogs/PKRewardsDialog.h"
 #include "ui/map/PKChristmasMapOpenDialog.h"
@@ -167,13 +169,22 @@ TEST_F(MapScene, MoneyBarCountsAndEnergyStatus)
 {
     struct Format {
         int language;
+        int value;
         const char* text;
     };
-    for (Format f : {Format {kGameLanguageSimplifiedChinese, "25"}, Format {kGameLanguageTraditionalChinese, "25"},
-                     Format {kGameLanguageEnglish, "  25"}, Format {kGameLanguageGerman, "  25"}})
-        EXPECT_EQ(PKMoneyBar::formatCount(25, f.language), f.text);
+    // Large amounts read short, never more than they are.
+    for (Format f :
+         {Format {kGameLanguageSimplifiedChinese, 25, "25"}, Format {kGameLanguageTraditionalChinese, 25, "25"},
+          Format {kGameLanguageEnglish, 25, "  25"}, Format {kGameLanguageGerman, 25, "  25"},
+          Format {kGameLanguageEnglish, 9999, "  9999"}, Format {kGameLanguageEnglish, 10000, "  10K"},
+          Format {kGameLanguageEnglish, 12345, "  12K"}, Format {kGameLanguageEnglish, 99999, "  99K"},
+          Format {kGameLanguageEnglish, 100000, "  100K"}, Format {kGameLanguageEnglish, 999999, "  999K"},
+          Format {kGameLanguageEnglish, 1000000, "  1M"}, Format {kGameLanguageEnglish, 1999999, "  1.9M"},
+          Format {kGameLanguageEnglish, 12345678, "  12M"}, Format {kGameLanguageEnglish, 999999999, "  999M"},
+          Format {kGameLanguageSimplifiedChinese, INT_MAX, "2.1B"}})
+        EXPECT_EQ(PKMoneyBar::formatCount(f.value, f.language), f.text) << f.value;
 
-    PKDataManager::getInstance()->setCoin(120);
+    wallet_test::setCoin(PKDataManager::getInstance(), 120);
     PKMapScene* scene = showMap();
     PKMoneyBar* bar = scene->getMoneyBar();
     ASSERT_NE(bar, nullptr);
@@ -188,7 +199,7 @@ TEST_F(MapScene, MoneyBarCountsAndEnergyStatus)
     // Refreshing with the same values plays no bounce.
     bar->refreshMoney();
     EXPECT_EQ(label(PKMoneyBar::kCoinLabel)->numberOfRunningActions(), 0u);
-    PKDataManager::getInstance()->setCash(3);
+    wallet_test::setCash(PKDataManager::getInstance(), 3);
     bar->refreshMoney();
     EXPECT_EQ(label(PKMoneyBar::kCashLabel)->numberOfRunningActions(), 1u);
     // Energy 4: the countdown and the add button.

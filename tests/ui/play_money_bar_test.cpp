@@ -3,8 +3,10 @@
 // after the last, its add buttons opening the shop and the add-energy dialog, its counts
 // following the refresh notifications, and currency icons flying from its icons.
 
+#include "node_boxes.h"
 #include "play_screen_support.h"
 
+#include <climits>
 #include <cmath>
 
 #include <functional>
@@ -13,6 +15,7 @@
 #include "core/PKBaseDialog.h"
 #include "core/PKDrawnBox.h"
 #include "core/PKGameUtils.h"
+#include "core/PKLabelFactory.h"
 #include "data/PKLevelDatabase.h"
 #include "data/PKStoreManager.h"
 #include "gameplay/PKGameResultInfo.h"
@@ -21,6 +24,7 @@
 #include "online/PKInterfaceManager.h"
 #include "platform/ads/DesktopAds.h"
 #include "platform/ads/ScriptedAds.h"
+#include "support/Wallet.h"
 #include "ui/PKContinueDialog.h"
 #include "ui/PKGameInfoDialog.h"
 #include "ui/PKPracticeFinishDialog.h"
@@ -185,14 +189,14 @@ TEST_P(PlayMoneyBar, CountsFollowTheRefreshNotificationsAndIconsFlyFromTheBar)
     PKDataManager* data = PKDataManager::getInstance();
     const int language = getGameLanguage();
 
-    data->setCoin(4321);
-    data->setCash(77);
+    wallet_test::setCoin(data, 4321);
+    wallet_test::setCash(data, 77);
     auto* center = CCNotificationCenter::sharedNotificationCenter();
     center->postNotification("event_refreshMoney");
     EXPECT_EQ(PKMoneyBar::formatCount(4321, language), labelText(bar, PKMoneyBar::kCoinLabel));
     EXPECT_EQ(PKMoneyBar::formatCount(77, language), labelText(bar, PKMoneyBar::kCashLabel));
     // And through the screen's dialog interface.
-    data->setCoin(12);
+    wallet_test::setCoin(data, 12);
     screen->refreshMoney();
     EXPECT_EQ(PKMoneyBar::formatCount(12, language), labelText(bar, PKMoneyBar::kCoinLabel));
     PKEnergyManager* energy = PKEnergyManager::getInstance();
@@ -237,6 +241,54 @@ TEST_P(PlayMoneyBar, CountsFollowTheRefreshNotificationsAndIconsFlyFromTheBar)
     screen->flyRewardIcon(9, target, &none, callfuncO_selector(FlightEnd::landed));
     EXPECT_EQ(1, none.calls);
     EXPECT_EQ(nullptr, none.icon);
+}
+
+// The largest wallet a player can have: each count reads short ("2.1B") and stays on its
+// plate, between its icon and its "+" button with room to spare, in every screen class; so do
+// the widest counts below it (four digits, "99K", "999K", "9.9M", "999M").
+TEST_P(PlayMoneyBar, TheLargestAmountsStayOnTheirPlates)
+{
+    PKGamingScene* screen = open(makeLevel());
+    ASSERT_NE(nullptr, screen);
+    PKMoneyBar* bar = screen->getMoneyBar();
+    ASSERT_NE(nullptr, bar);
+    PKDataManager* data = PKDataManager::getInstance();
+    auto iconBox = [](CCNode* icon) {
+        return CCRectApplyAffineTransform(icon->boundingBox(), icon->getParent()->nodeToWorldTransform());
+    };
+    struct Plate {
+        int label, icon, button;
+    };
+    for (int amount : {9999, 99999, 999999, 9999999, 999999999, INT_MAX}) {
+        wallet_test::setCoin(data, amount);
+        wallet_test::setCash(data, amount);
+        screen->refreshMoney();
+        runFrames(60); // the counts' bounce is over
+        for (Plate p : {Plate {PKMoneyBar::kCoinLabel, PKMoneyBar::kCoinIcon, PKMoneyBar::kAddCoinButton},
+                        Plate {PKMoneyBar::kCashLabel, PKMoneyBar::kCashIcon, PKMoneyBar::kAddCashButton}}) {
+            auto* label = dynamic_cast<CCLabelTTF*>(bar->getChildByTag(p.label));
+            CCNode* icon = bar->getChildByTag(p.icon);
+            CCNode* button = bar->getButtonLayer()->getChildByTag(p.button);
+            ASSERT_TRUE(label && icon && button) << p.label;
+            EXPECT_EQ(PKMoneyBar::formatCount(amount, getGameLanguage()), label->getString());
+            if (amount == INT_MAX) {
+                EXPECT_NE(std::string(label->getString()).find("2.1B"), std::string::npos);
+            }
+            // The icon's box is its picture; the button draws its face around its position.
+            CCRect text = nodeboxes::drawnBox(label), left = iconBox(icon), right = nodeboxes::drawnBox(button);
+            // The leading blanks show nothing: the digits start where the same text without them would.
+            std::string shown = label->getString();
+            shown.erase(0, shown.find_first_not_of(' '));
+            CCLabelTTF* digits = PKLabelFactory::createContentLabel(shown.c_str(), 30.f);
+            ASSERT_NE(nullptr, digits);
+            float digitsWidth = digits->getContentSize().width * label->getScaleX()
+                * (text.size.width / label->boundingBox().size.width);
+            const float spare = 2.f;
+            EXPECT_GE(text.getMaxX() - digitsWidth, left.getMaxX() + spare)
+                << label->getString() << " runs over its icon";
+            EXPECT_LE(text.getMaxX(), right.getMinX() - spare) << label->getString() << " runs over its \"+\" button";
+        }
+    }
 }
 
 // Every dialog of the play screen with the desktop's ad banner: what it draws stays below the

@@ -16,9 +16,14 @@
 #include "data/PKLevelData.h"
 #include "data/PKLevelDatabase.h"
 #include "data/PKUserDBObject.h"
+#include "director/CCTransitionFade.h"
 #include "events/CCNotificationCenter.h"
+#include "gameplay/PKCustomer.h"
 #include "gameplay/PKCustomerFactory.h"
+#include "gameplay/PKCustomerLeftEffect.h"
 #include "gameplay/PKCustomerManager.h"
+#include "gameplay/PKCustomerOrder.h"
+#include "gameplay/PKCustomerSeat.h"
 #include "gameplay/PKGameResultInfo.h"
 #include "gameplay/PKGamingMode.h"
 #include "gameplay/PKGamingModeServices.h"
@@ -35,6 +40,7 @@
 #include "ui/PKPlayScreenServices.h"
 #include "ui/store/PKShopDialog.h"
 
+#include "support/Wallet.h"
 #include "text_contrast.h"
 
 using namespace cocos2d;
@@ -230,6 +236,53 @@ TEST_F(PlayScreenTest, PauseDialogReplayResetsTheLevel)
     EXPECT_EQ(nullptr, hudOf(screen)->getChildByTag(PKGameControl::kTagPauseDialog));
 }
 
+// A paying customer's coins still fly when the player leaves the level or plays it again: on
+// the way out the screen stops them with itself before its mode goes, and a replay keeps the
+// same mode. Either way no coin arrives at a mode that is gone.
+TEST_F(PlayScreenTest, CoinsStillFlyingWhenTheLevelIsLeftOrReplayedReachNoGoneMode)
+{
+    for (bool exit : {true, false}) {
+        SCOPED_TRACE(exit ? "exit" : "replay");
+        PKGamingScene* screen = open(makeLevel());
+        ASSERT_NE(nullptr, screen);
+        PKGamingMode* mode = screen->getGamingMode();
+        CCWeakRef modeAlive(mode);
+        PKCustomerOrder order("Salad", "Kid", nullptr, 0, 1.0f);
+        PKCustomerSeat* seat = mode->getSeats().front();
+        ASSERT_TRUE(seat->seatCustomer(&order, false, false));
+        PKCustomer* customer = seat->getCustomer();
+        customer->update(customer->getConsiderTime() + 0.001f);
+        customer->serveAllDishes({});
+        customer->leave();
+        PKCustomerLeftEffect* effect = nullptr;
+        for (CCObject* child : *screen->getLayoutRoot()->getChildren())
+            if (auto* found = dynamic_cast<PKCustomerLeftEffect*>(child)) effect = found;
+        ASSERT_NE(nullptr, effect);
+        effect->retain(); // watched past its screen
+        if (exit) {
+            // The pause dialog's exit changes scenes so, to the map's loading scene (not what
+            // is watched here: an empty one loads faster).
+            CCDirector::sharedDirector()->replaceScene(CCTransitionFade::create(0.3f, CCScene::create()));
+        } else {
+            PKPauseDialog* dialog = openPauseDialog(screen);
+            ASSERT_NE(nullptr, dialog);
+            dialog->onReplayConfirmed();
+        }
+        bool coinsArrived = false;
+        for (int frame = 0; frame < 200; ++frame) { // the coins land 2.7 s after the customer left
+            bool flying = effect->hasCoinPart();
+            runFrames(1);
+            if (flying && !effect->hasCoinPart()) {
+                coinsArrived = true;
+                EXPECT_NE(nullptr, modeAlive.get()) << "the coins arrived after the mode was gone";
+            }
+        }
+        EXPECT_EQ(modeAlive.get() == nullptr, exit);
+        EXPECT_EQ(coinsArrived, !exit) << "leaving stops the coins with the screen; a replay lets them land";
+        effect->release();
+    }
+}
+
 struct ContinueCase {
     const char* name;
     int type;
@@ -355,7 +408,7 @@ TEST_F(PlayScreenTest, ContinueCostsSixGemsAndAnswersOnceTheGemHasFlown)
         = [](PKContinueDialog* dialog) { dialog->onButton(findButton(dialog, PKContinueDialog::kTagContinue)); };
 
     // Too few gems: the gem shop opens over the offer, nothing is spent or answered.
-    data->setCash(5);
+    wallet_test::setCash(data, 5);
     PKContinueDialog* poor = offer();
     tapContinue(poor);
     int shops = 0;
@@ -372,7 +425,7 @@ TEST_F(PlayScreenTest, ContinueCostsSixGemsAndAnswersOnceTheGemHasFlown)
     EXPECT_EQ((std::vector<bool> {false}), answers.answers);
 
     // Exactly the price.
-    data->setCash(6);
+    wallet_test::setCash(data, 6);
     answers.answers.clear();
     PKContinueDialog* dialog = offer();
     tapContinue(dialog);

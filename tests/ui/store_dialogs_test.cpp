@@ -44,6 +44,7 @@
 #include "ui/store/PKSingleGoodDialog.h"
 #include "ui/store/PKTransactionDialog.h"
 
+#include "support/Wallet.h"
 #include "text_contrast.h"
 
 using namespace cocos2d;
@@ -107,8 +108,8 @@ protected:
         PKCookingWareManager::getInstance()->loadData(contentPath("data/CookingWare/CookingWareInfo.s3db").c_str(), 1);
         PKMaterialManager::getInstance()->loadData(contentPath("data/Material/MaterialInfo.s3db").c_str(), 1);
         PKStoreManager::getInstance()->loadDatabase(contentPath("data/Store/Store.s3db").c_str(), 1);
-        data()->setCash(0);
-        data()->setCoin(0);
+        wallet_test::setCash(data(), 0);
+        wallet_test::setCoin(data(), 0);
     }
     void TearDown() override
     {
@@ -503,7 +504,7 @@ TEST_F(StoreDialogsTest, UpgradeSpendsAtThePressAndStoresTheLevelOnceEvenWhenClo
         return dialog;
     };
     // Short of coins: nothing spent, the market hears of the coin page.
-    data()->setCoin(1000);
+    wallet_test::setCoin(data(), 1000);
     PKCookingwareConfirmDialog* dialog = open();
     CCNode* buttons = dialog->getContentNode()->getChildByTag(PKCookingwareConfirmDialog::kTagButtons);
     screenshot("build/screens/store_upgrade.png");
@@ -513,7 +514,7 @@ TEST_F(StoreDialogsTest, UpgradeSpendsAtThePressAndStoresTheLevelOnceEvenWhenClo
     EXPECT_TRUE(m_screen.flights.empty());
 
     // Paid at the press; the back key closes the dialog while the coin flies.
-    data()->setCoin(2000);
+    wallet_test::setCoin(data(), 2000);
     click(buttons, PKCookingwareConfirmDialog::kTagBuy);
     click(buttons, PKCookingwareConfirmDialog::kTagBuy); // the button is spent
     EXPECT_EQ(500, data()->getCoin());
@@ -528,7 +529,7 @@ TEST_F(StoreDialogsTest, UpgradeSpendsAtThePressAndStoresTheLevelOnceEvenWhenClo
     EXPECT_EQ(500, data()->getCoin());
 
     // The next level, for exactly its price: lands normally and closes itself.
-    data()->setCoin(3000);
+    wallet_test::setCoin(data(), 3000);
     dialog = open();
     EXPECT_EQ(2, dialog->getTarget().targetLevel);
     click(dialog->getContentNode()->getChildByTag(PKCookingwareConfirmDialog::kTagButtons),
@@ -589,7 +590,7 @@ TEST_F(StoreDialogsTest, BuyingAWareNamesItAndTheCardShowsTheNextLevel)
     const std::map<int, int>& unlocks = loadCampaignUnlocks();
     ASSERT_TRUE(unlocks.count(4022));
     data()->setOpenLevel(4);
-    data()->setCoin(1000);
+    wallet_test::setCoin(data(), 1000);
     const PKCookingWareRecord* board = PKCookingWareManager::getInstance()->getCookingWareById(4021);
     ASSERT_NE(nullptr, board);
 
@@ -712,7 +713,7 @@ TEST_F(StoreDialogsTest, MarketFromTheMapGuidesToTheFocusedOfferAndItsBuyButton)
     EXPECT_EQ(nullptr, plain->getChildByTag(PKMarketDialog::kTagGuideMask)) << "only from the map";
     plain->removeFromParent();
 
-    data()->setCoin(2000);
+    wallet_test::setCoin(data(), 2000);
     PKMarketDialog* market = keep(PKMarketDialog::create(&m_screen, 4011, true));
     scene->addChild(market, 30);
     settle();
@@ -769,7 +770,7 @@ TEST_F(StoreDialogsTest, EnergyRefillCostsSixGemsAndSurvivesTheBackKey)
     settle();
     screenshot("build/screens/store_add_energy.png");
 
-    data()->setCash(5);
+    wallet_test::setCash(data(), 5);
     click(dialog->getButtonLayer(), PKAddEnergyDialog::kTagBuy);
     EXPECT_EQ(getLocalizedString("shop_needGems"), shopPromptMessage(dialog));
     ASSERT_TRUE(answerShopPrompt(dialog, true));
@@ -777,7 +778,7 @@ TEST_F(StoreDialogsTest, EnergyRefillCostsSixGemsAndSurvivesTheBackKey)
     settle();
     EXPECT_EQ(5, data()->getCash());
 
-    data()->setCash(6);
+    wallet_test::setCash(data(), 6);
     click(dialog->getButtonLayer(), PKAddEnergyDialog::kTagBuy);
     EXPECT_EQ(0, data()->getCash());
     EXPECT_EQ(3, energy->getEnergy());
@@ -794,7 +795,7 @@ TEST_F(StoreDialogsTest, EnergyRefillCostsSixGemsAndSurvivesTheBackKey)
     EXPECT_EQ(0, PKAddEnergyDialog::getOpenCount());
 
     // Opened with full energy: the button reads OK and closes without spending.
-    data()->setCash(10);
+    wallet_test::setCash(data(), 10);
     dialog = keep(PKAddEnergyDialog::create(&m_screen));
     scene->addChild(dialog, 30);
     settle();
@@ -905,13 +906,13 @@ TEST_F(StoreDialogsTest, PacksOfBoostersAndPremiumMaterials)
     settle();
     screenshot("build/screens/store_booster.png");
     CCNode* buttons = booster->getContentNode()->getChildByTag(PKSingleGoodDialog::kTagButtons);
-    data()->setCash(neverBurn->gemPrice - 1);
+    wallet_test::setCash(data(), neverBurn->gemPrice - 1);
     click(buttons, PKSingleGoodDialog::kTagGemButton);
     EXPECT_EQ(getLocalizedString("shop_needGems"), shopPromptMessage(booster));
     ASSERT_TRUE(answerShopPrompt(booster, true));
     EXPECT_EQ(std::vector<int> {1}, m_screen.shopPages);
     settle();
-    data()->setCash(neverBurn->gemPrice);
+    wallet_test::setCash(data(), neverBurn->gemPrice);
     click(buttons, PKSingleGoodDialog::kTagGemButton);
     EXPECT_EQ(0, data()->getCash());
     EXPECT_EQ(boosters + neverBurn->count, PKItemsManager::getInstance()->getItemCount(neverBurn->id));
@@ -925,13 +926,13 @@ TEST_F(StoreDialogsTest, PacksOfBoostersAndPremiumMaterials)
     screenshot("build/screens/store_premium_material.png");
     buttons = material->getContentNode()->getChildByTag(PKSingleGoodDialog::kTagButtons);
     ASSERT_NE(nullptr, buttons->getChildByTag(PKSingleGoodDialog::kTagCoinButton));
-    data()->setCoin(499);
+    wallet_test::setCoin(data(), 499);
     click(buttons, PKSingleGoodDialog::kTagCoinButton);
     EXPECT_EQ(499, data()->getCoin()) << "one coin short: nothing is spent";
     EXPECT_EQ(0, data()->getOrganicCount("Egg"));
     ASSERT_TRUE(answerShopPrompt(material, false));
     settle();
-    data()->setCoin(500);
+    wallet_test::setCoin(data(), 500);
     click(buttons, PKSingleGoodDialog::kTagCoinButton);
     EXPECT_EQ(0, data()->getCoin());
     EXPECT_EQ(1, data()->getOrganicCount("Egg"));
@@ -941,7 +942,7 @@ TEST_F(StoreDialogsTest, PacksOfBoostersAndPremiumMaterials)
     PKOrganicMaterialDialog* gemsOnly = keep(PKOrganicMaterialDialog::create(&m_screen, egg, false));
     buttons = gemsOnly->getContentNode()->getChildByTag(PKSingleGoodDialog::kTagButtons);
     EXPECT_EQ(nullptr, buttons->getChildByTag(PKSingleGoodDialog::kTagCoinButton));
-    data()->setCash(9);
+    wallet_test::setCash(data(), 9);
     click(buttons, PKSingleGoodDialog::kTagGemButton);
     EXPECT_EQ(4, data()->getOrganicCount("Egg"));
 }

@@ -22,6 +22,7 @@
 #include "online/PKSNSConnectDlg.h"
 #include "platform/ads/ScriptedAds.h"
 #include "platform/shell/ScriptedShell.h"
+#include "support/Wallet.h"
 #include "ui/dialogs/PKAwardDialog.h"
 #include "ui/dialogs/PKLuckyWheel.h"
 #include "ui/dialogs/PKMovieDialog.h"
@@ -144,7 +145,7 @@ TEST_F(ExtrasTest, VideoRewardOnlyAfterTheRewardEventAndOnce)
     PKMapScene* map = showMap();
     ASSERT_NE(map, nullptr);
     PKDataManager* data = PKDataManager::getInstance();
-    data->setCash(10);
+    wallet_test::setCash(data, 10);
     Posts finished;
     finished.watch(PKMovieDialog::kFinishedEvent);
     m_ads->videoReady = true;
@@ -388,7 +389,7 @@ TEST_F(ExtrasTest, FreeSpinThenPaidSpinsAreCreditedAndSavedOnce)
     PKMapScene* map = showMap();
     ASSERT_NE(map, nullptr);
     PKDataManager* data = PKDataManager::getInstance();
-    data->setCash(4);
+    wallet_test::setCash(data, 4);
     PKAwardDialog* dialog = PKAwardDialog::create(map);
     ASSERT_NE(dialog, nullptr);
     map->addChild(dialog, 30);
@@ -438,14 +439,14 @@ TEST_F(ExtrasTest, FreeSpinThenPaidSpinsAreCreditedAndSavedOnce)
     EXPECT_EQ(dialog->getPrice(), 3);
 
     // Too few gems: the shop, nothing spent, the wheel still.
-    data->setCash(2);
+    wallet_test::setCash(data, 2);
     press(dialog, PKAwardDialog::kTagSpin);
     runFrames(5);
     EXPECT_EQ(data->getCash(), 2);
     EXPECT_FALSE(dialog->isBusy());
     EXPECT_EQ(data->getSpinTimes(), 2);
     // Exactly the price: it spins.
-    data->setCash(3);
+    wallet_test::setCash(data, 3);
     press(dialog, PKAwardDialog::kTagSpin);
     EXPECT_EQ(data->getCash(), 0);
     EXPECT_TRUE(dialog->isBusy());
@@ -461,7 +462,7 @@ TEST_F(ExtrasTest, ASpinStoppedBeforeItsDrawIsOfferedAgainForFree)
     PKDataManager* data = PKDataManager::getInstance();
     data->setLoginStamp(getDayNumber());
     data->setSpinTimes(1);
-    data->setCash(5);
+    wallet_test::setCash(data, 5);
     PKAwardDialog* dialog = PKAwardDialog::create(map);
     map->addChild(dialog, 30);
     runFrames(40);

@@ -320,7 +320,7 @@ void PKAwardDialog::onButton(CCObject* sender)
     commitSpin();
     data->spendCash(price);
     CVEventTracker::getInstance()->trackCashSpent(CVSNSController::getInstance()->getUserId(), kReason, price, gems,
-                                                  gems - price);
+                                                  data->getCash());
     m_busy = true;
     m_spinButton->setTouchEnabled(false);
     if (m_closeButton) m_closeButton->setTouchEnabled(false);

@@ -37,13 +37,13 @@ bool PKRewardCredit::credit(const PKRewardItem& reward, const char* reason)
     case 6001: {
         int before = data->getCoin();
         data->addCoin(count);
-        tracker->trackCoinsEarned(user, reason, count, before, before + count);
+        tracker->trackCoinsEarned(user, reason, count, before, data->getCoin());
         return true;
     }
     case 6002: {
         int before = data->getCash();
         data->addCash(count);
-        tracker->trackCashEarned(user, reason, count, before, before + count);
+        tracker->trackCashEarned(user, reason, count, before, data->getCash());
         return true;
     }
     case 6003: {

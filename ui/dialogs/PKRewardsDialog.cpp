@@ -43,7 +43,7 @@ PKRewardsDialog::~PKRewardsDialog()
 
 void PKRewardsDialog::setCallback(CCObject* target, SEL_CallFunc selector)
 {
-    m_target = target;
+    m_target.reset(target);
     m_selector = selector;
 }
 
@@ -154,7 +154,7 @@ void PKRewardsDialog::hideToTop()
 void PKRewardsDialog::onHideFinished()
 {
     retain();
-    if (m_target && m_selector) (m_target->*m_selector)();
+    if (cocos2d::CCObject* target = m_target.get(); target && m_selector) (target->*m_selector)();
     removeFromParent();
     release();
 }

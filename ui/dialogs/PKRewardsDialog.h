@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/CCWeakRef.h"
 #include <vector>
 
 #include "core/PKBaseDialog.h"
@@ -40,7 +41,7 @@ private:
     bool init(std::vector<PKRewardItem*>* rewards);
 
     std::vector<PKRewardItem*>* m_rewards = nullptr;
-    cocos2d::CCObject* m_target = nullptr;
+    cocos2d::CCWeakRef m_target;
     cocos2d::SEL_CallFunc m_selector = nullptr;
     cocos2d::CCNode* m_heading = nullptr;
     cocos2d::CCNode* m_board = nullptr;

@@ -46,7 +46,7 @@ PKUnlockItemDialog* PKUnlockItemDialog::create(int itemId, const std::string& na
 
 void PKUnlockItemDialog::setCallback(CCObject* target, SEL_CallFunc selector)
 {
-    m_target = target;
+    m_target.reset(target);
     m_selector = selector;
 }
 
@@ -128,7 +128,7 @@ void PKUnlockItemDialog::close()
     if (m_closed) return;
     m_closed = true;
     retain();
-    if (m_target && m_selector) (m_target->*m_selector)();
+    if (cocos2d::CCObject* target = m_target.get(); target && m_selector) (target->*m_selector)();
     removeFromParent();
     release();
 }

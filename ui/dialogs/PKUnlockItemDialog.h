@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/CCWeakRef.h"
 #include <string>
 
 #include "core/PKBaseDialog.h"
@@ -37,7 +38,7 @@ private:
     bool initWithItem(int itemId, const std::string& name, const std::string& line);
     void close();
 
-    cocos2d::CCObject* m_target = nullptr;
+    cocos2d::CCWeakRef m_target;
     cocos2d::SEL_CallFunc m_selector = nullptr;
     cocos2d::CCNode* m_item = nullptr;
     std::string m_name;

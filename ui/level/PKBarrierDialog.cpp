@@ -178,7 +178,7 @@ void PKBarrierDialog::payWithGems(PKButtonImage* button, const char* reason)
     button->setTouchEnabled(false);
     m_gemsPending = true;
     const char* user = CVSNSController::getInstance()->getUserId();
-    CVEventTracker::getInstance()->trackCashSpent(user, "unlock barrier", price, cash, cash - price);
+    CVEventTracker::getInstance()->trackCashSpent(user, "unlock barrier", price, cash, data->getCash());
     CVEventTracker::getInstance()->trackBarrierUnlocked(user, reason);
     if (getDelegate()) {
         getDelegate()->flyRewardIcon(1, button->convertToWorldSpace(CCPointZero), this,

@@ -118,11 +118,11 @@ void PKFoodItemTableCell::setSelected(bool selected)
 
 void PKFoodItemTableCell::setCallback(CCObject* target, SEL_CallFuncO selector)
 {
-    m_target = target;
+    m_target.reset(target);
     m_selector = selector;
 }
 
 void PKFoodItemTableCell::onPracticeClicked(CCObject*)
 {
-    if (m_target && m_selector) (m_target->*m_selector)(this);
+    if (cocos2d::CCObject* target = m_target.get(); target && m_selector) (target->*m_selector)(this);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/CCWeakRef.h"
 #include <string>
 
 #include "extensions/CCTableViewCell.h"
@@ -28,7 +29,7 @@ public:
 
 private:
     std::string m_dish;
-    cocos2d::CCObject* m_target = nullptr;
+    cocos2d::CCWeakRef m_target;
     cocos2d::SEL_CallFuncO m_selector = nullptr;
     PKButtonLayer* m_buttons = nullptr;
 };

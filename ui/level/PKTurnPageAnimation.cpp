@@ -34,7 +34,7 @@ bool PKTurnPageAnimation::init(CCNode* rightPage, const CCSize& rightSize, CCNod
     leftPage->setVisible(true);
     m_forward = forward;
     m_duration = duration;
-    m_target = target;
+    m_target.reset(target);
     m_selector = selector;
     m_rightImage = PKPageSprite::create(rightPage, rightSize);
     m_leftImage = PKPageSprite::create(leftPage, leftSize);
@@ -101,7 +101,7 @@ void PKTurnPageAnimation::update(float dt)
     if (m_leftPage) m_leftPage->setVisible(m_leftWasVisible);
     unscheduleUpdate();
     retain();
-    if (m_target && m_selector) (m_target->*m_selector)(this);
+    if (cocos2d::CCObject* target = m_target.get(); target && m_selector) (target->*m_selector)(this);
     removeFromParent();
     release();
 }

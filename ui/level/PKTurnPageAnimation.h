@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/CCWeakRef.h"
 #include "nodes/CCNodeRGBA.h"
 
 class PKPageSprite;
@@ -29,7 +30,7 @@ private:
               cocos2d::SEL_CallFuncO selector);
     void restorePages();
 
-    cocos2d::CCObject* m_target = nullptr;
+    cocos2d::CCWeakRef m_target;
     cocos2d::SEL_CallFuncO m_selector = nullptr;
     float m_duration = 0.f;
     float m_elapsed = 0.f;

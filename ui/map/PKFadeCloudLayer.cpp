@@ -26,7 +26,7 @@ PKFadeCloudLayer::~PKFadeCloudLayer() { CC_SAFE_RELEASE(m_userObject); }
 
 bool PKFadeCloudLayer::initWith(CCObject* target, SEL_CallFuncO selector, CCObject* userObject)
 {
-    m_target = target;
+    m_target.reset(target);
     m_selector = selector;
     m_userObject = userObject;
     CC_SAFE_RETAIN(m_userObject);
@@ -57,7 +57,7 @@ void PKFadeCloudLayer::reportCovered(float) { onCovered(); }
 
 void PKFadeCloudLayer::onCovered()
 {
-    if (m_target && m_selector) (m_target->*m_selector)(m_userObject);
+    if (cocos2d::CCObject* target = m_target.get(); target && m_selector) (target->*m_selector)(m_userObject);
 }
 
 void PKFadeCloudLayer::fadeOut()

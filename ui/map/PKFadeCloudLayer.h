@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/CCWeakRef.h"
 #include "cocostudio/armature/animation/CCArmatureAnimation.h"
 #include "nodes/CCLayer.h"
 
@@ -36,7 +37,7 @@ private:
     void reportCovered(float dt);
 
     cocos2d::extension::CCArmature* m_armature = nullptr;
-    cocos2d::CCObject* m_target = nullptr;
+    cocos2d::CCWeakRef m_target;
     cocos2d::SEL_CallFuncO m_selector = nullptr;
     cocos2d::CCObject* m_userObject = nullptr;
 };

@@ -34,10 +34,29 @@ const char* starFrameOf(int mapType)
 
 } // namespace
 
+std::string PKMoneyBar::shortCount(int value)
+{
+    if (value < 10000) return std::to_string(value);
+    // Three figures at most and a tenth only below ten ("9.9M", "12M", "999M"): what fits on
+    // the plate. Cut, never rounded up: the bar never shows more than the player has.
+    struct Unit {
+        int size;
+        const char* suffix;
+    };
+    for (Unit unit : {Unit {1000000000, "B"}, Unit {1000000, "M"}, Unit {1000, "K"}}) {
+        if (value < unit.size) continue;
+        int whole = value / unit.size;
+        int tenth = value % unit.size / (unit.size / 10);
+        if (whole >= 10 || tenth == 0) return std::to_string(whole) + unit.suffix;
+        return std::to_string(whole) + "." + std::to_string(tenth) + unit.suffix;
+    }
+    return std::to_string(value);
+}
+
 std::string PKMoneyBar::formatCount(int value, int gameLanguage)
 {
     bool chinese = gameLanguage == kGameLanguageSimplifiedChinese || gameLanguage == kGameLanguageTraditionalChinese;
-    return (chinese ? "" : "  ") + std::to_string(value);
+    return (chinese ? "" : "  ") + shortCount(value);
 }
 
 PKMoneyBar* PKMoneyBar::create(PKMoneyBarDelegate* delegate, bool hideStars)

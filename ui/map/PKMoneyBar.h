@@ -64,8 +64,11 @@ public:
     void onEnter() override;
     void onExit() override;
 
-    // "%d" in Chinese, two spaces before the number in the other game languages.
+    // "%d" in Chinese, two spaces before the number in the other game languages. From
+    // 10000 on, the count is cut to thousands, millions or billions ("12K", "999K", "1.2M",
+    // "2.1B"), so the largest wallet stays on its plate.
     static std::string formatCount(int value, int gameLanguage);
+    static std::string shortCount(int value);
     PKButtonLayer* getButtonLayer() const { return m_buttonLayer; }
     int getDisplayedMapType() const { return m_displayedMapType; }
 

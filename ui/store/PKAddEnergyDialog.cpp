@@ -225,19 +225,18 @@ void PKAddEnergyDialog::onButtonClicked(CCObject* sender)
             return;
         }
         PKDataManager* data = PKDataManager::getInstance();
-        int gems = data->getCash();
-        if (gems < kRefillPrice) {
+        const int gems = data->getCash();
+        if (!data->spendCash(kRefillPrice)) {
             PKShopPrompt::show(this, getDelegate(), PKShopPrompt::kGemPage);
             return;
         }
         button->setTouchEnabled(false);
-        data->setCash(gems - kRefillPrice);
         m_refillPending = true;
         // No closing by the back key while the gems are on their way.
         PKDialogDelegate* delegate = getDelegate();
         if (delegate) delegate->refreshMoney();
         CVEventTracker::getInstance()->trackCashSpent(CVSNSController::getInstance()->getUserId(), "recover energy",
-                                                      kRefillPrice, gems, gems - kRefillPrice);
+                                                      kRefillPrice, gems, data->getCash());
         if (delegate) {
             delegate->flyRewardIcon(1, button->convertToWorldSpace(CCPointZero), this,
                                     callfuncO_selector(PKAddEnergyDialog::onGemsFlown));

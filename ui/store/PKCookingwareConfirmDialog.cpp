@@ -235,21 +235,22 @@ void PKCookingwareConfirmDialog::onButtonClicked(CCObject* sender)
     bool coins = record->coin != 0;
     int price = coins ? record->coin : record->cash;
     PKDataManager* data = PKDataManager::getInstance();
-    int money = coins ? data->getCoin() : data->getCash();
     if (!(coins ? data->spendCoin(price) : data->spendCash(price))) {
         if (m_callback && m_callbackTarget.get()) m_callback(false, coins ? 2 : 1);
         return;
     }
     button->setTouchEnabled(false);
     m_pending = true;
+    // Reported as the new amount and that amount less the price, both read back from the wallet.
+    const int after = coins ? data->getCoin() : data->getCash();
     if (coins) {
         CVEventTracker::getInstance()->trackCoinsSpent(CVSNSController::getInstance()->getUserId(),
-                                                       "upate cooking ware", price, money - price, money - 2 * price);
+                                                       "upate cooking ware", price, after, after - price);
         // Coins reported at their gem worth (20000 coins for 10 gems).
         CVAnalytics::getInstance()->buy(record->keyName.c_str(), 1, price * 10.0 / 20000);
     } else {
         CVEventTracker::getInstance()->trackCashSpent(CVSNSController::getInstance()->getUserId(),
-                                                      "update cooking ware", price, money - price, money - 2 * price);
+                                                      "update cooking ware", price, after, after - price);
         CVAnalytics::getInstance()->buy(record->keyName.c_str(), 1, price);
     }
     PKDialogDelegate* delegate = getDelegate();

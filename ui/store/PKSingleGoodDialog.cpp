@@ -217,7 +217,7 @@ void PKSingleGoodDialog::onButtonClicked(CCObject* sender)
         data->setOrganicCount(m_item->keyName.c_str(), total);
     }
     const char* user = CVSNSController::getInstance()->getUserId();
-    CVEventTracker::getInstance()->trackCashSpent(user, reason, price, gems, gems - price);
+    CVEventTracker::getInstance()->trackCashSpent(user, reason, price, gems, data->getCash());
     CVEventTracker::getInstance()->trackItemEarned(user, m_item->keyName.c_str(), "use gems", m_item->count, total);
     flyIcon(sender, 1);
 }

@@ -4,28 +4,28 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
-
-#include <rapidjson/document.h>
 
 #include "base/CCLogPriority.h"
 #include "base/ccMacros.h"
 #include "director/CCDirector.h"
-#include "platform/net/HttpWorker.h"
 #include "loop/Clock.h"
 #include "loop/MainLoop.h"
 #include "nodes/CCNode.h"
 #include "platform/CCEGLView.h"
-#include "renderer/CCQuadBatcher.h"
 #include "platform/CCFileUtils.h"
-#include "sprites/CCSpriteFrameCache.h"
+#include "platform/net/HttpWorker.h"
 #include "platform/video/VideoClientEvents.h"
 #include "platform/video/VideoOverlay.h"
+#include "platform/video/VideoServiceReply.h"
 #include "platform/video/ffmpeg/VideoDecoder.h"
 #include "platform/video/ffmpeg/VideoEncoder.h"
+#include "renderer/CCQuadBatcher.h"
+#include "sprites/CCSpriteFrameCache.h"
 
 using namespace cocos2d;
 namespace fs = std::filesystem;
@@ -97,7 +97,29 @@ FfmpegVideoClient::~FfmpegVideoClient()
     // The GL objects go with the context when that went first.
     if (CCEGLView::sharedEGLView()->isOpenGLReady()) m_readback.reset();
     else m_readback.abandon();
-    m_encoder.reset(); // waits for the worker; an unfinished recording stays a temporary file
+    finishAtExit();
+}
+
+void FfmpegVideoClient::finishAtExit()
+{
+    if (!m_encoder) return;
+    // A recording still running when the game quits ends with the frames it has: the worker
+    // encodes what is queued and closes the file before the encoder is gone.
+    std::shared_ptr<std::atomic<int>> outcome = m_outcome;
+    if (!m_finishing) m_encoder->finish([outcome](bool ok, int) { *outcome = ok ? 1 : 0; });
+    m_encoder.reset();
+    std::error_code ec;
+    if (*outcome == 1) {
+        fs::rename(m_partPath, m_videoPath, ec);
+        if (!ec) {
+            CCLogInfo("video: recorded %s (the game quit while it was recording)", m_videoPath.c_str());
+            m_library.prune();
+            return;
+        }
+    }
+    CCLOG("video: the recording %s could not be finished", m_videoPath.c_str());
+    fs::remove(m_partPath, ec);
+    fs::remove(RecordingLibrary::thumbnailPath(m_videoPath), ec);
 }
 
 bool FfmpegVideoClient::isAvailable() { return VideoEncoder::isAvailable(); }
@@ -141,6 +163,7 @@ void FfmpegVideoClient::startRecording()
     options.sourceBgra = m_readback.pixelOrder() == FrameReadback::PixelOrder::Bgra;
     m_videoPath = m_library.newVideoPath(m_loop.clock().wallTime());
     m_partPath = RecordingLibrary::createPartFile(m_videoPath);
+    m_outcome = std::make_shared<std::atomic<int>>(-1);
     if (m_partPath.empty()) {
         CCLOG("video: cannot record into %s", m_library.folder().c_str());
         return;
@@ -318,8 +341,9 @@ void FfmpegVideoClient::finishRecording()
     m_dropped = m_encoder->droppedFrames();
     std::weak_ptr<FfmpegVideoClient*> alive = m_alive;
     MainLoop* loop = &m_loop;
-    m_encoder->finish([alive, loop](bool ok, int frames) {
-        // On the encoder's thread: the rest happens on the main thread.
+    m_encoder->finish([alive, loop, outcome = m_outcome](bool ok, int frames) {
+        // On the encoder's thread: the rest happens on the main thread (or at exit).
+        *outcome = ok ? 1 : 0;
         loop->post([alive, ok, frames] {
             auto client = alive.lock();
             if (client && *client) (*client)->finished(ok, frames);
@@ -511,26 +535,22 @@ void FfmpegVideoClient::showCommunity()
 void FfmpegVideoClient::communityListed(int status, const std::string& body)
 {
     if (!m_overlay || m_decoder) return; // closed, or a video plays already
-    rapidjson::Document doc;
-    doc.Parse(body.c_str(), body.size());
-    if (status != 200 || doc.HasParseError() || !doc.IsObject() || !doc.HasMember("data") || !doc["data"].IsArray()) {
+    // What fits between the title and the status line.
+    std::optional<std::vector<VideoServiceReply::ListedVideo>> videos
+        = status == 200 ? VideoServiceReply::readList(body, 7) : std::nullopt;
+    if (!videos) {
         m_overlay->setStatus(text("video_community_offline"));
         return;
     }
-    const auto& videos = doc["data"];
-    m_overlay->setStatus(videos.Empty() ? text("video_community_empty") : "");
+    m_overlay->setStatus(videos->empty() ? text("video_community_empty") : "");
     CCSize win = CCDirector::sharedDirector()->getWinSize();
     const float rowH = 64.f, gap = 12.f, rowW = std::min(900.f, win.width - 80.f);
     float top = win.height - 110.f;
     int shown = 0;
-    for (const auto& v : videos.GetArray()) {
-        if (shown >= 7) break; // what fits between the title and the status line
-        if (!v.IsObject() || !v.HasMember("id") || !v["id"].IsInt()) continue;
-        int id = v["id"].GetInt();
-        auto number = [&v](const char* key) { return v.HasMember(key) && v[key].IsInt() ? v[key].GetInt() : 0; };
-        std::string owner = v.HasMember("owner_name") && v["owner_name"].IsString() ? v["owner_name"].GetString() : "";
-        std::string label = owner + (owner.empty() ? "" : " - ") + text("video_level") + " " + std::to_string(number("level"))
-            + " - " + std::to_string(number("score")) + " - " + std::string((size_t)std::clamp(number("star"), 0, 3), '*');
+    for (const VideoServiceReply::ListedVideo& v : *videos) {
+        int id = v.id;
+        std::string label = v.owner + (v.owner.empty() ? "" : " - ") + text("video_level") + " "
+            + std::to_string(v.level) + " - " + std::to_string(v.score) + " - " + std::string((size_t)v.stars, '*');
         float y = top - (shown + 1) * rowH - shown * gap;
         std::string url = m_options.serviceAddress + "/uploads/" + std::to_string(id);
         m_overlay->addButton(label, CCRect((win.width - rowW) / 2, y, rowW, rowH), [this, url] {
@@ -600,14 +620,13 @@ void FfmpegVideoClient::uploadLastRecording()
         auto client = alive.lock();
         if (!client || !*client) return;
         FfmpegVideoClient* self = *client;
-        rapidjson::Document doc;
-        doc.Parse(r.body.c_str(), r.body.size());
-        if (!r.completed || r.status != 201 || doc.HasParseError() || !doc.IsObject() || !doc.HasMember("id")
-            || !doc["id"].IsInt()) {
+        std::optional<int> created
+            = r.completed && r.status == 201 ? VideoServiceReply::readUploadId(r.body) : std::nullopt;
+        if (!created) {
             failed();
             return;
         }
-        int id = doc["id"].GetInt();
+        int id = *created;
         if (self->m_events) self->m_events->onUploadStarted(id);
         if (self->m_events) self->m_events->onUploadProgress(id, 0.f);
         HttpWorker::Request put;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -103,6 +104,9 @@ private:
     // The frame drawn after a stop: read whatever the frame rate says, then the recording ends.
     void captureLastFrame();
     void finishRecording();
+    // At the client's end: a recording under way is finished (kept), or removed when it
+    // cannot be.
+    void finishAtExit();
     void readFrame(int64_t pts);
     void readDeferredFrame();
     void collectFrames(bool wait);
@@ -131,6 +135,8 @@ private:
     int64_t m_deferredPts = -1;
     std::string m_videoPath;
     std::string m_partPath;                   // the temporary file the recording is written to
+    // How the encoder ended the recording: -1 not yet, 0 failed, 1 its file is complete.
+    std::shared_ptr<std::atomic<int>> m_outcome = std::make_shared<std::atomic<int>>(-1);
     cocos2d::CCNode* m_captureNode = nullptr; // retained
     double m_captureSeconds = 0;
     int m_captured = 0;

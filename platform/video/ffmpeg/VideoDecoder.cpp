@@ -42,9 +42,14 @@ bool VideoDecoder::open(const std::string& source, std::string& error, const std
     av_log_set_level(AV_LOG_ERROR);
     auto state = std::make_unique<State>();
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file,http,https,tcp,tls,crypto", 0);
+    // Recordings and the service's videos are WebM, read by that demuxer alone: another
+    // container or a playlist behind the name could have the decoder open other files or
+    // addresses. A file opens files only, an address the network only.
+    const bool address = source.find("://") != std::string::npos;
+    av_dict_set(&options, "protocol_whitelist", address ? "http,https,tcp,tls" : "file", 0);
     if (!httpHeaders.empty()) av_dict_set(&options, "headers", httpHeaders.c_str(), 0);
-    int opened = avformat_open_input(&state->format, source.c_str(), nullptr, &options);
+    const AVInputFormat* webm = av_find_input_format("matroska");
+    int opened = webm ? avformat_open_input(&state->format, source.c_str(), webm, &options) : -1;
     av_dict_free(&options);
     if (opened < 0) {
         error = "cannot open the video";

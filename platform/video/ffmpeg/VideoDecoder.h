@@ -9,7 +9,7 @@
 
 namespace kitchen {
 
-// Reads a video file (or an address libavformat can open) frame by frame as RGBA, rows
+// Reads a WebM video file (or one at an http(s) address) frame by frame as RGBA, rows
 // top-down. Used by the replay overlay and to check recordings.
 class VideoDecoder : public FrameSource {
 public:
@@ -18,8 +18,9 @@ public:
     VideoDecoder(const VideoDecoder&) = delete;
     VideoDecoder& operator=(const VideoDecoder&) = delete;
 
-    // False with a reason when the source cannot be opened or has no video. Only files
-    // and http(s) are opened; httpHeaders (lines ending in "\r\n") go with an http request.
+    // False with a reason when the source cannot be opened, is not WebM or has no video.
+    // Only files and http(s) are opened; httpHeaders (lines ending in "\r\n") go with an http
+    // request.
     bool open(const std::string& source, std::string& error, const std::string& httpHeaders = "");
     int width() const override { return m_width; }
     int height() const override { return m_height; }
