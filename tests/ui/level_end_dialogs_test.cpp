@@ -728,6 +728,37 @@ TEST_F(LevelEndTest, FailShowsEachGoalWithItsPictureAndCount)
     }
 }
 
+// The fail book says plainly that the level was lost, where the win book lights its stars: one
+// line in the page's width between the title and the score, in every language.
+TEST_F(LevelEndTest, FailBookSaysTheLevelWasLost)
+{
+    for (const char* device : {"en", "de", "th", "fr", "pt"}) {
+        SCOPED_TRACE(device);
+        setDeviceLanguages({device});
+        resetGameUtilsCachesForTesting();
+        purgeLocalizedStrings();
+        PKFailDialog* dialog = PKFailDialog::create(nullptr, result(3, 40, 0));
+        ASSERT_NE(nullptr, dialog);
+        CCNode* page = dialog->getRightPage();
+        auto* line = dynamic_cast<CCLabelTTF*>(page->getChildByTag(PKFailDialog::kTagLostLine));
+        ASSERT_NE(nullptr, line) << "the page does not say the level was lost";
+        EXPECT_STREQ(getLocalizedString("gEnd_lost"), line->getString());
+        const CCRect box = line->boundingBox();
+        EXPECT_GE(box.getMinX(), 0.f);
+        EXPECT_LE(box.getMaxX(), page->getContentSize().width);
+        for (int tag : {PKFailDialog::kTagTitle, PKFailDialog::kTagTitleBg, PKFailDialog::kTagScore}) {
+            CCNode* other = page->getChildByTag(tag);
+            ASSERT_NE(nullptr, other) << tag;
+            EXPECT_FALSE(box.intersectsRect(other->boundingBox())) << "the line runs into " << tag;
+        }
+        EXPECT_GT(page->getChildByTag(PKFailDialog::kTagTitleBg)->boundingBox().getMinY(), box.getMaxY());
+        EXPECT_LT(page->getChildByTag(PKFailDialog::kTagScore)->boundingBox().getMaxY(), box.getMinY());
+    }
+    restoreDeviceLanguages();
+    resetGameUtilsCachesForTesting();
+    purgeLocalizedStrings();
+}
+
 // A tip without a picture spreads over the picture's room instead of leaving it empty.
 TEST_F(LevelEndTest, FailTipWithoutAPictureTakesTheWholeBoard)
 {
