@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "cocostudio/armature/CCArmature.h"
 #include "core/PKBaseButton.h"
 #include "core/PKButtonLayer.h"
 #include "core/PKDrawnBox.h"
@@ -52,11 +53,13 @@
 #include "ui/map/PKChristmasMapOpenDialog.h"
 #include "ui/map/PKLevelButton.h"
 #include "ui/map/PKLumbrelPosterDialog.h"
+#include "ui/map/PKMainDialog.h"
 #include "ui/map/PKMoneyBar.h"
 #include "ui/store/PKConfirmDialog.h"
 #include "ui/store/PKSingleGoodDialog.h"
 
 using namespace cocos2d;
+using cocos2d::extension::CCArmature;
 
 namespace {
 
@@ -320,6 +323,45 @@ TEST_P(MapMoneyBar, EveryMapDialogStaysBelowTheBar)
         runFrames(2);
     }
     EXPECT_GE(bannered, 4) << "the start, store and energy dialogs ask for the banner";
+}
+
+// The title screen names the game, in every language: whole on screen, between the sign
+// above and the play button below, touching neither.
+TEST_P(MapMoneyBar, TitleScreenNamesTheGame)
+{
+    for (const char* device : {"en", "de", "th", "zh-Hans", "ja"}) {
+        SCOPED_TRACE(device);
+        speak(device);
+        PKMainDialog* panel = PKMainDialog::create(nullptr);
+        ASSERT_NE(panel, nullptr);
+        CCScene* scene = CCScene::create();
+        scene->addChild(panel, 55);
+        CCDirector::sharedDirector()->replaceScene(scene);
+        runFrames(30);
+        CCNode* content = panel->getContentNode();
+        auto* name = dynamic_cast<CCLabelTTF*>(content->getChildByTag(PKMainDialog::kTagName));
+        ASSERT_NE(name, nullptr) << "no game name on the title screen";
+        EXPECT_STREQ(name->getString(), getLocalizedString("game_name"));
+        const CCRect box = getDrawnWorldBox(name);
+        const CCSize screen = CCDirector::sharedDirector()->getWinSize();
+        EXPECT_TRUE(CCRect(0, 0, screen.width, screen.height).containsPoint(box.origin)
+                    && CCRect(0, 0, screen.width, screen.height).containsPoint(ccp(box.getMaxX(), box.getMaxY())))
+            << describe(box);
+        CCNode* play = panel->getButtons()->getChildByTag(PKMainDialog::kPlacePlay);
+        ASSERT_NE(play, nullptr);
+        EXPECT_GT(box.getMinY(), getDrawnWorldBox(play).getMaxY()) << "on the play button";
+        CCArmature* sign = nullptr;
+        for (CCNode* node : childrenOf(content))
+            if (auto* armature = dynamic_cast<CCArmature*>(node); armature && armature->getName() == "gameTitle")
+                sign = armature;
+        ASSERT_NE(sign, nullptr);
+        EXPECT_LT(box.getMaxY(), getDrawnWorldBox(sign).getMinY() + 8.f) << "on the sign";
+        // Large: the name is the screen's title.
+        EXPECT_GT(box.size.height, 0.06f * screen.height) << describe(box);
+        if (std::string(device) == "en") {
+            EXPECT_TRUE(screenshot(shot("title")));
+        }
+    }
 }
 
 // What two boxes share.
