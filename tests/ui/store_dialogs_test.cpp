@@ -44,6 +44,7 @@
 #include "ui/store/PKSingleGoodDialog.h"
 #include "ui/store/PKTransactionDialog.h"
 
+#include "price_face_check.h"
 #include "text_contrast.h"
 
 using namespace cocos2d;
@@ -876,29 +877,9 @@ TEST_F(StoreDialogsTest, EnergyRefillButtonSaysWhatItBuys)
         scene->addChild(dialog, 30);
         auto* buy = dynamic_cast<PKButtonImage*>(dialog->getButtonLayer()->getChildByTag(PKAddEnergyDialog::kTagBuy));
         ASSERT_NE(nullptr, buy);
-        CCNode* face = buy->getDisplayChildByTag(PKAddEnergyDialog::kTagBuyFace);
-        ASSERT_NE(nullptr, face) << "the button's face";
-        auto worldBox = [](CCNode* node) {
-            return CCRectApplyAffineTransform(CCRect(0, 0, node->getContentSize().width, node->getContentSize().height),
-                                              node->nodeToWorldTransform());
-        };
-        std::vector<std::string> texts;
-        CCRect drawn;
-        bool first = true;
-        for (CCObject* child : *face->getChildren()) {
-            auto* part = static_cast<CCNode*>(child);
-            if (auto* label = dynamic_cast<CCLabelTTF*>(part)) texts.push_back(label->getString());
-            drawn = first ? worldBox(part) : drawn.unionWithRect(worldBox(part));
-            first = false;
-        }
-        EXPECT_EQ(texts,
-                  (std::vector<std::string> {getLocalizedString("energy_refill"),
-                                             getLocalizedStringWithNumber("energy_price", 6)}));
-        // The button's picture: the first node of its face.
-        const CCRect button = worldBox(static_cast<CCNode*>(buy->getContentNode()->getChildren()->objectAtIndex(0)));
-        EXPECT_TRUE(button.containsPoint(drawn.origin) && button.containsPoint(ccp(drawn.getMaxX(), drawn.getMaxY())))
-            << "the face leaves its button";
-        EXPECT_GT(drawn.size.width, button.size.width * 0.5f) << "the face is too small to read";
+        pricefacecheck::expectFace(
+            buy, PKAddEnergyDialog::kTagBuyFace,
+            {getLocalizedString("energy_refill"), getLocalizedStringWithNumber("energy_price", 6)});
         dialog->removeFromParent();
         runFrames(1);
     }

@@ -141,7 +141,7 @@ bool PKAddEnergyDialog::init()
             = PKLabelFactory::createButtonLabel(getLocalizedStringWithNumber("energy_price", kRefillPrice).c_str(), 34);
         price->setScale(0.8f);
         CCNode* face = PKPriceFace::createWithCaption(caption, gem, price);
-        fitFaceInto(face, buy->getDisplaySize().width * PKLabelFit::kCaptionShare);
+        PKPriceFace::fitInto(face, buy->getDisplaySize().width * PKLabelFit::kCaptionShare);
         buy->addDisplayChild(face, 0, kTagBuyFace);
     }
     addButton("closeBtn.png", kTagClose);
@@ -153,17 +153,6 @@ bool PKAddEnergyDialog::init()
     // Full already: nothing to buy or ask for, the notice and its OK from the start.
     if (energy >= PKEnergyManager::kMaxEnergy) showFullNotice();
     return true;
-}
-
-void PKAddEnergyDialog::fitFaceInto(CCNode* face, float room)
-{
-    // The row keeps to the button's face, shrunk as a whole when a long word needs it.
-    float width = PKPriceFace::kCaptionGap;
-    for (CCObject* child : *face->getChildren()) {
-        auto* part = static_cast<CCNode*>(child);
-        width += part->getContentSize().width * part->getScaleX();
-    }
-    if (room > 0 && width > room) face->setScale(room / width);
 }
 
 void PKAddEnergyDialog::onEnter()

@@ -48,7 +48,6 @@ private:
     ~PKAddEnergyDialog() override;
     bool init() override;
     void showFullNotice();
-    static void fitFaceInto(cocos2d::CCNode* face, float room);
     void refill();
 
     static const char* titleKey(int energy);

@@ -1,5 +1,7 @@
 #include "ui/store/PKPriceFace.h"
 
+#include <algorithm>
+
 #include "nodes/CCNode.h"
 
 using namespace cocos2d;
@@ -30,4 +32,19 @@ CCNode* PKPriceFace::create(CCNode* icon, CCNode* label, float y) { return row(n
 CCNode* PKPriceFace::createWithCaption(CCNode* caption, CCNode* icon, CCNode* label, float y)
 {
     return row(caption, icon, label, y);
+}
+
+void PKPriceFace::fitInto(CCNode* face, float room)
+{
+    float width = 0;
+    float left = 0;
+    bool first = true;
+    for (CCObject* child : *face->getChildren()) {
+        auto* part = static_cast<CCNode*>(child);
+        const float from = part->getPositionX();
+        left = first ? from : std::min(left, from);
+        width = std::max(width, from + part->getContentSize().width * part->getScaleX() - left);
+        first = false;
+    }
+    if (room > 0 && width > room) face->setScale(room / width);
 }

@@ -14,4 +14,6 @@ public:
     static cocos2d::CCNode* createWithCaption(cocos2d::CCNode* caption, cocos2d::CCNode* icon, cocos2d::CCNode* label,
                                               float y = 0);
     static constexpr float kCaptionGap = 8.f;
+    // A face made by either, shrunk as a whole to at most `room` wide (a long word's caption).
+    static void fitInto(cocos2d::CCNode* face, float room);
 };
