@@ -227,6 +227,40 @@ TEST_P(MapMoneyBar, NoLevelButtonIsDrawnOrTappedUnderTheBar)
     }
 }
 
+// The buttons at the map's sides (inbox, menu, settings, gift, market, ...) stand in a column
+// at each edge; the map scrolls under them. The demo level's stage, its lamps and the player's
+// head beside it keep out of those columns, so that no scroll (nor the focus after a relaunch)
+// puts the stage under a button.
+TEST_P(MapMoneyBar, TheDemoStageKeepsOutOfTheEdgeButtonColumns)
+{
+    PKMapScene* map = mapAt(1);
+    ASSERT_NE(map, nullptr);
+    PKLevelButton* demo = map->getMap()->getLevelButton(0);
+    ASSERT_NE(demo, nullptr) << "the demo level is not on screen at a new player's map";
+    const CCRect button = getDrawnWorldBox(demo);
+    // The stage's lamps reach 78 map units either side of the button's centre, the player's head
+    // 120 to its right (the map's 1024 units span the screen's width).
+    const float unit = (float)GetParam().width / 1024.f;
+    const float stageLeft = button.getMidX() - 78.f * unit, stageRight = button.getMidX() + 120.f * unit;
+    int columns = 0;
+    for (int tag : {PKMapScene::kInboxButton, PKMapScene::kMenuButton, PKMapScene::kSwitchButton,
+                    PKMapScene::kMoreGamesButton, PKMapScene::kSettingsButton, PKMapScene::kOnlineGiftButton,
+                    PKMapScene::kMarketButton, PKMapScene::kLuckySpinButton, PKMapScene::kCommunityButton}) {
+        CCNode* edge = map->getButton(tag);
+        if (!edge) continue;
+        const bool shown = edge->isVisible();
+        edge->setVisible(true); // hidden ones come with progress
+        const CCRect box = getDrawnWorldBox(edge);
+        edge->setVisible(shown);
+        ASSERT_GT(box.size.width, 0.f) << tag;
+        ++columns;
+        EXPECT_TRUE(box.getMaxX() <= stageLeft || box.getMinX() >= stageRight)
+            << "the demo stage " << stageLeft << ".." << stageRight << " runs under button " << tag << " "
+            << describe(box);
+    }
+    EXPECT_GE(columns, 6);
+}
+
 TEST_P(MapMoneyBar, EveryMapDialogStaysBelowTheBar)
 {
     PKMapScene* map = mapAt(20);
