@@ -503,6 +503,19 @@ TEST_P(PlayScreenClassTest, GoalNumbersAndClockDigitsStandOutFromWhatIsBehindThe
     ASSERT_NE(nullptr, screen->getClockLabel());
     // A display of the clock's bone: drawn by the armature, within its box.
     standsOut(screen->getClockLabel(), nodeboxes::drawnBox(screen->getClock()));
+    // The last ten seconds blink; the clock run out ("0:00") reads as well as a running one,
+    // at every moment after it stopped.
+    screen->getGamingMode()->pause(); // the test keeps the time
+    for (int seconds = 10; seconds >= 0; --seconds) {
+        screen->setTimeLeft(seconds);
+        for (int i = 0; i < 60; ++i) CCDirector::sharedDirector()->getScheduler()->update(1.f / 60);
+    }
+    for (int frames : {1, 15, 30, 45}) {
+        SCOPED_TRACE(frames);
+        runFrames(frames);
+        ASSERT_STREQ("0:00", screen->getClockLabel()->getString());
+        standsOut(screen->getClockLabel(), nodeboxes::drawnBox(screen->getClock()));
+    }
 }
 
 TEST_P(PlayScreenClassTest, TallerScreensKeepTheWallAboveTheCounterAsHighAsOn16By9)
