@@ -533,11 +533,13 @@ TEST_P(PlayScreenClassTest, TallerScreensKeepTheWallAboveTheCounterAsHighAsOn16B
 }
 
 // The recipe board at every class: each picture of a recipe, even one of three inputs in a
-// two-step recipe (the burger), is drawn large enough to tell what it is, and inside the board.
+// two-step recipe (the burger), is drawn large enough to tell what it is, and inside the board;
+// what goes into a step shows at three quarters of what comes out of it or more.
 TEST_P(PlayScreenClassTest, RecipeBoardPicturesAreLargeEnoughToReadAndStayOnTheBoard)
 {
     const ScreenClass& screenClass = GetParam();
     constexpr float kSmallest = 20.f;
+    constexpr float kInputShare = 0.75f;
     PKGamingScene* screen = open(makeLevel());
     ASSERT_NE(nullptr, screen);
     PKTipBoard* board = screen->getFoodTipBoard();
@@ -551,6 +553,8 @@ TEST_P(PlayScreenClassTest, RecipeBoardPicturesAreLargeEnoughToReadAndStayOnTheB
         ASSERT_NE(nullptr, holder) << dish;
         for (CCObject* row : *holder->getChildren()) {
             if (dynamic_cast<CCSprite*>(row)) continue; // a separator
+            // A step's pictures left to right: its inputs, the ware, the result.
+            std::vector<CCRect> boxes;
             for (CCObject* part : *static_cast<CCNode*>(row)->getChildren()) {
                 auto* icon = static_cast<CCNode*>(part);
                 const CCRect box = drawnBox(icon);
@@ -558,9 +562,19 @@ TEST_P(PlayScreenClassTest, RecipeBoardPicturesAreLargeEnoughToReadAndStayOnTheB
                                                    << " leaves the board " << describe(wall);
                 if (dynamic_cast<CCSprite*>(icon)) continue; // the arrow and the equal sign
                 ++pictures;
+                boxes.push_back(box);
                 EXPECT_GE(std::max(box.size.width, box.size.height), kSmallest)
                     << screenClass.folder << " " << dish << ": a picture of " << describe(box)
                     << " is too small to read";
+            }
+            ASSERT_GE(boxes.size(), 3u) << dish;
+            std::sort(boxes.begin(), boxes.end(),
+                      [](const CCRect& a, const CCRect& b) { return a.getMidX() < b.getMidX(); });
+            const float result = std::max(boxes.back().size.width, boxes.back().size.height);
+            for (size_t i = 0; i + 2 < boxes.size(); ++i) {
+                EXPECT_GE(std::max(boxes[i].size.width, boxes[i].size.height), kInputShare * result)
+                    << screenClass.folder << " " << dish << ": input " << i + 1 << " " << describe(boxes[i])
+                    << " small beside the result of " << result;
             }
         }
         EXPECT_GE(pictures, 3) << dish;
