@@ -529,7 +529,30 @@ TEST_P(PlayScreenClassTest, TallerScreensKeepTheWallAboveTheCounterAsHighAsOn16B
     const float wall = (float)screenClass.height - box.getMaxY();
     EXPECT_LE(wall, 0.4f * screenClass.height)
         << screenClass.folder << ": " << wall << " points of wall above the counter " << describe(box);
-    EXPECT_GE(wall, 0.25f * screenClass.height) << screenClass.folder << ": room for the HUD and the order bubbles";
+    // A third of 16:9's height, at the class's art scale: the room the HUD and the order bubbles
+    // have on 16:9.
+    EXPECT_GE(wall, 0.33f * 720.f * screenClass.width / 1280.f - 1.f)
+        << screenClass.folder << ": room for the HUD and the order bubbles";
+}
+
+// The room a taller screen has over 16:9 goes to the kitchen's floor, not to a band of bare
+// wall above the dining room: the seats stand as far below the top edge as on 16:9 (at the
+// class's art scale).
+TEST_P(PlayScreenClassTest, NoBandOfBareWallAboveTheDiningRoom)
+{
+    const ScreenClass& screenClass = GetParam();
+    PKGamingScene* screen = open(makeLevel());
+    ASSERT_NE(nullptr, screen);
+    const std::vector<PKCustomerSeat*>& seats = screen->getGamingMode()->getSeats();
+    ASSERT_FALSE(seats.empty());
+    // On 16:9 the seats stand at y 402 of 720 (y up): 318 points below the top edge.
+    const float scale = (float)screenClass.width / 1280.f;
+    for (PKCustomerSeat* seat : seats) {
+        const CCPoint at = seat->getParent()->convertToWorldSpace(seat->getPosition());
+        const float below = (float)screenClass.height - at.y;
+        EXPECT_LE(below, 318.f * scale + 8.f)
+            << screenClass.folder << ": " << below - 318.f * scale << " points of wall more than on 16:9";
+    }
 }
 
 // The recipe board at every class: each picture of a recipe, even one of three inputs in a
