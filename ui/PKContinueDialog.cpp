@@ -264,7 +264,7 @@ void PKContinueDialog::buildContent(PKGameResultInfo* result)
         m_continueButton->pulse(1.0f, 1.1f);
         // What the gems buy, then their number: "Continue [gem] 6".
         CCLabelTTF* caption = PKLabelFactory::createButtonLabel(getLocalizedString("continue_go"), 34.f);
-        caption->setScale(0.7f);
+        caption->setScale(0.8f);
         CCSprite* gem = CCSprite::createWithSpriteFrameName("diamondIcon.png");
         if (gem) gem->setScale(0.7f);
         std::string priceText = getLocalizedStringWithNumber("continue_price", kPrice);

@@ -302,21 +302,30 @@ TEST_F(PlatformUtilsTest, ConvertersTakeWhatThePlatformForms)
 
 // The real shell: an alert drawn by the engine while the director is paused; a tap on its
 // button reaches the game in the update pass of the same frame, after the input step.
-class PlatformUtilsHeadless : public HeadlessFixture {};
+class PlatformUtilsHeadless : public HeadlessFixture {
+protected:
+    // A running scene and the desktop shell, whose alerts draw on it.
+    kitchen::DesktopShell* startShell()
+    {
+        CCScene* scene = CCScene::create();
+        scene->addChild(CCLayerColor::create(ccc4(40, 40, 80, 255)));
+        CCDirector::sharedDirector()->runWithScene(scene);
+        kitchen::DesktopShell::Options o;
+        o.settings = &m_settings;
+        o.documentsDir = tempDir();
+        o.headless = true;
+        auto owned = std::make_unique<kitchen::DesktopShell>(o);
+        kitchen::DesktopShell* shell = owned.get();
+        Shell::setShared(std::move(owned));
+        return shell;
+    }
+
+    kitchen::ScriptedSettings m_settings;
+};
 
 TEST_F(PlatformUtilsHeadless, AlertOverlayAnswersWhileTheGameIsPaused)
 {
-    CCScene* scene = CCScene::create();
-    scene->addChild(CCLayerColor::create(ccc4(40, 40, 80, 255)));
-    CCDirector::sharedDirector()->runWithScene(scene);
-    kitchen::ScriptedSettings settings;
-    kitchen::DesktopShell::Options o;
-    o.settings = &settings;
-    o.documentsDir = tempDir();
-    o.headless = true;
-    auto owned = std::make_unique<kitchen::DesktopShell>(o);
-    kitchen::DesktopShell* shell = owned.get();
-    Shell::setShared(std::move(owned));
+    kitchen::DesktopShell* shell = startShell();
     PKNotificationObserver::getInstance();
     runFrames(1);
 
@@ -347,16 +356,7 @@ TEST_F(PlatformUtilsHeadless, AlertsWearTheGamesDialogArt)
     CCFileUtils::sharedFileUtils()->setSearchPaths(
         {std::string(resources) + "/1280x720", std::string(resources) + "/sd", std::string(resources)});
     CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("PublicRes.plist");
-    CCScene* scene = CCScene::create();
-    CCDirector::sharedDirector()->runWithScene(scene);
-    kitchen::ScriptedSettings settings;
-    kitchen::DesktopShell::Options o;
-    o.settings = &settings;
-    o.documentsDir = tempDir();
-    o.headless = true;
-    auto owned = std::make_unique<kitchen::DesktopShell>(o);
-    kitchen::DesktopShell* shell = owned.get();
-    Shell::setShared(std::move(owned));
+    kitchen::DesktopShell* shell = startShell();
     PKPlatformUtils::installAlertLook();
     runFrames(1);
 

@@ -62,7 +62,7 @@ bool PKLumbrelPosterDialog::init()
     content->addChild(line, 2, kLine);
     // A pale band under the two, over the sky and the roofs: they read on the busy picture.
     const float top = kPosterHeight / 2 - 12.f;
-    const float bottom = line->getPositionY() - line->getContentSize().height * line->getScaleY() - 8.f;
+    const float bottom = line->getPositionY() - line->getContentSize().height * line->getScaleY() - 14.f;
     if (CCLayerColor* band = CCLayerColor::create(ccc4(255, 250, 235, 210), kPosterWidth, top - bottom)) {
         band->setPosition(ccp(kPosterX - kPosterWidth / 2, bottom));
         content->addChild(band, 1);
