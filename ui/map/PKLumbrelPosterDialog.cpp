@@ -60,8 +60,9 @@ bool PKLumbrelPosterDialog::init()
     line->setAnchorPoint(ccp(0.5f, 1.f));
     line->setPosition(ccp(kPosterX, title->getPositionY() - title->getContentSize().height * title->getScaleY()));
     content->addChild(line, 2, kLine);
-    // A paper band under the two, over the sky and the roofs: they read on the busy picture.
-    const float top = kPosterHeight / 2 - 12.f;
+    // A paper band under the line, over the sky and the roofs: it reads on the busy picture (the
+    // title's outline carries it on the sky).
+    const float top = line->getPositionY() + 10.f;
     const float bottom = line->getPositionY() - line->getContentSize().height * line->getScaleY() - 14.f;
     if (CCLayerColor* band = CCLayerColor::create(ccc4(255, 250, 235, 255), kPosterWidth, top - bottom)) {
         band->setPosition(ccp(kPosterX - kPosterWidth / 2, bottom));
