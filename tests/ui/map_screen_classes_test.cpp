@@ -187,7 +187,7 @@ protected:
 
 TEST_P(MapMoneyBar, NoLevelButtonIsDrawnOrTappedUnderTheBar)
 {
-    for (int openLevel : {1, 5, 30}) {
+    for (int openLevel : {1, 5, 7, 30}) {
         PKMapScene* map = mapAt(openLevel);
         ASSERT_NE(map, nullptr);
         const CCRect bar = getDrawnWorldBox(map->getMoneyBar());

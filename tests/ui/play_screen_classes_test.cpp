@@ -322,13 +322,21 @@ TEST_P(PlayScreenClassTest, ChefHidesNoCustomerNorTheRecipeBoardAndClocksSitOnTh
     ASSERT_NE(nullptr, clockFace);
     clockFace->retain(); // frames are drawn meanwhile, each draining the autorelease pool
     int bubbles = 0, clocks = 0;
-    for (PKReachableItem* item : items) {
-        PKNodeLayout* point = screen->getRolePoint(item->getTargetName());
-        ASSERT_NE(nullptr, point) << item->getTargetName();
+    // Where he waits as well: at home, and where level 2's lesson puts him, while the seats fill.
+    struct Stand {
+        std::string point;
+        PKReachableItem* item;
+    };
+    std::vector<Stand> stands = {{"rp3", nullptr}, {"rp4", nullptr}};
+    for (PKReachableItem* item : items) stands.push_back({item->getTargetName(), item});
+    for (const Stand& stand : stands) {
+        PKReachableItem* item = stand.item;
+        PKNodeLayout* point = screen->getRolePoint(stand.point);
+        ASSERT_NE(nullptr, point) << stand.point;
         chef->setPosition(point->position);
         const CCRect body = drawnBox(chef);
-        const std::string at = std::string(screenClass.folder) + ": the chef at " + item->getTargetName() + " ("
-            + item->getKeyName() + ") " + describe(body);
+        const std::string at = std::string(screenClass.folder) + ": the chef at " + stand.point + " ("
+            + (item ? item->getKeyName() : "waiting") + ") " + describe(body);
         Picture with;
         draw(with);
         if (HasFatalFailure()) return;
