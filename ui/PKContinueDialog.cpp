@@ -270,8 +270,8 @@ void PKContinueDialog::buildContent(PKGameResultInfo* result)
         std::string priceText = getLocalizedStringWithNumber("continue_price", kPrice);
         CCLabelTTF* price = PKLabelFactory::createButtonLabel(priceText.c_str(), 34.f);
         price->setScale(0.7f);
-        CCNode* face = PKPriceFace::createWithCaption(caption, gem, price);
-        PKPriceFace::fitInto(face, m_continueButton->getDisplaySize().width * PKLabelFit::kCaptionShare);
+        CCNode* face = PKPriceFace::createWithCaption(
+            caption, gem, price, m_continueButton->getDisplaySize().width * PKLabelFit::kCaptionShare);
         m_continueButton->addDisplayChild(face, 1, kTagContinueFace);
     }
     Widget* refusePlace = UIHelper::seekWidgetByTag(layout, kTagRefuse);

@@ -140,8 +140,8 @@ bool PKAddEnergyDialog::init()
         CCLabelTTF* price
             = PKLabelFactory::createButtonLabel(getLocalizedStringWithNumber("energy_price", kRefillPrice).c_str(), 34);
         price->setScale(0.8f);
-        CCNode* face = PKPriceFace::createWithCaption(caption, gem, price);
-        PKPriceFace::fitInto(face, buy->getDisplaySize().width * PKLabelFit::kCaptionShare);
+        CCNode* face = PKPriceFace::createWithCaption(caption, gem, price,
+                                                      buy->getDisplaySize().width * PKLabelFit::kCaptionShare);
         buy->addDisplayChild(face, 0, kTagBuyFace);
     }
     addButton("closeBtn.png", kTagClose);

@@ -29,22 +29,19 @@ CCNode* row(CCNode* caption, CCNode* icon, CCNode* label, float y)
 
 CCNode* PKPriceFace::create(CCNode* icon, CCNode* label, float y) { return row(nullptr, icon, label, y); }
 
-CCNode* PKPriceFace::createWithCaption(CCNode* caption, CCNode* icon, CCNode* label, float y)
+CCNode* PKPriceFace::createWithCaption(CCNode* caption, CCNode* icon, CCNode* label, float room, float y)
 {
-    return row(caption, icon, label, y);
-}
-
-void PKPriceFace::fitInto(CCNode* face, float room)
-{
-    float width = 0;
-    float left = 0;
-    bool first = true;
-    for (CCObject* child : *face->getChildren()) {
-        auto* part = static_cast<CCNode*>(child);
-        const float from = part->getPositionX();
-        left = first ? from : std::min(left, from);
-        width = std::max(width, from + part->getContentSize().width * part->getScaleX() - left);
-        first = false;
+    auto widthOf = [](CCNode* part) { return part ? part->getContentSize().width * part->getScaleX() : 0.f; };
+    const float gap = caption && (icon || label) ? kCaptionGap : 0.f;
+    const float price = widthOf(icon) + widthOf(label);
+    if (caption && widthOf(caption) > 0 && room > 0 && widthOf(caption) + gap + price > room) {
+        // Caption and number are set at one font size, so their scales compare.
+        const float floor = label ? label->getScaleY() : caption->getScaleY();
+        const float scale = caption->getScaleX() * std::max(0.f, room - gap - price) / widthOf(caption);
+        caption->setScale(std::max(scale, std::min(floor, caption->getScaleY())));
     }
+    CCNode* face = row(caption, icon, label, y);
+    const float width = widthOf(caption) + gap + price;
     if (room > 0 && width > room) face->setScale(room / width);
+    return face;
 }
