@@ -271,7 +271,8 @@ bool differs(const Picture& a, const Picture& b, int x, int y)
 
 // Drawing order of the kitchen and the chef's standing points: the recipe board with its
 // picture and name plate hangs in front of the chef (walking by, he passes under it);
-// standing at any item's point he hides no seated customer (what shows above the counter) and
+// standing at any item's point, with empty hands or two wares in them, at rest or mid-step,
+// he hides no seated customer (what shows above the counter) and
 // no order bubble; a ware's cooking clock sits on the ware, not on the chef standing at it.
 TEST_P(PlayScreenClassTest, ChefHidesNoCustomerNorTheRecipeBoardAndClocksSitOnTheirWares)
 {
@@ -329,56 +330,88 @@ TEST_P(PlayScreenClassTest, ChefHidesNoCustomerNorTheRecipeBoardAndClocksSitOnTh
     };
     std::vector<Stand> stands = {{"rp3", nullptr}, {"rp4", nullptr}};
     for (PKReachableItem* item : items) stands.push_back({item->getTargetName(), item});
-    for (const Stand& stand : stands) {
-        PKReachableItem* item = stand.item;
-        PKNodeLayout* point = screen->getRolePoint(stand.point);
-        ASSERT_NE(nullptr, point) << stand.point;
-        chef->setPosition(point->position);
-        const CCRect body = drawnBox(chef);
-        const std::string at = std::string(screenClass.folder) + ": the chef at " + stand.point + " ("
-            + (item ? item->getKeyName() : "waiting") + ") " + describe(body);
-        Picture with;
-        draw(with);
-        if (HasFatalFailure()) return;
-        for (size_t i = 0; i < seats.size(); ++i) {
-            PKCustomer* customer = seats[i]->getCustomer();
-            if (customer && customer->getFigure() && drawnBefore(customer->getFigure(), chef)) {
-                const CCRect figure = drawnBox(customer->getFigure());
-                int own = 0, hidden = 0;
-                for (int y = (int)figure.getMinY(); y < (int)figure.getMaxY(); ++y)
-                    for (int x = (int)figure.getMinX(); x < (int)figure.getMaxX(); ++x) {
-                        if (!differs(alone, empty, x, y)) continue;
-                        ++own;
-                        hidden += differs(with, alone, x, y);
-                    }
-                ++figures;
-                EXPECT_LE(hidden, own / 4) << at << " hides " << hidden << " of the " << own
-                                           << " pixels that show of the customer of seat " << i + 1;
+    // How he stands there: at rest with empty hands, and where guests sit or he waits, also
+    // with the two widest wares in his hands, standing or caught mid-step in each direction.
+    std::vector<PKMaterial*> widest;
+    for (auto& [key, material] : mode->getMaterials()) widest.push_back(material);
+    auto area = [](PKMaterial* m) { return m->getContentSize().width * m->getContentSize().height; };
+    std::sort(widest.begin(), widest.end(), [&](PKMaterial* a, PKMaterial* b) { return area(a) > area(b); });
+    ASSERT_GE(widest.size(), 2u);
+    struct Pose {
+        const char* name;
+        int animation;
+        bool carrying;
+    };
+    const Pose poses[] = {
+        {"at rest", PKRole::kIdle, false},
+        {"carrying", PKRole::kIdleTwoItems, true},
+        {"carrying, walking up", PKRole::kWalkUp, true},
+        {"carrying, walking down", PKRole::kWalkDown, true},
+        {"carrying, walking up left", PKRole::kWalkUpLeft, true},
+        {"carrying, walking up right", PKRole::kWalkUpRight, true},
+        {"carrying, walking down left", PKRole::kWalkDownLeft, true},
+        {"carrying, walking down right", PKRole::kWalkDownRight, true},
+    };
+    for (const Stand& stand : stands)
+        for (const Pose& pose : poses) {
+            PKReachableItem* item = stand.item;
+            if (pose.carrying && item && !dynamic_cast<PKCustomerSeat*>(item)) continue;
+            while (chef->removeItem(nullptr)) {}
+            if (pose.carrying) {
+                chef->addItem(widest[0]);
+                chef->addItem(widest[1]);
             }
-            if (!customer || !customer->getOrderNode() || !drawnBefore(customer->getOrderNode(), chef)) continue;
-            CCRect bubble = drawnBox(customer->getOrderNode());
-            ++bubbles;
-            EXPECT_FALSE(overlaps(body, bubble))
-                << at << " covers the order bubble of seat " << i + 1 << " " << describe(bubble);
+            chef->playAnimation(pose.animation);
+            PKNodeLayout* point = screen->getRolePoint(stand.point);
+            ASSERT_NE(nullptr, point) << stand.point;
+            chef->setPosition(point->position);
+            const CCRect body = drawnBox(chef);
+            const std::string at = std::string(screenClass.folder) + ": the chef " + pose.name + " at " + stand.point
+                + " (" + (item ? item->getKeyName() : "waiting") + ") " + describe(body);
+            Picture with;
+            draw(with);
+            if (HasFatalFailure()) return;
+            for (size_t i = 0; i < seats.size(); ++i) {
+                PKCustomer* customer = seats[i]->getCustomer();
+                if (customer && customer->getFigure() && drawnBefore(customer->getFigure(), chef)) {
+                    const CCRect figure = drawnBox(customer->getFigure());
+                    int own = 0, hidden = 0;
+                    for (int y = (int)figure.getMinY(); y < (int)figure.getMaxY(); ++y)
+                        for (int x = (int)figure.getMinX(); x < (int)figure.getMaxX(); ++x) {
+                            if (!differs(alone, empty, x, y)) continue;
+                            ++own;
+                            hidden += differs(with, alone, x, y);
+                        }
+                    ++figures;
+                    EXPECT_LE(hidden, own / 4) << at << " hides " << hidden << " of the " << own
+                                               << " pixels that show of the customer of seat " << i + 1;
+                }
+                if (!customer || !customer->getOrderNode() || !drawnBefore(customer->getOrderNode(), chef)) continue;
+                CCRect bubble = drawnBox(customer->getOrderNode());
+                ++bubbles;
+                EXPECT_FALSE(overlaps(body, bubble))
+                    << at << " covers the order bubble of seat " << i + 1 << " " << describe(bubble);
+            }
+            auto* ware = dynamic_cast<PKCookingWare*>(item);
+            if (!ware || !ware->getClockSlot()) continue;
+            ++clocks;
+            const CCSize face = clockFace->getContentSize();
+            const CCPoint slot = ware->getClockSlot()->position;
+            CCRect clock = CCRectApplyAffineTransform(
+                CCRect(slot.x - face.width / 2, slot.y - face.height / 2, face.width, face.height),
+                ware->nodeToWorldTransform());
+            CCPoint centre(clock.getMidX(), clock.getMidY());
+            CCRect wareBox = drawnBox(ware);
+            EXPECT_TRUE(wareBox.containsPoint(centre))
+                << screenClass.folder << ": the clock of " << item->getKeyName() << " " << describe(clock)
+                << " is off its ware " << describe(wareBox);
+            if (drawnBefore(chef, ware)) {
+                EXPECT_FALSE(body.containsPoint(centre))
+                    << at << ": the clock of " << item->getKeyName() << " " << describe(clock) << " sits on him";
+            }
         }
-        auto* ware = dynamic_cast<PKCookingWare*>(item);
-        if (!ware || !ware->getClockSlot()) continue;
-        ++clocks;
-        const CCSize face = clockFace->getContentSize();
-        const CCPoint slot = ware->getClockSlot()->position;
-        CCRect clock = CCRectApplyAffineTransform(
-            CCRect(slot.x - face.width / 2, slot.y - face.height / 2, face.width, face.height),
-            ware->nodeToWorldTransform());
-        CCPoint centre(clock.getMidX(), clock.getMidY());
-        CCRect wareBox = drawnBox(ware);
-        EXPECT_TRUE(wareBox.containsPoint(centre))
-            << screenClass.folder << ": the clock of " << item->getKeyName() << " " << describe(clock)
-            << " is off its ware " << describe(wareBox);
-        if (drawnBefore(chef, ware)) {
-            EXPECT_FALSE(body.containsPoint(centre))
-                << at << ": the clock of " << item->getKeyName() << " " << describe(clock) << " sits on him";
-        }
-    }
+    while (chef->removeItem(nullptr)) {}
+    chef->playAnimation(PKRole::kIdle);
     chef->setPosition(home);
     clockFace->release();
     CCDirector::sharedDirector()->resume();
