@@ -133,6 +133,7 @@ bool AppDelegate::applicationDidFinishLaunching()
     installLevelEndDialogs();
     installFriendPages();
     PKPhotoShare::install();
+    PKPlatformUtils::installAlertLook();
 
     // Offline both ask nothing: the clock follows the device and the feed stays empty.
     TimeStamp::getInstance()->requestServerTime();

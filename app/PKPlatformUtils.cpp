@@ -9,10 +9,12 @@
 #include "base/CCString.h"
 #include "base/ccMacros.h"
 #include "core/CVPerformSelector.h"
+#include "core/PKLabelFactory.h"
 #include "core/PKPlainText.h"
 #include "director/CCDirector.h"
 #include "online/CVEventTracker.h"
 #include "online/CVSNSController.h"
+#include "platform/shell/AlertOverlay.h"
 #include "platform/shell/Shell.h"
 
 using namespace cocos2d;
@@ -46,6 +48,22 @@ void PKPlatformUtils::purge()
 }
 
 // ---- alerts ----
+
+void PKPlatformUtils::installAlertLook()
+{
+    kitchen::AlertOverlay::Look look;
+    look.font = PKLabelFactory::getFontName();
+    look.boardFrame = "dialogBoard.png";
+    look.firstButtonFrame = "dialogBtn2.png";
+    look.secondButtonFrame = "dialogBtn7.png";
+    // The colours of the dialogs' headings, body text and button captions.
+    look.titleColour = ccc3(64, 66, 87);
+    look.messageColour = ccc3(77, 38, 30);
+    look.captionColour = ccc3(255, 255, 199);
+    look.captionOutline = PKLabelFactory::kDarkOutlineColour;
+    look.captionOutlineSize = PKLabelFactory::kDarkOutlineSize;
+    kitchen::AlertOverlay::setLook(look);
+}
 
 void PKPlatformUtils::showAlert(const char* title, const char* message, const char* cancelTitle, const char* otherTitle,
                                 CCObject* target, SEL_CallFuncO selector)

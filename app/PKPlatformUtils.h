@@ -25,6 +25,9 @@ public:
     PKPlatformUtils(const PKPlatformUtils&) = delete;
     PKPlatformUtils& operator=(const PKPlatformUtils&) = delete;
 
+    // Alerts in the game's dialog art (board, button faces, font and colours) from now on.
+    static void installAlertLook();
+
     // Shows the alert and pauses the director. When a button is pressed the director
     // resumes and, when target and selector are set, the selector receives a new CCBool
     // (true for the first button, the cancel button; false for the other) in the next

@@ -1,6 +1,7 @@
 #include "core/PKLocalization.h"
 
 #include <algorithm>
+#include <cctype>
 #include <unordered_map>
 
 #include "base/CCDictionary.h"
@@ -126,13 +127,28 @@ std::string getLocalizedStringWithValues(const char* key, std::initializer_list<
 {
     std::string text = getLocalizedString(key);
     size_t from = 0;
-    for (const std::string& value : values) {
+    for (const std::string& raw : values) {
         size_t s = text.find("%s", from);
         size_t d = text.find("%d", from);
         size_t at = std::min(s, d);
         if (at == std::string::npos) break;
+        // A value's own blanks at either end (a countdown padded for a fixed-width display)
+        // would double the template's.
+        const size_t first = raw.find_first_not_of(' ');
+        const std::string value
+            = first == std::string::npos ? std::string() : raw.substr(first, raw.find_last_not_of(' ') - first + 1);
         text.replace(at, 2, value);
         from = at + value.size();
+        if (!value.empty()) continue;
+        // An empty value takes one blank beside it along: none doubled, none left at an end.
+        const bool blankBefore = at > 0 && text[at - 1] == ' ';
+        const bool blankAfter = at < text.size() && text[at] == ' ';
+        if (blankAfter && (blankBefore || at == 0)) {
+            text.erase(at, 1);
+        } else if (blankBefore && (at == text.size() || std::ispunct((unsigned char)text[at]))) {
+            text.erase(at - 1, 1);
+            from = at - 1;
+        }
     }
     return text;
 }

@@ -19,7 +19,8 @@ std::string getLocalizedStringWithNumber(const char* key, int number);
 std::string getLocalizedStringWithNumbers(const char* key, std::initializer_list<int> numbers);
 // The text of the key with its "%s" and "%d" placeholders replaced by the values, in the
 // order the placeholders appear (texts keep their placeholders in the same order in every
-// language).
+// language). A value's blanks at either end are dropped, and an empty value takes a blank
+// beside it along, so that no filled text shows a doubled blank.
 std::string getLocalizedStringWithValues(const char* key, std::initializer_list<std::string> values);
 // The text code of a game language number ("en" for those without texts of their own).
 const char* languageCodeForGameLanguage(int gameLanguage);

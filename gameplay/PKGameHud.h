@@ -45,4 +45,7 @@ public:
     // Where the score panel rests at the top right (world), so what else the top of the
     // screen shows keeps clear of it; empty when there is none.
     virtual cocos2d::CCRect getScorePanelRect() { return cocos2d::CCRectZero; }
+    // What the customer counter of a customer level draws at rest at the top left (world);
+    // empty when there is none.
+    virtual cocos2d::CCRect getCustomerCounterRect() { return cocos2d::CCRectZero; }
 };

@@ -806,36 +806,34 @@ CCPoint PKGamingScene::moneyBarHiddenPlace() const
 
 void PKGamingScene::moneyBarLane(float& x, float& scale) const
 {
-    // The bar comes down over the top of the play screen while a dialog is up; the clock and
-    // the score panel stay readable beside it.
-    constexpr float kGap = 10.f;
+    // The bar comes down over the top of the play screen while a dialog is up, between what
+    // stands in the top left corner (the clock, or a customer level's counter) and the score
+    // panel: both stay readable beside it, a few points apart (the smallest class has no more).
+    constexpr float kGap = 6.f;
     scale = getScreenScaleFactor();
     float left = kMoneyBarX, right = m_visibleSize.width - kGap;
-    if (m_clock && m_clock->getParent() && m_layoutRoot) {
-        // At its resting scale (1): the clock pops in larger and shrinks, the lane stays put.
-        const float right
-            = m_clock->getPositionX() - m_clock->getAnchorPointInPoints().x + m_clock->getContentSize().width;
-        const CCPoint corner
-            = m_layoutRoot->convertToNodeSpace(m_clock->getParent()->convertToWorldSpace(ccp(right, 0.f)));
-        left = std::max(left, corner.x + kGap);
+    if (!m_layoutRoot) {
+        x = left;
+        return;
     }
-    if (m_hud && m_layoutRoot) {
+    auto rightOf = [&](const CCRect& world) {
+        if (world.size.width > 0.f)
+            left = std::max(left, m_layoutRoot->convertToNodeSpace(ccp(world.getMaxX(), 0)).x + kGap);
+    };
+    if (m_clock && m_clock->getParent()) {
+        // What it draws at its resting scale (1): it pops in larger and shrinks, the lane stays put.
+        const float now = m_clock->getScale();
+        m_clock->setScale(1.f);
+        rightOf(getDrawnWorldBox(m_clock));
+        m_clock->setScale(now);
+    }
+    if (m_hud) {
+        rightOf(m_hud->getCustomerCounterRect());
         const CCRect panel = m_hud->getScorePanelRect();
         if (panel.size.width > 0.f) right = std::min(right, m_layoutRoot->convertToNodeSpace(panel.origin).x - kGap);
     }
     const float width = m_moneyBar ? m_moneyBar->getContentSize().width : 0.f;
-    if (width <= 0.f) {
-        x = left;
-        return;
-    }
-    // Shrunk below this the bar's smallest text (the energy status, 34 px, drawn at 0.8 for long
-    // words) falls under 17 px on screen; the level is paused under the dialog, so the bar
-    // rather covers the clock than gets that small.
-    constexpr float kReadableScreenScale = 0.63f;
-    const float rootScale = m_layoutRoot ? m_layoutRoot->nodeToWorldTransform().d : 1.f;
-    const float readable = std::min(scale, kReadableScreenScale / (rootScale > 0.f ? rootScale : 1.f));
-    if (width * readable > right - left) left = kMoneyBarX;
-    if (right > left && width * scale > right - left) scale = (right - left) / width;
+    if (width > 0.f && right > left && width * scale > right - left) scale = (right - left) / width;
     x = left;
 }
 

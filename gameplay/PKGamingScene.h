@@ -175,8 +175,9 @@ public:
     // The food tip's board, its picture and name plate on the wall, or none of them.
     void showTipBoard(bool shown);
     cocos2d::CCPoint moneyBarHiddenPlace() const;
-    // The bar's left edge and scale between the level clock and the score panel (layout root
-    // space): at the class's scale when it fits, a little smaller when it does not.
+    // The bar's left edge and scale between what the top left corner shows (the level clock or
+    // the customer counter) and the score panel (layout root space): at the class's scale when
+    // it fits, smaller when it does not.
     void moneyBarLane(float& x, float& scale) const;
     const std::map<std::string, std::unique_ptr<PKNodeLayout>>& getMaterialLayouts() const { return m_materialLayouts; }
     const std::map<std::string, std::unique_ptr<PKNodeLayout>>& getWareLayouts() const { return m_wareLayouts; }

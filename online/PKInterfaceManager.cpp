@@ -102,6 +102,8 @@ bool PKInterfaceManager::showInterstitialIfDue()
 
 bool PKInterfaceManager::showRateDialogIfDue()
 {
+    // A new player's first wins (the demo level leaves the open level at 1) are not interrupted.
+    if (isQuiet()) return false;
     int n = PKDataManager::getInstance()->getOpenLevel() - 1;
     if (n < 0 || n % kRateDialogEvery != 0) return false;
     std::string key = "poprate_level" + std::to_string(n);

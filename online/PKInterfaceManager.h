@@ -38,7 +38,7 @@ public:
     // one request is passed over.
     bool showInterstitialIfDue();
     // True when it opened the rate dialog (at open levels 1, 16, 31, ... of the current map,
-    // once each).
+    // once each; never while the main map's open level is kQuietUpToLevel or less).
     bool showRateDialogIfDue();
     void countRatePrompt();
     bool shouldPromptRate() const;

@@ -153,7 +153,7 @@ bool PKMessageDialog::init()
     m_emptyNote->setHorizontalAlignment(kCCTextAlignmentCenter);
     m_emptyNote->setPosition(ccp(3, -40));
     content->addChild(m_emptyNote, tableZ + 2);
-    m_emptyNote->setVisible(m_messages.empty());
+    showWhatTheInboxHolds();
 
     showFromTop();
     return true;
@@ -471,7 +471,21 @@ void PKMessageDialog::onMessageDeleted(CCObject* object)
 void PKMessageDialog::reloadTable(float)
 {
     if (m_table) m_table->reloadData();
-    if (m_emptyNote) m_emptyNote->setVisible(m_messages.empty());
+    showWhatTheInboxHolds();
+}
+
+void PKMessageDialog::showWhatTheInboxHolds()
+{
+    // Nothing to select or accept in an empty inbox: its note and the close button alone.
+    const bool empty = m_messages.empty();
+    if (m_emptyNote) m_emptyNote->setVisible(empty);
+    CCNode* content = getContentNode();
+    if (!content) return;
+    if (CCNode* plate = content->getChildByTag(kTagSelectAllPlate)) plate->setVisible(!empty);
+    if (CCNode* buttons = content->getChildByTag(kTagButtons)) {
+        for (int tag : {kTagSelectAll, kTagSelectAllCaption, kTagProcess})
+            if (CCNode* control = buttons->getChildByTag(tag)) control->setVisible(!empty);
+    }
 }
 
 bool PKMessageDialog::isEmptyNoteShown() const { return m_emptyNote && m_emptyNote->isVisible(); }

@@ -12,7 +12,7 @@
 namespace cocos2d {
 class CCArray;
 class CCLabelTTF;
-}
+} // namespace cocos2d
 class PKCheckBox;
 class PKMsgProcIndicator;
 
@@ -103,6 +103,7 @@ private:
     void showIndicator(const char* text);
     void creditAccepted(const PKNetWorkManager::Message& message);
     void reloadTable(float = 0);
+    void showWhatTheInboxHolds();
 
     const std::map<std::string, PKNetWorkManager::Message>& m_messages;
     cocos2d::extension::CCTableView* m_table = nullptr;

@@ -28,6 +28,7 @@
 #include "sprites/CCSprite.h"
 #include "ui/PKPlayDialogs.h"
 #include "ui/PKWidgetLayout.h"
+#include "ui/store/PKPriceFace.h"
 
 using namespace cocos2d;
 using namespace cocos2d::extension;
@@ -261,21 +262,17 @@ void PKContinueDialog::buildContent(PKGameResultInfo* result)
     placeButton(m_continueButton, kTagContinue);
     if (m_continueButton) {
         m_continueButton->pulse(1.0f, 1.1f);
+        // What the gems buy, then their number: "Continue [gem] 6".
+        CCLabelTTF* caption = PKLabelFactory::createButtonLabel(getLocalizedString("continue_go"), 34.f);
+        caption->setScale(0.8f);
         CCSprite* gem = CCSprite::createWithSpriteFrameName("diamondIcon.png");
+        if (gem) gem->setScale(0.7f);
         std::string priceText = getLocalizedStringWithNumber("continue_price", kPrice);
         CCLabelTTF* price = PKLabelFactory::createButtonLabel(priceText.c_str(), 34.f);
-        price->setAnchorPoint(ccp(1.f, 0.5f));
-        if (oneOf(language, {1, 4, 5, 6, 7, 13, 15})) price->setScale(0.7f);
-        if (gem) {
-            gem->setScale(0.7f);
-            gem->setAnchorPoint(ccp(0.f, 0.5f));
-            float total
-                = gem->getContentSize().width * gem->getScaleX() + price->getContentSize().width * price->getScaleX();
-            gem->setPosition(ccp(-total / 2, 0));
-            price->setPosition(ccp(total / 2, 0));
-            m_continueButton->addDisplayChild(gem, 1, 1);
-        }
-        m_continueButton->addDisplayChild(price, 2, 2);
+        price->setScale(0.7f);
+        CCNode* face = PKPriceFace::createWithCaption(
+            caption, gem, price, m_continueButton->getDisplaySize().width * PKLabelFit::kCaptionShare);
+        m_continueButton->addDisplayChild(face, 1, kTagContinueFace);
     }
     Widget* refusePlace = UIHelper::seekWidgetByTag(layout, kTagRefuse);
     content->addChild(buttons, refusePlace ? refusePlace->getZOrder() : 1);

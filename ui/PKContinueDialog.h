@@ -22,6 +22,8 @@ public:
         kTagTypeText = 1883,
         kTagRefuse = 1353,
         kTagContinue = 1360,
+        // The continue button's face: "Continue", the gem and the price.
+        kTagContinueFace = 1,
     };
     static constexpr const char* kLayoutFile = "uiPanels/ContinueDialog.ExportJson";
     static constexpr int kPrice = 6;

@@ -1,5 +1,6 @@
 #include "ui/PKFailDialog.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "cocostudio/armature/CCArmature.h"
@@ -36,7 +37,11 @@ using namespace cocos2d::extension;
 
 namespace {
 
-const int kPlainWidgets[] = {1385, 1600, 1601, 1602, 3345, 3346};
+const int kPlainWidgets[] = {1385, 3345, 3346};
+// The row of stars a won level lights.
+const int kStarPlaces[] = {1600, 1601, 1602};
+// A deep red on the page: what went wrong, plainly.
+const ccColor3B kLostColour = {168, 38, 28};
 // The tip box: its divider, board and heading show only once a tip text is on it.
 const int kHintBoxWidgets[] = {3346, 3345, 1713};
 constexpr int kJuicerFamily = 4120;
@@ -87,6 +92,7 @@ void PKFailDialog::buildRightPage(int mapType, int language)
     PKResultBook::addTitle(m_rightPage, m_layout, kTagTitleBg, kTagTitle, mapType, m_result->level,
                            m_result->levelType, 0.8f);
     for (int tag : kPlainWidgets) PKResultBook::moveWidget(m_layout, tag, m_rightPage);
+    addLostLine();
     PKResultBook::addScore(m_rightPage, m_layout, kTagScore,
                            PKLabelFactory::createContentLabel(getLocalizedString("gEnd_score"), 30.f),
                            PKLabelFactory::createContentLabel(PKResultBook::scoreText(m_result->score).c_str(), 30.f));
@@ -140,6 +146,34 @@ void PKFailDialog::buildRightPage(int mapType, int language)
         }
     }
     m_rightPage->addChild(buttons, layerZ, kTagButtons);
+}
+
+void PKFailDialog::addLostLine()
+{
+    // Three unlit stars said nothing a player reads at a glance: the row says the level was lost.
+    float left = 0, right = 0, y = 0;
+    int places = 0;
+    float height = 0;
+    for (int tag : kStarPlaces) {
+        Widget* star = UIHelper::seekWidgetByTag(m_layout, tag);
+        if (!star) continue;
+        const float half = star->getSize().width * star->getScaleX() / 2;
+        left = places ? std::min(left, star->getPositionX() - half) : star->getPositionX() - half;
+        right = places ? std::max(right, star->getPositionX() + half) : star->getPositionX() + half;
+        y += star->getPositionY();
+        height = std::max(height, star->getSize().height * star->getScaleY());
+        ++places;
+    }
+    if (places == 0) return;
+    CCLabelTTF* line = PKLabelFactory::createContentLabel(getLocalizedString("gEnd_lost"), 40.f);
+    line->setColor(kLostColour);
+    // As wide as the page's divider allows, on one or two lines.
+    float width = right - left;
+    if (Widget* divider = UIHelper::seekWidgetByTag(m_layout, 1385))
+        width = std::max(width, divider->getSize().width * divider->getScaleX());
+    PKLabelFit::fitBox(line, width, height);
+    line->setPosition(ccp((left + right) / 2, y / places));
+    m_rightPage->addChild(line, 2, kTagLostLine);
 }
 
 void PKFailDialog::addGoals()

@@ -33,6 +33,8 @@ public:
         kTagHintBoard = 3345,
         kTagMarket = 2116,
         kTagRetry = 1393,
+        // Where the win book lights its stars: the line that says the level was lost.
+        kTagLostLine = 1603,
     };
     enum Choice { kChoiceRetry = 1 };
     // What a hint id shows besides its text; Nothing: neither picture nor text.
@@ -71,6 +73,7 @@ private:
     bool init(PKGameResultInfo* result);
     void buildRightPage(int mapType, int language);
     void showHintBox(bool shown);
+    void addLostLine();
     void addGoals();
     // Between a goal's picture and its count, and between two goals.
     static constexpr float kGoalTextGap = 8.f;

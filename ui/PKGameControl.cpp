@@ -5,6 +5,7 @@
 #include "actions/CCActionInterval.h"
 #include "base/CCArray.h"
 #include "base/CCString.h"
+#include "core/PKDrawnBox.h"
 #include "core/PKGameSound.h"
 #include "core/PKGameUtils.h"
 #include "core/PKKeyHandler.h"
@@ -117,6 +118,7 @@ void PKGameControl::buildCustomerCounter(float scale)
 {
     m_counter = CCNode::create();
     m_counter->setScale(scale);
+    m_counterScale = scale;
     float backWidth = 0.f;
     if (CCSprite* back = CCSprite::createWithSpriteFrameName(kFrameCounterBack)) {
         backWidth = back->getContentSize().width;
@@ -267,6 +269,17 @@ CCRect PKGameControl::getScorePanelRect()
     const CCSize size = score->getContentSize();
     return CCRectMake(visible.width - s * size.width, visible.height - s * size.height, s * size.width,
                       s * size.height);
+}
+
+CCRect PKGameControl::getCustomerCounterRect()
+{
+    if (!m_counter) return CCRectZero;
+    // At its resting scale, whatever its grow animation is doing now.
+    const float now = m_counter->getScale();
+    m_counter->setScale(m_counterScale);
+    const CCRect box = getDrawnWorldBox(m_counter);
+    m_counter->setScale(now);
+    return box;
 }
 
 CCRect PKGameControl::getItemButtonRect(int itemId)

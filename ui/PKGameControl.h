@@ -63,6 +63,7 @@ public:
 
     PKScoreBar* getScoreBar();
     cocos2d::CCRect getScorePanelRect() override;
+    cocos2d::CCRect getCustomerCounterRect() override;
     PKPEBar* getPEBar();
     PKItemBar* getItemBar();
     PKExtraBar* getExtraBar();
@@ -82,6 +83,7 @@ private:
     int m_counterCurrent = 0;
     int m_counterTarget = 0;
     cocos2d::CCNode* m_counter = nullptr;
+    float m_counterScale = 1.f;
     cocos2d::CCNode* m_counterIcon = nullptr;
     cocos2d::CCLabelTTF* m_counterLabel = nullptr;
     std::vector<int> m_pendingStarScores;

@@ -32,6 +32,8 @@ namespace {
 constexpr float kSentenceX = 20.f;
 constexpr float kFontSize = 30.f;
 constexpr float kGroupSpacing = 6.f;
+// Between a piece of the sentence and a group of numbers and icons.
+constexpr float kPartSpacing = 14.f;
 // A gap in a translated sentence: at least this many blanks in a row.
 constexpr size_t kGapBlanks = 3;
 
@@ -66,26 +68,19 @@ CCNode* fitted(CCNode* picture, float box)
     return picture;
 }
 
-// The x ranges of the blank gaps the sentence leaves for numbers and icons, measured in
-// the label's font, and the sentence's width.
-struct Gaps {
-    std::vector<std::pair<float, float>> ranges;
-    float end = 0.f;
-};
-
-float textWidth(const std::string& text)
+// The sentence's words between its gaps (runs of kGapBlanks blanks or more, where the
+// translator put the numbers and icons), trimmed; a gap at either end gives an empty piece.
+std::vector<std::string> sentencePieces(const std::string& sentence)
 {
-    if (text.empty()) return 0.f;
-    // A trailing blank may not count in a label's width: close the text with a mark.
-    CCLabelTTF* marked = PKLabelFactory::createContentLabel((text + "|").c_str(), kFontSize);
-    CCLabelTTF* mark = PKLabelFactory::createContentLabel("|", kFontSize);
-    return marked->getContentSize().width - mark->getContentSize().width;
-}
-
-Gaps measureGaps(const std::string& sentence)
-{
-    Gaps gaps;
-    size_t i = 0;
+    std::vector<std::string> pieces;
+    size_t start = 0, i = 0;
+    auto add = [&](size_t from, size_t to) {
+        const size_t first = sentence.find_first_not_of(' ', from);
+        const size_t last = sentence.find_last_not_of(' ', to == 0 ? 0 : to - 1);
+        pieces.push_back(first < to && last != std::string::npos && last >= first
+                             ? sentence.substr(first, last - first + 1)
+                             : std::string());
+    };
     while (i < sentence.size()) {
         if (sentence[i] != ' ') {
             ++i;
@@ -93,38 +88,45 @@ Gaps measureGaps(const std::string& sentence)
         }
         size_t j = i;
         while (j < sentence.size() && sentence[j] == ' ') ++j;
-        if (j - i >= kGapBlanks)
-            gaps.ranges.emplace_back(textWidth(sentence.substr(0, i)), textWidth(sentence.substr(0, j)));
+        if (j - i >= kGapBlanks) {
+            add(start, i);
+            start = j;
+        }
         i = j;
     }
-    gaps.end = textWidth(sentence);
-    return gaps;
+    add(start, sentence.size());
+    return pieces;
 }
 
-// Lays the groups of a line into the sentence's gaps in order, centred in each; groups left
-// over follow the sentence.
-void layGroups(CCNode* line, const std::string& sentence,
-               const std::vector<std::vector<std::pair<CCNode*, float>>>& groups)
+// Lays a line out from kSentenceX on: the sentence's pieces with its groups between them in
+// order, kPartSpacing apart wherever a piece meets a group, whatever blanks the translation
+// left; groups left over follow the last piece.
+void layLine(CCNode* line, const std::string& sentence,
+             const std::vector<std::vector<std::pair<CCNode*, float>>>& groups)
 {
-    Gaps gaps = measureGaps(sentence);
-    float after = kSentenceX + gaps.end + 12.f;
-    for (size_t g = 0; g < groups.size(); ++g) {
-        float width = 0.f;
-        for (auto& [node, y] : groups[g]) width += widthOf(node) + (width > 0 ? kGroupSpacing : 0.f);
-        float x;
-        if (g < gaps.ranges.size()) {
-            auto [from, to] = gaps.ranges[g];
-            x = kSentenceX + std::max(from, (from + to - width) / 2);
-        } else {
-            x = after;
-            after += width + kGroupSpacing * 2;
-        }
-        for (auto& [node, y] : groups[g]) {
+    const std::vector<std::string> pieces = sentencePieces(sentence);
+    float x = kSentenceX;
+    auto addPiece = [&](const std::string& text) {
+        if (text.empty()) return;
+        CCLabelTTF* label = PKLabelFactory::createContentLabel(text.c_str(), kFontSize);
+        label->setAnchorPoint(ccp(0.f, 0.5f));
+        label->setPosition(ccp(x, 0));
+        line->addChild(label, 2);
+        x += widthOf(label) + kPartSpacing;
+    };
+    auto addGroup = [&](const std::vector<std::pair<CCNode*, float>>& group) {
+        if (group.empty()) return;
+        for (auto& [node, y] : group) {
             node->setAnchorPoint(ccp(0.5f, 0.5f));
             node->setPosition(ccp(x + widthOf(node) / 2, y));
             line->addChild(node, 1);
             x += widthOf(node) + kGroupSpacing;
         }
+        x += kPartSpacing - kGroupSpacing;
+    };
+    for (size_t i = 0; i < std::max(pieces.size(), groups.size()); ++i) {
+        if (i < pieces.size()) addPiece(pieces[i]);
+        if (i < groups.size()) addGroup(groups[i]);
     }
 }
 
@@ -149,15 +151,6 @@ CCNode* lineWithBullet()
         line->addChild(bullet, 1);
     }
     return line;
-}
-
-CCLabelTTF* sentenceLabel(CCNode* line, const std::string& text)
-{
-    CCLabelTTF* label = PKLabelFactory::createContentLabel(text.c_str(), kFontSize);
-    label->setAnchorPoint(ccp(0.f, 0.5f));
-    label->setPosition(ccp(kSentenceX, 0));
-    line->addChild(label, 2);
-    return label;
 }
 
 } // namespace
@@ -232,13 +225,12 @@ CCNode* PKGameInfoDialog::buildGoalLine(PKLevelData* level)
         break;
     default: return line;
     }
-    sentenceLabel(line, sentence);
     std::vector<std::vector<std::pair<CCNode*, float>>> groups {coins, limit};
     if (secondGroupFirst(kind, language)) std::swap(groups[0], groups[1]);
     for (auto& group : groups)
         group.erase(std::remove_if(group.begin(), group.end(), [](auto& e) { return e.first == nullptr; }),
                     group.end());
-    layGroups(line, sentence, groups);
+    layLine(line, sentence, groups);
     return line;
 }
 
@@ -257,10 +249,9 @@ CCNode* PKGameInfoDialog::buildRequirementLine(const std::string& name, int coun
             picture = CCSprite::create(customer->iconImage.c_str());
     }
     std::string sentence = getLocalizedString(isFood ? "gInfo_extra_food" : "gInfo_extra_cus");
-    sentenceLabel(line, sentence);
     std::vector<std::vector<std::pair<CCNode*, float>>> groups {{{numberLabel(count), 3.f}}, {}};
     if (picture) groups[1].push_back({fitted(picture, 60.f), 0.f});
-    layGroups(line, sentence, groups);
+    layLine(line, sentence, groups);
     return line;
 }
 

@@ -30,6 +30,14 @@ from layoutkit import sync_files  # noqa: E402
 
 PART = 1024.0
 ROAD_HALF = 32.0  # half the road's width, outline included
+# The map scene's buttons at each side (inbox, menu, settings, gift, market, ...) stand in a
+# column 56 units from the edge, about 44 either side of it, at every screen class (the map's
+# 1024 units span the screen's width): with a margin, this much of each side is theirs.
+EDGE_COLUMN = 108
+# How far the demo stage reaches from its button's centre: its lamps to the left, the player's
+# head beside the button to the right.
+DEMO_STAGE_LEFT = 78
+DEMO_STAGE_RIGHT = 120
 
 OUT_SVG = {1: os.path.join(ART, "maps", "maps"), 2: os.path.join(ART, "mapsChristmas", "maps", "christmas"),
            3: os.path.join(ART, "mapsFestora", "maps", "festora")}
@@ -213,10 +221,13 @@ class Part:
 
     def place_demo_stage(self):
         """The demo level's button on its stage: the free place nearest to a spot beside
-        level 1, inside the screen's width and clear of the road."""
+        level 1, clear of the road, its lamps and the player's head beside it clear of the map
+        scene's edge-button columns (the map scrolls under those buttons)."""
         lx, ly = self.level_pos[1]
         aim = (lx + 170, ly + 60)
-        spots = [(x, y) for x in range(110, int(PART) - 110, 10) for y in range(int(ly) - 40, int(ly) + 240, 10)]
+        lo = int(EDGE_COLUMN + DEMO_STAGE_LEFT)
+        hi = int(PART - EDGE_COLUMN - DEMO_STAGE_RIGHT)
+        spots = [(x, y) for x in range(lo, hi + 1, 10) for y in range(int(ly) - 40, int(ly) + 240, 10)]
         spots.sort(key=lambda p: math.hypot(p[0] - aim[0], p[1] - aim[1]))
         for x, y in spots:
             if self.free(x, y, 75):

@@ -3,13 +3,12 @@
 
 The 16:9 play screen (sd/GamingScene.json, 1280 x 720) is the authored one. The other classes
 show the same kitchen at the class's art scale k (0.75 for 960 x 640, 0.8 for 1024 x 768), standing
-on the bottom edge. The taller screen's room left over (its extra height in 16:9 points, E) is
-shared out, not left as bare wall: half of it deepens the kitchen floor between the work counter
-and the service counter, the other half is wall above, where the score panel stands. So the work
-counter with its materials keeps its 16:9 place (times k), the service counter with the seats,
-the wall and the recipe board go up by E/2, and what stands on the floor (the cooking wares, the
-trash, the chef's points) goes up in between, in proportion to its height on the floor. The clock
-keeps its distance from the top edge. Pictures drawn at the class's scale already (the service
+on the bottom edge. The taller screen's room left over (its extra height in 16:9 points, E) is not
+left as bare wall: it deepens the kitchen floor between the work counter and the service counter.
+So the work counter with its materials keeps its 16:9 place (times k), the service counter with
+the seats, the wall and the recipe board go up by E (as far below the top edge as on 16:9), and
+what stands on the floor (the cooking wares, the trash, the chef's points) goes up in between, in
+proportion to its height on the floor. The clock keeps its distance from the top edge. Pictures drawn at the class's scale already (the service
 counter) keep their scale; everything else (placeholder rectangles, customers, the chef, cooking
 wares, the recipe board's places) is scaled by k.
 
@@ -66,8 +65,10 @@ def rounded(v):
 
 
 def floor_share(height, k):
-    """How far (16:9 points) the service counter goes up at this class: half the extra height."""
-    return rounded((height / k - 720) / 2)
+    """How far (16:9 points) the service counter goes up at this class: the whole extra height,
+    so the dining room stands as far below the top edge as on 16:9 (half of it left a band of
+    bare wall above the windows)."""
+    return rounded(height / k - 720)
 
 
 def raised(y, rise):

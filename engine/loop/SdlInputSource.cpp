@@ -31,6 +31,16 @@ void SdlInputSource::poll(unsigned long frame, std::vector<InputEvent>& out)
     size_t first = out.size();
     SDL_Event event;
     while (SDL_PollEvent(&event)) translate(event, out);
+    // Whatever SDL said of the window's size, the picture is laid out for what it really is:
+    // every frame for a while after a switch or resize (a window manager takes a moment), twice
+    // a second otherwise (each look asks the X server).
+    if (m_followFrames > 0 || frame % kFollowEvery == 0) {
+        if (m_followFrames > 0) --m_followFrames;
+        if (m_followDrawable)
+            m_followDrawable();
+        else if (CCEGLView* view = CCEGLView::sharedEGLView())
+            view->followDrawable();
+    }
     if (!traceInput()) return;
     // The asked-for trace goes to stderr as input-script lines, without a log priority prefix,
     // so the lines can be pasted into a script.
@@ -62,6 +72,7 @@ void SdlInputSource::addTouch(InputEventType type, float x, float y, std::vector
 
 void SdlInputSource::toggleFullscreen()
 {
+    m_followFrames = kFollowAfterChange;
     if (m_toggleFullscreen)
         m_toggleFullscreen();
     else if (CCEGLView* view = CCEGLView::sharedEGLView())
@@ -70,6 +81,7 @@ void SdlInputSource::toggleFullscreen()
 
 void SdlInputSource::sizeChanged(int width, int height)
 {
+    m_followFrames = kFollowAfterChange;
     if (m_sizeChanged)
         m_sizeChanged(width, height);
     else if (CCEGLView* view = CCEGLView::sharedEGLView())

@@ -13,7 +13,8 @@ namespace cocos2d {
 // losing/gaining window focus resigns/becomes active, minimise/restore enters the
 // background/foreground, closing the window quits. F11 and Alt+Enter switch fullscreen
 // and a size change resizes the picture, through the window handlers (by default the
-// shared CCEGLView's toggleFullscreen and windowSizeChanged); the game sees neither.
+// shared CCEGLView's toggleFullscreen and windowSizeChanged), and after each poll the picture
+// follows the window's real surface (followDrawable); the game sees none of it.
 // Touch positions go through the point mapper (window pixels to view space), by default
 // the shared CCEGLView's convertWindowToView. With KITCHEN_TRACE_INPUT=1 every event polled is logged as an
 // input-script line ("input: <frame> down 640 360").
@@ -26,10 +27,15 @@ public:
     SdlInputSource() = default;
     explicit SdlInputSource(PointMapper mapper) : m_mapper(std::move(mapper)) {}
     void setPointMapper(PointMapper mapper) { m_mapper = std::move(mapper); }
-    void setWindowHandlers(FullscreenToggle toggle, SizeChanged sizeChanged)
+    using DrawableFollower = std::function<void()>;
+    // `follow` runs after a poll's events (by default the shared CCEGLView's followDrawable):
+    // each poll for kFollowAfterChange polls after a switch or a resize, else every
+    // kFollowEvery-th.
+    void setWindowHandlers(FullscreenToggle toggle, SizeChanged sizeChanged, DrawableFollower follow = {})
     {
         m_toggleFullscreen = std::move(toggle);
         m_sizeChanged = std::move(sizeChanged);
+        m_followDrawable = std::move(follow);
     }
 
     void poll(unsigned long frame, std::vector<InputEvent>& out) override;
@@ -47,6 +53,11 @@ private:
     PointMapper m_mapper;
     FullscreenToggle m_toggleFullscreen;
     SizeChanged m_sizeChanged;
+    DrawableFollower m_followDrawable;
+    // Frames left of following the drawable each frame, after a switch or a resize.
+    int m_followFrames = 0;
+    static constexpr int kFollowAfterChange = 120;
+    static constexpr unsigned long kFollowEvery = 30;
     bool m_touchDown = false;
     bool m_minimized = false;
     float m_lastX = 0.f;

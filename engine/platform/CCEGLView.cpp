@@ -434,9 +434,31 @@ void CCEGLView::setFullscreen(bool fullscreen)
     }
     m_bFullscreen = fullscreen;
     cocos2d::CCLogInfo("CCEGLView: fullscreen %s", fullscreen ? "on" : "off");
-    // The size-changed event follows; take the new size now so this frame draws right.
+    // A window manager resizes the window a little later (the next frames follow it); without
+    // one the window keeps its size, and so does the picture.
+    followDrawable();
+}
+
+bool CCEGLView::getDrawableSize(int& width, int& height) const
+{
+    if (!m_pWindow || m_eBackend != kBackendSDLWindow) return false;
+    EGLDisplay display = eglGetCurrentDisplay();
+    EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+    EGLint w = 0, h = 0;
+    if (display != EGL_NO_DISPLAY && surface != EGL_NO_SURFACE && eglQuerySurface(display, surface, EGL_WIDTH, &w)
+        && eglQuerySurface(display, surface, EGL_HEIGHT, &h) && w > 0 && h > 0) {
+        width = w;
+        height = h;
+        return true;
+    }
+    SDL_GL_GetDrawableSize(m_pWindow, &width, &height);
+    return width > 0 && height > 0;
+}
+
+void CCEGLView::followDrawable()
+{
     int w = 0, h = 0;
-    SDL_GetWindowSize(m_pWindow, &w, &h);
+    if (!getDrawableSize(w, h)) return;
     windowSizeChanged(w, h);
 }
 

@@ -74,6 +74,13 @@ public:
     // The window was resized by the player or the window manager (width x height window
     // pixels): the frame follows without resizing the window again, the design size stays.
     void windowSizeChanged(int width, int height);
+    // What the window's surface really measures, in pixels: EGL asks the X server; where the
+    // context came through GLX, SDL's idea of the window's size. False without a window.
+    bool getDrawableSize(int& width, int& height) const;
+    // The frame follows the window's real surface. SDL takes a fullscreen switch for done at
+    // once; without a window manager to carry it out the window keeps its size, and SDL's idea
+    // of it is wrong both ways until a resize: the picture must not be laid out for it.
+    void followDrawable();
 
 private:
     CCEGLView();

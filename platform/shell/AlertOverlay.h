@@ -1,15 +1,17 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "base/CCGeometry.h"
+#include "base/ccTypes.h"
 #include "events/CCTouchDelegateProtocol.h"
 #include "nodes/CCNode.h"
 #include "platform/shell/Shell.h"
 
 namespace cocos2d {
-class CCLayerColor;
-}
+class CCRGBAProtocol;
+} // namespace cocos2d
 
 namespace kitchen {
 
@@ -24,6 +26,25 @@ namespace kitchen {
 class AlertOverlay : public cocos2d::CCNode, public cocos2d::CCTargetedTouchDelegate {
 public:
     using ButtonHandler = std::function<void(AlertOverlay* overlay, int buttonIndex)>;
+
+    // How alerts look: by default a plain light panel; the game gives them its own dialog art
+    // (a nine-slice board, button faces from its loaded sprite sheets, its font and colours).
+    // A frame that is not loaded falls back to the plain drawing of that part.
+    struct Look {
+        std::string font = "Microsoft YaHei";
+        std::string boardFrame;
+        // The first button (the alert's main answer) and the second.
+        std::string firstButtonFrame;
+        std::string secondButtonFrame;
+        cocos2d::ccColor3B titleColour = {20, 20, 20};
+        cocos2d::ccColor3B messageColour = {60, 60, 60};
+        cocos2d::ccColor3B captionColour = {0, 110, 230};
+        // A caption's outline on the art's buttons (size 0: none).
+        cocos2d::ccColor3B captionOutline = {0, 0, 0};
+        float captionOutlineSize = 0.f;
+    };
+    static void setLook(const Look& look);
+    static const Look& getLook();
 
     // Below every game handler (dialog masks, guides use 0 and above).
     static constexpr int kTouchPriority = -(1 << 30);
@@ -53,7 +74,10 @@ private:
     ButtonHandler m_handler;
     cocos2d::CCRect m_panelRect;
     cocos2d::CCRect m_buttonRects[2];
-    cocos2d::CCLayerColor* m_buttons[2] = {nullptr, nullptr};
+    cocos2d::CCRGBAProtocol* m_buttons[2] = {nullptr, nullptr};
+    bool m_artButtons = false;
+    // The buttons' own colour when not pressed (white for the art's faces).
+    cocos2d::ccColor3B m_buttonColours[2];
     int m_pressed = -1;
     bool m_touchAttached = false;
     bool m_done = false;

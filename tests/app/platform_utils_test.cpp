@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,16 +16,20 @@
 #include "engine/HeadlessFixture.h"
 #include "engine/files_test_support.h"
 #include "events/CCNotificationCenter.h"
+#include "extensions/CCScale9Sprite.h"
+#include "label/CCLabelTTF.h"
 #include "loop/MainLoop.h"
 #include "loop/VirtualClock.h"
 #include "nodes/CCLayerColor.h"
 #include "nodes/CCNode.h"
 #include "nodes/CCScene.h"
+#include "platform/CCFileUtils.h"
 #include "platform/CCLanguage.h"
 #include "platform/settings/ScriptedSettings.h"
 #include "platform/shell/AlertOverlay.h"
 #include "platform/shell/DesktopShell.h"
 #include "platform/shell/ScriptedShell.h"
+#include "sprites/CCSpriteFrameCache.h"
 
 using namespace cocos2d;
 using kitchen::PlatformValue;
@@ -297,21 +302,30 @@ TEST_F(PlatformUtilsTest, ConvertersTakeWhatThePlatformForms)
 
 // The real shell: an alert drawn by the engine while the director is paused; a tap on its
 // button reaches the game in the update pass of the same frame, after the input step.
-class PlatformUtilsHeadless : public HeadlessFixture {};
+class PlatformUtilsHeadless : public HeadlessFixture {
+protected:
+    // A running scene and the desktop shell, whose alerts draw on it.
+    kitchen::DesktopShell* startShell()
+    {
+        CCScene* scene = CCScene::create();
+        scene->addChild(CCLayerColor::create(ccc4(40, 40, 80, 255)));
+        CCDirector::sharedDirector()->runWithScene(scene);
+        kitchen::DesktopShell::Options o;
+        o.settings = &m_settings;
+        o.documentsDir = tempDir();
+        o.headless = true;
+        auto owned = std::make_unique<kitchen::DesktopShell>(o);
+        kitchen::DesktopShell* shell = owned.get();
+        Shell::setShared(std::move(owned));
+        return shell;
+    }
+
+    kitchen::ScriptedSettings m_settings;
+};
 
 TEST_F(PlatformUtilsHeadless, AlertOverlayAnswersWhileTheGameIsPaused)
 {
-    CCScene* scene = CCScene::create();
-    scene->addChild(CCLayerColor::create(ccc4(40, 40, 80, 255)));
-    CCDirector::sharedDirector()->runWithScene(scene);
-    kitchen::ScriptedSettings settings;
-    kitchen::DesktopShell::Options o;
-    o.settings = &settings;
-    o.documentsDir = tempDir();
-    o.headless = true;
-    auto owned = std::make_unique<kitchen::DesktopShell>(o);
-    kitchen::DesktopShell* shell = owned.get();
-    Shell::setShared(std::move(owned));
+    kitchen::DesktopShell* shell = startShell();
     PKNotificationObserver::getInstance();
     runFrames(1);
 
@@ -328,6 +342,60 @@ TEST_F(PlatformUtilsHeadless, AlertOverlayAnswersWhileTheGameIsPaused)
     EXPECT_EQ(answers.frames, (std::vector<unsigned long> {frame()})); // the frame of the release
     EXPECT_FALSE(CCDirector::sharedDirector()->isPaused());
 
+    PKPlatformUtils::purge();
+    PKNotificationObserver::purge();
+    Shell::setShared(nullptr);
+}
+
+// The game's alerts stand in its dialog art: its board behind the text, its button faces under
+// the captions (pale, outlined) where the taps land, not a plain white box.
+TEST_F(PlatformUtilsHeadless, AlertsWearTheGamesDialogArt)
+{
+    const char* resources = std::getenv("KITCHEN_RESOURCES");
+    ASSERT_NE(nullptr, resources);
+    CCFileUtils::sharedFileUtils()->setSearchPaths(
+        {std::string(resources) + "/1280x720", std::string(resources) + "/sd", std::string(resources)});
+    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("PublicRes.plist");
+    kitchen::DesktopShell* shell = startShell();
+    PKPlatformUtils::installAlertLook();
+    runFrames(1);
+
+    Answers answers(loop());
+    PKPlatformUtils::getInstance()->showAlert("Cannot invite friends", "Log in first.", "Log in", "Cancel", &answers,
+                                              callfuncO_selector(Answers::onAnswer));
+    runFrames(2);
+    ASSERT_EQ(shell->openAlertCount(), 1);
+    kitchen::AlertOverlay* alert = shell->openAlerts()[0];
+    // Every picture of the alert, in world space: the board and a face under each button.
+    std::vector<CCRect> pictures;
+    std::vector<CCLabelTTF*> captions;
+    for (CCObject* child : *alert->getChildren()) {
+        auto* node = static_cast<CCNode*>(child);
+        if (dynamic_cast<extension::CCScale9Sprite*>(node))
+            pictures.push_back(CCRectApplyAffineTransform(node->boundingBox(), alert->nodeToWorldTransform()));
+        if (auto* label = dynamic_cast<CCLabelTTF*>(node)) captions.push_back(label);
+    }
+    auto holds = [](const CCRect& outer, const CCRect& inner) {
+        return outer.getMinX() <= inner.getMinX() + 0.5f && outer.getMaxX() >= inner.getMaxX() - 0.5f
+            && outer.getMinY() <= inner.getMinY() + 0.5f && outer.getMaxY() >= inner.getMaxY() - 0.5f;
+    };
+    ASSERT_EQ(pictures.size(), 3u) << "a board and two button faces of the game's art";
+    EXPECT_TRUE(holds(pictures[0], alert->panelRect()));
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const CCRect button = alert->buttonRect(i);
+        EXPECT_TRUE(holds(pictures[0], button)) << "the button stands on the board";
+        EXPECT_TRUE(holds(pictures[1 + i], button)) << "a face where the taps land";
+    }
+    int pale = 0;
+    for (CCLabelTTF* caption : captions) pale += caption->getColor().r == 255 && caption->getColor().g == 255;
+    EXPECT_EQ(pale, 2) << "the captions in the buttons' style";
+    CCRect login = alert->buttonRect(0);
+    tap(login.getMidX(), 720 - login.getMidY());
+    runFrames(2);
+    EXPECT_EQ(answers.values, (std::vector<std::string> {"true"}));
+
+    kitchen::AlertOverlay::setLook({});
     PKPlatformUtils::purge();
     PKNotificationObserver::purge();
     Shell::setShared(nullptr);

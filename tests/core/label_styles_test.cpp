@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "base/CCArray.h"
@@ -18,6 +20,7 @@
 #include "platform/CCEGLView.h"
 #include "platform/CCFileUtils.h"
 #include "platform/CCImage.h"
+#include "ui/store/PKPriceFace.h"
 
 using namespace cocos2d;
 
@@ -261,6 +264,48 @@ TEST_F(LabelStyles, FittedLabelsKeepToTheirRoomAndProportions)
     PKLabelFit::fitToPlace(untouched, bare);
     PKLabelFit::fitToPlace(untouched, nullptr);
     EXPECT_FLOAT_EQ(untouched->getScaleX(), 1.f);
+}
+
+// A captioned price ("Continue [gem] 6") too wide for its button: the caption gives way first,
+// the number keeps its size; a caption that would end smaller than the number stops there and
+// the whole row shrinks instead. The row never leaves its room.
+TEST_F(LabelStyles, PriceFacesShrinkTheirCaptionBeforeTheNumber)
+{
+    auto widthOf = [](CCNode* face) {
+        float left = 0, right = 0;
+        for (CCObject* child : *face->getChildren()) {
+            auto* part = static_cast<CCNode*>(child);
+            left = std::min(left, part->getPositionX());
+            right = std::max(right, part->getPositionX() + part->getContentSize().width * part->getScaleX());
+        }
+        return (right - left) * face->getScaleX();
+    };
+    auto make = [&](const char* caption, float room) {
+        CCLabelTTF* words = PKLabelFactory::createButtonLabel(caption, 34);
+        words->setScale(0.8f);
+        CCLabelTTF* number = PKLabelFactory::createButtonLabel("6", 34);
+        number->setScale(0.7f);
+        CCNode* face = PKPriceFace::createWithCaption(words, nullptr, number, room);
+        return std::make_tuple(face, words, number);
+    };
+    auto [loose, looseWords, looseNumber] = make("Continue", 0);
+    const float natural = widthOf(loose);
+    const float captionWidth = looseWords->getContentSize().width * 0.8f;
+
+    // A little short: only the caption shrinks, and stays larger than the number.
+    auto [snug, snugWords, snugNumber] = make("Continue", natural - captionWidth * 0.1f);
+    EXPECT_FLOAT_EQ(snug->getScale(), 1.f);
+    EXPECT_FLOAT_EQ(snugNumber->getScale(), 0.7f);
+    EXPECT_LT(snugWords->getScale(), 0.8f);
+    EXPECT_GT(snugWords->getScale(), 0.7f);
+    EXPECT_NEAR(widthOf(snug), natural - captionWidth * 0.1f, 0.01f);
+
+    // Far too short: the caption stops at the number's size and the row shrinks as one.
+    auto [tight, tightWords, tightNumber] = make("Continue", natural / 2);
+    EXPECT_FLOAT_EQ(tightWords->getScale(), tightNumber->getScale());
+    EXPECT_LT(tight->getScale(), 1.f);
+    EXPECT_NEAR(widthOf(tight), natural / 2, 0.01f);
+    (void)looseNumber;
 }
 
 // A word wider than a wrapped label's line is never cut: the label takes the same room at a

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "core/PKGameUtils.h"
 #include "core/PKLocalization.h"
@@ -29,6 +30,12 @@ const char* const kLanguageXml = R"(<?xml version="1.0" encoding="UTF-8"?>
   <dict><key>en</key><string>Only English</string></dict>
   <key>earned</key>
   <dict><key>en</key><string>Earned %d + tip %d</string><key>fr</key><string>%d gagnés, %d de pourboire</string></dict>
+  <key>next_in</key>
+  <dict><key>en</key><string>Next energy in %s</string></dict>
+  <key>name_level</key>
+  <dict><key>en</key><string>%s Lv.%d</string></dict>
+  <key>beat</key>
+  <dict><key>en</key><string>You beat %s and %s!</string></dict>
   <key>not_a_dict</key>
   <string>plain</string>
 </dict>
@@ -104,6 +111,35 @@ TEST_F(Localization, NumbersFillThePlaceholdersInOrder)
     EXPECT_EQ(getLocalizedStringWithNumbers("earned", {1, 2, 3}), "1 gagnés, 2 de pourboire");
     EXPECT_EQ(getLocalizedStringWithNumber("earned", 12), "12 gagnés, %d de pourboire");
     EXPECT_EQ(getLocalizedStringWithNumbers("Continue", {1}), "Continuer");
+}
+
+// A value never brings a doubled blank into a sentence: its own blanks at either end (a countdown
+// padded for a fixed-width display) are dropped, and an empty one takes a blank beside it along.
+TEST_F(Localization, ValuesFillTheirPlacesWithoutDoubledBlanks)
+{
+    setDeviceLanguages({"en"});
+    struct Case {
+        const char* key;
+        std::vector<std::string> values;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"next_in", {" 7:12"}, "Next energy in 7:12"},
+        {"next_in", {"12:00 "}, "Next energy in 12:00"},
+        {"next_in", {""}, "Next energy in"},
+        {"name_level", {"", "2"}, "Lv.2"},
+        {"name_level", {"Frying pan", "2"}, "Frying pan Lv.2"},
+        {"beat", {"Ann", ""}, "You beat Ann and!"},
+        {"beat", {"", "Ben"}, "You beat and Ben!"},
+        {"beat", {"Ann", "Ben"}, "You beat Ann and Ben!"},
+    };
+    for (const Case& c : cases) {
+        std::string got;
+        if (c.values.size() == 1) got = getLocalizedStringWithValues(c.key, {c.values[0]});
+        if (c.values.size() == 2) got = getLocalizedStringWithValues(c.key, {c.values[0], c.values[1]});
+        EXPECT_EQ(got, c.expected) << c.key;
+        EXPECT_EQ(got.find("  "), std::string::npos) << got;
+    }
 }
 
 TEST_F(Localization, MissingFileGivesTheKeys)

@@ -137,6 +137,34 @@ TEST(LoopSdlInput, FullscreenKeysAndSizeChangesGoToTheWindowNotTheGame)
     EXPECT_FALSE(source.isTouchDown());
 }
 
+// The picture follows the window's real surface: every poll for a while after a switch or a
+// resize (a window manager takes a moment to carry them out), every 30th otherwise.
+TEST(LoopSdlInput, ThePictureFollowsTheWindowsSurfaceOftenAfterASwitch)
+{
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    SdlInputSource source([](float&, float&) {});
+    std::vector<unsigned long> looked;
+    unsigned long frame = 0;
+    source.setWindowHandlers([] {}, [](int, int) {}, [&] { looked.push_back(frame); });
+    std::vector<InputEvent> out;
+    auto run = [&](unsigned long frames) {
+        for (unsigned long i = 0; i < frames; ++i) source.poll(++frame, out);
+    };
+    run(90);
+    EXPECT_EQ(looked, (std::vector<unsigned long> {30, 60, 90}));
+    looked.clear();
+    source.translate(key(SDLK_F11), out);
+    run(150);
+    EXPECT_EQ(looked.size(), 120u + 1u) << "each of the 120 polls after the switch, then every 30th";
+    EXPECT_EQ(looked.front(), 91u);
+    EXPECT_EQ(looked.back(), 240u);
+    looked.clear();
+    source.translate(window(SDL_WINDOWEVENT_SIZE_CHANGED, 800, 600), out);
+    run(2);
+    EXPECT_EQ(looked.size(), 2u);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
 TEST(LoopSdlInput, RealTimeLoopPacesFramesOnTheAnimationInterval)
 {
     SystemClock clock;

@@ -273,19 +273,50 @@ TEST_F(InboxDialog, GiftsAndHelpAreCreditedOnceDeletedAndOnlyFromFriends)
     EXPECT_TRUE(dialog->isEmptyNoteShown()) << "the emptied inbox says so";
 }
 
+// An empty inbox says so and offers nothing to select or accept: only its close button.
 TEST_F(InboxDialog, AnEmptyInboxSaysItIsEmpty)
 {
+    // What the player sees of the selection and accept controls.
+    auto controlsShown = [](PKMessageDialog* dialog) {
+        std::vector<bool> shown;
+        CCNode* content = dialog->getContentNode();
+        CCNode* buttons = content->getChildByTag(PKMessageDialog::kTagButtons);
+        for (int tag :
+             {PKMessageDialog::kTagSelectAll, PKMessageDialog::kTagSelectAllCaption, PKMessageDialog::kTagProcess}) {
+            CCNode* node = buttons ? buttons->getChildByTag(tag) : nullptr;
+            shown.push_back(node && node->isVisible());
+        }
+        CCNode* plate = content->getChildByTag(PKMessageDialog::kTagSelectAllPlate);
+        shown.push_back(plate && plate->isVisible());
+        return shown;
+    };
+    const std::vector<bool> none(4, false), all(4, true);
     receive({});
     PKMessageDialog* dialog = open();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isEmptyNoteShown());
+    EXPECT_EQ(controlsShown(dialog), none);
+    CCNode* buttons = dialog->getContentNode()->getChildByTag(PKMessageDialog::kTagButtons);
+    ASSERT_NE(buttons, nullptr);
+    ASSERT_NE(buttons->getChildByTag(PKMessageDialog::kTagClose), nullptr);
+    EXPECT_TRUE(buttons->getChildByTag(PKMessageDialog::kTagClose)->isVisible());
     dialog->removeFromParent();
     runFrames(1);
 
+    setEnergy(2); // room for the gift
     receive({{"61", "100002", "gift_energy"}});
     dialog = open();
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(dialog->isEmptyNoteShown());
+    EXPECT_EQ(controlsShown(dialog), all);
+    // Accepting the last message empties the inbox: the controls go with it.
+    tick(dialog, {"61"});
+    press(dialog, PKMessageDialog::kTagProcess);
+    answerDeletions(true);
+    runFrames(20);
+    EXPECT_TRUE(inboxIds().empty());
+    EXPECT_TRUE(dialog->isEmptyNoteShown());
+    EXPECT_EQ(controlsShown(dialog), none);
 }
 
 TEST_F(InboxDialog, SelectAllTicksRowsNotYetShownAndRowsToggleOnTouch)

@@ -83,20 +83,35 @@ TEST_F(InterfaceManagerTest, OneInterstitialRequestIsPassedOverAfterEachShownOne
     }
 }
 
+// Counted on the current map's open level, and never before the main map's level 11 is open: a
+// new player's first win (the demo level leaves the open level at 1) is not covered by it.
 TEST_F(InterfaceManagerTest, TheRateDialogComesOnceAtEveryFifteenthLevel)
 {
     PKDataManager* data = PKDataManager::getInstance();
     struct Case {
+        int map;
         int openLevel;
         bool due;
     };
-    const Case cases[] = {{16, true}, {16, false}, {17, false}, {31, true}, {1, true}, {1, false}, {30, false}};
+    const int main = PKDataManager::kMapMain, christmas = PKDataManager::kMapChristmas;
+    const Case cases[] = {{main, 1, false},      {main, 1, false},      {main, 16, true},      {main, 16, false},
+                          {main, 17, false},     {main, 31, true},      {main, 30, false},     {christmas, 1, true},
+                          {christmas, 1, false}, {christmas, 46, true}, {christmas, 47, false}};
     for (const Case& c : cases) {
-        data->setOpenLevel(c.openLevel, data->getMapType());
-        EXPECT_EQ(manager()->showRateDialogIfDue(), c.due) << c.openLevel;
+        data->setMapType(c.map);
+        data->setOpenLevel(c.openLevel, c.map);
+        EXPECT_EQ(manager()->showRateDialogIfDue(), c.due) << "map " << c.map << ", open level " << c.openLevel;
     }
     EXPECT_TRUE(CCUserDefault::sharedUserDefault()->getBoolForKey("poprate_level15", false));
     EXPECT_FALSE(CCUserDefault::sharedUserDefault()->getBoolForKey("poprate_level16", false));
+
+    // A new player: the first clear of the demo level or of level 1 brings no prompt.
+    CCUserDefault::purgeSharedUserDefault();
+    data->setMapType(main);
+    for (int open : {1, 2}) {
+        data->setOpenLevel(open, main);
+        EXPECT_FALSE(manager()->showRateDialogIfDue()) << "open level " << open;
+    }
 }
 
 TEST_F(InterfaceManagerTest, TheRatePromptAfterFiveLevelEndsUntilThePlayerRates)

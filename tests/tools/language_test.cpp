@@ -69,6 +69,8 @@ TEST_F(LanguageBuilderTest, BadSourcesNameFileLineAndKey)
         {"a\tA\n", "a\t\xC3\x28\n", "fr.tsv:1: not valid UTF-8"},
         {" a\tA\n", "a\tA\n", "en.tsv:1: key \" a\" has blanks"},
         {"a\tA\n", "a\t  \n", "fr.tsv:1: the text of \"a\" is only blanks"},
+        // Two blanks between words read as a slip; three or more are a goal sentence's gap.
+        {"a\tA\n", "a\tNext in  %s\n", "fr.tsv:1: a doubled blank in the text of \"a\""},
     };
     for (const auto& c : cases) {
         ToolsTempDir tmp;

@@ -177,24 +177,21 @@ TEST_F(LevelEndTest, GoalSentencesNameTheLimitAndLeaveRoomForTheirNumbers)
         SCOPED_TRACE(type);
         PKGameInfoDialog* dialog = PKGameInfoDialog::create(makeLevel(type, 90));
         ASSERT_NE(nullptr, dialog);
-        // Bullet, sentence, then the numbers and icons, none of them on top of another.
-        CCLabelTTF* sentence = nullptr;
+        // Bullet, the sentence's words, the numbers and icons, none of them on top of another.
+        std::string sentence;
         std::vector<CCRect> boxes;
         CCObject* child = nullptr;
         CCARRAY_FOREACH(dialog->getGoalLine()->getChildren(), child)
         {
             auto* node = static_cast<CCNode*>(child);
-            if (auto* label = dynamic_cast<CCLabelTTF*>(node)) {
-                sentence = label;
-            } else if (node->getPositionX() > 0) {
-                boxes.push_back(node->boundingBox());
-            }
+            if (auto* label = dynamic_cast<CCLabelTTF*>(node)) sentence += std::string(label->getString()) + " ";
+            if (node->getPositionX() > 0) boxes.push_back(node->boundingBox());
         }
-        ASSERT_NE(nullptr, sentence);
+        ASSERT_FALSE(sentence.empty());
         if (std::string(type) == "FIXED_TIME") {
-            EXPECT_NE(std::string::npos, std::string(sentence->getString()).find("1:30"));
+            EXPECT_NE(std::string::npos, sentence.find("1:30"));
         }
-        ASSERT_GE(boxes.size(), 2u);
+        ASSERT_GE(boxes.size(), 3u);
         for (size_t i = 0; i < boxes.size(); ++i)
             for (size_t j = i + 1; j < boxes.size(); ++j)
                 EXPECT_FALSE(boxes[i].intersectsRect(boxes[j])) << "elements " << i << " and " << j << " overlap";
@@ -203,6 +200,47 @@ TEST_F(LevelEndTest, GoalSentencesNameTheLimitAndLeaveRoomForTheirNumbers)
     EXPECT_FALSE(PKGameInfoDialog::secondGroupFirst(PKGameInfoDialog::LineKind::LostCustomer, kGameLanguageEnglish));
     EXPECT_TRUE(
         PKGameInfoDialog::secondGroupFirst(PKGameInfoDialog::LineKind::FixedTime, kGameLanguageSimplifiedChinese));
+}
+
+// The goal's words, numbers and icons stand evenly apart in every language and every kind of
+// line: no slot the translation left wide stays half empty.
+TEST_F(LevelEndTest, GoalLinesSpaceTheirWordsNumbersAndIconsEvenly)
+{
+    PKLevelData* requirementLevel = makeLevel("FIXED_CUSTOMER", 12);
+    requirementLevel->parseRequirement("Salad*3");
+    for (const char* device : {"en", "de", "fr", "ja", "zh-Hans", "th", "pt"}) {
+        setDeviceLanguages({device});
+        resetGameUtilsCachesForTesting();
+        purgeLocalizedStrings();
+        for (const char* type : {"FIXED_TIME", "FIXED_CUSTOMER", "LOST_CUSTOMER", "requirement"}) {
+            SCOPED_TRACE(std::string(device) + " " + type);
+            const bool requirement = std::string(type) == "requirement";
+            PKGameInfoDialog* dialog = PKGameInfoDialog::create(requirement ? requirementLevel : makeLevel(type, 90));
+            ASSERT_NE(nullptr, dialog);
+            CCNode* line = requirement ? dialog->getRequirementLine() : dialog->getGoalLine();
+            ASSERT_NE(nullptr, line);
+            // The parts after the bullet, left to right; a number over its icon is one part.
+            std::vector<CCRect> parts;
+            for (CCObject* child : *line->getChildren()) {
+                auto* node = static_cast<CCNode*>(child);
+                if (node->getPositionX() > 0) parts.push_back(node->boundingBox());
+            }
+            std::sort(parts.begin(), parts.end(),
+                      [](const CCRect& a, const CCRect& b) { return a.getMinX() < b.getMinX(); });
+            ASSERT_GE(parts.size(), 3u);
+            float least = 1e9f, most = -1e9f;
+            for (size_t i = 1; i < parts.size(); ++i) {
+                const float gap = parts[i].getMinX() - parts[i - 1].getMaxX();
+                least = std::min(least, gap);
+                most = std::max(most, gap);
+            }
+            EXPECT_GE(least, 2.f) << "parts touch";
+            EXPECT_LE(most, 30.f) << "a wide empty slot in the line";
+        }
+    }
+    restoreDeviceLanguages();
+    resetGameUtilsCachesForTesting();
+    purgeLocalizedStrings();
 }
 
 struct Counter : CCObject {
@@ -728,6 +766,37 @@ TEST_F(LevelEndTest, FailShowsEachGoalWithItsPictureAndCount)
     }
 }
 
+// The fail book says plainly that the level was lost, where the win book lights its stars: one
+// line in the page's width between the title and the score, in every language.
+TEST_F(LevelEndTest, FailBookSaysTheLevelWasLost)
+{
+    for (const char* device : {"en", "de", "th", "fr", "pt"}) {
+        SCOPED_TRACE(device);
+        setDeviceLanguages({device});
+        resetGameUtilsCachesForTesting();
+        purgeLocalizedStrings();
+        PKFailDialog* dialog = PKFailDialog::create(nullptr, result(3, 40, 0));
+        ASSERT_NE(nullptr, dialog);
+        CCNode* page = dialog->getRightPage();
+        auto* line = dynamic_cast<CCLabelTTF*>(page->getChildByTag(PKFailDialog::kTagLostLine));
+        ASSERT_NE(nullptr, line) << "the page does not say the level was lost";
+        EXPECT_STREQ(getLocalizedString("gEnd_lost"), line->getString());
+        const CCRect box = line->boundingBox();
+        EXPECT_GE(box.getMinX(), 0.f);
+        EXPECT_LE(box.getMaxX(), page->getContentSize().width);
+        for (int tag : {PKFailDialog::kTagTitle, PKFailDialog::kTagTitleBg, PKFailDialog::kTagScore}) {
+            CCNode* other = page->getChildByTag(tag);
+            ASSERT_NE(nullptr, other) << tag;
+            EXPECT_FALSE(box.intersectsRect(other->boundingBox())) << "the line runs into " << tag;
+        }
+        EXPECT_GT(page->getChildByTag(PKFailDialog::kTagTitleBg)->boundingBox().getMinY(), box.getMaxY());
+        EXPECT_LT(page->getChildByTag(PKFailDialog::kTagScore)->boundingBox().getMaxY(), box.getMinY());
+    }
+    restoreDeviceLanguages();
+    resetGameUtilsCachesForTesting();
+    purgeLocalizedStrings();
+}
+
 // A tip without a picture spreads over the picture's room instead of leaving it empty.
 TEST_F(LevelEndTest, FailTipWithoutAPictureTakesTheWholeBoard)
 {
@@ -956,8 +1025,8 @@ TEST_F(LevelEndTest, TheDemoLevelRecordsItsPlayAndEndsTheRecordingOnItsResult)
     // Not paused at the end: the frame it ends on shows the result, and the metadata says it.
     ASSERT_EQ(2u, recorder.calls().size()) << ::testing::PrintToString(recorder.calls());
     EXPECT_EQ("record stop", recorder.calls()[0]);
-    for (std::string part : {"\"score\":" + std::to_string(score), "\"star\":" + std::to_string(stars),
-                             std::string("\"level\":3")})
+    for (std::string part :
+         {"\"score\":" + std::to_string(score), "\"star\":" + std::to_string(stars), std::string("\"level\":3")})
         EXPECT_NE(std::string::npos, recorder.calls()[1].find(part)) << recorder.calls()[1];
     auto* hud = dynamic_cast<PKGameControl*>(mode->getHud());
     ASSERT_NE(nullptr, hud);

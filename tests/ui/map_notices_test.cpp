@@ -2,6 +2,9 @@
 // (Christmas map, promotion poster, rate prompt), on the built content at 1280x720.
 #include "ui/map_test_support.h"
 
+#include "core/core_test_support.h"
+
+#include <cstdlib>
 #include <filesystem>
 
 #include "base/CCString.h"
@@ -340,6 +343,69 @@ TEST_F(MapNotices, RateReviewOpensTheReviewPagePostsOnceAndCloses)
         EXPECT_FALSE(inScene(dialog));
         dialog->release();
     }
+}
+
+// The poster says what it promotes (the game's name and a line about it, on the picture, in
+// every language), and the frame around the picture is plain: nothing peeks out from under it.
+TEST_F(MapNotices, PosterNamesTheGameItPromotesOnAPlainFrame)
+{
+    for (const char* device : {"en", "de", "th", "fr", "ja"}) {
+        SCOPED_TRACE(device);
+        setDeviceLanguages({device});
+        resetGameUtilsCachesForTesting();
+        purgeLocalizedStrings();
+        PKLabelFactory::resetFontForTesting();
+        PKLumbrelPosterDialog* dialog = PKLumbrelPosterDialog::create();
+        ASSERT_NE(dialog, nullptr);
+        CCNode* content = dialog->getContentNode();
+        const CCRect poster(PKLumbrelPosterDialog::kPosterX - PKLumbrelPosterDialog::kPosterWidth / 2,
+                            -PKLumbrelPosterDialog::kPosterHeight / 2, PKLumbrelPosterDialog::kPosterWidth,
+                            PKLumbrelPosterDialog::kPosterHeight);
+        const CCRect download
+            = dialog->getButtons()->getChildByTag(PKLumbrelPosterDialog::kDownloadButton)->boundingBox();
+        for (auto [tag, key] : {std::pair {(int)PKLumbrelPosterDialog::kTitle, "poster_title"},
+                                std::pair {(int)PKLumbrelPosterDialog::kLine, "poster_line"}}) {
+            auto* label = dynamic_cast<CCLabelTTF*>(content->getChildByTag(tag));
+            ASSERT_NE(label, nullptr) << key;
+            EXPECT_STREQ(label->getString(), getLocalizedString(key));
+            const CCRect box = label->boundingBox();
+            EXPECT_TRUE(poster.containsPoint(box.origin) && poster.containsPoint(ccp(box.getMaxX(), box.getMaxY())))
+                << key << " leaves the poster";
+            EXPECT_FALSE(box.intersectsRect(download)) << key << " under the download button";
+        }
+    }
+    restoreDeviceLanguages();
+    resetGameUtilsCachesForTesting();
+    purgeLocalizedStrings();
+    PKLabelFactory::resetFontForTesting();
+
+    // The frame: the band between the board's rim and the picture shows the frame's one colour.
+    PKLumbrelPosterDialog* dialog = show(PKLumbrelPosterDialog::create());
+    ASSERT_NE(dialog, nullptr);
+    CCDirector::sharedDirector()->pause();
+    runFrames(1);
+    std::vector<unsigned char> rgba;
+    int w = 0, h = 0;
+    ASSERT_TRUE(runner().readFrame(rgba, w, h));
+    CCDirector::sharedDirector()->resume();
+    const CCPoint centre = dialog->getContentNode()->convertToWorldSpace(CCPointZero);
+    const float scale = dialog->getContentNode()->nodeToWorldTransform().a;
+    int odd = 0, looked = 0;
+    // Along the band left and right of the picture, and above and below it, away from the
+    // buttons standing on it (close at the top right, download at the bottom right).
+    auto look = [&](float x, float y) {
+        const int px = (int)(centre.x + x * scale), py = h - 1 - (int)(centre.y + y * scale);
+        const unsigned char* p = &rgba[((size_t)py * w + px) * 4];
+        ++looked;
+        odd += std::abs(p[0] - 0xFF) + std::abs(p[1] - 0xB3) + std::abs(p[2] - 0xCF) > 60;
+    };
+    for (float y = -200; y <= 200; y += 8)
+        look(-PKLumbrelPosterDialog::kPosterWidth / 2 - 15 + PKLumbrelPosterDialog::kPosterX, y);
+    for (float y = -150; y <= 140; y += 8)
+        look(PKLumbrelPosterDialog::kPosterWidth / 2 + 12 + PKLumbrelPosterDialog::kPosterX, y);
+    for (float x = -340; x <= 300; x += 8) look(x, PKLumbrelPosterDialog::kPosterHeight / 2 + 10);
+    for (float x = -340; x <= 120; x += 8) look(x, -PKLumbrelPosterDialog::kPosterHeight / 2 - 10);
+    EXPECT_EQ(odd, 0) << "of " << looked << " points of the frame's band, " << odd << " show something else";
 }
 
 TEST_F(MapNotices, PosterDownloadOpensThePromotedAppOnlyAndTheBackKeyClosesIt)

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "cocostudio/armature/CCArmature.h"
 #include "core/PKBaseButton.h"
 #include "core/PKButtonLayer.h"
 #include "core/PKDrawnBox.h"
@@ -52,11 +53,13 @@
 #include "ui/map/PKChristmasMapOpenDialog.h"
 #include "ui/map/PKLevelButton.h"
 #include "ui/map/PKLumbrelPosterDialog.h"
+#include "ui/map/PKMainDialog.h"
 #include "ui/map/PKMoneyBar.h"
 #include "ui/store/PKConfirmDialog.h"
 #include "ui/store/PKSingleGoodDialog.h"
 
 using namespace cocos2d;
+using cocos2d::extension::CCArmature;
 
 namespace {
 
@@ -184,7 +187,7 @@ protected:
 
 TEST_P(MapMoneyBar, NoLevelButtonIsDrawnOrTappedUnderTheBar)
 {
-    for (int openLevel : {1, 5, 30}) {
+    for (int openLevel : {1, 5, 7, 30}) {
         PKMapScene* map = mapAt(openLevel);
         ASSERT_NE(map, nullptr);
         const CCRect bar = getDrawnWorldBox(map->getMoneyBar());
@@ -222,6 +225,40 @@ TEST_P(MapMoneyBar, NoLevelButtonIsDrawnOrTappedUnderTheBar)
         pastTheSlideIn();
         EXPECT_FALSE(showsLevelStart(map)) << "open level " << openLevel;
     }
+}
+
+// The buttons at the map's sides (inbox, menu, settings, gift, market, ...) stand in a column
+// at each edge; the map scrolls under them. The demo level's stage, its lamps and the player's
+// head beside it keep out of those columns, so that no scroll (nor the focus after a relaunch)
+// puts the stage under a button.
+TEST_P(MapMoneyBar, TheDemoStageKeepsOutOfTheEdgeButtonColumns)
+{
+    PKMapScene* map = mapAt(1);
+    ASSERT_NE(map, nullptr);
+    PKLevelButton* demo = map->getMap()->getLevelButton(0);
+    ASSERT_NE(demo, nullptr) << "the demo level is not on screen at a new player's map";
+    const CCRect button = getDrawnWorldBox(demo);
+    // The stage's lamps reach 78 map units either side of the button's centre, the player's head
+    // 120 to its right (the map's 1024 units span the screen's width).
+    const float unit = (float)GetParam().width / 1024.f;
+    const float stageLeft = button.getMidX() - 78.f * unit, stageRight = button.getMidX() + 120.f * unit;
+    int columns = 0;
+    for (int tag : {PKMapScene::kInboxButton, PKMapScene::kMenuButton, PKMapScene::kSwitchButton,
+                    PKMapScene::kMoreGamesButton, PKMapScene::kSettingsButton, PKMapScene::kOnlineGiftButton,
+                    PKMapScene::kMarketButton, PKMapScene::kLuckySpinButton, PKMapScene::kCommunityButton}) {
+        CCNode* edge = map->getButton(tag);
+        if (!edge) continue;
+        const bool shown = edge->isVisible();
+        edge->setVisible(true); // hidden ones come with progress
+        const CCRect box = getDrawnWorldBox(edge);
+        edge->setVisible(shown);
+        ASSERT_GT(box.size.width, 0.f) << tag;
+        ++columns;
+        EXPECT_TRUE(box.getMaxX() <= stageLeft || box.getMinX() >= stageRight)
+            << "the demo stage " << stageLeft << ".." << stageRight << " runs under button " << tag << " "
+            << describe(box);
+    }
+    EXPECT_GE(columns, 6);
 }
 
 TEST_P(MapMoneyBar, EveryMapDialogStaysBelowTheBar)
@@ -320,6 +357,45 @@ TEST_P(MapMoneyBar, EveryMapDialogStaysBelowTheBar)
         runFrames(2);
     }
     EXPECT_GE(bannered, 4) << "the start, store and energy dialogs ask for the banner";
+}
+
+// The title screen names the game, in every language: whole on screen, between the sign
+// above and the play button below, touching neither.
+TEST_P(MapMoneyBar, TitleScreenNamesTheGame)
+{
+    for (const char* device : {"en", "de", "th", "zh-Hans", "ja"}) {
+        SCOPED_TRACE(device);
+        speak(device);
+        PKMainDialog* panel = PKMainDialog::create(nullptr);
+        ASSERT_NE(panel, nullptr);
+        CCScene* scene = CCScene::create();
+        scene->addChild(panel, 55);
+        CCDirector::sharedDirector()->replaceScene(scene);
+        runFrames(30);
+        CCNode* content = panel->getContentNode();
+        auto* name = dynamic_cast<CCLabelTTF*>(content->getChildByTag(PKMainDialog::kTagName));
+        ASSERT_NE(name, nullptr) << "no game name on the title screen";
+        EXPECT_STREQ(name->getString(), getLocalizedString("game_name"));
+        const CCRect box = getDrawnWorldBox(name);
+        const CCSize screen = CCDirector::sharedDirector()->getWinSize();
+        EXPECT_TRUE(CCRect(0, 0, screen.width, screen.height).containsPoint(box.origin)
+                    && CCRect(0, 0, screen.width, screen.height).containsPoint(ccp(box.getMaxX(), box.getMaxY())))
+            << describe(box);
+        CCNode* play = panel->getButtons()->getChildByTag(PKMainDialog::kPlacePlay);
+        ASSERT_NE(play, nullptr);
+        EXPECT_GT(box.getMinY(), getDrawnWorldBox(play).getMaxY()) << "on the play button";
+        CCArmature* sign = nullptr;
+        for (CCNode* node : childrenOf(content))
+            if (auto* armature = dynamic_cast<CCArmature*>(node); armature && armature->getName() == "gameTitle")
+                sign = armature;
+        ASSERT_NE(sign, nullptr);
+        EXPECT_LT(box.getMaxY(), getDrawnWorldBox(sign).getMinY() + 8.f) << "on the sign";
+        // Large: the name is the screen's title.
+        EXPECT_GT(box.size.height, 0.06f * screen.height) << describe(box);
+        if (std::string(device) == "en") {
+            EXPECT_TRUE(screenshot(shot("title")));
+        }
+    }
 }
 
 // What two boxes share.

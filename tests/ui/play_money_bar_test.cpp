@@ -6,6 +6,9 @@
 #include "node_boxes.h"
 #include "play_screen_support.h"
 
+#include "../core/core_test_support.h"
+#include "price_face_check.h"
+
 #include <climits>
 #include <cmath>
 
@@ -145,14 +148,11 @@ TEST_P(PlayMoneyBar, SlidesInForDialogsThatWantItAndOutAfterTheLast)
     }
     CCNode* clock = screen->getClock();
     ASSERT_NE(nullptr, clock);
-    // The clock pops in larger and settles at scale 1 (the dialog holds it mid-way here). The
-    // level is paused under the dialog: where the lane beside the clock is too narrow for a
-    // readable bar, the bar may cover the clock, never the score panel and its pause button.
+    // The clock pops in larger and settles at scale 1 (the dialog holds it mid-way here): the
+    // bar leaves what it draws at rest in view.
     const float popScale = clock->getScale();
     clock->setScale(1.f);
-    if (barBox.getMinX() < clock->boundingBox().getMaxX()) {
-        EXPECT_EQ(bar->getPositionX(), PKGamingScene::kMoneyBarX) << "over the clock, yet not at the margin";
-    }
+    EXPECT_GE(getDrawnWorldBox(bar).getMinX(), getDrawnWorldBox(clock).getMaxX()) << "over the clock";
     clock->setScale(popScale);
     const CCRect panel = screen->getGameControl()->getScorePanelRect();
     ASSERT_GT(panel.size.width, 0.f);
@@ -178,6 +178,54 @@ TEST_P(PlayMoneyBar, SlidesInForDialogsThatWantItAndOutAfterTheLast)
     runFrames(40);
     EXPECT_EQ(0, screen->getMoneyBarRequests());
     EXPECT_EQ(bar->getPosition(), ccp(shown.x, visible.height + 100));
+}
+
+// Under the continue dialog of a customer level the bar leaves the customer counter ("5/5") in
+// view, as it leaves the clock of a timed level, and the dialog's gem button says what it buys,
+// in every language.
+TEST_P(PlayMoneyBar, LeavesTheCustomerCounterInView)
+{
+    for (const char* device : {"en", "de", "th"}) {
+        SCOPED_TRACE(device);
+        setDeviceLanguages({device});
+        resetGameUtilsCachesForTesting();
+        purgeLocalizedStrings();
+        PKGamingScene* screen = open(makeLevel("FIXED_CUSTOMER", 5));
+        ASSERT_NE(nullptr, screen);
+        runFrames(2);
+        screen->getGameControl()->setCustomerCounter(5, 5, true);
+        PKGameResultInfo* lost = PKGameResultInfo::create();
+        lost->level = 3;
+        lost->score = 40;
+        lost->firstStarScore = 75;
+        screen->getLayoutRoot()->addChild(PKContinueDialog::create(screen, lost), PKGamingScene::kZLevelEnd);
+        runFrames(3);
+        for (int i = 0; i < 200; ++i) CCDirector::sharedDirector()->getScheduler()->update(1.f / 60);
+        runFrames(1);
+        ASSERT_TRUE(screen->isMoneyBarShown());
+        const CCRect counter = screen->getGameControl()->getCustomerCounterRect();
+        ASSERT_GT(counter.size.width, 0.f);
+        const CCRect bar = getDrawnWorldBox(screen->getMoneyBar());
+        EXPECT_GE(bar.getMinX(), counter.getMaxX()) << "the bar covers the counter";
+        EXPECT_LE(bar.getMaxX(), screen->getGameControl()->getScorePanelRect().getMinX()) << "over the score panel";
+        // Its gem button says what the gems buy.
+        PKContinueDialog* dialog = childOf<PKContinueDialog>(screen->getLayoutRoot());
+        ASSERT_NE(nullptr, dialog);
+        pricefacecheck::expectFace(
+            dynamic_cast<PKBaseButton*>(pricefacecheck::findTagged(dialog, PKContinueDialog::kTagContinue)),
+            PKContinueDialog::kTagContinueFace,
+            {getLocalizedString("continue_go"),
+             getLocalizedStringWithNumber("continue_price", PKContinueDialog::kPrice)});
+        auto* status = dynamic_cast<CCLabelTTF*>(screen->getMoneyBar()->getChildByTag(PKMoneyBar::kEnergyStatus));
+        ASSERT_NE(nullptr, status);
+        EXPECT_GE(status->getFontSize() * 0.8f * screen->getMoneyBar()->nodeToWorldTransform().d, 17.f)
+            << "the bar's status too small to read";
+        screenshot(
+            screenPath((std::string("play_money_bar_counter_") + GetParam().folder + "_" + device + ".png").c_str()));
+    }
+    restoreDeviceLanguages();
+    resetGameUtilsCachesForTesting();
+    purgeLocalizedStrings();
 }
 
 TEST_P(PlayMoneyBar, CountsFollowTheRefreshNotificationsAndIconsFlyFromTheBar)

@@ -271,7 +271,8 @@ bool differs(const Picture& a, const Picture& b, int x, int y)
 
 // Drawing order of the kitchen and the chef's standing points: the recipe board with its
 // picture and name plate hangs in front of the chef (walking by, he passes under it);
-// standing at any item's point he hides no seated customer (what shows above the counter) and
+// standing at any item's point, with empty hands or two wares in them, at rest or mid-step,
+// he hides no seated customer (what shows above the counter) and
 // no order bubble; a ware's cooking clock sits on the ware, not on the chef standing at it.
 TEST_P(PlayScreenClassTest, ChefHidesNoCustomerNorTheRecipeBoardAndClocksSitOnTheirWares)
 {
@@ -322,55 +323,95 @@ TEST_P(PlayScreenClassTest, ChefHidesNoCustomerNorTheRecipeBoardAndClocksSitOnTh
     ASSERT_NE(nullptr, clockFace);
     clockFace->retain(); // frames are drawn meanwhile, each draining the autorelease pool
     int bubbles = 0, clocks = 0;
-    for (PKReachableItem* item : items) {
-        PKNodeLayout* point = screen->getRolePoint(item->getTargetName());
-        ASSERT_NE(nullptr, point) << item->getTargetName();
-        chef->setPosition(point->position);
-        const CCRect body = drawnBox(chef);
-        const std::string at = std::string(screenClass.folder) + ": the chef at " + item->getTargetName() + " ("
-            + item->getKeyName() + ") " + describe(body);
-        Picture with;
-        draw(with);
-        if (HasFatalFailure()) return;
-        for (size_t i = 0; i < seats.size(); ++i) {
-            PKCustomer* customer = seats[i]->getCustomer();
-            if (customer && customer->getFigure() && drawnBefore(customer->getFigure(), chef)) {
-                const CCRect figure = drawnBox(customer->getFigure());
-                int own = 0, hidden = 0;
-                for (int y = (int)figure.getMinY(); y < (int)figure.getMaxY(); ++y)
-                    for (int x = (int)figure.getMinX(); x < (int)figure.getMaxX(); ++x) {
-                        if (!differs(alone, empty, x, y)) continue;
-                        ++own;
-                        hidden += differs(with, alone, x, y);
-                    }
-                ++figures;
-                EXPECT_LE(hidden, own / 4) << at << " hides " << hidden << " of the " << own
-                                           << " pixels that show of the customer of seat " << i + 1;
+    // Where he waits as well: at home, and where level 2's lesson puts him, while the seats fill.
+    struct Stand {
+        std::string point;
+        PKReachableItem* item;
+    };
+    std::vector<Stand> stands = {{"rp3", nullptr}, {"rp4", nullptr}};
+    for (PKReachableItem* item : items) stands.push_back({item->getTargetName(), item});
+    // How he stands there: at rest with empty hands, and where guests sit or he waits, also
+    // with the two widest wares in his hands, standing or caught mid-step in each direction.
+    std::vector<PKMaterial*> widest;
+    for (auto& [key, material] : mode->getMaterials()) widest.push_back(material);
+    auto area = [](PKMaterial* m) { return m->getContentSize().width * m->getContentSize().height; };
+    std::sort(widest.begin(), widest.end(), [&](PKMaterial* a, PKMaterial* b) { return area(a) > area(b); });
+    ASSERT_GE(widest.size(), 2u);
+    struct Pose {
+        const char* name;
+        int animation;
+        bool carrying;
+    };
+    const Pose poses[] = {
+        {"at rest", PKRole::kIdle, false},
+        {"carrying", PKRole::kIdleTwoItems, true},
+        {"carrying, walking up", PKRole::kWalkUp, true},
+        {"carrying, walking down", PKRole::kWalkDown, true},
+        {"carrying, walking up left", PKRole::kWalkUpLeft, true},
+        {"carrying, walking up right", PKRole::kWalkUpRight, true},
+        {"carrying, walking down left", PKRole::kWalkDownLeft, true},
+        {"carrying, walking down right", PKRole::kWalkDownRight, true},
+    };
+    for (const Stand& stand : stands)
+        for (const Pose& pose : poses) {
+            PKReachableItem* item = stand.item;
+            if (pose.carrying && item && !dynamic_cast<PKCustomerSeat*>(item)) continue;
+            while (chef->removeItem(nullptr)) {}
+            if (pose.carrying) {
+                chef->addItem(widest[0]);
+                chef->addItem(widest[1]);
             }
-            if (!customer || !customer->getOrderNode() || !drawnBefore(customer->getOrderNode(), chef)) continue;
-            CCRect bubble = drawnBox(customer->getOrderNode());
-            ++bubbles;
-            EXPECT_FALSE(overlaps(body, bubble))
-                << at << " covers the order bubble of seat " << i + 1 << " " << describe(bubble);
+            chef->playAnimation(pose.animation);
+            PKNodeLayout* point = screen->getRolePoint(stand.point);
+            ASSERT_NE(nullptr, point) << stand.point;
+            chef->setPosition(point->position);
+            const CCRect body = drawnBox(chef);
+            const std::string at = std::string(screenClass.folder) + ": the chef " + pose.name + " at " + stand.point
+                + " (" + (item ? item->getKeyName() : "waiting") + ") " + describe(body);
+            Picture with;
+            draw(with);
+            if (HasFatalFailure()) return;
+            for (size_t i = 0; i < seats.size(); ++i) {
+                PKCustomer* customer = seats[i]->getCustomer();
+                if (customer && customer->getFigure() && drawnBefore(customer->getFigure(), chef)) {
+                    const CCRect figure = drawnBox(customer->getFigure());
+                    int own = 0, hidden = 0;
+                    for (int y = (int)figure.getMinY(); y < (int)figure.getMaxY(); ++y)
+                        for (int x = (int)figure.getMinX(); x < (int)figure.getMaxX(); ++x) {
+                            if (!differs(alone, empty, x, y)) continue;
+                            ++own;
+                            hidden += differs(with, alone, x, y);
+                        }
+                    ++figures;
+                    EXPECT_LE(hidden, own / 4) << at << " hides " << hidden << " of the " << own
+                                               << " pixels that show of the customer of seat " << i + 1;
+                }
+                if (!customer || !customer->getOrderNode() || !drawnBefore(customer->getOrderNode(), chef)) continue;
+                CCRect bubble = drawnBox(customer->getOrderNode());
+                ++bubbles;
+                EXPECT_FALSE(overlaps(body, bubble))
+                    << at << " covers the order bubble of seat " << i + 1 << " " << describe(bubble);
+            }
+            auto* ware = dynamic_cast<PKCookingWare*>(item);
+            if (!ware || !ware->getClockSlot()) continue;
+            ++clocks;
+            const CCSize face = clockFace->getContentSize();
+            const CCPoint slot = ware->getClockSlot()->position;
+            CCRect clock = CCRectApplyAffineTransform(
+                CCRect(slot.x - face.width / 2, slot.y - face.height / 2, face.width, face.height),
+                ware->nodeToWorldTransform());
+            CCPoint centre(clock.getMidX(), clock.getMidY());
+            CCRect wareBox = drawnBox(ware);
+            EXPECT_TRUE(wareBox.containsPoint(centre))
+                << screenClass.folder << ": the clock of " << item->getKeyName() << " " << describe(clock)
+                << " is off its ware " << describe(wareBox);
+            if (drawnBefore(chef, ware)) {
+                EXPECT_FALSE(body.containsPoint(centre))
+                    << at << ": the clock of " << item->getKeyName() << " " << describe(clock) << " sits on him";
+            }
         }
-        auto* ware = dynamic_cast<PKCookingWare*>(item);
-        if (!ware || !ware->getClockSlot()) continue;
-        ++clocks;
-        const CCSize face = clockFace->getContentSize();
-        const CCPoint slot = ware->getClockSlot()->position;
-        CCRect clock = CCRectApplyAffineTransform(
-            CCRect(slot.x - face.width / 2, slot.y - face.height / 2, face.width, face.height),
-            ware->nodeToWorldTransform());
-        CCPoint centre(clock.getMidX(), clock.getMidY());
-        CCRect wareBox = drawnBox(ware);
-        EXPECT_TRUE(wareBox.containsPoint(centre))
-            << screenClass.folder << ": the clock of " << item->getKeyName() << " " << describe(clock)
-            << " is off its ware " << describe(wareBox);
-        if (drawnBefore(chef, ware)) {
-            EXPECT_FALSE(body.containsPoint(centre))
-                << at << ": the clock of " << item->getKeyName() << " " << describe(clock) << " sits on him";
-        }
-    }
+    while (chef->removeItem(nullptr)) {}
+    chef->playAnimation(PKRole::kIdle);
     chef->setPosition(home);
     clockFace->release();
     CCDirector::sharedDirector()->resume();
@@ -503,6 +544,19 @@ TEST_P(PlayScreenClassTest, GoalNumbersAndClockDigitsStandOutFromWhatIsBehindThe
     ASSERT_NE(nullptr, screen->getClockLabel());
     // A display of the clock's bone: drawn by the armature, within its box.
     standsOut(screen->getClockLabel(), nodeboxes::drawnBox(screen->getClock()));
+    // The last ten seconds blink; the clock run out ("0:00") reads as well as a running one,
+    // at every moment after it stopped.
+    screen->getGamingMode()->pause(); // the test keeps the time
+    for (int seconds = 10; seconds >= 0; --seconds) {
+        screen->setTimeLeft(seconds);
+        for (int i = 0; i < 60; ++i) CCDirector::sharedDirector()->getScheduler()->update(1.f / 60);
+    }
+    for (int frames : {1, 15, 30, 45}) {
+        SCOPED_TRACE(frames);
+        runFrames(frames);
+        ASSERT_STREQ("0:00", screen->getClockLabel()->getString());
+        standsOut(screen->getClockLabel(), nodeboxes::drawnBox(screen->getClock()));
+    }
 }
 
 TEST_P(PlayScreenClassTest, TallerScreensKeepTheWallAboveTheCounterAsHighAsOn16By9)
@@ -516,15 +570,40 @@ TEST_P(PlayScreenClassTest, TallerScreensKeepTheWallAboveTheCounterAsHighAsOn16B
     const float wall = (float)screenClass.height - box.getMaxY();
     EXPECT_LE(wall, 0.4f * screenClass.height)
         << screenClass.folder << ": " << wall << " points of wall above the counter " << describe(box);
-    EXPECT_GE(wall, 0.25f * screenClass.height) << screenClass.folder << ": room for the HUD and the order bubbles";
+    // A third of 16:9's height, at the class's art scale: the room the HUD and the order bubbles
+    // have on 16:9.
+    EXPECT_GE(wall, 0.33f * 720.f * screenClass.width / 1280.f - 1.f)
+        << screenClass.folder << ": room for the HUD and the order bubbles";
+}
+
+// The room a taller screen has over 16:9 goes to the kitchen's floor, not to a band of bare
+// wall above the dining room: the seats stand as far below the top edge as on 16:9 (at the
+// class's art scale).
+TEST_P(PlayScreenClassTest, NoBandOfBareWallAboveTheDiningRoom)
+{
+    const ScreenClass& screenClass = GetParam();
+    PKGamingScene* screen = open(makeLevel());
+    ASSERT_NE(nullptr, screen);
+    const std::vector<PKCustomerSeat*>& seats = screen->getGamingMode()->getSeats();
+    ASSERT_FALSE(seats.empty());
+    // On 16:9 the seats stand at y 402 of 720 (y up): 318 points below the top edge.
+    const float scale = (float)screenClass.width / 1280.f;
+    for (PKCustomerSeat* seat : seats) {
+        const CCPoint at = seat->getParent()->convertToWorldSpace(seat->getPosition());
+        const float below = (float)screenClass.height - at.y;
+        EXPECT_LE(below, 318.f * scale + 8.f)
+            << screenClass.folder << ": " << below - 318.f * scale << " points of wall more than on 16:9";
+    }
 }
 
 // The recipe board at every class: each picture of a recipe, even one of three inputs in a
-// two-step recipe (the burger), is drawn large enough to tell what it is, and inside the board.
+// two-step recipe (the burger), is drawn large enough to tell what it is, and inside the board;
+// what goes into a step shows at three quarters of what comes out of it or more.
 TEST_P(PlayScreenClassTest, RecipeBoardPicturesAreLargeEnoughToReadAndStayOnTheBoard)
 {
     const ScreenClass& screenClass = GetParam();
     constexpr float kSmallest = 20.f;
+    constexpr float kInputShare = 0.75f;
     PKGamingScene* screen = open(makeLevel());
     ASSERT_NE(nullptr, screen);
     PKTipBoard* board = screen->getFoodTipBoard();
@@ -538,6 +617,8 @@ TEST_P(PlayScreenClassTest, RecipeBoardPicturesAreLargeEnoughToReadAndStayOnTheB
         ASSERT_NE(nullptr, holder) << dish;
         for (CCObject* row : *holder->getChildren()) {
             if (dynamic_cast<CCSprite*>(row)) continue; // a separator
+            // A step's pictures left to right: its inputs, the ware, the result.
+            std::vector<CCRect> boxes;
             for (CCObject* part : *static_cast<CCNode*>(row)->getChildren()) {
                 auto* icon = static_cast<CCNode*>(part);
                 const CCRect box = drawnBox(icon);
@@ -545,9 +626,19 @@ TEST_P(PlayScreenClassTest, RecipeBoardPicturesAreLargeEnoughToReadAndStayOnTheB
                                                    << " leaves the board " << describe(wall);
                 if (dynamic_cast<CCSprite*>(icon)) continue; // the arrow and the equal sign
                 ++pictures;
+                boxes.push_back(box);
                 EXPECT_GE(std::max(box.size.width, box.size.height), kSmallest)
                     << screenClass.folder << " " << dish << ": a picture of " << describe(box)
                     << " is too small to read";
+            }
+            ASSERT_GE(boxes.size(), 3u) << dish;
+            std::sort(boxes.begin(), boxes.end(),
+                      [](const CCRect& a, const CCRect& b) { return a.getMidX() < b.getMidX(); });
+            const float result = std::max(boxes.back().size.width, boxes.back().size.height);
+            for (size_t i = 0; i + 2 < boxes.size(); ++i) {
+                EXPECT_GE(std::max(boxes[i].size.width, boxes[i].size.height), kInputShare * result)
+                    << screenClass.folder << " " << dish << ": input " << i + 1 << " " << describe(boxes[i])
+                    << " small beside the result of " << result;
             }
         }
         EXPECT_GE(pictures, 3) << dish;

@@ -44,6 +44,7 @@
 #include "ui/store/PKSingleGoodDialog.h"
 #include "ui/store/PKTransactionDialog.h"
 
+#include "price_face_check.h"
 #include "support/Wallet.h"
 #include "text_contrast.h"
 
@@ -489,7 +490,9 @@ TEST(UpgradeTargetTest, CurrentAndTargetOfAGroup)
     int slower = 100;
     EXPECT_EQ("120%", D::speedText(120, nullptr));
     EXPECT_EQ("120%", D::speedText(120, &same));
-    EXPECT_EQ("120%(20%)", D::speedText(120, &slower));
+    EXPECT_EQ("120% (+20%)", D::speedText(120, &slower));
+    int faster = 130;
+    EXPECT_EQ("120% (-10%)", D::speedText(120, &faster));
 }
 
 TEST_F(StoreDialogsTest, UpgradeSpendsAtThePressAndStoresTheLevelOnceEvenWhenClosedMidFlight)
@@ -572,13 +575,65 @@ TEST_F(StoreDialogsTest, MarketShowsTheWareInUseRatherThanALockedUpgrade)
             // The next level and the level it comes with.
             EXPECT_EQ(getLocalizedStringWithNumbers("cwUp_upgradeAt", {c.offered % 10, unlocks.at(c.offered)}),
                       text->getString());
-            auto* name = dynamic_cast<CCLabelTTF*>(container->getChildByTag(Cell::kTagName));
-            ASSERT_NE(nullptr, name);
-            EXPECT_NE(std::string::npos, std::string(name->getString()).find(std::to_string(c.panLevel)));
+            // The level the player has: its stars.
+            CCSpriteFrame* lit = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("star_light.png");
+            int litStars = 0;
+            for (int i = 0; i < 3; ++i)
+                if (auto* star = dynamic_cast<CCSprite*>(container->getChildByTag(Cell::kTagLevelStars + 1 + i)))
+                    litStars += star->isFrameDisplayed(lit);
+            EXPECT_EQ(c.panLevel, litStars);
         } else {
             EXPECT_STREQ(getLocalizedString("cwUp_lock"), text->getString());
         }
     }
+}
+
+// Every card of the market is named alike, the player's own ware and one for sale ("Frying pan"
+// beside "Cutting board", never a bare name beside "Cutting board Lv.1"): the level each shows
+// is the one its stars light.
+TEST_F(StoreDialogsTest, EveryMarketCardIsNamedAlikeAndItsStarsShowItsLevel)
+{
+    const std::map<int, int>& unlocks = loadCampaignUnlocks();
+    ASSERT_TRUE(unlocks.count(4002));
+    CCSpriteFrame* lit = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("star_light.png");
+    ASSERT_NE(nullptr, lit);
+    struct Case {
+        int wareLevel;
+        int openLevel;
+    };
+    int levelled = 0, inUse = 0;
+    // The pan in use with its next level still locked; later, levels 2 in use or for sale.
+    for (const Case& c : {Case {1, unlocks.at(4002) - 1}, Case {2, 30}}) {
+        data()->setCookingwareLevel("Frying pan", c.wareLevel);
+        data()->setCookingwareLevel("Cutting board", c.wareLevel);
+        data()->setOpenLevel(c.openLevel);
+        PKMarketDialog* market = PKMarketDialog::create(&m_screen, 0, false);
+        ASSERT_NE(nullptr, market);
+        for (const std::vector<int>& group : market->getGroups()) {
+            const int offered = PKMarketRules::fromGame().offeredWare(group);
+            auto* card = PKCookingwareItemTableCell::create(offered);
+            ASSERT_NE(nullptr, card);
+            const PKCookingWareRecord* shown
+                = PKCookingWareManager::getInstance()->getCookingWareById(card->isInUse() ? offered - 1 : offered);
+            ASSERT_NE(nullptr, shown) << offered;
+            auto* name
+                = dynamic_cast<CCLabelTTF*>(card->getContainer()->getChildByTag(PKCookingwareItemTableCell::kTagName));
+            ASSERT_NE(nullptr, name) << offered;
+            EXPECT_EQ(shown->name, name->getString()) << offered << (card->isInUse() ? " (in use)" : " (for sale)");
+            int stars = 0, litStars = 0;
+            while (auto* star = dynamic_cast<CCSprite*>(
+                       card->getContainer()->getChildByTag(PKCookingwareItemTableCell::kTagLevelStars + 1 + stars))) {
+                ++stars;
+                litStars += star->isFrameDisplayed(lit);
+            }
+            if (stars < 2) continue;
+            ++levelled;
+            inUse += card->isInUse();
+            EXPECT_EQ(shown->level, litStars) << offered << (card->isInUse() ? " (in use)" : " (for sale)");
+        }
+    }
+    EXPECT_GT(levelled, 4);
+    EXPECT_GT(inUse, 0) << "a card of the player's own ware was looked at";
 }
 
 // The cutting board bought at level 4, as a player met it: the offer names the board and its
@@ -641,7 +696,7 @@ TEST_F(StoreDialogsTest, BuyingAWareNamesItAndTheCardShowsTheNextLevel)
     auto* card = dynamic_cast<PKCookingwareItemTableCell*>(market->getTable()->cellAtIndex(row));
     ASSERT_NE(nullptr, card);
     EXPECT_TRUE(card->isInUse());
-    EXPECT_EQ(boardLv1, text(card->getContainer()->getChildByTag(PKCookingwareItemTableCell::kTagName)));
+    EXPECT_EQ(board->name, text(card->getContainer()->getChildByTag(PKCookingwareItemTableCell::kTagName)));
     EXPECT_EQ(getLocalizedStringWithNumbers("cwUp_upgradeAt", {2, unlocks.at(4022)}),
               text(card->getContainer()->getChildByTag(PKCookingwareItemTableCell::kTagLockText)))
         << "the next level and when it comes";
@@ -804,6 +859,46 @@ TEST_F(StoreDialogsTest, EnergyRefillCostsSixGemsAndSurvivesTheBackKey)
     settle();
     EXPECT_EQ(10, data()->getCash());
     EXPECT_EQ(nullptr, dialog->getParent());
+}
+
+// The refill button says what its gems buy ("Refill", the gem, 6) within its face in every
+// language; with the energy full there is nothing to buy or ask for: its button reads OK.
+TEST_F(StoreDialogsTest, EnergyRefillButtonSaysWhatItBuys)
+{
+    PKEnergyManager* energy = PKEnergyManager::getInstance();
+    for (const char* device : {"en", "de", "fr", "th", "ja", "pt"}) {
+        SCOPED_TRACE(device);
+        setDeviceLanguages({device});
+        resetGameUtilsCachesForTesting();
+        purgeLocalizedStrings();
+        energy->refillEnergy("test");
+        energy->useEnergy();
+        PKAddEnergyDialog* dialog = PKAddEnergyDialog::create(&m_screen);
+        ASSERT_NE(nullptr, dialog);
+        scene->addChild(dialog, 30);
+        auto* buy = dynamic_cast<PKButtonImage*>(dialog->getButtonLayer()->getChildByTag(PKAddEnergyDialog::kTagBuy));
+        ASSERT_NE(nullptr, buy);
+        pricefacecheck::expectFace(
+            buy, PKAddEnergyDialog::kTagBuyFace,
+            {getLocalizedString("energy_refill"), getLocalizedStringWithNumber("energy_price", 6)});
+        dialog->removeFromParent();
+        runFrames(1);
+    }
+    restoreDeviceLanguages();
+    resetGameUtilsCachesForTesting();
+    purgeLocalizedStrings();
+
+    energy->refillEnergy("test");
+    PKAddEnergyDialog* full = PKAddEnergyDialog::create(&m_screen);
+    ASSERT_NE(nullptr, full);
+    scene->addChild(full, 30);
+    auto* ok = dynamic_cast<PKButtonImage*>(full->getButtonLayer()->getChildByTag(PKAddEnergyDialog::kTagBuy));
+    ASSERT_NE(nullptr, ok);
+    auto* caption = dynamic_cast<CCLabelTTF*>(ok->getDisplayChildByTag(PKAddEnergyDialog::kTagBuy));
+    ASSERT_NE(nullptr, caption) << "no OK on a full dialog's button";
+    EXPECT_STREQ(getLocalizedString("OK"), caption->getString());
+    EXPECT_EQ(nullptr, ok->getDisplayChildByTag(PKAddEnergyDialog::kTagBuyFace));
+    EXPECT_EQ(nullptr, full->getButtonLayer()->getChildByTag(PKAddEnergyDialog::kTagAskFriends));
 }
 
 TEST_F(StoreDialogsTest, EnergyDialogSaysNotEnoughOnlyWithoutEnergy)

@@ -5,7 +5,8 @@
 # window resized to another shape keeps the class's picture undistorted between black bars,
 # and a click on the map's button in each corner region (inbox, settings, menu, market) goes
 # through the bars to the right design point and opens its dialog; F11 and --fullscreen fill
-# the screen the same way. The game runs with --verbose: the test follows its info lines
+# the screen the same way, and F11 with no window manager to carry it out leaves the window's
+# picture whole both ways. The game runs with --verbose: the test follows its info lines
 # (how the window was made, the map on screen, the picture's place) and waits on them and
 # on the window's picture, never for a fixed time; the launch itself warns of nothing. The X
 # tools are scripts/setup's: without them the test fails.
@@ -216,4 +217,43 @@ wait "$game"
 game=""
 echo "fullscreen: picture at $area; F11 leaves it"
 
-echo "ok: picture, click, back key and quit in a real window; GLX when EGL fails; bars, corners and fullscreen at every screen class"
+# F11 in a window with no window manager to carry it out (this X server has none): the window
+# keeps its size, and the picture stays laid out for it, both ways. SDL takes the switch for done
+# at once and reports the screen's size; a picture laid out for that is cut off in the window
+# and stays so after F11 again, until a resize.
+log="$work/switch.log"
+SDL_AUDIODRIVER=dummy "$kitchen" --verbose --screen 960x640 --documents "$work/doc-switch" \
+  ${resources:+--resources "$resources"} >"$log" 2>&1 &
+game=$!
+wait_for 60 find_window || fail "no window to switch"
+wait_for 120 grep -q "map: map 1 on screen" "$log" || fail "the map did not come on screen at 960x640"
+wait_for 60 picture || fail "no picture at 960x640"
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+geometry() { xdotool getwindowgeometry "$window" | sed -nE 's/.*Geometry: ([0-9]+)x([0-9]+).*/\1 \2/p'; }
+capture "$work/switch-before.xwd" || fail "no capture before F11"
+for state in on off; do
+  xdotool key F11
+  wait_for 20 grep -q "CCEGLView: fullscreen $state" "$log" || fail "F11 did not switch fullscreen $state"
+  read -r gw gh <<<"$(geometry)"
+  # The last picture place the game says: laid out for the window it really has.
+  followed() {
+    local last
+    last=$(grep -E "CCEGLView: window [0-9]+x[0-9]+, picture at" "$log" | tail -n 1)
+    [[ "$last" == *"window ${gw}x${gh}, picture at 0,0 size ${gw}x${gh}"* ]]
+  }
+  wait_for 20 followed || fail "fullscreen $state without a window manager: the ${gw}x${gh} window's picture is laid out as $(grep -E "CCEGLView: window" "$log" | tail -n 1)"
+  # And drawn so: the window shows the map as before the switch, not a part of a larger picture.
+  same() {
+    capture "$work/switch-after.xwd" || return 1
+    local change
+    change=$(python3 "$here/window_compare.py" changed "$work/switch-before.xwd" "$work/switch-after.xwd")
+    python3 -c "import sys; sys.exit(0 if $change < 0.25 else 1)"
+  }
+  wait_for 20 same || fail "fullscreen $state without a window manager: the window does not show the whole map"
+  echo "F11 $state without a window manager: the ${gw}x${gh} window keeps its whole picture"
+done
+kill -TERM "$game"
+wait "$game"
+game=""
+
+echo "ok: picture, click, back key and quit in a real window; GLX when EGL fails; bars, corners and fullscreen at every screen class; F11 without a window manager"

@@ -89,6 +89,15 @@ bool LanguageBuilder::readSource(const std::string& text, const std::string& nam
             diag.error(name, line, "the text of \"" + key + "\" is only blanks");
             continue;
         }
+        // Exactly two blanks between other characters: a slip (runs of three or more are the
+        // gaps a goal sentence leaves for its icons and numbers).
+        for (size_t at = value.find("  "); at != std::string::npos; at = value.find("  ", at + 1)) {
+            size_t end = value.find_first_not_of(' ', at);
+            if (at > 0 && value[at - 1] != ' ' && end == at + 2) {
+                diag.error(name, line, "a doubled blank in the text of \"" + key + "\"");
+                break;
+            }
+        }
         for (char c : value)
             if ((unsigned char)c < 0x20) {
                 diag.error(name, line, "control character in the text of \"" + key + "\"");

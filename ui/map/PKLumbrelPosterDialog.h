@@ -2,12 +2,18 @@
 
 #include "ui/map/PKNoticeDialog.h"
 
-// A poster of the maker's other game with a download button that opens the promoted app's
-// store page from the promotion feed (the dialog stays open) and a close button. Opened by the
-// map's more-games button and its cross-promotion slot; the back key closes it.
+// A poster of the maker's other game, naming it with a line about it, with a download button that opens the promoted
+// app's store page from the promotion feed (the dialog stays open) and a close button. Opened by the map's more-games
+// button and its cross-promotion slot; the back key closes it.
 class PKLumbrelPosterDialog : public PKNoticeDialog {
 public:
     enum ButtonTag { kDownloadButton = 1, kCloseButton = 2 };
+    // What the poster says: the other game's name and a line about it, over its sky.
+    enum TextTag { kTitle = 10, kLine = 11 };
+    // Where the poster picture stands in the content node, and its size.
+    static constexpr float kPosterX = 5.f;
+    static constexpr float kPosterWidth = 740.f;
+    static constexpr float kPosterHeight = 440.f;
 
     // Null when init fails.
     static PKLumbrelPosterDialog* create();

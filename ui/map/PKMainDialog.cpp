@@ -27,6 +27,9 @@ constexpr const char* kTitleArmatureFile = "effects/gameTitle/gameTitle.ExportJs
 constexpr const char* kRaysArmatureFile = "effects/rotateEffect/rotateEffect.ExportJson";
 constexpr float kButtonLabelSize = 34.f;
 constexpr float kPlayLabelScale = 1.5f;
+// The name's size, and the share of the room between the sign and the play button it may take.
+constexpr float kNameSize = 72.f;
+constexpr float kNameShare = 0.8f;
 
 } // namespace
 
@@ -61,6 +64,7 @@ bool PKMainDialog::init()
         title->setScaleY(layout.widget(kPlaceTitle) ? layout.widget(kPlaceTitle)->getScaleY() : 1.f);
         layout.place(title, kPlaceTitle, content, false);
     }
+    addGameName(layout, content);
     if (CCArmature* rays = PKMapArmatures::createPlaying(kRaysArmatureFile, "rotateEffect")) {
         rays->getAnimation()->setSpeedScale(0.6f);
         rays->setScale(2.f);
@@ -94,6 +98,22 @@ bool PKMainDialog::init()
     content->addChild(buttons, 10);
     setScaleOnEnter(false);
     return true;
+}
+
+void PKMainDialog::addGameName(const PKPanelLayout& layout, CCNode* content)
+{
+    // The sign above carries no words: the game's name stands between it and the play button.
+    const CCPoint sign = layout.position(kPlaceTitle);
+    const CCSize signSize = layout.size(kPlaceTitle);
+    const CCPoint play = layout.position(kPlacePlay);
+    const CCSize playSize = layout.size(kPlacePlay);
+    const float top = sign.y - signSize.height / 2;
+    const float bottom = play.y + playSize.height / 2;
+    if (top <= bottom) return;
+    CCLabelTTF* name = PKLabelFactory::createTitleLabel(getLocalizedString("game_name"), kNameSize);
+    PKLabelFit::fitBox(name, signSize.width, (top - bottom) * kNameShare);
+    name->setPosition(ccp(sign.x, (top + bottom) / 2));
+    content->addChild(name, layout.zOrder(kPlaceTitle) + 1, kTagName);
 }
 
 void PKMainDialog::setLoginLabel(const CCPoint& at, float scale)

@@ -132,12 +132,17 @@ bool PKAddEnergyDialog::init()
         ask->setLabelNode(PKLabelFactory::createButtonLabel(getLocalizedString("energy_ask_friends"), 34), 0.8f);
     }
     if (PKButtonImage* buy = addButton("dialogBtn3.png", kTagBuy)) {
+        // What the gems buy, then their number: "Refill [gem] 6".
+        CCLabelTTF* caption = PKLabelFactory::createButtonLabel(getLocalizedString("energy_refill"), 34);
+        caption->setScale(0.8f);
         CCSprite* gem = CCSprite::createWithSpriteFrameName("diamondIcon.png");
         if (gem) gem->setScale(0.8f);
         CCLabelTTF* price
             = PKLabelFactory::createButtonLabel(getLocalizedStringWithNumber("energy_price", kRefillPrice).c_str(), 34);
         price->setScale(0.8f);
-        buy->addDisplayChild(PKPriceFace::create(gem, price), 0, -1);
+        CCNode* face = PKPriceFace::createWithCaption(caption, gem, price,
+                                                      buy->getDisplaySize().width * PKLabelFit::kCaptionShare);
+        buy->addDisplayChild(face, 0, kTagBuyFace);
     }
     addButton("closeBtn.png", kTagClose);
     CCNode* buyPlace = content->getChildByTag(kTagBuy);
@@ -145,6 +150,8 @@ bool PKAddEnergyDialog::init()
     for (int tag : {kTagAskFriends, kTagBuy, kTagClose}) {
         if (CCNode* place = content->getChildByTag(tag)) place->removeFromParent();
     }
+    // Full already: nothing to buy or ask for, the notice and its OK from the start.
+    if (energy >= PKEnergyManager::kMaxEnergy) showFullNotice();
     return true;
 }
 
@@ -184,7 +191,8 @@ void PKAddEnergyDialog::showFullNotice()
     if (buy && !buy->getDisplayChildByTag(kTagBuy)) {
         buy->removeAllDisplayChildren();
         buy->addDisplayChild(PKLabelFactory::createContentLabel(getLocalizedString("OK"), 30), 0, kTagBuy);
-        buy->setPositionY(buy->getPositionY() + 40);
+        // The one button left, under the notice's middle.
+        buy->setPosition(ccp(0, buy->getPositionY() + 40));
     }
 }
 

@@ -8,8 +8,9 @@ class CCLabelTTF;
 class PKButtonLayer;
 
 // Shown when the player lacks energy or taps the energy "+": the energy, the time to the
-// next point (live), and two ways out: a refill to full for 6 gems, or asking friends. With
-// full energy it turns into a plain notice whose button closes it. One at a time.
+// next point (live), and two ways out: a refill to full for 6 gems (its button says so), or
+// asking friends. With full energy, opened so or filled while open, it is a plain notice
+// whose button closes it. One at a time.
 class PKAddEnergyDialog : public PKBaseDialog {
 public:
     static constexpr int kTagTitle = 2290;
@@ -19,6 +20,8 @@ public:
     static constexpr int kTagAskFriends = 2293;
     static constexpr int kTagBuy = 2292;
     static constexpr int kTagClose = 2299;
+    // The buy button's face: "Refill", the gem and the price.
+    static constexpr int kTagBuyFace = 1;
     static constexpr int kRefillPrice = 6;
 
     // Null while another add-energy dialog exists.

@@ -58,7 +58,8 @@ std::string PKCookingwareConfirmDialog::speedText(int target, const int* current
     if (!current || *current == target) {
         std::snprintf(text, sizeof text, "%d%%", target);
     } else {
-        std::snprintf(text, sizeof text, "%d%%(%d%%)", target, target - *current);
+        // The change signed, so a gain reads as one: "130% (+30%)".
+        std::snprintf(text, sizeof text, "%d%% (%+d%%)", target, target - *current);
     }
     return text;
 }

@@ -108,8 +108,9 @@ bool PKCookingwareItemTableCell::setWare(int wareId)
     layout.move(kTagFrame, m_container);
     addLevelStars(layout, shown->familyBase, shown->level);
 
-    const std::string title
-        = m_inUse ? getLocalizedStringWithValues("cwUp_cwNameLvl", {shown->name, std::to_string(owned)}) : ware->name;
+    // Every card names its ware alike, the player's own and one for sale: the level each shows
+    // is its row of stars.
+    const std::string title = shown->name;
     // A name on the cream card: dark body text (gold on cream does not read).
     CCLabelTTF* name = PKLabelFactory::createContentLabel(title.c_str(), 34);
     const int language = getGameLanguage();
