@@ -145,6 +145,16 @@ void AuditWalk::audit(const std::string& name)
     runner().readFrame(bare.rgba, bare.width, bare.height);
     layout.setLabelsVisible(true);
     for (AuditFinding& finding : layout.check(name, shown, bare)) m_findings.push_back(std::move(finding));
+    // Pictures over a text: the frame without them says which of them hide some of it.
+    if (layout.hasPicturesOverText()) {
+        AuditFrame uncovered;
+        layout.setPicturesOverTextVisible(false);
+        runFrames(1);
+        runner().readFrame(uncovered.rgba, uncovered.width, uncovered.height);
+        layout.setPicturesOverTextVisible(true);
+        for (AuditFinding& finding : layout.checkPicturesOverText(name, shown, uncovered))
+            m_findings.push_back(std::move(finding));
+    }
     // Under a dialog: what shows through its dim undimmed, and what a tap reaches through it.
     if (layout.topDim()) {
         AuditFrame undimmed;
