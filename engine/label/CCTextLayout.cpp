@@ -309,50 +309,89 @@ void CCTextLayout::layoutParagraph(const std::vector<uint32_t>& cps, unsigned in
     std::vector<int> breaks = boundaries(UBRK_LINE, cps);
     breaks.push_back(n);
     std::vector<int> graphemes; // computed on first need
-    const float limit = wrapWidth + 0.01f;
-    int lineStart = 0;
-    int lastFit = -1;
-    for (size_t bi = 0; bi < breaks.size();) {
-        int b = breaks[bi];
-        if (b <= lineStart) {
-            ++bi;
-            continue;
-        }
-        if (widthOf(lineStart, b) <= limit) {
-            lastFit = b;
-            ++bi;
-            continue;
-        }
-        if (lastFit > lineStart) {
-            emit(lineStart, lastFit);
-            lineStart = lastFit;
+    struct Span {
+        int begin, end;
+        bool splitsWord;
+    };
+    auto breakLines = [&](float width) {
+        std::vector<Span> spans;
+        const float limit = width + 0.01f;
+        int lineStart = 0;
+        int lastFit = -1;
+        for (size_t bi = 0; bi < breaks.size();) {
+            int b = breaks[bi];
+            if (b <= lineStart) {
+                ++bi;
+                continue;
+            }
+            if (widthOf(lineStart, b) <= limit) {
+                lastFit = b;
+                ++bi;
+                continue;
+            }
+            if (lastFit > lineStart) {
+                spans.push_back({lineStart, lastFit, false});
+                lineStart = lastFit;
+                lastFit = -1;
+                continue; // the same break is tried again on the new line
+            }
+            // Nothing fits: cut the word at the last character boundary that fits (at least
+            // one character per line).
+            if (graphemes.empty()) {
+                graphemes = boundaries(UBRK_CHARACTER, cps);
+                graphemes.push_back(n);
+            }
+            int cut = -1;
+            for (int p : graphemes) {
+                if (p <= lineStart) continue;
+                if (p > b) break;
+                if (cut < 0 || widthOf(lineStart, p) <= limit)
+                    cut = p;
+                else
+                    break;
+            }
+            if (cut <= lineStart) cut = b;
+            spans.push_back({lineStart, cut, cut < b});
+            lineStart = cut;
+            // Spaces after a cut stay on the previous line.
+            while (lineStart < n && isLayoutSpace(cps[(size_t)lineStart])) ++lineStart;
             lastFit = -1;
-            continue; // the same break is tried again on the new line
         }
-        // Nothing fits: cut the word at the last character boundary that fits (at least
-        // one character per line).
-        if (graphemes.empty()) {
-            graphemes = boundaries(UBRK_CHARACTER, cps);
-            graphemes.push_back(n);
-        }
-        int cut = -1;
-        for (int p : graphemes) {
-            if (p <= lineStart) continue;
-            if (p > b) break;
-            if (cut < 0 || widthOf(lineStart, p) <= limit)
-                cut = p;
+        if (lineStart < n) spans.push_back({lineStart, n, false});
+        return spans;
+    };
+    // Where a line may break inside a span: one place or more means two words or more.
+    auto breaksInside = [&](const Span& span) {
+        int end = trimmedEnd(span.begin, span.end), count = 0;
+        for (int b : breaks) count += b > span.begin && b < end;
+        return count;
+    };
+    auto splits = [](const std::vector<Span>& spans) {
+        for (const Span& span : spans)
+            if (span.splitsWord) return true;
+        return false;
+    };
+    std::vector<Span> spans = breakLines(wrapWidth);
+    // A last line of one word under a line of several reads as left over: the narrowest
+    // width that keeps the number of lines evens them out (the box keeps its width).
+    if (spans.size() >= 2 && !splits(spans) && breaksInside(spans.back()) == 0
+        && breaksInside(spans[spans.size() - 2]) > 0) {
+        float lo = 0.f, hi = wrapWidth;
+        for (int round = 0; round < 14; ++round) {
+            float mid = (lo + hi) / 2;
+            std::vector<Span> narrower = breakLines(mid);
+            if (narrower.size() == spans.size() && !splits(narrower))
+                hi = mid;
             else
-                break;
+                lo = mid;
         }
-        if (cut <= lineStart) cut = b;
-        emit(lineStart, cut);
-        if (cut < b) m_lines.back().splitsWord = true;
-        lineStart = cut;
-        // Spaces after a cut stay on the previous line.
-        while (lineStart < n && isLayoutSpace(cps[(size_t)lineStart])) ++lineStart;
-        lastFit = -1;
+        std::vector<Span> even = breakLines(hi);
+        if (even.size() == spans.size() && !splits(even) && breaksInside(even.back()) > 0) spans = std::move(even);
     }
-    if (lineStart < n) emit(lineStart, n);
+    for (const Span& span : spans) {
+        emit(span.begin, span.end);
+        m_lines.back().splitsWord = span.splitsWord;
+    }
 }
 
 } // namespace cocos2d

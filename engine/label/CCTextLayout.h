@@ -37,7 +37,9 @@ struct CCTextLine {
 // width lines break where Unicode line breaking allows: at spaces in Latin text, between
 // CJK characters (not before closing punctuation), between Thai words, after a soft hyphen
 // (U+00AD, drawn as a hyphen at the line's end and as nothing elsewhere). A word wider than
-// the wrap width is split between characters. Line metrics come from the first face of the
+// the wrap width is split between characters. A last line that would hold one word alone
+// under a line of several is evened out: the lines break as for the narrowest width that
+// keeps their number. Line metrics come from the first face of the
 // chain, so a label's height does not depend on which characters it shows.
 class CCTextLayout {
 public:

@@ -251,6 +251,40 @@ TEST_F(LabelTTFLayout, WrapsLatinAtSpacesCjkAnywhereThaiBetweenWords)
     EXPECT_EQ(lineTexts(hard, "a\r\nb\n\nc"), (std::vector<std::u32string> {U"a", U"b", U"", U"c"}));
 }
 
+TEST_F(LabelTTFLayout, ALastWordIsNotLeftAloneUnderALineOfSeveral)
+{
+    // Wrapped just short of the whole text, the last word (or number) would stand alone: the
+    // lines are evened out instead, as many as before and none wider than the wrap width. Two
+    // words on two lines, or a last word no other width can join, stay as they are.
+    struct Case {
+        const char* text;
+        const char* widthOf;
+        std::vector<std::u32string> lines; // empty: any evened-out lines
+    };
+    const Case cases[] = {
+        {"Tap the pan to cook the egg, then serve it up.", "Tap the pan to cook the egg, then serve it", {}},
+        {"Unlock the oven at level 4", "Unlock the oven at level", {}},
+        {"Most popular!", "popular!", {U"Most", U"popular!"}},
+        {"a b Supercalifragilistic", "Supercalifragilistic", {U"a b", U"Supercalifragilistic"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const float wrap = width(c.widthOf, 20) + 1;
+        CCTextLayout laid = layout(c.text, 20, wrap);
+        std::vector<std::u32string> lines = lineTexts(laid, c.text);
+        if (!c.lines.empty()) {
+            EXPECT_EQ(lines, c.lines);
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_NE(lines.back().find(U' '), std::u32string::npos) << "the last line holds two words or more";
+        for (const CCTextLine& line : laid.lines()) {
+            EXPECT_LE(line.width, wrap + 0.01f);
+            EXPECT_FALSE(line.splitsWord);
+        }
+    }
+}
+
 TEST_F(LabelTTFLayout, MalformedUtf8AndControlCharactersDoNotBreakLayout)
 {
     std::vector<uint32_t> cps = CCTextLayout::decodeUtf8(std::string("a\xFF\xC3(b\xE2\x82", 7));
