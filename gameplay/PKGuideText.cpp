@@ -58,7 +58,7 @@ bool PKGuideText::init()
     // The inner board is a mid tone shared with the level book's boards: the outline keeps the
     // light text readable on it.
     PKLabelFactory::addDarkOutline(m_text);
-    m_text->setDimensions(CCSize(400, 0));
+    m_text->setDimensions(CCSize(kTextWidths[0], 0));
     m_text->setHorizontalAlignment(kCCTextAlignmentCenter);
     m_board->addChild(m_text, 2, kTagText);
     return true;
@@ -86,6 +86,12 @@ void PKGuideText::showText(const char* text)
     m_board->stopAllActions();
     m_board->setPositionY(-m_board->getContentSize().height / 2.f);
     m_text->setString(text);
+    // A last word alone on its line reads as left over: a little wider or narrower, the
+    // lines fall otherwise.
+    for (float width : kTextWidths) {
+        m_text->setDimensions(CCSize(width, 0));
+        if (!m_text->getTextLayout().leavesAWordAlone()) break;
+    }
     CCSize label = m_text->getContentSize();
     label.height = std::max(label.height, kMinTextHeight);
     const CCSize board(label.width + 210.f, label.height + 70.f);

@@ -82,8 +82,7 @@ bool PKIdentityPickerDialog::init()
     }
     // On the plain cream board (no ribbon): slate, clear of the close button in the corner.
     CCLabelTTF* title = PKLabelFactory::createHeaderLabel(getLocalizedString("sns_pick_title"), 48);
-    PKLabelFit::fitWidth(title, kBoardSize.width - 2 * kPickerCloseClearance);
-    title->setPosition(ccp(0, kBoardSize.height / 2 - 0.6f * title->getContentSize().height));
+    PKLabelFit::setTitleOnBoard(title, kBoardSize, kBoardSize.width - 2 * kPickerCloseClearance);
     content->addChild(title, 1, kTagTitle);
     m_pButtons = PKButtonLayer::create(kTouchPriority, true);
     if (!m_pButtons) return false;

@@ -153,6 +153,7 @@ bool CCTextLayout::layout(const std::string& utf8, const std::vector<CCFontFace*
 {
     m_lines.clear();
     m_maxWidth = 0.f;
+    m_wordLeftAlone = false;
     m_ascender = m_descender = m_lineHeight = 0;
     if (faces.empty() || !faces.front()) return false;
     m_ascender = faces.front()->ascender();
@@ -386,7 +387,10 @@ void CCTextLayout::layoutParagraph(const std::vector<uint32_t>& cps, unsigned in
                 lo = mid;
         }
         std::vector<Span> even = breakLines(hi);
-        if (even.size() == spans.size() && !splits(even) && breaksInside(even.back()) > 0) spans = std::move(even);
+        if (even.size() == spans.size() && !splits(even) && breaksInside(even.back()) > 0)
+            spans = std::move(even);
+        else
+            m_wordLeftAlone = true;
     }
     for (const Span& span : spans) {
         emit(span.begin, span.end);

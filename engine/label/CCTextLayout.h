@@ -51,6 +51,9 @@ public:
     int descender() const { return m_descender; }
     int lineHeight() const { return m_lineHeight; }
     float maxLineWidth() const { return m_maxWidth; }
+    // A paragraph's last line holds one word alone under a line of several though its lines
+    // were evened out (no narrower width joined the word to another).
+    bool leavesAWordAlone() const { return m_wordLeftAlone; }
     // Width rounded up to whole pixels and lines x line height; (0, 0) for empty text.
     CCSize textSize() const;
 
@@ -67,6 +70,7 @@ private:
     int m_descender = 0;
     int m_lineHeight = 0;
     float m_maxWidth = 0.f;
+    bool m_wordLeftAlone = false;
 };
 
 } // namespace cocos2d

@@ -63,6 +63,9 @@ constexpr int kLeastInk = 6;
 // the rim or edge of the plate they stand on.
 constexpr float kLeastClearPixels = 2.f;
 constexpr float kLeastClearShare = 0.1f;
+// Colours this close (sum of the channels' differences) are one surface: a plate's shading
+// or a soft stripe on it is not its rim, an outline, a lip or a frame is.
+constexpr int kSameSurface = 64;
 // A drop shadow may come up to the rim, not onto it.
 constexpr float kLeastShadowClearPixels = 1.f;
 // A dialog that hides this share of the board of a dialog under it covers that dialog: what
@@ -259,7 +262,7 @@ Clearance clearance(const CCRect& ink, const CCRect& plate, const AuditFrame& sh
     auto alike = [&](int x0, int y0, int x1, int y1) {
         const unsigned char* a = bare.at(x0, y0);
         const unsigned char* b = bare.at(x1, y1);
-        return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) <= 30;
+        return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) <= kSameSurface;
     };
     Clearance out;
     // side: 0 up, 1 down, 2 left, 3 right. u runs along the side, v across it (outwards < 0

@@ -274,8 +274,11 @@ TEST_F(LabelTTFLayout, ALastWordIsNotLeftAloneUnderALineOfSeveral)
         std::vector<std::u32string> lines = lineTexts(laid, c.text);
         if (!c.lines.empty()) {
             EXPECT_EQ(lines, c.lines);
+            EXPECT_EQ(laid.leavesAWordAlone(), c.lines.size() == 2 && c.lines[0].find(U' ') != std::u32string::npos)
+                << "only a word no width joins to another is left alone, and said to be";
             continue;
         }
+        EXPECT_FALSE(laid.leavesAWordAlone());
         ASSERT_EQ(lines.size(), 2u);
         EXPECT_NE(lines.back().find(U' '), std::u32string::npos) << "the last line holds two words or more";
         for (const CCTextLine& line : laid.lines()) {
