@@ -44,9 +44,10 @@ CCRect grown(const CCRect& r, float by)
     return CCRect(r.origin.x - by, r.origin.y - by, r.size.width + 2 * by, r.size.height + 2 * by);
 }
 
-// What a label's text needs around it in its parent's space: its letters with a margin of
-// kInkMargin of a line of them, its drop shadow with a pixel or two.
-CCRect neededBy(CCLabelTTF* label)
+} // namespace
+
+// Its letters with a margin of kInkMargin of a line of them, its drop shadow with a pixel or two.
+CCRect PKLabelFit::roomFor(CCLabelTTF* label)
 {
     const CCAffineTransform toParent = label->nodeToParentTransform();
     const CCRect letters = CCRectApplyAffineTransform(label->getLetterBox(), toParent);
@@ -60,18 +61,16 @@ CCRect neededBy(CCLabelTTF* label)
     return CCRect(x0, y0, x1 - x0, y1 - y0);
 }
 
-} // namespace
-
 void PKLabelFit::setInkInto(CCLabelTTF* label, const CCRect& room)
 {
     if (!label || room.size.width <= 0 || room.size.height <= 0) return;
-    CCRect need = neededBy(label);
+    CCRect need = roomFor(label);
     if (need.size.width <= 0 || need.size.height <= 0) return;
     const float factor = std::min(room.size.width / need.size.width, room.size.height / need.size.height);
     if (factor < 1.f) {
         label->setScaleX(label->getScaleX() * factor);
         label->setScaleY(label->getScaleY() * factor);
-        need = neededBy(label);
+        need = roomFor(label);
     }
     label->setPosition(
         ccpAdd(label->getPosition(), ccp(room.getMidX() - need.getMidX(), room.getMidY() - need.getMidY())));
@@ -96,7 +95,7 @@ void PKLabelFit::setTitleOnBoard(CCLabelTTF* title, const CCSize& board, float w
     fitWidth(title, width);
     const CCRect paper = boardRoom(board);
     // A band at the top of the paper as high as the title needs.
-    const float high = neededBy(title).size.height;
+    const float high = roomFor(title).size.height;
     setInkInto(title, CCRect(-width / 2, paper.getMaxY() - high, width, high));
 }
 

@@ -25,6 +25,9 @@ public:
     // room's sides by kInkMargin of their height a line, their drop shadow by a pixel or two:
     // it shrinks (both axes alike) when it does not fit.
     static void setInkInto(cocos2d::CCLabelTTF* label, const cocos2d::CCRect& room);
+    // The room (its parent's space) the label's text needs as it stands: what setInkInto keeps
+    // clear around its letters and shadow.
+    static cocos2d::CCRect roomFor(cocos2d::CCLabelTTF* label);
     // The part of a button picture of `face` size (centred on the origin) a caption may use:
     // the face above the lip, inside the outline and the rounded ends.
     static cocos2d::CCRect faceRoom(const cocos2d::CCSize& face);

@@ -114,6 +114,7 @@ bool PKMovieDialog::init()
     PKPlaceholder::replace(m_content, kTagTitle, title, true);
     // After the place's scale is taken: long translations stay on the ribbon.
     PKLabelFit::fitWidth(title, titleWidth);
+    if (CCNode* ribbon = m_content->getChildByTag(kTagRibbon)) PKLabelFit::fitToRibbon(title, ribbon);
     CCLabelTTF* message = PKLabelFactory::createContentLabel("", 30);
     if (CCNode* place = m_content->getChildByTag(kTagMessage)) {
         m_messageBox = CCSize(place->getContentSize().width * place->getScaleX(),

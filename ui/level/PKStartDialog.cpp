@@ -239,6 +239,13 @@ void PKStartDialog::buildLevelPage()
         PKLevelData::titleText("start_title_level", m_level->level, m_level->type).c_str(), titleSize);
     PKLabelFit::fitWidth(title, layout.size(kPlaceTitle).width);
     layout.place(title, kPlaceTitle, m_levelPage, true);
+    // On the ribbon's band (its art is 380 x 90: the band spans x 36..344 and y 8..70 from the
+    // top), clear of its outline, shadow and all.
+    if (CCNode* ribbon = m_levelPage->getChildByTag(kPlaceTitleBg)) {
+        const CCRect box = ribbon->boundingBox();
+        const float sx = box.size.width / 380.f, sy = box.size.height / 90.f;
+        PKLabelFit::setInkInto(title, CCRect(box.getMinX() + 40 * sx, box.getMaxY() - 68 * sy, 300 * sx, 58 * sy));
+    }
 
     float boardWidth = layout.size(kPlaceBoard).width;
     layout.move(kPlaceBoard, m_levelPage);

@@ -84,13 +84,11 @@ bool PKChargeItemTableCell::setGood(const PKShopGoodInfo* good)
         // "Most popular!" and "Best value!" on their ribbon's band in every language: on one
         // line when it reads there, else on two rather than at a size too small to read on
         // small screens.
-        const CCSize size = layout.size(kTagEvaluate);
-        const CCPoint at = layout.position(kTagEvaluate);
-        const CCRect room(at.x - size.width / 2, at.y - size.height / 2, size.width, size.height);
+        const CCRect room = layout.rect(kTagEvaluate);
         PKLabelFit::setInkInto(evaluate, room);
         if (evaluate->getScaleY() < kReadableEvaluateScale && good->evaluate.find(' ') != std::string::npos) {
             evaluate->setScale(kReadableEvaluateScale);
-            evaluate->setDimensions(CCSize(size.width / kReadableEvaluateScale, 0));
+            evaluate->setDimensions(CCSize(room.size.width / kReadableEvaluateScale, 0));
             PKLabelFit::keepWordsWhole(evaluate);
             PKLabelFit::setInkInto(evaluate, room);
         }

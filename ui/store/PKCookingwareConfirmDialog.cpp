@@ -154,11 +154,11 @@ bool PKCookingwareConfirmDialog::initWithGroup(const std::vector<int>& group)
             text->setAnchorPoint(ccp(0, 0.5f));
             PKLabelFit::fitBox(text, layout.size(place).width, layout.size(place).height);
             if (!layout.place(text, place, content, true)) return;
-            const CCPoint at = layout.position(place);
-            const CCSize room = layout.size(place);
             const float x = text->getPositionX();
-            PKLabelFit::setInkInto(text, CCRect(at.x, at.y - room.height / 2, room.width, room.height));
-            text->setPositionX(x); // from the left, as the value below it
+            CCRect room = layout.rect(place);
+            room.origin.x = x; // from the left, as the value below it
+            PKLabelFit::setInkInto(text, room);
+            text->setPositionX(x);
         };
         CCLabelTTF* label = PKLabelFactory::createContentLabel(speedText(targetSpeed, currentSpeed).c_str(), 30);
         label->setScale(0.8f);
