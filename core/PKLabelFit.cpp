@@ -54,19 +54,22 @@ CCRect PKLabelFit::roomFor(CCLabelTTF* label)
     const CCRect ink = CCRectApplyAffineTransform(label->getInkBox(), toParent);
     if (letters.size.height <= 0) return letters;
     const float lines = std::max(1.f, (float)label->getTextLayout().lines().size());
-    const CCRect a = grown(letters, 1.f + PKLabelFit::kInkMargin * letters.size.height / lines);
+    // (Two points more: a plate's edge is drawn soft over a pixel or two.)
+    const CCRect a = grown(letters, 2.f + PKLabelFit::kInkMargin * letters.size.height / lines);
     const CCRect b = grown(ink, 2.f);
     const float x0 = std::min(a.getMinX(), b.getMinX()), y0 = std::min(a.getMinY(), b.getMinY());
     const float x1 = std::max(a.getMaxX(), b.getMaxX()), y1 = std::max(a.getMaxY(), b.getMaxY());
     return CCRect(x0, y0, x1 - x0, y1 - y0);
 }
 
-void PKLabelFit::setInkInto(CCLabelTTF* label, const CCRect& room)
+void PKLabelFit::setInkInto(CCLabelTTF* label, const CCRect& room, float leastScale)
 {
     if (!label || room.size.width <= 0 || room.size.height <= 0) return;
     CCRect need = roomFor(label);
     if (need.size.width <= 0 || need.size.height <= 0) return;
-    const float factor = std::min(room.size.width / need.size.width, room.size.height / need.size.height);
+    float factor = std::min(room.size.width / need.size.width, room.size.height / need.size.height);
+    if (leastScale > 0 && std::abs(label->getScaleY()) > 0)
+        factor = std::max(factor, std::min(1.f, leastScale / std::abs(label->getScaleY())));
     if (factor < 1.f) {
         label->setScaleX(label->getScaleX() * factor);
         label->setScaleY(label->getScaleY() * factor);
@@ -74,6 +77,20 @@ void PKLabelFit::setInkInto(CCLabelTTF* label, const CCRect& room)
     }
     label->setPosition(
         ccpAdd(label->getPosition(), ccp(room.getMidX() - need.getMidX(), room.getMidY() - need.getMidY())));
+}
+
+void PKLabelFit::avoidLoneLastWord(CCLabelTTF* label, float widest)
+{
+    if (!label || !label->getTextLayout().leavesAWordAlone()) return;
+    const CCSize box = label->getDimensions();
+    if (box.width <= 0) return;
+    for (float share : {1.1f, 0.9f, 1.2f, 0.8f, 1.3f, 1.45f, 1.6f}) {
+        const float width = box.width * share;
+        if (width > widest) continue;
+        label->setDimensions(CCSize(width, box.height));
+        if (!label->getTextLayout().leavesAWordAlone() && !label->splitsAWord()) return;
+    }
+    label->setDimensions(box);
 }
 
 CCRect PKLabelFit::faceRoom(const CCSize& face)
@@ -142,20 +159,22 @@ void PKLabelFit::fitCaption(CCNode* content, CCNode* node)
     auto* label = dynamic_cast<CCLabelTTF*>(node);
     CCArray* children = content ? content->getChildren() : nullptr;
     if (!label || !children || children->count() == 0) return;
-    if (std::abs(label->getPositionX()) > 0.5f || std::abs(label->getAnchorPoint().x - 0.5f) > 0.01f) return;
+    if (std::abs(label->getPositionX()) > kCentredSlack || std::abs(label->getAnchorPoint().x - 0.5f) > 0.01f) return;
     auto* face = static_cast<CCNode*>(children->objectAtIndex(0));
     if (face == label) return;
     const CCSize shown(face->getContentSize().width * std::abs(face->getScaleX()),
                        face->getContentSize().height * std::abs(face->getScaleY()));
     const float width = shown.width * kCaptionShare;
     const float height = shown.height * kCaptionShare;
-    wrapOnTwoLines(label, width, height);
-    fitBox(label, width, height);
+    const float scale = std::abs(label->getScaleY());
     // On the face above the lip, clear of its outline.
     const CCRect box = face->boundingBox();
     CCRect room = faceRoom(shown);
     room.origin = ccpAdd(room.origin, ccp(box.getMidX(), box.getMidY()));
-    setInkInto(label, room);
+    // A caption of two lines keeps the size it reads at.
+    const bool twoLines = wrapOnTwoLines(label, width, height);
+    fitBox(label, width, height);
+    setInkInto(label, room, twoLines ? std::min(scale, std::abs(label->getScaleY())) : 0.f);
 }
 
 bool PKLabelFit::wrapOnTwoLines(CCLabelTTF* label, float width, float height)

@@ -23,8 +23,8 @@ public:
     static cocos2d::CCRect inkIn(const cocos2d::CCLabelTTF* label);
     // Puts the label's text in the middle of `room` (its parent's space), its letters clear of
     // room's sides by kInkMargin of their height a line, their drop shadow by a pixel or two:
-    // it shrinks (both axes alike) when it does not fit.
-    static void setInkInto(cocos2d::CCLabelTTF* label, const cocos2d::CCRect& room);
+    // it shrinks (both axes alike) when it does not fit, not below `leastScale`.
+    static void setInkInto(cocos2d::CCLabelTTF* label, const cocos2d::CCRect& room, float leastScale = 0.f);
     // The room (its parent's space) the label's text needs as it stands: what setInkInto keeps
     // clear around its letters and shadow.
     static cocos2d::CCRect roomFor(cocos2d::CCLabelTTF* label);
@@ -57,6 +57,11 @@ public:
     // without a wrap width are left as they are.
     static void keepWordsWhole(cocos2d::CCLabelTTF* label);
 
+    // A wrapped label whose last line would hold one word alone (a long word after short ones,
+    // which no narrower width joins to another) is wrapped a little wider or narrower, at most
+    // `widest` (the label's own units), where its lines fall otherwise; as it was when none does.
+    static void avoidLoneLastWord(cocos2d::CCLabelTTF* label, float widest);
+
     // A text label centred on a button's face (the first child of `content`) takes at most
     // kCaptionShare of the face's width and height: a caption of several words that is too wide
     // goes on two lines first, keeping its size (that of the captions beside it), and shrinks
@@ -73,9 +78,12 @@ public:
     // it keeps to kCaptionShare of the part of the face around its own position.
     static void fitBesideIcon(cocos2d::CCLabelTTF* label, float faceWidth, float faceHeight);
     static constexpr float kCaptionShare = 0.86f;
+    // A caption this near the face's middle across counts as set on it (fitting moves it by a
+    // point or two to centre its letters).
+    static constexpr float kCentredSlack = 8.f;
     // The room a text's letters keep from the sides of what they are set in: this share of
     // their height a line.
-    static constexpr float kInkMargin = 0.12f;
+    static constexpr float kInkMargin = 0.14f;
     // The wrap box grows at most this many times; a longer word is cut after all.
     static constexpr float kMostWordWidening = 4.f;
 };

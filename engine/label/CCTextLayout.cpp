@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "label/CCFontFace.h"
 
@@ -372,22 +373,50 @@ void CCTextLayout::layoutParagraph(const std::vector<uint32_t>& cps, unsigned in
             if (span.splitsWord) return true;
         return false;
     };
+    // The lines as `count` lines that break only where allowed, none wider than the wrap width
+    // and the last of two words or more, whose widest line is the narrowest such; none when
+    // there are no such lines.
+    auto evenLines = [&](size_t count) {
+        std::vector<int> cuts {0};
+        for (int b : breaks)
+            if (b > cuts.back() && b < n) cuts.push_back(b);
+        cuts.push_back(n);
+        const size_t m = cuts.size() - 1; // words between cuts
+        const float none = std::numeric_limits<float>::infinity();
+        // widest[j][e]: the narrowest widest line of the first e words on j lines; from[j][e]
+        // the first word of its last line.
+        std::vector<std::vector<float>> widest(count + 1, std::vector<float>(m + 1, none));
+        std::vector<std::vector<size_t>> from(count + 1, std::vector<size_t>(m + 1, 0));
+        widest[0][0] = 0.f;
+        // Of equally wide ways, the one whose later lines are the shorter (as greedy lines are).
+        for (size_t j = 1; j <= count; ++j)
+            for (size_t e = 1; e <= m; ++e)
+                for (size_t b = e; b-- > j - 1;) {
+                    if (widest[j - 1][b] == none || (j == count && e == m && e - b < 2)) continue;
+                    const float line = widthOf(cuts[b], cuts[e]);
+                    if (line > wrapWidth + 0.01f) continue;
+                    const float w = std::max(widest[j - 1][b], line);
+                    if (w < widest[j][e]) {
+                        widest[j][e] = w;
+                        from[j][e] = b;
+                    }
+                }
+        std::vector<Span> out;
+        if (widest[count][m] == none) return out;
+        for (size_t j = count, e = m; j > 0; e = from[j][e], --j) {
+            int begin = cuts[from[j][e]];
+            while (begin < n && isLayoutSpace(cps[(size_t)begin]) && begin < cuts[e]) ++begin;
+            out.insert(out.begin(), Span {begin, cuts[e], false});
+        }
+        return out;
+    };
     std::vector<Span> spans = breakLines(wrapWidth);
-    // A last line of one word under a line of several reads as left over: the narrowest
-    // width that keeps the number of lines evens them out (the box keeps its width).
+    // A last line of one word under a line of several reads as left over: as many lines,
+    // broken where the widest of them is narrowest with two words or more on the last one.
     if (spans.size() >= 2 && !splits(spans) && breaksInside(spans.back()) == 0
         && breaksInside(spans[spans.size() - 2]) > 0) {
-        float lo = 0.f, hi = wrapWidth;
-        for (int round = 0; round < 14; ++round) {
-            float mid = (lo + hi) / 2;
-            std::vector<Span> narrower = breakLines(mid);
-            if (narrower.size() == spans.size() && !splits(narrower))
-                hi = mid;
-            else
-                lo = mid;
-        }
-        std::vector<Span> even = breakLines(hi);
-        if (even.size() == spans.size() && !splits(even) && breaksInside(even.back()) > 0)
+        std::vector<Span> even = evenLines(spans.size());
+        if (!even.empty())
             spans = std::move(even);
         else
             m_wordLeftAlone = true;

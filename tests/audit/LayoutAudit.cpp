@@ -66,6 +66,10 @@ constexpr float kLeastClearShare = 0.1f;
 // Colours this close (sum of the channels' differences) are one surface: a plate's shading
 // or a soft stripe on it is not its rim, an outline, a lip or a frame is.
 constexpr int kSameSurface = 64;
+// A plate's gloss: its colour blended towards white by at most this share (each channel within
+// the slack of the blend).
+constexpr double kGlossMost = 0.6;
+constexpr int kGlossSlack = 24;
 // A drop shadow may come up to the rim, not onto it.
 constexpr float kLeastShadowClearPixels = 1.f;
 // A dialog that hides this share of the board of a dialog under it covers that dialog: what
@@ -262,7 +266,21 @@ Clearance clearance(const CCRect& ink, const CCRect& plate, const AuditFrame& sh
     auto alike = [&](int x0, int y0, int x1, int y1) {
         const unsigned char* a = bare.at(x0, y0);
         const unsigned char* b = bare.at(x1, y1);
-        return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) <= kSameSurface;
+        if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) <= kSameSurface) return true;
+        // A gloss: one of them is the other blended towards white (a button's or a ribbon's
+        // highlight).
+        auto glossOf = [](const unsigned char* surface, const unsigned char* gloss) {
+            int widest = 0;
+            for (int k = 1; k < 3; ++k)
+                if (255 - surface[k] > 255 - surface[widest]) widest = k;
+            if (255 - surface[widest] < 40) return false;
+            const double t = double(gloss[widest] - surface[widest]) / (255 - surface[widest]);
+            if (t <= 0 || t > kGlossMost) return false;
+            for (int k = 0; k < 3; ++k)
+                if (std::abs(gloss[k] - (surface[k] + t * (255 - surface[k]))) > kGlossSlack) return false;
+            return true;
+        };
+        return glossOf(a, b) || glossOf(b, a);
     };
     Clearance out;
     // side: 0 up, 1 down, 2 left, 3 right. u runs along the side, v across it (outwards < 0
@@ -277,9 +295,11 @@ Clearance clearance(const CCRect& ink, const CCRect& plate, const AuditFrame& sh
             x = vertical ? u : v;
             y = vertical ? v : u;
         };
-        // Where the ink reaches farthest along each line.
+        // Where the ink reaches farthest along each line; sideways only along the middle third
+        // of the text's height (a plate's gloss over its upper part is not its rim).
         std::vector<std::pair<int, int>> reach; // (u, v)
-        for (int u = uFrom; u < uTo; ++u) {
+        const int third = vertical ? 0 : (uTo - uFrom) / 3;
+        for (int u = uFrom + third; u < uTo - third; ++u) {
             int found = -1;
             if (step < 0) {
                 for (int v = vFrom; v < vTo && found < 0; ++v) {
@@ -794,9 +814,12 @@ void LayoutAudit::checkEdges(const std::string& screen, const AuditFrame& shown,
 {
     float toPixels = shown.width / std::max(1.f, m_screen.width);
     float screenArea = m_screen.width * m_screen.height;
+    // Under a dialog the walk looks at what it shows; what lies under it has its own screens.
+    const Node* top = topModal();
     for (const Node& label : m_nodes) {
         if (!isLabel(label.node) || displayedOpacity(label.node) < kFaintOpacity || isCovered(label)) continue;
         if (hasFace(label.node) || !upright(label.node)) continue;
+        if (top && !isInside(label, *top) && CCNode::isDrawnBefore(label.node, top->node)) continue;
         CCRect text = textBox(label.node);
         // The text as a player sees it, its outline and drop shadow with it; and its letters
         // alone (the ink less the shadow's offset and blur on the shadow's side).
@@ -836,7 +859,8 @@ void LayoutAudit::checkEdges(const std::string& screen, const AuditFrame& shown,
             Clearance shadowRoom = clearance(ink, box, shown, bare, toPixels);
             // Room in proportion to the size of the letters: a line's share of them.
             size_t lines = ttf ? std::max<size_t>(1, ttf->getTextLayout().lines().size()) : 1;
-            float least = std::max(kLeastClearPixels, kLeastClearShare * letters.size.height * toPixels / lines);
+            // Whole pixels: a text is measured in them.
+            float least = std::floor(std::max(kLeastClearPixels, kLeastClearShare * letters.size.height * toPixels / lines));
             if (std::getenv("R6DEBUG"))
                 std::fprintf(stderr, "R6EDGE %s %s %s | %s | least %.1f | %.1f %.1f %.1f %.1f | %.1f %.1f %.1f %.1f\n",
                              describeRect(text).c_str(), describeRect(ink).c_str(), screen.c_str(), label.path.c_str(), least, room.side[0], room.side[1], room.side[2],

@@ -558,10 +558,12 @@ TEST_F(LayoutAuditChecks, ALastLineMustNotHoldOneWordAlone)
         const char* widthOf;
         bool alone;
     };
+    // (Labels even their lines out when they can: a last word left alone is one no other width
+    // joins to a neighbour, as a long word after short ones.)
     const Case cases[] = {
-        {"a guide line wrapped before its last word", "Tap the pan to cook the egg, then serve it up.",
-         "Tap the pan to cook the egg, then serve it", true},
-        {"a number left alone", "Unlock the oven at level 4", "Unlock the oven at level", true},
+        {"a long last word after short ones", "Tap here to see them all: extraordinarily", "extraordinarily", true},
+        {"a line wrapped just before its last word, evened out",
+         "Tap the pan to cook the egg, then serve it up.", "Tap the pan to cook the egg, then serve it", false},
         {"the same line with room for all of it", "Tap the pan to cook the egg, then serve it up.",
          "Tap the pan to cook the egg, then serve it up.", false},
         {"two words on two lines", "Most popular!", "popular!", false},

@@ -201,7 +201,8 @@ TEST_F(LabelTTFLayout, WrapsLatinAtSpacesCjkAnywhereThaiBetweenWords)
         = "\xE4\xB8\x80\xE4\xBA\x8C\xE4\xB8\x89\xE5\x9B\x9B\xE4\xBA\x94\xE5\x85\xAD\xE4\xB8\x83"; // 一二三四五六七
     float oneChar = width("\xE4\xB8\x80", 20);
     CCTextLayout chinese = layout(cjk, 20, oneChar * 3 + 1);
-    EXPECT_EQ(lineTexts(chinese, cjk), (std::vector<std::u32string> {U"一二三", U"四五六", U"七"}));
+    // (A last character alone is given company from the line above.)
+    EXPECT_EQ(lineTexts(chinese, cjk), (std::vector<std::u32string> {U"一二三", U"四五", U"六七"}));
     for (const CCTextLine& line : chinese.lines()) EXPECT_FALSE(line.splitsWord) << "CJK breaks are allowed breaks";
     const std::string punct = "\xE4\xB8\x80\xE4\xBA\x8C\xE3\x80\x82\xE4\xB8\x89\xE5\x9B\x9B"; // 一二。三四
     CCTextLayout kinsoku = layout(punct, 20, oneChar * 2 + 1);
@@ -264,6 +265,8 @@ TEST_F(LabelTTFLayout, ALastWordIsNotLeftAloneUnderALineOfSeveral)
     const Case cases[] = {
         {"Tap the pan to cook the egg, then serve it up.", "Tap the pan to cook the egg, then serve it", {}},
         {"Unlock the oven at level 4", "Unlock the oven at level", {}},
+        // No width gives "beginnen?" company the greedy way: "vorne beginnen?" is the wider line.
+        {"Level von vorne beginnen?", "vorne beginnen?", {}},
         {"Most popular!", "popular!", {U"Most", U"popular!"}},
         {"a b Supercalifragilistic", "Supercalifragilistic", {U"a b", U"Supercalifragilistic"}},
     };

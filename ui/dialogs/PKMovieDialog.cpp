@@ -171,8 +171,8 @@ void PKMovieDialog::setActionLabel(const char* key, float scale)
     label->setDimensions(scale < 1.0f ? CCSize(300, 200) : CCSizeZero);
     label->setHorizontalAlignment(kCCTextAlignmentCenter);
     label->setVerticalAlignment(kCCVerticalTextAlignmentCenter);
-    m_action->setLabelString(getLocalizedString(key));
     m_action->setLabelScale(scale);
+    m_action->setLabelString(getLocalizedString(key));
 }
 
 void PKMovieDialog::fitOnRewardBoard(CCLabelTTF* label) const

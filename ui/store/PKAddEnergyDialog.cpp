@@ -14,6 +14,7 @@
 #include "data/PKEnergyManager.h"
 #include "director/CCDirector.h"
 #include "events/CCNotificationCenter.h"
+#include "extensions/CCScale9Sprite.h"
 #include "label/CCLabelTTF.h"
 #include "online/CVAnalytics.h"
 #include "online/CVEventTracker.h"
@@ -26,11 +27,14 @@
 #include "ui/store/PKShopPrompt.h"
 
 using namespace cocos2d;
+using cocos2d::extension::CCScale9Sprite;
 
 namespace {
 
 const char* const kAddEnergyDialogLayout = "uiPanels/AddLifeDialog.ExportJson";
 int g_openDialogs = 0;
+// The ask button's face: a quarter wider than the buy button's, still clear of it.
+constexpr float kAskButtonWidth = 250.f;
 
 std::string recoverText()
 {
@@ -111,7 +115,8 @@ bool PKAddEnergyDialog::init()
         hint->setDimensions(CCSize(480, 200));
         hint->setHorizontalAlignment(kCCTextAlignmentCenter);
         hint->setVerticalAlignment(kCCVerticalTextAlignmentCenter);
-        hint->setScale(0.65f);
+        // Read at the smallest screen class (an x-height of 9 pixels and more).
+        hint->setScale(0.72f);
         replace(kTagHint, hint, true);
     } else if (CCNode* place = content->getChildByTag(kTagHint)) {
         place->removeFromParent();
@@ -127,9 +132,18 @@ bool PKAddEnergyDialog::init()
         m_buttons->addChild(button, place->getZOrder(), tag);
         return button;
     };
-    if (PKButtonImage* ask = addButton("dialogBtn7.png", kTagAskFriends)) {
-        // A caption too wide for the button goes on two lines (PKLabelFit::fitCaption).
-        ask->setLabelNode(PKLabelFactory::createButtonLabel(getLocalizedString("energy_ask_friends"), 34), 0.8f);
+    // A face wide enough for "Freunde fragen" on one line at the size it reads at (on two
+    // lines it runs into the face's rim).
+    if (CCScale9Sprite* face = CCScale9Sprite::createWithSpriteFrameName("dialogBtn7.png")) {
+        face->setPreferredSize(CCSize(kAskButtonWidth, face->getContentSize().height));
+        PKButtonImage* ask
+            = PKButtonImage::createFromArmature(face, this, menu_selector(PKAddEnergyDialog::onButtonClicked));
+        if (CCNode* place = content->getChildByTag(kTagAskFriends); ask && place) {
+            ask->setScale(place->getScale());
+            ask->setPosition(place->getPosition());
+            m_buttons->addChild(ask, place->getZOrder(), kTagAskFriends);
+            ask->setLabelNode(PKLabelFactory::createButtonLabel(getLocalizedString("energy_ask_friends"), 34), 0.8f);
+        }
     }
     if (PKButtonImage* buy = addButton("dialogBtn3.png", kTagBuy)) {
         CCSprite* gem = CCSprite::createWithSpriteFrameName("diamondIcon.png");
