@@ -24,7 +24,7 @@ constexpr float kRibbonInnerBottom = 54.f;
 // bottom; the ends are rounded.
 constexpr float kFaceTop = 0.10f;
 constexpr float kFaceLip = 0.18f;
-constexpr float kFaceEnds = 0.08f;
+constexpr float kFaceEnds = 0.055f;
 // The plain board's frame: outline and orange rim, drawn at this size whatever the board's.
 constexpr float kBoardFrame = 15.f;
 
@@ -54,8 +54,13 @@ CCRect PKLabelFit::roomFor(CCLabelTTF* label)
     const CCRect ink = CCRectApplyAffineTransform(label->getInkBox(), toParent);
     if (letters.size.height <= 0) return letters;
     const float lines = std::max(1.f, (float)label->getTextLayout().lines().size());
-    // (Two points more: a plate's edge is drawn soft over a pixel or two.)
-    const CCRect a = grown(letters, 2.f + PKLabelFit::kInkMargin * letters.size.height / lines);
+    // (Two points more up and down: a plate's edge is drawn soft over a pixel or two; across,
+    // the letters' own side bearings leave some room already.)
+    const float line = letters.size.height / lines;
+    const CCRect a(letters.origin.x - (1.f + 0.75f * PKLabelFit::kInkMargin * line),
+                   letters.origin.y - (2.f + PKLabelFit::kInkMargin * line),
+                   letters.size.width + 2 * (1.f + 0.75f * PKLabelFit::kInkMargin * line),
+                   letters.size.height + 2 * (2.f + PKLabelFit::kInkMargin * line));
     const CCRect b = grown(ink, 2.f);
     const float x0 = std::min(a.getMinX(), b.getMinX()), y0 = std::min(a.getMinY(), b.getMinY());
     const float x1 = std::max(a.getMaxX(), b.getMaxX()), y1 = std::max(a.getMaxY(), b.getMaxY());

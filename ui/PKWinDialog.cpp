@@ -175,6 +175,14 @@ void PKWinDialog::buildRightPage(int mapType, int language)
             // translations run on over the free room beside it instead of shrinking.
             bonus->setAnchorPoint(ccp(0.f, 0.5f));
             bonus->setPosition(place->getPosition());
+            // Its letters and shadow in its place's band (tall scripts included), between the
+            // share button under it and the video's plate above it.
+            const CCSize band = place->getSize();
+            PKLabelFit::setInkInto(bonus,
+                                   CCRect(place->getPositionX(), place->getPositionY() - band.height / 2, band.width,
+                                          band.height),
+                                   bonus->getScaleY());
+            bonus->setPositionX(place->getPositionX());
             m_rightPage->addChild(bonus, place->getZOrder(), kTagShareBonus);
         }
     }

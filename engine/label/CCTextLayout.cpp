@@ -53,6 +53,8 @@ Shared& shared()
 
 bool isLayoutSpace(uint32_t c) { return c == ' ' || c == '\t' || c == 0x3000 || c == 0xA0; }
 
+// A last line of one word less wide than this share of the line above it is left over.
+constexpr float kLoneLineShare = 0.5f;
 // U+00AD: where a long compound may break; it draws a hyphen only at a line's end.
 constexpr uint32_t kSoftHyphen = 0xAD;
 
@@ -411,10 +413,13 @@ void CCTextLayout::layoutParagraph(const std::vector<uint32_t>& cps, unsigned in
         return out;
     };
     std::vector<Span> spans = breakLines(wrapWidth);
-    // A last line of one word under a line of several reads as left over: as many lines,
-    // broken where the widest of them is narrowest with two words or more on the last one.
-    if (spans.size() >= 2 && !splits(spans) && breaksInside(spans.back()) == 0
-        && breaksInside(spans[spans.size() - 2]) > 0) {
+    // A last line of one short word under a line of several reads as left over: as many
+    // lines, broken where the widest of them is narrowest with two words or more on the last.
+    const auto leftOver = [&](const Span& last, const Span& above) {
+        return breaksInside(last) == 0 && breaksInside(above) > 0
+            && widthOf(last.begin, last.end) < kLoneLineShare * widthOf(above.begin, above.end);
+    };
+    if (spans.size() >= 2 && !splits(spans) && leftOver(spans.back(), spans[spans.size() - 2])) {
         std::vector<Span> even = evenLines(spans.size());
         if (!even.empty())
             spans = std::move(even);

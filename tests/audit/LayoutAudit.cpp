@@ -55,6 +55,8 @@ constexpr float kTouchingEdge = 3.f;
 constexpr int kUndimmedPixels = 60;
 // The touch id of the audit's taps (the runner's fingers use small ones).
 constexpr int kProbeTouchId = 90;
+// A last line of one word narrower than this share of the line above it is left over.
+constexpr float kLoneLineShare = 0.5f;
 // Pixels of a text's box a picture must change before it counts as drawn over the text.
 constexpr int kLeastCoveredPixels = 12;
 // Ink pixels a label must show before its edges are measured.
@@ -803,6 +805,8 @@ void LayoutAudit::checkLoneWords(const std::string& screen, std::vector<AuditFin
         for (size_t k = before.end; k < last.begin && k < text.size(); ++k) written = written || isLineSeparator(text[k]);
         if (written) continue;
         if (rules.words(text, last.begin, last.end) != 1 || rules.words(text, before.begin, before.end) < 2) continue;
+        // Left over: less than half as wide as the line above.
+        if (last.width >= kLoneLineShare * before.width) continue;
         std::vector<uint32_t> word(text.begin() + last.begin, text.begin() + std::min<size_t>(last.end, text.size()));
         out.push_back({"lone-word", screen, entry.path, entry.className,
                        "the last line holds one word: \"" + around(word, word.size()) + "\""});

@@ -74,15 +74,17 @@ int LineBreakRules::words(const std::vector<uint32_t>& text, size_t begin, size_
     std::vector<size_t> pointAt;
     toUtf16(text, units, pointAt);
     UErrorCode error = U_ZERO_ERROR;
-    std::unique_ptr<UBreakIterator, BreakIteratorCloser> it(
-        ubrk_open(UBRK_WORD, m_locale.c_str(), units.data(), (int32_t)units.size(), &error));
+    // Chinese and Japanese have no words set apart: each piece a line may break before counts.
+    std::unique_ptr<UBreakIterator, BreakIteratorCloser> it(ubrk_open(
+        m_ideographic ? UBRK_LINE : UBRK_WORD, m_locale.c_str(), units.data(), (int32_t)units.size(), &error));
     if (U_FAILURE(error) || !it) return 0;
     int count = 0;
     int32_t start = ubrk_first(it.get());
     for (int32_t p = ubrk_next(it.get()); p != UBRK_DONE; start = p, p = ubrk_next(it.get())) {
         size_t at = pointAt[(size_t)start];
+        if (at < begin || at >= end) continue;
         // The status of the segment that ends at p: none for spaces and punctuation.
-        if (at >= begin && at < end && ubrk_getRuleStatus(it.get()) != UBRK_WORD_NONE) ++count;
+        if (m_ideographic || ubrk_getRuleStatus(it.get()) != UBRK_WORD_NONE) ++count;
     }
     return count;
 }

@@ -18,7 +18,8 @@ public:
     std::vector<bool> allowed(const std::vector<uint32_t>& text) const;
 
     // How many words (numbers included, spaces and punctuation not) begin within the
-    // characters [begin, end) of the text, by the language's word boundaries.
+    // characters [begin, end) of the text, by the language's word boundaries; in Chinese and
+    // Japanese, how many pieces a line may break between.
     int words(const std::vector<uint32_t>& text, size_t begin, size_t end) const;
 
     const std::string& language() const { return m_language; }

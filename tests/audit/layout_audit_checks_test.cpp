@@ -558,10 +558,11 @@ TEST_F(LayoutAuditChecks, ALastLineMustNotHoldOneWordAlone)
         const char* widthOf;
         bool alone;
     };
-    // (Labels even their lines out when they can: a last word left alone is one no other width
-    // joins to a neighbour, as a long word after short ones.)
+    // (Labels even their lines out when they can: a short last word left alone is one no other
+    // way of breaking joins to a neighbour, as after a long word.)
     const Case cases[] = {
-        {"a long last word after short ones", "Tap here to see them all: extraordinarily", "extraordinarily", true},
+        {"a short last word after a long one", "A Supercalifragilistic dish.", "A Supercalifragilistic", true},
+        {"a long last word after short ones", "Tap here to see them all: extraordinarily", "extraordinarily", false},
         {"a line wrapped just before its last word, evened out",
          "Tap the pan to cook the egg, then serve it up.", "Tap the pan to cook the egg, then serve it", false},
         {"the same line with room for all of it", "Tap the pan to cook the egg, then serve it up.",

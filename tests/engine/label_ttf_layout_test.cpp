@@ -252,36 +252,38 @@ TEST_F(LabelTTFLayout, WrapsLatinAtSpacesCjkAnywhereThaiBetweenWords)
     EXPECT_EQ(lineTexts(hard, "a\r\nb\n\nc"), (std::vector<std::u32string> {U"a", U"b", U"", U"c"}));
 }
 
-TEST_F(LabelTTFLayout, ALastWordIsNotLeftAloneUnderALineOfSeveral)
+TEST_F(LabelTTFLayout, AShortLastWordIsNotLeftAloneUnderALineOfSeveral)
 {
-    // Wrapped just short of the whole text, the last word (or number) would stand alone: the
-    // lines are evened out instead, as many as before and none wider than the wrap width. Two
-    // words on two lines, or a last word no other width can join, stay as they are.
+    // Wrapped just short of the whole text, the last word (or number) would stand alone on a
+    // line less than half as wide as the one above: the lines are broken otherwise, as many as
+    // before and none wider than the wrap width. Two words on two lines, a last word as wide as
+    // the line above, or a short one nothing can join (after a word too long to share its
+    // line) stay as they are, the last said to be left alone.
     struct Case {
         const char* text;
         const char* widthOf;
-        std::vector<std::u32string> lines; // empty: any evened-out lines
+        std::vector<std::u32string> lines; // empty: any other lines, the last of two words or more
+        bool alone;
     };
     const Case cases[] = {
-        {"Tap the pan to cook the egg, then serve it up.", "Tap the pan to cook the egg, then serve it", {}},
-        {"Unlock the oven at level 4", "Unlock the oven at level", {}},
-        // No width gives "beginnen?" company the greedy way: "vorne beginnen?" is the wider line.
-        {"Level von vorne beginnen?", "vorne beginnen?", {}},
-        {"Most popular!", "popular!", {U"Most", U"popular!"}},
-        {"a b Supercalifragilistic", "Supercalifragilistic", {U"a b", U"Supercalifragilistic"}},
+        {"Tap the pan to cook the egg, then serve it up.", "Tap the pan to cook the egg, then serve it", {}, false},
+        {"Unlock the oven at level 4", "Unlock the oven at level", {}, false},
+        // No wrap width gives "up." company the greedy way: its line is to be the wider one.
+        {"Serve the two soups up.", "Serve the two soups", {}, false},
+        {"Most popular!", "popular!", {U"Most", U"popular!"}, false},
+        {"Le plus populaire !", "populaire !", {U"Le plus", U"populaire !"}, false},
+        {"A Supercalifragilistic dish.", "A Supercalifragilistic", {U"A Supercalifragilistic", U"dish."}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         const float wrap = width(c.widthOf, 20) + 1;
         CCTextLayout laid = layout(c.text, 20, wrap);
         std::vector<std::u32string> lines = lineTexts(laid, c.text);
+        EXPECT_EQ(laid.leavesAWordAlone(), c.alone);
         if (!c.lines.empty()) {
             EXPECT_EQ(lines, c.lines);
-            EXPECT_EQ(laid.leavesAWordAlone(), c.lines.size() == 2 && c.lines[0].find(U' ') != std::u32string::npos)
-                << "only a word no width joins to another is left alone, and said to be";
             continue;
         }
-        EXPECT_FALSE(laid.leavesAWordAlone());
         ASSERT_EQ(lines.size(), 2u);
         EXPECT_NE(lines.back().find(U' '), std::u32string::npos) << "the last line holds two words or more";
         for (const CCTextLine& line : laid.lines()) {

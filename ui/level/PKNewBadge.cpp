@@ -15,9 +15,9 @@ namespace {
 // The book is drawn at three quarters on the smallest class: this keeps an x-height of about
 // 9.8 px there.
 constexpr float kNewBadgeTextScale = 0.7f;
-// The plate's outline and the room kept inside it, beyond the word's own margins.
-constexpr float kNewBadgeRimX = 8.f;
-constexpr float kNewBadgeRimY = 5.f;
+// The plate's outline, beyond the word's own margins (its shadow's included).
+constexpr float kNewBadgeRimX = 6.f;
+constexpr float kNewBadgeRimY = 2.f;
 constexpr float kNewBadgeTurn = 8.f;
 // The plate's two round corners take two thirds of its height.
 constexpr float kCornersShare = 2.f / 3.f;

@@ -33,8 +33,10 @@ namespace {
 
 const char* const kAddEnergyDialogLayout = "uiPanels/AddLifeDialog.ExportJson";
 int g_openDialogs = 0;
-// The ask button's face: a quarter wider than the buy button's, still clear of it.
+// The ask button's face: a quarter wider than the buy button's, still clear of it, and high
+// enough for a caption of two lines ("Demander de l'énergie").
 constexpr float kAskButtonWidth = 250.f;
+constexpr float kAskButtonHeight = 100.f;
 
 std::string recoverText()
 {
@@ -101,7 +103,8 @@ bool PKAddEnergyDialog::init()
     if (energy < 5) {
         bool romance = language == kGameLanguageFrench || language == kGameLanguageSpanish
             || language == kGameLanguagePortuguese;
-        m_recoverLabel->setScale(romance ? 0.6f : language == kGameLanguageItalian ? 0.7f : 0.8f);
+        // Long translations smaller, as far as they read at the smallest screen class.
+        m_recoverLabel->setScale(romance ? 0.68f : language == kGameLanguageItalian ? 0.7f : 0.8f);
         m_recoverLabel->setString(recoverText().c_str());
         PKEnergyManager::getInstance()->addObserver(this, callfunc_selector(PKAddEnergyDialog::onEnergyTick));
         m_observing = true;
@@ -116,7 +119,7 @@ bool PKAddEnergyDialog::init()
         hint->setHorizontalAlignment(kCCTextAlignmentCenter);
         hint->setVerticalAlignment(kCCVerticalTextAlignmentCenter);
         // Read at the smallest screen class (an x-height of 9 pixels and more).
-        hint->setScale(0.72f);
+        hint->setScale(0.76f);
         replace(kTagHint, hint, true);
     } else if (CCNode* place = content->getChildByTag(kTagHint)) {
         place->removeFromParent();
@@ -132,10 +135,10 @@ bool PKAddEnergyDialog::init()
         m_buttons->addChild(button, place->getZOrder(), tag);
         return button;
     };
-    // A face wide enough for "Freunde fragen" on one line at the size it reads at (on two
-    // lines it runs into the face's rim).
+    // A face wide enough for "Freunde fragen" on one line at the size it reads at, high
+    // enough for longer captions on two.
     if (CCScale9Sprite* face = CCScale9Sprite::createWithSpriteFrameName("dialogBtn7.png")) {
-        face->setPreferredSize(CCSize(kAskButtonWidth, face->getContentSize().height));
+        face->setPreferredSize(CCSize(kAskButtonWidth, kAskButtonHeight));
         PKButtonImage* ask
             = PKButtonImage::createFromArmature(face, this, menu_selector(PKAddEnergyDialog::onButtonClicked));
         if (CCNode* place = content->getChildByTag(kTagAskFriends); ask && place) {

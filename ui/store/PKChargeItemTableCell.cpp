@@ -21,6 +21,8 @@ namespace {
 const char* const kChargeItemTableCellLayout = "uiPanels/shopItem.ExportJson";
 // The badge's text on the smallest screen class (drawn at three quarters) still reads.
 constexpr float kReadableEvaluateScale = 0.66f;
+// The price inside the card's paper, clear of its rim (long store formats: "4,99 US$").
+constexpr float kPriceWidth = 146.f;
 
 std::string priceText(const PKShopGoodInfo& good) { return PKShopPriceText::currentPrice(good); }
 
@@ -75,7 +77,9 @@ bool PKChargeItemTableCell::setGood(const PKShopGoodInfo* good)
         sprite->setAnchorPoint(CCPointZero);
     }
     addSprite(good->pngPath.c_str(), kTagPicture, true);
-    layout.place(shadowLabel(priceText(*good)), kTagPrice, this, true);
+    CCLabelTTF* price = shadowLabel(priceText(*good));
+    PKLabelFit::fitWidth(price, kPriceWidth);
+    layout.place(price, kTagPrice, this, true);
 
     auto addEvaluate = [&]() {
         CCLabelTTF* evaluate = PKLabelFactory::createHighlightLabel(good->evaluate.c_str(), 34);
@@ -90,7 +94,7 @@ bool PKChargeItemTableCell::setGood(const PKShopGoodInfo* good)
             evaluate->setScale(kReadableEvaluateScale);
             evaluate->setDimensions(CCSize(room.size.width / kReadableEvaluateScale, 0));
             PKLabelFit::keepWordsWhole(evaluate);
-            PKLabelFit::setInkInto(evaluate, room);
+            PKLabelFit::setInkInto(evaluate, room, kReadableEvaluateScale);
         }
     };
     auto addSticker = [&](const char* frame) {
@@ -130,7 +134,11 @@ void PKChargeItemTableCell::refreshPrice()
             if (auto* face = dynamic_cast<CCLabelTTF*>(children->objectAtIndex(i))) face->setString(text.c_str());
         }
     };
-    if (auto* label = dynamic_cast<CCLabelTTF*>(getChildByTag(kTagPrice))) setShadowText(label, priceText(*m_good));
+    if (auto* label = dynamic_cast<CCLabelTTF*>(getChildByTag(kTagPrice))) {
+        setShadowText(label, priceText(*m_good));
+        label->setScale(1.f);
+        PKLabelFit::fitWidth(label, kPriceWidth);
+    }
     // The old price follows the store's format once the store has answered.
     if (m_previousPrice) setShadowText(m_previousPrice, PKShopPriceText::previousPrice(*m_good));
 }
