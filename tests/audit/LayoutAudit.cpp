@@ -865,11 +865,6 @@ void LayoutAudit::checkEdges(const std::string& screen, const AuditFrame& shown,
             size_t lines = ttf ? std::max<size_t>(1, ttf->getTextLayout().lines().size()) : 1;
             // Whole pixels: a text is measured in them.
             float least = std::floor(std::max(kLeastClearPixels, kLeastClearShare * letters.size.height * toPixels / lines));
-            if (std::getenv("R6DEBUG"))
-                std::fprintf(stderr, "R6EDGE %s %s %s | %s | least %.1f | %.1f %.1f %.1f %.1f | %.1f %.1f %.1f %.1f\n",
-                             describeRect(text).c_str(), describeRect(ink).c_str(), screen.c_str(), label.path.c_str(), least, room.side[0], room.side[1], room.side[2],
-                             room.side[3], shadowRoom.side[0], shadowRoom.side[1], shadowRoom.side[2],
-                             shadowRoom.side[3]);
             for (int side = 0; side < 4; ++side) {
                 bool letterTight = room.side[side] < least;
                 bool shadowOn = shadowRoom.side[side] < kLeastShadowClearPixels;
