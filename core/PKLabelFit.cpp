@@ -72,10 +72,14 @@ void PKLabelFit::setInkInto(CCLabelTTF* label, const CCRect& room, float leastSc
     if (!label || room.size.width <= 0 || room.size.height <= 0) return;
     CCRect need = roomFor(label);
     if (need.size.width <= 0 || need.size.height <= 0) return;
-    float factor = std::min(room.size.width / need.size.width, room.size.height / need.size.height);
-    if (leastScale > 0 && std::abs(label->getScaleY()) > 0)
-        factor = std::max(factor, std::min(1.f, leastScale / std::abs(label->getScaleY())));
-    if (factor < 1.f) {
+    // A few rounds: the pixels kept around the letters do not shrink with them.
+    for (int round = 0; round < 4; ++round) {
+        float factor = std::min(room.size.width / need.size.width, room.size.height / need.size.height);
+        if (leastScale > 0 && std::abs(label->getScaleY()) > 0)
+            factor = std::max(factor, std::min(1.f, leastScale / std::abs(label->getScaleY())));
+        if (factor >= 1.f) break;
+        // A hair more than the room asks, so the last round lands inside it.
+        factor = std::min(factor, 0.999f);
         label->setScaleX(label->getScaleX() * factor);
         label->setScaleY(label->getScaleY() * factor);
         need = roomFor(label);
