@@ -126,9 +126,9 @@ void PKBaseDialog::showByFade()
 {
     keepClearOfReservedBands();
     if (m_pContentNode) {
-        m_pContentNode->runAction(
-            CCSequence::create(CCFadeIn::create(m_fDuration),
-                               CCCallFunc::create(this, callfunc_selector(PKBaseDialog::onShown)), nullptr));
+        m_pContentNode->runAction(CCSequence::create(CCFadeIn::create(m_fDuration),
+                                                     CCCallFunc::create(this, callfunc_selector(PKBaseDialog::onShown)),
+                                                     nullptr));
     }
     if (m_pMask) m_pMask->runAction(CCFadeIn::create(m_fDuration));
     notifyDelegate(true);
@@ -164,9 +164,9 @@ void PKBaseDialog::slideIn(const CCPoint& from, Easing easing)
         keepClearOfReservedBands();
         CCPoint rest = m_pContentNode->getPosition();
         m_pContentNode->setPosition(ccpAdd(rest, from));
-        m_pContentNode->runAction(
-            CCSequence::create(eased(CCMoveTo::create(m_fDuration, rest), easing),
-                               CCCallFunc::create(this, callfunc_selector(PKBaseDialog::onShown)), nullptr));
+        m_pContentNode->runAction(CCSequence::create(eased(CCMoveTo::create(m_fDuration, rest), easing),
+                                                     CCCallFunc::create(this, callfunc_selector(PKBaseDialog::onShown)),
+                                                     nullptr));
     }
     if (m_pMask) m_pMask->runAction(CCFadeIn::create(m_fDuration));
     notifyDelegate(true);

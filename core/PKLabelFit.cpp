@@ -263,6 +263,7 @@ void PKLabelFit::fitToRibbon(CCLabelTTF* title, const CCNode* ribbon)
     fitBox(title, band.size.width, band.size.height);
     // The text itself, shadow and all, inside the band's outline.
     const float unit = band.size.height / kRibbonBandHeight;
-    setInkInto(title, CCRect(band.getMinX(), band.getMaxY() - kRibbonInnerBottom * unit, band.size.width,
-                             (kRibbonInnerBottom - kRibbonOutline) * unit));
+    setInkInto(title,
+               CCRect(band.getMinX(), band.getMaxY() - kRibbonInnerBottom * unit, band.size.width,
+                      (kRibbonInnerBottom - kRibbonOutline) * unit));
 }

@@ -178,10 +178,9 @@ void PKWinDialog::buildRightPage(int mapType, int language)
             // Its letters and shadow in its place's band (tall scripts included), between the
             // share button under it and the video's plate above it.
             const CCSize band = place->getSize();
-            PKLabelFit::setInkInto(bonus,
-                                   CCRect(place->getPositionX(), place->getPositionY() - band.height / 2, band.width,
-                                          band.height),
-                                   bonus->getScaleY());
+            PKLabelFit::setInkInto(
+                bonus, CCRect(place->getPositionX(), place->getPositionY() - band.height / 2, band.width, band.height),
+                bonus->getScaleY());
             bonus->setPositionX(place->getPositionX());
             m_rightPage->addChild(bonus, place->getZOrder(), kTagShareBonus);
         }
@@ -237,9 +236,9 @@ void PKWinDialog::buildButtons(int language)
             if (CCLabelTTF* label = centredLabelAt(m_layout, kTagReplayLabel, "WatchReplay", 0.7f, CCSize(200, 0))) {
                 if (Widget* place = UIHelper::seekWidgetByTag(m_layout, kTagReplayLabel)) {
                     const CCSize size = place->getSize();
-                    PKLabelFit::setInkInto(label, CCRect(place->getPositionX() - size.width / 2,
-                                                         place->getPositionY() - size.height / 2, size.width,
-                                                         size.height));
+                    PKLabelFit::setInkInto(label,
+                                           CCRect(place->getPositionX() - size.width / 2,
+                                                  place->getPositionY() - size.height / 2, size.width, size.height));
                 }
                 m_rightPage->addChild(label, 1, kTagReplayLabel);
             }

@@ -434,8 +434,9 @@ std::vector<CCPoint> LayoutAudit::drawnCorners(CCNode* node)
     if (isLabel(node)) return corners(node, textRect(node));
     auto* sprite = dynamic_cast<CCSprite*>(node);
     if (sprite && !dynamic_cast<CCScale9Sprite*>(node) && sprite->getTexture())
-        return corners(node, CCRect(sprite->getOffsetPosition().x, sprite->getOffsetPosition().y,
-                                    sprite->getTextureRect().size.width, sprite->getTextureRect().size.height));
+        return corners(node,
+                       CCRect(sprite->getOffsetPosition().x, sprite->getOffsetPosition().y,
+                              sprite->getTextureRect().size.width, sprite->getTextureRect().size.height));
     const CCSize& size = node->getContentSize();
     return corners(node, CCRect(0, 0, size.width, size.height));
 }
@@ -767,8 +768,8 @@ std::vector<AuditFinding> LayoutAudit::checkPicturesOverText(const std::string& 
         if (std::find(reported.begin(), reported.end(), label) != reported.end()) continue;
         // The pixels of the text's box that the picture changes (a frame or a ring drawn
         // around a text covers none of them).
-        CCRect box = intersection(boxOf(corners(label->node, textRect(label->node))),
-                                  boxOf(drawnCorners(picture->node)));
+        CCRect box
+            = intersection(boxOf(corners(label->node, textRect(label->node))), boxOf(drawnCorners(picture->node)));
         int x0 = std::max(0, (int)std::floor(box.getMinX() * toPixels));
         int x1 = std::min(shown.width, (int)std::ceil(box.getMaxX() * toPixels));
         int y0 = std::max(0, shown.height - (int)std::ceil(box.getMaxY() * toPixels));
@@ -802,7 +803,8 @@ void LayoutAudit::checkLoneWords(const std::string& screen, std::vector<AuditFin
         std::vector<uint32_t> text = CCTextLayout::decodeUtf8(label->getString());
         // A line the text itself starts is the writer's choice.
         bool written = false;
-        for (size_t k = before.end; k < last.begin && k < text.size(); ++k) written = written || isLineSeparator(text[k]);
+        for (size_t k = before.end; k < last.begin && k < text.size(); ++k)
+            written = written || isLineSeparator(text[k]);
         if (written) continue;
         if (rules.words(text, last.begin, last.end) != 1 || rules.words(text, before.begin, before.end) < 2) continue;
         // Left over: less than half as wide as the line above.
@@ -864,14 +866,15 @@ void LayoutAudit::checkEdges(const std::string& screen, const AuditFrame& shown,
             // Room in proportion to the size of the letters: a line's share of them.
             size_t lines = ttf ? std::max<size_t>(1, ttf->getTextLayout().lines().size()) : 1;
             // Whole pixels: a text is measured in them.
-            float least = std::floor(std::max(kLeastClearPixels, kLeastClearShare * letters.size.height * toPixels / lines));
+            float least
+                = std::floor(std::max(kLeastClearPixels, kLeastClearShare * letters.size.height * toPixels / lines));
             for (int side = 0; side < 4; ++side) {
                 bool letterTight = room.side[side] < least;
                 bool shadowOn = shadowRoom.side[side] < kLeastShadowClearPixels;
                 if (!letterTight && !shadowOn) continue;
                 out.push_back({"label-edge", screen, label.path, label.className,
                                (letterTight ? format("letters %.0f px clear of the ", room.side[side])
-                                                + kSideNames[side] + format(" rim or edge (%.0f wanted)", least)
+                                        + kSideNames[side] + format(" rim or edge (%.0f wanted)", least)
                                             : std::string("drop shadow on the ") + kSideNames[side] + " rim or edge")
                                    + " of " + plate->className + " " + describeRect(box) + " at " + plate->path});
                 break;

@@ -563,8 +563,8 @@ TEST_F(LayoutAuditChecks, ALastLineMustNotHoldOneWordAlone)
     const Case cases[] = {
         {"a short last word after a long one", "A Supercalifragilistic dish.", "A Supercalifragilistic", true},
         {"a long last word after short ones", "Tap here to see them all: extraordinarily", "extraordinarily", false},
-        {"a line wrapped just before its last word, evened out",
-         "Tap the pan to cook the egg, then serve it up.", "Tap the pan to cook the egg, then serve it", false},
+        {"a line wrapped just before its last word, evened out", "Tap the pan to cook the egg, then serve it up.",
+         "Tap the pan to cook the egg, then serve it", false},
         {"the same line with room for all of it", "Tap the pan to cook the egg, then serve it up.",
          "Tap the pan to cook the egg, then serve it up.", false},
         {"two words on two lines", "Most popular!", "popular!", false},
@@ -616,7 +616,8 @@ TEST_F(LayoutAuditChecks, ADialogUnderOneThatCoversItMustNotPeekOut)
         CCNode* store = CCNode::create();
         scene->addChild(store, 2, kDialogTag);
         store->addChild(CCLayerColor::create(ccc4(0, 0, 0, 120), size.width, size.height), 0, kDimTag);
-        CCLayerColor* storeBoard = CCLayerColor::create(ccc4(255, 244, 214, 255), c.over.size.width, c.over.size.height);
+        CCLayerColor* storeBoard
+            = CCLayerColor::create(ccc4(255, 244, 214, 255), c.over.size.width, c.over.size.height);
         storeBoard->setPosition(c.over.origin);
         store->addChild(storeBoard, 1);
         std::vector<AuditFinding> found = audit(scene, "dialog-out");

@@ -181,7 +181,8 @@ void AuditWalk::playerAt(int openLevel)
     // Whatever the parts before left: the levels from the open one on not won yet, and the
     // cutting board bought at level 4 owned by a player past it.
     PKDataManager* data = PKDataManager::getInstance();
-    for (int level = openLevel; level <= kPlayLevel + 1; ++level) data->setLevelStars(level, 0, PKDataManager::kMapMain);
+    for (int level = openLevel; level <= kPlayLevel + 1; ++level)
+        data->setLevelStars(level, 0, PKDataManager::kMapMain);
     prepareProfile(openLevel);
     data->setCookingwareLevel("Cutting board", openLevel > 4 ? 1 : 0);
 }
@@ -376,8 +377,7 @@ void AuditWalk::walkMap()
     closeDialogs();
     // Out of energy: the dialog offers the refill and counts down to the next one.
     PKEnergyManager* energy = PKEnergyManager::getInstance();
-    while (energy->getEnergy() > 0 && energy->useEnergy()) {
-    }
+    while (energy->getEnergy() > 0 && energy->useEnergy()) {}
     map->onAddEnergy();
     settle();
     audit("add_energy_empty");
@@ -397,8 +397,7 @@ void AuditWalk::walkMap()
     // The book's Market button, and the shop from the money bar's "+", open over the book.
     if (auto* start = childOf<PKStartDialog>(map)) {
         PKButtonLayer* pages = start->getPageButtons();
-        auto* market
-            = pages ? dynamic_cast<PKBaseButton*>(pages->getChildByTag(PKStartDialog::kTagMarket)) : nullptr;
+        auto* market = pages ? dynamic_cast<PKBaseButton*>(pages->getChildByTag(PKStartDialog::kTagMarket)) : nullptr;
         if (market && market->isTouchEnabled()) {
             market->onClicked();
             settle();

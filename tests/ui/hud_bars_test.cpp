@@ -6,6 +6,8 @@
 #include "cocostudio/armature/CCArmature.h"
 #include "cocostudio/armature/CCBone.h"
 #include "cocostudio/armature/display/CCDisplayManager.h"
+#include "core/PKBaseButton.h"
+#include "core/PKButtonLayer.h"
 #include "data/PKItemsManager.h"
 #include "events/CCNotificationCenter.h"
 #include "ui/PKExtraBar.h"
@@ -13,8 +15,6 @@
 #include "ui/PKItemBar.h"
 #include "ui/PKPEBar.h"
 #include "ui/PKScoreBar.h"
-#include "core/PKBaseButton.h"
-#include "core/PKButtonLayer.h"
 
 using namespace cocos2d;
 using namespace cocos2d::extension;
@@ -151,7 +151,8 @@ TEST_F(HudBarsTest, ThePauseButtonStandsClearOfTheThirdStar)
     for (unsigned int i = 0; children && i < children->count() && !pause; ++i)
         pause = static_cast<CCNode*>(children->objectAtIndex(i))->getChildByTag(PKScoreBar::kTagPauseButton);
     ASSERT_NE(pause, nullptr);
-    const CCRect starBox = CCRectApplyAffineTransform(star->getBoundingBoxInArmatureSpace(), star->nodeToWorldTransform());
+    const CCRect starBox
+        = CCRectApplyAffineTransform(star->getBoundingBoxInArmatureSpace(), star->nodeToWorldTransform());
     // Where the button is drawn and taps it: its face around its position.
     auto* button = dynamic_cast<PKBaseButton*>(pause);
     ASSERT_NE(button, nullptr);

@@ -230,8 +230,8 @@ void PKMoneyBar::centreStatus(CCLabelTTF* status) const
     // Its letters and shadow on the bar's middle, whatever the script's line box leaves
     // around them (Chinese and Japanese glyphs fill it).
     const CCSize need = PKLabelFit::roomFor(status).size;
-    PKLabelFit::setInkInto(status,
-                           CCRect(m_statusAt.x - need.width / 2, m_statusAt.y - need.height / 2, need.width, need.height));
+    PKLabelFit::setInkInto(
+        status, CCRect(m_statusAt.x - need.width / 2, m_statusAt.y - need.height / 2, need.width, need.height));
 }
 
 void PKMoneyBar::refreshStars()
