@@ -93,6 +93,8 @@ void PKGuideText::showText(const char* text)
     PKLabelFit::avoidLoneLastWord(m_text, kWidestText);
     CCSize label = m_text->getContentSize();
     label.height = std::max(label.height, kMinTextHeight);
+    // 15 of inner board above and below the text: with 10 the descenders of a full last line
+    // (Portuguese tutorial steps) touched its rim.
     const CCSize board(label.width + 210.f, label.height + 80.f);
     m_board->setPreferredSize(board);
     m_innerBoard->setPreferredSize(CCSize(label.width + 160.f, label.height + 30.f));
