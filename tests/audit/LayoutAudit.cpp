@@ -173,6 +173,14 @@ std::string around(const std::vector<uint32_t>& text, size_t at)
 
 bool isLineSeparator(uint32_t c) { return c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029; }
 
+// Whether the text itself starts a line between `from` and `to` (the writer's choice).
+bool breaksAsWritten(const std::vector<uint32_t>& text, size_t from, size_t to)
+{
+    for (size_t k = from; k < to && k < text.size(); ++k)
+        if (isLineSeparator(text[k])) return true;
+    return false;
+}
+
 // How much a node's drawing is scaled on the way to the screen, up and down.
 float verticalScale(CCNode* node)
 {
@@ -379,8 +387,10 @@ CCRect LayoutAudit::worldBox(CCNode* node)
 bool LayoutAudit::isLabel(CCNode* node)
 {
     const char* text = nullptr;
-    if (auto* ttf = dynamic_cast<CCLabelTTF*>(node)) text = ttf->getString();
-    else if (auto* bm = dynamic_cast<CCLabelBMFont*>(node)) text = bm->getString();
+    if (auto* ttf = dynamic_cast<CCLabelTTF*>(node))
+        text = ttf->getString();
+    else if (auto* bm = dynamic_cast<CCLabelBMFont*>(node))
+        text = bm->getString();
     if (!text) return false;
     for (const char* c = text; *c; ++c)
         if (*c != ' ' && *c != '\n') return true;
@@ -410,11 +420,15 @@ CCRect LayoutAudit::textRect(CCNode* node)
     float h = wrapped->getContentSize().height;
     CCSize box = label->getContentSize();
     float x = 0;
-    if (label->getHorizontalAlignment() == kCCTextAlignmentCenter) x = (box.width - w) / 2;
-    else if (label->getHorizontalAlignment() == kCCTextAlignmentRight) x = box.width - w;
+    if (label->getHorizontalAlignment() == kCCTextAlignmentCenter)
+        x = (box.width - w) / 2;
+    else if (label->getHorizontalAlignment() == kCCTextAlignmentRight)
+        x = box.width - w;
     float y = box.height - h; // top
-    if (label->getVerticalAlignment() == kCCVerticalTextAlignmentCenter) y = (box.height - h) / 2;
-    else if (label->getVerticalAlignment() == kCCVerticalTextAlignmentBottom) y = 0;
+    if (label->getVerticalAlignment() == kCCVerticalTextAlignmentCenter)
+        y = (box.height - h) / 2;
+    else if (label->getVerticalAlignment() == kCCVerticalTextAlignmentBottom)
+        y = 0;
     return CCRect(x, y, w, h);
 }
 
@@ -515,10 +529,7 @@ double LayoutAudit::relativeLuminance(double r, double g, double b)
     return 0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b);
 }
 
-double LayoutAudit::contrastRatio(double a, double b)
-{
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-}
+double LayoutAudit::contrastRatio(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
 
 LayoutAudit::~LayoutAudit() { release(); }
 
@@ -616,7 +627,8 @@ void LayoutAudit::visit(CCNode* node, const std::string& path, CCNode* dialog, b
 
     std::vector<CCNode*> children = childrenOf(node->getChildren());
     std::vector<CCNode*> under;
-    if (auto* widget = dynamic_cast<cocos2d::extension::Widget*>(node)) under = childrenOf(widget->getProtectedChildren());
+    if (auto* widget = dynamic_cast<cocos2d::extension::Widget*>(node))
+        under = childrenOf(widget->getProtectedChildren());
     // Sibling paths: Class#tag, with [n] when siblings share both.
     std::map<std::string, int> seen;
     auto childPath = [&](CCNode* child) {
@@ -793,25 +805,28 @@ std::vector<AuditFinding> LayoutAudit::checkPicturesOverText(const std::string& 
 void LayoutAudit::checkLoneWords(const std::string& screen, std::vector<AuditFinding>& out) const
 {
     LineBreakRules rules(m_language);
+    forEachWrappedText([&](const Node& entry, const std::vector<CCTextLine>& lines, const std::vector<uint32_t>& text) {
+        const CCTextLine& last = lines.back();
+        const CCTextLine& before = lines[lines.size() - 2];
+        if (breaksAsWritten(text, before.end, last.begin)) return;
+        if (rules.words(text, last.begin, last.end) != 1 || rules.words(text, before.begin, before.end) < 2) return;
+        // Left over: less than half as wide as the line above.
+        if (last.width >= kLoneLineShare * before.width) return;
+        std::vector<uint32_t> word(text.begin() + last.begin, text.begin() + std::min<size_t>(last.end, text.size()));
+        out.push_back({"lone-word", screen, entry.path, entry.className,
+                       "the last line holds one word: \"" + around(word, word.size()) + "\""});
+    });
+}
+
+void LayoutAudit::forEachWrappedText(
+    const std::function<void(const Node&, const std::vector<CCTextLine>&, const std::vector<uint32_t>&)>& visit) const
+{
     for (const Node& entry : m_nodes) {
         auto* label = dynamic_cast<CCLabelTTF*>(entry.node);
         if (!label || !isLabel(label) || displayedOpacity(label) < kFaintOpacity || isCovered(entry)) continue;
         const std::vector<CCTextLine>& lines = label->getTextLayout().lines();
         if (lines.size() < 2) continue;
-        const CCTextLine& last = lines.back();
-        const CCTextLine& before = lines[lines.size() - 2];
-        std::vector<uint32_t> text = CCTextLayout::decodeUtf8(label->getString());
-        // A line the text itself starts is the writer's choice.
-        bool written = false;
-        for (size_t k = before.end; k < last.begin && k < text.size(); ++k)
-            written = written || isLineSeparator(text[k]);
-        if (written) continue;
-        if (rules.words(text, last.begin, last.end) != 1 || rules.words(text, before.begin, before.end) < 2) continue;
-        // Left over: less than half as wide as the line above.
-        if (last.width >= kLoneLineShare * before.width) continue;
-        std::vector<uint32_t> word(text.begin() + last.begin, text.begin() + std::min<size_t>(last.end, text.size()));
-        out.push_back({"lone-word", screen, entry.path, entry.className,
-                       "the last line holds one word: \"" + around(word, word.size()) + "\""});
+        visit(entry, lines, CCTextLayout::decodeUtf8(label->getString()));
     }
 }
 
@@ -1016,25 +1031,16 @@ void LayoutAudit::checkControls(const std::string& screen, std::vector<AuditFind
 void LayoutAudit::checkWordBreaks(const std::string& screen, std::vector<AuditFinding>& out) const
 {
     LineBreakRules rules(m_language);
-    for (const Node& entry : m_nodes) {
-        auto* label = dynamic_cast<CCLabelTTF*>(entry.node);
-        if (!label || !isLabel(label) || displayedOpacity(label) < kFaintOpacity || isCovered(entry)) continue;
-        const std::vector<CCTextLine>& lines = label->getTextLayout().lines();
-        if (lines.size() < 2) continue;
-        std::vector<uint32_t> text = CCTextLayout::decodeUtf8(label->getString());
+    forEachWrappedText([&](const Node& entry, const std::vector<CCTextLine>& lines, const std::vector<uint32_t>& text) {
         std::vector<bool> allowed = rules.allowed(text);
         for (size_t i = 1; i < lines.size(); ++i) {
             size_t begin = lines[i].begin;
-            if (begin >= text.size() || allowed[begin]) continue;
-            // A line the text itself starts is the writer's choice.
-            bool written = false;
-            for (size_t k = lines[i - 1].end; k < begin; ++k) written = written || isLineSeparator(text[k]);
-            if (written) continue;
+            if (begin >= text.size() || allowed[begin] || breaksAsWritten(text, lines[i - 1].end, begin)) continue;
             out.push_back({"word-break", screen, entry.path, entry.className,
                            "line breaks inside a word: \"" + around(text, begin) + "\""});
             break;
         }
-    }
+    });
 }
 
 void LayoutAudit::checkTextSize(const std::string& screen, float toPixels, std::vector<AuditFinding>& out) const
@@ -1342,7 +1348,8 @@ void LayoutAudit::checkContrast(const std::string& screen, const AuditFrame& sho
                 for (int x = x0; x <= x1; ++x)
                     if (isInk(x, y)) inks.push_back(lum(shown.at(x, y)));
             if (inks.size() < 8) continue;
-            std::sort(inks.begin(), inks.end(), [bg](double a, double b) { return std::fabs(a - bg) > std::fabs(b - bg); });
+            std::sort(inks.begin(), inks.end(),
+                      [bg](double a, double b) { return std::fabs(a - bg) > std::fabs(b - bg); });
             fillLum = inks[inks.size() / 4];
         }
         // Around each fill pixel, two pixels out: what the eye sees the fill against.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <utility>
@@ -11,7 +12,8 @@
 
 namespace cocos2d {
 class CCNode;
-}
+struct CCTextLine;
+} // namespace cocos2d
 
 // Looks at what a scene shows after a frame was drawn and reports what a player would meet
 // as a fault: a label leaving the plate it sits on (the nearest plate, board, button or
@@ -138,6 +140,9 @@ private:
     void checkAboveDim(const std::string& screen, std::vector<AuditFinding>& out) const;
     void findPicturesOverText() const;
     void checkLoneWords(const std::string& screen, std::vector<AuditFinding>& out) const;
+    // Each shown label wrapped on two lines or more, with its lines and its text's code points.
+    void forEachWrappedText(const std::function<void(const Node&, const std::vector<cocos2d::CCTextLine>&,
+                                                     const std::vector<uint32_t>&)>& visit) const;
     void checkEdges(const std::string& screen, const AuditFrame& shown, const AuditFrame& bare,
                     std::vector<AuditFinding>& out) const;
     void checkDialogsUnder(const std::string& screen, std::vector<AuditFinding>& out) const;
