@@ -1,10 +1,13 @@
 #include "core/PKBaseButton.h"
 
+#include <cmath>
+
 #include "actions/CCActionEase.h"
 #include "actions/CCActionInterval.h"
 #include "core/PKGameSound.h"
 #include "core/PKLabelFit.h"
 #include "label/CCLabelBMFont.h"
+#include "label/CCLabelTTF.h"
 #include "nodes/CCRGBAProtocol.h"
 
 using namespace cocos2d;
@@ -97,6 +100,13 @@ void PKBaseButton::setLabelString(const char* text)
 {
     if (auto* label = dynamic_cast<CCLabelProtocol*>(m_pLabelNode)) label->setString(text ? text : "");
     m_sLabelText = text ? text : "";
+    // A caption on the face's middle is fitted to the face again, from its own size.
+    auto* caption = dynamic_cast<CCLabelTTF*>(m_pLabelNode);
+    if (caption && std::abs(caption->getPositionX()) <= PKLabelFit::kCentredSlack) {
+        caption->setScale(m_fLabelScale);
+        caption->setPosition(CCPointZero);
+        PKLabelFit::fitCaption(m_pContentNode, caption);
+    }
 }
 
 void PKBaseButton::setLabelPosition(const CCPoint& position)

@@ -1,5 +1,7 @@
 #include "core/PKBaseDialog.h"
 
+#include <algorithm>
+
 #include "actions/CCActionEase.h"
 #include "actions/CCActionInstant.h"
 #include "actions/CCActionInterval.h"
@@ -18,6 +20,8 @@ namespace {
 
 // The dialogs are laid out in 1280 x 720 design coordinates around the content node.
 const CCPoint kContentOffset(-640.0f, -360.0f);
+// A dialog that hides this share of what a dialog under it draws covers that dialog.
+constexpr float kCoveringShare = 0.75f;
 
 } // namespace
 
@@ -66,6 +70,7 @@ void PKBaseDialog::onEnter()
 
 void PKBaseDialog::onExit()
 {
+    uncoverDialogsUnder();
     CCLayerRGBA::onExit();
     if (m_bUseBackKey) PKKeyHandler::getInstance()->popDialog(this);
 }
@@ -121,9 +126,9 @@ void PKBaseDialog::showByFade()
 {
     keepClearOfReservedBands();
     if (m_pContentNode) {
-        m_pContentNode->runAction(
-            CCSequence::create(CCFadeIn::create(m_fDuration),
-                               CCCallFunc::create(this, callfunc_selector(PKBaseDialog::onShowFinished)), nullptr));
+        m_pContentNode->runAction(CCSequence::create(CCFadeIn::create(m_fDuration),
+                                                     CCCallFunc::create(this, callfunc_selector(PKBaseDialog::onShown)),
+                                                     nullptr));
     }
     if (m_pMask) m_pMask->runAction(CCFadeIn::create(m_fDuration));
     notifyDelegate(true);
@@ -131,6 +136,7 @@ void PKBaseDialog::showByFade()
 
 void PKBaseDialog::hideByFade()
 {
+    uncoverDialogsUnder();
     if (m_pContentNode) {
         m_pContentNode->runAction(
             CCSequence::create(CCFadeOut::create(m_fDuration),
@@ -158,9 +164,9 @@ void PKBaseDialog::slideIn(const CCPoint& from, Easing easing)
         keepClearOfReservedBands();
         CCPoint rest = m_pContentNode->getPosition();
         m_pContentNode->setPosition(ccpAdd(rest, from));
-        m_pContentNode->runAction(
-            CCSequence::create(eased(CCMoveTo::create(m_fDuration, rest), easing),
-                               CCCallFunc::create(this, callfunc_selector(PKBaseDialog::onShowFinished)), nullptr));
+        m_pContentNode->runAction(CCSequence::create(eased(CCMoveTo::create(m_fDuration, rest), easing),
+                                                     CCCallFunc::create(this, callfunc_selector(PKBaseDialog::onShown)),
+                                                     nullptr));
     }
     if (m_pMask) m_pMask->runAction(CCFadeIn::create(m_fDuration));
     notifyDelegate(true);
@@ -168,6 +174,7 @@ void PKBaseDialog::slideIn(const CCPoint& from, Easing easing)
 
 void PKBaseDialog::slideOut(const CCPoint& by, Easing easing)
 {
+    uncoverDialogsUnder();
     PKGameSound::getInstance()->playDialogFallSound();
     if (m_pContentNode) {
         m_pContentNode->stopAllActions();
@@ -234,4 +241,38 @@ void PKBaseDialog::onMaskTouched(CCObject* touch)
     CCPoint location = t->getLocation();
     if (m_touchArea.containsPoint(location)) return;
     onTouchOutside(location);
+}
+
+void PKBaseDialog::onShown()
+{
+    coverDialogsUnder();
+    onShowFinished();
+}
+
+void PKBaseDialog::coverDialogsUnder()
+{
+    CCNode* parent = getParent();
+    CCArray* siblings = parent ? parent->getChildren() : nullptr;
+    const CCRect mine = getDrawnWorldBox(m_pContentNode);
+    if (!siblings || mine.size.width <= 0) return;
+    for (CCObject* object : *siblings) {
+        auto* under = dynamic_cast<PKBaseDialog*>(object);
+        if (!under || under == this || !under->isVisible() || !CCNode::isDrawnBefore(under, this)) continue;
+        CCNode* content = under->getContentNode();
+        if (!content || !content->isVisible()) continue;
+        const CCRect theirs = getDrawnWorldBox(content);
+        const float area = theirs.size.width * theirs.size.height;
+        const float x0 = std::max(theirs.getMinX(), mine.getMinX()), x1 = std::min(theirs.getMaxX(), mine.getMaxX());
+        const float y0 = std::max(theirs.getMinY(), mine.getMinY()), y1 = std::min(theirs.getMaxY(), mine.getMaxY());
+        if (area <= 0 || x1 <= x0 || y1 <= y0 || (x1 - x0) * (y1 - y0) < kCoveringShare * area) continue;
+        content->setVisible(false);
+        m_covered.emplace_back(content);
+    }
+}
+
+void PKBaseDialog::uncoverDialogsUnder()
+{
+    for (const CCWeakRef& covered : m_covered)
+        if (auto* content = dynamic_cast<CCNode*>(covered.get())) content->setVisible(true);
+    m_covered.clear();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "actions/CCActionInterval.h"
 #include "base/CCGeometry.h"
 #include "base/CCWeakRef.h"
@@ -109,6 +111,15 @@ protected:
     float m_fitScale = 1.f;
 
 private:
+    // Once shown, hides the content of the dialogs under it (its siblings drawn before it) whose
+    // boards it covers for the most part: what would show of them around it reads as part of it
+    // (their headers above its title, a second close button). They show again as it goes.
+    void coverDialogsUnder();
+    void uncoverDialogsUnder();
+    void onShown();
+
     // Set when the delegate is an engine object: it may be deleted before the dialog.
     cocos2d::CCWeakRef m_delegateObject;
+    // The content nodes of the dialogs under it that it hid.
+    std::vector<cocos2d::CCWeakRef> m_covered;
 };

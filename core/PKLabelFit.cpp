@@ -17,8 +17,113 @@ constexpr float kRibbonArtHeight = 96.f;
 constexpr float kRibbonBandRise = 8.f;
 constexpr float kRibbonFold = 60.f;
 constexpr float kRibbonBandHeight = 56.f;
+// Of the band, a title may use what lies inside its outline (from the band's top edge down).
+constexpr float kRibbonOutline = 2.f;
+constexpr float kRibbonInnerBottom = 54.f;
+// The button pictures (80 or 90 high): an outline, then the face down to a lip along the
+// bottom; the ends are rounded.
+constexpr float kFaceTop = 0.10f;
+constexpr float kFaceLip = 0.18f;
+constexpr float kFaceEnds = 0.055f;
+// The plain board's frame: outline and orange rim, drawn at this size whatever the board's.
+constexpr float kBoardFrame = 15.f;
 
 } // namespace
+
+CCRect PKLabelFit::inkIn(const CCLabelTTF* label)
+{
+    if (!label) return CCRectZero;
+    auto* node = const_cast<CCLabelTTF*>(label);
+    return CCRectApplyAffineTransform(label->getInkBox(), node->nodeToParentTransform());
+}
+
+namespace {
+
+CCRect grown(const CCRect& r, float by)
+{
+    return CCRect(r.origin.x - by, r.origin.y - by, r.size.width + 2 * by, r.size.height + 2 * by);
+}
+
+} // namespace
+
+// Its letters with a margin of kInkMargin of a line of them, its drop shadow with a pixel or two.
+CCRect PKLabelFit::roomFor(CCLabelTTF* label)
+{
+    const CCAffineTransform toParent = label->nodeToParentTransform();
+    const CCRect letters = CCRectApplyAffineTransform(label->getLetterBox(), toParent);
+    const CCRect ink = CCRectApplyAffineTransform(label->getInkBox(), toParent);
+    if (letters.size.height <= 0) return letters;
+    const float lines = std::max(1.f, (float)label->getTextLayout().lines().size());
+    // (Two points more up and down: a plate's edge is drawn soft over a pixel or two; across,
+    // the letters' own side bearings leave some room already.)
+    const float line = letters.size.height / lines;
+    const CCRect a(letters.origin.x - (1.f + 0.75f * PKLabelFit::kInkMargin * line),
+                   letters.origin.y - (2.f + PKLabelFit::kInkMargin * line),
+                   letters.size.width + 2 * (1.f + 0.75f * PKLabelFit::kInkMargin * line),
+                   letters.size.height + 2 * (2.f + PKLabelFit::kInkMargin * line));
+    const CCRect b = grown(ink, 2.f);
+    const float x0 = std::min(a.getMinX(), b.getMinX()), y0 = std::min(a.getMinY(), b.getMinY());
+    const float x1 = std::max(a.getMaxX(), b.getMaxX()), y1 = std::max(a.getMaxY(), b.getMaxY());
+    return CCRect(x0, y0, x1 - x0, y1 - y0);
+}
+
+void PKLabelFit::setInkInto(CCLabelTTF* label, const CCRect& room, float leastScale)
+{
+    if (!label || room.size.width <= 0 || room.size.height <= 0) return;
+    CCRect need = roomFor(label);
+    if (need.size.width <= 0 || need.size.height <= 0) return;
+    // A few rounds: the pixels kept around the letters do not shrink with them.
+    for (int round = 0; round < 4; ++round) {
+        float factor = std::min(room.size.width / need.size.width, room.size.height / need.size.height);
+        if (leastScale > 0 && std::abs(label->getScaleY()) > 0)
+            factor = std::max(factor, std::min(1.f, leastScale / std::abs(label->getScaleY())));
+        if (factor >= 1.f) break;
+        // A hair more than the room asks, so the last round lands inside it.
+        factor = std::min(factor, 0.999f);
+        label->setScaleX(label->getScaleX() * factor);
+        label->setScaleY(label->getScaleY() * factor);
+        need = roomFor(label);
+    }
+    label->setPosition(
+        ccpAdd(label->getPosition(), ccp(room.getMidX() - need.getMidX(), room.getMidY() - need.getMidY())));
+}
+
+void PKLabelFit::avoidLoneLastWord(CCLabelTTF* label, float widest)
+{
+    if (!label || !label->getTextLayout().leavesAWordAlone()) return;
+    const CCSize box = label->getDimensions();
+    if (box.width <= 0) return;
+    for (float share : {1.1f, 0.9f, 1.2f, 0.8f, 1.3f, 1.45f, 1.6f}) {
+        const float width = box.width * share;
+        if (width > widest) continue;
+        label->setDimensions(CCSize(width, box.height));
+        if (!label->getTextLayout().leavesAWordAlone() && !label->splitsAWord()) return;
+    }
+    label->setDimensions(box);
+}
+
+CCRect PKLabelFit::faceRoom(const CCSize& face)
+{
+    const float left = -face.width / 2 + kFaceEnds * face.width;
+    const float bottom = -face.height / 2 + kFaceLip * face.height;
+    return CCRect(left, bottom, face.width * (1 - 2 * kFaceEnds), face.height * (1 - kFaceTop - kFaceLip));
+}
+
+CCRect PKLabelFit::boardRoom(const CCSize& board)
+{
+    return CCRect(-board.width / 2 + kBoardFrame, -board.height / 2 + kBoardFrame, board.width - 2 * kBoardFrame,
+                  board.height - 2 * kBoardFrame);
+}
+
+void PKLabelFit::setTitleOnBoard(CCLabelTTF* title, const CCSize& board, float width)
+{
+    if (!title) return;
+    fitWidth(title, width);
+    const CCRect paper = boardRoom(board);
+    // A band at the top of the paper as high as the title needs.
+    const float high = roomFor(title).size.height;
+    setInkInto(title, CCRect(-width / 2, paper.getMaxY() - high, width, high));
+}
 
 void PKLabelFit::fitWidth(CCLabelTTF* label, float width)
 {
@@ -45,9 +150,11 @@ void PKLabelFit::fitBox(CCLabelTTF* label, float width, float height)
 void PKLabelFit::fitBesideIcon(CCLabelTTF* label, float faceWidth, float faceHeight)
 {
     if (!label) return;
-    const CCPoint& at = label->getPosition();
-    fitBox(label, 2 * (faceWidth / 2 - std::abs(at.x)) * kCaptionShare,
-           2 * (faceHeight / 2 - std::abs(at.y)) * kCaptionShare);
+    const float x = label->getPositionX();
+    const float half = (faceWidth / 2 - std::abs(x)) * kCaptionShare;
+    // Its own part of the face across, the face above the lip up and down.
+    const CCRect face = faceRoom(CCSize(faceWidth, faceHeight));
+    setInkInto(label, CCRect(x - half, face.getMinY(), 2 * half, face.size.height));
 }
 
 void PKLabelFit::fitToPlace(CCLabelTTF* label, const CCNode* place)
@@ -61,13 +168,22 @@ void PKLabelFit::fitCaption(CCNode* content, CCNode* node)
     auto* label = dynamic_cast<CCLabelTTF*>(node);
     CCArray* children = content ? content->getChildren() : nullptr;
     if (!label || !children || children->count() == 0) return;
-    if (std::abs(label->getPositionX()) > 0.5f || std::abs(label->getAnchorPoint().x - 0.5f) > 0.01f) return;
+    if (std::abs(label->getPositionX()) > kCentredSlack || std::abs(label->getAnchorPoint().x - 0.5f) > 0.01f) return;
     auto* face = static_cast<CCNode*>(children->objectAtIndex(0));
     if (face == label) return;
-    const float width = face->getContentSize().width * std::abs(face->getScaleX()) * kCaptionShare;
-    const float height = face->getContentSize().height * std::abs(face->getScaleY()) * kCaptionShare;
-    wrapOnTwoLines(label, width, height);
+    const CCSize shown(face->getContentSize().width * std::abs(face->getScaleX()),
+                       face->getContentSize().height * std::abs(face->getScaleY()));
+    const float width = shown.width * kCaptionShare;
+    const float height = shown.height * kCaptionShare;
+    const float scale = std::abs(label->getScaleY());
+    // On the face above the lip, clear of its outline.
+    const CCRect box = face->boundingBox();
+    CCRect room = faceRoom(shown);
+    room.origin = ccpAdd(room.origin, ccp(box.getMidX(), box.getMidY()));
+    // A caption of two lines keeps the size it reads at.
+    const bool twoLines = wrapOnTwoLines(label, width, height);
     fitBox(label, width, height);
+    setInkInto(label, room, twoLines ? std::min(scale, std::abs(label->getScaleY())) : 0.f);
 }
 
 bool PKLabelFit::wrapOnTwoLines(CCLabelTTF* label, float width, float height)
@@ -143,10 +259,11 @@ void PKLabelFit::fitToRibbon(CCLabelTTF* title, const CCNode* ribbon)
 {
     if (!title || !ribbon) return;
     const CCRect band = ribbonBand(ribbon);
-    const CCPoint& anchor = title->getAnchorPoint();
     // Tall scripts (Thai, Chinese) run out of the band's height before its width.
     fitBox(title, band.size.width, band.size.height);
-    const CCSize& size = title->getContentSize();
-    title->setPosition(ccp(band.getMidX() + (anchor.x - 0.5f) * size.width * title->getScaleX(),
-                           band.getMidY() + (anchor.y - 0.5f) * size.height * title->getScaleY()));
+    // The text itself, shadow and all, inside the band's outline.
+    const float unit = band.size.height / kRibbonBandHeight;
+    setInkInto(title,
+               CCRect(band.getMinX(), band.getMaxY() - kRibbonInnerBottom * unit, band.size.width,
+                      (kRibbonInnerBottom - kRibbonOutline) * unit));
 }

@@ -18,6 +18,26 @@ public:
     // such as Thai run out of a button's height before its width).
     static void fitBox(cocos2d::CCLabelTTF* label, float width, float height);
 
+    // Where the label's text is shown in its parent's space: its letters with their outline
+    // and drop shadow (tighter than its box, which keeps a line's room above and below).
+    static cocos2d::CCRect inkIn(const cocos2d::CCLabelTTF* label);
+    // Puts the label's text in the middle of `room` (its parent's space), its letters clear of
+    // room's sides by kInkMargin of their height a line, their drop shadow by a pixel or two:
+    // it shrinks (both axes alike) when it does not fit, not below `leastScale`.
+    static void setInkInto(cocos2d::CCLabelTTF* label, const cocos2d::CCRect& room, float leastScale = 0.f);
+    // The room (its parent's space) the label's text needs as it stands: what setInkInto keeps
+    // clear around its letters and shadow.
+    static cocos2d::CCRect roomFor(cocos2d::CCLabelTTF* label);
+    // The part of a button picture of `face` size (centred on the origin) a caption may use:
+    // the face above the lip, inside the outline and the rounded ends.
+    static cocos2d::CCRect faceRoom(const cocos2d::CCSize& face);
+    // The paper of a plain dialog board ("dialogBoard6.png", a nine-slice: its frame keeps its
+    // size however far the board stretches) of `board` size centred on the origin, as drawn
+    // at scale 1: what its texts may use.
+    static cocos2d::CCRect boardRoom(const cocos2d::CCSize& board);
+    // A title at the top of such a board, under its frame, at most `width` wide.
+    static void setTitleOnBoard(cocos2d::CCLabelTTF* title, const cocos2d::CCSize& board, float width);
+
     // Shrinks the label to the width its layout gives it: `place` is the layout's placeholder
     // (a panel or label of the intended size, scale included). A place without a width leaves
     // the label as it is.
@@ -37,6 +57,11 @@ public:
     // without a wrap width are left as they are.
     static void keepWordsWhole(cocos2d::CCLabelTTF* label);
 
+    // A wrapped label whose last line would hold one word alone (a long word after short ones,
+    // which no narrower width joins to another) is wrapped a little wider or narrower, at most
+    // `widest` (the label's own units), where its lines fall otherwise; as it was when none does.
+    static void avoidLoneLastWord(cocos2d::CCLabelTTF* label, float widest);
+
     // A text label centred on a button's face (the first child of `content`) takes at most
     // kCaptionShare of the face's width and height: a caption of several words that is too wide
     // goes on two lines first, keeping its size (that of the captions beside it), and shrinks
@@ -53,6 +78,12 @@ public:
     // it keeps to kCaptionShare of the part of the face around its own position.
     static void fitBesideIcon(cocos2d::CCLabelTTF* label, float faceWidth, float faceHeight);
     static constexpr float kCaptionShare = 0.86f;
+    // A caption this near the face's middle across counts as set on it (fitting moves it by a
+    // point or two to centre its letters).
+    static constexpr float kCentredSlack = 8.f;
+    // The room a text's letters keep from the sides of what they are set in: this share of
+    // their height a line.
+    static constexpr float kInkMargin = 0.14f;
     // The wrap box grows at most this many times; a longer word is cut after all.
     static constexpr float kMostWordWidening = 4.f;
 };

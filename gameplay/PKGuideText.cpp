@@ -6,6 +6,7 @@
 #include "actions/CCActionInterval.h"
 #include "core/PKGameUtils.h"
 #include "core/PKLabelFactory.h"
+#include "core/PKLabelFit.h"
 #include "director/CCDirector.h"
 #include "events/CCNotificationCenter.h"
 #include "events/CCTouchDispatcher.h"
@@ -58,7 +59,7 @@ bool PKGuideText::init()
     // The inner board is a mid tone shared with the level book's boards: the outline keeps the
     // light text readable on it.
     PKLabelFactory::addDarkOutline(m_text);
-    m_text->setDimensions(CCSize(400, 0));
+    m_text->setDimensions(CCSize(kTextWidth, 0));
     m_text->setHorizontalAlignment(kCCTextAlignmentCenter);
     m_board->addChild(m_text, 2, kTagText);
     return true;
@@ -86,11 +87,17 @@ void PKGuideText::showText(const char* text)
     m_board->stopAllActions();
     m_board->setPositionY(-m_board->getContentSize().height / 2.f);
     m_text->setString(text);
+    // A last word alone on its line reads as left over: a little wider or narrower, the
+    // lines fall otherwise (the board grows with the text).
+    m_text->setDimensions(CCSize(kTextWidth, 0));
+    PKLabelFit::avoidLoneLastWord(m_text, kWidestText);
     CCSize label = m_text->getContentSize();
     label.height = std::max(label.height, kMinTextHeight);
-    const CCSize board(label.width + 210.f, label.height + 70.f);
+    // 15 of inner board above and below the text: with 10 the descenders of a full last line
+    // (Portuguese tutorial steps) touched its rim.
+    const CCSize board(label.width + 210.f, label.height + 80.f);
     m_board->setPreferredSize(board);
-    m_innerBoard->setPreferredSize(CCSize(label.width + 160.f, label.height + 20.f));
+    m_innerBoard->setPreferredSize(CCSize(label.width + 160.f, label.height + 30.f));
     const float textOffset = m_side == kSideLeft ? 50.f : -50.f;
     m_innerBoard->setPosition(ccp(board.width / 2.f, board.height / 2.f));
     float x = m_side == kSideLeft ? m_uiScale * (characterWidth / 3.f + board.width / 2.f)

@@ -22,6 +22,9 @@ public:
     enum Side { kSideLeft = 1, kSideRight = 2 };
     static constexpr float kMoveSeconds = 0.3f;
     static constexpr float kMinTextHeight = 80.f;
+    // The text's wrap width, and the widest it takes to keep a last word company.
+    static constexpr float kTextWidth = 400.f;
+    static constexpr float kWidestText = 560.f;
 
     static PKGuideText* create();
     bool init() override;

@@ -91,9 +91,7 @@ bool PKFriendListPage::init(const char* backgroundFile, int level)
     const CCSize page = getContentSize();
 
     CCLabelTTF* title = PKLabelFactory::createTitleLabel(getLocalizedString("start_title_friend"), 54);
-    // Long translations stay inside the page's margins.
-    PKLabelFit::fitWidth(title, page.width * 0.8f);
-    title->setPosition(ccp(page.width / 2, page.height - 50));
+    PKLabelFit::setInkInto(title, titleBand(page));
     addChild(title, 1);
     if (CCScale9Sprite* board = CCScale9Sprite::createWithSpriteFrameName("boardIn1.png")) {
         board->setPreferredSize(CCSize(340, 360));
@@ -230,6 +228,14 @@ void PKFriendListPage::showLoginButton(bool show)
     if (!login) return;
     login->setPosition(board->getPosition());
     buttons->addChild(login, 1, kTagLogin);
+}
+
+CCRect PKFriendListPage::titleBand(const CCSize& page)
+{
+    // The page's art (520 x 640): the band spans x 75..445 and y 14..82 from the top, its
+    // outline 3 wide.
+    const float sx = page.width / 520.f, sy = page.height / 640.f;
+    return CCRect(78 * sx, page.height - 79 * sy, 364 * sx, 62 * sy);
 }
 
 PKButtonImage* PKFriendListPage::createLoginButton(CCObject* target, SEL_MenuHandler selector, float boardWidth)

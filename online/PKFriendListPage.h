@@ -60,6 +60,9 @@ public:
                                             float boardWidth);
     // The social connect dialog over the running scene, answering the owner.
     static void openConnect(PKSNSConnectDelegate* owner);
+    // The band under the friends title of a book page ("pageLeft.png", of `page` size, its
+    // bottom-left corner at the origin): where the title's text may go.
+    static cocos2d::CCRect titleBand(const cocos2d::CCSize& page);
     void onButton(cocos2d::CCObject* button);
     // "cvsns_event_invitation_sent" with a CCBool.
     void onInvitationSent(cocos2d::CCObject* sent);

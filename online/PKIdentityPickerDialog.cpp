@@ -22,13 +22,13 @@ namespace {
 const CCSize kBoardSize(600, 500);
 // Room kept free at each end of the title for the close button near the board's corner.
 const float kPickerCloseClearance = 70.f;
-const float kColumnX = 130.f;
+const float kColumnX = 135.f;
 const float kFirstRowY = 90.f;
 const float kRowStep = 95.f;
 // Names read at the smallest screen class on buttons stretched to hold them (the two columns
 // keep clear of each other and of the board's rim); longer names shrink to their button.
 const float kNameSize = 30.f;
-const float kNameButtonWidth = 230.f;
+const float kNameButtonWidth = 250.f;
 
 } // namespace
 
@@ -82,8 +82,7 @@ bool PKIdentityPickerDialog::init()
     }
     // On the plain cream board (no ribbon): slate, clear of the close button in the corner.
     CCLabelTTF* title = PKLabelFactory::createHeaderLabel(getLocalizedString("sns_pick_title"), 48);
-    PKLabelFit::fitWidth(title, kBoardSize.width - 2 * kPickerCloseClearance);
-    title->setPosition(ccp(0, kBoardSize.height / 2 - 0.6f * title->getContentSize().height));
+    PKLabelFit::setTitleOnBoard(title, kBoardSize, kBoardSize.width - 2 * kPickerCloseClearance);
     content->addChild(title, 1, kTagTitle);
     m_pButtons = PKButtonLayer::create(kTouchPriority, true);
     if (!m_pButtons) return false;

@@ -142,7 +142,7 @@ CCLabelTTF* PKSNSConnectDlg::createTitle(const char* key) const
     // The title stands on the plain cream board (no ribbon): slate, and clear of the close
     // button in the board's top right corner.
     CCLabelTTF* title = PKLabelFactory::createHeaderLabel(getLocalizedString(key), kTitleSize);
-    PKLabelFit::fitWidth(title, m_boardSize.width - 2 * kConnectCloseClearance);
+    PKLabelFit::setTitleOnBoard(title, m_boardSize, m_boardSize.width - 2 * kConnectCloseClearance);
     return title;
 }
 
@@ -151,9 +151,7 @@ void PKSNSConnectDlg::showConnecting()
     m_pPanel->removeAllChildren();
     m_pButtons->removeAllChildren();
     m_screen = kScreenConnecting;
-    CCLabelTTF* title = createTitle("net_connecting");
-    title->setPosition(ccp(0, m_boardSize.height / 2 - 0.6f * title->getContentSize().height));
-    m_pPanel->addChild(title);
+    m_pPanel->addChild(createTitle("net_connecting"));
     CCSprite* icon = m_pictures[kNetworkIcon];
     float iconWidth = pictureWidth(icon);
     place(icon, m_pPanel, ccp(1.5f * iconWidth - m_boardSize.width / 2, 0));
@@ -250,15 +248,14 @@ void PKSNSConnectDlg::showResult(bool ok)
     m_screen = ok ? kScreenSuccess : kScreenFailed;
 
     CCLabelTTF* title = createTitle(ok ? "net_success" : "net_fail");
-    float titleY = m_boardSize.height / 2 - 0.6f * title->getContentSize().height;
-    title->setPosition(ccp(0, titleY));
     m_pPanel->addChild(title);
+    const float titleBottom = PKLabelFit::inkIn(title).getMinY();
 
     CCSprite* network = m_pictures[kNetworkIcon];
     CCSprite* link = m_pictures[kConnectIcon];
     CCSprite* phone = m_pictures[ok ? kPhone1 : kPhone2];
     float tallest = std::max({heightOf(network), heightOf(link), heightOf(phone)});
-    float rowY = titleY - title->getContentSize().height - tallest / 2;
+    float rowY = titleBottom - 0.4f * title->getContentSize().height - tallest / 2;
     place(network, m_pPanel, ccp(-(pictureWidth(link) + pictureWidth(network) / 2), rowY));
     place(link, m_pPanel, ccp(0, rowY));
     place(phone, m_pPanel, ccp(pictureWidth(link) + pictureWidth(phone) / 2, rowY));

@@ -58,8 +58,15 @@ bool PKVelmoraRankPage::init(int level, int previousBest)
     if (CCNode* place = getChildByTag(kTagTitle)) {
         CCLabelTTF* title = PKLabelFactory::createTitleLabel(getLocalizedString("start_title_friend"), 54);
         title->setScale(place->getScale());
-        PKLabelFit::fitToPlace(title, place);
         PKWidgetLayout::replace(this, kTagTitle, title);
+        // On the band of the page's art, clear of its outline (the layout's page has its
+        // bottom-left corner at the origin).
+        if (CCNode* page = getChildByTag(kTagBoard)) {
+            const CCRect box = page->boundingBox();
+            CCRect band = PKFriendListPage::titleBand(box.size);
+            band.origin = ccpAdd(band.origin, box.origin);
+            PKLabelFit::setInkInto(title, band);
+        }
     }
     setContentSize(sizeOf(getChildByTag(kTagBoard)));
     CCNotificationCenter::sharedNotificationCenter()->addObserver(

@@ -25,6 +25,9 @@ using namespace cocos2d::extension;
 
 namespace {
 
+// The score board's outline reaches this far into the score's place, top and bottom together.
+constexpr float kScoreBoardOutline = 8.f;
+
 constexpr int kChristmasBook = PKDataManager::kMapChristmas;
 
 // Size of a placeholder widget with its scale.
@@ -133,13 +136,18 @@ CCNode* PKResultBook::addScore(CCNode* page, Widget* layout, int tag, CCLabelTTF
     Widget* place = layout ? UIHelper::seekWidgetByTag(layout, tag) : nullptr;
     if (!place || !caption || !value) return nullptr;
     CCNode* line = CCNode::create();
-    caption->setAnchorPoint(ccp(0.f, 0.5f));
-    line->addChild(caption);
-    value->setAnchorPoint(ccp(0.f, 0.5f));
+    // Both on the board's middle, their letters and shadows clear of its rim (the place is the
+    // board's size but for its outline's few points).
+    const float high = place->getSize().height - kScoreBoardOutline;
+    for (CCLabelTTF* text : {caption, value}) {
+        text->setAnchorPoint(ccp(0.f, 0.5f));
+        PKLabelFit::setInkInto(text, CCRect(0, -high / 2, place->getSize().width, high));
+        text->setPositionX(0);
+        line->addChild(text);
+    }
     const float captionWidth = caption->getContentSize().width * caption->getScaleX();
-    value->setPosition(ccp(captionWidth + 10, 0));
-    line->addChild(value);
-    const float total = captionWidth + value->getContentSize().width + 10;
+    value->setPositionX(captionWidth + 10);
+    const float total = captionWidth + value->getContentSize().width * value->getScaleX() + 10;
     line->setPosition(ccp(place->getPositionX() - total / 2, place->getPositionY()));
     page->addChild(line, place->getZOrder(), tag);
     return line;

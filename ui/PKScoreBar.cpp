@@ -70,6 +70,8 @@ void PKScoreBar::build()
         PKButtonLayer* buttons = PKButtonLayer::create(0, true);
         if (PKButtonImage* pause
             = PKButtonImage::create(kFramePauseButton, this, menu_selector(PKScoreBar::onPauseTapped))) {
+            // At its place's size, clear of the third star at the score frame's end.
+            pause->setBaseScale(place->getScale());
             pause->setPosition(place->getPosition());
             buttons->addChild(pause, 0, kTagPauseButton);
         }

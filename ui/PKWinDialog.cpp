@@ -175,6 +175,13 @@ void PKWinDialog::buildRightPage(int mapType, int language)
             // translations run on over the free room beside it instead of shrinking.
             bonus->setAnchorPoint(ccp(0.f, 0.5f));
             bonus->setPosition(place->getPosition());
+            // Its letters and shadow in its place's band (tall scripts included), between the
+            // share button under it and the video's plate above it.
+            const CCSize band = place->getSize();
+            PKLabelFit::setInkInto(
+                bonus, CCRect(place->getPositionX(), place->getPositionY() - band.height / 2, band.width, band.height),
+                bonus->getScaleY());
+            bonus->setPositionX(place->getPositionX());
             m_rightPage->addChild(bonus, place->getZOrder(), kTagShareBonus);
         }
     }
@@ -204,8 +211,10 @@ void PKWinDialog::buildButtons(int language)
             // captions take a further line on the plate.
             if (CCLabelTTF* label
                 = centredLabelAt(m_layout, kTagVideoLabel, "WatchVideo", kVideoCaptionScale, CCSize(300, 0))) {
-                if (Widget* plate = UIHelper::seekWidgetByTag(m_layout, kTagVideoPlate))
+                if (Widget* plate = UIHelper::seekWidgetByTag(m_layout, kTagVideoPlate)) {
+                    PKLabelFit::avoidLoneLastWord(label, (plate->getSize().width - 10) / label->getScaleX());
                     PKLabelFit::fitBox(label, plate->getSize().width - 10, plate->getSize().height - 8);
+                }
                 // The light caption needs a darker ground; moved before the buttons join the page,
                 // so the video button stays above it.
                 PKResultBook::moveWidget(m_layout, kTagVideoPlate, m_rightPage);
@@ -223,8 +232,16 @@ void PKWinDialog::buildButtons(int language)
         PKButtonImage* replay = PKButtonImage::create("videoBtn.png", this, menu_selector(PKWinDialog::onButton));
         if (placeAt(replay, kTagReplay)) {
             replay->pulse(1.0f, 1.2f);
-            if (CCLabelTTF* label = centredLabelAt(m_layout, kTagReplayLabel, "WatchReplay", 0.7f, CCSize(200, 150)))
+            // Under the button as it pulses, clear of its edge.
+            if (CCLabelTTF* label = centredLabelAt(m_layout, kTagReplayLabel, "WatchReplay", 0.7f, CCSize(200, 0))) {
+                if (Widget* place = UIHelper::seekWidgetByTag(m_layout, kTagReplayLabel)) {
+                    const CCSize size = place->getSize();
+                    PKLabelFit::setInkInto(label,
+                                           CCRect(place->getPositionX() - size.width / 2,
+                                                  place->getPositionY() - size.height / 2, size.width, size.height));
+                }
                 m_rightPage->addChild(label, 1, kTagReplayLabel);
+            }
             if (m_result->level == 1 && !PKGuideManager::getInstance()->isGuideRunning()
                 && !PKDataManager::getInstance()->getAchievementFlag(kReplayGuide))
                 m_replayGuidePending = beginGuide(kReplayGuide);

@@ -52,7 +52,7 @@ public:
     static constexpr float kShareLineSize = 26.f;
     // Thai's taller line would reach the share button at that size.
     static constexpr float kShareLineSizeThai = 24.f;
-    static constexpr float kShareButtonScale = 1.06f;
+    static constexpr float kShareButtonScale = 1.12f;
 
     static PKWinDialog* create(PKDialogDelegate* delegate, PKGameResultInfo* result);
 

@@ -338,6 +338,20 @@ bool CCLabelTTF::prepareQuads()
     return m_pobTexture != nullptr;
 }
 
+namespace {
+
+CCRect nodeRect(const CCTextRasterizer::Area& area, const CCSize& box)
+{
+    if (area.empty()) return CCRectZero;
+    return CCRect((float)area.x0, box.height - (float)area.y1, (float)(area.x1 - area.x0), (float)(area.y1 - area.y0));
+}
+
+} // namespace
+
+CCRect CCLabelTTF::getLetterBox() const { return nodeRect(m_raster.letters(), m_box); }
+
+CCRect CCLabelTTF::getInkBox() const { return nodeRect(m_raster.ink(), m_box); }
+
 bool CCLabelTTF::splitsAWord() const
 {
     for (const CCTextLine& line : m_layout.lines())

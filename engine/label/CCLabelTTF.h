@@ -98,6 +98,11 @@ public:
     CCSize getTextSize() const { return m_layout.textSize(); }
     // The current layout: lines with their glyphs and faces, and where each line breaks the text.
     const CCTextLayout& getTextLayout() const { return m_layout; }
+    // Where the letters are drawn, their outline included, in the node's space (y up): the
+    // text's visible extent, tighter than the content box (which keeps a line's room above
+    // and below). getInkBox adds the drop shadow. Zero rects for empty text.
+    CCRect getLetterBox() const;
+    CCRect getInkBox() const;
 
 protected:
     // Lays the text out again and sizes the node; the quads follow at the next draw.

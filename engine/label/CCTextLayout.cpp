@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "label/CCFontFace.h"
 
@@ -52,6 +53,8 @@ Shared& shared()
 
 bool isLayoutSpace(uint32_t c) { return c == ' ' || c == '\t' || c == 0x3000 || c == 0xA0; }
 
+// A last line of one word less wide than this share of the line above it is left over.
+constexpr float kLoneLineShare = 0.5f;
 // U+00AD: where a long compound may break; it draws a hyphen only at a line's end.
 constexpr uint32_t kSoftHyphen = 0xAD;
 
@@ -153,6 +156,7 @@ bool CCTextLayout::layout(const std::string& utf8, const std::vector<CCFontFace*
 {
     m_lines.clear();
     m_maxWidth = 0.f;
+    m_wordLeftAlone = false;
     m_ascender = m_descender = m_lineHeight = 0;
     if (faces.empty() || !faces.front()) return false;
     m_ascender = faces.front()->ascender();
@@ -309,50 +313,123 @@ void CCTextLayout::layoutParagraph(const std::vector<uint32_t>& cps, unsigned in
     std::vector<int> breaks = boundaries(UBRK_LINE, cps);
     breaks.push_back(n);
     std::vector<int> graphemes; // computed on first need
-    const float limit = wrapWidth + 0.01f;
-    int lineStart = 0;
-    int lastFit = -1;
-    for (size_t bi = 0; bi < breaks.size();) {
-        int b = breaks[bi];
-        if (b <= lineStart) {
-            ++bi;
-            continue;
-        }
-        if (widthOf(lineStart, b) <= limit) {
-            lastFit = b;
-            ++bi;
-            continue;
-        }
-        if (lastFit > lineStart) {
-            emit(lineStart, lastFit);
-            lineStart = lastFit;
+    struct Span {
+        int begin, end;
+        bool splitsWord;
+    };
+    auto breakLines = [&](float width) {
+        std::vector<Span> spans;
+        const float limit = width + 0.01f;
+        int lineStart = 0;
+        int lastFit = -1;
+        for (size_t bi = 0; bi < breaks.size();) {
+            int b = breaks[bi];
+            if (b <= lineStart) {
+                ++bi;
+                continue;
+            }
+            if (widthOf(lineStart, b) <= limit) {
+                lastFit = b;
+                ++bi;
+                continue;
+            }
+            if (lastFit > lineStart) {
+                spans.push_back({lineStart, lastFit, false});
+                lineStart = lastFit;
+                lastFit = -1;
+                continue; // the same break is tried again on the new line
+            }
+            // Nothing fits: cut the word at the last character boundary that fits (at least
+            // one character per line).
+            if (graphemes.empty()) {
+                graphemes = boundaries(UBRK_CHARACTER, cps);
+                graphemes.push_back(n);
+            }
+            int cut = -1;
+            for (int p : graphemes) {
+                if (p <= lineStart) continue;
+                if (p > b) break;
+                if (cut < 0 || widthOf(lineStart, p) <= limit)
+                    cut = p;
+                else
+                    break;
+            }
+            if (cut <= lineStart) cut = b;
+            spans.push_back({lineStart, cut, cut < b});
+            lineStart = cut;
+            // Spaces after a cut stay on the previous line.
+            while (lineStart < n && isLayoutSpace(cps[(size_t)lineStart])) ++lineStart;
             lastFit = -1;
-            continue; // the same break is tried again on the new line
         }
-        // Nothing fits: cut the word at the last character boundary that fits (at least
-        // one character per line).
-        if (graphemes.empty()) {
-            graphemes = boundaries(UBRK_CHARACTER, cps);
-            graphemes.push_back(n);
+        if (lineStart < n) spans.push_back({lineStart, n, false});
+        return spans;
+    };
+    // Where a line may break inside a span: one place or more means two words or more.
+    auto breaksInside = [&](const Span& span) {
+        int end = trimmedEnd(span.begin, span.end), count = 0;
+        for (int b : breaks) count += b > span.begin && b < end;
+        return count;
+    };
+    auto splits = [](const std::vector<Span>& spans) {
+        for (const Span& span : spans)
+            if (span.splitsWord) return true;
+        return false;
+    };
+    // The lines as `count` lines that break only where allowed, none wider than the wrap width
+    // and the last of two words or more, whose widest line is the narrowest such; none when
+    // there are no such lines.
+    auto evenLines = [&](size_t count) {
+        std::vector<int> cuts {0};
+        for (int b : breaks)
+            if (b > cuts.back() && b < n) cuts.push_back(b);
+        cuts.push_back(n);
+        const size_t m = cuts.size() - 1; // words between cuts
+        const float none = std::numeric_limits<float>::infinity();
+        // widest[j][e]: the narrowest widest line of the first e words on j lines; from[j][e]
+        // the first word of its last line.
+        std::vector<std::vector<float>> widest(count + 1, std::vector<float>(m + 1, none));
+        std::vector<std::vector<size_t>> from(count + 1, std::vector<size_t>(m + 1, 0));
+        widest[0][0] = 0.f;
+        // Of equally wide ways, the one whose later lines are the shorter (as greedy lines are).
+        for (size_t j = 1; j <= count; ++j)
+            for (size_t e = 1; e <= m; ++e)
+                for (size_t b = e; b-- > j - 1;) {
+                    if (widest[j - 1][b] == none || (j == count && e == m && e - b < 2)) continue;
+                    const float line = widthOf(cuts[b], cuts[e]);
+                    if (line > wrapWidth + 0.01f) continue;
+                    const float w = std::max(widest[j - 1][b], line);
+                    if (w < widest[j][e]) {
+                        widest[j][e] = w;
+                        from[j][e] = b;
+                    }
+                }
+        std::vector<Span> out;
+        if (widest[count][m] == none) return out;
+        for (size_t j = count, e = m; j > 0; e = from[j][e], --j) {
+            int begin = cuts[from[j][e]];
+            while (begin < n && isLayoutSpace(cps[(size_t)begin]) && begin < cuts[e]) ++begin;
+            out.insert(out.begin(), Span {begin, cuts[e], false});
         }
-        int cut = -1;
-        for (int p : graphemes) {
-            if (p <= lineStart) continue;
-            if (p > b) break;
-            if (cut < 0 || widthOf(lineStart, p) <= limit)
-                cut = p;
-            else
-                break;
-        }
-        if (cut <= lineStart) cut = b;
-        emit(lineStart, cut);
-        if (cut < b) m_lines.back().splitsWord = true;
-        lineStart = cut;
-        // Spaces after a cut stay on the previous line.
-        while (lineStart < n && isLayoutSpace(cps[(size_t)lineStart])) ++lineStart;
-        lastFit = -1;
+        return out;
+    };
+    std::vector<Span> spans = breakLines(wrapWidth);
+    // A last line of one short word under a line of several reads as left over: as many
+    // lines, broken where the widest of them is narrowest with two words or more on the last.
+    const auto leftOver = [&](const Span& last, const Span& above) {
+        return breaksInside(last) == 0 && breaksInside(above) > 0
+            && widthOf(last.begin, last.end) < kLoneLineShare * widthOf(above.begin, above.end);
+    };
+    if (spans.size() >= 2 && !splits(spans) && leftOver(spans.back(), spans[spans.size() - 2])) {
+        std::vector<Span> even = evenLines(spans.size());
+        if (!even.empty())
+            spans = std::move(even);
+        else
+            m_wordLeftAlone = true;
     }
-    if (lineStart < n) emit(lineStart, n);
+    for (const Span& span : spans) {
+        emit(span.begin, span.end);
+        m_lines.back().splitsWord = span.splitsWord;
+    }
 }
 
 } // namespace cocos2d

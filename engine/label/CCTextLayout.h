@@ -37,7 +37,9 @@ struct CCTextLine {
 // width lines break where Unicode line breaking allows: at spaces in Latin text, between
 // CJK characters (not before closing punctuation), between Thai words, after a soft hyphen
 // (U+00AD, drawn as a hyphen at the line's end and as nothing elsewhere). A word wider than
-// the wrap width is split between characters. Line metrics come from the first face of the
+// the wrap width is split between characters. A last line that would hold one word alone,
+// less than half as wide as the line of several above it, is avoided: as many lines, broken
+// where their widest is narrowest with two words or more on the last. Line metrics come from the first face of the
 // chain, so a label's height does not depend on which characters it shows.
 class CCTextLayout {
 public:
@@ -49,6 +51,9 @@ public:
     int descender() const { return m_descender; }
     int lineHeight() const { return m_lineHeight; }
     float maxLineWidth() const { return m_maxWidth; }
+    // A paragraph's last line holds one short word alone under a line of several: no way of
+    // breaking its lines (as many, within the wrap width) gives the word company.
+    bool leavesAWordAlone() const { return m_wordLeftAlone; }
     // Width rounded up to whole pixels and lines x line height; (0, 0) for empty text.
     CCSize textSize() const;
 
@@ -65,6 +70,7 @@ private:
     int m_descender = 0;
     int m_lineHeight = 0;
     float m_maxWidth = 0.f;
+    bool m_wordLeftAlone = false;
 };
 
 } // namespace cocos2d

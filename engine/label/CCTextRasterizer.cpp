@@ -156,6 +156,7 @@ void CCTextRasterizer::arrange(const CCTextLayout& layout, const CCSize& box, bo
                                CCTextAlignment hAlign, CCVerticalTextAlignment vAlign, const CCTextStyle& style)
 {
     m_glyphs.clear();
+    m_letters = Area();
     m_style = style;
     m_boxW = std::max(0, ceili(box.width - 0.001f));
     m_boxH = std::max(0, ceili(box.height - 0.001f));
@@ -207,9 +208,10 @@ void CCTextRasterizer::arrange(const CCTextLayout& layout, const CCSize& box, bo
         ? std::clamp(roundi(style.shadowBlur / 2), 1, CCGlyphAtlas::kMaxReach)
         : 0;
 
+    const int s = m_strokeReach;
+    m_letters = {ink.x0 - s, ink.y0 - s, ink.x1 + s, ink.y1 + s};
     PixelRect all;
     all.add(0, 0, m_boxW, m_boxH);
-    const int s = m_strokeReach;
     all.add(ink.x0 - s, ink.y0 - s, ink.x1 + s, ink.y1 + s);
     if (style.shadow) {
         const int b = 3 * m_blurRadius;
@@ -226,6 +228,18 @@ void CCTextRasterizer::arrange(const CCTextLayout& layout, const CCSize& box, bo
         m_width = std::min(m_width, kMaxSide);
         m_height = std::min(m_height, kMaxSide);
     }
+}
+
+CCTextRasterizer::Area CCTextRasterizer::ink() const
+{
+    Area all = m_letters;
+    if (all.empty() || !m_style.shadow) return all;
+    const int b = 3 * m_blurRadius;
+    all.x0 = std::min(all.x0, m_letters.x0 + m_shadowDx - b);
+    all.y0 = std::min(all.y0, m_letters.y0 + m_shadowDy - b);
+    all.x1 = std::max(all.x1, m_letters.x1 + m_shadowDx + b);
+    all.y1 = std::max(all.y1, m_letters.y1 + m_shadowDy + b);
+    return all;
 }
 
 int CCTextRasterizer::layers(Layer (&out)[3]) const

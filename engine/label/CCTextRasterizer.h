@@ -70,6 +70,10 @@ public:
         int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         bool empty() const { return x0 >= x1 || y0 >= y1; }
     };
+    // Where the letters are drawn, outline included, in box coordinates (rows from the box's
+    // top); with the drop shadow, where any of the text's layers is. Empty for no glyph.
+    Area letters() const { return m_letters; }
+    Area ink() const;
     // Where a picture of this arrangement differs from one of `before`: the reach of every
     // glyph that moved, changed, came or went, and the columns one of them has and the other
     // not. False when the two do not compare (another bitmap height or margin, box or look):
@@ -116,6 +120,7 @@ private:
     // Every pixel any layer of the glyph may touch, in bitmap pixels (not cut to the bitmap).
     Area reachOf(const Placed& p) const;
     std::vector<Placed> m_glyphs;
+    Area m_letters;
     CCTextStyle m_style;
     int m_boxW = 0, m_boxH = 0;
     int m_marginX = 0, m_marginY = 0;

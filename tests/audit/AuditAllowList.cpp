@@ -8,8 +8,9 @@
 namespace {
 
 const char* const kChecks[]
-    = {"label-overflow", "label-overlap", "label-over-control", "word-break",    "small-text", "offscreen",
-       "touch-overlap",  "touch-through", "above-dim",          "hud-over-seat", "contrast",   "nine-slice"};
+    = {"label-overflow",  "label-overlap", "label-over-control", "word-break",    "small-text", "offscreen",
+       "touch-overlap",   "touch-through", "above-dim",          "hud-over-seat", "contrast",   "nine-slice",
+       "badge-over-text", "label-edge",    "lone-word",          "dialog-out"};
 
 std::string trim(const std::string& text)
 {

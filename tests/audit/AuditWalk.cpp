@@ -5,6 +5,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 
 #include "GameAuditHooks.h"
@@ -139,19 +140,26 @@ void AuditWalk::audit(const std::string& name)
         screenshot((std::filesystem::path(m_galleryDir) / (name + ".png")).string());
         m_sheet.add(name, shown);
     }
-    AuditFrame bare;
-    layout.setLabelsVisible(false);
-    runFrames(1);
-    runner().readFrame(bare.rgba, bare.width, bare.height);
-    layout.setLabelsVisible(true);
+    // The frame drawn again with some of the nodes hidden (show(false) hides them).
+    auto frameWithout = [this](const std::function<void(bool)>& show) {
+        AuditFrame frame;
+        show(false);
+        runFrames(1);
+        runner().readFrame(frame.rgba, frame.width, frame.height);
+        show(true);
+        return frame;
+    };
+    const AuditFrame bare = frameWithout([&](bool on) { layout.setLabelsVisible(on); });
     for (AuditFinding& finding : layout.check(name, shown, bare)) m_findings.push_back(std::move(finding));
+    // Pictures over a text: the frame without them says which of them hide some of it.
+    if (layout.hasPicturesOverText()) {
+        const AuditFrame uncovered = frameWithout([&](bool on) { layout.setPicturesOverTextVisible(on); });
+        for (AuditFinding& finding : layout.checkPicturesOverText(name, shown, uncovered))
+            m_findings.push_back(std::move(finding));
+    }
     // Under a dialog: what shows through its dim undimmed, and what a tap reaches through it.
     if (layout.topDim()) {
-        AuditFrame undimmed;
-        layout.setDimVisible(false);
-        runFrames(1);
-        runner().readFrame(undimmed.rgba, undimmed.width, undimmed.height);
-        layout.setDimVisible(true);
+        const AuditFrame undimmed = frameWithout([&](bool on) { layout.setDimVisible(on); });
         for (AuditFinding& finding : layout.checkDimmed(name, shown, undimmed))
             m_findings.push_back(std::move(finding));
     }

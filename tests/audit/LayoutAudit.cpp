@@ -55,6 +55,30 @@ constexpr float kTouchingEdge = 3.f;
 constexpr int kUndimmedPixels = 60;
 // The touch id of the audit's taps (the runner's fingers use small ones).
 constexpr int kProbeTouchId = 90;
+// A last line of one word narrower than this share of the line above it is left over.
+constexpr float kLoneLineShare = 0.5f;
+// Pixels of a text's box a picture must change before it counts as drawn over the text.
+constexpr int kLeastCoveredPixels = 12;
+// Ink pixels a label must show before its edges are measured.
+constexpr int kLeastInk = 6;
+// A text's letters keep at least this clear room (pixels, and share of a line's height) from
+// the rim or edge of the plate they stand on.
+constexpr float kLeastClearPixels = 2.f;
+constexpr float kLeastClearShare = 0.1f;
+// Colours this close (sum of the channels' differences) are one surface: a plate's shading
+// or a soft stripe on it is not its rim, an outline, a lip or a frame is.
+constexpr int kSameSurface = 64;
+// A plate's gloss: its colour blended towards white by at most this share (each channel within
+// the slack of the blend).
+constexpr double kGlossMost = 0.6;
+constexpr int kGlossSlack = 24;
+// A drop shadow may come up to the rim, not onto it.
+constexpr float kLeastShadowClearPixels = 1.f;
+// A dialog that hides this share of the board of a dialog under it covers that dialog: what
+// of the one under still shows around it peeks out.
+constexpr float kCoveringShare = 0.75f;
+// Points a node of a covered dialog may reach past the board over it (antialiased edges).
+constexpr float kPeekSlack = 3.f;
 
 std::string format(const char* fmt, double a, double b = 0, double c = 0, double d = 0)
 {
@@ -149,11 +173,185 @@ std::string around(const std::vector<uint32_t>& text, size_t at)
 
 bool isLineSeparator(uint32_t c) { return c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029; }
 
+// Whether the text itself starts a line between `from` and `to` (the writer's choice).
+bool breaksAsWritten(const std::vector<uint32_t>& text, size_t from, size_t to)
+{
+    for (size_t k = from; k < to && k < text.size(); ++k)
+        if (isLineSeparator(text[k])) return true;
+    return false;
+}
+
 // How much a node's drawing is scaled on the way to the screen, up and down.
 float verticalScale(CCNode* node)
 {
     CCAffineTransform t = node->nodeToWorldTransform();
     return std::sqrt(t.c * t.c + t.d * t.d);
+}
+
+// The bounding box of corners.
+CCRect boxOf(const std::vector<CCPoint>& points)
+{
+    if (points.empty()) return CCRect();
+    float x0 = points[0].x, x1 = x0, y0 = points[0].y, y1 = y0;
+    for (const CCPoint& p : points) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return CCRect(x0, y0, x1 - x0, y1 - y0);
+}
+
+// Whether the node is drawn upright (not turned), so that its box is what it draws.
+bool upright(CCNode* node)
+{
+    CCAffineTransform t = node->nodeToWorldTransform();
+    return std::fabs(t.b) < 1e-3f && std::fabs(t.c) < 1e-3f && t.a > 0 && t.d > 0;
+}
+
+// A shadow label whose face (the same text) is its child: the face speaks for both.
+bool hasFace(CCNode* label)
+{
+    for (CCNode* child : childrenOf(label->getChildren()))
+        if (isShadowOf(label, child)) return true;
+    return false;
+}
+
+// The box of the pixels a label's text changed (shown against bare), within its text box and
+// a margin for outlines; empty when it shows too little ink.
+CCRect inkBox(const CCRect& text, const AuditFrame& shown, const AuditFrame& bare, float toPixels)
+{
+    const int margin = 2;
+    int x0 = std::max(0, (int)std::floor(text.getMinX() * toPixels) - margin);
+    int x1 = std::min(shown.width - 1, (int)std::ceil(text.getMaxX() * toPixels) + margin);
+    int y0 = std::max(0, shown.height - 1 - (int)std::ceil(text.getMaxY() * toPixels) - margin);
+    int y1 = std::min(shown.height - 1, shown.height - 1 - (int)std::floor(text.getMinY() * toPixels) + margin);
+    int ix0 = x1, ix1 = x0 - 1, iy0 = y1, iy1 = y0 - 1, count = 0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) {
+            const unsigned char* a = shown.at(x, y);
+            const unsigned char* b = bare.at(x, y);
+            if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) <= 24) continue;
+            ++count;
+            ix0 = std::min(ix0, x);
+            ix1 = std::max(ix1, x);
+            iy0 = std::min(iy0, y);
+            iy1 = std::max(iy1, y);
+        }
+    if (count < kLeastInk) return CCRect();
+    // Pixel rows count from the top, design points from the bottom.
+    float left = ix0 / toPixels, right = (ix1 + 1) / toPixels;
+    float top = (shown.height - 1 - iy0 + 1) / toPixels, bottom = (shown.height - 1 - iy1) / toPixels;
+    return CCRect(left, bottom, right - left, top - bottom);
+}
+
+const char* const kSideNames[4] = {"top", "bottom", "left", "right"};
+
+// Pixels of clear room between a text's ink and the next thing its plate draws (a rim, a
+// band, the edge) on each side: top, bottom, left, right.
+struct Clearance {
+    float side[4] = {0, 0, 0, 0};
+};
+
+// For each side, over the columns (rows) where the ink reaches farthest that way: the pixels
+// between the ink and where the plate, seen from its edge inwards, first shows the colour it
+// has behind the middle of the text (its outline and rim passed; none when the ink reaches
+// over that point); the lower quartile of those (one stray pixel does not decide). ink and
+// plate in design points.
+Clearance clearance(const CCRect& ink, const CCRect& plate, const AuditFrame& shown, const AuditFrame& bare,
+                    float toPixels)
+{
+    auto px = [&](float x) { return (int)std::lround(x * toPixels); };
+    auto py = [&](float y) { return shown.height - (int)std::lround(y * toPixels); };
+    // Pixel boxes, ends excluded; rows from the top.
+    int ix0 = std::max(0, px(ink.getMinX())), ix1 = std::min(shown.width, px(ink.getMaxX()));
+    int iy0 = std::max(0, py(ink.getMaxY())), iy1 = std::min(shown.height, py(ink.getMinY()));
+    int qx0 = std::max(0, px(plate.getMinX())), qx1 = std::min(shown.width, px(plate.getMaxX()));
+    int qy0 = std::max(0, py(plate.getMaxY())), qy1 = std::min(shown.height, py(plate.getMinY()));
+    auto isInk = [&](int x, int y) {
+        const unsigned char* a = shown.at(x, y);
+        const unsigned char* b = bare.at(x, y);
+        return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 24;
+    };
+    auto alike = [&](int x0, int y0, int x1, int y1) {
+        const unsigned char* a = bare.at(x0, y0);
+        const unsigned char* b = bare.at(x1, y1);
+        if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) <= kSameSurface) return true;
+        // A gloss: one of them is the other blended towards white (a button's or a ribbon's
+        // highlight).
+        auto glossOf = [](const unsigned char* surface, const unsigned char* gloss) {
+            int widest = 0;
+            for (int k = 1; k < 3; ++k)
+                if (255 - surface[k] > 255 - surface[widest]) widest = k;
+            if (255 - surface[widest] < 40) return false;
+            const double t = double(gloss[widest] - surface[widest]) / (255 - surface[widest]);
+            if (t <= 0 || t > kGlossMost) return false;
+            for (int k = 0; k < 3; ++k)
+                if (std::abs(gloss[k] - (surface[k] + t * (255 - surface[k]))) > kGlossSlack) return false;
+            return true;
+        };
+        return glossOf(a, b) || glossOf(b, a);
+    };
+    Clearance out;
+    // side: 0 up, 1 down, 2 left, 3 right. u runs along the side, v across it (outwards < 0
+    // for up and left).
+    for (int side = 0; side < 4; ++side) {
+        bool vertical = side < 2;
+        int uFrom = vertical ? ix0 : iy0, uTo = vertical ? ix1 : iy1;
+        int vFrom = vertical ? iy0 : ix0, vTo = vertical ? iy1 : ix1;
+        int limit = side == 0 ? qy0 : side == 1 ? qy1 - 1 : side == 2 ? qx0 : qx1 - 1;
+        int step = (side == 0 || side == 2) ? -1 : 1;
+        auto at = [&](int u, int v, int& x, int& y) {
+            x = vertical ? u : v;
+            y = vertical ? v : u;
+        };
+        // Where the ink reaches farthest along each line; sideways only along the middle third
+        // of the text's height (a plate's gloss over its upper part is not its rim).
+        std::vector<std::pair<int, int>> reach; // (u, v)
+        const int third = vertical ? 0 : (uTo - uFrom) / 3;
+        for (int u = uFrom + third; u < uTo - third; ++u) {
+            int found = -1;
+            if (step < 0) {
+                for (int v = vFrom; v < vTo && found < 0; ++v) {
+                    int x, y;
+                    at(u, v, x, y);
+                    if (isInk(x, y)) found = v;
+                }
+            } else {
+                for (int v = vTo - 1; v >= vFrom && found < 0; --v) {
+                    int x, y;
+                    at(u, v, x, y);
+                    if (isInk(x, y)) found = v;
+                }
+            }
+            if (found >= 0) reach.emplace_back(u, found);
+        }
+        if (reach.empty()) {
+            out.side[side] = 1e6f;
+            continue;
+        }
+        int farthest = reach[0].second;
+        for (auto& [u, v] : reach) farthest = step < 0 ? std::min(farthest, v) : std::max(farthest, v);
+        int tolerance = std::max(1, (vTo - vFrom) / 7);
+        std::vector<float> runs;
+        for (auto& [u, v] : reach) {
+            if (std::abs(v - farthest) > tolerance) continue;
+            // From the plate's edge inwards, past its outline and rim, to the first pixel of the
+            // colour behind the middle of the text: the room between there and the ink is clear.
+            int bx, by;
+            at(u, (vFrom + vTo) / 2, bx, by);
+            int w = limit;
+            for (; w != v; w -= step) {
+                int x, y;
+                at(u, w, x, y);
+                if (alike(bx, by, x, y)) break;
+            }
+            runs.push_back((float)std::abs(v - w));
+        }
+        std::sort(runs.begin(), runs.end());
+        out.side[side] = runs[runs.size() / 4];
+    }
+    return out;
 }
 
 double channel(double c)
@@ -189,8 +387,10 @@ CCRect LayoutAudit::worldBox(CCNode* node)
 bool LayoutAudit::isLabel(CCNode* node)
 {
     const char* text = nullptr;
-    if (auto* ttf = dynamic_cast<CCLabelTTF*>(node)) text = ttf->getString();
-    else if (auto* bm = dynamic_cast<CCLabelBMFont*>(node)) text = bm->getString();
+    if (auto* ttf = dynamic_cast<CCLabelTTF*>(node))
+        text = ttf->getString();
+    else if (auto* bm = dynamic_cast<CCLabelBMFont*>(node))
+        text = bm->getString();
     if (!text) return false;
     for (const char* c = text; *c; ++c)
         if (*c != ' ' && *c != '\n') return true;
@@ -199,25 +399,85 @@ bool LayoutAudit::isLabel(CCNode* node)
 
 CCRect LayoutAudit::textBox(CCNode* node)
 {
+    if (!dynamic_cast<CCLabelTTF*>(node)) return worldBox(node);
+    return CCRectApplyAffineTransform(textRect(node), node->nodeToWorldTransform());
+}
+
+CCRect LayoutAudit::textRect(CCNode* node)
+{
     auto* label = dynamic_cast<CCLabelTTF*>(node);
-    if (!label) return worldBox(node);
+    const CCSize& size = node->getContentSize();
+    CCRect whole(0, 0, size.width, size.height);
+    if (!label) return whole;
     CCSize dims = label->getDimensions();
-    if (dims.width <= 0 && dims.height <= 0) return worldBox(node);
+    if (dims.width <= 0 && dims.height <= 0) return whole;
     // The text as the label lays it out, measured on a twin without the box's empty sides.
     CCLabelTTF* free = CCLabelTTF::create(label->getString(), label->getFontName(), label->getFontSize());
     CCLabelTTF* wrapped = CCLabelTTF::create(label->getString(), label->getFontName(), label->getFontSize(),
                                              CCSize(dims.width, 0), label->getHorizontalAlignment());
-    if (!free || !wrapped) return worldBox(node);
+    if (!free || !wrapped) return whole;
     float w = dims.width > 0 ? std::min(free->getContentSize().width, dims.width) : free->getContentSize().width;
     float h = wrapped->getContentSize().height;
     CCSize box = label->getContentSize();
     float x = 0;
-    if (label->getHorizontalAlignment() == kCCTextAlignmentCenter) x = (box.width - w) / 2;
-    else if (label->getHorizontalAlignment() == kCCTextAlignmentRight) x = box.width - w;
+    if (label->getHorizontalAlignment() == kCCTextAlignmentCenter)
+        x = (box.width - w) / 2;
+    else if (label->getHorizontalAlignment() == kCCTextAlignmentRight)
+        x = box.width - w;
     float y = box.height - h; // top
-    if (label->getVerticalAlignment() == kCCVerticalTextAlignmentCenter) y = (box.height - h) / 2;
-    else if (label->getVerticalAlignment() == kCCVerticalTextAlignmentBottom) y = 0;
-    return CCRectApplyAffineTransform(CCRect(x, y, w, h), node->nodeToWorldTransform());
+    if (label->getVerticalAlignment() == kCCVerticalTextAlignmentCenter)
+        y = (box.height - h) / 2;
+    else if (label->getVerticalAlignment() == kCCVerticalTextAlignmentBottom)
+        y = 0;
+    return CCRect(x, y, w, h);
+}
+
+std::vector<CCPoint> LayoutAudit::corners(CCNode* node, const CCRect& r)
+{
+    CCAffineTransform t = node->nodeToWorldTransform();
+    return {CCPointApplyAffineTransform(ccp(r.getMinX(), r.getMinY()), t),
+            CCPointApplyAffineTransform(ccp(r.getMaxX(), r.getMinY()), t),
+            CCPointApplyAffineTransform(ccp(r.getMaxX(), r.getMaxY()), t),
+            CCPointApplyAffineTransform(ccp(r.getMinX(), r.getMaxY()), t)};
+}
+
+std::vector<CCPoint> LayoutAudit::drawnCorners(CCNode* node)
+{
+    if (auto* armature = dynamic_cast<extension::CCArmature*>(node))
+        return corners(node, armature->getBoundingBoxInArmatureSpace());
+    if (isLabel(node)) return corners(node, textRect(node));
+    auto* sprite = dynamic_cast<CCSprite*>(node);
+    if (sprite && !dynamic_cast<CCScale9Sprite*>(node) && sprite->getTexture())
+        return corners(node,
+                       CCRect(sprite->getOffsetPosition().x, sprite->getOffsetPosition().y,
+                              sprite->getTextureRect().size.width, sprite->getTextureRect().size.height));
+    const CCSize& size = node->getContentSize();
+    return corners(node, CCRect(0, 0, size.width, size.height));
+}
+
+bool LayoutAudit::convexOverlap(const std::vector<CCPoint>& a, const std::vector<CCPoint>& b, float slack)
+{
+    if (a.empty() || b.empty()) return false;
+    for (const std::vector<CCPoint>* shape : {&a, &b}) {
+        for (size_t i = 0; i < shape->size(); ++i) {
+            CCPoint edge = ccpSub((*shape)[(i + 1) % shape->size()], (*shape)[i]);
+            float length = ccpLength(edge);
+            if (length <= 0.f) continue;
+            CCPoint axis = ccp(-edge.y / length, edge.x / length);
+            auto shadow = [&](const std::vector<CCPoint>& points) {
+                float lo = ccpDot(points[0], axis), hi = lo;
+                for (const CCPoint& p : points) {
+                    lo = std::min(lo, ccpDot(p, axis));
+                    hi = std::max(hi, ccpDot(p, axis));
+                }
+                return std::pair {lo, hi};
+            };
+            auto [aLo, aHi] = shadow(a);
+            auto [bLo, bHi] = shadow(b);
+            if (std::min(aHi, bHi) - std::max(aLo, bLo) <= slack) return false;
+        }
+    }
+    return true;
 }
 
 std::vector<CCRect> LayoutAudit::textRuns(CCNode* node)
@@ -269,15 +529,13 @@ double LayoutAudit::relativeLuminance(double r, double g, double b)
     return 0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b);
 }
 
-double LayoutAudit::contrastRatio(double a, double b)
-{
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
-}
+double LayoutAudit::contrastRatio(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
 
 LayoutAudit::~LayoutAudit() { release(); }
 
 void LayoutAudit::release()
 {
+    m_overText.clear();
     for (const Node& entry : m_nodes) entry.node->release();
     m_nodes.clear();
 }
@@ -369,7 +627,8 @@ void LayoutAudit::visit(CCNode* node, const std::string& path, CCNode* dialog, b
 
     std::vector<CCNode*> children = childrenOf(node->getChildren());
     std::vector<CCNode*> under;
-    if (auto* widget = dynamic_cast<cocos2d::extension::Widget*>(node)) under = childrenOf(widget->getProtectedChildren());
+    if (auto* widget = dynamic_cast<cocos2d::extension::Widget*>(node))
+        under = childrenOf(widget->getProtectedChildren());
     // Sibling paths: Class#tag, with [n] when siblings share both.
     std::map<std::string, int> seen;
     auto childPath = [&](CCNode* child) {
@@ -414,15 +673,17 @@ const LayoutAudit::Node* LayoutAudit::find(CCNode* node) const
 
 void LayoutAudit::setLabelsVisible(bool visible)
 {
+    // By their own opacity, so that a picture set in a label (an icon before an amount) stays.
     if (!visible) {
         m_hiddenLabels.clear();
-        for (const Node& entry : m_nodes)
-            if (isLabel(entry.node) && entry.node->isVisible()) {
-                entry.node->setVisible(false);
-                m_hiddenLabels.push_back(entry.node);
-            }
+        for (const Node& entry : m_nodes) {
+            auto* rgba = dynamic_cast<CCRGBAProtocol*>(entry.node);
+            if (!isLabel(entry.node) || !rgba || !entry.node->isVisible()) continue;
+            m_hiddenLabels.emplace_back(entry.node, rgba->getOpacity());
+            rgba->setOpacity(0);
+        }
     } else {
-        for (CCNode* label : m_hiddenLabels) label->setVisible(true);
+        for (auto& [label, opacity] : m_hiddenLabels) dynamic_cast<CCRGBAProtocol*>(label)->setOpacity(opacity);
         m_hiddenLabels.clear();
     }
 }
@@ -450,8 +711,267 @@ std::vector<AuditFinding> LayoutAudit::check(const std::string& screen, const Au
     checkTextSize(screen, shown.empty() ? 1.f : shown.width / std::max(1.f, m_screen.width), out);
     checkAboveDim(screen, out);
     checkNineSlices(screen, out);
-    if (!shown.empty() && !bare.empty()) checkContrast(screen, shown, bare, out);
+    findPicturesOverText();
+    checkLoneWords(screen, out);
+    checkDialogsUnder(screen, out);
+    if (!shown.empty() && !bare.empty()) {
+        checkContrast(screen, shown, bare, out);
+        checkEdges(screen, shown, bare, out);
+    }
     return out;
+}
+
+void LayoutAudit::findPicturesOverText() const
+{
+    m_overText.clear();
+    float screenArea = m_screen.width * m_screen.height;
+    // The pictures that may lie over a text: sprites drawn after it in its dialog, not
+    // screen-wide (a plate drawn over a text with its own labels on it is the next dialog).
+    std::vector<const Node*> pictures;
+    for (const Node& entry : m_nodes) {
+        auto* sprite = dynamic_cast<CCSprite*>(entry.node);
+        if (!sprite || !sprite->getTexture() || dynamic_cast<CCScale9Sprite*>(entry.node) || isLabel(entry.node))
+            continue;
+        if (isCovered(entry) || displayedOpacity(entry.node) < kFaintOpacity) continue;
+        CCRect seen = intersection(entry.box, CCRect(0, 0, m_screen.width, m_screen.height));
+        if (seen.size.width * seen.size.height >= kBackdropShare * screenArea) continue;
+        pictures.push_back(&entry);
+    }
+    for (const Node& label : m_nodes) {
+        if (!isLabel(label.node) || displayedOpacity(label.node) < kFaintOpacity || isCovered(label)) continue;
+        std::vector<CCPoint> text = corners(label.node, textRect(label.node));
+        for (const Node* picture : pictures) {
+            if (picture->drawIndex <= label.drawIndex || picture->dialog != label.dialog) continue;
+            // A bitmap font's letters are its own sprites.
+            if (isInside(*picture, label)) continue;
+            if (convexOverlap(text, drawnCorners(picture->node), kTouchingEdge))
+                m_overText.emplace_back(&label, picture);
+        }
+    }
+}
+
+void LayoutAudit::setPicturesOverTextVisible(bool visible)
+{
+    if (!visible) {
+        m_hiddenPictures.clear();
+        for (auto& [label, picture] : m_overText) {
+            auto* rgba = dynamic_cast<CCRGBAProtocol*>(picture->node);
+            bool hidden = false;
+            for (auto& [node, opacity] : m_hiddenPictures) hidden = hidden || node == picture->node;
+            if (!rgba || hidden) continue;
+            m_hiddenPictures.emplace_back(picture->node, rgba->getOpacity());
+            rgba->setOpacity(0);
+        }
+    } else {
+        for (auto& [node, opacity] : m_hiddenPictures) dynamic_cast<CCRGBAProtocol*>(node)->setOpacity(opacity);
+        m_hiddenPictures.clear();
+    }
+}
+
+std::vector<AuditFinding> LayoutAudit::checkPicturesOverText(const std::string& screen, const AuditFrame& shown,
+                                                             const AuditFrame& uncovered) const
+{
+    std::vector<AuditFinding> out;
+    if (shown.empty() || uncovered.empty() || shown.width != uncovered.width || shown.height != uncovered.height)
+        return out;
+    float toPixels = shown.width / std::max(1.f, m_screen.width);
+    std::vector<const Node*> reported;
+    for (auto& [label, picture] : m_overText) {
+        if (std::find(reported.begin(), reported.end(), label) != reported.end()) continue;
+        // The pixels of the text's box that the picture changes (a frame or a ring drawn
+        // around a text covers none of them).
+        CCRect box
+            = intersection(boxOf(corners(label->node, textRect(label->node))), boxOf(drawnCorners(picture->node)));
+        int x0 = std::max(0, (int)std::floor(box.getMinX() * toPixels));
+        int x1 = std::min(shown.width, (int)std::ceil(box.getMaxX() * toPixels));
+        int y0 = std::max(0, shown.height - (int)std::ceil(box.getMaxY() * toPixels));
+        int y1 = std::min(shown.height, shown.height - (int)std::floor(box.getMinY() * toPixels));
+        int changed = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const unsigned char* a = shown.at(x, y);
+                const unsigned char* b = uncovered.at(x, y);
+                if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 24) ++changed;
+            }
+        if (changed < kLeastCoveredPixels) continue;
+        reported.push_back(label);
+        out.push_back({"badge-over-text", screen, label->path, label->className,
+                       format("%.0f pixels of the text's box drawn over by ", changed) + picture->className + " "
+                           + describeRect(boxOf(drawnCorners(picture->node))) + " at " + picture->path});
+    }
+    return out;
+}
+
+void LayoutAudit::checkLoneWords(const std::string& screen, std::vector<AuditFinding>& out) const
+{
+    LineBreakRules rules(m_language);
+    forEachWrappedText([&](const Node& entry, const std::vector<CCTextLine>& lines, const std::vector<uint32_t>& text) {
+        const CCTextLine& last = lines.back();
+        const CCTextLine& before = lines[lines.size() - 2];
+        if (breaksAsWritten(text, before.end, last.begin)) return;
+        if (rules.words(text, last.begin, last.end) != 1 || rules.words(text, before.begin, before.end) < 2) return;
+        // Left over: less than half as wide as the line above.
+        if (last.width >= kLoneLineShare * before.width) return;
+        std::vector<uint32_t> word(text.begin() + last.begin, text.begin() + std::min<size_t>(last.end, text.size()));
+        out.push_back({"lone-word", screen, entry.path, entry.className,
+                       "the last line holds one word: \"" + around(word, word.size()) + "\""});
+    });
+}
+
+void LayoutAudit::forEachWrappedText(
+    const std::function<void(const Node&, const std::vector<CCTextLine>&, const std::vector<uint32_t>&)>& visit) const
+{
+    for (const Node& entry : m_nodes) {
+        auto* label = dynamic_cast<CCLabelTTF*>(entry.node);
+        if (!label || !isLabel(label) || displayedOpacity(label) < kFaintOpacity || isCovered(entry)) continue;
+        const std::vector<CCTextLine>& lines = label->getTextLayout().lines();
+        if (lines.size() < 2) continue;
+        visit(entry, lines, CCTextLayout::decodeUtf8(label->getString()));
+    }
+}
+
+void LayoutAudit::checkEdges(const std::string& screen, const AuditFrame& shown, const AuditFrame& bare,
+                             std::vector<AuditFinding>& out) const
+{
+    float toPixels = shown.width / std::max(1.f, m_screen.width);
+    float screenArea = m_screen.width * m_screen.height;
+    // Under a dialog the walk looks at what it shows; what lies under it has its own screens.
+    const Node* top = topModal();
+    for (const Node& label : m_nodes) {
+        if (!isLabel(label.node) || displayedOpacity(label.node) < kFaintOpacity || isCovered(label)) continue;
+        if (hasFace(label.node) || !upright(label.node)) continue;
+        if (top && !isInside(label, *top) && CCNode::isDrawnBefore(label.node, top->node)) continue;
+        CCRect text = textBox(label.node);
+        // The text as a player sees it, its outline and drop shadow with it; and its letters
+        // alone (the ink less the shadow's offset and blur on the shadow's side).
+        CCRect reach = text;
+        float shadowX = 0, shadowY = 0;
+        auto* ttf = dynamic_cast<CCLabelTTF*>(label.node);
+        if (ttf && ttf->getTextDefinition()->m_shadow.m_shadowEnabled) {
+            const ccFontShadow& shadow = ttf->getTextDefinition()->m_shadow;
+            float scale = verticalScale(ttf);
+            shadowX = (shadow.m_shadowOffset.width >= 0 ? 1 : -1)
+                * (std::fabs(shadow.m_shadowOffset.width) + shadow.m_shadowBlur) * scale;
+            shadowY = (shadow.m_shadowOffset.height >= 0 ? 1 : -1)
+                * (std::fabs(shadow.m_shadowOffset.height) + shadow.m_shadowBlur) * scale;
+            reach = CCRect(text.getMinX() - std::fabs(shadowX), text.getMinY() - std::fabs(shadowY),
+                           text.size.width + 2 * std::fabs(shadowX), text.size.height + 2 * std::fabs(shadowY));
+        }
+        CCRect ink = inkBox(reach, shown, bare, toPixels);
+        if (ink.size.width <= 0) continue;
+        CCRect letters = ink;
+        if (shadowX != 0) {
+            float cut = std::min(std::fabs(shadowX), letters.size.width / 2);
+            if (shadowX < 0) letters.origin.x += cut;
+            letters.size.width -= cut;
+        }
+        if (shadowY != 0) {
+            float cut = std::min(std::fabs(shadowY), letters.size.height / 2);
+            if (shadowY < 0) letters.origin.y += cut;
+            letters.size.height -= cut;
+        }
+        const Node* plate = plateOf(label, text);
+        if (plate) {
+            if (!upright(plate->node)) continue;
+            CCRect box = boxOf(drawnCorners(plate->node));
+            // A text that leaves its plate is an overflow (reported as such).
+            if (!contains(box, text, kSlack) || !contains(box, ink, kSlack)) continue;
+            Clearance room = clearance(letters, box, shown, bare, toPixels);
+            Clearance shadowRoom = clearance(ink, box, shown, bare, toPixels);
+            // Room in proportion to the size of the letters: a line's share of them.
+            size_t lines = ttf ? std::max<size_t>(1, ttf->getTextLayout().lines().size()) : 1;
+            // Whole pixels: a text is measured in them.
+            float least
+                = std::floor(std::max(kLeastClearPixels, kLeastClearShare * letters.size.height * toPixels / lines));
+            for (int side = 0; side < 4; ++side) {
+                bool letterTight = room.side[side] < least;
+                bool shadowOn = shadowRoom.side[side] < kLeastShadowClearPixels;
+                if (!letterTight && !shadowOn) continue;
+                out.push_back({"label-edge", screen, label.path, label.className,
+                               (letterTight ? format("letters %.0f px clear of the ", room.side[side])
+                                        + kSideNames[side] + format(" rim or edge (%.0f wanted)", least)
+                                            : std::string("drop shadow on the ") + kSideNames[side] + " rim or edge")
+                                   + " of " + plate->className + " " + describeRect(box) + " at " + plate->path});
+                break;
+            }
+            continue;
+        }
+        // No plate under its centre: a text across the edge of a board of its dialog (a
+        // title set on a dialog's border).
+        if (!label.dialog) continue;
+        for (const Node& under : m_nodes) {
+            if (under.drawIndex >= label.drawIndex) break;
+            if (under.dialog != label.dialog || isCovered(under) || !drawsBackground(under.node)) continue;
+            if (under.box.size.width * under.box.size.height >= kBackdropShare * screenArea) continue;
+            CCRect box = boxOf(drawnCorners(under.node));
+            CCRect both = intersection(box, ink);
+            if (both.size.width <= kSlack || both.size.height <= kSlack || contains(box, ink, 0)) continue;
+            out.push_back({"label-edge", screen, label.path, label.className,
+                           "text " + describeRect(ink) + " across the edge of " + under.className + " "
+                               + describeRect(box) + " at " + under.path});
+            break;
+        }
+    }
+}
+
+const LayoutAudit::Node* LayoutAudit::boardOf(CCNode* dialog) const
+{
+    CCNode* dim = m_hooks.dimOf ? m_hooks.dimOf(dialog) : nullptr;
+    float screenArea = m_screen.width * m_screen.height;
+    const Node* board = nullptr;
+    float most = 0;
+    for (const Node& entry : m_nodes) {
+        if (entry.dialog != dialog || entry.node == dim || !drawsBackground(entry.node)) continue;
+        CCRect box = boxOf(drawnCorners(entry.node));
+        float area = box.size.width * box.size.height;
+        if (area >= kBackdropShare * screenArea || area <= most) continue;
+        most = area;
+        board = &entry;
+    }
+    return board;
+}
+
+void LayoutAudit::checkDialogsUnder(const std::string& screen, std::vector<AuditFinding>& out) const
+{
+    const Node* top = topModal();
+    if (!top || !m_hooks.isDialog) return;
+    const Node* topBoard = boardOf(top->node);
+    if (!topBoard) return;
+    CCRect cover = boxOf(drawnCorners(topBoard->node));
+    int barrier = topDim() ? topDim()->drawIndex : top->drawIndex;
+    for (const Node& dialog : m_nodes) {
+        if (dialog.drawIndex >= barrier || !m_hooks.isDialog(dialog.node) || isInside(dialog, *top)
+            || isInside(*top, dialog))
+            continue;
+        const Node* board = boardOf(dialog.node);
+        if (!board) continue;
+        CCRect under = boxOf(drawnCorners(board->node));
+        CCRect both = intersection(under, cover);
+        float area = under.size.width * under.size.height;
+        if (area <= 0 || both.size.width * both.size.height < kCoveringShare * area) continue;
+        // What of it shows around the board over it: each branch by its outermost node.
+        CCNode* dim = m_hooks.dimOf ? m_hooks.dimOf(dialog.node) : nullptr;
+        std::vector<CCNode*> reported;
+        for (const Node& entry : m_nodes) {
+            if (entry.dialog != dialog.node || !draws(entry.node)) continue;
+            bool inDim = false;
+            for (CCNode* n = entry.node; n && !inDim; n = n->getParent()) inDim = n == dim;
+            if (inDim) continue;
+            CCRect box = boxOf(drawnCorners(entry.node));
+            float past = std::max({cover.getMinX() - box.getMinX(), box.getMaxX() - cover.getMaxX(),
+                                   cover.getMinY() - box.getMinY(), box.getMaxY() - cover.getMaxY()});
+            if (past <= kPeekSlack) continue;
+            bool seen = false;
+            for (CCNode* n = entry.node->getParent(); n && !seen; n = n->getParent())
+                seen = std::find(reported.begin(), reported.end(), n) != reported.end();
+            reported.push_back(entry.node);
+            if (seen) continue;
+            out.push_back({"dialog-out", screen, entry.path, entry.className,
+                           format("%.0f points out from under ", past) + top->path + " ("
+                               + format("%.0f%% of its dialog's board covered)",
+                                        100.0 * both.size.width * both.size.height / area)});
+        }
+    }
 }
 
 void LayoutAudit::checkControls(const std::string& screen, std::vector<AuditFinding>& out) const
@@ -511,25 +1031,16 @@ void LayoutAudit::checkControls(const std::string& screen, std::vector<AuditFind
 void LayoutAudit::checkWordBreaks(const std::string& screen, std::vector<AuditFinding>& out) const
 {
     LineBreakRules rules(m_language);
-    for (const Node& entry : m_nodes) {
-        auto* label = dynamic_cast<CCLabelTTF*>(entry.node);
-        if (!label || !isLabel(label) || displayedOpacity(label) < kFaintOpacity || isCovered(entry)) continue;
-        const std::vector<CCTextLine>& lines = label->getTextLayout().lines();
-        if (lines.size() < 2) continue;
-        std::vector<uint32_t> text = CCTextLayout::decodeUtf8(label->getString());
+    forEachWrappedText([&](const Node& entry, const std::vector<CCTextLine>& lines, const std::vector<uint32_t>& text) {
         std::vector<bool> allowed = rules.allowed(text);
         for (size_t i = 1; i < lines.size(); ++i) {
             size_t begin = lines[i].begin;
-            if (begin >= text.size() || allowed[begin]) continue;
-            // A line the text itself starts is the writer's choice.
-            bool written = false;
-            for (size_t k = lines[i - 1].end; k < begin; ++k) written = written || isLineSeparator(text[k]);
-            if (written) continue;
+            if (begin >= text.size() || allowed[begin] || breaksAsWritten(text, lines[i - 1].end, begin)) continue;
             out.push_back({"word-break", screen, entry.path, entry.className,
                            "line breaks inside a word: \"" + around(text, begin) + "\""});
             break;
         }
-    }
+    });
 }
 
 void LayoutAudit::checkTextSize(const std::string& screen, float toPixels, std::vector<AuditFinding>& out) const
@@ -679,23 +1190,28 @@ std::vector<AuditFinding> LayoutAudit::probeTouches(const std::string& screen) c
     return out;
 }
 
-void LayoutAudit::checkPlates(const std::string& screen, std::vector<AuditFinding>& out) const
+const LayoutAudit::Node* LayoutAudit::plateOf(const Node& label, const CCRect& text) const
 {
     float screenArea = m_screen.width * m_screen.height;
+    CCPoint centre(text.getMidX(), text.getMidY());
+    const Node* plate = nullptr;
+    for (const Node& under : m_nodes) {
+        if (under.drawIndex >= label.drawIndex) break;
+        if (isCovered(under)) continue; // under a screen-wide dim: not what the label stands on
+        float area = under.box.size.width * under.box.size.height;
+        if (!drawsBackground(under.node) || area >= kBackdropShare * screenArea) continue;
+        if (area < kPlateShare * text.size.width * text.size.height || !under.box.containsPoint(centre)) continue;
+        plate = &under;
+    }
+    return plate;
+}
+
+void LayoutAudit::checkPlates(const std::string& screen, std::vector<AuditFinding>& out) const
+{
     for (const Node& label : m_nodes) {
         if (!isLabel(label.node) || displayedOpacity(label.node) < kFaintOpacity || isCovered(label)) continue;
         CCRect text = textBox(label.node);
-        CCPoint centre(text.getMidX(), text.getMidY());
-        // The plate: the topmost background drawn before the label under its centre.
-        const Node* plate = nullptr;
-        for (const Node& under : m_nodes) {
-            if (under.drawIndex >= label.drawIndex) break;
-            if (isCovered(under)) continue; // under a screen-wide dim: not what the label stands on
-            float area = under.box.size.width * under.box.size.height;
-            if (!drawsBackground(under.node) || area >= kBackdropShare * screenArea) continue;
-            if (area < kPlateShare * text.size.width * text.size.height || !under.box.containsPoint(centre)) continue;
-            plate = &under;
-        }
+        const Node* plate = plateOf(label, text);
         if (plate && !contains(plate->box, text, kSlack)) {
             out.push_back({"label-overflow", screen, label.path, label.className,
                            "text " + describeRect(text) + " leaves " + plate->className + " " + describeRect(plate->box)
@@ -832,7 +1348,8 @@ void LayoutAudit::checkContrast(const std::string& screen, const AuditFrame& sho
                 for (int x = x0; x <= x1; ++x)
                     if (isInk(x, y)) inks.push_back(lum(shown.at(x, y)));
             if (inks.size() < 8) continue;
-            std::sort(inks.begin(), inks.end(), [bg](double a, double b) { return std::fabs(a - bg) > std::fabs(b - bg); });
+            std::sort(inks.begin(), inks.end(),
+                      [bg](double a, double b) { return std::fabs(a - bg) > std::fabs(b - bg); });
             fillLum = inks[inks.size() / 4];
         }
         // Around each fill pixel, two pixels out: what the eye sees the fill against.

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AuditFinding.h"
@@ -10,7 +12,8 @@
 
 namespace cocos2d {
 class CCNode;
-}
+struct CCTextLine;
+} // namespace cocos2d
 
 // Looks at what a scene shows after a frame was drawn and reports what a player would meet
 // as a fault: a label leaving the plate it sits on (the nearest plate, board, button or
@@ -21,6 +24,10 @@ class CCNode;
 // corners, text whose contrast against the pixels around it (outline and shadow as drawn)
 // is below the WCAG 2 minimum (4.5:1, 3:1 for large text), and, under a modal dialog, a
 // node that a tap reaches through it or that is drawn above its dim without being part of it.
+// Also what reads badly though nothing overflows: a picture drawn over a text (a badge on a
+// ribbon's words), a text on or against the rim of the plate under it (a caption touching its
+// button's edge, a title on its board's border), a last line that holds one word or number
+// alone, and a dialog peeking out from under one that covers most of it.
 //
 // The audit knows the engine's node kinds only; the game tells it through hooks which nodes
 // are dialogs, their dims, what a touchable node's touch area is, and which nodes scroll
@@ -61,11 +68,19 @@ public:
 
     // Collects the visible nodes of the scene (after a frame was drawn, so children are sorted).
     void collect(cocos2d::CCNode* scene);
-    // Hides or shows again every label collected (the bare frame is drawn without them).
+    // Hides or shows again the text of every label collected (the bare frame is drawn without
+    // them; pictures set in a label stay).
     void setLabelsVisible(bool visible);
     // Every check over the collected nodes; `shown` is the frame as drawn, `bare` the same
     // frame without labels (empty frames skip the contrast check).
     std::vector<AuditFinding> check(const std::string& screen, const AuditFrame& shown, const AuditFrame& bare) const;
+
+    // Pictures drawn over a text: check() finds where a picture's box lies over a text's; the
+    // frame drawn without those pictures (uncovered) tells which of them change its pixels.
+    bool hasPicturesOverText() const { return !m_overText.empty(); }
+    void setPicturesOverTextVisible(bool visible);
+    std::vector<AuditFinding> checkPicturesOverText(const std::string& screen, const AuditFrame& shown,
+                                                    const AuditFrame& uncovered) const;
 
     // The dialog on top (whose dim, or itself without one, is drawn last) and its dim; null
     // when no dialog shows.
@@ -92,9 +107,19 @@ public:
     static cocos2d::CCRect worldBox(cocos2d::CCNode* node);
     // The box the label's text takes (a label with dimensions may show less text than its box).
     static cocos2d::CCRect textBox(cocos2d::CCNode* label);
+    // The same box in the label's own space (before its transform).
+    static cocos2d::CCRect textRect(cocos2d::CCNode* label);
     // The boxes of the runs of a one-line text that a gap of blanks splits (a sentence with
     // room left for a number or a picture); the text box for any other label.
     static std::vector<cocos2d::CCRect> textRuns(cocos2d::CCNode* label);
+    // The four world corners of a rectangle of the node's space, in order.
+    static std::vector<cocos2d::CCPoint> corners(cocos2d::CCNode* node, const cocos2d::CCRect& rect);
+    // The corners of what a picture draws: a sprite's trimmed rectangle, else its content box.
+    static std::vector<cocos2d::CCPoint> drawnCorners(cocos2d::CCNode* node);
+    // Whether two convex shapes (corners in order) share more than `slack` across every
+    // separating axis (shapes that only touch do not overlap).
+    static bool convexOverlap(const std::vector<cocos2d::CCPoint>& a, const std::vector<cocos2d::CCPoint>& b,
+                              float slack);
     static bool isLabel(cocos2d::CCNode* node);
     // WCAG 2 relative luminance of an sRGB colour (0..255 channels) and the contrast ratio.
     static double relativeLuminance(double r, double g, double b);
@@ -113,6 +138,19 @@ private:
     void checkWordBreaks(const std::string& screen, std::vector<AuditFinding>& out) const;
     void checkTextSize(const std::string& screen, float toPixels, std::vector<AuditFinding>& out) const;
     void checkAboveDim(const std::string& screen, std::vector<AuditFinding>& out) const;
+    void findPicturesOverText() const;
+    void checkLoneWords(const std::string& screen, std::vector<AuditFinding>& out) const;
+    // Each shown label wrapped on two lines or more, with its lines and its text's code points.
+    void forEachWrappedText(const std::function<void(const Node&, const std::vector<cocos2d::CCTextLine>&,
+                                                     const std::vector<uint32_t>&)>& visit) const;
+    void checkEdges(const std::string& screen, const AuditFrame& shown, const AuditFrame& bare,
+                    std::vector<AuditFinding>& out) const;
+    void checkDialogsUnder(const std::string& screen, std::vector<AuditFinding>& out) const;
+    // The plate a label stands on: the topmost background drawn before it under its text's
+    // centre; null for none.
+    const Node* plateOf(const Node& label, const cocos2d::CCRect& text) const;
+    // A dialog's board: the largest background it draws but its dim; null for none.
+    const Node* boardOf(cocos2d::CCNode* dialog) const;
     // Whether the node draws pixels of its own (a picture, a plate, a label, an armature).
     bool draws(cocos2d::CCNode* node) const;
     // The collected control whose touch area the node lies in and is part of (it or an
@@ -125,7 +163,10 @@ private:
 
     Hooks m_hooks;
     std::vector<Node> m_nodes;
-    std::vector<cocos2d::CCNode*> m_hiddenLabels;
+    std::vector<std::pair<cocos2d::CCNode*, unsigned char>> m_hiddenLabels;
+    std::vector<std::pair<cocos2d::CCNode*, unsigned char>> m_hiddenPictures;
+    // Labels and the pictures drawn after them over their text's box (found by check()).
+    mutable std::vector<std::pair<const Node*, const Node*>> m_overText;
     cocos2d::CCNode* m_hiddenDim = nullptr;
     // The boxes of what the director draws over the scene (platform overlays).
     std::vector<cocos2d::CCRect> m_overlayBoxes;

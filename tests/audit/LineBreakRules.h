@@ -17,6 +17,11 @@ public:
     // For each position 0..text.size(): whether a line may begin there.
     std::vector<bool> allowed(const std::vector<uint32_t>& text) const;
 
+    // How many words (numbers included, spaces and punctuation not) begin within the
+    // characters [begin, end) of the text, by the language's word boundaries; in Chinese and
+    // Japanese, how many pieces a line may break between.
+    int words(const std::vector<uint32_t>& text, size_t begin, size_t end) const;
+
     const std::string& language() const { return m_language; }
 
 private:

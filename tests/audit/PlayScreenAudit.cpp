@@ -176,31 +176,10 @@ std::vector<Area> itemAreas(PKGamingScene* scene, PKGamingMode* mode)
 
 } // namespace
 
-// Separating axes: two convex shapes overlap when, on every edge normal of either, their
-// shadows share more than the slack (neighbours that only share an edge do not overlap).
+// Neighbours that only share an edge do not overlap.
 bool PlayScreenAudit::convexOverlap(const std::vector<CCPoint>& a, const std::vector<CCPoint>& b)
 {
-    if (a.empty() || b.empty()) return false;
-    for (const std::vector<CCPoint>* shape : {&a, &b}) {
-        for (size_t i = 0; i < shape->size(); ++i) {
-            CCPoint edge = ccpSub((*shape)[(i + 1) % shape->size()], (*shape)[i]);
-            float length = ccpLength(edge);
-            if (length <= 0.f) continue;
-            CCPoint axis = ccp(-edge.y / length, edge.x / length);
-            auto shadow = [&](const std::vector<CCPoint>& points) {
-                float lo = ccpDot(points[0], axis), hi = lo;
-                for (const CCPoint& p : points) {
-                    lo = std::min(lo, ccpDot(p, axis));
-                    hi = std::max(hi, ccpDot(p, axis));
-                }
-                return std::pair {lo, hi};
-            };
-            auto [aLo, aHi] = shadow(a);
-            auto [bLo, bHi] = shadow(b);
-            if (std::min(aHi, bHi) - std::max(aLo, bLo) <= kPlaySlack) return false;
-        }
-    }
-    return true;
+    return LayoutAudit::convexOverlap(a, b, kPlaySlack);
 }
 
 std::string PlayScreenAudit::kitchenKey(const PKLevelData& level)

@@ -93,6 +93,14 @@ protected:
         runner().readFrame(bare.rgba, bare.width, bare.height);
         layout.setLabelsVisible(true);
         std::vector<AuditFinding> all = layout.check("test", shown, bare);
+        if (layout.hasPicturesOverText()) {
+            AuditFrame uncovered;
+            layout.setPicturesOverTextVisible(false);
+            runFrames(1);
+            runner().readFrame(uncovered.rgba, uncovered.width, uncovered.height);
+            layout.setPicturesOverTextVisible(true);
+            for (AuditFinding& f : layout.checkPicturesOverText("test", shown, uncovered)) all.push_back(f);
+        }
         layout.setDimVisible(false);
         runFrames(1);
         runner().readFrame(undimmed.rgba, undimmed.width, undimmed.height);
@@ -452,6 +460,170 @@ TEST_F(LayoutAuditChecks, NothingButTheModalMayBeDrawnAboveItsDim)
         ASSERT_EQ(c.above, !found.empty());
         if (c.above) {
             EXPECT_EQ("CCScene/CCSprite", found[0].path) << found[0].detail;
+        }
+    }
+}
+
+TEST_F(LayoutAuditChecks, APictureDrawnOverATextHidesSomeOfIt)
+{
+    // "Most popular!" and the "%" sticker of its shop card: over its last word, beside it,
+    // drawn first (a plate under it), or a frame around the text whose middle is clear.
+    struct Case {
+        const char* what;
+        float x;
+        bool frame;
+        bool first;
+        bool over;
+    };
+    const Case cases[] = {
+        {"a sticker over the last word", 470, false, false, true},
+        {"a sticker beside the text", 560, false, false, false},
+        {"a sticker drawn first, under the text", 470, false, true, false},
+        {"a frame around the text", 400, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CCScene* scene = CCScene::create();
+        CCNode* dialog = CCNode::create();
+        scene->addChild(dialog, 0, kDialogTag);
+        CCLabelTTF* text = label("Most popular!", 24, ccc3(90, 50, 20));
+        text->setPosition(ccp(400, 300));
+        dialog->addChild(text);
+        CCTexture2D* picture = c.frame
+            ? gfx_test::makeTexture(240, 80,
+                                    [](int x, int y) {
+                                        bool rim = x < 6 || y < 6 || x >= 234 || y >= 74;
+                                        return rim ? gfx_test::Rgba {200, 40, 40, 255} : gfx_test::Rgba {0, 0, 0, 0};
+                                    })
+            : gfx_test::solidTexture(40, 40, {200, 40, 40, 255});
+        CCSprite* sticker = CCSprite::createWithTexture(picture);
+        sticker->setPosition(ccp(c.x, 300));
+        dialog->addChild(sticker, c.first ? -1 : 1);
+        std::vector<AuditFinding> found = audit(scene, "badge-over-text");
+        ASSERT_EQ(c.over, !found.empty());
+        if (c.over) {
+            EXPECT_EQ("CCScene/CCNode#777/CCLabelTTF", found[0].path);
+        }
+    }
+}
+
+TEST_F(LayoutAuditChecks, ATextKeepsClearOfItsPlatesRim)
+{
+    // A plate with a 24-pixel dark rim around a cream middle, and a caption on it: in its
+    // middle, with its letters up on the top rim, with its drop shadow down on the bottom rim,
+    // or (a title) set across the plate's top edge.
+    struct Case {
+        const char* what;
+        float anchorY; // of the caption
+        float y;       // from the plate's bottom edge
+        float shadow;  // drop shadow's offset down
+        bool tight;
+    };
+    const float plateHeight = 140;
+    const int rim = 24;
+    const Case cases[] = {
+        {"in the middle", 0.5f, plateHeight / 2, 0, false},
+        {"letters on the top rim", 1.f, plateHeight - 14, 0, true},
+        {"clear of the bottom rim, shadow and all", 0.f, 30, 0, false},
+        {"its drop shadow on the bottom rim", 0.f, 30, 24, true},
+        {"a title across the top edge", 0.5f, plateHeight + 4, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CCScene* scene = CCScene::create();
+        CCNode* dialog = CCNode::create();
+        scene->addChild(dialog, 0, kDialogTag);
+        CCSprite* plate = CCSprite::createWithTexture(gfx_test::makeTexture(360, (int)plateHeight, [&](int x, int y) {
+            bool onRim = x < rim || y < rim || x >= 360 - rim || y >= plateHeight - rim;
+            return onRim ? gfx_test::Rgba {74, 44, 26, 255} : gfx_test::Rgba {255, 244, 214, 255};
+        }));
+        plate->setAnchorPoint(CCPointZero);
+        plate->setPosition(ccp(300, 200));
+        dialog->addChild(plate);
+        CCLabelTTF* caption = label("TAKE A LOOK", 30, ccc3(64, 66, 87));
+        if (c.shadow > 0) caption->enableShadow(CCSize(0, -c.shadow), 255, 0, true);
+        caption->setAnchorPoint(ccp(0.5f, c.anchorY));
+        caption->setPosition(ccp(480, 200 + c.y));
+        dialog->addChild(caption, 1);
+        EXPECT_EQ(c.tight, !audit(scene, "label-edge").empty());
+    }
+}
+
+TEST_F(LayoutAuditChecks, ALastLineMustNotHoldOneWordAlone)
+{
+    // width: the wrap width, in widths of the given part of the text (a little more).
+    struct Case {
+        const char* what;
+        const char* text;
+        const char* widthOf;
+        bool alone;
+    };
+    // (Labels even their lines out when they can: a short last word left alone is one no other
+    // way of breaking joins to a neighbour, as after a long word.)
+    const Case cases[] = {
+        {"a short last word after a long one", "A Supercalifragilistic dish.", "A Supercalifragilistic", true},
+        {"a long last word after short ones", "Tap here to see them all: extraordinarily", "extraordinarily", false},
+        {"a line wrapped just before its last word, evened out", "Tap the pan to cook the egg, then serve it up.",
+         "Tap the pan to cook the egg, then serve it", false},
+        {"the same line with room for all of it", "Tap the pan to cook the egg, then serve it up.",
+         "Tap the pan to cook the egg, then serve it up.", false},
+        {"two words on two lines", "Most popular!", "popular!", false},
+        {"a line its text starts", "Tap the pan to cook the egg, then serve it\nup.",
+         "Tap the pan to cook the egg, then serve it", false},
+        {"two words on the last line", "Tap the pan to cook the egg, then serve it up.",
+         "Tap the pan to cook the egg, then serve", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        float width = label(c.widthOf, 24, ccc3(0, 0, 0))->getContentSize().width + 4;
+        CCScene* scene = CCScene::create();
+        CCLabelTTF* text = CCLabelTTF::create(c.text, "Microsoft YaHei", 24, CCSize(width, 0), kCCTextAlignmentCenter);
+        text->setPosition(ccp(500, 300));
+        scene->addChild(text);
+        EXPECT_EQ(c.alone, !audit(scene, "lone-word").empty());
+    }
+}
+
+TEST_F(LayoutAuditChecks, ADialogUnderOneThatCoversItMustNotPeekOut)
+{
+    // A book (board and a header standing above it) under a store dialog: the store's board
+    // hides the book's but for the header, hides all of it, or is a small pop-up in the
+    // book's middle.
+    struct Case {
+        const char* what;
+        CCRect over;
+        bool peeks;
+    };
+    const Case cases[] = {
+        {"the header above the board over it", CCRect(340, 130, 600, 390), true},
+        {"all of it under the board over it", CCRect(340, 130, 600, 440), false},
+        {"a pop-up in its middle", CCRect(540, 280, 200, 120), false},
+    };
+    CCSize size = CCDirector::sharedDirector()->getWinSize();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CCScene* scene = CCScene::create();
+        scene->addChild(CCLayerColor::create(ccc4(120, 200, 90, 255)));
+        CCNode* book = CCNode::create();
+        scene->addChild(book, 1, kDialogTag);
+        book->addChild(CCLayerColor::create(ccc4(0, 0, 0, 120), size.width, size.height), 0, kDimTag);
+        CCLayerColor* board = CCLayerColor::create(ccc4(250, 236, 200, 255), 500, 360);
+        board->setPosition(ccp(390, 160));
+        book->addChild(board, 1);
+        CCLayerColor* header = CCLayerColor::create(ccc4(150, 90, 50, 255), 200, 60);
+        header->setPosition(ccp(540, 490));
+        book->addChild(header, 2);
+        CCNode* store = CCNode::create();
+        scene->addChild(store, 2, kDialogTag);
+        store->addChild(CCLayerColor::create(ccc4(0, 0, 0, 120), size.width, size.height), 0, kDimTag);
+        CCLayerColor* storeBoard
+            = CCLayerColor::create(ccc4(255, 244, 214, 255), c.over.size.width, c.over.size.height);
+        storeBoard->setPosition(c.over.origin);
+        store->addChild(storeBoard, 1);
+        std::vector<AuditFinding> found = audit(scene, "dialog-out");
+        ASSERT_EQ(c.peeks, !found.empty());
+        if (c.peeks) {
+            EXPECT_EQ("CCScene/CCNode#777/CCLayerColor[1]", found[0].path) << found[0].detail;
         }
     }
 }

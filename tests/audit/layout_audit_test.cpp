@@ -12,6 +12,7 @@
 #include "core/PKButtonLayer.h"
 #include "core/PKLocalization.h"
 #include "data/PKDataManager.h"
+#include "data/PKEnergyManager.h"
 #include "data/PKGuideTarget.h"
 #include "data/PKLevelData.h"
 #include "data/PKLevelDatabase.h"
@@ -27,6 +28,7 @@
 #include "gameplay/PKGuideManager.h"
 #include "online/PKIdentityPickerDialog.h"
 #include "online/PKSNSConnectDelegate.h"
+#include "online/PKSNSConnectDlg.h"
 #include "scenarios/guide_geometry.h"
 #include "support/Wallet.h"
 #include "ui/PKContinueDialog.h"
@@ -159,7 +161,19 @@ void AuditWalk::walkMapDialogs()
 
     // Online.
     static QuietConnect connect;
-    show(PKMapDialogs::createSocialConnect(&connect), "connect");
+    // Offline the login fails at once: "Connection failed"; then the screen a login that
+    // brought the records in line shows.
+    if (auto* dialog = dynamic_cast<PKSNSConnectDlg*>(PKMapDialogs::createSocialConnect(&connect))) {
+        map->addChild(dialog, 30);
+        settle();
+        audit("connect");
+        dialog->onDataSyncSuccess(false);
+        settle();
+        audit("connect_success");
+        closeDialogs();
+    } else {
+        ADD_FAILURE() << "no connect dialog";
+    }
     show(PKIdentityPickerDialog::create({{"1", "Ada Lovelace"}, {"2", "Grace Hopper"}, {"3", "Edsger Dijkstra"}},
                                         [](const std::string&) {}),
          "identity_picker");
@@ -380,6 +394,14 @@ void AuditWalk::walkMap()
     settle();
     audit("add_energy");
     closeDialogs();
+    // Out of energy: the dialog offers the refill and counts down to the next one.
+    PKEnergyManager* energy = PKEnergyManager::getInstance();
+    while (energy->getEnergy() > 0 && energy->useEnergy()) {}
+    map->onAddEnergy();
+    settle();
+    audit("add_energy_empty");
+    closeDialogs();
+    energy->refillEnergy("audit");
 
     map->keyBackClicked();
     settle();
@@ -391,6 +413,25 @@ void AuditWalk::walkMap()
     map->openLevelStart();
     settle();
     audit("level_start");
+    // The book's Market button, and the shop from the money bar's "+", open over the book.
+    if (auto* start = childOf<PKStartDialog>(map)) {
+        PKButtonLayer* pages = start->getPageButtons();
+        auto* market = pages ? dynamic_cast<PKBaseButton*>(pages->getChildByTag(PKStartDialog::kTagMarket)) : nullptr;
+        if (market && market->isTouchEnabled()) {
+            market->onClicked();
+            settle();
+            audit("level_start_market");
+            if (auto* opened = findUnder<PKMarketDialog>(map)) opened->removeFromParent();
+            settle(10);
+        } else {
+            ADD_FAILURE() << "no Market button in the level book";
+        }
+        map->openShop(CCInteger::create(1));
+        settle();
+        audit("level_start_shop");
+        if (auto* opened = findUnder<PKShopDialog>(map)) opened->removeFromParent();
+        settle(10);
+    }
     if (auto* start = childOf<PKStartDialog>(map)) {
         // The bookmark is one of the dialog's own buttons (it stays while the pages turn).
         PKButtonLayer* buttons = start->getDialogButtons();

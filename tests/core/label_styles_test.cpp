@@ -250,7 +250,10 @@ TEST_F(LabelStyles, FittedLabelsKeepToTheirRoomAndProportions)
     caption->setPosition(ccp(30, 10));
     const CCSize face(caption->getContentSize().width + 40, caption->getContentSize().height * 3);
     PKLabelFit::fitBesideIcon(caption, face.width, face.height);
-    EXPECT_NEAR(shown(caption).width, 2 * (face.width / 2 - 30) * PKLabelFit::kCaptionShare, 0.01f);
+    const CCRect beside = PKLabelFit::roomFor(caption);
+    EXPECT_NEAR(beside.getMidX(), 30, 0.01f);
+    EXPECT_LE(beside.size.width, 2 * (face.width / 2 - 30) * PKLabelFit::kCaptionShare + 0.01f);
+    EXPECT_LT(shown(caption).width, face.width - 60);
 
     // To a layout's place, its scale included; a place without a width leaves the label as it is.
     CCNode* place = CCNode::create();
@@ -375,9 +378,89 @@ TEST_F(LabelStyles, RibbonTitlesStandOnTheBand)
         for (const char* text : {"Keep cooking?", "Weiterkochen? Weiterkochen? Weiterkochen?"}) {
             CCLabelTTF* title = PKLabelFactory::createTitleLabel(text, 52);
             PKLabelFit::fitToRibbon(title, ribbon);
-            EXPECT_NEAR(640, title->getPositionX(), 0.01f);
-            EXPECT_NEAR(583, title->getPositionY(), 0.01f);
+            // What it draws is centred across the band and stays on it.
+            const CCRect ink = PKLabelFit::inkIn(title);
+            EXPECT_NEAR(640, PKLabelFit::roomFor(title).getMidX(), 0.01f) << c.name << text;
+            EXPECT_TRUE(band.containsPoint(ink.origin) && band.containsPoint(ccp(ink.getMaxX(), ink.getMaxY())))
+                << c.name << text;
             EXPECT_LE(title->getContentSize().width * title->getScaleX(), band.size.width + 0.01f) << c.name << text;
+        }
+    }
+}
+
+// What a text is set on has a rim (a button's outline and lip, a ribbon's fold, a board's frame):
+// its letters keep clear of it by a share of their height, in every language, and its ink
+// (outline and shadow) stays inside.
+TEST_F(LabelStyles, TextsKeepClearOfTheRimsTheyAreSetIn)
+{
+    enum Kind { Caption, Ribbon, Board };
+    struct Case {
+        const char* name;
+        Kind kind;
+        CCSize size; // the face, ribbon or board
+        const char* english;
+        const char* thai;
+    };
+    const char* thaiContinue = "\xE0\xB8\x94\xE0\xB8\xB3\xE0\xB9\x80\xE0\xB8\x99\xE0\xB8\xB4\xE0\xB8\x99"
+                               "\xE0\xB8\x81\xE0\xB8\xB2\xE0\xB8\xA3\xE0\xB8\x95\xE0\xB9\x88\xE0\xB8\xAD";
+    const Case cases[] = {
+        {"caption", Caption, CCSize(220, 80), "Continue", thaiContinue},
+        {"low button", Caption, CCSize(200, 60), "Continue", thaiContinue},
+        {"caption on two lines", Caption, CCSize(190, 160), "Watch replay", thaiContinue},
+        {"ribbon title", Ribbon, CCSize(360, 96), "Keep cooking?", thaiContinue},
+        {"board title", Board, CCSize(600, 400), "Who is playing?", thaiContinue},
+    };
+    for (const char* language : {"en", "th-TH"}) {
+        setDeviceLanguages({language});
+        resetGameUtilsCachesForTesting();
+        PKLabelFactory::resetFontForTesting();
+        const bool thai = language[0] == 't';
+        for (const Case& c : cases) {
+            const std::string name = std::string(c.name) + " (" + language + ")";
+            CCNode* parent = CCNode::create();
+            CCLabelTTF* label = nullptr;
+            CCRect room;
+            if (c.kind == Caption) {
+                CCNode* face = CCNode::create();
+                face->setContentSize(c.size);
+                face->setAnchorPoint(ccp(0.5f, 0.5f));
+                parent->addChild(face);
+                label = PKLabelFactory::createButtonLabel(thai ? c.thai : c.english, 40);
+                parent->addChild(label);
+                PKLabelFit::fitCaption(parent, label);
+                room = PKLabelFit::faceRoom(c.size);
+            } else if (c.kind == Ribbon) {
+                CCNode* ribbon = CCNode::create();
+                ribbon->setContentSize(c.size);
+                ribbon->setAnchorPoint(ccp(0.5f, 0.5f));
+                parent->addChild(ribbon);
+                label = PKLabelFactory::createTitleLabel(thai ? c.thai : c.english, 56);
+                parent->addChild(label);
+                PKLabelFit::fitToRibbon(label, ribbon);
+                room = PKLabelFit::ribbonBand(ribbon);
+            } else {
+                label = PKLabelFactory::createTitleLabel(thai ? c.thai : c.english, 56);
+                parent->addChild(label);
+                PKLabelFit::setTitleOnBoard(label, c.size, c.size.width * 0.7f);
+                room = PKLabelFit::boardRoom(c.size);
+            }
+            const CCAffineTransform toParent = label->nodeToParentTransform();
+            const CCRect letters = CCRectApplyAffineTransform(label->getLetterBox(), toParent);
+            const CCRect ink = PKLabelFit::inkIn(label);
+            ASSERT_GT(letters.size.height, 0.f) << name;
+            const float line = letters.size.height / std::max<size_t>(1, label->getTextLayout().lines().size());
+            const float upDown = PKLabelFit::kInkMargin * line - 0.01f;
+            EXPECT_GE(room.getMaxY() - letters.getMaxY(), upDown) << name << ": letters against the top";
+            EXPECT_GE(letters.getMinY() - room.getMinY(), upDown) << name << ": letters against the bottom";
+            EXPECT_GE(letters.getMinX() - room.getMinX(), 0.f) << name;
+            EXPECT_GE(room.getMaxX() - letters.getMaxX(), 0.f) << name;
+            EXPECT_TRUE(room.containsPoint(ink.origin) && room.containsPoint(ccp(ink.getMaxX(), ink.getMaxY())))
+                << name << ": the shadow leaves the room: ink " << ink.getMinX() << "," << ink.getMinY() << " to "
+                << ink.getMaxX() << "," << ink.getMaxY() << ", room " << room.getMinX() << "," << room.getMinY()
+                << " to " << room.getMaxX() << "," << room.getMaxY();
+            if (c.kind == Caption && !thai && c.size.height > 100) {
+                EXPECT_EQ(2u, label->getTextLayout().lines().size()) << name << ": two words go on two lines";
+            }
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "core/PKMask.h"
 #include "nodes/CCLayer.h"
 #include "platform/CCEGLView.h"
+#include "sprites/CCSprite.h"
 #include "widgets_test_support.h"
 
 using namespace cocos2d;
@@ -317,6 +318,50 @@ TEST_F(DialogTest, ContentOffsetAndDefaults)
     n->setPosition(ccp(700, 400));
     d->addContentOffset(n);
     EXPECT_EQ(n->getPosition(), ccp(60, 40));
+}
+
+// A dialog shown over one whose board it hides for the most part hides that one's content
+// until it goes: what would show of it around the top one (a header above its title, a
+// second close button) reads as part of the top dialog. One that covers little leaves it.
+TEST_F(DialogTest, ADialogHidesTheOneItCoversUntilItGoes)
+{
+    struct Case {
+        const char* name;
+        CCSize top; // the upper dialog's board; the lower one's is 600 x 400
+        bool covers;
+    };
+    const Case cases[] = {
+        {"larger", CCSize(640, 420), true},
+        {"a little smaller", CCSize(560, 360), true},
+        {"a small one", CCSize(300, 200), false},
+    };
+    auto board = [](TestDialog* d, const CCSize& size) {
+        CCSprite* picture = CCSprite::create();
+        picture->setTextureRect(CCRect(0, 0, size.width, size.height));
+        d->getContentNode()->addChild(picture);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log log;
+        TestDialog* lower = TestDialog::create("lower", &log);
+        TestDialog* upper = TestDialog::create("upper", &log);
+        board(lower, CCSize(600, 400));
+        board(upper, c.top);
+        scene->addChild(lower);
+        scene->addChild(upper);
+        runFrames(1);
+        lower->showByFade();
+        runFrames(framesOf(0.5f) + 2);
+        upper->showByFade();
+        runFrames(framesOf(0.5f) + 2);
+        EXPECT_EQ(!c.covers, content(lower)->isVisible());
+        EXPECT_TRUE(content(upper)->isVisible());
+        upper->hideByFade();
+        EXPECT_TRUE(content(lower)->isVisible()) << "back as the upper one starts to go";
+        runFrames(framesOf(0.5f) + 2);
+        upper->removeFromParent();
+        lower->removeFromParent();
+    }
 }
 
 TEST_F(DialogTest, MaskImageMissingGivesNull) { EXPECT_EQ(PKMask::create("noSuchMask.png", 0), nullptr); }

@@ -201,7 +201,8 @@ TEST_F(LabelTTFLayout, WrapsLatinAtSpacesCjkAnywhereThaiBetweenWords)
         = "\xE4\xB8\x80\xE4\xBA\x8C\xE4\xB8\x89\xE5\x9B\x9B\xE4\xBA\x94\xE5\x85\xAD\xE4\xB8\x83"; // 一二三四五六七
     float oneChar = width("\xE4\xB8\x80", 20);
     CCTextLayout chinese = layout(cjk, 20, oneChar * 3 + 1);
-    EXPECT_EQ(lineTexts(chinese, cjk), (std::vector<std::u32string> {U"一二三", U"四五六", U"七"}));
+    // (A last character alone is given company from the line above.)
+    EXPECT_EQ(lineTexts(chinese, cjk), (std::vector<std::u32string> {U"一二三", U"四五", U"六七"}));
     for (const CCTextLine& line : chinese.lines()) EXPECT_FALSE(line.splitsWord) << "CJK breaks are allowed breaks";
     const std::string punct = "\xE4\xB8\x80\xE4\xBA\x8C\xE3\x80\x82\xE4\xB8\x89\xE5\x9B\x9B"; // 一二。三四
     CCTextLayout kinsoku = layout(punct, 20, oneChar * 2 + 1);
@@ -249,6 +250,47 @@ TEST_F(LabelTTFLayout, WrapsLatinAtSpacesCjkAnywhereThaiBetweenWords)
     // Hard line breaks, CR LF included, and an empty line between.
     CCTextLayout hard = layout("a\r\nb\n\nc", 20);
     EXPECT_EQ(lineTexts(hard, "a\r\nb\n\nc"), (std::vector<std::u32string> {U"a", U"b", U"", U"c"}));
+}
+
+TEST_F(LabelTTFLayout, AShortLastWordIsNotLeftAloneUnderALineOfSeveral)
+{
+    // Wrapped just short of the whole text, the last word (or number) would stand alone on a
+    // line less than half as wide as the one above: the lines are broken otherwise, as many as
+    // before and none wider than the wrap width. Two words on two lines, a last word as wide as
+    // the line above, or a short one nothing can join (after a word too long to share its
+    // line) stay as they are, the last said to be left alone.
+    struct Case {
+        const char* text;
+        const char* widthOf;
+        std::vector<std::u32string> lines; // empty: any other lines, the last of two words or more
+        bool alone;
+    };
+    const Case cases[] = {
+        {"Tap the pan to cook the egg, then serve it up.", "Tap the pan to cook the egg, then serve it", {}, false},
+        {"Unlock the oven at level 4", "Unlock the oven at level", {}, false},
+        // No wrap width gives "up." company the greedy way: its line is to be the wider one.
+        {"Serve the two soups up.", "Serve the two soups", {}, false},
+        {"Most popular!", "popular!", {U"Most", U"popular!"}, false},
+        {"Le plus populaire !", "populaire !", {U"Le plus", U"populaire !"}, false},
+        {"A Supercalifragilistic dish.", "A Supercalifragilistic", {U"A Supercalifragilistic", U"dish."}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const float wrap = width(c.widthOf, 20) + 1;
+        CCTextLayout laid = layout(c.text, 20, wrap);
+        std::vector<std::u32string> lines = lineTexts(laid, c.text);
+        EXPECT_EQ(laid.leavesAWordAlone(), c.alone);
+        if (!c.lines.empty()) {
+            EXPECT_EQ(lines, c.lines);
+            continue;
+        }
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_NE(lines.back().find(U' '), std::u32string::npos) << "the last line holds two words or more";
+        for (const CCTextLine& line : laid.lines()) {
+            EXPECT_LE(line.width, wrap + 0.01f);
+            EXPECT_FALSE(line.splitsWord);
+        }
+    }
 }
 
 TEST_F(LabelTTFLayout, MalformedUtf8AndControlCharactersDoNotBreakLayout)

@@ -562,3 +562,50 @@ TEST_F(LabelTTFRender, ManyDecoratedLabelsDrawOncePerLabelCachePage)
     }
     CCLabelCache::purgeSharedLabelCache();
 }
+
+TEST_F(LabelTTFRender, LetterAndInkBoxesHoldWhatIsDrawn)
+{
+    // A word with an outline, and one with a drop shadow: their letter boxes hold the lit
+    // pixels closely (tighter than the content box, which keeps a line's room), the ink box of
+    // the shadowed one reaches its shadow too.
+    const Rgba blue = {60, 90, 200, 255};
+    CCLabelTTF* outlined = place(CCLabelTTF::create("Agx", "Arial", 40), 20, 60);
+    outlined->enableStroke(ccc3(255, 255, 255), 3);
+    CCLabelTTF* shadowed = place(CCLabelTTF::create("Agx", "Arial", 40), 140, 60);
+    shadowed->enableShadow(CCSize(0, -8), 1.f, 0);
+    Bitmap frame = draw(blue);
+
+    // The pixels of one half of the frame that pass the test.
+    auto drawn = [&](int x0, int x1, bool (*inked)(Rgba)) {
+        Box cut;
+        for (int y = 0; y < 256; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (inked(frame.at(x, y))) {
+                    cut.x0 = std::min(cut.x0, x);
+                    cut.x1 = std::max(cut.x1, x);
+                    cut.y0 = std::min(cut.y0, y);
+                    cut.y1 = std::max(cut.y1, y);
+                }
+        return cut;
+    };
+    Box letters = drawn(0, 128, [](Rgba c) { return c.r > 200; });
+    CCRect box = outlined->getLetterBox();
+    ASSERT_GT(box.size.height, 0);
+    // It holds every lit pixel and the outline's soft edge beyond them, little more.
+    EXPECT_LE(20 + box.getMinX(), letters.x0);
+    EXPECT_GE(20 + box.getMaxX(), letters.x1 + 1);
+    EXPECT_LE(60 + box.getMinY(), letters.y0);
+    EXPECT_GE(60 + box.getMaxY(), letters.y1 + 1);
+    EXPECT_GT(20 + box.getMinX(), letters.x0 - 4);
+    EXPECT_LT(20 + box.getMaxX(), letters.x1 + 1 + 4);
+    EXPECT_GT(60 + box.getMinY(), letters.y0 - 4);
+    EXPECT_LT(60 + box.getMaxY(), letters.y1 + 1 + 4);
+    EXPECT_LT(box.size.height, outlined->getContentSize().height);
+    EXPECT_TRUE(outlined->getInkBox().equals(box)) << "no shadow: the ink is the letters";
+
+    Box shadow = drawn(128, 256, [](Rgba c) { return c.r < 20 && c.b < 20; });
+    CCRect ink = shadowed->getInkBox();
+    EXPECT_NEAR(60 + ink.getMinY(), shadow.y0, 2);
+    EXPECT_NEAR(ink.getMinY(), shadowed->getLetterBox().getMinY() - 8, 1);
+    EXPECT_NEAR(ink.getMaxY(), shadowed->getLetterBox().getMaxY(), 1);
+}

@@ -9,9 +9,9 @@
 #include "cocostudio/armature/CCArmature.h"
 #include "core/PKGameUtils.h"
 #include "data/PKDataManager.h"
-#include "director/CCDirector.h"
 #include "data/PKLevelDatabase.h"
 #include "data/PKUserDBObject.h"
+#include "director/CCDirector.h"
 #include "events/CCNotificationCenter.h"
 #include "events/CCTouchDispatcher.h"
 #include "extensions/CCScale9Sprite.h"
@@ -283,8 +283,9 @@ TEST_F(GuideSystemTest, ChefStandsOppositeTheTargetAndTheBoardFitsTheText)
         CCSprite* chef = bubble->getCharacter();
         EXPECT_FLOAT_EQ(c.side == PKGuideText::kSideLeft ? 0.f : 1280.f, chef->getPositionX()) << c.targetX;
         EXPECT_EQ(c.side == PKGuideText::kSideLeft, chef->getScaleX() > 0) << c.targetX;
-        // A short text still gets an inner height of 80.
-        EXPECT_FLOAT_EQ(80.f + 70.f, bubble->getBoard()->getContentSize().height);
+        // A short text still gets an inner height of 80; the board keeps 40 around it (15 of them
+        // on the inner board, so the outlined letters stay clear of its rim).
+        EXPECT_FLOAT_EQ(PKGuideText::kMinTextHeight + 80.f, bubble->getBoard()->getContentSize().height);
         EXPECT_GT(bubble->getBoard()->getPositionY(), 0.f) << "risen into view";
         guides()->cancelGuide();
     }

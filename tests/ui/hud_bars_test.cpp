@@ -6,6 +6,8 @@
 #include "cocostudio/armature/CCArmature.h"
 #include "cocostudio/armature/CCBone.h"
 #include "cocostudio/armature/display/CCDisplayManager.h"
+#include "core/PKBaseButton.h"
+#include "core/PKButtonLayer.h"
 #include "data/PKItemsManager.h"
 #include "events/CCNotificationCenter.h"
 #include "ui/PKExtraBar.h"
@@ -132,6 +134,31 @@ TEST_F(HudBarsTest, ScoreBarLightsTheStarsInOrderOnDifferentFrames)
     bar->setScore(100);
     ASSERT_EQ(1u, stepUntilStill(bar).size());
     EXPECT_EQ((std::vector<int> {1, 0, 0}), starMovements(bar));
+}
+
+TEST_F(HudBarsTest, ThePauseButtonStandsClearOfTheThirdStar)
+{
+    // The third star marks the score frame's right end; the pause button beside it must not
+    // cover it (lit or not), with a few points between.
+    PKScoreBar* bar = addScoreBar(100, 200, 300);
+    runFrames(1);
+    ASSERT_TRUE(bar->isBuilt());
+    auto* star = dynamic_cast<CCArmature*>(bar->getChildByTag(PKScoreBar::kTagFirstStar + 2));
+    ASSERT_NE(star, nullptr);
+    // The button stands in the bar's button layer.
+    CCNode* pause = nullptr;
+    CCArray* children = bar->getChildren();
+    for (unsigned int i = 0; children && i < children->count() && !pause; ++i)
+        pause = static_cast<CCNode*>(children->objectAtIndex(i))->getChildByTag(PKScoreBar::kTagPauseButton);
+    ASSERT_NE(pause, nullptr);
+    const CCRect starBox
+        = CCRectApplyAffineTransform(star->getBoundingBoxInArmatureSpace(), star->nodeToWorldTransform());
+    // Where the button is drawn and taps it: its face around its position.
+    auto* button = dynamic_cast<PKBaseButton*>(pause);
+    ASSERT_NE(button, nullptr);
+    const CCRect pauseBox = CCRectApplyAffineTransform(PKButtonLayer::hitArea(button), pause->nodeToWorldTransform());
+    EXPECT_GE(pauseBox.getMinX() - starBox.getMaxX(), 3.f)
+        << "star " << starBox.getMinX() << ".." << starBox.getMaxX() << ", pause from " << pauseBox.getMinX();
 }
 
 TEST_F(HudBarsTest, ScoreBarWithEqualThresholdsLightsEveryStarWhenReached)

@@ -2,6 +2,7 @@
 // on the real map scene.
 #include "level_test_support.h"
 
+#include "core/PKLabelFit.h"
 #include "core/PKMask.h"
 #include "data/PKBarrierInfo.h"
 #include "data/PKBarrierManager.h"
@@ -96,7 +97,8 @@ TEST_F(LevelDialogs, BarrierStatusTextsAndScales)
           Scale {S::Reached, kGameLanguageSimplifiedChinese, false, 0.5f, true},
           Scale {S::Reached, kGameLanguageTraditionalChinese, true, 0.5f},
           Scale {S::Reached, kGameLanguageTraditionalChinese, true, 0.4f, true},
-          Scale {S::Reached, kGameLanguageEnglish, true, 0.4f}, Scale {S::Reached, kGameLanguageEnglish, true, 0.4f, true},
+          Scale {S::Reached, kGameLanguageEnglish, true, 0.4f},
+          Scale {S::Reached, kGameLanguageEnglish, true, 0.4f, true},
           Scale {S::Hours, kGameLanguageTraditionalChinese, false, 0.6f},
           Scale {S::Hours, kGameLanguagePortuguese, true, 0.42f}, Scale {S::Hours, kGameLanguageGerman, false, 0.45f},
           Scale {S::Days, kGameLanguageFrench, false, 0.45f}, Scale {S::Days, kGameLanguageGerman, false, 0.5f},
@@ -282,21 +284,32 @@ TEST_F(LevelDialogs, RewardsListCentresOnABoardThatGrowsWithIt)
         EXPECT_EQ(dialog->getHeading()->getPositionY(), c.heading) << c.ids.size();
         CCArray* children = dialog->getContentNode()->getChildren();
         std::vector<float> rows;
+        float listFoot = dialog->getHeading()->boundingBox().getMinY();
         CCLabelTTF* tap = nullptr;
         for (unsigned int i = 0; i < children->count(); ++i) {
             auto* child = static_cast<CCNode*>(children->objectAtIndex(i));
-            if (child->getZOrder() == 2) rows.push_back(child->getPositionY());
+            if (child->getZOrder() == 2) {
+                rows.push_back(child->getPositionY());
+                CCArray* parts = child->getChildren();
+                for (unsigned int k = 0; parts && k < parts->count(); ++k)
+                    listFoot = std::min(listFoot,
+                                        child->getPositionY()
+                                            + static_cast<CCNode*>(parts->objectAtIndex(k))->boundingBox().getMinY());
+            }
             if (auto* label = dynamic_cast<CCLabelTTF*>(child); label && label != dialog->getHeading()) tap = label;
         }
         EXPECT_EQ(rows, c.rows);
         EXPECT_EQ(dialog->getBoard()->getContentSize().height, c.board + PKRewardsDialog::kTapRoom);
-        // "Tap to continue" stands on the board's foot, not over what is under the pop-up.
+        // "Tap to continue" is drawn on the board's paper, clear of its frame (over the frame it
+        // read as a fault, off the board it lay over whatever the pop-up stands on), and under the list.
         ASSERT_NE(tap, nullptr);
-        const CCRect board = dialog->getBoard()->boundingBox();
-        const CCRect text = tap->boundingBox();
-        EXPECT_TRUE(board.getMinY() <= text.getMinY() && text.getMaxY() <= board.getMaxY() - c.board
-                    && board.getMinX() <= text.getMinX() && text.getMaxX() <= board.getMaxX())
-            << c.ids.size();
+        const CCRect paper = PKLabelFit::boardRoom(dialog->getBoard()->getContentSize());
+        const CCPoint at = dialog->getBoard()->getPosition();
+        const CCRect ink = PKLabelFit::inkIn(tap);
+        EXPECT_TRUE(at.y + paper.getMinY() <= ink.getMinY() && at.x + paper.getMinX() <= ink.getMinX()
+                    && ink.getMaxX() <= at.x + paper.getMaxX() && ink.getMaxY() < listFoot)
+            << c.ids.size() << ": ink " << ink.getMinY() << ".." << ink.getMaxY() << ", paper from "
+            << at.y + paper.getMinY() << ", list down to " << listFoot;
     }
 }
 

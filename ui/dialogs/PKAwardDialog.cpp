@@ -38,6 +38,8 @@ using namespace cocos2d::extension;
 namespace {
 
 const char* const kAwardDialogLayout = "uiPanels/AwardDialog.ExportJson";
+// The spin button's face: a fifth wider than the picture's.
+constexpr float kSpinButtonWidth = 240.f;
 const char* const kWheelLayout = "effects/luckSpin/LuckSpin.ExportJson";
 const char* const kWheelFrames = "effects/luckSpin/luckSpinTexture.plist";
 const char* const kPointerFile = "effects/luckSpin/awardPoint.ExportJson";
@@ -215,7 +217,12 @@ bool PKAwardDialog::init()
 
     auto* buttons = PKButtonLayer::create(0, true);
     m_content->addChild(buttons, 4, kTagButtons);
-    m_spinButton = PKButtonImage::create("dialogBtn3.png", this, menu_selector(PKAwardDialog::onButton));
+    // A face wide enough for the caption on one line at the size it reads at ("Gratis drehen":
+    // on two lines it runs into the face's rim).
+    if (CCScale9Sprite* face = CCScale9Sprite::createWithSpriteFrameName("dialogBtn3.png")) {
+        face->setPreferredSize(CCSize(kSpinButtonWidth, face->getContentSize().height));
+        m_spinButton = PKButtonImage::createFromArmature(face, this, menu_selector(PKAwardDialog::onButton));
+    }
     if (m_spinButton && PKPlaceholder::replace(m_content, kTagSpin, m_spinButton, false, buttons)) {
         m_spinButton->popInElastic();
         m_spinButton->pulse(1.0f, 1.1f);

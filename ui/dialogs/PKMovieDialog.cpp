@@ -114,6 +114,7 @@ bool PKMovieDialog::init()
     PKPlaceholder::replace(m_content, kTagTitle, title, true);
     // After the place's scale is taken: long translations stay on the ribbon.
     PKLabelFit::fitWidth(title, titleWidth);
+    if (CCNode* ribbon = m_content->getChildByTag(kTagRibbon)) PKLabelFit::fitToRibbon(title, ribbon);
     CCLabelTTF* message = PKLabelFactory::createContentLabel("", 30);
     if (CCNode* place = m_content->getChildByTag(kTagMessage)) {
         m_messageBox = CCSize(place->getContentSize().width * place->getScaleX(),
@@ -170,8 +171,8 @@ void PKMovieDialog::setActionLabel(const char* key, float scale)
     label->setDimensions(scale < 1.0f ? CCSize(300, 200) : CCSizeZero);
     label->setHorizontalAlignment(kCCTextAlignmentCenter);
     label->setVerticalAlignment(kCCVerticalTextAlignmentCenter);
-    m_action->setLabelString(getLocalizedString(key));
     m_action->setLabelScale(scale);
+    m_action->setLabelString(getLocalizedString(key));
 }
 
 void PKMovieDialog::fitOnRewardBoard(CCLabelTTF* label) const

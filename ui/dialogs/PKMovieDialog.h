@@ -23,6 +23,7 @@ public:
     enum Tag {
         kTagClose = 3018,
         kTagTitle = 3022,
+        kTagRibbon = 3060,
         kTagLeftPanel = 3038,
         kTagRewardPlace = 3047,
         kTagAction = 3048,

@@ -127,9 +127,10 @@ bool PKRewardsDialog::init(std::vector<PKRewardItem*>* rewards)
         content->addChild(board, 0);
         m_board = board;
     }
+    // Inside the board's frame, its shadow too.
     CCLabelTTF* tap = PKLabelFactory::createHighlightLabel(getLocalizedString("tapContinue"), 34);
-    PKLabelFit::fitWidth(tap, 460.f);
-    tap->setPosition(ccp(0, -height / 2 - kTapRoom / 2 + 6));
+    const float paperBottom = PKLabelFit::boardRoom(CCSize(500, height + kTapRoom)).getMinY() - kTapRoom / 2;
+    PKLabelFit::setInkInto(tap, CCRect(-230, paperBottom, 460, kTapRoom));
     content->addChild(tap, 1);
     addChild(content);
     return true;

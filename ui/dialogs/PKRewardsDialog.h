@@ -15,7 +15,7 @@ public:
     static constexpr float kFirstRowY = -100.f;
     static constexpr float kRowSpacing = 70.f;
     // The foot of the board that holds "Tap to continue".
-    static constexpr float kTapRoom = 56.f;
+    static constexpr float kTapRoom = 60.f;
 
     // Takes the vector and its entries.
     static PKRewardsDialog* create(std::vector<PKRewardItem*>* rewards);

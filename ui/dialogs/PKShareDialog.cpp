@@ -195,6 +195,8 @@ void PKShareDialog::setKind(int kind, const char* titleKey, float titleScale)
         m_titleLabel->setString(m_title.c_str());
         m_titleLabel->setScale(titleScale);
         PKLabelFit::fitWidth(m_titleLabel, m_titleWidth);
+        if (CCNode* ribbon = m_content ? m_content->getChildByTag(kTagRibbon) : nullptr)
+            PKLabelFit::fitToRibbon(m_titleLabel, ribbon);
     }
 }
 

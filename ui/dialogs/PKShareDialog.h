@@ -29,6 +29,7 @@ public:
     };
     enum Tag {
         kTagTitle = 4619,
+        kTagRibbon = 4640,
         kTagText = 4620,
         kTagShare = 4621,
         kTagClose = 4622,

@@ -25,6 +25,8 @@ constexpr float kChineseDishNameScale = 0.75f;
 // The practice button of a selected row: its scale, and the room it takes at the row's right.
 constexpr float kPracticeScale = 0.8f;
 constexpr float kPracticeRoom = 102.f;
+// Room between the "New" badge and the name beside it.
+constexpr float kNameBesideBadge = 4.f;
 } // namespace
 
 PKFoodItemTableCell* PKFoodItemTableCell::create(const std::string& dish, bool selected)
@@ -77,13 +79,22 @@ void PKFoodItemTableCell::setup(const std::string& dish, bool selected)
     if (PKDataManager::getInstance()->getAchievementInt(dish.c_str()) != 0) return;
     if (CCNode* badge = PKNewBadge::create(true)) {
         // Upright along the row's top from the picture's left edge (the list clips its left
-        // side); a long word overhangs the name's column, so the name keeps below it.
+        // side); a long word overhangs the name's column: a name of one line keeps below it, one
+        // of two starts right of it and stays on the row's middle (pushed down, it met the row's
+        // edge).
         const CCSize plate = badge->getContentSize();
         badge->setPosition(
             ccp(board->getPositionX() - size.width / 2 + plate.width / 2, kRowHeight - plate.height / 2));
-        const float nameHigh = name->getContentSize().height * name->getScaleY();
-        const float below = kRowHeight - plate.height - 2 - nameHigh / 2;
-        name->setPositionY(std::min(name->getPositionY(), below));
+        const float overhang = board->getPositionX() - size.width / 2 + plate.width + kNameBesideBadge - nameLeft;
+        if (name->getLineCount() > 1 && overhang > 0) {
+            name->setDimensions(CCSize(name->getDimensions().width - overhang / name->getScaleX(), 0));
+            PKLabelFit::keepWordsWhole(name);
+            name->setPositionX(nameLeft + overhang);
+        } else {
+            const float nameHigh = name->getContentSize().height * name->getScaleY();
+            const float below = kRowHeight - plate.height - 2 - nameHigh / 2;
+            name->setPositionY(std::min(name->getPositionY(), below));
+        }
         addChild(badge, 3);
     }
 }

@@ -59,6 +59,8 @@ constexpr float kRecipeButtonScale = 0.9f;
 constexpr float kPageTitleShare = 0.8f;
 // The "New" badge on the recipe bookmark may overhang the narrow bookmark: it starts where the
 // bookmark comes out from under the page and overhangs it to the right, away from the page.
+// Room between a written caption's first character and the badge above it.
+constexpr float kNewBadgeClearance = 4.f;
 // Share of the badge's height that stands above the bookmark's top.
 constexpr float kNewBadgeAbove = 0.55f;
 
@@ -239,6 +241,13 @@ void PKStartDialog::buildLevelPage()
         PKLevelData::titleText("start_title_level", m_level->level, m_level->type).c_str(), titleSize);
     PKLabelFit::fitWidth(title, layout.size(kPlaceTitle).width);
     layout.place(title, kPlaceTitle, m_levelPage, true);
+    // On the ribbon's band (its art is 380 x 90: the band spans x 36..344 and y 8..70 from the
+    // top), clear of its outline, shadow and all.
+    if (CCNode* ribbon = m_levelPage->getChildByTag(kPlaceTitleBg)) {
+        const CCRect box = ribbon->boundingBox();
+        const float sx = box.size.width / 380.f, sy = box.size.height / 90.f;
+        PKLabelFit::setInkInto(title, CCRect(box.getMinX() + 40 * sx, box.getMaxY() - 68 * sy, 300 * sx, 58 * sy));
+    }
 
     float boardWidth = layout.size(kPlaceBoard).width;
     layout.move(kPlaceBoard, m_levelPage);
@@ -585,7 +594,9 @@ void PKStartDialog::onShowFinished()
                 caption->setDimensions(CCSize(40, 150));
                 caption->setVerticalAlignment(kCCVerticalTextAlignmentCenter);
                 m_recipeBookmark->addDisplayChild(caption, 1, -1);
-                captionTop = caption->getPositionY() + std::min(written, 150.f) * caption->getScaleY() / 2;
+                // Where its letters end (they fill a Chinese or Japanese line box to its top).
+                captionTop = std::max(caption->getPositionY() + std::min(written, 150.f) * caption->getScaleY() / 2,
+                                      PKLabelFit::inkIn(caption).getMaxY());
             } else if (CCSprite* caption = CCSprite::createWithSpriteFrameName("recipes.png")) {
                 caption->setScale(0.77f);
                 m_recipeBookmark->addDisplayChild(caption, 1, -1);
@@ -599,7 +610,7 @@ void PKStartDialog::onShowFinished()
                     const float shownLeft = -size.width / 2 + kBookmarkTuck;
                     const float x = std::max((shownLeft + size.width / 2) / 2, shownLeft + box.size.width / 2);
                     float y = size.height / 2 + box.size.height * (kNewBadgeAbove - 0.5f);
-                    if (verticalCaption) y = std::max(y, captionTop + box.size.height / 2 + 1.f);
+                    if (verticalCaption) y = std::max(y, captionTop + box.size.height / 2 + kNewBadgeClearance);
                     badge->setPosition(ccp(x, y));
                     // Beside the bookmark's face, not in it: the face's box is the touch area,
                     // kept centred, and would grow over the page by as much as the overhang.

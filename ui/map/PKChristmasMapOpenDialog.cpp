@@ -45,7 +45,8 @@ bool PKChristmasMapOpenDialog::init()
     layout.moveAll(content);
 
     CCNode* board = content->getChildByTag(kPlaceBoard);
-    float textWidth = board ? board->getContentSize().width * board->getScaleX() - 20.f : 400.f;
+    // Inside the board's frame with room to spare on either side.
+    float textWidth = board ? board->getContentSize().width * board->getScaleX() - 60.f : 400.f;
     CCLabelTTF* text = PKLabelFactory::createContentLabel(
         getLocalizedString(m_canOpen ? "christmas_welcome" : "christmas_tips"), kTextSize);
     text->setDimensions(CCSize(textWidth, 0));

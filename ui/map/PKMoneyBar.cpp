@@ -9,6 +9,7 @@
 #include "core/PKButtonLayer.h"
 #include "core/PKGameUtils.h"
 #include "core/PKLabelFactory.h"
+#include "core/PKLabelFit.h"
 #include "core/PKLocalization.h"
 #include "data/PKDataManager.h"
 #include "data/PKEnergyManager.h"
@@ -129,7 +130,9 @@ bool PKMoneyBar::init(PKMoneyBarDelegate* delegate, bool hideStars)
     if (CCNode* place = getChildByTag(kEnergyStatus)) {
         CCLabelTTF* status = PKLabelFactory::createHighlightLabel(getLocalizedString("Full"), 34.f);
         status->setAnchorPoint(ccp(0.5f, 0.5f));
-        status->setPosition(ccpAdd(place->getPosition(), ccp(0.f, -7.f)));
+        m_statusAt = ccpAdd(place->getPosition(), ccp(0.f, -7.f));
+        status->setPosition(m_statusAt);
+        centreStatus(status);
         addChild(status, place->getZOrder(), kEnergyStatus);
         place->removeFromParent();
     }
@@ -233,11 +236,21 @@ void PKMoneyBar::refreshEnergy()
             if (language == kGameLanguageFrench) status->setScale(0.9f);
             if (language == kGameLanguageGerman || language == kGameLanguageSpanish) status->setScale(0.8f);
         }
+        centreStatus(status);
     }
     if (button) {
         button->setVisible(!full);
         button->setTouchEnabled(!full);
     }
+}
+
+void PKMoneyBar::centreStatus(CCLabelTTF* status) const
+{
+    // Its letters and shadow on the bar's middle, whatever the script's line box leaves
+    // around them (Chinese and Japanese glyphs fill it).
+    const CCSize need = PKLabelFit::roomFor(status).size;
+    PKLabelFit::setInkInto(
+        status, CCRect(m_statusAt.x - need.width / 2, m_statusAt.y - need.height / 2, need.width, need.height));
 }
 
 void PKMoneyBar::refreshStars()

@@ -77,6 +77,8 @@ private:
     bool init(PKMoneyBarDelegate* delegate, bool hideStars);
     void replaceWithButton(int tag);
     void replaceWithLabel(int tag, cocos2d::CCLabelTTF* label);
+    // The energy status ("Full" or the time to the next point) centred on its place.
+    void centreStatus(cocos2d::CCLabelTTF* status) const;
     void replaceStarIcon(const char* frame);
     // Sets the text and bounces the label when the text changed.
     void updateCount(int tag, int value);
@@ -92,4 +94,5 @@ private:
     cocos2d::CCPoint m_coinIconPosition;
     cocos2d::CCPoint m_starIconPosition;
     int m_displayedMapType = 0;
+    cocos2d::CCPoint m_statusAt;
 };

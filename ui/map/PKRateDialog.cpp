@@ -26,6 +26,7 @@ bool PKRateDialog::init()
     title->setScale(0.9f);
     PKLabelFit::fitToPlace(title, content->getChildByTag(kPlaceTitle));
     PKPanelLayout::replaceChild(content, kPlaceTitle, title, true);
+    if (CCNode* ribbon = content->getChildByTag(kPlaceRibbon)) PKLabelFit::fitToRibbon(title, ribbon);
     CCLabelTTF* text = PKLabelFactory::createContentLabel(getLocalizedString("rate_content"), 30);
     // Large enough to read at the smallest screen class (an x-height of 9 pixels and more).
     const float textScale = 0.75f;

@@ -10,7 +10,7 @@ class PKRateDialog : public PKNoticeDialog {
 public:
     static constexpr const char* kLayoutFile = "uiPanels/RateDialog.ExportJson";
     static constexpr const char* kNotificationGotoRate = "gotoRate";
-    enum Place { kPlaceTitle = 3923, kPlaceText = 3930, kPlaceReview = 3931, kPlaceClose = 3932 };
+    enum Place { kPlaceTitle = 3923, kPlaceText = 3930, kPlaceReview = 3931, kPlaceClose = 3932, kPlaceRibbon = 3933 };
 
     // The caller runs init and autoreleases (or deletes the dialog when init fails).
     PKRateDialog();

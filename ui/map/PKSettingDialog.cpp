@@ -64,8 +64,8 @@ bool PKSettingDialog::init()
     PKPanelLayout layout(kLayoutFile, this);
     for (int piece : {kPlaceBoard, kPlaceBoardInner, kPlaceDecoration}) layout.move(piece, content);
     CCLabelTTF* title = PKLabelFactory::createHeaderLabel(getLocalizedString("setup_title"), 52);
-    PKLabelFit::fitWidth(title, layout.size(kPlaceTitle).width);
-    layout.place(title, kPlaceTitle, content, true);
+    // In its place under the board's frame, Thai marks too.
+    if (layout.place(title, kPlaceTitle, content, true)) PKLabelFit::setInkInto(title, layout.rect(kPlaceTitle));
 
     auto* buttons = PKButtonLayer::create(0, true);
     m_buttons = buttons;

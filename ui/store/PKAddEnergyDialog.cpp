@@ -14,6 +14,7 @@
 #include "data/PKEnergyManager.h"
 #include "director/CCDirector.h"
 #include "events/CCNotificationCenter.h"
+#include "extensions/CCScale9Sprite.h"
 #include "label/CCLabelTTF.h"
 #include "online/CVAnalytics.h"
 #include "online/CVEventTracker.h"
@@ -26,11 +27,16 @@
 #include "ui/store/PKShopPrompt.h"
 
 using namespace cocos2d;
+using cocos2d::extension::CCScale9Sprite;
 
 namespace {
 
 const char* const kAddEnergyDialogLayout = "uiPanels/AddLifeDialog.ExportJson";
 int g_openDialogs = 0;
+// The ask button's face: a quarter wider than the buy button's, still clear of it, and high
+// enough for a caption of two lines ("Demander de l'énergie").
+constexpr float kAskButtonWidth = 250.f;
+constexpr float kAskButtonHeight = 100.f;
 
 std::string recoverText()
 {
@@ -97,7 +103,8 @@ bool PKAddEnergyDialog::init()
     if (energy < 5) {
         bool romance = language == kGameLanguageFrench || language == kGameLanguageSpanish
             || language == kGameLanguagePortuguese;
-        m_recoverLabel->setScale(romance ? 0.6f : language == kGameLanguageItalian ? 0.7f : 0.8f);
+        // Long translations smaller, as far as they read at the smallest screen class.
+        m_recoverLabel->setScale(romance ? 0.68f : language == kGameLanguageItalian ? 0.7f : 0.8f);
         m_recoverLabel->setString(recoverText().c_str());
         PKEnergyManager::getInstance()->addObserver(this, callfunc_selector(PKAddEnergyDialog::onEnergyTick));
         m_observing = true;
@@ -111,7 +118,8 @@ bool PKAddEnergyDialog::init()
         hint->setDimensions(CCSize(480, 200));
         hint->setHorizontalAlignment(kCCTextAlignmentCenter);
         hint->setVerticalAlignment(kCCVerticalTextAlignmentCenter);
-        hint->setScale(0.65f);
+        // Read at the smallest screen class (an x-height of 9 pixels and more).
+        hint->setScale(0.76f);
         replace(kTagHint, hint, true);
     } else if (CCNode* place = content->getChildByTag(kTagHint)) {
         place->removeFromParent();
@@ -127,9 +135,18 @@ bool PKAddEnergyDialog::init()
         m_buttons->addChild(button, place->getZOrder(), tag);
         return button;
     };
-    if (PKButtonImage* ask = addButton("dialogBtn7.png", kTagAskFriends)) {
-        // A caption too wide for the button goes on two lines (PKLabelFit::fitCaption).
-        ask->setLabelNode(PKLabelFactory::createButtonLabel(getLocalizedString("energy_ask_friends"), 34), 0.8f);
+    // A face wide enough for "Freunde fragen" on one line at the size it reads at, high
+    // enough for longer captions on two.
+    if (CCScale9Sprite* face = CCScale9Sprite::createWithSpriteFrameName("dialogBtn7.png")) {
+        face->setPreferredSize(CCSize(kAskButtonWidth, kAskButtonHeight));
+        PKButtonImage* ask
+            = PKButtonImage::createFromArmature(face, this, menu_selector(PKAddEnergyDialog::onButtonClicked));
+        if (CCNode* place = content->getChildByTag(kTagAskFriends); ask && place) {
+            ask->setScale(place->getScale());
+            ask->setPosition(place->getPosition());
+            m_buttons->addChild(ask, place->getZOrder(), kTagAskFriends);
+            ask->setLabelNode(PKLabelFactory::createButtonLabel(getLocalizedString("energy_ask_friends"), 34), 0.8f);
+        }
     }
     if (PKButtonImage* buy = addButton("dialogBtn3.png", kTagBuy)) {
         // What the gems buy, then their number: "Refill [gem] 6".

@@ -19,9 +19,10 @@ using namespace cocos2d;
 namespace {
 
 const char* const kChargeItemTableCellLayout = "uiPanels/shopItem.ExportJson";
-constexpr int kChargeCellKorean = 10;
 // The badge's text on the smallest screen class (drawn at three quarters) still reads.
 constexpr float kReadableEvaluateScale = 0.66f;
+// The price inside the card's paper, clear of its rim (long store formats: "4,99 US$").
+constexpr float kPriceWidth = 146.f;
 
 std::string priceText(const PKShopGoodInfo& good) { return PKShopPriceText::currentPrice(good); }
 
@@ -41,31 +42,6 @@ CCLabelTTF* amountLabel(int amount)
     label->setAnchorPoint(ccp(1, 0.5f));
     label->setHorizontalAlignment(kCCTextAlignmentRight);
     return label;
-}
-
-float popularScale(int language)
-{
-    switch (language) {
-    case kGameLanguageFrench:
-    case kChargeCellKorean:
-    case kGameLanguageSpanish:
-    case kGameLanguageItalian:
-    case kGameLanguagePortuguese: return 0.6f;
-    case kGameLanguageGerman: return 0.65f;
-    default: return 0.8f;
-    }
-}
-
-float bestValueScale(int language)
-{
-    switch (language) {
-    case kGameLanguageFrench:
-    case kChargeCellKorean:
-    case kGameLanguageSpanish: return 0.6f;
-    case kGameLanguageItalian:
-    case kGameLanguagePortuguese: return 0.55f;
-    default: return 0.8f;
-    }
 }
 
 } // namespace
@@ -101,22 +77,25 @@ bool PKChargeItemTableCell::setGood(const PKShopGoodInfo* good)
         sprite->setAnchorPoint(CCPointZero);
     }
     addSprite(good->pngPath.c_str(), kTagPicture, true);
-    layout.place(shadowLabel(priceText(*good)), kTagPrice, this, true);
+    CCLabelTTF* price = shadowLabel(priceText(*good));
+    PKLabelFit::fitWidth(price, kPriceWidth);
+    layout.place(price, kTagPrice, this, true);
 
-    int language = getGameLanguage();
-    auto addEvaluate = [&](float scale) {
+    auto addEvaluate = [&]() {
         CCLabelTTF* evaluate = PKLabelFactory::createHighlightLabel(good->evaluate.c_str(), 34);
-        // "Most popular!" and "Best value!" stay on their badge in every language: long ones
-        // take a second line rather than a size too small to read on small screens.
-        const CCSize room = layout.size(kTagEvaluate);
-        evaluate->setScale(std::max(scale, kReadableEvaluateScale));
-        evaluate->setDimensions(CCSize(room.width / evaluate->getScaleX(), 0));
         evaluate->setHorizontalAlignment(kCCTextAlignmentCenter);
-        evaluate->setVerticalAlignment(kCCVerticalTextAlignmentCenter);
-        PKLabelFit::keepWordsWhole(evaluate);
-        PKLabelFit::fitBox(evaluate, room.width, room.height);
-        evaluate->setRotation(layout.rotation(kTagEvaluate));
-        layout.place(evaluate, kTagEvaluate, this, true);
+        if (!layout.place(evaluate, kTagEvaluate, this, true)) return;
+        // "Most popular!" and "Best value!" on their ribbon's band in every language: on one
+        // line when it reads there, else on two rather than at a size too small to read on
+        // small screens.
+        const CCRect room = layout.rect(kTagEvaluate);
+        PKLabelFit::setInkInto(evaluate, room);
+        if (evaluate->getScaleY() < kReadableEvaluateScale && good->evaluate.find(' ') != std::string::npos) {
+            evaluate->setScale(kReadableEvaluateScale);
+            evaluate->setDimensions(CCSize(room.size.width / kReadableEvaluateScale, 0));
+            PKLabelFit::keepWordsWhole(evaluate);
+            PKLabelFit::setInkInto(evaluate, room, kReadableEvaluateScale);
+        }
     };
     auto addSticker = [&](const char* frame) {
         if (CCSprite* sticker = addSprite(frame, kTagSticker, true)) sticker->setRotation(layout.rotation(kTagSticker));
@@ -128,13 +107,13 @@ bool PKChargeItemTableCell::setGood(const PKShopGoodInfo* good)
         if (layout.place(old, kTagStruck, this, false, -1) && good->popular) m_previousPrice = old;
         if (good->popular) {
             addSprite("popular.png", kTagBadge, true);
-            addEvaluate(popularScale(language));
+            addEvaluate();
             addSticker("per20Off.png");
             layout.place(amountLabel(good->crtBuyNum), kTagAmount, this, true);
         } else {
             layout.place(amountLabel(good->crtBuyNum), kTagAmount, this, true);
             addSprite("bestValue.png", kTagBadge, true);
-            addEvaluate(bestValueScale(language));
+            addEvaluate();
             addSticker("per30Up.png");
         }
     } else {
@@ -155,7 +134,11 @@ void PKChargeItemTableCell::refreshPrice()
             if (auto* face = dynamic_cast<CCLabelTTF*>(children->objectAtIndex(i))) face->setString(text.c_str());
         }
     };
-    if (auto* label = dynamic_cast<CCLabelTTF*>(getChildByTag(kTagPrice))) setShadowText(label, priceText(*m_good));
+    if (auto* label = dynamic_cast<CCLabelTTF*>(getChildByTag(kTagPrice))) {
+        setShadowText(label, priceText(*m_good));
+        label->setScale(1.f);
+        PKLabelFit::fitWidth(label, kPriceWidth);
+    }
     // The old price follows the store's format once the store has answered.
     if (m_previousPrice) setShadowText(m_previousPrice, PKShopPriceText::previousPrice(*m_good));
 }

@@ -54,6 +54,7 @@ bool PKConfirmDialog::initWithInfo(PKConfirmInfo* info)
         message->setHorizontalAlignment(kCCTextAlignmentCenter);
         message->setVerticalAlignment(kCCVerticalTextAlignmentCenter);
         PKLabelFit::keepWordsWhole(message);
+        PKLabelFit::avoidLoneLastWord(message, 480);
         message->setPosition(place->getPosition());
         int z = place->getZOrder();
         place->removeFromParent();

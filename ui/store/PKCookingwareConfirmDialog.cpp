@@ -150,16 +150,23 @@ bool PKCookingwareConfirmDialog::initWithGroup(const std::vector<int>& group)
                       current ? &current->workSpeed : nullptr},
           std::tuple {kTagBurnSpeed, kTagBurnCaption, "cwUp_burnTime", target->burnSpeed,
                       current ? &current->burnSpeed : nullptr}}) {
+        // Each in its half of the plate's paper, its letters clear of the frame (Thai marks too).
+        auto inPlace = [&](CCLabelTTF* text, int place) {
+            text->setAnchorPoint(ccp(0, 0.5f));
+            PKLabelFit::fitBox(text, layout.size(place).width, layout.size(place).height);
+            if (!layout.place(text, place, content, true)) return;
+            const float x = text->getPositionX();
+            CCRect room = layout.rect(place);
+            room.origin.x = x; // from the left, as the value below it
+            PKLabelFit::setInkInto(text, room);
+            text->setPositionX(x);
+        };
         CCLabelTTF* label = PKLabelFactory::createContentLabel(speedText(targetSpeed, currentSpeed).c_str(), 30);
-        label->setAnchorPoint(ccp(0, 0.5f));
         label->setScale(0.8f);
-        PKLabelFit::fitBox(label, layout.size(tag).width, layout.size(tag).height);
-        layout.place(label, tag, content, true);
+        inPlace(label, tag);
         CCLabelTTF* caption = PKLabelFactory::createContentLabel(getLocalizedString(captionKey), 30);
-        caption->setAnchorPoint(ccp(0, 0.5f));
         caption->setScale(0.75f);
-        PKLabelFit::fitBox(caption, layout.size(captionTag).width, layout.size(captionTag).height);
-        layout.place(caption, captionTag, content, true);
+        inPlace(caption, captionTag);
     }
 
     PKButtonLayer* buttons = PKButtonLayer::create(0, true);

@@ -53,6 +53,13 @@ CCSize PKPanelLayout::size(int tag) const
     return CCSize(size.width * place->getScaleX(), size.height * place->getScaleY());
 }
 
+CCRect PKPanelLayout::rect(int tag) const
+{
+    const CCPoint at = position(tag);
+    const CCSize shown = size(tag);
+    return CCRect(at.x - shown.width / 2, at.y - shown.height / 2, shown.width, shown.height);
+}
+
 float PKPanelLayout::rotation(int tag) const
 {
     Widget* place = widget(tag);

@@ -28,6 +28,9 @@ public:
     int zOrder(int tag) const;
     // Content size times scale.
     cocos2d::CCSize size(int tag) const;
+    // The placeholder's box (position and size) in the dialog's content node: the layouts
+    // place by the middle.
+    cocos2d::CCRect rect(int tag) const;
     float rotation(int tag) const;
     float scale(int tag) const;
 

@@ -122,6 +122,7 @@ void PKTransactionDialog::setTexts(const char* title, const std::string& message
         label->setString(getLocalizedString(title));
         label->setScale(1.f);
         PKLabelFit::fitWidth(label, m_titleWidth);
+        if (CCNode* ribbon = content->getChildByTag(kTagRibbon)) PKLabelFit::fitToRibbon(label, ribbon);
     }
     if (auto* label = dynamic_cast<CCLabelTTF*>(content->getChildByTag(kTagMessage))) label->setString(message.c_str());
 }

@@ -14,6 +14,7 @@ class PKTransactionDialog : public PKBaseDialog {
 public:
     enum State { kStateNone = 0, kStateConnecting = 1, kStateWaiting = 2, kStateFailed = 3, kStateSucceeded = 4 };
     static constexpr int kTagTitle = 3910;
+    static constexpr int kTagRibbon = 3914;
     static constexpr int kTagPicture = 3911;
     static constexpr int kTagMessage = 3912;
     static constexpr int kTagClose = 3913;

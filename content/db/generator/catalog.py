@@ -516,7 +516,7 @@ SHOP_PACKS = [
 ]
 
 SHOP_BADGES = parse_block("""
-popular | Most popular! | 最受欢迎！ | 最受歡迎！ | Le plus populaire ! | Il più amato! | Beliebteste! | ¡El más popular! | 一番人気！ | Mais popular! | ยอดนิยม!
+popular | Most popular! | 最受欢迎！ | 最受歡迎！ | Le plus populaire ! | Il più amato! | Beliebt! | ¡El más popular! | 一番人気！ | Mais popular! | ยอดนิยม!
 bestValue | Best value! | 最超值！ | 最超值！ | Meilleure offre ! | Miglior offerta! | Bester Preis! | ¡Mejor oferta! | お得！ | Melhor oferta! | คุ้มที่สุด!
 """)
 
