@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <thread>
 
 #include "base/CCAutoreleasePool.h"
@@ -19,10 +21,13 @@ namespace cocos2d {
 
 namespace {
 std::atomic<uint64_t> g_loopSerials {0};
+// A timer due this little after now is due: beats of 0.1 s add up to 0.30000000000000004
+// while three sixtieths of the virtual clock are exactly 0.3.
+constexpr double kTimerSlack = 1e-9;
 } // namespace
 
-MainLoop::MainLoop(Clock& clock)
-    : m_clock(clock), m_serial(++g_loopSerials), m_virtualClock(dynamic_cast<VirtualClock*>(&clock))
+MainLoop::MainLoop(Clock& clock) :
+    m_clock(clock), m_serial(++g_loopSerials), m_virtualClock(dynamic_cast<VirtualClock*>(&clock))
 {
 }
 
@@ -75,6 +80,14 @@ size_t MainLoop::pendingTimerCount() const
     return m_timers.size();
 }
 
+double MainLoop::nextTimerDue() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    double due = std::numeric_limits<double>::infinity();
+    for (const auto& entry : m_timers) due = std::min(due, entry.second.due);
+    return due;
+}
+
 void MainLoop::setAnimationInterval(double seconds)
 {
     if (!(seconds > 0 && seconds < 10)) {
@@ -109,7 +122,7 @@ void MainLoop::runTimers()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         for (const auto& [id, t] : m_timers) {
-            if (t.due <= now) due.emplace_back(t.due, id);
+            if (t.due <= now + kTimerSlack) due.emplace_back(t.due, id);
         }
     }
     std::sort(due.begin(), due.end());
@@ -121,8 +134,12 @@ void MainLoop::runTimers()
             if (it == m_timers.end()) continue; // cancelled by an earlier timer
             fn = it->second.fn;
             if (it->second.interval > 0) {
-                double next = it->second.due + it->second.interval;
-                it->second.due = next > now ? next : now + it->second.interval;
+                // Late by one interval or more: run once and keep the beat (the next run is
+                // the first beat after now), neither drifting nor running the missed ones.
+                const double interval = it->second.interval;
+                double next = it->second.due + interval;
+                if (next <= now + kTimerSlack) next += std::floor((now + kTimerSlack - next) / interval + 1) * interval;
+                it->second.due = next;
             } else {
                 m_timers.erase(it);
             }
@@ -184,11 +201,20 @@ int MainLoop::run()
             std::chrono::duration<double>(animationInterval()));
         next += interval;
         auto now = std::chrono::steady_clock::now();
-        if (next > now) {
-            std::this_thread::sleep_until(next);
-        } else {
+        if (next <= now) {
             next = now;
+            continue;
         }
+        // A timer due sooner wakes the loop for it: a paused director draws a few frames a
+        // second, and what the timers drive (a video's frames) must still come on time. The
+        // frames go on at their pace from that one.
+        double untilTimer = nextTimerDue() - m_clock.uptime();
+        if (untilTimer < std::chrono::duration<double>(next - now).count()) {
+            next = now
+                + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                       std::chrono::duration<double>(std::max(0.0, untilTimer)));
+        }
+        std::this_thread::sleep_until(next);
     }
     return m_exitCode;
 }

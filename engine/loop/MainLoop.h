@@ -64,14 +64,20 @@ public:
     // Runs fn once at the first frame whose clock uptime is at least now + seconds.
     // Thread-safe.
     TimerId postDelayed(double seconds, Task fn);
-    // Runs fn every interval seconds (first after one interval) until cancelled. A loop that
-    // fell behind runs it once and continues from now rather than catching up.
+    // Runs fn every interval seconds (first after one interval) until cancelled, on a beat
+    // that does not drift: a loop that fell behind by one interval or more runs it once and
+    // keeps the beat (the next run is the first beat after now), never a burst of the runs it
+    // missed. What it drives should therefore go by the clock, not count its runs. In real
+    // time the loop wakes for a due timer even while its frames are paced slower (a paused
+    // director).
     TimerId scheduleRepeating(double interval, Task fn);
     // Returns whether a pending timer was removed. Thread-safe; safe from inside a timer.
     bool cancel(TimerId id);
     // Pending tasks and timers (for tests and shutdown checks).
     size_t pendingTaskCount() const;
     size_t pendingTimerCount() const;
+    // The clock uptime at which the earliest pending timer is due (infinity without one).
+    double nextTimerDue() const;
 
     // One whole frame.
     void runFrame();

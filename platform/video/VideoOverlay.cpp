@@ -41,8 +41,8 @@ CCLabelTTF* makeVideoLabel(const std::string& text, float size, float width)
 
 } // namespace
 
-VideoOverlay* VideoOverlay::create(const std::string& title, const std::string& closeText, std::function<void()> onClose,
-                                   const std::string& closeFace)
+VideoOverlay* VideoOverlay::create(const std::string& title, const std::string& closeText,
+                                   std::function<void()> onClose, const std::string& closeFace)
 {
     auto* overlay = new VideoOverlay();
     if (!overlay->initWithTitle(title, closeText, std::move(onClose), closeFace)) {
@@ -133,15 +133,15 @@ void VideoOverlay::clearButtons()
     m_pressed = -1;
 }
 
-void VideoOverlay::setFrame(const uint8_t* rgba, int width, int height)
+void VideoOverlay::setFrame(const uint8_t* rgb, int width, int height)
 {
-    if (!rgba || width <= 0 || height <= 0) return;
-    if (!m_texture) {
-        m_texture = new CCTexture2D();
-    }
-    CCSize size((float)width, (float)height);
-    if (!m_texture->initWithData(rgba, kCCTexture2DPixelFormat_RGBA8888, (unsigned)width, (unsigned)height, size))
+    if (!rgb || width <= 0 || height <= 0) return;
+    if (!m_texture) m_texture = new CCTexture2D();
+    // Opaque pixels without alpha: uploaded as they are, drawn without blending.
+    if (!m_texture->initForImage((unsigned)width, (unsigned)height, false, true, false, 8)
+        || !m_texture->updateRows(0, (unsigned)height, rgb, false))
         return;
+    CCSize size((float)width, (float)height);
     if (!m_picture) {
         m_picture = CCSprite::createWithTexture(m_texture);
         if (!m_picture) return;
@@ -150,7 +150,7 @@ void VideoOverlay::setFrame(const uint8_t* rgba, int width, int height)
         m_picture->setScale(scale);
         m_picture->setPosition(ccp(win.width / 2, kBottomBand + (win.height - kTitleBand - kBottomBand) / 2));
         addChild(m_picture, 1);
-    } else {
+    } else if (!m_picture->getTextureRect().size.equals(size)) {
         m_picture->setTexture(m_texture);
         m_picture->setTextureRect(CCRect(0, 0, size.width, size.height));
     }

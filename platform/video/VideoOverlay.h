@@ -38,8 +38,9 @@ public:
     static VideoOverlay* create(const std::string& title, const std::string& closeText, std::function<void()> onClose,
                                 const std::string& closeFace = "");
 
-    // Shows a frame (RGBA, rows top-down).
-    void setFrame(const uint8_t* rgba, int width, int height);
+    // Shows a frame (RGB, 3 bytes a pixel, rows top-down); a frame of the size of the last one
+    // goes into the same texture.
+    void setFrame(const uint8_t* rgb, int width, int height);
     bool hasFrame() const { return m_picture != nullptr; }
     void clearFrame();
     void setTitle(const std::string& text);

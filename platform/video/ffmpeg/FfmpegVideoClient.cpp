@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include <rapidjson/document.h>
@@ -14,18 +14,19 @@
 #include "base/CCLogPriority.h"
 #include "base/ccMacros.h"
 #include "director/CCDirector.h"
-#include "platform/net/HttpWorker.h"
 #include "loop/Clock.h"
 #include "loop/MainLoop.h"
 #include "nodes/CCNode.h"
 #include "platform/CCEGLView.h"
-#include "renderer/CCQuadBatcher.h"
 #include "platform/CCFileUtils.h"
-#include "sprites/CCSpriteFrameCache.h"
+#include "platform/net/HttpWorker.h"
 #include "platform/video/VideoClientEvents.h"
 #include "platform/video/VideoOverlay.h"
+#include "platform/video/VideoPlayer.h"
 #include "platform/video/ffmpeg/VideoDecoder.h"
 #include "platform/video/ffmpeg/VideoEncoder.h"
+#include "renderer/CCQuadBatcher.h"
+#include "sprites/CCSpriteFrameCache.h"
 
 using namespace cocos2d;
 namespace fs = std::filesystem;
@@ -72,10 +73,10 @@ void frameSize(int& w, int& h)
 
 } // namespace
 
-FfmpegVideoClient::FfmpegVideoClient(MainLoop& loop, Options options)
-    : m_loop(loop), m_options(std::move(options)),
-      m_library(m_options.documents, m_options.maxRecordings, m_options.maxBytes),
-      m_alive(std::make_shared<FfmpegVideoClient*>(this)), m_host(kOverlayZOrder)
+FfmpegVideoClient::FfmpegVideoClient(MainLoop& loop, Options options) :
+    m_loop(loop), m_options(std::move(options)),
+    m_library(m_options.documents, m_options.maxRecordings, m_options.maxBytes),
+    m_alive(std::make_shared<FfmpegVideoClient*>(this)), m_host(kOverlayZOrder)
 {
     m_options.fps = std::max(1, m_options.fps);
     m_options.sizeDivisor = std::max(1, m_options.sizeDivisor);
@@ -95,8 +96,10 @@ FfmpegVideoClient::~FfmpegVideoClient()
         m_captureNode = nullptr;
     }
     // The GL objects go with the context when that went first.
-    if (CCEGLView::sharedEGLView()->isOpenGLReady()) m_readback.reset();
-    else m_readback.abandon();
+    if (CCEGLView::sharedEGLView()->isOpenGLReady())
+        m_readback.reset();
+    else
+        m_readback.abandon();
     m_encoder.reset(); // waits for the worker; an unfinished recording stays a temporary file
 }
 
@@ -235,8 +238,10 @@ void FfmpegVideoClient::readFrame(int64_t pts)
     bool started = m_readback.request(
         pts, [encoder, wait](int64_t) { return encoder->acquire(wait); },
         [encoder](int64_t framePts, bool ok) {
-            if (ok) encoder->submit(framePts);
-            else encoder->release();
+            if (ok)
+                encoder->submit(framePts);
+            else
+                encoder->release();
         });
     if (started) ++m_captured;
 }
@@ -262,8 +267,10 @@ void FfmpegVideoClient::collectFrames(bool wait)
     m_readback.collect(
         wait, [encoder, waitForEncoder](int64_t) { return encoder->acquire(waitForEncoder); },
         [encoder](int64_t pts, bool ok) {
-            if (ok) encoder->submit(pts);
-            else encoder->release();
+            if (ok)
+                encoder->submit(pts);
+            else
+                encoder->release();
         });
 }
 
@@ -351,7 +358,7 @@ void FfmpegVideoClient::finished(bool ok, int frames)
     if (m_playWhenFinished) {
         m_playWhenFinished = false;
         // A recording that could not be finished leaves the view empty, not the one before.
-        if (ok && m_overlay && !m_decoder) playVideo("");
+        if (ok && m_overlay && !m_player) playVideo("");
     }
     if (!m_events) return;
     m_events->onRecordingStopped();
@@ -389,7 +396,8 @@ bool FfmpegVideoClient::cover(const std::string& title)
     CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
     if (!face.empty() && !m_options.buttonSheet.empty() && !frames->spriteFrameByName(face.c_str()))
         frames->addSpriteFramesWithFile(m_options.buttonSheet.c_str());
-    m_overlay = VideoOverlay::create(title, text("video_close"), [this] { close(); }, face);
+    m_overlay = VideoOverlay::create(
+        title, text("video_close"), [this] { close(); }, face);
     if (!m_overlay) return false;
     m_overlay->retain();
     m_host.node()->addChild(m_overlay, 20);
@@ -401,9 +409,7 @@ bool FfmpegVideoClient::cover(const std::string& title)
 void FfmpegVideoClient::close()
 {
     m_playWhenFinished = false;
-    if (m_playTimer) m_loop.cancel(m_playTimer);
-    m_playTimer = 0;
-    m_decoder.reset();
+    stopPlayback();
     if (!m_overlay) return;
     m_overlay->detachTouch();
     m_overlay->removeFromParentAndCleanup(true);
@@ -435,10 +441,7 @@ void FfmpegVideoClient::playVideo(const std::string& url)
     }
     m_playingLast = url.empty();
     if (!cover(text("video_replay_title"))) return;
-    if (!startPlayback(source)) {
-        m_overlay->setStatus(text("video_upload_failed"));
-        return;
-    }
+    startPlayback(source);
     if (m_playingLast && !m_options.serviceAddress.empty()) {
         CCSize win = CCDirector::sharedDirector()->getWinSize();
         m_overlay->addButton(text("video_upload"), CCRect(win.width / 2 - 130.f, 16.f, 260.f, 72.f),
@@ -446,46 +449,65 @@ void FfmpegVideoClient::playVideo(const std::string& url)
     }
 }
 
-bool FfmpegVideoClient::startPlayback(const std::string& source)
+void FfmpegVideoClient::startPlayback(const std::string& source)
 {
-    if (m_playTimer) m_loop.cancel(m_playTimer);
-    m_playTimer = 0;
-    auto decoder = std::make_unique<VideoDecoder>();
-    std::string error;
+    stopPlayback();
     std::string headers;
     if (source.rfind("http", 0) == 0)
         for (const std::string& h : authHeaders()) headers += h + "\r\n";
-    if (!decoder->open(source, error, headers)) {
-        CCLOG("video: cannot play: %s", error.c_str());
-        return false;
-    }
-    double rate = decoder->frameRate() > 1 ? decoder->frameRate() : m_options.fps;
-    m_decoder = std::move(decoder);
+    // Opened and decoded on the player's thread: neither a slow network nor the decoding holds
+    // up the game's frames.
+    auto opener = [source, headers](std::string& error, const std::atomic<bool>& cancelled) {
+        auto decoder = std::make_unique<VideoDecoder>();
+        if (!decoder->open(source, error, headers, &cancelled)) return std::unique_ptr<FrameSource>();
+        return std::unique_ptr<FrameSource>(std::move(decoder));
+    };
+    // On a virtual clock (headless) every run shows the same frames: the player waits for
+    // the decoder instead of dropping what is late.
+    m_player = std::make_unique<VideoPlayer>(m_loop.clock(), opener, m_loop.isHeadless());
     m_playedFrames = 0;
+    m_playbackEnded = false;
     CCLogInfo("video: playing %s", source.c_str());
-    stepPlayback();
     std::weak_ptr<FfmpegVideoClient*> alive = m_alive;
-    m_playTimer = m_loop.scheduleRepeating(1.0 / std::min(60.0, rate), [alive] {
+    // The loop wakes for it even while the paused director draws only a few times a second.
+    m_playTimer = m_loop.scheduleRepeating(kPlaybackTick, [alive] {
         auto client = alive.lock();
         if (client && *client) (*client)->stepPlayback();
     });
-    return true;
+    stepPlayback();
+}
+
+double FfmpegVideoClient::playedSeconds() const { return m_player ? m_player->shownSeconds() : -1.0; }
+
+void FfmpegVideoClient::stopPlayback()
+{
+    if (m_playTimer) m_loop.cancel(m_playTimer);
+    m_playTimer = 0;
+    m_player.reset();
 }
 
 void FfmpegVideoClient::stepPlayback()
 {
-    if (!m_decoder || !m_overlay) return;
-    double seconds = 0;
-    if (m_decoder->next(m_frame, seconds)) {
-        m_overlay->setFrame(m_frame.data(), m_decoder->width(), m_decoder->height());
-        ++m_playedFrames;
-        return;
+    if (!m_player || !m_overlay) return;
+    if (const VideoPlayer::Frame* frame = m_player->update()) {
+        m_overlay->setFrame(frame->rgb, frame->width, frame->height);
+        m_playedFrames = m_player->shownFrames();
     }
-    // The end: the last frame stays until the player closes the view.
-    CCLogInfo("video: played %d frames", m_playedFrames);
+    switch (m_player->state()) {
+    case VideoPlayer::State::Opening:
+    case VideoPlayer::State::Playing: return;
+    case VideoPlayer::State::Ended:
+        // The last frame stays until the player closes the view.
+        CCLogInfo("video: played %d frames (%d dropped as late)", m_playedFrames, m_player->droppedFrames());
+        break;
+    case VideoPlayer::State::Failed:
+        CCLOG("video: cannot play: %s", m_player->error().c_str());
+        m_overlay->setStatus(text("video_play_failed"));
+        break;
+    }
     if (m_playTimer) m_loop.cancel(m_playTimer);
     m_playTimer = 0;
-    m_decoder.reset();
+    m_playbackEnded = true;
 }
 
 void FfmpegVideoClient::showCommunity()
@@ -510,7 +532,7 @@ void FfmpegVideoClient::showCommunity()
 
 void FfmpegVideoClient::communityListed(int status, const std::string& body)
 {
-    if (!m_overlay || m_decoder) return; // closed, or a video plays already
+    if (!m_overlay || m_player) return; // closed, or a video plays already
     rapidjson::Document doc;
     doc.Parse(body.c_str(), body.size());
     if (status != 200 || doc.HasParseError() || !doc.IsObject() || !doc.HasMember("data") || !doc["data"].IsArray()) {
@@ -529,8 +551,9 @@ void FfmpegVideoClient::communityListed(int status, const std::string& body)
         int id = v["id"].GetInt();
         auto number = [&v](const char* key) { return v.HasMember(key) && v[key].IsInt() ? v[key].GetInt() : 0; };
         std::string owner = v.HasMember("owner_name") && v["owner_name"].IsString() ? v["owner_name"].GetString() : "";
-        std::string label = owner + (owner.empty() ? "" : " - ") + text("video_level") + " " + std::to_string(number("level"))
-            + " - " + std::to_string(number("score")) + " - " + std::string((size_t)std::clamp(number("star"), 0, 3), '*');
+        std::string label = owner + (owner.empty() ? "" : " - ") + text("video_level") + " "
+            + std::to_string(number("level")) + " - " + std::to_string(number("score")) + " - "
+            + std::string((size_t)std::clamp(number("star"), 0, 3), '*');
         float y = top - (shown + 1) * rowH - shown * gap;
         std::string url = m_options.serviceAddress + "/uploads/" + std::to_string(id);
         m_overlay->addButton(label, CCRect((win.width - rowW) / 2, y, rowW, rowH), [this, url] {
@@ -540,7 +563,7 @@ void FfmpegVideoClient::communityListed(int status, const std::string& body)
             m_overlay->setStatus("");
             m_overlay->setTitle(text("video_replay_title"));
             m_playingLast = false;
-            if (!startPlayback(url)) m_overlay->setStatus(text("video_community_offline"));
+            startPlayback(url);
         });
         ++shown;
     }

@@ -36,11 +36,22 @@ struct VideoDecoder::State {
 VideoDecoder::VideoDecoder() = default;
 VideoDecoder::~VideoDecoder() = default;
 
-bool VideoDecoder::open(const std::string& source, std::string& error, const std::string& httpHeaders)
+bool VideoDecoder::open(const std::string& source, std::string& error, const std::string& httpHeaders,
+                        const std::atomic<bool>* cancelled)
 {
     // FFmpeg talks at info level (versions, guesses); only its errors are worth a line.
     av_log_set_level(AV_LOG_ERROR);
     auto state = std::make_unique<State>();
+    if (cancelled) {
+        state->format = avformat_alloc_context();
+        if (!state->format) {
+            error = "out of memory";
+            return false;
+        }
+        state->format->interrupt_callback.callback
+            = [](void* flag) -> int { return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0; };
+        state->format->interrupt_callback.opaque = const_cast<std::atomic<bool>*>(cancelled);
+    }
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file,http,https,tcp,tls,crypto", 0);
     if (!httpHeaders.empty()) av_dict_set(&options, "headers", httpHeaders.c_str(), 0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -20,7 +21,10 @@ public:
 
     // False with a reason when the source cannot be opened or has no video. Only files
     // and http(s) are opened; httpHeaders (lines ending in "\r\n") go with an http request.
-    bool open(const std::string& source, std::string& error, const std::string& httpHeaders = "");
+    // cancelled (when given) ends a wait on the network, in the opening and in later reads,
+    // once it turns true; it must outlive the decoder.
+    bool open(const std::string& source, std::string& error, const std::string& httpHeaders = "",
+              const std::atomic<bool>* cancelled = nullptr);
     int width() const override { return m_width; }
     int height() const override { return m_height; }
     double frameRate() const override { return m_frameRate; }
