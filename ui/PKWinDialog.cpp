@@ -139,8 +139,8 @@ bool PKWinDialog::init(PKGameResultInfo* result)
 
 void PKWinDialog::buildRightPage(int mapType, int language)
 {
-    PKResultBook::addTitle(m_rightPage, m_layout, kTagTitleBg, kTagTitle, mapType, m_result->level,
-                           m_result->levelType, 0.85f);
+    PKResultBook::addTitle(m_rightPage, m_layout, kTagTitleBg, kTagTitle, mapType, m_result->level, m_result->levelType,
+                           0.85f);
     PKResultBook::moveWidget(m_layout, kTagDivider, m_rightPage);
 
     const char* starFile = mapType == PKDataManager::kMapChristmas ? kChristmasStarFile : kStarFile;
@@ -535,6 +535,6 @@ void PKWinDialog::onHideFinished()
     if (m_closed || m_pendingChoice != kChoiceNext) return;
     m_closed = true;
     CCScene* scene = CCScene::create();
-    PKLoadingMapScene::create(scene, PKLoadingMapScene::kReturnWon);
+    PKLoadingMapScene::create(scene, PKLoadingMapScene::kReturnWon, m_result->level);
     CCDirector::sharedDirector()->replaceScene(CCTransitionFade::create(0.3f, scene));
 }
