@@ -26,8 +26,8 @@ void VideoPlayer::toRgb(const std::vector<uint8_t>& rgba, std::vector<uint8_t>& 
     }
 }
 
-VideoPlayer::VideoPlayer(const cocos2d::Clock& clock, Opener opener, bool wait) :
-    m_clock(clock), m_opener(std::move(opener)), m_wait(wait)
+VideoPlayer::VideoPlayer(const cocos2d::Clock& clock, Opener opener, bool wait, int frameLimit) :
+    m_clock(clock), m_opener(std::move(opener)), m_wait(wait), m_frameLimit(frameLimit)
 {
     m_worker = std::thread([this] { run(); });
 }
@@ -104,7 +104,7 @@ void VideoPlayer::run()
 
     const size_t frameBytes = (size_t)m_width * m_height * 4;
     std::vector<uint8_t> rgba;
-    for (;;) {
+    for (int decodedFrames = 0;; ++decodedFrames) {
         std::vector<uint8_t>* buffer = nullptr;
         {
             std::unique_lock<std::mutex> lock(m_mutex);
@@ -122,7 +122,8 @@ void VideoPlayer::run()
             m_free.pop_back();
         }
         double seconds = 0;
-        bool decoded = source->next(rgba, seconds) && rgba.size() == frameBytes;
+        bool decoded = (m_frameLimit <= 0 || decodedFrames < m_frameLimit) && source->next(rgba, seconds)
+            && rgba.size() == frameBytes;
         if (decoded) toRgb(rgba, *buffer);
         {
             std::lock_guard<std::mutex> lock(m_mutex);

@@ -50,7 +50,8 @@ public:
     // How many frames the worker decodes ahead of the one shown.
     static constexpr int kFramesAhead = 4;
 
-    VideoPlayer(const cocos2d::Clock& clock, Opener opener, bool wait);
+    // frameLimit: decode only that many frames (1: a picture of the video), 0 all of them.
+    VideoPlayer(const cocos2d::Clock& clock, Opener opener, bool wait, int frameLimit = 0);
     ~VideoPlayer(); // stops the worker
     VideoPlayer(const VideoPlayer&) = delete;
     VideoPlayer& operator=(const VideoPlayer&) = delete;
@@ -88,6 +89,7 @@ private:
     const cocos2d::Clock& m_clock;
     Opener m_opener;
     const bool m_wait;
+    const int m_frameLimit;
 
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;

@@ -27,6 +27,7 @@
 #include "platform/video/ffmpeg/VideoEncoder.h"
 #include "renderer/CCQuadBatcher.h"
 #include "sprites/CCSpriteFrameCache.h"
+#include "support/JsonText.h"
 
 using namespace cocos2d;
 namespace fs = std::filesystem;
@@ -373,6 +374,8 @@ void FfmpegVideoClient::mergeDeveloperData(const PlatformValue& data)
     std::string path = RecordingLibrary::metadataPath(m_mergeTarget);
     if (!CCFileUtils::sharedFileUtils()->writeFileAtomically(path, data.toJson() + "\n"))
         CCLOG("video: cannot write %s", path.c_str());
+    // A replay that began before the recording was written shows its result now.
+    if (m_mergeTarget == m_lastRecording) showRecordingResult();
 }
 
 // ---- the overlay: playback and the community list ----
@@ -385,6 +388,7 @@ std::string FfmpegVideoClient::text(const char* key) const
 
 bool FfmpegVideoClient::cover(const std::string& title)
 {
+    stopThumbnails();
     if (m_overlay) {
         m_overlay->setTitle(title);
         m_overlay->clearButtons();
@@ -394,10 +398,11 @@ bool FfmpegVideoClient::cover(const std::string& title)
     }
     const std::string& face = m_options.closeButtonFrame;
     CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
-    if (!face.empty() && !m_options.buttonSheet.empty() && !frames->spriteFrameByName(face.c_str()))
+    const std::string& wanted = face.empty() ? m_options.look.board : face;
+    if (!wanted.empty() && !m_options.buttonSheet.empty() && !frames->spriteFrameByName(wanted.c_str()))
         frames->addSpriteFramesWithFile(m_options.buttonSheet.c_str());
     m_overlay = VideoOverlay::create(
-        title, text("video_close"), [this] { close(); }, face);
+        title, text("video_close"), [this] { close(); }, face, m_options.look);
     if (!m_overlay) return false;
     m_overlay->retain();
     m_host.node()->addChild(m_overlay, 20);
@@ -410,12 +415,20 @@ void FfmpegVideoClient::close()
 {
     m_playWhenFinished = false;
     stopPlayback();
+    stopThumbnails();
     if (!m_overlay) return;
     m_overlay->detachTouch();
     m_overlay->removeFromParentAndCleanup(true);
     m_overlay->release();
     m_overlay = nullptr;
     if (m_events) m_events->onHidden();
+}
+
+void FfmpegVideoClient::logInInstead()
+{
+    // The game's login opens over the game, which this view covers: the view goes first.
+    close();
+    if (m_options.logIn) m_options.logIn();
 }
 
 void FfmpegVideoClient::playVideo(const std::string& url)
@@ -442,10 +455,38 @@ void FfmpegVideoClient::playVideo(const std::string& url)
     m_playingLast = url.empty();
     if (!cover(text("video_replay_title"))) return;
     startPlayback(source);
-    if (m_playingLast && !m_options.serviceAddress.empty()) {
-        CCSize win = CCDirector::sharedDirector()->getWinSize();
-        m_overlay->addButton(text("video_upload"), CCRect(win.width / 2 - 130.f, 16.f, 260.f, 72.f),
-                             [this] { uploadLastRecording(); });
+    if (!m_playingLast) return;
+    showRecordingResult();
+    showUploadState();
+}
+
+void FfmpegVideoClient::showRecordingResult()
+{
+    // The score and stars the recording is filed under, from its metadata beside it (written
+    // once the recording has finished).
+    if (!m_overlay || !m_playingLast || m_lastRecording.empty()) return;
+    rapidjson::Document meta;
+    std::string error;
+    if (!JsonText::parseFile(meta, RecordingLibrary::metadataPath(m_lastRecording), error) || !meta.IsObject()) return;
+    auto number
+        = [&meta](const char* key) { return meta.HasMember(key) && meta[key].IsInt() ? meta[key].GetInt() : -1; };
+    int score = number("score"), stars = number("star");
+    if (score >= 0 && stars >= 0) m_overlay->setResult(text("gEnd_score"), score, std::min(stars, 3));
+}
+
+void FfmpegVideoClient::showUploadState()
+{
+    if (!m_overlay || !m_playingLast || m_options.serviceAddress.empty() || m_lastRecording.empty()) return;
+    if (m_uploading) {
+        m_overlay->setAction(text("video_uploading"), VideoOverlay::Action::Idle, nullptr);
+    } else if (m_uploadedRecordings.count(m_lastRecording)) {
+        m_overlay->setAction(text("video_uploaded"), VideoOverlay::Action::Idle, nullptr);
+    } else if (authHeaders().empty() || m_uploadNeedsLogin) {
+        // Logging in is what is missing: the way to it, not an upload that cannot go.
+        if (m_overlay->getStatus().empty()) m_overlay->setStatus(text("video_community_offline"));
+        m_overlay->setAction(text("Login"), VideoOverlay::Action::Other, [this] { logInInstead(); });
+    } else {
+        m_overlay->setAction(text("video_upload"), VideoOverlay::Action::Go, [this] { uploadLastRecording(); });
     }
 }
 
@@ -456,15 +497,13 @@ void FfmpegVideoClient::startPlayback(const std::string& source)
     if (source.rfind("http", 0) == 0)
         for (const std::string& h : authHeaders()) headers += h + "\r\n";
     // Opened and decoded on the player's thread: neither a slow network nor the decoding holds
-    // up the game's frames.
-    auto opener = [source, headers](std::string& error, const std::atomic<bool>& cancelled) {
-        auto decoder = std::make_unique<VideoDecoder>();
-        if (!decoder->open(source, error, headers, &cancelled)) return std::unique_ptr<FrameSource>();
-        return std::unique_ptr<FrameSource>(std::move(decoder));
-    };
+    // up the game's frames. Why an opening failed is kept for the text the player reads.
+    auto failure = std::make_shared<VideoDecoder::Failure>(VideoDecoder::Failure::None);
+    m_openFailure = failure;
     // On a virtual clock (headless) every run shows the same frames: the player waits for
     // the decoder instead of dropping what is late.
-    m_player = std::make_unique<VideoPlayer>(m_loop.clock(), opener, m_loop.isHeadless());
+    m_player
+        = std::make_unique<VideoPlayer>(m_loop.clock(), decoderOpener(source, headers, failure), m_loop.isHeadless());
     m_playedFrames = 0;
     m_playbackEnded = false;
     CCLogInfo("video: playing %s", source.c_str());
@@ -477,6 +516,19 @@ void FfmpegVideoClient::startPlayback(const std::string& source)
     stepPlayback();
 }
 
+VideoPlayer::Opener FfmpegVideoClient::decoderOpener(const std::string& source, const std::string& headers,
+                                                     std::shared_ptr<VideoDecoder::Failure> failure)
+{
+    return [source, headers, failure](std::string& error, const std::atomic<bool>& cancelled) {
+        auto decoder = std::make_unique<VideoDecoder>();
+        if (!decoder->open(source, error, headers, &cancelled)) {
+            if (failure) *failure = decoder->failure();
+            return std::unique_ptr<FrameSource>();
+        }
+        return std::unique_ptr<FrameSource>(std::move(decoder));
+    };
+}
+
 double FfmpegVideoClient::playedSeconds() const { return m_player ? m_player->shownSeconds() : -1.0; }
 
 void FfmpegVideoClient::stopPlayback()
@@ -484,6 +536,19 @@ void FfmpegVideoClient::stopPlayback()
     if (m_playTimer) m_loop.cancel(m_playTimer);
     m_playTimer = 0;
     m_player.reset();
+}
+
+const char* FfmpegVideoClient::playFailureText(VideoDecoder::Failure failure, bool local)
+{
+    switch (failure) {
+    case VideoDecoder::Failure::Missing: return local ? "video_recording_missing" : "video_gone";
+    case VideoDecoder::Failure::Unreachable: return "video_service_unreachable";
+    case VideoDecoder::Failure::LoginNeeded: return "video_login_expired";
+    case VideoDecoder::Failure::ServiceError: return "video_service_error";
+    case VideoDecoder::Failure::None:
+    case VideoDecoder::Failure::Unplayable: break;
+    }
+    return "video_play_failed";
 }
 
 void FfmpegVideoClient::stepPlayback()
@@ -500,10 +565,14 @@ void FfmpegVideoClient::stepPlayback()
         // The last frame stays until the player closes the view.
         CCLogInfo("video: played %d frames (%d dropped as late)", m_playedFrames, m_player->droppedFrames());
         break;
-    case VideoPlayer::State::Failed:
+    case VideoPlayer::State::Failed: {
         CCLOG("video: cannot play: %s", m_player->error().c_str());
-        m_overlay->setStatus(text("video_play_failed"));
+        VideoDecoder::Failure failure = m_openFailure ? *m_openFailure : VideoDecoder::Failure::Unplayable;
+        m_overlay->setStatus(text(playFailureText(failure, m_playingLast)));
+        if (failure == VideoDecoder::Failure::LoginNeeded)
+            m_overlay->setAction(text("Login"), VideoOverlay::Action::Other, [this] { logInInstead(); });
         break;
+    }
     }
     if (m_playTimer) m_loop.cancel(m_playTimer);
     m_playTimer = 0;
@@ -516,6 +585,7 @@ void FfmpegVideoClient::showCommunity()
     std::string token = m_options.accessToken ? m_options.accessToken() : std::string();
     if (m_options.serviceAddress.empty() || token.empty()) {
         m_overlay->setStatus(text("video_community_offline"));
+        m_overlay->setAction(text("Login"), VideoOverlay::Action::Other, [this] { logInInstead(); });
         return;
     }
     m_overlay->setStatus(text("video_community_loading"));
@@ -534,39 +604,107 @@ void FfmpegVideoClient::communityListed(int status, const std::string& body)
 {
     if (!m_overlay || m_player) return; // closed, or a video plays already
     rapidjson::Document doc;
-    doc.Parse(body.c_str(), body.size());
-    if (status != 200 || doc.HasParseError() || !doc.IsObject() || !doc.HasMember("data") || !doc["data"].IsArray()) {
-        m_overlay->setStatus(text("video_community_offline"));
+    std::string error;
+    bool listed = status == 200 && JsonText::parse(doc, body, error) && doc.IsObject() && doc.HasMember("data")
+        && doc["data"].IsArray();
+    if (!listed) {
+        // What went wrong, as the player can act on it: log in again, or try again.
+        const bool login = status == 401 || status == 403;
+        m_overlay->setStatus(text(status == 0 ? "video_service_unreachable"
+                                      : login ? "video_login_expired"
+                                              : "video_service_error"));
+        if (login) {
+            m_overlay->setAction(text("Login"), VideoOverlay::Action::Other, [this] { logInInstead(); });
+        } else {
+            m_overlay->setAction(text("net_retry"), VideoOverlay::Action::Other, [this] { showCommunity(); });
+        }
         return;
     }
     const auto& videos = doc["data"];
     m_overlay->setStatus(videos.Empty() ? text("video_community_empty") : "");
+    const bool cards = m_overlay->hasLook();
     CCSize win = CCDirector::sharedDirector()->getWinSize();
     const float rowH = 64.f, gap = 12.f, rowW = std::min(900.f, win.width - 80.f);
-    float top = win.height - 110.f;
+    const int fits = cards ? m_overlay->cardsThatFit() : 7;
     int shown = 0;
     for (const auto& v : videos.GetArray()) {
-        if (shown >= 7) break; // what fits between the title and the status line
+        if (shown >= fits) break; // what fits on the board
         if (!v.IsObject() || !v.HasMember("id") || !v["id"].IsInt()) continue;
         int id = v["id"].GetInt();
         auto number = [&v](const char* key) { return v.HasMember(key) && v[key].IsInt() ? v[key].GetInt() : 0; };
-        std::string owner = v.HasMember("owner_name") && v["owner_name"].IsString() ? v["owner_name"].GetString() : "";
-        std::string label = owner + (owner.empty() ? "" : " - ") + text("video_level") + " "
-            + std::to_string(number("level")) + " - " + std::to_string(number("score")) + " - "
-            + std::string((size_t)std::clamp(number("star"), 0, 3), '*');
-        float y = top - (shown + 1) * rowH - shown * gap;
+        VideoOverlay::Card card;
+        card.player = v.HasMember("owner_name") && v["owner_name"].IsString() ? v["owner_name"].GetString() : "";
+        card.level = m_options.levelTitle ? m_options.levelTitle(number("level"))
+                                          : text("video_level") + (" " + std::to_string(number("level")));
+        card.scoreCaption = text("gEnd_score");
+        card.score = number("score");
+        card.stars = std::clamp(number("star"), 0, 3);
         std::string url = m_options.serviceAddress + "/uploads/" + std::to_string(id);
-        m_overlay->addButton(label, CCRect((win.width - rowW) / 2, y, rowW, rowH), [this, url] {
+        auto play = [this, url, card] {
             // Over the list: the list goes, the video plays in the same view.
             if (!m_overlay) return;
+            stopThumbnails();
             m_overlay->clearButtons();
             m_overlay->setStatus("");
             m_overlay->setTitle(text("video_replay_title"));
             m_playingLast = false;
             startPlayback(url);
-        });
+            m_overlay->setResult(card.scoreCaption, card.score, card.stars);
+        };
+        if (cards) {
+            m_overlay->addCard(card, play);
+            startThumbnail(url);
+        } else {
+            std::string label = card.player + (card.player.empty() ? "" : " - ") + card.level + " - "
+                + std::to_string(card.score) + " - " + std::string((size_t)card.stars, '*');
+            float y = win.height - 110.f - (shown + 1) * rowH - shown * gap;
+            m_overlay->addButton(label, CCRect((win.width - rowW) / 2, y, rowW, rowH), play);
+        }
         ++shown;
     }
+    if (!m_thumbs.empty()) {
+        std::weak_ptr<FfmpegVideoClient*> alive = m_alive;
+        m_thumbTimer = m_loop.scheduleRepeating(kPlaybackTick * 4, [alive] {
+            auto client = alive.lock();
+            if (client && *client) (*client)->stepThumbnails();
+        });
+        stepThumbnails();
+    }
+}
+
+// A card's picture: the first frame of its video, decoded on a player's thread.
+void FfmpegVideoClient::startThumbnail(const std::string& url)
+{
+    std::string headers;
+    for (const std::string& h : authHeaders()) headers += h + "\r\n";
+    m_thumbs.push_back(
+        std::make_unique<VideoPlayer>(m_loop.clock(), decoderOpener(url, headers, nullptr), m_loop.isHeadless(), 1));
+}
+
+void FfmpegVideoClient::stepThumbnails()
+{
+    bool waiting = false;
+    for (size_t i = 0; i < m_thumbs.size(); ++i) {
+        if (!m_thumbs[i]) continue;
+        if (const VideoPlayer::Frame* frame = m_thumbs[i]->update()) {
+            if (m_overlay && i < m_overlay->getCardCount())
+                m_overlay->setCardPicture(i, frame->rgb, frame->width, frame->height);
+        }
+        VideoPlayer::State state = m_thumbs[i]->state();
+        if (state == VideoPlayer::State::Opening || state == VideoPlayer::State::Playing) {
+            waiting = true;
+        } else {
+            m_thumbs[i].reset(); // its picture is on the card, or the card keeps its play sign
+        }
+    }
+    if (!waiting) stopThumbnails();
+}
+
+void FfmpegVideoClient::stopThumbnails()
+{
+    if (m_thumbTimer) m_loop.cancel(m_thumbTimer);
+    m_thumbTimer = 0;
+    m_thumbs.clear();
 }
 
 // ---- upload ----
@@ -579,12 +717,36 @@ std::vector<std::string> FfmpegVideoClient::authHeaders() const
     return headers;
 }
 
+const char* FfmpegVideoClient::uploadFailureText(int status)
+{
+    switch (status) {
+    case 0: return "video_service_unreachable";
+    case 401:
+    case 403: return "video_login_expired";
+    case 413: return "video_upload_too_large";
+    case 429: return "video_upload_quota";
+    case 400:
+    case 415: return "video_upload_refused";
+    default: return "video_upload_failed";
+    }
+}
+
+void FfmpegVideoClient::uploadFailed(const char* key, bool needsLogin)
+{
+    m_uploading = false;
+    m_uploadNeedsLogin = needsLogin;
+    CCLOG("video: the upload failed (%s)", key);
+    if (m_overlay && m_playingLast) m_overlay->setStatus(text(key));
+    showUploadState();
+}
+
 void FfmpegVideoClient::uploadLastRecording()
 {
     if (m_uploading || m_lastRecording.empty() || m_options.serviceAddress.empty()) return;
+    if (m_uploadedRecordings.count(m_lastRecording)) return; // it is on the service already
     std::vector<std::string> headers = authHeaders();
     if (headers.empty()) {
-        if (m_overlay) m_overlay->setStatus(text("video_community_offline"));
+        uploadFailed("video_community_offline", true);
         return;
     }
     std::string bytes;
@@ -594,7 +756,11 @@ void FfmpegVideoClient::uploadLastRecording()
         s << in.rdbuf();
         bytes = s.str();
     }
-    if (bytes.empty()) return;
+    if (bytes.empty()) {
+        // A cause on this computer, not the service's.
+        uploadFailed("video_recording_missing", false);
+        return;
+    }
     std::string meta;
     {
         std::ifstream in(RecordingLibrary::metadataPath(m_lastRecording), std::ios::binary);
@@ -604,7 +770,10 @@ void FfmpegVideoClient::uploadLastRecording()
     }
     if (meta.empty()) meta = "{}";
     m_uploading = true;
-    if (m_overlay) m_overlay->setStatus(text("video_uploading"));
+    m_uploadNeedsLogin = false;
+    const std::string recording = m_lastRecording;
+    if (m_overlay && m_playingLast) m_overlay->setStatus("");
+    showUploadState();
     if (!m_http) m_http = std::make_unique<HttpWorker>(m_loop);
     HttpWorker::Request create;
     create.method = "POST";
@@ -613,56 +782,59 @@ void FfmpegVideoClient::uploadLastRecording()
     create.headers.push_back("Content-Type: application/json");
     create.body = meta;
     std::weak_ptr<FfmpegVideoClient*> alive = m_alive;
-    auto failed = [alive] {
+    auto failed = [alive](const HttpWorker::Response& r) {
         auto client = alive.lock();
         if (!client || !*client) return;
-        (*client)->m_uploading = false;
-        if ((*client)->m_overlay) (*client)->m_overlay->setStatus((*client)->text("video_upload_failed"));
+        int status = r.completed ? r.status : 0;
+        (*client)->uploadFailed(uploadFailureText(status), status == 401 || status == 403);
     };
-    m_http->send(std::move(create), [alive, headers, bytes = std::move(bytes), failed](const HttpWorker::Response& r) {
-        auto client = alive.lock();
-        if (!client || !*client) return;
-        FfmpegVideoClient* self = *client;
-        rapidjson::Document doc;
-        doc.Parse(r.body.c_str(), r.body.size());
-        if (!r.completed || r.status != 201 || doc.HasParseError() || !doc.IsObject() || !doc.HasMember("id")
-            || !doc["id"].IsInt()) {
-            failed();
-            return;
-        }
-        int id = doc["id"].GetInt();
-        if (self->m_events) self->m_events->onUploadStarted(id);
-        if (self->m_events) self->m_events->onUploadProgress(id, 0.f);
-        HttpWorker::Request put;
-        put.method = "PUT";
-        put.url = self->m_options.serviceAddress + "/uploads/" + std::to_string(id);
-        put.headers = headers;
-        put.headers.push_back("Content-Type: video/webm");
-        put.body = bytes;
-        put.uploadProgress = [alive, id, told = 0.f](uint64_t sent, uint64_t total) mutable {
-            auto client = alive.lock();
-            if (!client || !*client || !(*client)->m_events || total == 0 || sent >= total) return;
-            // Only forward steps; the end is told with the completion, once the service has
-            // stored the video.
-            float progress = (float)((double)sent / (double)total);
-            if (progress <= told) return;
-            told = progress;
-            (*client)->m_events->onUploadProgress(id, progress);
-        };
-        self->m_http->send(std::move(put), [alive, id, failed](const HttpWorker::Response& done) {
-            auto client = alive.lock();
-            if (!client || !*client) return;
-            FfmpegVideoClient* self = *client;
-            if (!done.completed || done.status != 200) {
-                failed();
-                return;
-            }
-            self->m_uploading = false;
-            if (self->m_overlay) self->m_overlay->setStatus(self->text("video_uploaded"));
-            if (self->m_events) self->m_events->onUploadProgress(id, 1.f);
-            if (self->m_events) self->m_events->onUploadCompleted(id);
-        });
-    });
+    m_http->send(std::move(create),
+                 [alive, headers, recording, bytes = std::move(bytes), failed](const HttpWorker::Response& r) {
+                     auto client = alive.lock();
+                     if (!client || !*client) return;
+                     FfmpegVideoClient* self = *client;
+                     rapidjson::Document doc;
+                     std::string error;
+                     if (!r.completed || r.status != 201 || !JsonText::parse(doc, r.body, error) || !doc.IsObject()
+                         || !doc.HasMember("id") || !doc["id"].IsInt()) {
+                         failed(r);
+                         return;
+                     }
+                     int id = doc["id"].GetInt();
+                     if (self->m_events) self->m_events->onUploadStarted(id);
+                     if (self->m_events) self->m_events->onUploadProgress(id, 0.f);
+                     HttpWorker::Request put;
+                     put.method = "PUT";
+                     put.url = self->m_options.serviceAddress + "/uploads/" + std::to_string(id);
+                     put.headers = headers;
+                     put.headers.push_back("Content-Type: video/webm");
+                     put.body = bytes;
+                     put.uploadProgress = [alive, id, told = 0.f](uint64_t sent, uint64_t total) mutable {
+                         auto client = alive.lock();
+                         if (!client || !*client || !(*client)->m_events || total == 0 || sent >= total) return;
+                         // Only forward steps; the end is told with the completion, once the service has
+                         // stored the video.
+                         float progress = (float)((double)sent / (double)total);
+                         if (progress <= told) return;
+                         told = progress;
+                         (*client)->m_events->onUploadProgress(id, progress);
+                     };
+                     self->m_http->send(std::move(put),
+                                        [alive, id, recording, failed](const HttpWorker::Response& done) {
+                                            auto client = alive.lock();
+                                            if (!client || !*client) return;
+                                            FfmpegVideoClient* self = *client;
+                                            if (!done.completed || done.status != 200) {
+                                                failed(done);
+                                                return;
+                                            }
+                                            self->m_uploading = false;
+                                            self->m_uploadedRecordings.insert(recording);
+                                            self->showUploadState();
+                                            if (self->m_events) self->m_events->onUploadProgress(id, 1.f);
+                                            if (self->m_events) self->m_events->onUploadCompleted(id);
+                                        });
+                 });
 }
 
 } // namespace kitchen

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "platform/video/RecorderOptions.h"
 #include "platform/video/RecordingLibrary.h"
 #include "platform/video/VideoClient.h"
+#include "platform/video/VideoPlayer.h"
+#include "platform/video/ffmpeg/VideoDecoder.h"
 
 namespace cocos2d {
 class CCNode;
@@ -22,7 +25,6 @@ namespace kitchen {
 class HttpWorker;
 class VideoEncoder;
 class VideoOverlay;
-class VideoPlayer;
 
 // The desktop's gameplay-video client, made on FFmpeg (libavcodec, libavformat,
 // libswscale). While it records, the screen is read back once the frame is drawn (a node
@@ -36,9 +38,13 @@ class VideoPlayer;
 //
 // Playback and the community view are a VideoOverlay over the game (shown / hidden events
 // around it): a video is decoded with the same libraries on a VideoPlayer's thread and each
-// frame is drawn when its time comes, into one texture; the community view lists the service's uploaded videos (GET
-// <service>/list) and plays the one tapped. An upload sends the last recording with its developer data to the service
-// (POST <service>/uploads, then PUT <service>/uploads/<id>) with the social network's access token.
+// frame is drawn when its time comes, into one texture; the community view lists the
+// service's uploaded videos (GET <service>/list) as cards with the first picture of each
+// video, and plays the one tapped. An upload sends the last recording with its developer
+// data to the service (POST <service>/uploads, then PUT <service>/uploads/<id>) with the
+// social network's access token. Whatever fails is told by its cause (logged out, the
+// service unreachable, a login that expired, a limit of the service, a recording gone from
+// this computer), with the way on: log in, or try again.
 class FfmpegVideoClient : public VideoClient {
 public:
     using Options = RecorderOptions;
@@ -116,6 +122,18 @@ private:
     void startPlayback(const std::string& source);
     void stepPlayback();
     void stopPlayback();
+    void logInInstead();
+    void showRecordingResult();
+    void showUploadState();
+    void uploadFailed(const char* key, bool needsLogin);
+    void startThumbnail(const std::string& url);
+    void stepThumbnails();
+    void stopThumbnails();
+    static VideoPlayer::Opener decoderOpener(const std::string& source, const std::string& headers,
+                                             std::shared_ptr<VideoDecoder::Failure> failure);
+    // Text keys of what the player reads when a video cannot play or an upload fails.
+    static const char* playFailureText(VideoDecoder::Failure failure, bool local);
+    static const char* uploadFailureText(int status);
     void communityListed(int status, const std::string& body);
     std::string text(const char* key) const;
     std::vector<std::string> authHeaders() const;
@@ -160,6 +178,10 @@ private:
     OverlayHost m_host;
     VideoOverlay* m_overlay = nullptr; // retained
     std::unique_ptr<VideoPlayer> m_player;
+    std::shared_ptr<VideoDecoder::Failure> m_openFailure;
+    // The community cards' pictures, one player each (null once done).
+    std::vector<std::unique_ptr<VideoPlayer>> m_thumbs;
+    uint64_t m_thumbTimer = 0;
     uint64_t m_playTimer = 0;
     int m_playedFrames = 0;
     bool m_playbackEnded = false;
@@ -168,6 +190,10 @@ private:
     bool m_playWhenFinished = false;
     std::unique_ptr<HttpWorker> m_http;
     bool m_uploading = false;
+    // The last upload was refused for the login: the way on is to log in again.
+    bool m_uploadNeedsLogin = false;
+    // Recordings uploaded in this run: never offered for upload again.
+    std::set<std::string> m_uploadedRecordings;
 };
 
 } // namespace kitchen

@@ -25,6 +25,12 @@ public:
     // once it turns true; it must outlive the decoder.
     bool open(const std::string& source, std::string& error, const std::string& httpHeaders = "",
               const std::atomic<bool>* cancelled = nullptr);
+    // Why the last open failed, as a player is told: the file or the address holds no video
+    // (Missing), the server could not be reached or broke off (Unreachable), it wants a login
+    // (LoginNeeded), it answered with its own error (ServiceError), or what came is no video
+    // this decoder plays (Unplayable).
+    enum class Failure { None, Missing, Unreachable, LoginNeeded, ServiceError, Unplayable };
+    Failure failure() const { return m_failure; }
     int width() const override { return m_width; }
     int height() const override { return m_height; }
     double frameRate() const override { return m_frameRate; }
@@ -38,6 +44,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     double m_frameRate = 0;
+    Failure m_failure = Failure::None;
 };
 
 } // namespace kitchen
