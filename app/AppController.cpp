@@ -200,6 +200,21 @@ AppController::VideoFileOpener& videoFileOpener()
 
 void AppController::setVideoFileOpener(VideoFileOpener opener) { videoFileOpener() = std::move(opener); }
 
+kitchen::RecorderOptions AppController::recorderOptions()
+{
+    kitchen::RecorderOptions options;
+    options.texts = [](const char* key) { return std::string(getLocalizedString(key)); };
+    options.buttonSheet = "PublicRes.plist";
+    options.closeButtonFrame = "btnRed_n.png";
+    options.look = videoLook();
+    options.levelTitle = [](int level) {
+        return PKLevelData::titleText("start_title_level", level,
+                                      level == 0 ? PKLevelData::kTypeDemo : PKLevelData::kTypeFixedTime);
+    };
+    options.logIn = [] { PKFriendListPage::openConnect(nullptr); };
+    return options;
+}
+
 kitchen::VideoOverlay::Look AppController::videoLook()
 {
     // The replay and the community are one of the game's boards: its labels and its art.
@@ -232,7 +247,7 @@ void AppController::installVideoClient()
     if (!m_loop || kitchen::VideoClient::shared() || !recorderFactory()) return;
     kitchen::Settings& settings = kitchen::Settings::shared();
     if (settings.get(kitchen::setting::kVideoRecorder) == "off") return;
-    kitchen::RecorderOptions options;
+    kitchen::RecorderOptions options = recorderOptions();
     options.documents = documentsDir();
     // A bound the player did not mean (a typing mistake) must not delete recordings.
     options.maxRecordings = (int)settings.getNumber(kitchen::setting::kVideoMaxRecordings);
@@ -247,15 +262,6 @@ void AppController::installVideoClient()
         auto* social = dynamic_cast<kitchen::HttpSocialClient*>(&kitchen::SocialClient::shared());
         return social ? social->accessToken() : std::string();
     };
-    options.texts = [](const char* key) { return std::string(getLocalizedString(key)); };
-    options.buttonSheet = "PublicRes.plist";
-    options.closeButtonFrame = "btnRed_n.png";
-    options.look = videoLook();
-    options.levelTitle = [](int level) {
-        return PKLevelData::titleText("start_title_level", level,
-                                      level == 0 ? PKLevelData::kTypeDemo : PKLevelData::kTypeFixedTime);
-    };
-    options.logIn = [] { PKFriendListPage::openConnect(nullptr); };
     std::unique_ptr<kitchen::VideoClient> client = recorderFactory()(*m_loop, std::move(options));
     if (!client) return;
     kitchen::VideoClient::setShared(std::move(client));

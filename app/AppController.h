@@ -107,6 +107,9 @@ public:
     static void setVideoFileOpener(VideoFileOpener opener);
     // The game's look for the video client's views (its label styles and art).
     static kitchen::VideoOverlay::Look videoLook();
+    // The recorder's options that do not come from the settings: the game's texts, look, level
+    // names and login.
+    static kitchen::RecorderOptions recorderOptions();
     // The rewarded ad's clip in the content.
     static constexpr const char* kRewardedClip = "video/rewarded.webm";
 

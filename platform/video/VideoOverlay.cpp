@@ -454,7 +454,7 @@ size_t VideoOverlay::addCard(const Card& card, std::function<void()> onTap)
 
     // The video's picture on the left, 16:9, a dark box with the play sign until it comes.
     float pictureHeight = size.height - 2 * kCardPadding;
-    float pictureWidth = std::min(pictureHeight * 16.f / 9.f, size.width * 0.45f);
+    float pictureWidth = std::min(pictureHeight * 16.f / 9.f, size.width * 0.4f);
     pictureHeight = pictureWidth * 9.f / 16.f;
     entry.pictureBox = CCRect(kCardPadding, (size.height - pictureHeight) / 2, pictureWidth, pictureHeight);
     if (CCLayerColor* box = CCLayerColor::create(kPictureFrame, pictureWidth, pictureHeight)) {
@@ -467,9 +467,10 @@ size_t VideoOverlay::addCard(const Card& card, std::function<void()> onTap)
         plate->addChild(sign, 3);
     }
 
-    // The player, the level, the score and the stars beside it.
+    // The player, the level, the score and the stars beside it, a line each, clear of the
+    // plate's rim.
     const float textX = entry.pictureBox.getMaxX() + 14.f;
-    const float textWidth = size.width - textX - kCardPadding;
+    const float textWidth = size.width - textX - kCardPadding - 10.f;
     auto line = [&](CCNode* node, float y) {
         if (!node) return;
         node->setAnchorPoint(ccp(0.f, 0.5f));
@@ -477,26 +478,34 @@ size_t VideoOverlay::addCard(const Card& card, std::function<void()> onTap)
         node->setPosition(ccp(textX, y));
         plate->addChild(node, 2);
     };
-    line(label(card.player, 26.f, LabelKind::Content), size.height * 0.77f);
-    line(label(card.level, 22.f, LabelKind::Content), size.height * 0.5f);
-    CCNode* scoreRow = CCNode::create();
-    float x = 0.f;
-    auto append = [&](CCNode* node, float gap) {
-        if (!node) return;
-        node->setAnchorPoint(ccp(0.f, 0.5f));
-        node->setPosition(ccp(x, 0));
-        scoreRow->addChild(node);
-        x += widthOf(node) + gap;
+    auto inRow = [](std::initializer_list<std::pair<CCNode*, float>> items, float height) {
+        CCNode* strip = CCNode::create();
+        float x = 0.f;
+        for (auto [node, gap] : items) {
+            if (!node) continue;
+            node->setAnchorPoint(ccp(0.f, 0.5f));
+            node->setPosition(ccp(x, height / 2));
+            strip->addChild(node);
+            x += widthOf(node) + gap;
+        }
+        strip->setContentSize(CCSize(x, height));
+        return strip;
     };
-    append(label(card.scoreCaption, 22.f, LabelKind::Content), 6.f);
-    append(label(std::to_string(card.score), 26.f, LabelKind::Highlight), 10.f);
+    const float step = (size.height - 2 * kCardPadding) / 4;
+    const float top = size.height - kCardPadding - step / 2;
+    line(label(card.player, 24.f, LabelKind::Content), top);
+    line(label(card.level, 21.f, LabelKind::Content), top - step);
+    line(inRow({{label(card.scoreCaption, 21.f, LabelKind::Content), 6.f},
+                {label(std::to_string(card.score), 24.f, LabelKind::Highlight), 0.f}},
+               step),
+         top - 2 * step);
+    std::vector<CCSprite*> stars;
     for (int i = 0; i < 3; ++i) {
         CCSprite* star = frameSprite(i < card.stars ? m_look.starOn : m_look.starOff);
-        if (star) star->setScale(0.5f);
-        append(star, 2.f);
+        if (star) star->setScale(std::min(0.5f, step * 0.9f / std::max(1.f, star->getContentSize().height)));
+        stars.push_back(star);
     }
-    scoreRow->setContentSize(CCSize(x, size.height * 0.22f));
-    line(scoreRow, size.height * 0.23f);
+    line(inRow({{stars[0], 2.f}, {stars[1], 2.f}, {stars[2], 0.f}}, step), top - 3 * step);
 
     CCPoint world = origin;
     entry.button = addButton("", CCRect(world.x, world.y, size.width, size.height), std::move(onTap), plate);

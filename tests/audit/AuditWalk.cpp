@@ -9,8 +9,8 @@
 
 #include "GameAuditHooks.h"
 #include "PlayScreenAudit.h"
-#include "core/PKBaseDialog.h"
 #include "cocostudio/armature/utils/CCDataReaderHelper.h"
+#include "core/PKBaseDialog.h"
 #include "director/CCDirector.h"
 #include "director/CCDirectorRenderer.h"
 #include "renderer/CCTextureCache.h"
@@ -132,7 +132,8 @@ void AuditWalk::audit(const std::string& name)
     runFrames(1);
     LayoutAudit layout(hooks());
     layout.setLanguage(GetParam().language);
-    layout.collect(scene);
+    layout.collect(m_auditRoot ? m_auditRoot : scene);
+    m_auditRoot = nullptr;
     AuditFrame shown;
     ASSERT_TRUE(runner().readFrame(shown.rgba, shown.width, shown.height)) << name;
     if (!m_galleryDir.empty()) {
@@ -169,8 +170,7 @@ void AuditWalk::auditPlay(const std::string& name, PKGamingScene* screen)
     layout.collect(scene);
     for (AuditFinding& finding : PlayScreenAudit::hudOverSeats(name, screen, layout))
         m_findings.push_back(std::move(finding));
-    for (AuditFinding& finding : PlayScreenAudit::touchOverlaps(name, screen))
-        m_findings.push_back(std::move(finding));
+    for (AuditFinding& finding : PlayScreenAudit::touchOverlaps(name, screen)) m_findings.push_back(std::move(finding));
     for (AuditFinding& finding : PlayScreenAudit::itemsOffScreen(name, screen))
         m_findings.push_back(std::move(finding));
 }
@@ -186,8 +186,10 @@ void AuditWalk::closeDialogs()
             if (CCArray* children = node->getChildren())
                 for (CCObject* child : *children) {
                     auto* n = static_cast<CCNode*>(child);
-                    if (dynamic_cast<PKBaseDialog*>(n)) dialogs.push_back(n);
-                    else if (depth < 4) look(n, depth + 1);
+                    if (dynamic_cast<PKBaseDialog*>(n))
+                        dialogs.push_back(n);
+                    else if (depth < 4)
+                        look(n, depth + 1);
                 }
         };
         look(scene, 0);
@@ -242,8 +244,8 @@ void AuditWalk::finish()
         }
         if (!lines.empty()) continue;
         ++failed;
-        ADD_FAILURE() << f.check << " [" << run.screenClass << " " << run.language << "] " << f.screen << " "
-                      << f.path << " (" << f.nodeClass << "): " << f.detail;
+        ADD_FAILURE() << f.check << " [" << run.screenClass << " " << run.language << "] " << f.screen << " " << f.path
+                      << " (" << f.nodeClass << "): " << f.detail;
         if (report)
             report << f.check << " | " << run.screenClass << " | " << run.language << " | " << f.screen << " | "
                    << f.path << " | pending: " << f.detail << "\n";

@@ -167,7 +167,8 @@ void AuditWalk::playerAt(int openLevel)
     // Whatever the parts before left: the levels from the open one on not won yet, and the
     // cutting board bought at level 4 owned by a player past it.
     PKDataManager* data = PKDataManager::getInstance();
-    for (int level = openLevel; level <= kPlayLevel + 1; ++level) data->setLevelStars(level, 0, PKDataManager::kMapMain);
+    for (int level = openLevel; level <= kPlayLevel + 1; ++level)
+        data->setLevelStars(level, 0, PKDataManager::kMapMain);
     prepareProfile(openLevel);
     data->setCookingwareLevel("Cutting board", openLevel > 4 ? 1 : 0);
 }
@@ -325,10 +326,10 @@ void AuditWalk::walkMap()
         int tag;
         const char* name;
     };
-    for (Button b : {Button {PKMapScene::kSettingsButton, "settings"}, Button {PKMapScene::kInboxButton, "inbox"},
-                     Button {PKMapScene::kLuckySpinButton, "lucky_spin"},
-                     Button {PKMapScene::kMarketButton, "market_map"},
-                     Button {PKMapScene::kOnlineGiftButton, "online_gift"}}) {
+    for (Button b :
+         {Button {PKMapScene::kSettingsButton, "settings"}, Button {PKMapScene::kInboxButton, "inbox"},
+          Button {PKMapScene::kLuckySpinButton, "lucky_spin"}, Button {PKMapScene::kMarketButton, "market_map"},
+          Button {PKMapScene::kOnlineGiftButton, "online_gift"}}) {
         CCNode* button = map->getButton(b.tag);
         if (!button || !button->isVisible()) continue;
         map->onButton(button);
@@ -519,20 +520,24 @@ void AuditWalk::followGuide(PKGamingScene* screen, const std::string& prefix)
                 using guidegeometry::Aim;
                 Aim aim = Aim::Nothing;
                 if (const PKGuideTarget* target = current->target.get()) {
-                    if (target->keyName == "customer") aim = Aim::Customer;
-                    else if (target->keyName == "tipBoard") aim = Aim::RecipeBoard;
-                    else if (target->itemKind == PKReachableItem::kKindMaterial) aim = Aim::Material;
-                    else if (target->itemKind == PKReachableItem::kKindCookingWare) aim = Aim::Ware;
-                    else if (target->itemKind == PKReachableItem::kKindTrash) aim = Aim::Trash;
+                    if (target->keyName == "customer")
+                        aim = Aim::Customer;
+                    else if (target->keyName == "tipBoard")
+                        aim = Aim::RecipeBoard;
+                    else if (target->itemKind == PKReachableItem::kKindMaterial)
+                        aim = Aim::Material;
+                    else if (target->itemKind == PKReachableItem::kKindCookingWare)
+                        aim = Aim::Ware;
+                    else if (target->itemKind == PKReachableItem::kKindTrash)
+                        aim = Aim::Trash;
                 }
                 std::string label = std::string(GetParam().screenClass) + " " + GetParam().language + " " + name;
                 for (const std::string& fault : guidegeometry::faultsOfStep(screen, aim, false, label))
                     ADD_FAILURE() << fault;
             }
         }
-        CCPoint at = current->target
-            ? ccp(current->target->touchRect.getMidX(), current->target->touchRect.getMidY())
-                                  : ccp(CCDirector::sharedDirector()->getWinSize().width / 2, height * 0.6f);
+        CCPoint at = current->target ? ccp(current->target->touchRect.getMidX(), current->target->touchRect.getMidY())
+                                     : ccp(CCDirector::sharedDirector()->getWinSize().width / 2, height * 0.6f);
         tap(at.x, height - at.y);
         step(3);
         if (runningPlayScreen() != screen) break;
@@ -544,6 +549,7 @@ std::vector<AuditWalk::Part> AuditWalk::parts()
     return {
         {"first_launch", &AuditWalk::walkFirstLaunch},
         {"tutorials", &AuditWalk::walkTutorials},
+        {"demo", &AuditWalk::walkDemo},
         {"first_rewards", &AuditWalk::walkFirstRewards},
         {"first_purchase", &AuditWalk::walkFirstPurchase},
         {"map", &AuditWalk::walkMap},
@@ -570,21 +576,21 @@ const AuditRun kRuns[] = {
 };
 #else
 const AuditRun kRuns[] = {
-    {"1280x720", 1280, 720, "en", "en"},    {"1280x720", 1280, 720, "cn", "zh-Hans"},
+    {"1280x720", 1280, 720, "en", "en"},      {"1280x720", 1280, 720, "cn", "zh-Hans"},
     {"1280x720", 1280, 720, "tw", "zh-Hant"}, {"1280x720", 1280, 720, "fr", "fr"},
-    {"1280x720", 1280, 720, "it", "it"},    {"1280x720", 1280, 720, "de", "de"},
-    {"1280x720", 1280, 720, "es", "es"},    {"1280x720", 1280, 720, "jp", "ja"},
-    {"1280x720", 1280, 720, "pt", "pt"},    {"1280x720", 1280, 720, "th", "th"},
-    {"1024x768", 1024, 768, "en", "en"},    {"1024x768", 1024, 768, "cn", "zh-Hans"},
+    {"1280x720", 1280, 720, "it", "it"},      {"1280x720", 1280, 720, "de", "de"},
+    {"1280x720", 1280, 720, "es", "es"},      {"1280x720", 1280, 720, "jp", "ja"},
+    {"1280x720", 1280, 720, "pt", "pt"},      {"1280x720", 1280, 720, "th", "th"},
+    {"1024x768", 1024, 768, "en", "en"},      {"1024x768", 1024, 768, "cn", "zh-Hans"},
     {"1024x768", 1024, 768, "tw", "zh-Hant"}, {"1024x768", 1024, 768, "fr", "fr"},
-    {"1024x768", 1024, 768, "it", "it"},    {"1024x768", 1024, 768, "de", "de"},
-    {"1024x768", 1024, 768, "es", "es"},    {"1024x768", 1024, 768, "jp", "ja"},
-    {"1024x768", 1024, 768, "pt", "pt"},    {"1024x768", 1024, 768, "th", "th"},
-    {"960x640", 960, 640, "en", "en"},      {"960x640", 960, 640, "cn", "zh-Hans"},
-    {"960x640", 960, 640, "tw", "zh-Hant"}, {"960x640", 960, 640, "fr", "fr"},
-    {"960x640", 960, 640, "it", "it"},      {"960x640", 960, 640, "de", "de"},
-    {"960x640", 960, 640, "es", "es"},      {"960x640", 960, 640, "jp", "ja"},
-    {"960x640", 960, 640, "pt", "pt"},      {"960x640", 960, 640, "th", "th"},
+    {"1024x768", 1024, 768, "it", "it"},      {"1024x768", 1024, 768, "de", "de"},
+    {"1024x768", 1024, 768, "es", "es"},      {"1024x768", 1024, 768, "jp", "ja"},
+    {"1024x768", 1024, 768, "pt", "pt"},      {"1024x768", 1024, 768, "th", "th"},
+    {"960x640", 960, 640, "en", "en"},        {"960x640", 960, 640, "cn", "zh-Hans"},
+    {"960x640", 960, 640, "tw", "zh-Hant"},   {"960x640", 960, 640, "fr", "fr"},
+    {"960x640", 960, 640, "it", "it"},        {"960x640", 960, 640, "de", "de"},
+    {"960x640", 960, 640, "es", "es"},        {"960x640", 960, 640, "jp", "ja"},
+    {"960x640", 960, 640, "pt", "pt"},        {"960x640", 960, 640, "th", "th"},
 };
 #endif
 

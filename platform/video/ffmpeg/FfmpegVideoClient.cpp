@@ -388,6 +388,8 @@ std::string FfmpegVideoClient::text(const char* key) const
 
 bool FfmpegVideoClient::cover(const std::string& title)
 {
+    // A view replaces the one before: its video and its cards' pictures stop.
+    stopPlayback();
     stopThumbnails();
     if (m_overlay) {
         m_overlay->setTitle(title);
