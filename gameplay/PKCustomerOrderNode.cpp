@@ -115,6 +115,7 @@ void PKCustomerOrderNode::showCountBadge(int count)
     if (!frame) return;
     m_badge = CCSprite::createWithSpriteFrameName(frame);
     if (!m_badge) return;
+    m_badgeCount = count;
     float scale = m_background->getScale();
     const CCSize& background = m_background->getContentSize();
     const CCSize& badge = m_badge->getContentSize();

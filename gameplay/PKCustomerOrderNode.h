@@ -50,6 +50,8 @@ public:
     const std::vector<PKFood*>& getFoods() const { return m_foods; }
     const std::vector<std::string>& getDishKeys() const { return m_dishKeys; }
     cocos2d::CCSprite* getBadge() const { return m_badge; }
+    // The count the badge shows (2 or 3), 0 without a badge.
+    int getBadgeCount() const { return m_badge ? m_badgeCount : 0; }
     cocos2d::CCSprite* getBackground() const { return m_background; }
 
 private:
@@ -63,4 +65,5 @@ private:
     std::vector<std::string> m_dishKeys;
     cocos2d::CCSprite* m_background = nullptr;
     cocos2d::CCSprite* m_badge = nullptr;
+    int m_badgeCount = 0;
 };

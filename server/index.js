@@ -6,6 +6,7 @@
 // cluster module); they keep no state of their own between requests, everything is in
 // the database, so any of them may answer any request.
 const cluster = require('cluster');
+const http = require('http');
 const path = require('path');
 const express = require('express');
 const { Pool } = require('pg');
@@ -22,7 +23,8 @@ const { socialRoutes } = require('./social/routes');
 const { startWorkers } = require('./workers');
 const { SessionFreeCache } = require('./sessionFreeCache');
 const { videoRoutes } = require('./video/routes');
-const { jsonBody, maxCloudBodyBytes } = require('./requestLimits');
+const { MediaCheck } = require('./mediaCheck');
+const { bodyReader, closeUnreadBodies, jsonBody, maxCloudBodyBytes } = require('./requestLimits');
 const { textSetting: setting, numberSetting } = require('./settings');
 
 const host = '127.0.0.1';
@@ -35,6 +37,10 @@ const workers = numberSetting('KITCHEN_WORKERS', 1, 1, 8);
 // Database connections of each process: Parse Server's and the social network's.
 const parsePoolSize = numberSetting('KITCHEN_PARSE_POOL', 10, 1, 50);
 const socialPoolSize = numberSetting('KITCHEN_SOCIAL_POOL', 4, 1, 50);
+
+// A request's headers must arrive within 10 s and the whole request within the longest a
+// route gives its body (requestLimits.js) and a little; the limits are checked every second.
+const serverTimeouts = { headersTimeout: 10 * 1000, requestTimeout: 150 * 1000, connectionsCheckingInterval: 1000 };
 
 function parseServerFor(social) {
   return new ParseServer({
@@ -81,22 +87,29 @@ function parseServerFor(social) {
   });
 }
 
-// The cloud's JSON bodies, read here within the limits of requestLimits.js before Parse
-// Server walks them (it reads what is already read as it is). Parse Server answers every
-// refused save 400; a record refused for its size is 413.
+// The cloud's bodies, read here within the limits of requestLimits.js before Parse Server
+// sees them (its own readers leave a body that is already read as it is): JSON for every
+// route but files, whose bytes Parse Server takes as they are. Parse Server answers every
+// refused save 400; a record refused for its size is 413. Multipart bodies and streamed file
+// uploads, which the game never sends, are refused: Parse Server would read them itself.
 function cloudBodies() {
   const refuse = (res, status, message) =>
     res.status(status).json({ code: status === 413 ? Parse.Error.OBJECT_TOO_LARGE : Parse.Error.INVALID_JSON, error: message });
+  const seconds = 30;
   // Parse Server reads every body but file uploads and forms as JSON, whatever its type.
-  const read = jsonBody({ limit: maxCloudBodyBytes, refuse, type: req => !req.is('multipart/form-data') });
+  const json = jsonBody({ limit: maxCloudBodyBytes, seconds, refuse, type: () => true });
+  const bytes = bodyReader({ limit: maxCloudBodyBytes, seconds, refuse });
   return (req, res, next) => {
-    const json = res.json.bind(res);
+    const send = res.json.bind(res);
     res.json = body => {
       if (body && body.code === Parse.Error.OBJECT_TOO_LARGE && res.statusCode === 400) res.status(413);
-      return json(body);
+      return send(body);
     };
-    if (req.path.startsWith('/files/')) return next();
-    read(req, res, next);
+    if (req.is('multipart/form-data') || req.get('X-Parse-Upload-Mode')) {
+      return refuse(res, 415, 'multipart bodies and streamed uploads are not taken');
+    }
+    if (req.path.startsWith('/files/')) return bytes(req, res, next);
+    json(req, res, next);
   };
 }
 
@@ -113,15 +126,17 @@ async function serve({ first, workerName, allReady = Promise.resolve() }) {
   let ready = false;
   const app = express();
   app.disable('x-powered-by');
+  app.use(closeUnreadBodies);
   // The tests see which process answered.
   if (testHooks) app.use((req, res, next) => (res.set('X-Kitchen-Worker', workerName), next()));
   app.get('/api/health', (req, res) => res.status(ready ? 200 : 503).json({ status: ready ? 'ok' : 'starting' }));
   app.use('/parse', cloudBodies(), parseServer.app);
-  app.use('/social', socialRoutes(social));
-  app.use('/video', videoRoutes({ social }));
+  const media = new MediaCheck();
+  app.use('/social', socialRoutes(social, { media }));
+  app.use('/video', videoRoutes({ social, media }));
   app.use('/api', webServiceRoutes({ feedFile: setting('KITCHEN_PROMOTION_FEED', path.join(__dirname, 'webservice', 'promotions.json')) }));
   if (testHooks) app.use('/api/test', testHookRoutes({ masterKey, social }));
-  const server = app.listen(port, host);
+  const server = http.createServer(serverTimeouts, app).listen(port, host);
   await new Promise((resolve, reject) => {
     server.once('listening', resolve);
     server.once('error', reject);

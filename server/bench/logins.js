@@ -1,14 +1,18 @@
 #!/usr/bin/env node
-// Login benchmark of the local social network under a wrong-secret attack: A attackers
-// (default 32) post wrong secrets for one identity as fast as they are answered while one
-// player logs in with the right secret every 200 ms. Prints the wrong tries the server
-// checked per second (answered 401), those it turned away (429) and the real login's
-// latency (median and p95), first without and then with the attack. It starts its own
-// backend (scripts/backend with test hooks, in a private folder under the system's
-// temporary folder) unless --dir names the folder of a running one. The attackers run in a
-// process of their own, so that they do not hold up the measured login, and from another
-// loopback address (127.0.0.2), as an attacker comes from another machine.
-//   node server/bench/logins.js [--attackers 32] [--seconds 10] [--dir KITCHEN_BACKEND_DIR]
+// Login benchmark of the local social network, for each process count asked for:
+//  - parallel right logins: P players (default 24) log in at once from one address, R rounds
+//    (default 5), and again P logins of one player at once; how many were refused;
+//  - an attack: A attackers (default 32), each from an address of its own, post wrong secrets
+//    for one identity as fast as they are answered while its owner logs in with the right
+//    secret every 200 ms from the address they logged in from before. Prints the wrong tries
+//    the server checked per second (answered 401), those it turned away (429), and the
+//    owner's logins: how many went through and were refused, and their latency (median, p95).
+// It starts its own backend (scripts/backend with test hooks, in a private folder under the
+// system's temporary folder) unless --dir names the folder of a running one (then
+// --workers is whatever that one runs). The attackers run in a process of their own, so
+// that they do not hold up the measured logins.
+//   node server/bench/logins.js [--workers 1,4] [--parallel 24] [--rounds 5] [--attackers 32]
+//                               [--seconds 10] [--dir KITCHEN_BACKEND_DIR]
 const { execFileSync, fork } = require('child_process');
 const crypto = require('crypto');
 const fs = require('fs');
@@ -23,8 +27,11 @@ function option(name, fallback) {
   return at > 0 && process.argv[at + 1] ? process.argv[at + 1] : fallback;
 }
 
-const attackers = Math.min(256, Math.max(1, Number(option('attackers', 32))));
+const attackers = Math.min(200, Math.max(1, Number(option('attackers', 32))));
+const parallel = Math.min(200, Math.max(1, Number(option('parallel', 24))));
+const rounds = Math.min(100, Math.max(1, Number(option('rounds', 5))));
 const seconds = Math.min(120, Math.max(1, Number(option('seconds', 10))));
+const workerCounts = option('workers', '1,4').split(',').map(Number).filter(n => n >= 1 && n <= 8);
 const given = option('dir', '');
 const isAttacker = process.argv.includes('--attacker');
 const state = given || isAttacker ? given : fs.mkdtempSync(path.join(os.tmpdir(), 'kitchen-bench-'));
@@ -53,51 +60,60 @@ function percentile(sorted, p) {
   return sorted.length ? sorted[Math.min(sorted.length - 1, Math.floor((p / 100) * sorted.length))] : NaN;
 }
 
-async function identity(config, agent, id) {
+let made = 0;
+async function identity(config) {
+  const id = `71${String(Date.now()).slice(-8)}${String(made++).padStart(4, '0')}`;
   const secret = crypto.randomBytes(32).toString('base64url');
-  const status = await post(agent, `${config.webService}/api/test/identities`, { 'X-Parse-Master-Key': config.masterKey },
+  const status = await post(undefined, `${config.webService}/api/test/identities`, { 'X-Parse-Master-Key': config.masterKey },
     { id, secret });
   if (status !== 201) throw new Error(`the test identity ${id} was refused (${status})`);
-  return secret;
+  return { id, secret };
 }
 
-// Runs for `seconds`: the real player's login latencies, and the attackers' answers by status.
-async function phase(config, victim, player, secret, withAttack) {
+const login = (config, who, from) => post(undefined, `${config.social}/login`, {}, { id: who.id, secret: who.secret }, from);
+
+// Right logins at once from one address: how many of all were refused.
+async function parallelLogins(config, players) {
+  let refused = 0;
+  for (let r = 0; r < rounds; r++) {
+    const statuses = await Promise.all(players.map(p => login(config, p, '127.0.0.1')));
+    refused += statuses.filter(s => s !== 200).length;
+  }
+  return refused;
+}
+
+// The attack: wrong secrets for the owner from the attackers' own addresses while the owner
+// logs in every 200 ms.
+async function attack(config, owner) {
   const end = Date.now() + seconds * 1000;
   let answers = {};
-  const attack = withAttack
-    ? new Promise(resolve => {
-      const child = fork(__filename, ['--attacker', config.social, victim, String(seconds)]);
-      child.on('message', message => (answers = message));
-      child.on('exit', resolve);
-    })
-    : Promise.resolve();
+  const attacking = new Promise(resolve => {
+    const child = fork(__filename, ['--attacker', config.social, owner.id, String(seconds)]);
+    child.on('message', message => (answers = message));
+    child.on('exit', resolve);
+  });
   const latencies = [];
-  const playing = (async () => {
-    const agent = new http.Agent({ keepAlive: true, maxSockets: 1 });
-    while (Date.now() < end) {
-      const start = process.hrtime.bigint();
-      const status = await post(agent, `${config.social}/login`, {}, { id: player, secret });
-      if (status === 200) latencies.push(Number(process.hrtime.bigint() - start) / 1e6);
-      await new Promise(resolve => setTimeout(resolve, 200));
-    }
-    agent.destroy();
-  })();
-  await Promise.all([playing, attack]);
+  let refused = 0;
+  while (Date.now() < end) {
+    const start = process.hrtime.bigint();
+    const status = await login(config, owner, '127.0.0.1');
+    if (status === 200) latencies.push(Number(process.hrtime.bigint() - start) / 1e6);
+    else refused++;
+    await new Promise(resolve => setTimeout(resolve, 200));
+  }
+  await attacking;
   latencies.sort((a, b) => a - b);
-  return { answers, latencies };
+  return { answers, latencies, refused };
 }
 
-// The attack: wrong secrets for the victim as fast as they are answered; the answers by
-// status go to the parent.
 async function attackFor(social, victim, forSeconds) {
   const end = Date.now() + forSeconds * 1000;
   const answers = {};
-  await Promise.all(Array.from({ length: attackers }, async () => {
+  await Promise.all(Array.from({ length: attackers }, async (_, i) => {
     const agent = new http.Agent({ keepAlive: true, maxSockets: 1 });
+    const from = `127.0.${1 + Math.floor(i / 250)}.${2 + (i % 250)}`;
     while (Date.now() < end) {
-      const status = await post(agent, `${social}/login`, {}, { id: victim, secret: 'wrong-' + crypto.randomBytes(8).toString('hex') },
-        '127.0.0.2');
+      const status = await post(agent, `${social}/login`, {}, { id: victim, secret: 'wrong-' + crypto.randomBytes(8).toString('hex') }, from);
       answers[status] = (answers[status] || 0) + 1;
     }
     agent.destroy();
@@ -105,30 +121,41 @@ async function attackFor(social, victim, forSeconds) {
   process.send(answers);
 }
 
+async function measure(label) {
+  const config = JSON.parse(fs.readFileSync(path.join(state, 'backend.json'), 'utf8'));
+  const players = [];
+  for (let i = 0; i < parallel; i++) players.push(await identity(config));
+  const refusedMany = await parallelLogins(config, players);
+  const one = players[0];
+  const refusedOne = await parallelLogins(config, players.map(() => one));
+  console.log(`${label}: ${parallel} players at once from one address: ${refusedMany} of ${parallel * rounds} refused; `
+    + `one player ${parallel} times at once: ${refusedOne} of ${parallel * rounds} refused`);
+  const owner = await identity(config);
+  if ((await login(config, owner, '127.0.0.1')) !== 200) throw new Error('the owner could not log in before the attack');
+  const { answers, latencies, refused } = await attack(config, owner);
+  const perSecond = status => ((answers[status] || 0) / seconds).toFixed(1);
+  console.log(`${label}: ${attackers} attackers: ${perSecond(401)} wrong secrets checked/s, ${perSecond(429)} turned away/s; `
+    + `the owner: ${latencies.length} logins through, ${refused} refused, median ${percentile(latencies, 50).toFixed(0)} ms, `
+    + `p95 ${percentile(latencies, 95).toFixed(0)} ms`);
+}
+
 async function main() {
-  if (!given) backend('start');
   try {
-    const config = JSON.parse(fs.readFileSync(path.join(state, 'backend.json'), 'utf8'));
-    const agent = new http.Agent({ keepAlive: true });
-    const stamp = String(Date.now()).slice(-8);
-    const victim = `71${stamp}01`;
-    const player = `71${stamp}02`;
-    await identity(config, agent, victim);
-    const secret = await identity(config, agent, player);
-    for (const withAttack of [false, true]) {
-      const { answers, latencies } = await phase(config, victim, player, secret, withAttack);
-      const perSecond = status => ((answers[status] || 0) / seconds).toFixed(1);
-      const line = withAttack
-        ? `${attackers} attackers: ${perSecond(401)} wrong secrets checked/s, ${perSecond(429)} turned away/s; `
-        : 'no attack: ';
-      console.log(`${line}the real login: ${latencies.length} logins, median ${percentile(latencies, 50).toFixed(0)} ms, `
-        + `p95 ${percentile(latencies, 95).toFixed(0)} ms`);
+    if (given) return await measure('given backend');
+    for (const workers of workerCounts) {
+      backend('start', '--workers', String(workers));
+      try {
+        await measure(`N=${workers}`);
+      } finally {
+        backend('stop');
+      }
     }
-    agent.destroy();
   } finally {
     if (!given) {
-      backend('stop');
       fs.rmSync(state, { recursive: true, force: true });
+      // Where scripts/backend keeps the database when the postgres user cannot reach `state`.
+      const digest = crypto.createHash('md5').update(state).digest('hex').slice(0, 12);
+      fs.rmSync(path.join(process.env.TMPDIR || '/tmp', `kitchen-pg-${digest}`), { recursive: true, force: true });
     }
   }
 }

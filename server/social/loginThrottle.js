@@ -1,28 +1,63 @@
-// Slows down the guessing of secrets. Every login is counted against its identity and
-// against the address it came from before its secret is checked (the check is the costly
-// part); past a few free tries each further one locks that identity or address for a time
-// that doubles with every try, up to maxLockMs. A login that meets a lock is turned away
-// at once, unchecked and uncounted, with the seconds to wait. So an attack on one identity
-// costs the server almost nothing and locks only that identity; an address that tries
-// many identities gets locked itself, which leaves other addresses alone. A successful
-// login clears its identity's count and takes its own try off its address's.
-// The counts live in the database (social.login_failures), so every server process sees
-// them; a count forgets after `forgetMs` without tries. A process remembers a lock it met
+// Slows down the guessing of secrets. Wrong secrets are counted against the address they
+// came from, against the identity from that address, and, when that address never logged
+// the identity in, against the identity as a whole. Past a few free failures each further
+// one locks what it counted against for a time that doubles with every failure, up to
+// maxLockMs. A login that meets a lock is turned away at once, unchecked and uncounted, with
+// the time to wait. So an attack on one identity costs the server almost nothing; an
+// address that tries many identities gets locked itself; and an attack from other addresses
+// slows the identity only for addresses that never logged it in, never its owner at home.
+//
+// Only failures count, so right logins at the same moment never hold each other up. So that
+// many tries at once cannot all be checked before their failures land, each process checks
+// at most `checksAtOnce` tries of one key at a time; the others wait their turn and look
+// at the locks again before their secret is checked.
+//
+// The counts live in the database (social.login_failures, social.login_addresses), so every
+// server process sees them; a count forgets after `forgetMs` without failures, an address
+// that logged an identity in is remembered for `knownMs`. A process remembers a lock it met
 // for up to a second, so that a flood of tries against a lock never reaches the database.
-const { inTransaction } = require('../transaction');
-
 const defaults = {
   identityFreeTries: 3,
   addressFreeTries: 30,
   firstLockMs: 1000,
   maxLockMs: 15 * 60 * 1000,
   forgetMs: 60 * 60 * 1000,
+  knownMs: 180 * 24 * 3600 * 1000,
   rememberLockMs: 1000,
+  checksAtOnce: 4,
   // How long a turned-away try waits for its answer (at most the lock): a client that
   // tries again at once slows down to a try a second.
   turnAwayDelayMs: 1000,
 };
 const maxRemembered = 10000;
+
+// At most `limit` holders of each key at a time; acquire() takes several keys in one order,
+// so that two tries never wait for each other.
+class KeySlots {
+  constructor(limit) {
+    this.limit = limit;
+    this.keys = new Map(); // key -> {held, waiting: [resolve]}
+  }
+
+  // Resolves to the function that gives the keys back.
+  async acquire(keys) {
+    const sorted = [...new Set(keys)].sort();
+    for (const key of sorted) {
+      let slot = this.keys.get(key);
+      if (!slot) this.keys.set(key, (slot = { held: 0, waiting: [] }));
+      if (slot.held < this.limit) slot.held++;
+      else await new Promise(resolve => slot.waiting.push(resolve)); // the releaser hands its place on
+    }
+    return () => sorted.forEach(key => this.release(key));
+  }
+
+  release(key) {
+    const slot = this.keys.get(key);
+    const next = slot.waiting.shift();
+    if (next) return next();
+    if (--slot.held === 0) this.keys.delete(key);
+  }
+}
 
 class LoginThrottle {
   // db: a pg Pool; clock: milliseconds since 1970.
@@ -32,6 +67,16 @@ class LoginThrottle {
     this.limits = { ...defaults, ...limits };
     // key -> {until: the lock's end, fresh: how long this process trusts it without asking}
     this.locks = new Map();
+    this.slots = new KeySlots(this.limits.checksAtOnce);
+  }
+
+  keysOf(identity, address) {
+    return {
+      address: { key: `address:${address}`, free: this.limits.addressFreeTries },
+      // Identities never hold "@"; an address may hold ":".
+      pair: { key: `pair:${identity}@${address}`, free: this.limits.identityFreeTries },
+      identity: { key: `identity:${identity}`, free: this.limits.identityFreeTries },
+    };
   }
 
   // The wait a lock this process met recently still asks for, else 0.
@@ -56,55 +101,89 @@ class LoginThrottle {
     return Math.min(this.limits.firstLockMs * 2 ** Math.min(tries - freeTries - 1, 30), this.limits.maxLockMs);
   }
 
-  // Counts a login try of the identity from the address: 0 when it may go on, else the
-  // milliseconds until it may be tried again.
-  async begin(identity, address) {
+  // {known: the address logged the identity in before, keys: those that count, wait: until
+  // the longest of their locks ends (0: none)}.
+  async state(identity, address) {
+    const all = this.keysOf(identity, address);
+    const rows = (await this.db.query(
+      `SELECT key, locked_until_ms FROM social.login_failures WHERE key = ANY($1)
+       UNION ALL SELECT 'known', 0 FROM social.login_addresses WHERE identity = $2 AND address = $3`,
+      [[all.address.key, all.pair.key, all.identity.key], identity, address])).rows;
+    // The clock after the answer: a try that waited for the database must not take a lock
+    // set meanwhile for longer than it is.
     const now = this.clock();
-    // In the order the rows are locked in, so that two logins never wait for each other.
-    const keys = [
-      { key: `address:${address}`, free: this.limits.addressFreeTries },
-      { key: `identity:${identity}`, free: this.limits.identityFreeTries },
-    ];
-    const remembered = this.rememberedWait(keys, now);
-    if (remembered > 0) return remembered;
-    return inTransaction(this.db, async sql => {
-      const query = async (text, values) => (await sql(text, values)).rows;
-      await query(
-        'INSERT INTO social.login_failures (key, tries, locked_until_ms, last_ms) VALUES ($1, 0, 0, $3), ($2, 0, 0, $3) ON CONFLICT DO NOTHING',
-        [keys[0].key, keys[1].key, now]);
-      const rows = await query(
-        'SELECT key, tries, locked_until_ms, last_ms FROM social.login_failures WHERE key = ANY($1) ORDER BY key FOR UPDATE',
-        [keys.map(k => k.key)]);
-      const wait = Math.max(0, ...rows.map(r => Number(r.locked_until_ms) - now));
-      if (wait > 0) {
-        for (const r of rows) if (Number(r.locked_until_ms) > now) this.remember(r.key, Number(r.locked_until_ms), now);
-        return wait;
-      }
-      for (const { key, free } of keys) {
-        const row = rows.find(r => r.key === key);
-        const tries = (Number(row.last_ms) < now - this.limits.forgetMs ? 0 : Number(row.tries)) + 1;
-        await query('UPDATE social.login_failures SET tries = $2, locked_until_ms = $3, last_ms = $4 WHERE key = $1',
-          [key, tries, now + this.lockAfter(tries, free), now]);
-      }
-      // Counts nobody used for long go, a few at a time.
-      await query(
-        'DELETE FROM social.login_failures WHERE key IN (SELECT key FROM social.login_failures WHERE last_ms < $1 LIMIT 20)',
-        [now - this.limits.forgetMs]);
-      return 0;
-    });
+    const known = rows.some(r => r.key === 'known');
+    const keys = known ? [all.address, all.pair] : [all.address, all.pair, all.identity];
+    let wait = 0;
+    for (const r of rows) {
+      const until = Number(r.locked_until_ms);
+      if (r.key === 'known' || until <= now || !keys.some(k => k.key === r.key)) continue;
+      this.remember(r.key, until, now);
+      wait = Math.max(wait, until - now);
+    }
+    return { known, keys, wait };
   }
 
-  // The try begun was the identity's right secret.
+  // One login try of the identity from the address: check() says whether its secret is
+  // right. {wait} (milliseconds) when a lock turned it away unchecked, else {ok}.
+  async attempt(identity, address, check) {
+    const all = this.keysOf(identity, address);
+    const remembered = this.rememberedWait([all.address, all.pair], this.clock());
+    if (remembered > 0) return { wait: remembered };
+    let state = await this.state(identity, address);
+    if (state.wait > 0) return { wait: state.wait };
+    const release = await this.slots.acquire(state.keys.map(k => k.key));
+    try {
+      // Failures may have landed while this try waited for its turn or for the database.
+      state = await this.state(identity, address);
+      if (state.wait > 0) return { wait: state.wait };
+      const ok = Boolean(await check());
+      if (ok) await this.succeeded(identity, address);
+      else await this.failed(state.keys);
+      return { ok };
+    } finally {
+      release();
+    }
+  }
+
+  async failed(keys) {
+    const { forgetMs } = this.limits;
+    for (const { key, free } of keys) {
+      const now = this.clock();
+      const [row] = (await this.db.query(
+        `INSERT INTO social.login_failures AS f (key, tries, locked_until_ms, last_ms) VALUES ($1, 1, 0, $2)
+         ON CONFLICT (key) DO UPDATE SET tries = CASE WHEN f.last_ms < $2 - $3 THEN 1 ELSE f.tries + 1 END,
+           last_ms = greatest(f.last_ms, $2)
+         RETURNING tries`, [key, now, forgetMs])).rows;
+      // Only a lock is written: a failure within the free ones leaves none.
+      const lock = this.lockAfter(Number(row.tries), free);
+      if (lock > 0) {
+        await this.db.query('UPDATE social.login_failures SET locked_until_ms = greatest(locked_until_ms, $2) WHERE key = $1',
+          [key, now + lock]);
+      }
+    }
+    // Counts nobody used for long go, a few at a time.
+    await this.db.query(
+      'DELETE FROM social.login_failures WHERE key IN (SELECT key FROM social.login_failures WHERE last_ms < $1 LIMIT 20)',
+      [this.clock() - forgetMs]);
+  }
+
+  // The right secret: the identity's count from this address starts again, and the address
+  // is one that logged the identity in. The identity's count as a whole stays: the owner's
+  // login says nothing about the tries from elsewhere.
   async succeeded(identity, address) {
     const now = this.clock();
-    await this.db.query('DELETE FROM social.login_failures WHERE key = $1', [`identity:${identity}`]);
-    const key = `address:${address}`;
-    const rows = await this.db.query('UPDATE social.login_failures SET tries = greatest(tries - 1, 0) WHERE key = $1 RETURNING tries', [key]);
-    if (rows.rows.length === 1) {
-      const lock = this.lockAfter(Number(rows.rows[0].tries), this.limits.addressFreeTries);
-      await this.db.query('UPDATE social.login_failures SET locked_until_ms = least(locked_until_ms, $2) WHERE key = $1',
-        [key, lock > 0 ? now + lock : 0]);
-    }
+    const { pair } = this.keysOf(identity, address);
+    await this.db.query('DELETE FROM social.login_failures WHERE key = $1', [pair.key]);
+    this.locks.delete(pair.key);
+    await this.db.query(
+      `INSERT INTO social.login_addresses (identity, address, last_ms) VALUES ($1, $2, $3)
+       ON CONFLICT (identity, address) DO UPDATE SET last_ms = greatest(social.login_addresses.last_ms, $3)`,
+      [identity, address, now]);
+    await this.db.query(
+      `DELETE FROM social.login_addresses WHERE (identity, address) IN (
+         SELECT identity, address FROM social.login_addresses WHERE last_ms < $1 LIMIT 20)`,
+      [now - this.limits.knownMs]);
   }
 }
 

@@ -1,6 +1,6 @@
-// Reads the kind and the size of an uploaded picture from its first bytes, so the service
-// never stores something that is not the picture it claims to be. Only the headers are
-// read: the pixels are the viewer's business.
+// Reads the kind and the size of an uploaded picture from its first bytes: a picture that is
+// not what its type says, or too large, is refused before its pixels are decoded (the
+// picture check of mediaCheck.js decodes them all).
 const pngSignature = Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]);
 
 // PNG: the signature, then the IHDR chunk (length 13) with width and height.

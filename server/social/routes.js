@@ -7,7 +7,8 @@ const zlib = require('zlib');
 const { socialIdPattern } = require('../auth/socialAuth');
 const { pictureSize, pictureTypes } = require('./pictureHeader');
 const { maxSecretLength } = require('./secrets');
-const { KiB, jsonBody } = require('../requestLimits');
+const { MediaCheck } = require('../mediaCheck');
+const { KiB, bodyReader, jsonBody } = require('../requestLimits');
 
 const requestIdPattern = /^[0-9]{1,18}$/;
 const photoIdPattern = /^[0-9]{1,18}$/;
@@ -83,7 +84,8 @@ function crc32(buffer) {
   return ~c >>> 0;
 }
 
-function socialRoutes(service) {
+// service: the SocialService; media: the check of a photo's pixels (mediaCheck.js).
+function socialRoutes(service, { media = new MediaCheck() } = {}) {
   const router = express.Router();
   const json = jsonBody({ limit: 8 * KiB, refuse: fail });
 
@@ -108,18 +110,17 @@ function socialRoutes(service) {
     if (typeof secret !== 'string' || secret.length === 0 || secret.length > maxSecretLength) {
       return fail(res, 400, 'secret required');
     }
-    // Turned away unchecked while the identity or the address is locked, and not at once:
-    // a flood of tries slows down to what the server hardly notices.
-    const wait = await service.throttle.begin(id, req.ip || '');
-    if (wait > 0) {
-      const seconds = Math.ceil(wait / 1000);
+    // Turned away unchecked while a lock holds, and not at once: a flood of tries slows down
+    // to what the server hardly notices. The address is the connection's: forwarding
+    // headers are not believed.
+    const made = await service.logIn(id, secret, req.socket.remoteAddress || '');
+    if (made.wait > 0) {
+      const seconds = Math.ceil(made.wait / 1000);
       res.set('Retry-After', String(seconds));
-      await new Promise(resolve => setTimeout(resolve, Math.min(wait, service.throttle.limits.turnAwayDelayMs)));
+      await new Promise(resolve => setTimeout(resolve, Math.min(made.wait, service.throttle.limits.turnAwayDelayMs)));
       return fail(res, 429, `too many failed logins; try again in ${seconds} s`);
     }
-    const made = await service.logIn(id, secret);
-    if (!made) return fail(res, 401, 'unknown identity or wrong secret');
-    await service.throttle.succeeded(id, req.ip || '');
+    if (!made.token) return fail(res, 401, 'unknown identity or wrong secret');
     res.json({ id, access_token: made.token, expires_in: made.expiresIn });
   });
 
@@ -161,20 +162,31 @@ function socialRoutes(service) {
     res.json({ ok: true });
   });
 
-  // Photos: the raw picture is the body, caption and link come in the query.
-  const pictureBody = express.raw({ type: pictureTypes, limit: maxPhotoBytes });
-  router.post('/me/photos', signedIn, pictureBody, async (req, res) => {
+  // Photos: the raw picture is the body, caption and link come in the query; everything
+  // but the picture is checked before it is read.
+  const pictureBody = bodyReader({ limit: maxPhotoBytes, seconds: 30, refuse: fail });
+  const photoRequest = (req, res, next) => {
     const caption = queryText(req.query.caption, maxCaptionLength);
     if (caption === null) return fail(res, 400, `caption of at most ${maxCaptionLength} characters`);
     const link = queryText(req.query.link, maxLinkLength);
     if (link === null || !isWebLink(link)) return fail(res, 400, `link: an http(s) URL of at most ${maxLinkLength} characters`);
     const type = (req.get('Content-Type') || '').split(';')[0].trim().toLowerCase();
-    if (!pictureTypes.includes(type) || !Buffer.isBuffer(req.body)) return fail(res, 400, 'Content-Type image/png or image/jpeg');
+    if (!pictureTypes.includes(type)) return fail(res, 400, 'Content-Type image/png or image/jpeg');
+    req.photo = { caption, link, type };
+    next();
+  };
+  router.post('/me/photos', signedIn, photoRequest, pictureBody, async (req, res) => {
+    const { caption, link, type } = req.photo;
+    if (!Buffer.isBuffer(req.body)) return fail(res, 400, `the body is not a ${type} picture`);
     const size = pictureSize(req.body, type);
     if (!size) return fail(res, 400, `the body is not a ${type} picture`);
     if (size.width > maxPhotoSide || size.height > maxPhotoSide) {
       return fail(res, 413, `pictures are at most ${maxPhotoSide}x${maxPhotoSide}`);
     }
+    // Then every pixel.
+    const checked = await media.problem('picture', req.body);
+    if (checked && checked.unavailable) return fail(res, 503, checked.unavailable);
+    if (checked) return fail(res, 400, `the body is not a ${type} picture: ${checked.refused}`);
     const { id, dropped } = await service.addPhoto(req.socialId, { caption, link, type, ...size, bytes: req.body });
     res.status(201).json({ id, url: `/social/photos/${id}`, width: size.width, height: size.height, replaced: dropped });
   });
@@ -202,10 +214,9 @@ function socialRoutes(service) {
     res.type('png').send(picturePng(user.colour));
   });
 
-  // Bodies refused by the parsers (too large, broken JSON) get this service's error shape.
+  // Errors get this service's error shape.
   router.use((error, req, res, next) => {
     if (res.headersSent) return next(error);
-    if (error && error.type === 'entity.too.large') return fail(res, 413, 'the body is too large');
     if (error && typeof error.status === 'number' && error.status >= 400 && error.status < 500) {
       return fail(res, error.status, 'the request could not be read');
     }

@@ -77,6 +77,13 @@ const statements = [
      locked_until_ms bigint NOT NULL,
      last_ms bigint NOT NULL)`,
   'CREATE INDEX IF NOT EXISTS login_failures_last ON social.login_failures (last_ms)',
+  // Where each identity logged in from: an attack from elsewhere does not slow these.
+  `CREATE TABLE IF NOT EXISTS social.login_addresses (
+     identity text NOT NULL REFERENCES social.identities (id) ON DELETE CASCADE,
+     address text NOT NULL,
+     last_ms bigint NOT NULL,
+     PRIMARY KEY (identity, address))`,
+  'CREATE INDEX IF NOT EXISTS login_addresses_last ON social.login_addresses (last_ms)',
 ];
 
 // Any number that the processes agree on.

@@ -15,6 +15,10 @@ const maxTextLength = 256;
 const maxNameLength = 64;
 const tokenLifetimeMs = 30 * 24 * 3600 * 1000;
 const maxListed = 1000;
+// Classes of the per-player locks (the second number is the player's); any numbers the
+// processes agree on.
+const photoLock = 0x70686f74;
+const inboxLock = 0x696e626f;
 
 // Times as the social network writes them: "2026-01-02T03:04:05+0000".
 function facebookTime(ms) {
@@ -91,12 +95,16 @@ class SocialService {
     });
   }
 
-  // Login: a new access token when the secret is the identity's, else null.
-  async logIn(id, secret) {
-    if (typeof secret !== 'string' || secret.length === 0 || secret.length > maxSecretLength) return null;
-    if (!(await this.hasSecret(id, secret))) return null;
+  // Login from an address, through the login throttle: {token, expiresIn} when the secret
+  // is the identity's, {wait} (milliseconds) when a lock turned the try away unchecked, else
+  // {wrong: true}.
+  async logIn(id, secret, address) {
+    if (typeof secret !== 'string' || secret.length === 0 || secret.length > maxSecretLength) return { wrong: true };
+    const outcome = await this.throttle.attempt(id, address, () => this.hasSecret(id, secret));
+    if (outcome.wait > 0) return { wait: outcome.wait };
+    if (!outcome.ok) return { wrong: true };
     await this.query('DELETE FROM social.tokens WHERE identity = $1 AND expires_ms <= $2', [id, this.clock()]);
-    return this.issueToken(id);
+    return (await this.issueToken(id)) || { wrong: true };
   }
 
   // Gives out `token` (a random one when absent) for the identity; {token, expiresIn}
@@ -164,17 +172,27 @@ class SocialService {
     const object = String(objectId || '').slice(0, maxTextLength);
     const made = [];
     for (const to of recipients) {
-      const rows = await this.query(
+      // Under the recipient's lock: two senders at once must not both take the last place.
+      const rows = await this.playerLocked(inboxLock, to, query => query(
         `INSERT INTO social.requests (recipient, sender, message, object_id, created_ms)
          SELECT $1, $2, $3, $4, $5
          WHERE EXISTS (SELECT 1 FROM social.friendships WHERE a = $2 AND b = $1)
            AND (SELECT count(*) FROM social.requests WHERE recipient = $1) < $6
          RETURNING id`,
         [to, from, text, object, this.clock(), maxRequestsPerRecipient],
-      );
-      if (rows.length === 1) made.push(String(rows[0].id));
+      ));
+      if (rows.rows.length === 1) made.push(String(rows.rows[0].id));
     }
     return made;
+  }
+
+  // fn(query) in a transaction that holds the player's lock of that class: one such change
+  // of a player at a time, across processes too.
+  playerLocked(lockClass, player, fn) {
+    return inTransaction(this.db, async query => {
+      await query('SELECT pg_advisory_xact_lock($1, hashtext($2))', [lockClass, player]);
+      return fn(query);
+    });
   }
 
   async requestsTo(id) {
@@ -208,8 +226,10 @@ class SocialService {
   }
 
   // Photos: the id of the new one, and the ids of the owner's older photos it replaced.
+  // One share of a player at a time: two at once would each keep the other's photo past the
+  // quota, or wait for each other's rows.
   async addPhoto(owner, { caption, link, type, width, height, bytes }) {
-    return inTransaction(this.db, async query => {
+    return this.playerLocked(photoLock, owner, async query => {
       const made = await query(
         `INSERT INTO social.photos (owner, caption, link, content_type, width, height, bytes, created_ms)
          VALUES ($1, $2, $3, $4, $5, $6, $7, $8) RETURNING id`,

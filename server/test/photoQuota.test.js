@@ -5,22 +5,22 @@ const test = require('node:test');
 const assert = require('node:assert');
 const { SocialService } = require('../social/socialService');
 const { socialRoutes, picturePng } = require('../social/routes');
-const { database, FakeClock, player, serve, call } = require('./support');
+const { FakeClock, player, processes, call } = require('./support');
 
 const MiB = 1024 * 1024;
 
-async function service(t, photos) {
-  const db = database();
-  const social = new SocialService(db, new FakeClock().now, { photos });
-  const server = await serve('/social', socialRoutes(social));
-  t.after(async () => {
-    await server.close();
-    await db.end();
+// With several processes, each call goes to the next in turn. The pictures here are whole,
+// and their check (mediaCheck.test.js) takes them: it is left out.
+async function service(t, photos, count = 1) {
+  const media = { problem: async () => null };
+  const { services, url } = await processes(t, count, '/social', db => {
+    const social = new SocialService(db, new FakeClock().now, { photos });
+    return { service: social, router: socialRoutes(social, { media }) };
   });
   const share = async (who, png = picturePng('#336699', 64)) =>
-    call(`${server.url}/me/photos?caption=hi`, { method: 'POST', token: who.token, type: 'image/png', body: png });
-  const mine = async who => (await call(`${server.url}/me/photos`, { token: who.token })).json.data.map(p => p.id);
-  return { url: server.url, social, share, mine };
+    call(`${url()}/me/photos?caption=hi`, { method: 'POST', token: who.token, type: 'image/png', body: png });
+  const mine = async who => (await call(`${url()}/me/photos`, { token: who.token })).json.data.map(p => p.id);
+  return { url, social: services[0], share, mine };
 }
 
 // A PNG of about `bytes` bytes: a picture with a text chunk of filler before its end.
@@ -64,10 +64,31 @@ test('a player deletes their own photos only', async t => {
   const s = await service(t, { perPlayer: 5, playerBytes: 64 * MiB });
   const [a, b] = [await player(s.social), await player(s.social)];
   const photo = (await s.share(a)).json.id;
-  const del = (who, id) => call(`${s.url}/photos/${id}`, { method: 'DELETE', token: who.token });
+  const del = (who, id) => call(`${s.url()}/photos/${id}`, { method: 'DELETE', token: who.token });
   assert.strictEqual((await del(b, photo)).status, 404);
   assert.deepStrictEqual(await s.mine(a), [photo]);
   assert.strictEqual((await del(a, photo)).status, 200);
   assert.deepStrictEqual(await s.mine(a), []);
-  assert.strictEqual((await call(`${s.url}/photos/${photo}`, { token: a.token })).status, 404);
+  assert.strictEqual((await call(`${s.url()}/photos/${photo}`, { token: a.token })).status, 404);
+});
+
+test('shares at the same moment through four processes keep the count and never deadlock', async t => {
+  const s = await service(t, { perPlayer: 5, playerBytes: 64 * MiB }, 4);
+  for (const parallel of [2, 16, 64]) {
+    const a = await player(s.social);
+    const made = [];
+    // Two rounds: the second meets a full quota.
+    for (let round = 0; round < 2; round++) {
+      const answers = await Promise.all(Array.from({ length: parallel }, () => s.share(a)));
+      assert.deepStrictEqual(answers.filter(x => x.status !== 201).map(x => x.text), [], `${parallel} at once`);
+      made.push(...answers.map(x => Number(x.json.id)));
+      const newest = made.sort((x, y) => y - x).slice(0, 5);
+      assert.deepStrictEqual((await s.mine(a)).map(Number), newest, `${parallel} at once, round ${round + 1}`);
+    }
+  }
+  const burst = await service(t, { perPlayer: 50, playerBytes: 64 * MiB }, 4);
+  const b = await player(burst.social);
+  const answers = await Promise.all(Array.from({ length: 100 }, () => burst.share(b)));
+  assert.deepStrictEqual(answers.filter(x => x.status !== 201).map(x => x.text), []);
+  assert.strictEqual((await burst.mine(b)).length, 50, 'a burst of 100 keeps 50');
 });

@@ -5,35 +5,15 @@
 // table of their own, with a clock the test moves.
 const test = require('node:test');
 const assert = require('node:assert');
-const crypto = require('crypto');
-const { SocialService } = require('../social/socialService');
-const { videoRoutes } = require('../video/routes');
-const { database, FakeClock, player, serve, call, webm } = require('./support');
+const { videoService, player, call, webm } = require('./support');
 
 const KiB = 1024;
 
-async function service(t, limits) {
-  const db = database();
-  const schema = `video_test_${crypto.randomBytes(4).toString('hex')}`;
-  await db.query(`CREATE SCHEMA ${schema}`);
-  await db.query(`CREATE TABLE ${schema}.videos (LIKE social.videos INCLUDING ALL)`);
-  const clock = new FakeClock();
-  const social = new SocialService(db, clock.now);
+// The miniature files here are built right but hold no pictures: the decoder's check
+// (mediaCheck.test.js) takes them all.
+function service(t, limits) {
   const full = { perPlayer: 10, playerBytes: 1024 * KiB, videos: 100, bytes: 1024 * KiB, pendingPerPlayer: 3, pendingSeconds: 600, ...limits };
-  const server = await serve('/video', videoRoutes({ social, limits: full, store: { clock: clock.now, table: `${schema}.videos` } }));
-  t.after(async () => {
-    await server.close();
-    await db.query(`DROP SCHEMA ${schema} CASCADE`);
-    await db.end();
-  });
-  const upload = async (who, bytes = webm()) => {
-    const made = await call(`${server.url}/uploads`, { method: 'POST', token: who.token, body: { level: 1, score: 5, star: 1 } });
-    if (made.status !== 201) return made;
-    const put = await call(`${server.url}/uploads/${made.json.id}`, { method: 'PUT', token: who.token, type: 'video/webm', body: bytes });
-    return { ...put, id: made.json.id };
-  };
-  const listed = async who => (await call(`${server.url}/list`, { token: who.token })).json.data.map(v => v.id);
-  return { url: server.url, social, clock, upload, listed };
+  return videoService(t, full, { problem: async () => null });
 }
 
 // A video of about `bytes` bytes: frames after the key frame.

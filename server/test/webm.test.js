@@ -1,20 +1,23 @@
-// The video service's check of an upload: only a WebM file the game's decoder can open gets
-// listed. The recorder's own files pass (tests/backend/video_upload_test.cpp uploads one).
+// The video service's first check of an upload, of how it is built: only a WebM file built as
+// the recorder builds one goes on to the decoder (mediaCheck.test.js). The recorder's own
+// files pass (tests/backend/video_upload_test.cpp uploads them).
 const test = require('node:test');
 const assert = require('node:assert');
 const { webmProblem } = require('../video/webm');
 const { webm, element } = require('./support');
 
-test('a WebM video with a VP8 or VP9 track and a key frame first passes', () => {
+test('a WebM video built as the recorder builds one passes', () => {
   assert.strictEqual(webmProblem(webm()), null);
   assert.strictEqual(webmProblem(webm({ frames: 5 })), null);
-  assert.strictEqual(webmProblem(webm({ codec: 'V_VP9', key: true })), 'its first frame is not a key frame', 'a VP8 key frame is no VP9 frame');
-  // Bytes after the segment (the upload's padding) are not read.
-  assert.strictEqual(webmProblem(Buffer.concat([webm(), Buffer.alloc(4096, 7)])), null);
+  // Written as it goes: a segment and clusters of unknown size, then the next cluster.
+  const live = webm({ live: true, frames: 3 });
+  assert.strictEqual(webmProblem(live), null);
+  assert.strictEqual(webmProblem(Buffer.concat([live, element(0x1f43b675, element(0xe7, 0))])), null);
 });
 
 test('what is not such a video is refused, saying why', () => {
   const magicOnly = Buffer.concat([Buffer.from([0x1a, 0x45, 0xdf, 0xa3]), Buffer.alloc(20), Buffer.from('webm'), Buffer.alloc(84, 1)]);
+  const live = webm({ live: true, frames: 2 });
   const cases = [
     ['the 112 bytes that passed for a video', magicOnly, /malformed|ends early/],
     ['nothing', Buffer.alloc(0), /no EBML header|ends early/],
@@ -27,6 +30,9 @@ test('what is not such a video is refused, saying why', () => {
     ['no frames', webm({ frames: 0 }), /no frames/],
     ['a first frame that is no key frame', webm({ key: false }), /not a key frame/],
     ['cut short', webm().subarray(0, 150), /ends early/],
+    ['written as it goes and cut in its second frame', live.subarray(0, live.length - 4), /ends early/],
+    ['bytes after its end', Buffer.concat([webm(), Buffer.alloc(4096, 7)]), /bytes after its end/],
+    ['VP9, which the game does not record', webm({ codec: 'V_VP9' }), /codec V_VP9 is not VP8/],
   ];
   for (const [what, bytes, why] of cases) {
     const problem = webmProblem(bytes);

@@ -4,9 +4,10 @@
 // Videos and their metadata live in the backend's database beside the social network's
 // state, so any number of server processes serve them.
 const express = require('express');
-const { KiB, MiB, jsonBody } = require('../requestLimits');
+const { KiB, MiB, bodyReader, jsonBody } = require('../requestLimits');
 const { numberSetting } = require('../settings');
 const { webmProblem } = require('./webm');
+const { MediaCheck } = require('../mediaCheck');
 const { inTransaction } = require('../transaction');
 
 const maxVideoBytes = 64 * MiB;
@@ -103,6 +104,11 @@ class VideoStore {
     });
   }
 
+  // Whether the upload waited for its bytes longer than it may.
+  expired(video) {
+    return video.createdMs < this.clock() - this.limits.pendingSeconds * 1000;
+  }
+
   async find(id) {
     const rows = await this.social.query(
       `SELECT id, owner, gamename, level, score, star, size, complete, created_ms FROM ${this.table} WHERE id = $1`,
@@ -174,18 +180,20 @@ function describeRow(r) {
   return {
     id: Number(r.id), owner: r.owner, owner_name: r.name || '', gamename: r.gamename, level: r.level,
     score: Number(r.score), star: r.star, bytes: Number(r.size), complete: r.complete,
-    created: new Date(Number(r.created_ms)).toISOString(),
+    created: new Date(Number(r.created_ms)).toISOString(), createdMs: Number(r.created_ms),
   };
 }
 
 // social: the social network (who is signed in); limits: videoLimits(); store: the
-// VideoStore's options (tests give a clock and a table of their own).
-function videoRoutes({ social, limits = videoLimits(), store: storeOptions = {} }) {
+// VideoStore's options (tests give a clock and a table of their own); media: the check of
+// an upload's frames (mediaCheck.js).
+function videoRoutes({ social, limits = videoLimits(), store: storeOptions = {}, media = new MediaCheck() }) {
   const store = new VideoStore(social, limits, storeOptions);
   const router = express.Router();
   const refuse = (res, status, message) => res.status(status).json({ error: { message } });
   const json = jsonBody({ limit: 4 * KiB, refuse });
-  const raw = express.raw({ type: 'video/webm', limit: maxVideoBytes });
+  const raw = bodyReader({ limit: maxVideoBytes, seconds: 120, refuse: (res, status, message) =>
+    refuse(res, status, status === 413 ? `a video is at most ${sizeText(maxVideoBytes)}` : message) });
 
   // Express 4 does not pass a rejected promise on: every async handler goes through this.
   const handled = fn => (req, res, next) => Promise.resolve(fn(req, res, next)).catch(next);
@@ -224,16 +232,27 @@ function videoRoutes({ social, limits = videoLimits(), store: storeOptions = {} 
     res.status(201).json({ id: video.id });
   }));
 
-  router.put('/uploads/:id', signedIn, (req, res, next) => {
-    if (!req.is('video/webm')) return res.status(415).json({ error: { message: 'video/webm expected' } });
-    next();
-  }, raw, handled(async (req, res) => {
+  // Whose upload it is and whether it still waits for its bytes are known before a byte of
+  // them is read.
+  const waitingUpload = handled(async (req, res, next) => {
+    if (!req.is('video/webm')) return refuse(res, 415, 'video/webm expected');
     const video = await videoOf(req, res);
     if (!video) return;
-    if (video.owner !== req.socialId) return res.status(403).json({ error: { message: 'not your video' } });
-    if (video.complete) return res.status(409).json({ error: { message: 'already uploaded' } });
+    if (video.owner !== req.socialId) return refuse(res, 403, 'not your video');
+    if (video.complete) return refuse(res, 409, 'already uploaded');
+    if (store.expired(video)) return refuse(res, 404, 'no such upload (it was not finished in time)');
+    req.video = video;
+    next();
+  });
+
+  router.put('/uploads/:id', signedIn, waitingUpload, raw, handled(async (req, res) => {
+    const { video } = req;
     const problem = Buffer.isBuffer(req.body) ? webmProblem(req.body) : 'it is empty';
     if (problem) return refuse(res, 400, `not a WebM video the game can play: ${problem}`);
+    // Then every frame through the game's decoder.
+    const checked = await media.problem('video', req.body);
+    if (checked && checked.unavailable) return refuse(res, 503, checked.unavailable);
+    if (checked) return refuse(res, 400, `not a WebM video the game can play: ${checked.refused}`);
     const stored = await store.complete(video.id, req.socialId, req.body);
     if (stored.already) return refuse(res, 409, 'already uploaded');
     if (stored.gone) return refuse(res, 404, 'no such upload (it was not finished in time)');
@@ -258,11 +277,11 @@ function videoRoutes({ social, limits = videoLimits(), store: storeOptions = {} 
     res.json({ id: video.id, deleted: true });
   }));
 
-  // Body too large or unreadable: a JSON answer, not an HTML page.
+  // Anything else that went wrong: a JSON answer, not an HTML page.
   router.use((err, req, res, next) => {
-    if (err && err.type === 'entity.too.large') return refuse(res, 413, `a video is at most ${sizeText(maxVideoBytes)}`);
-    if (err) return res.status(400).json({ error: { message: 'bad request' } });
-    next();
+    if (!err || res.headersSent) return next(err);
+    console.error(`video: ${err.stack || err}`);
+    return refuse(res, 500, 'internal error');
   });
 
   return router;

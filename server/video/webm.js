@@ -1,8 +1,9 @@
-// Checks that an upload is a WebM video the game can play back: an EBML header whose doc
-// type is "webm", a segment with a video track in a codec the game's decoder opens (VP8,
-// which the game records, or VP9) at a size it accepts, and frames of that track in the
-// clusters, the first a key frame. Only the container's structure and the first frame's
-// header are read; the frames themselves are left to the decoder.
+// Checks that an upload is built as the game's recorder builds a WebM file, before its frames
+// are decoded (mediaCheck.js runs the decoder): an EBML header whose doc type is "webm", then
+// one segment that ends where the file ends, every element in it whole, a video track in VP8
+// (what the game records and plays) at a size it accepts, and frames of that track in the
+// clusters, the first a key frame. Clusters of unknown size (a recording written as it goes)
+// end where the next element of the segment begins.
 const ids = {
   ebml: 0x1a45dfa3,
   docType: 0x4282,
@@ -20,9 +21,9 @@ const ids = {
   blockGroup: 0xa0,
   block: 0xa1,
 };
-// Elements that may follow a cluster of unknown size in a segment.
+// The elements a segment holds; one of them ends a cluster of unknown size.
 const segmentChildren = new Set([0x114d9b74, 0x1549a966, ids.tracks, ids.cluster, 0x1c53bb6b, 0x1941a469, 0x1043a770, 0x1254c367]);
-const codecs = new Set(['V_VP8', 'V_VP9']);
+const codec = 'V_VP8';
 const maxSide = 4096;
 const trackTypeVideo = 1;
 
@@ -45,18 +46,38 @@ function vint(buffer, at, keepMarker) {
   return { value, length, unknown: !keepMarker && allOnes };
 }
 
-// The elements between `start` and `end`, one at a time: {id, start (of the data), end}.
-// An element of unknown size runs to `end`.
+// The element at `at` within `end`: {id, start (of the data), end, unknownSize}. One of
+// unknown size runs to `end`; its caller finds where it really ends.
+function elementAt(buffer, at, end) {
+  const id = vint(buffer, at, true);
+  const size = vint(buffer, at + id.length, false);
+  const start = at + id.length + size.length;
+  const dataEnd = size.unknown ? end : start + size.value;
+  if (dataEnd > end) throw new Problem('it ends early');
+  return { id: id.value, start, end: dataEnd, unknownSize: size.unknown };
+}
+
+// The elements between `start` and `end`, one at a time; each must be whole.
 function* children(buffer, start, end) {
-  let at = start;
-  while (at < end) {
-    const id = vint(buffer, at, true);
-    const size = vint(buffer, at + id.length, false);
-    const dataStart = at + id.length + size.length;
-    const dataEnd = size.unknown ? end : dataStart + size.value;
-    if (dataEnd > end) throw new Problem('it ends early');
-    yield { id: id.value, start: dataStart, end: dataEnd, unknownSize: size.unknown };
-    at = dataEnd;
+  for (let at = start; at < end;) {
+    const element = elementAt(buffer, at, end);
+    yield element;
+    at = element.end;
+  }
+}
+
+// A cluster's elements; one of unknown size ends before the next element of its segment.
+// Sets cluster.end to where it ends.
+function* clusterChildren(buffer, cluster) {
+  for (let at = cluster.start; at < cluster.end;) {
+    const element = elementAt(buffer, at, cluster.end);
+    if (cluster.unknownSize && segmentChildren.has(element.id)) {
+      cluster.end = at;
+      return;
+    }
+    if (element.unknownSize) throw new Problem('it has an element of unknown size inside a cluster');
+    yield element;
+    at = element.end;
   }
 }
 
@@ -89,76 +110,73 @@ function videoTrack(buffer, tracks) {
   return null;
 }
 
-// The first frame of the track in a cluster: {data (the frame's first bytes), key (the
-// container marks it a key frame)}, or null.
-function firstFrame(buffer, cluster, trackNumber) {
-  const blocks = [];
-  for (const child of children(buffer, cluster.start, cluster.end)) {
-    if (cluster.unknownSize && segmentChildren.has(child.id)) break;
+// The frames of the track in a cluster, each as {data (its first bytes), key (the container
+// marks it a key frame)}.
+function* framesOf(buffer, cluster, trackNumber) {
+  for (const child of clusterChildren(buffer, cluster)) {
+    const blocks = [];
     if (child.id === ids.simpleBlock) blocks.push({ element: child, simple: true });
     else if (child.id === ids.blockGroup) {
       for (const inner of children(buffer, child.start, child.end)) {
         if (inner.id === ids.block) blocks.push({ element: inner, simple: false });
       }
     }
-    for (const { element, simple } of blocks.splice(0)) {
+    for (const { element, simple } of blocks) {
       const track = vint(buffer, element.start, false);
       if (track.value !== trackNumber) continue;
       // Track number, a 16-bit time code and a flags byte come before the frame.
       const frameStart = element.start + track.length + 3;
       if (frameStart >= element.end) throw new Problem('a frame is empty');
       const key = simple ? (buffer[frameStart - 1] & 0x80) !== 0 : true;
-      return { data: buffer.subarray(frameStart, Math.min(element.end, frameStart + 16)), key };
+      yield { data: buffer.subarray(frameStart, Math.min(element.end, frameStart + 16)), key };
     }
   }
-  return null;
 }
 
-// Whether the first frame's own header says it is a key frame the codec starts from.
-function startsDecoding(codec, frame) {
-  if (codec === 'V_VP8') {
-    // Bit 0 clear is a key frame; its header carries the start code 9d 01 2a.
-    return frame.length >= 10 && (frame[0] & 1) === 0 && frame[3] === 0x9d && frame[4] === 0x01 && frame[5] === 0x2a;
-  }
-  // VP9: the frame marker (binary 10) in the top bits.
-  return frame.length >= 1 && (frame[0] >> 6) === 2;
+// Whether a frame's own header says it is a VP8 key frame: bit 0 clear, and the start code
+// 9d 01 2a.
+function startsDecoding(frame) {
+  return frame.length >= 10 && (frame[0] & 1) === 0 && frame[3] === 0x9d && frame[4] === 0x01 && frame[5] === 0x2a;
 }
 
-// Null when the buffer is a WebM video the game can play; otherwise what is wrong with it.
+// Null when the buffer is built as a WebM video the game can play; otherwise what is wrong
+// with it.
 function webmProblem(buffer) {
   try {
-    const top = children(buffer, 0, buffer.length);
-    const header = top.next().value;
-    if (!header || header.id !== ids.ebml) return 'it has no EBML header';
+    const header = elementAt(buffer, 0, buffer.length);
+    if (header.id !== ids.ebml) return 'it has no EBML header';
     let docType = '';
     for (const field of children(buffer, header.start, header.end)) {
       if (field.id === ids.docType) docType = text(buffer, field);
     }
     if (docType !== 'webm') return 'its document type is not webm';
-    let segment = null;
-    for (const element of top) {
-      if (element.id === ids.segment) {
-        segment = element;
-        break;
-      }
-    }
-    if (!segment) return 'it has no segment';
+    if (header.end >= buffer.length) return 'it has no segment';
+    const segment = elementAt(buffer, header.end, buffer.length);
+    if (segment.id !== ids.segment) return 'it has no segment';
+    if (segment.end !== buffer.length) return 'it has bytes after its end';
     let track = null;
-    for (const element of children(buffer, segment.start, segment.end)) {
+    let frames = 0;
+    for (let at = segment.start; at < segment.end;) {
+      const element = elementAt(buffer, at, segment.end);
       if (element.id === ids.tracks) {
         track = videoTrack(buffer, element);
         if (!track) return 'it has no video track';
-        if (!codecs.has(track.codec)) return `its video codec ${track.codec || '(none)'} is not VP8 or VP9`;
+        if (track.codec !== codec) return `its video codec ${track.codec || '(none)'} is not VP8, which the game records`;
         if (!(track.width >= 1 && track.width <= maxSide && track.height >= 1 && track.height <= maxSide)) {
           return `its frames are not between 1x1 and ${maxSide}x${maxSide}`;
         }
-      } else if (element.id === ids.cluster && track) {
-        const frame = firstFrame(buffer, element, track.number);
-        if (!frame) continue;
-        return frame.key && startsDecoding(track.codec, frame.data) ? null : 'its first frame is not a key frame';
+      } else if (element.id === ids.cluster) {
+        if (!track) return 'it has frames before its tracks';
+        for (const frame of framesOf(buffer, element, track.number)) {
+          if (frames++ === 0 && !(frame.key && startsDecoding(frame.data))) return 'its first frame is not a key frame';
+        }
+      } else if (element.unknownSize) {
+        return 'it has an element of unknown size';
       }
+      at = element.end;
     }
-    return track ? 'it has no frames' : 'it has no tracks';
+    if (!track) return 'it has no tracks';
+    return frames > 0 ? null : 'it has no frames';
   } catch (error) {
     if (error instanceof Problem) return error.message;
     throw error;

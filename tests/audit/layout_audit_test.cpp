@@ -542,6 +542,9 @@ void AuditWalk::followGuide(PKGamingScene* screen, const std::string& prefix)
         step(3);
         if (runningPlayScreen() != screen) break;
     }
+    // A guide that all those taps did not end holds the screen: a fault, not a mask to walk on under.
+    if (runningPlayScreen() == screen && guides->isGuideRunning())
+        ADD_FAILURE() << prefix << ": guide " << guides->getGuideName() << " stuck at step " << guides->getStepIndex();
 }
 
 std::vector<AuditWalk::Part> AuditWalk::parts()

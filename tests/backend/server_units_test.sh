@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The backend's own tests (server/test/*.test.js, Node's test runner): the video and photo
-# quotas, the login throttle, the upload checks and the checked readers, on the database of
-# the running test backend (KITCHEN_BACKEND_DIR).
+# The backend's own tests (server/test/*.test.js, Node's test runner): the video, photo and
+# inbox quotas, the login throttle, the body limits, the upload checks (with the programs in
+# KITCHEN_MEDIA_CHECKS, on the recording KITCHEN_TEST_RECORDING) and the checked readers, on
+# the database and the server of the running test backend (KITCHEN_BACKEND_DIR).
 set -euo pipefail
 if [ "${KITCHEN_BACKEND_TESTS:-1}" = "0" ]; then echo "backend tests disabled"; exit 77; fi
 root="$(cd "$(dirname "$0")/../.." && pwd)"

@@ -1,9 +1,12 @@
 // Photos on the local social network: what an upload must be (a PNG or JPEG that is what
-// its type says, at most 4 MiB and 4096x4096, a short caption, a web link) and who sees it
-// (the owner and the owner's friends; anyone else cannot tell it exists).
+// its type says and whose every pixel decodes, at most 4 MiB and 4096x4096, a short caption,
+// a web link) and who sees it (the owner and the owner's friends; anyone else cannot tell it
+// exists).
 #include "backend/backend_test_support.h"
 
 #include <cstdint>
+
+#include "platform/CCImage.h"
 
 namespace {
 
@@ -16,9 +19,8 @@ void putBigEndian(std::string& bytes, uint32_t value, int width)
     for (int shift = (width - 1) * 8; shift >= 0; shift -= 8) bytes += (char)((value >> shift) & 0xff);
 }
 
-// A picture's header as the service reads it, then filler: the service never decodes the
-// pixels.
-std::string pngBytes(uint32_t width, uint32_t height, size_t filler = 64)
+// A picture's header as the service reads it, then filler: no pixels behind it.
+std::string pngHeader(uint32_t width, uint32_t height, size_t filler = 64)
 {
     std::string bytes("\x89PNG\r\n\x1a\n", 8);
     putBigEndian(bytes, 13, 4);
@@ -30,7 +32,7 @@ std::string pngBytes(uint32_t width, uint32_t height, size_t filler = 64)
     return bytes + std::string(filler, '\x55');
 }
 
-std::string jpegBytes(uint16_t width, uint16_t height)
+std::string jpegHeader(uint16_t width, uint16_t height)
 {
     std::string bytes("\xff\xd8\xff\xe0\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 20);
     bytes += std::string("\xff\xc0\x00\x11\x08", 5);
@@ -38,6 +40,25 @@ std::string jpegBytes(uint16_t width, uint16_t height)
     putBigEndian(bytes, width, 2);
     bytes += std::string("\x03\x01\x22\x00\x02\x11\x01\x03\x11\x01", 10);
     return bytes + std::string(40, '\x33') + "\xff\xd9";
+}
+
+// A whole picture of that size as the game writes one (CCImage), PNG or JPEG by `extension`:
+// bands of colour, which compress as screenshots do.
+std::string picture(const std::string& dir, int width, int height, const std::string& extension)
+{
+    std::vector<unsigned char> rgba((size_t)width * height * 4, 255);
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+        size_t row = i / 4 / (size_t)width;
+        rgba[i] = (unsigned char)(row * 3);
+        rgba[i + 1] = (unsigned char)(row * 5 + 40);
+    }
+    cocos2d::CCImage image;
+    std::string path = dir + "/picture-" + std::to_string(width) + "x" + std::to_string(height) + "." + extension;
+    EXPECT_TRUE(image.initWithRawData(rgba.data(), (int)rgba.size(), width, height) && image.saveToFile(path.c_str()));
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
 }
 
 class SocialPhotos : public BackendTest {
@@ -56,28 +77,32 @@ protected:
 TEST_F(SocialPhotos, OnlyPicturesOfTheirDeclaredTypeAndSizeAreTaken)
 {
     backend_test::Player a = newPlayer();
-    std::string png = pngBytes(640, 480);
-    std::string bigPng = pngBytes(64, 64, 4 * 1024 * 1024); // header and filler over 4 MiB
+    std::string png = picture(m_dir, 640, 480, "png");
+    std::string jpeg = picture(m_dir, 300, 200, "jpg");
+    std::string bigPng = pngHeader(64, 64, 4 * 1024 * 1024); // header and filler over 4 MiB
     const struct {
         const char* what;
         std::string token, type, bytes, query;
         int status;
     } cases[] = {
         {"png", a.token, "image/png", png, "", 201},
-        {"jpeg", a.token, "image/jpeg", jpegBytes(300, 200), "", 201},
-        {"largest", a.token, "image/png", pngBytes(4096, 4096), "", 201},
+        {"jpeg", a.token, "image/jpeg", jpeg, "", 201},
+        {"largest", a.token, "image/png", picture(m_dir, 4096, 4096, "png"), "", 201},
+        {"png header without pixels", a.token, "image/png", pngHeader(640, 480), "", 400},
+        {"jpeg header without pixels", a.token, "image/jpeg", jpegHeader(300, 200), "", 400},
+        {"png cut in its pixels", a.token, "image/png", png.substr(0, png.size() / 2), "", 400},
         {"no token", "", "image/png", png, "", 401},
         {"bad token", "nope", "image/png", png, "", 401},
         {"png called jpeg", a.token, "image/jpeg", png, "", 400},
-        {"jpeg called png", a.token, "image/png", jpegBytes(300, 200), "", 400},
+        {"jpeg called png", a.token, "image/png", jpeg, "", 400},
         {"gif", a.token, "image/gif", "GIF89a" + std::string(40, '\0'), "", 400},
         {"text", a.token, "text/plain", "hello", "", 400},
         {"empty", a.token, "image/png", "", "", 400},
         {"cut header", a.token, "image/png", png.substr(0, 20), "", 400},
-        {"zero width", a.token, "image/png", pngBytes(0, 10), "", 400},
+        {"zero width", a.token, "image/png", pngHeader(0, 10), "", 400},
         {"jpeg without frame", a.token, "image/jpeg", std::string("\xff\xd8\xff\xd9", 4), "", 400},
-        {"too wide", a.token, "image/png", pngBytes(4097, 10), "", 413},
-        {"too tall", a.token, "image/jpeg", jpegBytes(10, 5000), "", 413},
+        {"too wide", a.token, "image/png", pngHeader(4097, 10), "", 413},
+        {"too tall", a.token, "image/jpeg", jpegHeader(10, 5000), "", 413},
         {"too many bytes", a.token, "image/png", bigPng, "", 413},
         {"long caption", a.token, "image/png", png, "?caption=" + std::string(501, 'c'), 400},
         {"longest caption", a.token, "image/png", png, "?caption=" + std::string(500, 'c'), 201},
@@ -103,9 +128,9 @@ TEST_F(SocialPhotos, TheOwnerAndFriendsSeeAPhotoAndNobodyElseLearnsOfIt)
 {
     backend_test::Player owner = newPlayer(), friendOf = newPlayer(), stranger = newPlayer();
     ASSERT_TRUE(backend_test::addFriendship(backend(), owner.socialId, friendOf.socialId));
-    std::string png = pngBytes(320, 200);
+    std::string png = picture(m_dir, 320, 200, "png");
     Answer first = upload(owner.token, "image/png", png, "?caption=Caf%C3%A9%20%F0%9F%8D%B0");
-    Answer second = upload(owner.token, "image/jpeg", jpegBytes(300, 200), "");
+    Answer second = upload(owner.token, "image/jpeg", picture(m_dir, 300, 200, "jpg"), "");
     ASSERT_EQ(first.status, 201) << first.body;
     ASSERT_EQ(second.status, 201) << second.body;
     std::string id = memberText(first.json, "id");

@@ -6,6 +6,7 @@
 
 #if KITCHEN_HAVE_FFMPEG
 
+#include <cstring>
 #include <filesystem>
 
 #include "base/CCString.h"
@@ -36,6 +37,15 @@ public:
         ids.push_back(id ? id->getValue() : -1);
     }
     std::vector<int> ids;
+};
+
+// What a test recording is made of: a moving pattern, noise (megabytes of real video at a
+// high bit rate), or a screen that stays black (frames of a few bytes).
+struct Shape {
+    enum Content { Pattern, Noise, Black };
+    int width = 32, height = 24, frames = 6;
+    int64_t bitRate = 2000000;
+    Content content = Pattern;
 };
 
 class VideoUpload : public BackendTest {
@@ -86,8 +96,8 @@ protected:
         return a;
     }
 
-    // A real recording of a few frames, with metadata, in Documents/Videos.
-    std::string record(const std::string& documents)
+    // A real recording of that shape, with metadata, in Documents/Videos.
+    std::string record(const std::string& documents, const Shape& shape = {})
     {
         kitchen::RecordingLibrary library(documents, 5, 1 << 30);
         EXPECT_TRUE(library.ensureFolder());
@@ -95,17 +105,24 @@ protected:
         kitchen::VideoEncoder encoder;
         kitchen::VideoEncoder::Options o;
         o.path = path;
-        o.sourceWidth = 64;
-        o.sourceHeight = 48;
-        o.width = 32;
-        o.height = 24;
+        o.sourceWidth = shape.width * 2;
+        o.sourceHeight = shape.height * 2;
+        o.width = shape.width;
+        o.height = shape.height;
+        o.bitRate = shape.bitRate;
         std::string error;
         EXPECT_TRUE(encoder.open(o, error)) << error;
-        for (int i = 0; i < 6; ++i) {
+        std::mt19937 noise(7);
+        for (int i = 0; i < shape.frames; ++i) {
             uint8_t* buffer = encoder.acquire(true);
             EXPECT_NE(buffer, nullptr);
             if (!buffer) return "";
-            for (int p = 0; p < 64 * 48 * 4; ++p) buffer[p] = (uint8_t)(p * 7 + i * 30);
+            const int bytes = o.sourceWidth * o.sourceHeight * 4;
+            for (int p = 0; p < bytes; p += 4) {
+                uint32_t pixel = shape.content == Shape::Noise ? (uint32_t)noise() : 0xff000000u;
+                std::memcpy(buffer + p, &pixel, 4);
+            }
+            for (int p = 0; p < bytes && shape.content == Shape::Pattern; ++p) buffer[p] = (uint8_t)(p * 7 + i * 30);
             encoder.submit(i);
         }
         const bool finished = kitchen_test::finishEncoding(encoder).first;
@@ -193,16 +210,9 @@ TEST_F(VideoUpload, ABigUploadReportsItsProgressAsItGoes)
 {
     backend_test::Player player = newPlayer();
     std::string documents = m_dir + "/Documents";
-    std::string video = record(documents);
-    {
-        // A few megabytes behind the real recording: the service checks only its start.
-        std::ofstream out(video, std::ios::binary | std::ios::app);
-        std::string block(1 << 20, '\0');
-        for (int i = 0; i < 6; ++i) {
-            for (size_t b = 0; b < block.size(); ++b) block[b] = (char)(b * 31 + i);
-            out << block;
-        }
-    }
+    // Megabytes of real video: the service decodes every frame of it.
+    std::string video = record(documents, {640, 360, 30, 60000000, Shape::Noise});
+    ASSERT_GT(std::filesystem::file_size(video), 3u << 20);
     kitchen::FfmpegVideoClient::Options options;
     options.documents = documents;
     options.serviceAddress = m_video;
@@ -256,6 +266,20 @@ TEST_F(VideoUpload, TheServiceRefusesWhatItMustNotStore)
     EXPECT_NE(fake.body.find("not a WebM video the game can play"), std::string::npos) << fake.body;
     EXPECT_EQ(400, call("PUT", "/uploads/1x", owner.token, "video/webm", webm).status);
     EXPECT_EQ(200, call("PUT", path, owner.token, "video/webm", webm).status);
+    // A screen that stays black, as a level's fade begins: its frames are a few bytes each,
+    // and every one is picture.
+    std::string black;
+    {
+        std::ifstream in(record(m_dir + "/Black", {640, 360, 10, 2000000, Shape::Black}), std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        black = bytes.str();
+    }
+    Answer still = call("POST", "/uploads", owner.token, "application/json", "{\"level\":4}");
+    ASSERT_EQ(201, still.status) << still.body;
+    Answer stillPut
+        = call("PUT", "/uploads/" + std::to_string(still.json["id"].GetInt()), owner.token, "video/webm", black);
+    EXPECT_EQ(200, stillPut.status) << stillPut.body;
     EXPECT_EQ(409, call("PUT", path, owner.token, "video/webm", webm).status);
     EXPECT_EQ(200, call("GET", path, other.token).status) << "the community sees uploaded videos";
     EXPECT_EQ(403, call("DELETE", path, other.token).status);

@@ -64,6 +64,43 @@ class ManyServings(unittest.TestCase):
                 self.assertLessEqual(lvl["total"] * G.servings_pace(lvl["orders"]), customers + 0.5)
 
 
+class ExtraGoals(unittest.TestCase):
+    def test_the_customers_a_level_brings_can_meet_its_extra_goal(self):
+        # "Serve 3 Christmas puddings" where a player meets one pudding order in 150 s is lost
+        # whatever the player does: the orders a good player meets fall short of an extra goal's
+        # count at most once in a hundred plays (orders forced once and special customers count as
+        # sure). A slow player meets fewer, and lost christmas 8 three times in five.
+        import build_sql
+        cat = build_sql.Catalogue()
+        for table, lvls in build_sql.campaign_levels(cat):
+            for lvl in (lv for lv in lvls if lv.get("requirement")):
+                with self.subTest(table=table, level=lvl["level"]):
+                    self.assertLessEqual(G.requirement_shortfall(cat, lvl), 0.01, lvl["requirement"])
+
+    def test_the_shortfall_counts_weighted_forced_and_special_orders(self):
+        import build_sql
+        cat = build_sql.Catalogue()
+        base = dict(level=1, type=G.FC, total=10, max_order=3, interval=(5, 9), arrivals=[1, 5, 10])
+        cases = [
+            ("no goal", dict(orders=[("Salad", "Kid", 1.0)]), 0.0),
+            ("every order counts", dict(orders=[("Salad", "Kid", 1.0)], requirement=("Salad", 3)), 0.0),
+            ("none counts", dict(orders=[("Salad", "Kid", 1.0)], requirement=("Burger", 1)), 1.0),
+            ("half the orders, one asked", dict(orders=[("Salad", "Kid", 1.0), ("Burger", "Lady", 1.0)],
+                                                requirement=("Burger", 1)), 0.5 ** 10),
+            ("twins bring two", dict(orders=[("Salad", "Twins", 1.0, 1), ("Burger", "Lady", 0.0)],
+                                     requirement=("Salad", 20)), 0.0),
+            ("a forced order is sure", dict(orders=[("Salad", "Kid", 1.0), ("Burger", "Lady", 0.0, 3)],
+                                            requirement=("Burger", 1)), 0.0),
+            ("a special customer by its rhythm", dict(orders=[("Salad", "Kid", 1.0)], special=[(3, 4, "Salad", "Santa")],
+                                                      requirement=("Santa", 2)), 0.0),
+            ("too few special customers", dict(orders=[("Salad", "Kid", 1.0)], special=[(3, 4, "Salad", "Santa")],
+                                               requirement=("Santa", 4)), 1.0),
+        ]
+        for name, fields, expected in cases:
+            with self.subTest(name):
+                self.assertAlmostEqual(expected, G.requirement_shortfall(cat, dict(base, **fields)))
+
+
 class FittedThresholds(unittest.TestCase):
     # (what the level is, skilled fresh plays, campaign plays, slow plays)
     CASES = [
@@ -178,6 +215,142 @@ class ReportAgreesWithTheGenerator(unittest.TestCase):
         target = self.report.content_targets({}, {}, keys)[-1]
         self.assertFalse(target[2])
         self.assertIn("3=1", target[1])
+
+
+# A stand-in for the scenario test program: writes a row per level it is given (three stars, the
+# first try won), and as told by FAKE_PLAYER: "kill" is killed on main level 3, "skip" leaves
+# main level 3 out and ends well.
+FAKE_PLAYER = """#!%s
+import os, signal
+levels = [tuple(int(x) for x in piece.split(":")) for piece in os.environ["KITCHEN_CAMPAIGN_LEVELS"].split(",")]
+with open(os.environ["KITCHEN_CAMPAIGN_REPORT"], "w") as out:
+    for m, level in levels:
+        if (m, level) == (1, 3) and os.environ.get("FAKE_PLAYER") == "skip":
+            continue
+        if (m, level) == (1, 3) and os.environ.get("FAKE_PLAYER") == "kill":
+            out.flush()
+            os.kill(os.getpid(), signal.SIGKILL)
+        first_loss = "requirement Lady: 1 of 2" if level == 2 else "-"
+        out.write("\\t".join(map(str, [m, level, 3, 300, 100, 200, 250, 60, "-", 2 if level == 2 else 1, 0, 0, 0,
+                                     50, 300, 0, 0, 0, 0, 0, 0, 1, 2, first_loss])) + "\\n")
+"""
+
+
+class ReportRuns(unittest.TestCase):
+    """The report judges the rows of one whole run: a process that fails or a level without a
+    row fails the run by name, and nothing of an earlier run is judged."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.report = load_report()
+
+    def setUp(self):
+        import sqlite3
+        import tempfile
+        self.tmp = tempfile.TemporaryDirectory()
+        self.build = self.tmp.name
+        data = os.path.join(self.build, "Resources", "data", "GameConfig")
+        os.makedirs(data)
+        db = sqlite3.connect(os.path.join(data, "GameConfig.s3db"))
+        for table in ("Level", "ChristmasLevel", "FestoraLevel"):
+            db.execute("CREATE TABLE %s (level INTEGER, type TEXT, max_order INTEGER, orders TEXT, "
+                       "special_orders TEXT, secret_customers TEXT, mucky_interval TEXT, broken_interval TEXT, "
+                       "requirement TEXT)" % table)
+        db.executemany("INSERT INTO Level VALUES (?, 'FIXED_TIME', 2, ?, '', '', '', '', '')",
+                       [(n, "(Dish%d,Kid,1.0)" % n) for n in range(1, 7)])
+        db.commit()
+        db.close()
+        self.player = os.path.join(self.build, "fake_player")
+        with open(self.player, "w") as f:
+            f.write(FAKE_PLAYER % sys.executable)
+        os.chmod(self.player, 0o755)
+        self.out = os.path.join(self.build, "out")
+
+    def tearDown(self):
+        os.environ.pop("FAKE_PLAYER", None)
+        self.tmp.cleanup()
+
+    def run_report(self, mode, *args):
+        import contextlib
+        import io
+        os.environ["FAKE_PLAYER"] = mode
+        text = io.StringIO()
+        with contextlib.redirect_stdout(text), contextlib.redirect_stderr(text):
+            code = self.report.main(["--build", self.build, "--out", self.out, "--profile", "slow", "--jobs", "2",
+                                     "--levels", "1:1-6"] + list(args), binary=[self.player])
+        return code, text.getvalue()
+
+    def table(self, day, name="levels.tsv"):
+        return os.path.join(self.out, "day-%d" % day, name)
+
+    def rows(self, day):
+        with open(self.table(day), encoding="utf-8") as f:
+            return len(f.readlines()) - 1
+
+    def test_a_run_that_is_not_whole_fails_by_name_and_leaves_no_table(self):
+        cases = [("kill", "was killed by signal 9 (SIGKILL)"), ("skip", "levels without a row: main 3")]
+        for mode, named in cases:
+            with self.subTest(mode):
+                # A table of an earlier run of the day is not judged again.
+                os.makedirs(os.path.dirname(self.table(555)), exist_ok=True)
+                with open(self.table(555), "w") as f:
+                    f.write("\t".join(self.report.COLUMNS) + "\n")
+                code, text = self.run_report(mode, "--seed-offset", "555")
+                self.assertEqual(1, code, text)
+                self.assertIn(named, text)
+                self.assertIn("nothing is judged", text)
+                self.assertNotIn("PASS", text)
+                self.assertFalse(os.path.exists(self.table(555)))
+                self.assertTrue(os.path.exists(self.table(555, "levels.incomplete.tsv")))
+                code, text = self.run_report("", "--table-only", "--seed-offset", "555")
+                self.assertEqual(1, code, text)
+
+    def test_a_whole_run_writes_its_own_rows_on_a_day_drawn_for_it(self):
+        code, text = self.run_report("")
+        self.assertIn("validation day", text)
+        day = int(text.split("validation day ")[1].split(",")[0])
+        self.assertNotIn(day, self.report.FITTING_DAYS + self.report.LOOKED_AT_DAYS)
+        self.assertIn("--seed-offset %d" % day, text)
+        self.assertEqual(6, self.rows(day))
+        self.assertIn("first tries lost: 1 of 6: main 2 (requirement Lady: 1 of 2)", text)
+        # The slow player's lost first try counts below zero, though its score was over the star.
+        self.assertIn("FAIL   least first-star margin of the first try", text)
+        self.assertEqual(1, code)
+        code, again = self.run_report("", "--table-only")
+        self.assertIn("validation day %d " % day, again)
+        code, other = self.run_report("")
+        self.assertNotIn("validation day %d " % day, other)
+
+    def test_fitting_plays_the_fitting_days_and_judges_nothing(self):
+        code, text = self.run_report("", "--fitting")
+        self.assertEqual(0, code, text)
+        self.assertIn("nothing is judged", text)
+        for word in ("PASS", "FAIL", "targets", "validation"):
+            self.assertNotIn(word, text)
+        for day in self.report.FITTING_DAYS:
+            self.assertEqual(6, self.rows(day))
+
+    def test_a_first_try_that_lost_its_goal_has_a_margin_below_zero(self):
+        margin = self.report.first_try_margin
+        cases = [
+            ("won", (150, 100, 2, 2, "-"), 0.5),
+            ("short of its requirement, score over the star", (300, 100, 1, 2, "requirement Lady: 1 of 2"), -0.5),
+            ("score under the star", (80, 100, 0, 0, "score 80 below the first star 100"), -0.2),
+            ("did not end", (120, 100, 0, 0, "the level did not end"), -1.0),
+        ]
+        for name, args, expected in cases:
+            with self.subTest(name):
+                self.assertAlmostEqual(expected, margin(*args))
+
+    def test_validation_days_are_never_ones_tuned_or_looked_at(self):
+        class Rigged:
+            def __init__(self, days):
+                self.days = list(days)
+
+            def randrange(self, first, last):
+                return self.days.pop(0)
+        tuned = list(self.report.FITTING_DAYS + self.report.LOOKED_AT_DAYS)
+        self.assertEqual(5000, self.report.fresh_day(Rigged(tuned + [5000])))
 
 
 if __name__ == "__main__":

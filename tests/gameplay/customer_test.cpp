@@ -284,9 +284,11 @@ TEST_F(CustomerTest, DoubleAndTripleWantTheirDishAgain)
     EXPECT_EQ(bubble->getDishCount(), 2u);
     EXPECT_EQ(bubble->getLayoutMode(), PKCustomerOrderNode::kLayoutSameDishTwice);
     ASSERT_NE(bubble->getBadge(), nullptr);
+    EXPECT_EQ(bubble->getBadgeCount(), 2);
     startWaiting(twins);
     EXPECT_EQ(twins->serve(dish("Salad")), 1);
     EXPECT_EQ(bubble->getBadge(), nullptr);
+    EXPECT_EQ(bubble->getBadgeCount(), 0);
     EXPECT_FALSE(twins->isDone());
 
     PKCustomer* triplets = seat(order("Salad", "Triplets", nullptr, 20.0f, 10, 2.0f), 2)->getCustomer();
@@ -294,8 +296,10 @@ TEST_F(CustomerTest, DoubleAndTripleWantTheirDishAgain)
     EXPECT_NEAR(triplets->getConsiderTime(), 4.0f, 1e-4);
     EXPECT_NEAR(triplets->getWaitTime(), 48.0f, 1e-4);
     EXPECT_EQ(triplets->getOrderNode()->getLayoutMode(), PKCustomerOrderNode::kLayoutManyDishes);
+    EXPECT_EQ(triplets->getOrderNode()->getBadgeCount(), 3);
     startWaiting(triplets);
     triplets->serve(dish("Salad"));
+    EXPECT_EQ(triplets->getOrderNode()->getBadgeCount(), 2);
     triplets->serve(dish("Salad"));
     step(triplets, 60.0f);
     triplets->update(1.0f / 60);

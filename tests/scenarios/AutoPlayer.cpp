@@ -272,7 +272,7 @@ void AutoPlayer::trace(PKGamingMode* mode, const char* action, size_t taps) cons
     for (const Need& need : needs(mode)) {
         char patience[16];
         std::snprintf(patience, sizeof patience, "@%.1f ", need.patience);
-        wanted += need.dish + (need.mystery ? "?" : "") + patience;
+        wanted += need.dish + (need.mystery ? "?" : "") + (need.forGoal ? "!" : "") + patience;
     }
     std::fprintf(stderr, "player %.2f s, level %.1f s, score %d: %s, %zu taps; carries [%s] wares [%s] wants [%s]\n",
                  now(), mode->getElapsedTime(), mode->getScore(), action, taps, carried.c_str(), wares.c_str(),
@@ -350,10 +350,10 @@ bool AutoPlayer::followGuide()
     // Let the bubble slide in first, and give each tap time to move the step on.
     if (++m_guideSteps < m_nextGuideTap) return true;
     if (m_guideTaps >= 40) {
-        // A step that forty taps did not move on would hold the level for ever: note it, end it.
-        m_stuckGuides.push_back(guides->getGuideName() + " step " + std::to_string(guides->getStepIndex()));
-        guides->finishGuide();
-        m_guideStep = nullptr;
+        // A step that forty taps did not move on holds the level for ever: a fault of the game
+        // that the player reports (once) rather than works around.
+        const std::string stuck = guides->getGuideName() + " step " + std::to_string(guides->getStepIndex());
+        if (m_stuckGuides.empty() || m_stuckGuides.back() != stuck) m_stuckGuides.push_back(stuck);
         return true;
     }
     CCPoint point = ccp(640, 300);
@@ -409,30 +409,60 @@ bool AutoPlayer::chefIdle(PKGamingMode* mode) const
 
 std::vector<AutoPlayer::Need> AutoPlayer::needs(PKGamingMode* mode) const
 {
-    std::vector<Need> out;
+    // The goal dialog and the bar above the kitchen show what the level still needs ("serve 2
+    // Dancers", 1 of 2): a person serves the seated customers who count for it first, whatever
+    // their patience bars say, as many as it still needs (the most urgent of them). A mystery
+    // bubble hides the dishes, so such a customer counts only by who it is.
+    const unsigned int stillNeeded = mode->getRequiredCount() > mode->getRequiredProgress()
+        ? mode->getRequiredCount() - mode->getRequiredProgress()
+        : 0;
+    auto countsForGoal = [&](PKCustomer* customer, bool mystery) -> unsigned int {
+        if (!stillNeeded) return 0;
+        if (customer->getOrder()->customerKey == mode->getRequiredCustomer()) return 1;
+        if (mystery || mode->getRequiredFood().empty()) return 0;
+        const std::vector<std::string>& shown = customer->getOrderNode()->getDishKeys();
+        return static_cast<unsigned int>(std::count(shown.begin(), shown.end(), mode->getRequiredFood()));
+    };
+    std::vector<PKCustomer*> waiting;
     for (PKCustomerSeat* seat : mode->getSeats()) {
         PKCustomer* customer = seat->getCustomer();
-        if (!customer || !customer->isWaiting() || customer->isFullyServed() || !customer->getOrderNode()
-            || !customer->getOrder())
-            continue;
-        // The level's goal comes first: a customer who counts for it is treated as more urgent.
-        // What a mystery customer wants is not shown, so it counts only by who it is.
+        if (customer && customer->isWaiting() && !customer->isFullyServed() && customer->getOrderNode()
+            && customer->getOrder())
+            waiting.push_back(customer);
+    }
+    std::stable_sort(waiting.begin(), waiting.end(),
+                     [&](PKCustomer* a, PKCustomer* b) { return urgencyOf(a) < urgencyOf(b); });
+    std::vector<Need> out;
+    unsigned int goalLeft = stillNeeded;
+    for (PKCustomer* customer : waiting) {
         const bool mystery = showsMystery(customer);
-        const std::vector<std::string>& shown = customer->getOrderNode()->getDishKeys();
-        float urgency = urgencyOf(customer);
-        bool required = mode->getRequiredProgress() < mode->getRequiredCount()
-            && (customer->getOrder()->customerKey == mode->getRequiredCustomer()
-                || (!mystery && std::count(shown.begin(), shown.end(), mode->getRequiredFood()) > 0));
-        if (required) urgency -= 0.35f;
+        const unsigned int counts = countsForGoal(customer, mystery);
+        const bool forGoal = counts > 0 && goalLeft > 0;
+        if (forGoal) goalLeft -= std::min(goalLeft, counts);
+        const float urgency = urgencyOf(customer);
         if (mystery) {
+            // One mystery picture is one dish unless a count badge shows more.
             const std::string guess = guessedDish(mode);
             if (guess.empty()) continue;
-            for (size_t i = 0; i < shown.size(); ++i) out.push_back({guess, customer, urgency, true});
+            const int shownCount = std::max(1, customer->getOrderNode()->getBadgeCount());
+            for (int i = 0; i < shownCount; ++i) out.push_back({guess, customer, urgency, true, forGoal});
             continue;
         }
-        for (const std::string& dish : shown) out.push_back({dish, customer, urgency, false});
+        for (const std::string& dish : customer->getOrderNode()->getDishKeys())
+            out.push_back({dish, customer, urgency, false, forGoal});
     }
-    std::stable_sort(out.begin(), out.end(), [](const Need& a, const Need& b) { return a.patience < b.patience; });
+    std::stable_sort(out.begin(), out.end(), [](const Need& a, const Need& b) {
+        return a.forGoal != b.forGoal ? a.forGoal : a.patience < b.patience;
+    });
+    return out;
+}
+
+std::vector<std::string> AutoPlayer::readOrders() const
+{
+    std::vector<std::string> out;
+    PKGamingMode* mode = m_screen->getGamingMode();
+    if (!mode) return out;
+    for (const Need& need : needs(mode)) out.push_back(need.dish);
     return out;
 }
 
@@ -841,12 +871,15 @@ bool AutoPlayer::startCooking(PKGamingMode* mode)
     };
     // Among equally urgent needs the seeded generator decides, so ties do not always go left;
     // a person now and then starts the second order first.
-    if (open.size() > 1 && open[0].patience == open[1].patience && (m_random() & 1))
+    if (open.size() > 1 && open[0].forGoal == open[1].forGoal && open[0].patience == open[1].patience
+        && (m_random() & 1))
         std::swap(open[0], open[1]);
     else if (open.size() > 1 && chance(m_profile.wrongPriorityRate))
         std::swap(open[0], open[1]);
     if (!parked.empty()) std::stable_partition(open.begin(), open.end(), usesParked);
     if (!burning.empty()) std::stable_partition(open.begin(), open.end(), usesBurning);
+    // What the goal still needs goes before all that: a pie's dough may wait, the Dancer may not.
+    std::stable_partition(open.begin(), open.end(), [](const Need& need) { return need.forGoal; });
     for (const Need& need : open) {
         const PKFoodRecord* record = PKFoodManager::getInstance()->getFoodByKey(need.dish);
         if (!record) continue;

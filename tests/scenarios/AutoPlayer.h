@@ -8,12 +8,15 @@
 // is set down on an empty ware whose step takes materials alone, not thrown away. A food done
 // for a later step waits where that step goes when its ware is needed again (fried fish on the
 // board while the only fryer makes the chips), and a dish whose part is done on a ware where it
-// would burn is finished first, as a person watching the burn clock does. A mystery order stays a mystery:
-// such a customer gets a dish nobody else waits for, or the dish this level's customers have
-// ordered most so far, as a person would guess. It uses no boosters unless told to. It closes
-// the goal dialog the level opens with, follows the first-time guides (tapping what they point
-// at), refuses the continue offer and tells when the level has ended in its win, fail or
-// practice dialog.
+// would burn is finished first, as a person watching the burn clock does. It reads the goal as
+// a person does: the seated customers the level's extra goal still needs ("serve 2 Dancers")
+// are served first. A mystery order stays a mystery: its picture is one dish unless a count
+// badge shows more, and such a customer gets a dish nobody else waits for, or the dish this
+// level's customers have ordered most so far, as a person would guess. It uses no boosters
+// unless told to. It closes the goal dialog the level opens with, follows the first-time guides
+// (tapping what they point at; a step that many taps do not move on is reported, and the player
+// then waits), refuses the continue offer and tells when the level has ended in its win, fail
+// or practice dialog.
 //
 // Deterministic: it acts only when the chef stands idle, looks at the play mode's state in a
 // fixed order and breaks ties with its own seeded generator, so one seed and one level give
@@ -80,9 +83,13 @@ public:
     void setUsesBoosters(bool uses) { m_usesBoosters = uses; }
     const std::vector<int>& getBoostersUsed() const { return m_boostersUsed; }
 
+    // The dishes the player reads the waiting customers as wanting, in the order it serves them
+    // (for a mystery order, its guess).
+    std::vector<std::string> readOrders() const;
+
     // Every tap the player made on the screen, dialogs and guides included.
     int getTapCount() const { return m_taps; }
-    // Guide steps that taps did not move on (the player ended them to go on playing).
+    // Guide steps that taps did not move on: the level cannot go on, and the player does nothing more.
     const std::vector<std::string>& getStuckGuides() const { return m_stuckGuides; }
 
 private:
@@ -91,6 +98,7 @@ private:
         PKCustomer* customer = nullptr;
         float patience = 1.f;
         bool mystery = false;
+        bool forGoal = false; // the customer counts for what the level's goal still needs
     };
 
     bool followGuide();

@@ -51,7 +51,9 @@ struct LevelOutcome {
     int boostersUsed = 0;
     int premiumUsed = 0;                  // premium materials chosen for the play
     std::string lossReason;               // empty when won
-    std::vector<std::string> stuckGuides; // guide steps the player could not follow
+    std::vector<std::string> stuckGuides; // guide steps the player could not follow (the play ends there)
+    int requirementProgress = 0;          // of the level's extra goal, when it has one
+    int requirementCount = 0;
 
     // The score over the first star's threshold, as a share of it.
     float margin() const { return thresholds[0] > 0 ? float(score - thresholds[0]) / float(thresholds[0]) : 0.f; }
@@ -159,17 +161,18 @@ protected:
     using BeforeTry = std::function<std::vector<std::string>(int)>;
 
     // A player who fails a level tries again (another day, other customers), three times at
-    // most; tries tells how many it took and firstScore what the first try scored.
+    // most; tries tells how many it took and first (when given) gets the first try. A guide the
+    // player could not follow ends the tries: the fault is the game's.
     LevelOutcome playLevelInTries(int mapType, int level, uint32_t seed, const PlayerProfile& profile, int& tries,
-                                  const BeforeTry& beforeTry = nullptr, int* firstScore = nullptr)
+                                  const BeforeTry& beforeTry = nullptr, LevelOutcome* first = nullptr)
     {
         LevelOutcome outcome;
         for (tries = 1;; ++tries) {
             std::vector<std::string> premium = beforeTry ? beforeTry(tries) : std::vector<std::string>();
             outcome
                 = playLevel(mapType, level, seed + 7919u * static_cast<uint32_t>(tries - 1), 0, "", profile, premium);
-            if (tries == 1 && firstScore) *firstScore = outcome.score;
-            if (outcome.stars >= 1 || tries == 3) return outcome;
+            if (tries == 1 && first) *first = outcome;
+            if (outcome.stars >= 1 || tries == 3 || !outcome.stuckGuides.empty()) return outcome;
         }
     }
 
@@ -190,8 +193,12 @@ protected:
         return out;
     }
 
+    // The ware families a player about to play the level has seen cook: those of the map's levels
+    // it has played and of the level's own book (its recipes), not of levels still to come.
+    static std::set<int> familiesSeenAt(int mapType, int level) { return familiesOfLevels(mapType, 1, level); }
+
     // Between two levels of a campaign a player buys ware upgrades with coins: the cheapest
-    // one the coming levels cook on, again while the coins last. Gem-priced wares and wares not
+    // one of the useful families, again while the coins last. Gem-priced wares and wares not
     // sold yet are left alone. Returns the wares bought; savingFor gets the price of the cheapest
     // useful upgrade still out of reach (0 when none is left), which the player saves for.
     static std::vector<std::string> shopForUpgrades(const std::set<int>& usefulFamilies, int* savingFor = nullptr)
@@ -305,7 +312,7 @@ protected:
             buyBoosterForHardLevel();
             made.premium = choosePremium(mapType, level, true, 0, made.coinsSpent, &made.premiumPrice);
         }
-        made.wares = shopForUpgrades(familiesOfLevels(mapType, level, 5), &made.savingFor);
+        made.wares = shopForUpgrades(familiesSeenAt(mapType, level), &made.savingFor);
         if (!hard)
             made.premium = choosePremium(mapType, level, false, made.savingFor, made.coinsSpent, &made.premiumPrice);
         return made;
@@ -438,6 +445,7 @@ protected:
             runFrames(4);
             if (runningPlayScreen() != screen || player.levelEnd() != AutoPlayer::LevelEnd::None) break;
             player.step();
+            if (!player.getStuckGuides().empty()) break; // the guide holds the level: it cannot end
             if (!shotTaken && mode->getElapsedTime() >= shotAt) {
                 shot(screen, shotName);
                 shotTaken = true;
@@ -455,11 +463,15 @@ protected:
             out.seconds = mode->getElapsedTime();
             requirementProgress = mode->getRequiredProgress();
         }
+        out.requirementProgress = static_cast<int>(requirementProgress);
+        out.requirementCount = requirementCount;
         PKDataManager* data = PKDataManager::getInstance();
         out.stars = data->getLevelStars(level, mapType);
         int best = data->getLevelScore(level, mapType);
         if (best > out.score) out.score = best;
-        if (!out.played) {
+        if (!out.stuckGuides.empty()) {
+            out.lossReason = "guide not followed: " + out.stuckGuides.front();
+        } else if (!out.played) {
             out.lossReason = "the level did not end";
         } else if (out.stars < 1) {
             char reason[160];

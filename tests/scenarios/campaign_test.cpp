@@ -4,7 +4,8 @@
 // CI plays a sample (CampaignSample) with the casual profile, and a tenth of it with the slow
 // profile (SlowSample): the first and last level of every kitchen and map, every barrier level
 // and every level that brings something new, listed by the content generator; both on a day the
-// star thresholds were not fitted on.
+// star thresholds were not fitted on, a different one each run (tied to KITCHEN_TEST_SEED, so a
+// failure names the seed that plays its day again).
 // scripts/balance-report plays every level through CampaignReport.Levels: KITCHEN_CAMPAIGN_REPORT
 // names the table to write and KITCHEN_CAMPAIGN_LEVELS the levels ("map:first-last" pieces cut
 // at commas, e.g. "1:1-468,2:1-30"); KITCHEN_CAMPAIGN_PROFILE names the player profile (default
@@ -14,20 +15,27 @@
 // the first two it plays one level into a table of its own and checks the row.
 
 #include "campaign_support.h"
+#include "data/PKCookingWareRecord.h"
 #include "gameplay/PKCookingWare.h"
 #include "gameplay/PKCustomer.h"
+#include "gameplay/PKCustomerOrder.h"
 #include "gameplay/PKCustomerSeat.h"
 #include "gameplay/PKFood.h"
+#include "gameplay/PKGuideManager.h"
 #include "gameplay/PKMaterial.h"
 #include "gameplay/PKRole.h"
+#include "ui/PKPatienceBar.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
+#include <random>
 #include <set>
 #include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -43,8 +51,31 @@ const SampleLevel kSample[] = {
 };
 
 constexpr uint32_t kSeed = 20261214;
-// The day the CI samples play: not one of the days the star thresholds are fitted on (0-4).
-constexpr int kValidationOffset = 100;
+
+// The run's seed: KITCHEN_TEST_SEED (scripts/test draws one a run and prints it), or one drawn
+// here when it is not set.
+int runSeed()
+{
+    static const int seed = [] {
+        const char* given = std::getenv("KITCHEN_TEST_SEED");
+        if (given && std::atoi(given) > 0) return std::atoi(given);
+        const int drawn = static_cast<int>(std::random_device {}() % 99999u) + 1;
+        std::cout << "KITCHEN_TEST_SEED is not set: drew " << drawn << '\n';
+        return drawn;
+    }();
+    return seed;
+}
+
+// The day the CI samples play: a fresh one each run, never one of the days the star thresholds
+// are fitted on (0-4) nor one the balance was mended on (100-102, 104729, 271828).
+int sampleDay() { return 1000 + runSeed(); }
+
+// How to play the sample's day again, for a failure's message.
+std::string dayNote()
+{
+    return "day " + std::to_string(sampleDay()) + " (KITCHEN_TEST_SEED=" + std::to_string(runSeed())
+        + " plays it again)";
+}
 
 class CampaignSample : public CampaignLevelTest, public ::testing::WithParamInterface<SampleLevel> {
 protected:
@@ -56,16 +87,16 @@ protected:
         DrawingSkipped drawingSkipped; // the level's loading and result screens too
         startAsNewPlayer();
         markPlayGuidesSeen();
-        LevelOutcome outcome = playLevelInTries(s.mapType, s.level, seedOf(kSeed, s.level, kValidationOffset),
+        LevelOutcome outcome = playLevelInTries(s.mapType, s.level, seedOf(kSeed, s.level, sampleDay()),
                                                 *PlayerProfile::byName(profileName), tries);
-        EXPECT_TRUE(outcome.played) << outcome.lossReason;
-        for (const std::string& guide : outcome.stuckGuides) std::cerr << "guide not followed: " << guide << '\n';
-        std::cout << profileName << " map " << s.mapType << " level " << s.level << ": " << outcome.stars
-                  << " stars, score " << outcome.score << " (stars at " << outcome.thresholds[0] << '/'
+        EXPECT_TRUE(outcome.played) << outcome.lossReason << ", " << dayNote();
+        EXPECT_TRUE(outcome.stuckGuides.empty()) << outcome.lossReason << ", " << dayNote();
+        std::cout << profileName << " " << dayNote() << ", map " << s.mapType << " level " << s.level << ": "
+                  << outcome.stars << " stars, score " << outcome.score << " (stars at " << outcome.thresholds[0] << '/'
                   << outcome.thresholds[1] << '/' << outcome.thresholds[2] << "), margin " << outcome.margin() << ", "
                   << outcome.seconds << " s, " << tries << (tries == 1 ? " try" : " tries") << " (" << s.why << ")\n";
         EXPECT_GE(outcome.stars, 1) << "map " << s.mapType << " level " << s.level << " (" << s.why
-                                    << "): " << outcome.lossReason << ", score " << outcome.score;
+                                    << "): " << outcome.lossReason << ", score " << outcome.score << ", " << dayNote();
         return outcome;
     }
 };
@@ -85,8 +116,9 @@ TEST_P(SlowSample, ASlowPlayerEarnsAStarWithRoomToSpare)
 {
     int tries = 0;
     LevelOutcome outcome = playSampled("slow", tries);
-    EXPECT_EQ(1, tries);
-    EXPECT_GE(outcome.margin(), 0.10f) << "score " << outcome.score << ", first star " << outcome.thresholds[0];
+    EXPECT_EQ(1, tries) << dayNote();
+    EXPECT_GE(outcome.margin(), 0.10f) << "score " << outcome.score << ", first star " << outcome.thresholds[0] << ", "
+                                       << dayNote();
 }
 
 std::string sampleName(const ::testing::TestParamInfo<SampleLevel>& info)
@@ -168,6 +200,18 @@ protected:
             player.step();
         }
         return !mode->isStopped();
+    }
+
+    // A new player (the play guides seen) enters the test level, played in the kitchen of main
+    // level kitchenOf, and a player of the profile closes its goal dialog: the play mode, or null
+    // when play did not begin. The caller keeps the level's random source seeded meanwhile.
+    PKGamingMode* beginTestLevel(int kitchenOf, PKLevelData* level, const char* profile,
+                                 std::optional<AutoPlayer>& player)
+    {
+        PKGamingScene* screen = enterLevel(PKDataManager::kMapMain, kitchenOf, level);
+        if (!screen) return nullptr;
+        player.emplace(playerFor(screen, kSeed, *PlayerProfile::byName(profile)));
+        return closeGoalDialog(screen->getGamingMode(), *player) ? screen->getGamingMode() : nullptr;
     }
 };
 
@@ -348,6 +392,132 @@ TEST_F(PlayerProfiles, AnIntermediateFoodNeitherBlocksItsWareNorBurns)
     }
 }
 
+// The goal dialog asks for a Lady: a person who looks up from the counter and sees her just
+// seated serves her first, before a Kid whose patience bar has fallen to its middle stage (with
+// no such goal the Kid goes first). Both want a pancake: the first one made goes to whom the
+// player puts first.
+TEST_F(PlayerProfiles, TheCustomerTheGoalNeedsIsServedFirst)
+{
+    const struct {
+        const char* requirement;
+        const char* servedFirst;
+    } cases[] = {{"Lady*1", "Lady"}, {nullptr, "Kid"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.requirement ? c.requirement : "no extra goal");
+        startAsNewPlayer();
+        markPlayGuidesSeen();
+        // The Lady is the second customer (forced once after the first order; no weight otherwise).
+        PKLevelData* level = testLevel(3, "(Pancake,Kid,1.0);(Pancake,Lady,0.0,1)", 2, 2, "3,5", "1,14");
+        level->parseRequirement(c.requirement);
+        SeededUndrawnPlay seeded;
+        std::optional<AutoPlayer> player;
+        PKGamingMode* mode = beginTestLevel(3, level, "skilled", player);
+        ASSERT_NE(nullptr, mode);
+        auto waiting = [&](const char* kind) -> PKCustomer* {
+            for (PKCustomerSeat* seat : mode->getSeats()) {
+                PKCustomer* customer = seat->getCustomer();
+                if (customer && customer->isWaiting() && customer->getOrder()->customerKey == kind) return customer;
+            }
+            return nullptr;
+        };
+        // Busy elsewhere, the player looks at the kitchen again only once both wait: the Kid's bar
+        // at the middle stage, the Lady's full (and full still when the first pancake is done).
+        auto bothWaitApart = [&] {
+            PKCustomer* kid = waiting("Kid");
+            PKCustomer* lady = waiting("Lady");
+            return kid && lady && kid->getPatience() < PKPatienceBar::kMiddleStage && lady->getPatience() > 0.95f;
+        };
+        for (int frame = 0; frame < 60 * 60 && !bothWaitApart(); frame += 4) runFrames(4);
+        ASSERT_TRUE(bothWaitApart());
+        std::string servedFirst;
+        for (int frame = 0; frame < 60 * 60 && servedFirst.empty(); frame += 4) {
+            runFrames(4);
+            player->step();
+            for (PKCustomerSeat* seat : mode->getSeats())
+                if (seat->getCustomer() && seat->getCustomer()->isFullyServed())
+                    servedFirst = seat->getCustomer()->getOrder()->customerKey;
+        }
+        EXPECT_EQ(c.servedFirst, servedFirst);
+    }
+}
+
+// One mystery picture is one dish to a person: a customer whose bubble shows one (two dishes
+// drawn as one picture) is read as wanting one guessed dish, one whose badge shows a count of two
+// as wanting two; a shown picture of two dishes is read as both. The level's only customer is
+// served either way.
+TEST_F(PlayerProfiles, AMysteryPictureIsOneDishUnlessACountShows)
+{
+    const struct {
+        const char* order;
+        const char* secret;
+        size_t read;
+    } cases[] = {
+        {"(Burger&Salad,Lady,1.0)", "Lady", 1},
+        {"(Salad,Twins,1.0)", "Twins", 2},
+        {"(Burger&Salad,Lady,1.0)", "", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.order << (*c.secret ? " hidden" : " shown"));
+        startAsNewPlayer();
+        markPlayGuidesSeen();
+        PKLevelData* level = testLevel(12, c.order, 1, 1, "3,5", "1");
+        level->parseSecretCustomers(c.secret);
+        SeededUndrawnPlay seeded;
+        std::optional<AutoPlayer> player;
+        PKGamingMode* mode = beginTestLevel(12, level, "skilled", player);
+        ASSERT_NE(nullptr, mode);
+        auto waits = [&] {
+            PKCustomer* customer = mode->getSeats().front()->getCustomer();
+            return customer && customer->isWaiting();
+        };
+        for (int frame = 0; frame < 60 * 20 && !waits(); frame += 4) runFrames(4);
+        ASSERT_TRUE(waits());
+        EXPECT_EQ(c.read, player->readOrders().size());
+        for (int frame = 0; frame < 60 * 120 && player->levelEnd() == AutoPlayer::LevelEnd::None; frame += 4) {
+            runFrames(4);
+            player->step();
+        }
+        EXPECT_EQ(AutoPlayer::LevelEnd::Won, player->levelEnd()) << "score " << mode->getScore();
+    }
+}
+
+// A guide step that taps do not move on (its hole lies off the screen, away from what it points at)
+// holds the level: the player reports it, once, and leaves the guide running rather than ending
+// it behind the screen, so the test that meets it fails.
+TEST_F(PlayerProfiles, AGuideStepTapsCannotMoveOnIsReportedNotEnded)
+{
+    startAsNewPlayer();
+    markPlayGuidesSeen();
+    PKLevelData* level = testLevel(3, "(Pancake,Kid,1.0)", 2, 1, "3,5", "1");
+    SeededUndrawnPlay seeded;
+    std::optional<AutoPlayer> player;
+    PKGamingMode* mode = beginTestLevel(3, level, "skilled", player);
+    ASSERT_NE(nullptr, mode);
+    PKGuideStepList steps;
+    steps.push_back(std::make_unique<PKGuideStep>());
+    steps.back()->kind = PKGuideStep::kIntroNext;
+    steps.back()->text = "Tap here";
+    steps.back()->target = std::make_unique<PKGuideTarget>();
+    steps.back()->target->itemKind = 1; // a round hole round the position, off the screen
+    steps.back()->target->touchRect = CCRect(600, 300, 60, 60);
+    steps.back()->target->position = ccp(-370, -370);
+    PKGuideManager* guides = PKGuideManager::getInstance();
+    ASSERT_TRUE(guides->startGuide("StuckProbe", &steps));
+    guides->setGuideDelegate(runningPlayScreen());
+    guides->showStep();
+    for (int frame = 0; frame < 60 * 120 && player->getStuckGuides().empty(); frame += 4) {
+        runFrames(4);
+        player->step();
+    }
+    for (int frame = 0; frame < 60 * 10; frame += 4) {
+        runFrames(4);
+        player->step();
+    }
+    EXPECT_EQ(std::vector<std::string> {"StuckProbe step 0"}, player->getStuckGuides());
+    EXPECT_TRUE(guides->isGuideRunning()) << "the player ended the guide";
+    guides->cancelGuide();
+}
+
 // A mystery customer's dish is not drawn: the player cooks what a person would guess (the dish
 // the others order) and never the hidden one, which nobody else orders here.
 TEST_F(PlayerProfiles, AMysteryOrderIsGuessedNotRead)
@@ -384,16 +554,19 @@ TEST_F(PlayerProfiles, AMysteryOrderIsGuessedNotRead)
 class CampaignReport : public CampaignLevelTest {
 protected:
     // One row of the report's table (scripts/balance-report reads the columns in this order).
-    static void writeRow(std::ostream& out, int map, int level, const LevelOutcome& o, int tries, int firstScore,
-                         size_t bought, int coinsSpent, int savingFor, int premiumPrice)
+    // The first try's own columns come last: its score's requirement progress, the requirement's
+    // count and how it was lost ("-" when won).
+    static void writeRow(std::ostream& out, int map, int level, const LevelOutcome& o, int tries,
+                         const LevelOutcome& first, size_t bought, int coinsSpent, int savingFor, int premiumPrice)
     {
         PKDataManager* data = PKDataManager::getInstance();
+        auto reason = [](const std::string& text) { return text.empty() ? std::string("-") : text; };
         out << map << '\t' << level << '\t' << o.stars << '\t' << o.score << '\t' << o.thresholds[0] << '\t'
-            << o.thresholds[1] << '\t' << o.thresholds[2] << '\t' << o.seconds << '\t'
-            << (o.lossReason.empty() ? "-" : o.lossReason) << '\t' << tries << '\t' << data->getCoin() << '\t'
-            << ownedWareLevels() << '\t' << bought << '\t' << o.taps << '\t' << firstScore << '\t' << o.premiumUsed
-            << '\t' << o.boostersUsed << '\t' << coinsSpent << '\t' << data->getCash() << '\t' << savingFor << '\t'
-            << premiumPrice << '\n';
+            << o.thresholds[1] << '\t' << o.thresholds[2] << '\t' << o.seconds << '\t' << reason(o.lossReason) << '\t'
+            << tries << '\t' << data->getCoin() << '\t' << ownedWareLevels() << '\t' << bought << '\t' << o.taps << '\t'
+            << first.score << '\t' << o.premiumUsed << '\t' << o.boostersUsed << '\t' << coinsSpent << '\t'
+            << data->getCash() << '\t' << savingFor << '\t' << premiumPrice << '\t' << first.requirementProgress << '\t'
+            << first.requirementCount << '\t' << reason(first.lossReason) << '\n';
     }
 };
 
@@ -427,6 +600,33 @@ TEST_F(CampaignReport, AThirdStarOutOfReachBuysPremiumIngredientsWhileSaving)
     }
 }
 
+// A campaign's player buys upgrades only for wares it has seen cook: those of the levels it has
+// played and of the open level's book. The 4040 family first cooks on main 34 and the 4190 family
+// on main 274: a player with coins to spare before them buys neither, on them it may.
+TEST_F(CampaignReport, UpgradesAreBoughtOnlyForWaresThePlayerHasSeen)
+{
+    const struct {
+        int level;
+        int family;
+        bool bought;
+    } cases[] = {{33, 4040, false}, {34, 4040, true}, {273, 4190, false}, {274, 4190, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "main " << c.level << ", family " << c.family);
+        startAsNewPlayer();
+        PKDataManager* data = PKDataManager::getInstance();
+        data->setMapType(PKDataManager::kMapMain);
+        data->setOpenLevel(c.level, PKDataManager::kMapMain);
+        data->setCoin(1000000);
+        const Purchases made = shopBeforeTry(PKDataManager::kMapMain, c.level, 1, {});
+        PKCookingWareManager* wares = PKCookingWareManager::getInstance();
+        const bool bought = std::any_of(made.wares.begin(), made.wares.end(), [&](const std::string& key) {
+            const PKCookingWareRecord* ware = wares->getCookingWareByKey(key);
+            return ware && wares->getFamilyBaseId(ware->id) == c.family;
+        });
+        EXPECT_EQ(c.bought, bought);
+    }
+}
+
 TEST_F(CampaignReport, Levels)
 {
     const char* reportPath = std::getenv("KITCHEN_CAMPAIGN_REPORT");
@@ -449,7 +649,7 @@ TEST_F(CampaignReport, Levels)
     const int startCoins = coinsText && !small ? std::atoi(coinsText) : 0;
     // The day: 0-4 are the days the star thresholds are fitted on, others validate them.
     const char* offsetText = std::getenv("KITCHEN_CAMPAIGN_SEED_OFFSET");
-    const int offset = small ? kValidationOffset : (offsetText ? std::atoi(offsetText) : 0);
+    const int offset = small ? sampleDay() : (offsetText ? std::atoi(offsetText) : 0);
     std::ofstream report(path);
     ASSERT_TRUE(report.good()) << path;
     // Nothing is looked at: the levels' loading and result screens need not be drawn either.
@@ -479,15 +679,14 @@ TEST_F(CampaignReport, Levels)
                 return made.premium;
             };
         }
-        int tries = 0, firstScore = 0;
-        LevelOutcome o
-            = playLevelInTries(map, level, seedOf(kSeed, level, offset), *profile, tries, beforeTry, &firstScore);
-        for (const std::string& guide : o.stuckGuides)
-            std::cerr << "map " << map << " level " << level << ": guide not followed: " << guide << '\n';
-        writeRow(report, map, level, o, tries, firstScore, bought.size(), coinsSpent, savingFor, premiumPrice);
+        int tries = 0;
+        LevelOutcome first;
+        LevelOutcome o = playLevelInTries(map, level, seedOf(kSeed, level, offset), *profile, tries, beforeTry, &first);
+        EXPECT_TRUE(o.stuckGuides.empty()) << "map " << map << " level " << level << ": " << o.lossReason;
+        writeRow(report, map, level, o, tries, first, bought.size(), coinsSpent, savingFor, premiumPrice);
         report.flush();
         if (o.thresholds[0] > 0)
-            reached.push_back(static_cast<float>(firstScore) / static_cast<float>(o.thresholds[0]));
+            reached.push_back(static_cast<float>(first.score) / static_cast<float>(o.thresholds[0]));
     }
     if (!small) return;
     report.close();
@@ -497,12 +696,13 @@ TEST_F(CampaignReport, Levels)
     std::vector<std::string> fields;
     std::stringstream cells(row);
     for (std::string cell; std::getline(cells, cell, '\t');) fields.push_back(cell);
-    ASSERT_EQ(21u, fields.size()) << row;
+    ASSERT_EQ(24u, fields.size()) << row;
     EXPECT_EQ("1", fields[0]);
     EXPECT_EQ("4", fields[1]);
     EXPECT_GE(std::atoi(fields[2].c_str()), 1) << "stars: " << row;
     EXPECT_GE(std::atoi(fields[3].c_str()), std::atoi(fields[4].c_str())) << "score over the first star: " << row;
     EXPECT_GT(std::atoi(fields[13].c_str()), 10) << "taps: " << row;
+    EXPECT_EQ(fields[9] == "1", fields[23] == "-") << "a first try lost, and only then, is tried again: " << row;
 }
 
 } // namespace

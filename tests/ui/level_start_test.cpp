@@ -93,7 +93,7 @@ TEST_F(LevelStart, LimitTextByLevelType)
 TEST_F(LevelStart, RowsOfLimitAndRequirement)
 {
     PKPanelLayout layout("uiPanels/LevelInfoPage.ExportJson", nullptr);
-    // Level 5 (100 s, three burgers): two rows at their places.
+    // Level 5 (100 s, two burgers): two rows at their places.
     PKStartDialog* dialog = openStart(5);
     ASSERT_NE(dialog, nullptr);
     CCNode* page = dialog->getLevelPage();
@@ -102,7 +102,7 @@ TEST_F(LevelStart, RowsOfLimitAndRequirement)
         return label ? std::string(label->getString()) : std::string("-");
     };
     EXPECT_EQ(text(PKStartDialog::kPlaceRow1Text), "1:40");
-    EXPECT_EQ(text(PKStartDialog::kPlaceRow2Text), "0/3");
+    EXPECT_EQ(text(PKStartDialog::kPlaceRow2Text), "0/2");
     ASSERT_NE(page->getChildByTag(PKStartDialog::kPlaceRow2Icon), nullptr);
     EXPECT_EQ(page->getChildByTag(PKStartDialog::kPlaceRow1Text)->getPositionX(),
               layout.position(PKStartDialog::kPlaceRow1Text).x);

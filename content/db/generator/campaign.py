@@ -218,6 +218,41 @@ def served_customers(cat, lvl):
     return 12 + 4 * lvl.get("_curve_losses", lvl["total"])
 
 
+def requirement_shortfall(cat, lvl):
+    """The chance that the customers a good player meets in the level bring fewer of what its extra
+    goal asks (dishes of a food, or customers of a kind) than it asks: weighted orders drawn at
+    random, an order forced once and a special customer's rhythm counted as sure. 0 without a goal."""
+    if not lvl.get("requirement"):
+        return 0.0
+    name, count = lvl["requirement"]
+    met = int(served_customers(cat, lvl))
+
+    def units(food, customer):
+        if customer == name:
+            return 1
+        return food.split("&").count(name) * SERVINGS.get(CUSTOMER_TYPE[customer], 1)
+
+    sure, drawn = 0, met
+    for o in lvl["orders"]:
+        if len(o) > 3 and 1 <= o[3] < met:
+            sure += units(o[0], o[1])
+            drawn -= 1
+    for _, longest, food, customer in lvl.get("special", []):
+        comes = (met - 1) // longest
+        sure += units(food, customer) * comes
+        drawn -= comes
+    total = sum(o[2] for o in lvl["orders"])
+    # The chance of each number of units over the drawn customers, cut at the count.
+    chances = [1.0] + [0.0] * count
+    for _ in range(max(0, drawn)):
+        after = [0.0] * (count + 1)
+        for have, chance in enumerate(chances):
+            for o in lvl["orders"]:
+                after[min(count, have + units(o[0], o[1]))] += chance * o[2] / total
+        chances = after
+    return sum(chances[:max(0, count - sure)])
+
+
 def has_feature(name, level, k, map_level):
     first, pattern = FEATURES[name]
     return map_level >= first and pattern(k, level)

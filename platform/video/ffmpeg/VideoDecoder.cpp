@@ -128,16 +128,22 @@ bool VideoDecoder::open(const std::string& source, std::string& error, const std
 bool VideoDecoder::receive(std::vector<uint8_t>& rgba, double& seconds)
 {
     State& s = *m_state;
-    if (avcodec_receive_frame(s.context, s.frame) < 0) return false;
+    int received = avcodec_receive_frame(s.context, s.frame);
+    if (received < 0) {
+        if (received != AVERROR(EAGAIN) && received != AVERROR_EOF) m_failed = true;
+        return false;
+    }
     if (s.frame->width != m_width || s.frame->height != m_height) {
         // A size change mid-stream is not something our recordings do.
         av_frame_unref(s.frame);
+        m_failed = true;
         return false;
     }
     s.scaler = sws_getCachedContext(s.scaler, m_width, m_height, (AVPixelFormat)s.frame->format, m_width, m_height,
                                     AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!s.scaler) {
         av_frame_unref(s.frame);
+        m_failed = true;
         return false;
     }
     rgba.resize((size_t)m_width * m_height * 4);
@@ -160,11 +166,12 @@ bool VideoDecoder::next(std::vector<uint8_t>& rgba, double& seconds)
         if (s.draining) return false;
         int r = av_read_frame(s.format, s.packet);
         if (r < 0) {
+            if (r != AVERROR_EOF) m_failed = true;
             s.draining = true;
             avcodec_send_packet(s.context, nullptr);
             continue;
         }
-        if (s.packet->stream_index == s.stream) avcodec_send_packet(s.context, s.packet);
+        if (s.packet->stream_index == s.stream && avcodec_send_packet(s.context, s.packet) < 0) m_failed = true;
         av_packet_unref(s.packet);
     }
 }

@@ -35,6 +35,9 @@ public:
     int height() const override { return m_height; }
     double frameRate() const override { return m_frameRate; }
     bool next(std::vector<uint8_t>& rgba, double& seconds) override;
+    // Whether the stream was broken somewhere: a read or decode error (next() goes on past
+    // it) or a frame of another size (next() stops there).
+    bool failed() const { return m_failed; }
 
 private:
     struct State;
@@ -45,6 +48,7 @@ private:
     int m_height = 0;
     double m_frameRate = 0;
     Failure m_failure = Failure::None;
+    bool m_failed = false;
 };
 
 } // namespace kitchen

@@ -1,0 +1,138 @@
+// Uploads are listed only when their frames or pixels decode: the video and photo services
+// with the real checks (KITCHEN_MEDIA_CHECKS, the build's server/checker), on a recording the
+// game made (KITCHEN_TEST_RECORDING, the built content's clip) and on files made from it: a
+// right container and key-frame header around random bytes (fresh ones every run), a
+// recording written as it goes and cut in its second frame, a PNG or JPEG header before random
+// bytes. And the checks run with a time limit, and say so when they cannot run.
+const test = require('node:test');
+const assert = require('node:assert');
+const crypto = require('crypto');
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const { MediaCheck } = require('../mediaCheck');
+const { SocialService } = require('../social/socialService');
+const { socialRoutes, picturePng } = require('../social/routes');
+const { FakeClock, player, processes, call, videoService } = require('./support');
+
+const recording = () => fs.readFileSync(process.env.KITCHEN_TEST_RECORDING || '');
+
+// ---- The recording's elements, to make files from it --------------------------------------
+
+const ids = { segment: 0x18538067, cluster: 0x1f43b675, simpleBlock: 0xa3 };
+
+function vint(b, at, keepMarker) {
+  let length = 1;
+  while (length <= 8 && !(b[at] & (0x80 >> (length - 1)))) length++;
+  let value = keepMarker ? b[at] : b[at] & (0xff >> length);
+  for (let i = 1; i < length; i++) value = value * 256 + b[at + i];
+  return { value, length };
+}
+
+// Every element of the file, and of its segment and clusters: {id, at, sizeAt, sizeLength,
+// start, end}.
+function elements(b, start = 0, end = b.length, out = []) {
+  for (let at = start; at < end;) {
+    const id = vint(b, at, true);
+    const size = vint(b, at + id.length, false);
+    const dataStart = at + id.length + size.length;
+    const e = { id: id.value, at, sizeAt: at + id.length, sizeLength: size.length, start: dataStart, end: dataStart + size.value };
+    out.push(e);
+    if (e.id === ids.segment || e.id === ids.cluster) elements(b, e.start, e.end, out);
+    at = e.end;
+  }
+  return out;
+}
+
+function withSize(id, payload) {
+  const size = Buffer.alloc(8);
+  size.writeBigUInt64BE(BigInt(payload.length));
+  size[0] = 0x01;
+  return Buffer.concat([Buffer.from(id.toString(16), 'hex'), size, payload]);
+}
+
+// The recording up to its first frame, whose frame is its first `keep` bytes and then
+// `random` random bytes, as the one frame of the file.
+function keyFrameThen(real, keep, random, after = 0) {
+  const all = elements(real);
+  const segment = all.find(e => e.id === ids.segment);
+  const cluster = all.find(e => e.id === ids.cluster);
+  const block = all.find(e => e.id === ids.simpleBlock);
+  // Track number, time code and flags, then the frame.
+  const frame = Buffer.concat([real.subarray(block.start, block.start + 4 + keep), crypto.randomBytes(random)]);
+  const clusterBytes = withSize(ids.cluster, Buffer.concat([real.subarray(cluster.start, block.at), withSize(ids.simpleBlock, frame)]));
+  const segmentBytes = withSize(ids.segment, Buffer.concat([real.subarray(segment.start, cluster.at), clusterBytes]));
+  return Buffer.concat([real.subarray(0, segment.at), segmentBytes, crypto.randomBytes(after)]);
+}
+
+// The recording as written while it goes (segment and clusters of unknown size), cut in its
+// second frame when `cut`.
+function live(real, cut) {
+  const b = Buffer.from(real);
+  const all = elements(real);
+  for (const e of all.filter(x => x.id === ids.segment || x.id === ids.cluster)) {
+    b[e.sizeAt] = 0xff >> (e.sizeLength - 1);
+    b.fill(0xff, e.sizeAt + 1, e.sizeAt + e.sizeLength);
+  }
+  const second = all.filter(e => e.id === ids.simpleBlock)[1];
+  return cut ? b.subarray(0, Math.floor((second.start + second.end) / 2)) : b;
+}
+
+test('a video is listed only when every frame decodes with the game\'s decoder', async t => {
+  const real = recording();
+  const s = await videoService(t, { perPlayer: 100, playerBytes: 64 << 20, videos: 1000, bytes: 1 << 30, pendingPerPlayer: 3, pendingSeconds: 600 },
+    new MediaCheck());
+  const a = await player(s.social);
+  const cases = [
+    ['the game\'s recording', real, 200],
+    ['the recording written as it goes', live(real, false), 200],
+    ['written as it goes and cut in its second frame', live(real, true), 400],
+    // The key frame's ten header bytes, then random ones: five fresh files, each refused.
+    ...Array.from({ length: 5 }, (_, i) => [`a key-frame header and 100 KB of random bytes (${i + 1})`, keyFrameThen(real, 10, 100 * 1024), 400]),
+    ['a key-frame header, then 100 KB of random bytes after the container', keyFrameThen(real, 10, 0, 100 * 1024), 400],
+    ['the recording with random bytes after it', Buffer.concat([real, crypto.randomBytes(64 * 1024)]), 400],
+  ];
+  for (const [what, bytes, status] of cases) {
+    const answer = await s.upload(a, bytes);
+    assert.strictEqual(answer.status, status, `${what}: ${answer.text}`);
+    assert.strictEqual((await s.listed(a)).includes(answer.id), status === 200, what);
+    if (status === 400) assert.match(answer.json.error.message, /^not a WebM video the game can play: /, what);
+  }
+});
+
+test('a photo is kept only when every pixel decodes', async t => {
+  const { services, url } = await processes(t, 1, '/social', db => {
+    const social = new SocialService(db, new FakeClock().now);
+    return { service: social, router: socialRoutes(social) };
+  });
+  const a = await player(services[0]);
+  const png = picturePng('#336699', 64);
+  const damaged = Buffer.from(png);
+  damaged[png.length - 20] ^= 0x55; // inside the pixels' compressed data
+  // A PNG's signature and header chunk, or a JPEG's start and frame header, then random bytes.
+  const pngHeader = png.subarray(0, 33);
+  const jpegHeader = Buffer.from('ffd8ffc0001108003000400301220002110103110100', 'hex');
+  const cases = [
+    ['a picture', 'image/png', png, 201],
+    ['a picture whose compressed pixels were changed', 'image/png', damaged, 400],
+    ...Array.from({ length: 3 }, (_, i) => [`a PNG header and random bytes (${i + 1})`, 'image/png', Buffer.concat([pngHeader, crypto.randomBytes(4096)]), 400]),
+    ...Array.from({ length: 3 }, (_, i) => [`a JPEG header and random bytes (${i + 1})`, 'image/jpeg', Buffer.concat([jpegHeader, crypto.randomBytes(4096)]), 400]),
+    ['a picture with bytes after its end', 'image/png', Buffer.concat([png, crypto.randomBytes(100)]), 400],
+  ];
+  for (const [what, type, body, status] of cases) {
+    const answer = await call(`${url()}/me/photos`, { method: 'POST', token: a.token, type, body });
+    assert.strictEqual(answer.status, status, `${what}: ${answer.text}`);
+  }
+  const kept = (await call(`${url()}/me/photos`, { token: a.token })).json.data;
+  assert.strictEqual(kept.length, 1, 'only the picture is kept');
+});
+
+test('a check is stopped at its time limit, and one that cannot run says so', async t => {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'kitchen-check-test-'));
+  t.after(() => fs.rmSync(folder, { recursive: true, force: true }));
+  fs.writeFileSync(path.join(folder, 'kitchen_picture_check'), '#!/bin/sh\nexec sleep 30\n', { mode: 0o700 });
+  const slow = new MediaCheck({ folder, seconds: 1 });
+  assert.deepStrictEqual(await slow.problem('picture', picturePng('#336699', 8)), { refused: 'its check took longer than 1 s' });
+  const missing = new MediaCheck({ folder: path.join(folder, 'none') });
+  assert.deepStrictEqual(await missing.problem('video', recording()), { unavailable: 'uploads cannot be checked here' });
+});
