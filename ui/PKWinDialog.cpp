@@ -1,5 +1,6 @@
 #include "ui/PKWinDialog.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "actions/CCActionInstant.h"
@@ -223,8 +224,17 @@ void PKWinDialog::buildButtons(int language)
         PKButtonImage* replay = PKButtonImage::create("videoBtn.png", this, menu_selector(PKWinDialog::onButton));
         if (placeAt(replay, kTagReplay)) {
             replay->pulse(1.0f, 1.2f);
-            if (CCLabelTTF* label = centredLabelAt(m_layout, kTagReplayLabel, "WatchReplay", 0.7f, CCSize(200, 150)))
+            if (CCLabelTTF* label = centredLabelAt(m_layout, kTagReplayLabel, "WatchReplay", 0.7f, CCSize(200, 0))) {
+                // Under the button, clear of it at the top of its pulse: a two-line caption
+                // centred on its place reached into the button's rim.
+                CCRect box = replay->boundingBox();
+                CCPoint rim = m_rightPage->convertToNodeSpace(replay->getParent()->convertToWorldSpace(
+                    ccp(box.getMidX(), box.getMidY() - box.size.height * 1.2f / 2)));
+                float top = label->getPositionY() + label->boundingBox().size.height / 2;
+                label->setAnchorPoint(ccp(0.5f, 1.f));
+                label->setPositionY(std::min(top, rim.y - 2));
                 m_rightPage->addChild(label, 1, kTagReplayLabel);
+            }
             if (m_result->level == 1 && !PKGuideManager::getInstance()->isGuideRunning()
                 && !PKDataManager::getInstance()->getAchievementFlag(kReplayGuide))
                 m_replayGuidePending = beginGuide(kReplayGuide);

@@ -7,6 +7,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -59,7 +60,23 @@ void AuditWalk::walkDemo()
     service.routes().Get(R"(/video/uploads/(\d+))", [&video](const httplib::Request&, httplib::Response& res) {
         res.set_content(bytesOf(video), "video/webm");
     });
+    // The upload: its reply waits for the walk, which looks at the view while it runs.
+    std::atomic<bool> uploadMayEnd {false};
+    service.routes().Post("/video/uploads", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 201;
+        res.set_content("{\"id\":7}", "application/json");
+    });
+    service.routes().Put(R"(/video/uploads/(\d+))", [&uploadMayEnd](const httplib::Request&, httplib::Response& res) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!uploadMayEnd && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        res.set_content("{\"id\":7}", "application/json");
+    });
     service.start();
+    struct Release {
+        std::atomic<bool>& flag;
+        ~Release() { flag = true; }
+    } release {uploadMayEnd};
     std::string token; // logged out, as the whole walk is; the cards' screen lends one
     kitchen::RecorderOptions options = AppController::recorderOptions();
     options.documents = tempDir() + "/DemoDocuments";
@@ -142,6 +159,33 @@ void AuditWalk::walkDemo()
     stepUntil([&] { return client->playedFrames() >= 8; }, 600);
     m_auditRoot = client->getOverlay();
     audit("demo_replay");
+
+    // Logged in: the replay offers the upload, shows it running, then that it is done.
+    token = "walk";
+    client->playVideo("");
+    step(2);
+    kitchen::VideoOverlay* view = client->getOverlay();
+    ASSERT_TRUE(view && view->getAction()) << "the replay offers no upload";
+    ASSERT_EQ(view->getActionKind(), kitchen::VideoOverlay::Action::Go);
+    m_auditRoot = view;
+    audit("demo_replay_upload");
+    const CCRect upload = view->getAction()->rect;
+    tap(upload.getMidX(), size.height - upload.getMidY());
+    ASSERT_TRUE(stepUntil([&] { return view->getActionKind() == kitchen::VideoOverlay::Action::Idle; }, 30))
+        << "the upload did not start";
+    m_auditRoot = view;
+    audit("demo_replay_uploading");
+    uploadMayEnd = true;
+    const std::string uploading = view->getAction()->text;
+    auto uploadDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (view->getAction()->text == uploading && std::chrono::steady_clock::now() < uploadDeadline) {
+        step(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_NE(view->getAction()->text, uploading) << "the upload did not end";
+    ASSERT_FALSE(view->getAction()->enabled) << "Upload stays active once uploaded";
+    m_auditRoot = view;
+    audit("demo_replay_uploaded");
 
     // The community: the cards of the uploads, and what a logged-out player meets.
     token = "walk";
