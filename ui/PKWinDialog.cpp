@@ -223,13 +223,19 @@ void PKWinDialog::buildButtons(int language)
         || (m_result->levelType == PKLevelData::kTypeDemo && PKLevelEndServices::replayRecorded())) {
         PKButtonImage* replay = PKButtonImage::create("videoBtn.png", this, menu_selector(PKWinDialog::onButton));
         if (placeAt(replay, kTagReplay)) {
-            replay->pulse(1.0f, 1.2f);
-            if (CCLabelTTF* label = centredLabelAt(m_layout, kTagReplayLabel, "WatchReplay", 0.7f, CCSize(200, 0))) {
-                // Under the button, clear of it at the top of its pulse: a two-line caption
-                // centred on its place reached into the button's rim.
-                CCRect box = replay->boundingBox();
-                CCPoint rim = m_rightPage->convertToNodeSpace(replay->getParent()->convertToWorldSpace(
-                    ccp(box.getMidX(), box.getMidY() - box.size.height * 1.2f / 2)));
+            // A gentler pulse than the other buttons': its caption sits under it, clear of
+            // the tap area at the pulse's peak (that area grows with the square of the scale).
+            constexpr float kPulse = 1.1f;
+            replay->pulse(1.0f, kPulse);
+            if (CCLabelTTF* label = centredLabelAt(m_layout, kTagReplayLabel, "WatchReplay", 0.7f, CCSize())) {
+                // One line: a second would reach the share line below.
+                PKLabelFit::fitBox(label, 200, 40);
+                // Measured at the scale it rests on: it may still be popping in.
+                float scale = replay->getBaseScaleY() * kPulse;
+                float reach = replay->getContentSize().height * scale * scale / 2;
+                CCPoint centre = replay->getPosition();
+                CCPoint rim = m_rightPage->convertToNodeSpace(
+                    replay->getParent()->convertToWorldSpace(ccp(centre.x, centre.y - reach)));
                 float top = label->getPositionY() + label->boundingBox().size.height / 2;
                 label->setAnchorPoint(ccp(0.5f, 1.f));
                 label->setPositionY(std::min(top, rim.y - 2));
