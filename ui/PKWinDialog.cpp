@@ -200,13 +200,18 @@ void PKWinDialog::buildButtons(int language)
         if (Widget* place = placeAt(button, kTagVideoBonus)) {
             // The TV keeps to its place's size: its caption plate and the share line need the room.
             button->setBaseScale(place->getScaleX());
-            button->pulse(1.0f, 1.2f);
+            button->pulse(1.0f, kPulse);
             // One size in every language, large enough to read on the smallest screens; long
             // captions take a further line on the plate.
             if (CCLabelTTF* label
                 = centredLabelAt(m_layout, kTagVideoLabel, "WatchVideo", kVideoCaptionScale, CCSize(300, 0))) {
+                // On the plate, below the TV at the top of its pulse (Thai's two lines reached it).
+                const float tvBottom
+                    = button->getPositionY() - button->getDisplaySize().height * button->getBaseScaleY() * kPulse / 2;
                 if (Widget* plate = UIHelper::seekWidgetByTag(m_layout, kTagVideoPlate))
-                    PKLabelFit::fitBox(label, plate->getSize().width - 10, plate->getSize().height - 8);
+                    PKLabelFit::fitBox(
+                        label, plate->getSize().width - 10,
+                        std::min(plate->getSize().height - 8, 2 * (tvBottom - 2 - label->getPositionY())));
                 // The light caption needs a darker ground; moved before the buttons join the page,
                 // so the video button stays above it.
                 PKResultBook::moveWidget(m_layout, kTagVideoPlate, m_rightPage);
@@ -223,22 +228,24 @@ void PKWinDialog::buildButtons(int language)
         || (m_result->levelType == PKLevelData::kTypeDemo && PKLevelEndServices::replayRecorded())) {
         PKButtonImage* replay = PKButtonImage::create("videoBtn.png", this, menu_selector(PKWinDialog::onButton));
         if (placeAt(replay, kTagReplay)) {
-            // A gentler pulse than the other buttons': its caption sits under it, clear of
-            // the tap area at the pulse's peak (that area grows with the square of the scale).
-            constexpr float kPulse = 1.1f;
             replay->pulse(1.0f, kPulse);
             if (CCLabelTTF* label = centredLabelAt(m_layout, kTagReplayLabel, "WatchReplay", 0.7f, CCSize())) {
-                // One line: a second would reach the share line below.
-                PKLabelFit::fitBox(label, 200, 40);
-                // Measured at the scale it rests on: it may still be popping in.
-                float scale = replay->getBaseScaleY() * kPulse;
-                float reach = replay->getContentSize().height * scale * scale / 2;
-                CCPoint centre = replay->getPosition();
-                CCPoint rim = m_rightPage->convertToNodeSpace(
-                    replay->getParent()->convertToWorldSpace(ccp(centre.x, centre.y - reach)));
+                // Under the button, clear of it at the top of its pulse (centred on its place, a
+                // long caption reached into the button's rim), and above the share line: a
+                // caption too wide for its place goes on two lines before it shrinks.
+                // The button layer joins the page at its origin once every button is on it.
+                const float rim
+                    = replay->getPositionY() - replay->getDisplaySize().height * replay->getBaseScaleY() * kPulse / 2;
+                Widget* line = UIHelper::seekWidgetByTag(m_layout, kTagShareBonus);
+                const float floor
+                    = line ? line->getPositionY() + line->getSize().height / 2 + 2 : rim - kReplayLabelWidth / 2;
+                const float room = rim - 2 - floor;
+                if (label->boundingBox().size.width <= kReplayLabelWidth
+                    || !PKLabelFit::wrapOnTwoLines(label, kReplayLabelWidth, room))
+                    PKLabelFit::fitBox(label, kReplayLabelWidth, room);
                 float top = label->getPositionY() + label->boundingBox().size.height / 2;
                 label->setAnchorPoint(ccp(0.5f, 1.f));
-                label->setPositionY(std::min(top, rim.y - 2));
+                label->setPositionY(std::min(top, rim - 2));
                 m_rightPage->addChild(label, 1, kTagReplayLabel);
             }
             if (m_result->level == 1 && !PKGuideManager::getInstance()->isGuideRunning()

@@ -1,6 +1,7 @@
 #include "platform/video/VideoOverlay.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "director/CCDirector.h"
 #include "events/CCTouch.h"
@@ -237,7 +238,7 @@ size_t VideoOverlay::addButton(const std::string& text, const CCRect& rect, std:
         }
         if (caption) {
             caption->setPosition(ccp(rect.size.width / 2, rect.size.height / 2));
-            fitWidth(caption, rect.size.width * 0.85f);
+            fitWidth(caption, rect.size.width * kActionCaptionShare);
             plate->addChild(caption, 1, kCaptionTag);
         }
         addChild(plate, 4);
@@ -374,8 +375,17 @@ void VideoOverlay::setAction(const std::string& caption, Action kind, std::funct
     const std::string& faceName = kind == Action::Go ? m_look.button
         : kind == Action::Other                      ? m_look.otherButton
                                                      : m_look.idleButton;
-    CCSprite* face = frameSprite(faceName);
+    CCNode* face = frameSprite(faceName);
     CCSize size = face ? face->getContentSize() : CCSize(260.f, 72.f);
+    // The face grows to its caption ("Wird hochgeladen …" is wider than Upload's face), its
+    // ends kept: a caption shrunk to the fixed face read too small.
+    if (face && hasLook()) {
+        const float needed = widthOf(label(caption, 30.f, LabelKind::Button)) / kActionCaptionShare;
+        if (needed > size.width) {
+            size.width = std::ceil(needed);
+            if (CCNode* wide = nineSlice(faceName, CCRectZero, size)) face = wide;
+        }
+    }
     size_t index = addButton(caption, CCRect(0, 0, size.width, size.height), std::move(onTap), face);
     m_buttons[index].enabled = kind != Action::Idle;
     m_action = (int)index;

@@ -127,6 +127,8 @@ public:
 
 private:
     static constexpr int kCardColumns = 2;
+    // The share of a button's width its caption may take.
+    static constexpr float kActionCaptionShare = 0.85f;
     static constexpr int kCardRows = 3;
 
     struct CardEntry {

@@ -11,6 +11,7 @@
 #include "PlayScreenAudit.h"
 #include "cocostudio/armature/utils/CCDataReaderHelper.h"
 #include "core/PKBaseDialog.h"
+#include "core/PKDisplayNode.h"
 #include "director/CCDirector.h"
 #include "director/CCDirectorRenderer.h"
 #include "renderer/CCTextureCache.h"
@@ -116,7 +117,9 @@ void AuditWalk::tapOn(CCNode* node)
 {
     const CCSize& size = node->getContentSize();
     CCPoint centre = node->convertToWorldSpace(ccp(size.width / 2, size.height / 2));
-    if (size.width <= 0 || size.height <= 0) centre = node->getParent()->convertToWorldSpace(node->getPosition());
+    // A button draws its picture centred on its origin: the middle of its size is its corner.
+    if (dynamic_cast<PKDisplayNode*>(node) || size.width <= 0 || size.height <= 0)
+        centre = node->getParent()->convertToWorldSpace(node->getPosition());
     tap(centre.x, CCDirector::sharedDirector()->getWinSize().height - centre.y);
 }
 
