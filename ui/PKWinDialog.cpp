@@ -205,13 +205,19 @@ void PKWinDialog::buildButtons(int language)
             // captions take a further line on the plate.
             if (CCLabelTTF* label
                 = centredLabelAt(m_layout, kTagVideoLabel, "WatchVideo", kVideoCaptionScale, CCSize(300, 0))) {
-                // On the plate, below the TV at the top of its pulse (Thai's two lines reached it).
+                // On the plate and below the TV at the top of its pulse: Thai's two lines centred
+                // on the plate reached it, so a tall caption hangs from under the TV instead.
                 const float tvBottom
                     = button->getPositionY() - button->getDisplaySize().height * button->getBaseScaleY() * kPulse / 2;
-                if (Widget* plate = UIHelper::seekWidgetByTag(m_layout, kTagVideoPlate))
-                    PKLabelFit::fitBox(
-                        label, plate->getSize().width - 10,
-                        std::min(plate->getSize().height - 8, 2 * (tvBottom - 2 - label->getPositionY())));
+                if (Widget* plate = UIHelper::seekWidgetByTag(m_layout, kTagVideoPlate)) {
+                    const float plateTop = plate->getPositionY() + plate->getSize().height / 2;
+                    const float plateBottom = plate->getPositionY() - plate->getSize().height / 2;
+                    const float top = std::min(plateTop - 4, tvBottom - 2);
+                    PKLabelFit::fitBox(label, plate->getSize().width - 10,
+                                       std::min(plate->getSize().height - 8, top - plateBottom));
+                    const float height = label->boundingBox().size.height;
+                    if (label->getPositionY() + height / 2 > top) label->setPositionY(top - height / 2);
+                }
                 // The light caption needs a darker ground; moved before the buttons join the page,
                 // so the video button stays above it.
                 PKResultBook::moveWidget(m_layout, kTagVideoPlate, m_rightPage);

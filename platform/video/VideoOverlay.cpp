@@ -504,7 +504,8 @@ size_t VideoOverlay::addCard(const Card& card, std::function<void()> onTap)
     const float step = (size.height - 2 * kCardPadding) / 4;
     const float top = size.height - kCardPadding - step / 2;
     line(label(card.player, 24.f, LabelKind::Content), top);
-    line(label(card.level, 21.f, LabelKind::Content), top - step);
+    // As large as the player's: dense scripts (Chinese) at 21 lost their contrast at 1024x768.
+    line(label(card.level, 24.f, LabelKind::Content), top - step);
     line(inRow({{label(card.scoreCaption, 21.f, LabelKind::Content), 6.f},
                 {label(std::to_string(card.score), 24.f, LabelKind::Highlight), 0.f}},
                step),
