@@ -32,7 +32,9 @@
 
 #include "core/PKGameSound.h"
 #include "core/PKGameUtils.h"
+#include "core/PKLabelFactory.h"
 #include "core/PKLocalization.h"
+#include "data/PKLevelData.h"
 #include "data/PKShopGoodInfo.h"
 #include "data/PKStoreManager.h"
 #include "data/PKUserDBObject.h"
@@ -41,6 +43,7 @@
 #include "online/CVPlayRecorder.h"
 #include "online/CVSNSController.h"
 #include "online/CloudObjectStore.h"
+#include "online/PKFriendListPage.h"
 #include "online/PKWindowIdentityPicker.h"
 #include "online/ParseCloudStore.h"
 #include "platform/cloud/ParseClient.h"
@@ -197,13 +200,54 @@ AppController::VideoFileOpener& videoFileOpener()
 
 void AppController::setVideoFileOpener(VideoFileOpener opener) { videoFileOpener() = std::move(opener); }
 
+kitchen::RecorderOptions AppController::recorderOptions()
+{
+    kitchen::RecorderOptions options;
+    options.texts = [](const char* key) { return std::string(getLocalizedString(key)); };
+    options.buttonSheet = "PublicRes.plist";
+    options.closeButtonFrame = "btnRed_n.png";
+    options.look = videoLook();
+    options.levelTitle = [](int level) {
+        return PKLevelData::titleText("start_title_level", level,
+                                      level == 0 ? PKLevelData::kTypeDemo : PKLevelData::kTypeFixedTime);
+    };
+    options.logIn = [] { PKFriendListPage::openConnect(nullptr); };
+    return options;
+}
+
+kitchen::VideoOverlay::Look AppController::videoLook()
+{
+    // The replay and the community are one of the game's boards: its labels and its art.
+    kitchen::VideoOverlay::Look look;
+    look.makeLabel = [](const std::string& text, float size, kitchen::VideoOverlay::LabelKind kind) {
+        using Kind = kitchen::VideoOverlay::LabelKind;
+        switch (kind) {
+        case Kind::Title: return PKLabelFactory::createTitleLabel(text.c_str(), size);
+        case Kind::Button: return PKLabelFactory::createButtonLabel(text.c_str(), size);
+        case Kind::Highlight: return PKLabelFactory::createHighlightLabel(text.c_str(), size);
+        case Kind::Content: break;
+        }
+        return PKLabelFactory::createContentLabel(text.c_str(), size);
+    };
+    look.board = "dialogBoard6.png";
+    look.ribbon = "titleRibbon.png";
+    look.button = "btnGreen_n.png";
+    look.otherButton = "btnBlue_n.png";
+    look.idleButton = "btnGrey_n.png";
+    look.card = "goodBoardBase.png";
+    look.starOn = "star_light.png";
+    look.starOff = "star_unlight.png";
+    look.playSign = "playBtn.png";
+    return look;
+}
+
 void AppController::installVideoClient()
 {
     // A client installed before the launch (tests) stays.
     if (!m_loop || kitchen::VideoClient::shared() || !recorderFactory()) return;
     kitchen::Settings& settings = kitchen::Settings::shared();
     if (settings.get(kitchen::setting::kVideoRecorder) == "off") return;
-    kitchen::RecorderOptions options;
+    kitchen::RecorderOptions options = recorderOptions();
     options.documents = documentsDir();
     // A bound the player did not mean (a typing mistake) must not delete recordings.
     options.maxRecordings = (int)settings.getNumber(kitchen::setting::kVideoMaxRecordings);
@@ -218,9 +262,6 @@ void AppController::installVideoClient()
         auto* social = dynamic_cast<kitchen::HttpSocialClient*>(&kitchen::SocialClient::shared());
         return social ? social->accessToken() : std::string();
     };
-    options.texts = [](const char* key) { return std::string(getLocalizedString(key)); };
-    options.buttonSheet = "PublicRes.plist";
-    options.closeButtonFrame = "btnRed_n.png";
     std::unique_ptr<kitchen::VideoClient> client = recorderFactory()(*m_loop, std::move(options));
     if (!client) return;
     kitchen::VideoClient::setShared(std::move(client));
@@ -322,9 +363,8 @@ void AppController::didRunApplication()
 void AppController::registerForNotifications()
 {
     kitchen::Shell& shell = kitchen::Shell::shared();
-    shell.setNotificationReceivedHandler([this](const kitchen::LocalNotification&) {
-        applicationDidReceiveLocalNotification();
-    });
+    shell.setNotificationReceivedHandler(
+        [this](const kitchen::LocalNotification&) { applicationDidReceiveLocalNotification(); });
     m_receivesNotifications = true;
     if (shell.hasUserNotificationSettings()) {
         shell.registerUserNotificationSettings(kNotificationTypes);

@@ -10,6 +10,7 @@
 #include "platform/store/StoreService.h"
 #include "platform/video/FrameSource.h"
 #include "platform/video/RecorderOptions.h"
+#include "platform/video/VideoOverlay.h"
 
 namespace cocos2d {
 class CCApplication;
@@ -104,6 +105,11 @@ public:
     // the FFmpeg decoder. Without one the ad shows its poster.
     using VideoFileOpener = std::function<std::unique_ptr<kitchen::FrameSource>(const std::string& path)>;
     static void setVideoFileOpener(VideoFileOpener opener);
+    // The game's look for the video client's views (its label styles and art).
+    static kitchen::VideoOverlay::Look videoLook();
+    // The recorder's options that do not come from the settings: the game's texts, look, level
+    // names and login.
+    static kitchen::RecorderOptions recorderOptions();
     // The rewarded ad's clip in the content.
     static constexpr const char* kRewardedClip = "video/rewarded.webm";
 

@@ -88,7 +88,9 @@ PKBaseButton* PKButtonLayer::buttonAt(const CCPoint& location)
 
 CCRect PKButtonLayer::hitArea(PKBaseButton* button)
 {
-    CCSize size = button->boundingBox().size;
+    // Its own size, unscaled: the tap is brought into the button's space, which takes the
+    // button's scale off (its bounding box has that scale on already).
+    CCSize size = button->getDisplaySize();
     return CCRect(-size.width / 2, -size.height / 2, size.width, size.height);
 }
 

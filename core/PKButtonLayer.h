@@ -42,8 +42,8 @@ public:
 
     // The button under a touch location (world), or null.
     PKBaseButton* buttonAt(const cocos2d::CCPoint& location);
-    // Where a tap hits the button, in the button's own space: a rectangle of the size of its
-    // bounding box centred on its origin (its picture is drawn centred there).
+    // Where a tap hits the button, in the button's own space: its fitted content size
+    // centred on its origin (its picture is drawn centred there), unscaled.
     static cocos2d::CCRect hitArea(PKBaseButton* button);
 
     // A button leaving the layer while pressed is forgotten, so a pooled button put back

@@ -13,6 +13,7 @@
 #include "core/PKSoundStateStore.h"
 #include "data/PKDataManagerSyncDelegate.h"
 #include "data/PKEnergyManager.h"
+#include "data/PKLevelData.h"
 #include "data/PKLevelDatabase.h"
 #include "data/PKRecordHooks.h"
 #include "data/PKRemoteDBObject.h"
@@ -178,6 +179,12 @@ int PKDataManager::getOpenLevel(int mapType)
     if (!r) return 1;
     int level = r->getInt("openLevel", 1);
     return level == 0 ? 1 : level;
+}
+
+bool PKDataManager::isLevelOpen(int level, int levelType, int mapType)
+{
+    if (levelType == PKLevelData::kTypeDemo) return level == 0 && resolve(mapType) == kMapMain;
+    return level >= 1 && level <= getOpenLevel(mapType);
 }
 
 int PKDataManager::getBarrierLevel(int mapType)

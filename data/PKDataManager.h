@@ -51,6 +51,10 @@ public:
     // --- map progress ---
     // "openLevel" of the map record; absent or 0 reads as 1.
     int getOpenLevel(int mapType = 0);
+    // Whether the player may play the level: the demo level (the main map's level 0)
+    // always, a campaign level from 1 up to the map's open level. Every way into a level's
+    // book and its play asks this.
+    bool isLevelOpen(int level, int levelType, int mapType = 0);
     // Moves the open level past every level that already has stars (clearing a barrier the
     // player has passed) and returns it.
     int updateOpenLevel(int mapType = 0);

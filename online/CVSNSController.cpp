@@ -221,22 +221,55 @@ void CVSNSController::login()
     }
     if (m_loggingIn) return;
     m_loggingIn = true;
+    m_loginFailure = LoginFailure::None;
     // A stale login of the network is ended before a new one.
     client().logOut();
     client().logIn();
 }
 
-void CVSNSController::failLogin(const char* why)
+const char* CVSNSController::loginFailureTextKey(LoginFailure failure)
+{
+    switch (failure) {
+    case LoginFailure::NotSetUp: return "net_not_set_up";
+    case LoginFailure::Cancelled: return "net_login_cancelled";
+    case LoginFailure::NoSecret: return "net_secret_missing";
+    case LoginFailure::Refused: return "net_login_refused";
+    case LoginFailure::TooManyTries: return "net_login_locked";
+    case LoginFailure::FriendsError: return "net_service_error";
+    case LoginFailure::CloudUnreachable: return "net_cloud_unreachable";
+    case LoginFailure::CloudRefused: return "net_cloud_refused";
+    case LoginFailure::None:
+    case LoginFailure::FriendsUnreachable: break;
+    }
+    return "net_connect_failed";
+}
+
+void CVSNSController::failLogin(const char* why, LoginFailure failure)
 {
     m_loggingIn = false;
-    cocos2d::CCLogInfo("The player cancelled the social login.");
+    m_loginFailure = failure;
+    if (failure == LoginFailure::Cancelled) cocos2d::CCLogInfo("The player cancelled the social login.");
     if (why) CCLOG("Social login error: %s", why);
     postLater("cvsns_event_login", CCBool::create(false));
 }
 
 void CVSNSController::onSocialLogin(bool ok, const std::string& userId, const std::string& accessToken)
 {
-    if (!ok || !isValidUserId(userId)) return failLogin(ok ? "malformed user id" : nullptr);
+    if (ok && !isValidUserId(userId)) return failLogin("malformed user id", LoginFailure::FriendsError);
+    if (!ok) {
+        using F = kitchen::SocialLoginFailure;
+        switch (client().loginFailure()) {
+        case F::NotSetUp: return failLogin(nullptr, LoginFailure::NotSetUp);
+        case F::Cancelled: return failLogin(nullptr, LoginFailure::Cancelled);
+        case F::NoSecret: return failLogin(nullptr, LoginFailure::NoSecret);
+        case F::Refused: return failLogin(nullptr, LoginFailure::Refused);
+        case F::TooManyTries: return failLogin(nullptr, LoginFailure::TooManyTries);
+        case F::ServiceError: return failLogin(nullptr, LoginFailure::FriendsError);
+        case F::None:
+        case F::Unreachable: break;
+        }
+        return failLogin(nullptr, LoginFailure::FriendsUnreachable);
+    }
     kitchen::CloudClient::shared().logInWithSocialIdentity(userId, accessToken, [](int error, const std::string&) {
         if (g_snsController) g_snsController->onCloudLogin(error);
     });
@@ -246,7 +279,9 @@ void CVSNSController::onCloudLogin(int error)
 {
     if (error != 0) {
         client().logOut();
-        return failLogin("the cloud refused the social login");
+        if (error == kitchen::CloudClient::kErrorConnectionFailed)
+            return failLogin("the cloud did not answer the social login", LoginFailure::CloudUnreachable);
+        return failLogin("the cloud refused the social login", LoginFailure::CloudRefused);
     }
     m_loggingIn = false;
     m_loggedIn = true;
@@ -264,6 +299,7 @@ void CVSNSController::onProfileFetched(bool ok, const kitchen::SocialProfile& pr
 {
     if (!ok || !isValidUserId(profile.id)) {
         CCLOG("Failed to fetch the social profile!");
+        m_loginFailure = LoginFailure::FriendsError;
         postLater("cvsns_event_login", CCBool::create(false));
     } else {
         m_userName = profile.name;

@@ -71,6 +71,23 @@ public:
     void logout();
     // Both a social access token and a cloud user exist.
     bool isLoggedIn() const { return m_loggedIn; }
+    // Why the last login failed, by its cause (None after one that went through): the social
+    // network's reasons, or the cloud's refusal or silence after the network let the player in.
+    enum class LoginFailure {
+        None,
+        NotSetUp,
+        Cancelled,
+        NoSecret,
+        Refused,
+        TooManyTries,
+        FriendsUnreachable,
+        FriendsError,
+        CloudUnreachable,
+        CloudRefused,
+    };
+    LoginFailure getLoginFailure() const { return m_loginFailure; }
+    // The text that tells the player that failure.
+    static const char* loginFailureTextKey(LoginFailure failure);
     // The texts below are null when empty.
     const char* getUserName() const { return orNull(m_userName); }
     const char* getUserId() const { return orNull(m_userId); }
@@ -174,7 +191,7 @@ private:
 
     static const char* orNull(const std::string& s) { return s.empty() ? nullptr : s.c_str(); }
     void onCloudLogin(int error);
-    void failLogin(const char* why);
+    void failLogin(const char* why, LoginFailure failure);
     void forgetPicture(const std::string& userId);
     // Runs fn after the delay on the main loop unless the controller or the login is gone.
     void retryLater(double seconds, std::function<void()> fn);
@@ -188,6 +205,7 @@ private:
     bool m_friendsFetching = false;
     bool m_requestsFetching = false;
     bool m_loggingIn = false;
+    LoginFailure m_loginFailure = LoginFailure::None;
     int m_friendRetries = 0;
     // Bumped by every logout: retries of an earlier login see a different value and stop.
     unsigned m_loginGeneration = 0;

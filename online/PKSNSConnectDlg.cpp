@@ -183,6 +183,7 @@ void PKSNSConnectDlg::onConnectTimeout(float)
 {
     if (m_screen != kScreenConnecting) return;
     CCLOG("connect: no answer within %.0f s", kConnectTimeout);
+    m_failureKey = "net_timeout";
     showFailed();
 }
 
@@ -203,6 +204,8 @@ void PKSNSConnectDlg::onLogin(CCObject* value)
     if (ok) {
         startSync();
     } else {
+        // Its cause, as the player reads it: a missing secret is not an unreachable service.
+        m_failureKey = CVSNSController::loginFailureTextKey(CVSNSController::getInstance()->getLoginFailure());
         showFailed();
     }
     if (PKSNSConnectDelegate* d = delegate()) d->onLogin(ok);
@@ -226,7 +229,12 @@ void PKSNSConnectDlg::onDataSyncSuccess(bool)
     showNextFrame(callfunc_selector(PKSNSConnectDlg::showSuccess));
 }
 
-void PKSNSConnectDlg::onDataSyncFailed() { showNextFrame(callfunc_selector(PKSNSConnectDlg::showFailed)); }
+void PKSNSConnectDlg::onDataSyncFailed()
+{
+    // Logged in; the cloud copy of the records is what failed.
+    m_failureKey = "net_sync_failed";
+    showNextFrame(callfunc_selector(PKSNSConnectDlg::showFailed));
+}
 
 float PKSNSConnectDlg::addCaptionButton(const char* captionKey, SEL_MenuHandler handler)
 {
@@ -279,9 +287,8 @@ void PKSNSConnectDlg::showResult(bool ok)
 
     float scale = CCDirector::sharedDirector()->getWinSize().height / 720.f;
     CCSize box(m_boardSize.width - 3 * pictureWidth(mark), rowBottom - lineBottom + 100);
-    CCLabelTTF* line
-        = CCLabelTTF::create(getLocalizedString(ok ? "net_progress_synchronized" : "net_connect_failed"), "Arial",
-                             30 * scale, box, kCCTextAlignmentCenter, kCCVerticalTextAlignmentCenter);
+    CCLabelTTF* line = CCLabelTTF::create(getLocalizedString(ok ? "net_progress_synchronized" : m_failureKey), "Arial",
+                                          30 * scale, box, kCCTextAlignmentCenter, kCCVerticalTextAlignmentCenter);
     line->setColor(kLineColour);
     line->setPosition(ccp(0, lineY));
     if (CCNode* old = m_pPanel->getChildByTag(kTagText)) old->removeFromParent();

@@ -88,6 +88,8 @@ private:
     Screen m_screen = kScreenConnecting;
     bool m_bBusy = false;
     bool m_bSucceeded = false;
+    // The text of the failure screen: what failed (the login's cause, the pass, no answer).
+    const char* m_failureKey = "net_connect_failed";
     bool m_bObserving = false;
     PKSNSConnectDelegate* m_pConnectDelegate;
     cocos2d::CCWeakRef m_connectDelegateObject;

@@ -218,6 +218,7 @@ CCNode* PKGameInfoDialog::buildGoalLine(PKLevelData* level)
         sentence = getLocalizedString("gInfo_earn_of_fixCus");
         limit = {{frameIcon("fixCus.png", 1.f), 0.f}, {numberLabel(level->total), 3.f}};
         break;
+    case PKLevelData::kTypeDemo: // a timed level that records itself
     case PKLevelData::kTypeFixedTime:
         kind = LineKind::FixedTime;
         sentence = getLocalizedStringWithValues("gInfo_earn_of_time", {timeText(level->total)});

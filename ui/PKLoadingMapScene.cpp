@@ -15,7 +15,7 @@ bool g_texturesPurged = false;
 bool PKLoadingMapScene::hasPurgedTexturesThisRun() { return g_texturesPurged; }
 void PKLoadingMapScene::resetRunFlagForTesting() { g_texturesPurged = false; }
 
-PKLoadingMapScene* PKLoadingMapScene::create(CCScene* scene, int returnMode)
+PKLoadingMapScene* PKLoadingMapScene::create(CCScene* scene, int returnMode, int wonLevel)
 {
     if (!scene) return nullptr;
     PKLoadingMapScene* layer = new PKLoadingMapScene();
@@ -25,6 +25,7 @@ PKLoadingMapScene* PKLoadingMapScene::create(CCScene* scene, int returnMode)
     }
     layer->autorelease();
     layer->m_returnMode = returnMode;
+    layer->m_wonLevel = wonLevel;
     scene->addChild(layer, 0);
     return layer;
 }
@@ -53,7 +54,7 @@ void PKLoadingMapScene::onProgress(int percent)
     PKMapScene* map = getMapScene();
     if (percent < 100 || !map) return;
     if (m_returnMode == kReturnWon)
-        map->startProgressAnimation();
+        map->startProgressAnimation(m_wonLevel);
     else if (m_returnMode == kReturnLevelStart)
         map->openLevelStart();
 }

@@ -14,13 +14,16 @@ public:
 
     // Adds a new map-loading layer to scene (z-order 0, no tag); null when scene is null or
     // the layer cannot be initialised. The caller then shows scene with a 0.3 s fade.
-    static PKLoadingMapScene* create(cocos2d::CCScene* scene, int returnMode);
+    // wonLevel: after a won level, that level (its progress is what the map shows, whatever
+    // changed the map's current level meanwhile); -1 keeps the current level.
+    static PKLoadingMapScene* create(cocos2d::CCScene* scene, int returnMode, int wonLevel = -1);
 
     void onEnterTransitionDidFinish() override;
     void update(float dt) override;
     void onProgress(int percent) override;
 
     int getReturnMode() const { return m_returnMode; }
+    int getWonLevel() const { return m_wonLevel; }
     // The map being prepared (a child of the next scene), until this layer exits.
     PKMapScene* getMapScene() const;
 
@@ -31,4 +34,5 @@ public:
 
 private:
     int m_returnMode = kReturnPlain;
+    int m_wonLevel = -1;
 };

@@ -1,5 +1,6 @@
 #include "ui/PKWinDialog.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "actions/CCActionInstant.h"
@@ -139,8 +140,8 @@ bool PKWinDialog::init(PKGameResultInfo* result)
 
 void PKWinDialog::buildRightPage(int mapType, int language)
 {
-    PKResultBook::addTitle(m_rightPage, m_layout, kTagTitleBg, kTagTitle, mapType, m_result->level,
-                           m_result->levelType, 0.85f);
+    PKResultBook::addTitle(m_rightPage, m_layout, kTagTitleBg, kTagTitle, mapType, m_result->level, m_result->levelType,
+                           0.85f);
     PKResultBook::moveWidget(m_layout, kTagDivider, m_rightPage);
 
     const char* starFile = mapType == PKDataManager::kMapChristmas ? kChristmasStarFile : kStarFile;
@@ -206,14 +207,24 @@ void PKWinDialog::buildButtons(int language)
         if (Widget* place = placeAt(button, kTagVideoBonus)) {
             // The TV keeps to its place's size: its caption plate and the share line need the room.
             button->setBaseScale(place->getScaleX());
-            button->pulse(1.0f, 1.2f);
+            button->pulse(1.0f, kPulse);
             // One size in every language, large enough to read on the smallest screens; long
             // captions take a further line on the plate.
             if (CCLabelTTF* label
                 = centredLabelAt(m_layout, kTagVideoLabel, "WatchVideo", kVideoCaptionScale, CCSize(300, 0))) {
+                // On the plate and below the TV at the top of its pulse: Thai's two lines centred
+                // on the plate reached it, so a tall caption hangs from under the TV instead.
+                const float tvBottom
+                    = button->getPositionY() - button->getDisplaySize().height * button->getBaseScaleY() * kPulse / 2;
                 if (Widget* plate = UIHelper::seekWidgetByTag(m_layout, kTagVideoPlate)) {
+                    const float plateTop = plate->getPositionY() + plate->getSize().height / 2;
+                    const float plateBottom = plate->getPositionY() - plate->getSize().height / 2;
+                    const float top = std::min(plateTop - 4, tvBottom - 2);
                     PKLabelFit::avoidLoneLastWord(label, (plate->getSize().width - 10) / label->getScaleX());
-                    PKLabelFit::fitBox(label, plate->getSize().width - 10, plate->getSize().height - 8);
+                    PKLabelFit::fitBox(label, plate->getSize().width - 10,
+                                       std::min(plate->getSize().height - 8, top - plateBottom));
+                    const float height = label->boundingBox().size.height;
+                    if (label->getPositionY() + height / 2 > top) label->setPositionY(top - height / 2);
                 }
                 // The light caption needs a darker ground; moved before the buttons join the page,
                 // so the video button stays above it.
@@ -231,15 +242,24 @@ void PKWinDialog::buildButtons(int language)
         || (m_result->levelType == PKLevelData::kTypeDemo && PKLevelEndServices::replayRecorded())) {
         PKButtonImage* replay = PKButtonImage::create("videoBtn.png", this, menu_selector(PKWinDialog::onButton));
         if (placeAt(replay, kTagReplay)) {
-            replay->pulse(1.0f, 1.2f);
-            // Under the button as it pulses, clear of its edge.
-            if (CCLabelTTF* label = centredLabelAt(m_layout, kTagReplayLabel, "WatchReplay", 0.7f, CCSize(200, 0))) {
-                if (Widget* place = UIHelper::seekWidgetByTag(m_layout, kTagReplayLabel)) {
-                    const CCSize size = place->getSize();
-                    PKLabelFit::setInkInto(label,
-                                           CCRect(place->getPositionX() - size.width / 2,
-                                                  place->getPositionY() - size.height / 2, size.width, size.height));
-                }
+            replay->pulse(1.0f, kPulse);
+            if (CCLabelTTF* label = centredLabelAt(m_layout, kTagReplayLabel, "WatchReplay", 0.7f, CCSize())) {
+                // Under the button, clear of it at the top of its pulse (centred on its place, a
+                // long caption reached into the button's rim), and above the share line: a
+                // caption too wide for its place goes on two lines before it shrinks.
+                // The button layer joins the page at its origin once every button is on it.
+                const float rim
+                    = replay->getPositionY() - replay->getDisplaySize().height * replay->getBaseScaleY() * kPulse / 2;
+                Widget* line = UIHelper::seekWidgetByTag(m_layout, kTagShareBonus);
+                const float floor
+                    = line ? line->getPositionY() + line->getSize().height / 2 + 2 : rim - kReplayLabelWidth / 2;
+                const float room = rim - 2 - floor;
+                if (label->boundingBox().size.width <= kReplayLabelWidth
+                    || !PKLabelFit::wrapOnTwoLines(label, kReplayLabelWidth, room))
+                    PKLabelFit::fitBox(label, kReplayLabelWidth, room);
+                float top = label->getPositionY() + label->boundingBox().size.height / 2;
+                label->setAnchorPoint(ccp(0.5f, 1.f));
+                label->setPositionY(std::min(top, rim - 2));
                 m_rightPage->addChild(label, 1, kTagReplayLabel);
             }
             if (m_result->level == 1 && !PKGuideManager::getInstance()->isGuideRunning()
@@ -552,6 +572,6 @@ void PKWinDialog::onHideFinished()
     if (m_closed || m_pendingChoice != kChoiceNext) return;
     m_closed = true;
     CCScene* scene = CCScene::create();
-    PKLoadingMapScene::create(scene, PKLoadingMapScene::kReturnWon);
+    PKLoadingMapScene::create(scene, PKLoadingMapScene::kReturnWon, m_result->level);
     CCDirector::sharedDirector()->replaceScene(CCTransitionFade::create(0.3f, scene));
 }

@@ -49,6 +49,10 @@ public:
     static constexpr float kStarDelay = 0.3f;
     // Sizes that read on the smallest screen class, where the book is drawn at three quarters.
     static constexpr float kVideoCaptionScale = 0.78f;
+    // How far the video bonus and replay buttons pulse; their captions keep clear of the peak.
+    static constexpr float kPulse = 1.2f;
+    // The replay caption's width under its button.
+    static constexpr float kReplayLabelWidth = 200.f;
     static constexpr float kShareLineSize = 26.f;
     // Thai's taller line would reach the share button at that size.
     static constexpr float kShareLineSizeThai = 24.f;

@@ -89,11 +89,20 @@ int MainLoop::run()
             std::chrono::duration<double>(animationInterval()));
         next += interval;
         auto now = std::chrono::steady_clock::now();
-        if (next > now) {
-            std::this_thread::sleep_until(next);
-        } else {
+        if (next <= now) {
             next = now;
+            continue;
         }
+        // A timer due sooner wakes the loop for it: a paused director draws a few frames a
+        // second, and what the timers drive (a video's frames) must still come on time. The
+        // frames go on at their pace from that one.
+        double untilTimer = nextTimerDue() - clock().uptime();
+        if (untilTimer < std::chrono::duration<double>(next - now).count()) {
+            next = now
+                + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                       std::chrono::duration<double>(std::max(0.0, untilTimer)));
+        }
+        std::this_thread::sleep_until(next);
     }
     return m_exitCode;
 }

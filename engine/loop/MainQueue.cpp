@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <limits>
 
 #include "base/ccMacros.h"
 #include "loop/Clock.h"
@@ -10,6 +12,9 @@ namespace cocos2d {
 
 namespace {
 std::atomic<uint64_t> g_queueSerials {0};
+// A timer due this little after now is due: beats of 0.1 s add up to 0.30000000000000004
+// while three sixtieths of the virtual clock are exactly 0.3.
+constexpr double kTimerSlack = 1e-9;
 } // namespace
 
 MainQueue::MainQueue(Clock& clock) : m_clock(clock), m_serial(++g_queueSerials) {}
@@ -61,6 +66,14 @@ size_t MainQueue::pendingTimerCount() const
     return m_timers.size();
 }
 
+double MainQueue::nextTimerDue() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    double due = std::numeric_limits<double>::infinity();
+    for (const auto& entry : m_timers) due = std::min(due, entry.second.due);
+    return due;
+}
+
 void MainQueue::runDue()
 {
     runTasks();
@@ -84,7 +97,7 @@ void MainQueue::runTimers()
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         for (const auto& [id, t] : m_timers) {
-            if (t.due <= now) due.emplace_back(t.due, id);
+            if (t.due <= now + kTimerSlack) due.emplace_back(t.due, id);
         }
     }
     std::sort(due.begin(), due.end());
@@ -96,8 +109,12 @@ void MainQueue::runTimers()
             if (it == m_timers.end()) continue; // cancelled by an earlier timer
             fn = it->second.fn;
             if (it->second.interval > 0) {
-                double next = it->second.due + it->second.interval;
-                it->second.due = next > now ? next : now + it->second.interval;
+                // Late by one interval or more: run once and keep the beat (the next run is
+                // the first beat after now), neither drifting nor running the missed ones.
+                const double interval = it->second.interval;
+                double next = it->second.due + interval;
+                if (next <= now + kTimerSlack) next += std::floor((now + kTimerSlack - next) / interval + 1) * interval;
+                it->second.due = next;
             } else {
                 m_timers.erase(it);
             }

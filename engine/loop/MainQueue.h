@@ -37,14 +37,18 @@ public:
     void post(Task fn);
     // Runs fn once at the first step whose clock uptime is at least now + seconds.
     TimerId postDelayed(double seconds, Task fn);
-    // Runs fn every interval seconds (first after one interval) until cancelled. A queue that
-    // fell behind runs it once and continues from now rather than catching up.
+    // Runs fn every interval seconds (first after one interval) until cancelled, on a beat
+    // that does not drift: a queue that fell behind by one interval or more runs it once and
+    // keeps the beat (the next run is the first beat after now), never a burst of the runs it
+    // missed. What it drives should therefore go by the clock, not count its runs.
     TimerId scheduleRepeating(double interval, Task fn);
     // Returns whether a pending timer was removed. Safe from inside a timer.
     bool cancel(TimerId id);
     // Pending tasks and timers (for tests and shutdown checks).
     size_t pendingTaskCount() const;
     size_t pendingTimerCount() const;
+    // The clock uptime at which the earliest pending timer is due (infinity without one).
+    double nextTimerDue() const;
 
     // One step: the tasks posted so far, then the timers that are due, earliest first.
     void runDue();

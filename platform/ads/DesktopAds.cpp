@@ -2,10 +2,12 @@
 
 #include "director/CCDirector.h"
 #include "label/CCLabelTTF.h"
+#include "loop/Clock.h"
 #include "loop/MainLoop.h"
 #include "nodes/CCLayerColor.h"
 #include "platform/ads/HouseAdOverlay.h"
 #include "platform/video/VideoOverlay.h"
+#include "platform/video/VideoPlayer.h"
 #include "sprites/CCSpriteFrameCache.h"
 
 using namespace cocos2d;
@@ -116,6 +118,7 @@ void DesktopAds::cover(CCNode* overlay)
     CCDirector* director = CCDirector::sharedDirector();
     m_pausedDirector = !director->isPaused();
     if (m_pausedDirector) director->pause();
+    m_lastTick = m_loop.clock().uptime();
     std::weak_ptr<bool> alive = m_alive;
     m_tickTimer = m_loop.scheduleRepeating(kTick, [this, alive] {
         if (auto flag = alive.lock(); flag && *flag) tick();
@@ -142,20 +145,18 @@ void DesktopAds::uncover()
 
 void DesktopAds::tick()
 {
-    if (m_overlay) m_overlay->tick(kTick);
+    // A loop slowed down skips ticks: what moves goes by the clock, not by the ticks.
+    double now = m_loop.clock().uptime();
+    double elapsed = now - m_lastTick;
+    m_lastTick = now;
+    if (m_overlay) m_overlay->tick(elapsed);
     if (!m_clipOverlay || !m_clip) return;
-    // m_clipFrame holds the next picture, due at m_clipFrameTime; the last one stays when the
-    // clip ends before the countdown.
-    m_clipClock += kTick;
-    bool due = false;
-    std::vector<uint8_t> shown;
-    while (m_clip && m_clipFrameTime <= m_clipClock) {
-        shown.swap(m_clipFrame);
-        due = true;
-        if (!m_clip->next(m_clipFrame, m_clipFrameTime)) m_clip.reset();
-    }
-    if (due) m_clipOverlay->setFrame(shown.data(), m_clipWidth, m_clipHeight);
+    // The last picture stays when the clip ends before the countdown.
+    if (const VideoPlayer::Frame* frame = m_clip->update())
+        m_clipOverlay->setFrame(frame->rgb, frame->width, frame->height);
 }
+
+double DesktopAds::getClipSeconds() const { return m_clip ? m_clip->shownSeconds() : -1.0; }
 
 std::string DesktopAds::closeFace()
 {
@@ -245,9 +246,10 @@ void DesktopAds::playVideo()
         if (m_events) m_events->onVideoDismissed();
         return;
     }
-    // The clip of the game when one can be played, else the poster.
+    // The clip of the game when one can be played, else the poster. Its first picture is read
+    // here, to know; the rest is decoded on the player's thread.
     std::unique_ptr<FrameSource> clip = m_options.openVideoClip ? m_options.openVideoClip() : nullptr;
-    std::vector<uint8_t> first;
+    std::vector<uint8_t> first, firstRgb;
     double firstTime = 0;
     if (clip && !clip->next(first, firstTime)) clip.reset();
     CCNode* overlay = nullptr;
@@ -255,7 +257,8 @@ void DesktopAds::playVideo()
     if (clip) {
         VideoOverlay* player = VideoOverlay::create(
             m_texts ? m_texts("house_ad_headline") : "", close, [this] { closeVideo(); }, closeFace());
-        if (player) player->setFrame(first.data(), clip->width(), clip->height());
+        VideoPlayer::toRgb(first, firstRgb);
+        if (player) player->setFrame(firstRgb.data(), clip->width(), clip->height());
         overlay = player;
     } else {
         HouseAdOverlay::Texts texts;
@@ -272,12 +275,11 @@ void DesktopAds::playVideo()
     m_videoRewarded = false;
     m_secondsLeft = m_options.videoSeconds;
     cover(overlay);
-    m_clip = std::move(clip);
-    m_clipClock = firstTime;
-    if (m_clip) {
-        m_clipWidth = m_clip->width();
-        m_clipHeight = m_clip->height();
-        if (!m_clip->next(m_clipFrame, m_clipFrameTime)) m_clip.reset();
+    if (clip) {
+        auto source = std::make_shared<std::unique_ptr<FrameSource>>(std::move(clip));
+        m_clip = std::make_unique<VideoPlayer>(
+            m_loop.clock(), [source](std::string&, const std::atomic<bool>&) { return std::move(*source); },
+            m_loop.isHeadless());
     }
     if (m_options.onVideoCoverStart) m_options.onVideoCoverStart();
     if (m_texts) setCountdown(withNumber(m_texts("house_ad_video_countdown"), m_secondsLeft));

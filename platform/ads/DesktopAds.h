@@ -19,6 +19,7 @@ namespace kitchen {
 
 class HouseAdOverlay;
 class VideoOverlay;
+class VideoPlayer;
 
 // The ad network of the desktop game: it serves the game's own house ads and reports
 // loads, shows, rewards and dismissals like a network. A banner strip at the bottom centre,
@@ -81,6 +82,8 @@ public:
     HouseAdOverlay* getOverlay() const { return m_overlay; }
     // The rewarded video's clip on screen, null when none.
     VideoOverlay* getClipOverlay() const { return m_clipOverlay; }
+    // The time in the clip of its picture on screen (-1 without one).
+    double getClipSeconds() const;
     // The countdown the rewarded video shows, on the clip or the poster.
     std::string getCountdown() const;
     cocos2d::CCNode* getBannerNode() const;
@@ -107,12 +110,9 @@ private:
     cocos2d::CCLayerColor* m_banner = nullptr;
     HouseAdOverlay* m_overlay = nullptr;
     VideoOverlay* m_clipOverlay = nullptr;
-    std::unique_ptr<FrameSource> m_clip;
-    std::vector<uint8_t> m_clipFrame;
-    int m_clipWidth = 0;
-    int m_clipHeight = 0;
-    double m_clipClock = 0;
-    double m_clipFrameTime = 0;
+    // Decodes the clip on its own thread; its pictures come in time with the loop's clock.
+    std::unique_ptr<VideoPlayer> m_clip;
+    double m_lastTick = 0;
     bool m_bannerShown = false;
     int m_bannerRequests = 0;
     bool m_interstitialLoading = false;

@@ -159,10 +159,11 @@ void HttpSocialClient::fetchIdentities(IdentitiesCallback done)
         m_loop.post([done] { done(false, {}); });
         return;
     }
-    get("/identities", false, ReplyKind::Social, [done](bool ok, int, const std::string& body) {
+    get("/identities", false, ReplyKind::Social, [this, done](bool ok, int status, const std::string& body) {
         std::vector<Identity> identities;
         rapidjson::Document json = parsed(body);
         const rapidjson::Value* data = ok ? dataOf(json) : nullptr;
+        m_identitiesFailure = ok ? SocialLoginFailure::ServiceError : failureOfStatus(status);
         for (unsigned i = 0; data && i < data->Size(); ++i) {
             Identity identity {text((*data)[i], "id"), text((*data)[i], "name")};
             if (isUserId(identity.id)) identities.push_back(std::move(identity));
@@ -171,9 +172,21 @@ void HttpSocialClient::fetchIdentities(IdentitiesCallback done)
     });
 }
 
-void HttpSocialClient::failLogin(const char* why)
+SocialLoginFailure HttpSocialClient::failureOfStatus(int status)
+{
+    switch (status) {
+    case 0: return SocialLoginFailure::Unreachable;
+    case 401:
+    case 403: return SocialLoginFailure::Refused;
+    case 429: return SocialLoginFailure::TooManyTries;
+    default: return SocialLoginFailure::ServiceError;
+    }
+}
+
+void HttpSocialClient::failLogin(const char* why, SocialLoginFailure failure)
 {
     CCLOG("social: login failed: %s", why);
+    m_loginFailure = failure;
     m_loop.post([] {
         if (SocialClientListener* l = listener()) l->onSocialLogin(false, "", "");
     });
@@ -181,19 +194,21 @@ void HttpSocialClient::failLogin(const char* why)
 
 void HttpSocialClient::logIn()
 {
-    if (!isConfigured()) return failLogin("no social service configured");
+    m_loginFailure = SocialLoginFailure::None;
+    if (!isConfigured()) return failLogin("no social service configured", SocialLoginFailure::NotSetUp);
     if (!m_loginId.empty()) return logInAs(m_loginId);
-    if (!m_picker) return failLogin("no identity chosen");
+    if (!m_picker) return failLogin("no identity chosen", SocialLoginFailure::NotSetUp);
     std::weak_ptr<bool> alive = m_alive;
     fetchIdentities([this, alive](bool ok, const std::vector<Identity>& identities) {
-        if (!ok || identities.empty()) return failLogin("no identities to pick from");
+        if (!ok) return failLogin("the identities could not be listed", m_identitiesFailure);
+        if (identities.empty()) return failLogin("no identities to pick from", SocialLoginFailure::ServiceError);
         m_picker->pick(identities, [this, alive, identities](const std::string& id) {
             auto live = alive.lock();
             if (!live || !*live) return;
             // Only an identity of the list the player saw counts.
             bool listed = std::any_of(identities.begin(), identities.end(),
                                       [&](const Identity& identity) { return identity.id == id; });
-            if (!listed || !setLoginIdentity(id)) return failLogin("no identity picked");
+            if (!listed || !setLoginIdentity(id)) return failLogin("no identity picked", SocialLoginFailure::Cancelled);
             m_loginIdPicked = true;
             logInAs(id);
         });
@@ -207,7 +222,8 @@ void HttpSocialClient::logInAs(const std::string& userId)
     if (!secret) {
         CCLOG("social: no secret for the identity '%s' in '%s' (%s)", userId.c_str(), m_secretFolder.c_str(),
               why.c_str());
-        return failLogin("the identity's secret is missing");
+        // A cause on this computer, not the network's.
+        return failLogin("the identity's secret is missing", SocialLoginFailure::NoSecret);
     }
     rapidjson::Document body(rapidjson::kObjectType);
     auto& a = body.GetAllocator();
@@ -217,13 +233,16 @@ void HttpSocialClient::logInAs(const std::string& userId)
         rapidjson::Document json = parsed(answer);
         std::string id = text(json, "id");
         std::string token = text(json, "access_token");
+        const bool answered = ok;
         ok = ok && isUserId(id) && !token.empty();
         if (ok) {
             m_userId = id;
             m_token = token;
+            m_loginFailure = SocialLoginFailure::None;
             saveToken();
         } else {
             CCLOG("social: login refused (HTTP %d)", status);
+            m_loginFailure = answered ? SocialLoginFailure::ServiceError : failureOfStatus(status);
         }
         if (SocialClientListener* l = listener()) l->onSocialLogin(ok, ok ? id : "", ok ? token : "");
     });
@@ -421,7 +440,8 @@ void HttpSocialClient::sharePhoto(const std::string& picture, const std::string&
     if (caption.size() > kMaxCaptionLength) return fail("caption too long");
     const bool webLink = link.rfind("https://", 0) == 0 || link.rfind("http://", 0) == 0;
     if (!webLink || link.size() > kMaxLinkLength) return fail("the app link is no http(s) address");
-    std::string path = "/me/photos?caption=" + UrlEncoding::component(caption) + "&link=" + UrlEncoding::component(link);
+    std::string path
+        = "/me/photos?caption=" + UrlEncoding::component(caption) + "&link=" + UrlEncoding::component(link);
     send(
         "POST", path, picture, true,
         [](bool ok, int status, const std::string&) {

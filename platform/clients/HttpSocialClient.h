@@ -56,6 +56,7 @@ public:
     bool handleOpenURL(const std::string&, const std::string&, const std::string&) override { return false; }
     bool hasAccessToken() const override { return !m_token.empty(); }
     // The token other services of the same network accept for this player ("" when none).
+    SocialLoginFailure loginFailure() const override { return m_loginFailure; }
     const std::string& accessToken() const { return m_token; }
     std::string userId() const override { return m_token.empty() ? "" : m_userId; }
     void logIn() override;
@@ -88,7 +89,9 @@ private:
               ReplyKind kind = ReplyKind::Ack, const std::string& contentType = "application/json");
     void get(const std::string& path, bool signedIn, ReplyKind kind, Answer done);
     void logInAs(const std::string& userId);
-    void failLogin(const char* why);
+    void failLogin(const char* why, SocialLoginFailure failure);
+    // The failure an answer of the network stands for: no answer, a refused secret, a wait.
+    static SocialLoginFailure failureOfStatus(int status);
     void loadToken();
     void saveToken() const;
 
@@ -99,6 +102,9 @@ private:
     std::string m_tokenFile;
     std::string m_loginId;
     bool m_loginIdPicked = false;
+    SocialLoginFailure m_loginFailure = SocialLoginFailure::None;
+    // Why the last listing of the identities failed.
+    SocialLoginFailure m_identitiesFailure = SocialLoginFailure::None;
     std::unique_ptr<IdentityPicker> m_picker;
     std::string m_userId;
     std::string m_token; // secret: never logged

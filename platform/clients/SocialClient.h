@@ -36,6 +36,12 @@ struct SocialRequest {
     bool hasSender = false;
 };
 
+// Why a login failed, by what the player can do about it: the game has no social service set
+// up, the player cancelled the choice of identity, this computer lacks the identity's secret,
+// the network refused the secret, it asks to wait after too many tries, it could not be
+// reached, or it answered with an error of its own.
+enum class SocialLoginFailure { None, NotSetUp, Cancelled, NoSecret, Refused, TooManyTries, Unreachable, ServiceError };
+
 // Where the client's answers go (the social controller). Every answer arrives on the main
 // thread, later than the call that asked for it.
 class SocialClientListener {
@@ -80,6 +86,8 @@ public:
 
     // An access token is held (a login happened and was not ended).
     virtual bool hasAccessToken() const { return false; }
+    // Why the last login failed (None after one that went through). Offline: not set up.
+    virtual SocialLoginFailure loginFailure() const { return SocialLoginFailure::NotSetUp; }
     // The user id of the held login ("" without one).
     virtual std::string userId() const { return ""; }
     // Logs in with the identity the client is set up for; answers onSocialLogin.

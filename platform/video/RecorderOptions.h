@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/video/FrameReadback.h"
+#include "platform/video/VideoOverlay.h"
 
 namespace kitchen {
 
@@ -29,8 +30,16 @@ struct RecorderOptions {
     // The overlay's texts by key: "video_replay_title", "video_close", "video_upload",
     // "video_uploading", "video_uploaded", "video_upload_failed", "video_community_title",
     // "video_community_loading", "video_community_empty", "video_community_offline",
-    // "video_level".
+    // "video_service_unreachable", "video_service_error", "video_login_expired",
+    // "video_play_failed", "video_recording_missing", "video_gone", "video_upload_too_large",
+    // "video_upload_quota", "video_upload_refused", "gEnd_score", "Login", "net_retry".
     std::function<std::string(const char* key)> texts;
+    // A level's name on a community card ("Level 3", the demo level's own name).
+    std::function<std::string(int level)> levelTitle;
+    // Opens the game's login (the overlay has closed): where logging in is what is missing.
+    std::function<void()> logIn;
+    // The game's look for the overlay (its frames from buttonSheet); unset: plain.
+    VideoOverlay::Look look;
     // The overlay's close button face: a sprite frame, from the sheet (a property list)
     // when the frame cache does not have it yet; "" for a plain plate.
     std::string buttonSheet;

@@ -10,8 +10,9 @@
 
 #include "GameAuditHooks.h"
 #include "PlayScreenAudit.h"
-#include "core/PKBaseDialog.h"
 #include "cocostudio/armature/utils/CCDataReaderHelper.h"
+#include "core/PKBaseDialog.h"
+#include "core/PKDisplayNode.h"
 #include "director/CCDirector.h"
 #include "director/CCDirectorRenderer.h"
 #include "renderer/CCTextureCache.h"
@@ -117,7 +118,9 @@ void AuditWalk::tapOn(CCNode* node)
 {
     const CCSize& size = node->getContentSize();
     CCPoint centre = node->convertToWorldSpace(ccp(size.width / 2, size.height / 2));
-    if (size.width <= 0 || size.height <= 0) centre = node->getParent()->convertToWorldSpace(node->getPosition());
+    // A button draws its picture centred on its origin: the middle of its size is its corner.
+    if (dynamic_cast<PKDisplayNode*>(node) || size.width <= 0 || size.height <= 0)
+        centre = node->getParent()->convertToWorldSpace(node->getPosition());
     tap(centre.x, CCDirector::sharedDirector()->getWinSize().height - centre.y);
 }
 
@@ -133,7 +136,8 @@ void AuditWalk::audit(const std::string& name)
     runFrames(1);
     LayoutAudit layout(hooks());
     layout.setLanguage(GetParam().language);
-    layout.collect(scene);
+    layout.collect(m_auditRoot ? m_auditRoot : scene);
+    m_auditRoot = nullptr;
     AuditFrame shown;
     ASSERT_TRUE(runner().readFrame(shown.rgba, shown.width, shown.height)) << name;
     if (!m_galleryDir.empty()) {
@@ -177,8 +181,7 @@ void AuditWalk::auditPlay(const std::string& name, PKGamingScene* screen)
     layout.collect(scene);
     for (AuditFinding& finding : PlayScreenAudit::hudOverSeats(name, screen, layout))
         m_findings.push_back(std::move(finding));
-    for (AuditFinding& finding : PlayScreenAudit::touchOverlaps(name, screen))
-        m_findings.push_back(std::move(finding));
+    for (AuditFinding& finding : PlayScreenAudit::touchOverlaps(name, screen)) m_findings.push_back(std::move(finding));
     for (AuditFinding& finding : PlayScreenAudit::itemsOffScreen(name, screen))
         m_findings.push_back(std::move(finding));
 }
@@ -194,8 +197,10 @@ void AuditWalk::closeDialogs()
             if (CCArray* children = node->getChildren())
                 for (CCObject* child : *children) {
                     auto* n = static_cast<CCNode*>(child);
-                    if (dynamic_cast<PKBaseDialog*>(n)) dialogs.push_back(n);
-                    else if (depth < 4) look(n, depth + 1);
+                    if (dynamic_cast<PKBaseDialog*>(n))
+                        dialogs.push_back(n);
+                    else if (depth < 4)
+                        look(n, depth + 1);
                 }
         };
         look(scene, 0);
@@ -250,8 +255,8 @@ void AuditWalk::finish()
         }
         if (!lines.empty()) continue;
         ++failed;
-        ADD_FAILURE() << f.check << " [" << run.screenClass << " " << run.language << "] " << f.screen << " "
-                      << f.path << " (" << f.nodeClass << "): " << f.detail;
+        ADD_FAILURE() << f.check << " [" << run.screenClass << " " << run.language << "] " << f.screen << " " << f.path
+                      << " (" << f.nodeClass << "): " << f.detail;
         if (report)
             report << f.check << " | " << run.screenClass << " | " << run.language << " | " << f.screen << " | "
                    << f.path << " | pending: " << f.detail << "\n";

@@ -81,6 +81,7 @@ protected:
     void walkMap();
     void walkMapDialogs();
     void walkPlay();
+    void walkDemo();
     // The guide steps of the tutorial level, each audited as <prefix>_stepNN.
     void walkTutorial(int level, const std::string& prefix);
     // The records of a player whose open level is `openLevel` (whatever parts ran before).
@@ -117,6 +118,9 @@ protected:
     // "play" unless keepTitlePanel); null when the map never comes.
     PKMapScene* launchToMapInSteps(bool keepTitlePanel);
 
+    // What the next audit looks at instead of the running scene (a view the platform shows
+    // over the game, such as the video client's); the audit forgets it.
+    cocos2d::CCNode* m_auditRoot = nullptr;
     std::vector<AuditFinding> m_findings;
     std::vector<std::string> m_screens;
     std::string m_galleryDir;

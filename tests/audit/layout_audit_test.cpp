@@ -612,6 +612,7 @@ std::vector<AuditWalk::Part> AuditWalk::parts()
     return {
         {"first_launch", &AuditWalk::walkFirstLaunch},
         {"tutorials", &AuditWalk::walkTutorials},
+        {"demo", &AuditWalk::walkDemo},
         {"first_rewards", &AuditWalk::walkFirstRewards},
         {"first_purchase", &AuditWalk::walkFirstPurchase},
         {"map", &AuditWalk::walkMap},

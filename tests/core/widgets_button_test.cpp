@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "base/CCAffineTransform.h"
 #include "core/PKAudioButton.h"
 #include "core/PKButtonAnim.h"
 #include "core/PKButtonImage.h"
@@ -118,7 +119,8 @@ TEST_F(ButtonLayerTest, TouchSequences)
         {"tap", {{'d', 300}, {'u', 300}}, {"phase 0", "click 1", "phase 2"}},
         {"small move stays on the button", {{'d', 300}, {'m', 320}, {'u', 320}}, {"phase 0", "click 1", "phase 2"}},
         {"drag onto the neighbour", {{'d', 300}, {'m', 600}, {'u', 600}}, {"phase 0", "phase 1", "phase 2"}},
-        {"drag off and back", {{'d', 300}, {'m', 450}, {'m', 300}, {'u', 300}},
+        {"drag off and back",
+         {{'d', 300}, {'m', 450}, {'m', 300}, {'u', 300}},
          {"phase 0", "phase 1", "phase 1", "phase 2"}},
         {"release outside", {{'d', 600}, {'m', 900}, {'u', 900}}, {"phase 0", "phase 1", "phase 2"}},
         {"cancel", {{'d', 300}, {'c', 300}}, {"phase 0", "phase 3"}},
@@ -275,6 +277,32 @@ TEST_F(ButtonLayerTest, HitAreaInsideAMovedAndScaledContentNode)
     EXPECT_EQ(log, (Log {"phase 0", "click 1", "phase 2", "below"}));
 }
 
+// A button scaled itself (a pulse, a shrunk button) is hit where its picture is drawn: the
+// tap area once took the scale twice, so a button at 1.5 caught taps 1.5 times beyond its edge.
+TEST_F(ButtonLayerTest, AScaledButtonIsHitWhereItsPictureIsDrawn)
+{
+    PKButtonLayer* layer = makeLayer();
+    int tag = 1;
+    for (float scale : {0.6f, 1.5f}) {
+        SCOPED_TRACE(scale);
+        log.clear();
+        PKButtonImage* b = addButton(layer, tag, 640, 360);
+        b->setScale(scale);
+        runFrames(1);
+        CCNode* face = b->getNormalFace();
+        CCRect drawn = CCRectApplyAffineTransform(
+            CCRect(0, 0, face->getContentSize().width, face->getContentSize().height), face->nodeToWorldTransform());
+        tapAt(drawn.getMaxX() - 4, drawn.getMidY());
+        tapAt(drawn.getMaxX() + 4, drawn.getMidY());
+        tapAt(drawn.getMidX(), drawn.getMinY() + 4);
+        tapAt(drawn.getMidX(), drawn.getMinY() - 4);
+        const std::string click = "click " + std::to_string(tag);
+        EXPECT_EQ(log, (Log {"phase 0", click, "phase 2", "below", "phase 0", click, "phase 2", "below"}));
+        b->removeFromParent();
+        ++tag;
+    }
+}
+
 TEST_F(ButtonLayerTest, NoTargetNoSoundNoCallback)
 {
     PKButtonLayer* layer = makeLayer();
@@ -387,8 +415,8 @@ TEST_F(ButtonLayerTest, AudioButtonFlipsBeforeTheCallback)
     PKButtonLayer* layer = makeLayer();
     bool onAtCallback = true;
     clicks->m_onClick = [&](CCObject* sender) { onAtCallback = static_cast<PKAudioButton*>(sender)->isOn(); };
-    PKAudioButton* b = PKAudioButton::create("musicBtn.png", "musicMuteBtn.png", true, clicks,
-                                             menu_selector(Clicks::onClick));
+    PKAudioButton* b
+        = PKAudioButton::create("musicBtn.png", "musicMuteBtn.png", true, clicks, menu_selector(Clicks::onClick));
     ASSERT_NE(b, nullptr);
     b->setPosition(ccp(300, 360));
     layer->addChild(b, 0, 3);

@@ -10,6 +10,7 @@
 #include "director/CCDirector.h"
 #include "loop/MainLoop.h"
 #include "loop/ScriptedInputSource.h"
+#include "loop/SystemClock.h"
 #include "loop/VirtualClock.h"
 #include "scheduler/CCScheduler.h"
 
@@ -97,6 +98,54 @@ TEST(LoopMainLoop, RepeatingTimerRunsUntilCancelledEvenFromItself)
     t.frames(120);
     EXPECT_EQ(frames, (std::vector<unsigned long> {15, 30, 45}));
     EXPECT_EQ(t.loop.scheduleRepeating(0, [] {}), 0u); // a zero interval would spin
+}
+
+// A frame that comes late (a busy machine) runs a repeating timer once, and the timer keeps
+// its beat: its next run is the next beat of the interval, not an interval after the late
+// frame, and the runs it missed are not made up in a burst.
+TEST(LoopMainLoop, ALateRepeatingTimerRunsOnceAndKeepsItsBeat)
+{
+    struct Case {
+        const char* name;
+        int stallBeforeFrame; // the clock jumps by `stall` before this frame
+        double stall;
+        std::vector<unsigned long> frames;
+    };
+    // Interval 0.1 s = 6 frames. A stall of 0.25 s before frame 13: that frame runs at
+    // 0.4667 s (beats 0.3 and 0.4 missed: one run), the next beats are 0.5 s (frame 15) and
+    // 0.6 s (frame 21).
+    const Case cases[] = {
+        {"no stall", 0, 0.0, {6, 12, 18, 24}},
+        {"a stall of two and a half intervals", 13, 0.25, {6, 12, 13, 15, 21}},
+        {"a stall of one and a half intervals", 13, 0.15, {6, 12, 13, 15, 21}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoopOnly t;
+        std::vector<unsigned long> frames;
+        t.loop.scheduleRepeating(0.1, [&] { frames.push_back(t.loop.frameCount()); });
+        for (int frame = 1; frames.size() < c.frames.size() && frame < 60; ++frame) {
+            if (frame == c.stallBeforeFrame) t.clock.advance(c.stall);
+            t.loop.runFrame();
+        }
+        EXPECT_EQ(frames, c.frames);
+    }
+}
+
+// In real time a timer due before the next frame wakes the loop: the paused director's four
+// frames a second must not hold back what the timers drive.
+TEST(LoopMainLoop, ARealTimeLoopWakesForItsTimersBetweenSlowFrames)
+{
+    SystemClock clock;
+    MainLoop loop(clock);
+    loop.setDirectorEnabled(false);
+    loop.setAnimationInterval(0.25);
+    int runs = 0;
+    loop.scheduleRepeating(0.02, [&] { ++runs; });
+    loop.postDelayed(0.6, [&] { loop.quit(); });
+    loop.run();
+    // 30 beats in 0.6 s; at one run a frame there would be three. Generous for a busy machine.
+    EXPECT_GE(runs, 12) << "frames: " << loop.frameCount();
 }
 
 TEST(LoopMainLoop, PostFromAnotherThreadArrivesOnTheNextFrame)

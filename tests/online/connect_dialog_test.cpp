@@ -27,6 +27,7 @@
 #include "online/PKSNSConnectDelegate.h"
 #include "online/PKSNSConnectDlg.h"
 #include "online/ScriptedCloudStore.h"
+#include "platform/clients/CloudClient.h"
 #include "platform/clients/SocialClient.h"
 #include "ui/map/PKSettingDialog.h"
 
@@ -34,10 +35,15 @@ using namespace cocos2d;
 
 namespace {
 
-// A network that counts logins and answers none of them (the tests do).
+// A network that counts logins and answers none of them (the tests do), telling the cause
+// the test gives for a failed one.
 class CountingSocialClient : public kitchen::SocialClient {
 public:
-    explicit CountingSocialClient(int& logins) : m_logins(logins) {}
+    explicit CountingSocialClient(int& logins, kitchen::SocialLoginFailure& failure) :
+        m_logins(logins), m_failure(failure)
+    {
+    }
+    kitchen::SocialLoginFailure loginFailure() const override { return m_failure; }
     void didFinishLaunching(const kitchen::LaunchOptions&) override {}
     void activateApp() override {}
     bool handleOpenURL(const std::string&, const std::string&, const std::string&) override { return false; }
@@ -47,6 +53,29 @@ public:
 
 private:
     int& m_logins;
+    kitchen::SocialLoginFailure& m_failure;
+};
+
+// A cloud that answers every login with the given error at once.
+class RefusingCloudClient : public kitchen::CloudClient {
+public:
+    explicit RefusingCloudClient(int error) : m_error(error) {}
+    void initialize(const kitchen::CloudClientConfiguration&) override {}
+    void enableRevocableSessionInBackground() override {}
+    void initializeSocialLogin(const kitchen::LaunchOptions&) override {}
+    bool setInstallationDeviceToken(const std::string&) override { return false; }
+    void saveInstallationInBackground() override {}
+    void logInWithSocialIdentity(const std::string&, const std::string&, LoginCallback done) override
+    {
+        if (done) done(m_error, "");
+    }
+    void logOut() override {}
+    std::string currentUserId() const override { return ""; }
+    void setSessionEndedHandler(std::function<void()>) override {}
+    void shutdown(double) override {}
+
+private:
+    int m_error;
 };
 
 // What the dialog told its opener, in order.
@@ -67,7 +96,7 @@ protected:
     {
         MapFixture::SetUp();
         if (HasFatalFailure()) return;
-        kitchen::SocialClient::setShared(std::make_unique<CountingSocialClient>(m_logins));
+        kitchen::SocialClient::setShared(std::make_unique<CountingSocialClient>(m_logins, m_failure));
         CloudObjectStore::setShared(&m_cloud);
         m_journal = new ConnectJournal();
         // The records of the player who logs in, with their cloud user.
@@ -140,6 +169,7 @@ protected:
     }
 
     int m_logins = 0;
+    kitchen::SocialLoginFailure m_failure = kitchen::SocialLoginFailure::Unreachable;
     ScriptedCloudStore m_cloud;
     ConnectJournal* m_journal = nullptr;
 };
@@ -223,6 +253,56 @@ TEST_F(ConnectDialog, LoggedOutItLogsInAfterItsShowAndAFailureOffersRetryAndClos
     EXPECT_EQ(m_journal->calls, (Calls {"login failed", "login", "closed"}));
 }
 
+// The failure screen names what failed: before, a secret missing on this computer, a refused
+// secret or the cloud's refusal all read "Could not reach the friends service".
+TEST_F(ConnectDialog, AFailedLoginSaysItsCause)
+{
+    using Social = kitchen::SocialLoginFailure;
+    struct Case {
+        Social social;
+        int cloudError; // the cloud's answer to a login the network let through; -1: none asked
+        const char* text;
+    };
+    const Case cases[] = {
+        {Social::NoSecret, -1, "net_secret_missing"},
+        {Social::Refused, -1, "net_login_refused"},
+        {Social::TooManyTries, -1, "net_login_locked"},
+        {Social::Cancelled, -1, "net_login_cancelled"},
+        {Social::NotSetUp, -1, "net_not_set_up"},
+        {Social::ServiceError, -1, "net_service_error"},
+        {Social::Unreachable, -1, "net_connect_failed"},
+        {Social::None, kitchen::CloudClient::kErrorConnectionFailed, "net_cloud_unreachable"},
+        {Social::None, 101, "net_cloud_refused"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        m_failure = c.social;
+        PKSNSConnectDlg* dialog = open(nullptr);
+        ASSERT_NE(dialog, nullptr);
+        if (c.cloudError < 0) {
+            CVSNSController::getInstance()->onSocialLogin(false, "", "");
+        } else {
+            kitchen::CloudClient::setShared(std::make_unique<RefusingCloudClient>(c.cloudError));
+            CVSNSController::getInstance()->onSocialLogin(true, "100001", "token");
+            kitchen::CloudClient::setShared(nullptr);
+        }
+        runFrames(3);
+        EXPECT_EQ(dialog->getScreen(), PKSNSConnectDlg::kScreenFailed);
+        EXPECT_EQ(line(dialog), getLocalizedString(c.text));
+        EXPECT_NE(line(dialog), c.text) << "no text for the key";
+        dialog->removeFromParent();
+        runFrames(2);
+        CVSNSController::purge();
+    }
+    // A pass that fails after the login is not the network's silence either.
+    CVSNSController::getInstance()->setSession("100001");
+    PKSNSConnectDlg* dialog = open(nullptr);
+    ASSERT_NE(dialog, nullptr);
+    dialog->onDataSyncFailed();
+    runFrames(2);
+    EXPECT_EQ(line(dialog), getLocalizedString("net_sync_failed"));
+}
+
 TEST_F(ConnectDialog, WithoutAnAnswerItTimesOutAndALateAnswerReachesNobody)
 {
     // A login that never answers.
@@ -232,6 +312,7 @@ TEST_F(ConnectDialog, WithoutAnAnswerItTimesOutAndALateAnswerReachesNobody)
     EXPECT_EQ(dialog->getScreen(), PKSNSConnectDlg::kScreenConnecting);
     runFrames(30);
     EXPECT_EQ(dialog->getScreen(), PKSNSConnectDlg::kScreenFailed);
+    EXPECT_EQ(line(dialog), getLocalizedString("net_timeout"));
     click(button(dialog, true));
     EXPECT_EQ(m_journal->calls, (Calls {"closed"}));
 

@@ -17,6 +17,7 @@
 #include "platform/ads/HouseAdOverlay.h"
 #include "platform/video/FrameSource.h"
 #include "platform/video/VideoOverlay.h"
+#include "platform/video/VideoPlayer.h"
 
 using namespace cocos2d;
 using kitchen::DesktopAds;
@@ -87,7 +88,8 @@ protected:
         if (HasFatalFailure()) return;
         // The built content, for the language file the overlay's texts come from.
         const char* resources = std::getenv("KITCHEN_RESOURCES");
-        ASSERT_TRUE(resources && std::filesystem::is_directory(resources)) << "no built content at KITCHEN_RESOURCES (target content)";
+        ASSERT_TRUE(resources && std::filesystem::is_directory(resources))
+            << "no built content at KITCHEN_RESOURCES (target content)";
         m_searchPaths = CCFileUtils::sharedFileUtils()->getSearchPaths();
         CCFileUtils::sharedFileUtils()->setSearchPaths({resources});
         m_pathsChanged = true;
@@ -256,7 +258,8 @@ TEST_F(DesktopAdsTest, ARewardedVideoPlaysItsClipAtItsOwnPaceUnderTheCountdown)
     EXPECT_EQ(ads.getCountdown(), countdown(5));
     EXPECT_EQ(covers, 1);
     seconds(2);
-    EXPECT_NEAR(reads, 62, 3) << "30 pictures a second, one ahead";
+    EXPECT_NEAR(ads.getClipSeconds(), 2.0, 1.5 / 30) << "30 pictures a second, in time with the clock";
+    EXPECT_LE(reads, 62 + kitchen::VideoPlayer::kFramesAhead + 2) << "decoded only a few pictures ahead";
     EXPECT_EQ(ads.getCountdown(), countdown(3));
     runFrames(1);
     EXPECT_TRUE(screenshot("build/screens/ads_video_clip.png"));

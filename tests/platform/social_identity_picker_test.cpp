@@ -18,8 +18,8 @@
 #include "loop/VirtualClock.h"
 #include "platform/clients/HttpSocialClient.h"
 #include "platform/clients/ScriptedIdentityPicker.h"
-#include "support/LoopbackHttpServer.h"
 #include "support/LoopWait.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/ScratchDir.h"
 
 using namespace kitchen;
@@ -58,6 +58,11 @@ protected:
         routes.Post("/social/login", [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_loginBodies.push_back(req.body);
+            if (m_loginStatus != 200) {
+                res.status = m_loginStatus;
+                res.set_content("{\"error\":\"no\"}", "application/json");
+                return;
+            }
             auto at = req.body.find("\"id\":\"");
             std::string id
                 = at == std::string::npos ? "" : req.body.substr(at + 6, req.body.find('"', at + 6) - at - 6);
@@ -100,8 +105,8 @@ protected:
     void writeSecret(const std::string& id, const std::string& text)
     {
         std::ofstream(m_secrets + "/" + id + ".secret") << text;
-        std::filesystem::permissions(m_secrets + "/" + id + ".secret", std::filesystem::perms::owner_read
-                                                                             | std::filesystem::perms::owner_write);
+        std::filesystem::permissions(m_secrets + "/" + id + ".secret",
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     }
     std::vector<std::string> loginBodies()
     {
@@ -119,6 +124,7 @@ protected:
     kitchen_test::LoopbackHttpServer m_server;
     std::mutex m_mutex;
     std::vector<std::string> m_loginBodies;
+    int m_loginStatus = 200; // what the network answers a login
     std::unique_ptr<HttpSocialClient> m_client;
     ScriptedIdentityPicker* m_picker = nullptr;
     LoginListener m_listener;
@@ -226,6 +232,7 @@ TEST_F(IdentityPickerLogin, ALoginProvesTheIdentityWithItsSecretAndNeverLogsIt)
         EXPECT_FALSE(logIn().first);
         log = testing::internal::GetCapturedStderr();
         EXPECT_NE(log.find("no secret for the identity '100002'"), std::string::npos) << log;
+        EXPECT_EQ(m_client->loginFailure(), SocialLoginFailure::NoSecret) << "a cause on this computer";
         if (c.content && std::strlen(c.content) >= 32) {
             EXPECT_EQ(log.find(c.content), std::string::npos) << log;
         }
@@ -235,6 +242,52 @@ TEST_F(IdentityPickerLogin, ALoginProvesTheIdentityWithItsSecretAndNeverLogsIt)
     writeSecret("100002", "  " + secretOf("100002") + "\n");
     EXPECT_TRUE(logIn().first);
     EXPECT_NE(loginBodies().back().find("\"secret\":\"" + secretOf("100002") + "\""), std::string::npos);
+}
+
+// A failed login tells its cause by the network's answer: a refused secret, a wait after too many
+// tries, an error of the network's own, no answer at all, a cancelled choice.
+TEST_F(IdentityPickerLogin, AFailedLoginKeepsItsCause)
+{
+    struct Case {
+        const char* name;
+        int status; // the network's answer to the login; 0: the network is not there
+        int place;  // the picker's choice
+        SocialLoginFailure failure;
+    } cases[] = {
+        {"a refused secret", 401, 0, SocialLoginFailure::Refused},
+        {"too many tries", 429, 0, SocialLoginFailure::TooManyTries},
+        {"an error of the network", 500, 0, SocialLoginFailure::ServiceError},
+        {"the network is not there", 0, 0, SocialLoginFailure::Unreachable},
+        {"a cancelled choice", 200, ScriptedIdentityPicker::kCancel, SocialLoginFailure::Cancelled},
+        {"a login that went through", 200, 0, SocialLoginFailure::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_loginStatus = c.status;
+        }
+        m_picker->choose(c.place);
+        std::unique_ptr<HttpSocialClient> gone;
+        HttpSocialClient* client = m_client.get();
+        if (c.status == 0) {
+            // A port nobody listens on: the server of this test, stopped.
+            kitchen_test::LoopbackHttpServer closed;
+            closed.start();
+            std::string url = closed.url("/social");
+            gone = std::make_unique<HttpSocialClient>(m_loop, url, "");
+            gone->setSecretFolder(m_secrets);
+            gone->setLoginIdentity("100001");
+            client = gone.get();
+        }
+        size_t before = m_listener.logins.size();
+        client->logIn();
+        ASSERT_TRUE(runUntil([&] { return m_listener.logins.size() > before; }));
+        EXPECT_EQ(m_listener.logins.back().first, c.failure == SocialLoginFailure::None);
+        EXPECT_EQ(client->loginFailure(), c.failure);
+        if (gone) gone->shutdown();
+        m_client->logOut();
+    }
 }
 
 } // namespace

@@ -118,6 +118,44 @@ TEST_F(VideoCodecTest, FramesComeBackHalvedAndRightSideUp)
     EXPECT_NEAR((count - 1) / 30.0, lastSeconds, 0.01);
 }
 
+// A game slowed by a busy machine hands the recorder frames at uneven gaps of its 30 fps
+// grid: the file still declares 30 frames a second, and each frame keeps its time.
+TEST_F(VideoCodecTest, ARecordingOfASlowGameDeclaresItsRateAndKeepsItsTimes)
+{
+    struct Case {
+        const char* name;
+        std::vector<int64_t> pts;
+    };
+    const Case cases[] = {
+        {"every third frame", {0, 3, 6, 9, 12, 15, 18, 21, 24, 27, 30, 33, 36, 39, 42, 45}},
+        {"a stall after a smooth start", {0, 1, 2, 3, 10, 17, 24, 31, 38, 45, 52, 59, 66}},
+        {"a slow start", {0, 7, 14, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VideoEncoder encoder;
+        std::string error;
+        VideoEncoder::Options o = options(std::string(c.name) + ".webm");
+        ASSERT_TRUE(encoder.open(o, error)) << error;
+        for (size_t i = 0; i < c.pts.size(); ++i) {
+            uint8_t* buffer = encoder.acquire(true);
+            ASSERT_NE(nullptr, buffer);
+            paint(buffer, (int)i);
+            encoder.submit(c.pts[i]);
+        }
+        ASSERT_TRUE(kitchen_test::finishEncoding(encoder).first);
+        VideoDecoder decoder;
+        ASSERT_TRUE(decoder.open(o.path, error)) << error;
+        EXPECT_DOUBLE_EQ(30.0, decoder.frameRate());
+        std::vector<uint8_t> rgba;
+        double seconds = 0;
+        size_t i = 0;
+        for (; decoder.next(rgba, seconds) && i < c.pts.size(); ++i)
+            EXPECT_NEAR(c.pts[i] / 30.0, seconds, 0.002) << "frame " << i;
+        EXPECT_EQ(c.pts.size(), i);
+    }
+}
+
 TEST_F(VideoCodecTest, AFullQueueDropsFramesInsteadOfWaiting)
 {
     VideoEncoder encoder;

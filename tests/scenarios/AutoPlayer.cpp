@@ -325,8 +325,8 @@ bool AutoPlayer::refuseContinueOffer()
     if (m_offerSteps < 10) return true;
     CCNode* refuse = findChildByTag(offer, PKContinueDialog::kTagRefuse);
     if (!refuse || !refuse->getParent()) return true;
-    const CCRect box = refuse->boundingBox();
-    if (tapWhenReady(refuse->getParent()->convertToWorldSpace(ccp(box.getMidX(), box.getMidY())))) m_offerSteps = 1;
+    // The button's picture is drawn centred on its position.
+    if (tapWhenReady(refuse->getParent()->convertToWorldSpace(refuse->getPosition()))) m_offerSteps = 1;
     return true;
 }
 

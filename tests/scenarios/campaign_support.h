@@ -127,8 +127,8 @@ protected:
     void tapButton(cocos2d::CCNode* button)
     {
         ASSERT_NE(nullptr, button);
-        cocos2d::CCRect box = button->boundingBox();
-        tapAt(button->getParent()->convertToWorldSpace(ccp(box.getMidX(), box.getMidY())));
+        // A button's picture is drawn centred on its position (its bounding box starts there).
+        tapAt(button->getParent()->convertToWorldSpace(button->getPosition()));
         runFrames(2);
     }
 

@@ -161,9 +161,12 @@ TEST_F(DemoLevelScenario, ANewPlayerPlaysTheDemoLevelFromTheMapAndWatchesItsRepl
     kitchen::VideoOverlay* view = m_client->getOverlay();
     ASSERT_NE(view, nullptr) << "the replay did not open";
     ASSERT_TRUE(runUntil([this] { return m_client->playedFrames() >= 30; }));
-    bool uploadOffered = false;
-    for (const auto& button : view->getButtons()) uploadOffered |= button.text == getLocalizedString("video_upload");
-    EXPECT_TRUE(uploadOffered) << "no upload button with a video service";
+    EXPECT_TRUE(view->hasLook()) << "the replay is one of the game's boards";
+    EXPECT_TRUE(view->hasResult()) << "the replay shows the score and the stars";
+    // Logged out, logging in is what an upload lacks: the way to it, not an upload.
+    ASSERT_NE(view->getAction(), nullptr) << "no action with a video service";
+    EXPECT_EQ(view->getAction()->text, getLocalizedString("Login"));
+    EXPECT_EQ(view->getStatus(), getLocalizedString("video_community_offline"));
     shoot("replay");
     tapRect(view->closeRect());
     EXPECT_EQ(nullptr, m_client->getOverlay());
@@ -179,6 +182,8 @@ TEST_F(DemoLevelScenario, ANewPlayerPlaysTheDemoLevelFromTheMapAndWatchesItsRepl
     tapNode(community);
     ASSERT_NE(m_client->getOverlay(), nullptr) << "the community did not open";
     runFrames(10);
+    ASSERT_NE(m_client->getOverlay()->getAction(), nullptr);
+    EXPECT_EQ(m_client->getOverlay()->getAction()->text, getLocalizedString("Login")) << "logged out";
     shoot("community");
     tapRect(m_client->getOverlay()->closeRect());
     EXPECT_EQ(nullptr, m_client->getOverlay());

@@ -201,21 +201,24 @@ TEST_F(AsyncLoading, MapLoadingAppliesItsReturnModeAtHundred)
         int mode;
         bool opensLevelStart;
     };
-    // After a won level that opened nothing (level 1 again) the next level's book opens.
+    // After a won level that opened nothing (level 1 again, level 2 open) the next level's book
+    // opens; the map's current level is the open one.
     for (Case c : {Case {PKLoadingMapScene::kReturnPlain, false}, Case {PKLoadingMapScene::kReturnWon, true},
                    Case {PKLoadingMapScene::kReturnLevelStart, true}}) {
         ASSERT_TRUE(PKLevelDatabase::getInstance()->openDatabase("data/GameConfig/GameConfig.s3db"));
         PKMapScene::resetRunForTesting();
         PKMapDialogs::clearMissing();
-        PKDataManager::getInstance()->setOpenLevel(1);
+        PKDataManager::getInstance()->setOpenLevel(2);
+        PKDataManager::getInstance()->setPreviousOpenLevel(2);
         CCScene* scene = CCScene::create();
-        PKLoadingMapScene* layer = PKLoadingMapScene::create(scene, c.mode);
+        PKLoadingMapScene* layer
+            = PKLoadingMapScene::create(scene, c.mode, c.mode == PKLoadingMapScene::kReturnWon ? 1 : -1);
         ASSERT_NE(layer, nullptr);
         CCDirector::sharedDirector()->replaceScene(scene);
         runFrames(2);
         PKMapScene* map = layer->getMapScene();
         ASSERT_NE(map, nullptr);
-        EXPECT_EQ(PKMapScene::getCurrentLevelOfRun(), 1);
+        EXPECT_EQ(PKMapScene::getCurrentLevelOfRun(), 2);
         CCScene* next = layer->getNextScene();
         next->retain();
         ASSERT_TRUE(runUntilRunning(next));

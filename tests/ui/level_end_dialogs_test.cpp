@@ -173,7 +173,8 @@ TEST_F(LevelEndTest, GoalSentencesNameTheLimitAndLeaveRoomForTheirNumbers)
     EXPECT_EQ("1:30", PKGameInfoDialog::timeText(90));
     EXPECT_EQ("0:05", PKGameInfoDialog::timeText(5));
     EXPECT_EQ("10:00", PKGameInfoDialog::timeText(600));
-    for (const char* type : {"FIXED_TIME", "FIXED_CUSTOMER", "LOST_CUSTOMER"}) {
+    // The demo level is a timed level: its goal reads as one.
+    for (const char* type : {"FIXED_TIME", "FIXED_CUSTOMER", "LOST_CUSTOMER", "DEMO"}) {
         SCOPED_TRACE(type);
         PKGameInfoDialog* dialog = PKGameInfoDialog::create(makeLevel(type, 90));
         ASSERT_NE(nullptr, dialog);
@@ -187,8 +188,8 @@ TEST_F(LevelEndTest, GoalSentencesNameTheLimitAndLeaveRoomForTheirNumbers)
             if (auto* label = dynamic_cast<CCLabelTTF*>(node)) sentence += std::string(label->getString()) + " ";
             if (node->getPositionX() > 0) boxes.push_back(node->boundingBox());
         }
-        ASSERT_FALSE(sentence.empty());
-        if (std::string(type) == "FIXED_TIME") {
+        ASSERT_FALSE(sentence.empty()) << "a bullet with no goal";
+        if (std::string(type) == "FIXED_TIME" || std::string(type) == "DEMO") {
             EXPECT_NE(std::string::npos, sentence.find("1:30"));
         }
         ASSERT_GE(boxes.size(), 3u);

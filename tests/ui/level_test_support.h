@@ -87,6 +87,9 @@ protected:
             for (cocos2d::CCNode* child : childrenOf(scene))
                 if (child->getZOrder() == PKMapScene::kTitlePanelZ) child->removeFromParent();
         }
+        // Only a level the player has reached opens its book.
+        PKDataManager* data = PKDataManager::getInstance();
+        if (level > data->getOpenLevel()) data->setOpenLevel(level);
         PKMapScene::setCurrentLevelOfRun(level);
         scene->openLevelStart();
         PKStartDialog* dialog = childOf<PKStartDialog>(scene);

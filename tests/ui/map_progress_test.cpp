@@ -3,8 +3,11 @@
 
 #include "data/PKCookingWareManager.h"
 #include "data/PKCookingWareRecord.h"
+#include "data/PKEnergyManager.h"
 #include "support/Wallet.h"
+#include "ui/PKLoadingMapScene.h"
 #include "ui/level/PKRequireStarDialog.h"
+#include "ui/level/PKStartDialog.h"
 #include "ui/map/PKHeadNode.h"
 #include "ui/map/PKLevelButton.h"
 
@@ -69,6 +72,85 @@ TEST_F(MapProgress, PrepareWorksOutWhatTheWinChanged)
         nextCase();
         loadCatalogues();
     }
+}
+
+// A new player (level 1 open, nothing of the campaign won) wins the demo level with two stars
+// and takes Next. Logged in, a cloud sync that brought the records in line may answer while the
+// map comes back; it refreshes the map and sets its current level to the open one. Before, the
+// progress then took level 1 for the level won and opened the book of the locked level 2 with
+// its Play button; the map now shows the win of the level won, the demo stage with its stars.
+TEST_F(MapProgress, AfterTheDemoWinTheMapOffersNoLockedLevelAndShowsTheStarsWon)
+{
+    for (bool refreshedMeanwhile : {false, true}) {
+        SCOPED_TRACE(refreshedMeanwhile ? "records refreshed while the map comes back" : "nothing else happens");
+        PKDataManager* data = PKDataManager::getInstance();
+        setProgress(1);
+        // As the demo's settlement leaves them: two stars, none before.
+        data->setPreviousLevelStars(0);
+        data->setLevelStars(0, 2);
+        PKMapScene::setCurrentLevelOfRun(0); // its stage was tapped
+        CCScene* scene = CCScene::create();
+        PKLoadingMapScene* loading = PKLoadingMapScene::create(scene, PKLoadingMapScene::kReturnWon, 0);
+        ASSERT_NE(loading, nullptr);
+        CCDirector::sharedDirector()->replaceScene(scene);
+        PKMapScene* map = nullptr;
+        for (int i = 0; i < 120 && !map; ++i) {
+            runFrames(1);
+            map = loading->getMapScene();
+        }
+        ASSERT_NE(map, nullptr);
+        if (refreshedMeanwhile) PKMapScene::refreshRunningMap();
+        // The map's entry, then at most a pop of the stars and a walk.
+        CCScene* next = loading->getNextScene();
+        next->retain();
+        for (int i = 0; i < 600 && CCDirector::sharedDirector()->getRunningScene() != next; ++i) runFrames(1);
+        EXPECT_EQ(CCDirector::sharedDirector()->getRunningScene(), next);
+        runFrames(300);
+        next->release();
+        EXPECT_FALSE(showsLevelStart(map)) << "a book opened after the demo level's win";
+        PKLevelButton* stage = map->getMap()->getLevelButton(0);
+        ASSERT_NE(stage, nullptr);
+        for (int slot = 1; slot <= 3; ++slot) {
+            PKSprite* star = stage->getFilledStar(slot);
+            EXPECT_EQ(slot <= 2, star && star->isVisible()) << "star " << slot;
+        }
+        nextCase();
+        loadCatalogues();
+    }
+}
+
+// Whatever asks for it, a locked level's book stays shut, and a book made for one anyway plays
+// nothing: a locked level is never offered for play.
+TEST_F(MapProgress, ALockedLevelsBookNeverOpensAndItsPlaySpendsNothing)
+{
+    setProgress(3);
+    PKMapScene* scene = showMap();
+    ASSERT_NE(scene, nullptr);
+    struct Case {
+        int level;
+        bool opens;
+    };
+    for (Case c : {Case {0, true}, Case {3, true}, Case {4, false}, Case {40, false}}) {
+        SCOPED_TRACE(c.level);
+        PKMapScene::setCurrentLevelOfRun(c.level);
+        scene->openLevelStart();
+        EXPECT_EQ(c.opens, showsLevelStart(scene));
+        while (PKStartDialog* open = childOf<PKStartDialog>(scene)) open->removeFromParent();
+        runFrames(2);
+    }
+    PKLevelData* locked = PKLevelDatabase::getInstance()->getLevelData(4, 0);
+    ASSERT_NE(locked, nullptr);
+    PKStartDialog* book = PKStartDialog::create(scene, locked);
+    ASSERT_NE(book, nullptr);
+    scene->addChild(book, 100);
+    runFrames(40);
+    const int energy = PKEnergyManager::getInstance()->getEnergy();
+    auto* play = dynamic_cast<PKButtonImage*>(book->getPageButtons()->getChildByTag(PKStartDialog::kTagPlay));
+    ASSERT_NE(play, nullptr);
+    book->onButtonClicked(play);
+    runFrames(60);
+    EXPECT_EQ(energy, PKEnergyManager::getInstance()->getEnergy()) << "energy spent on a locked level";
+    EXPECT_EQ(CCDirector::sharedDirector()->getRunningScene(), scene->getParent()) << "the locked level started";
 }
 
 TEST_F(MapProgress, WalkDurationsAndBarrierArmatures)

@@ -349,8 +349,8 @@ TEST_F(MapScene, TheQuitQuestionKeepsEveryTapFromTheMoneyBarUnderIt)
         CCNode* plus = scene->getMoneyBar()->getButtonLayer()->getChildByTag(tag);
         ASSERT_NE(plus, nullptr);
         ASSERT_TRUE(plus->isVisible());
-        CCPoint at
-            = plus->convertToWorldSpace(ccp(plus->getContentSize().width / 2, plus->getContentSize().height / 2));
+        // Its middle: a button's picture is drawn centred on its origin.
+        CCPoint at = plus->convertToWorldSpace(CCPointZero);
         scene->keyBackClicked();
         runFrames(30);
         ASSERT_EQ(quitQuestions(scene), 1);

@@ -518,6 +518,11 @@ void PKStartDialog::onButtonClicked(CCObject* sender)
 void PKStartDialog::startPlay(PKButtonImage* button)
 {
     if (m_playPending || m_practiceStarted) return;
+    // No energy is spent on a level the player has not reached.
+    if (!m_level || !PKDataManager::getInstance()->isLevelOpen(m_level->level, m_level->type)) {
+        CCLOG("PKStartDialog: level %d is locked", m_level ? m_level->level : -1);
+        return;
+    }
     if (!PKEnergyManager::getInstance()->useEnergy()) {
         if (CCNode* addEnergy = PKAddEnergyDialog::create(getDelegate())) addChild(addEnergy, kAddEnergyZ);
         return;

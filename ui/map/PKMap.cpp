@@ -1103,7 +1103,7 @@ int PKMap::prepareUnlockItem(int level) const
 
 void PKMap::prepareProgressAnimation()
 {
-    const int level = m_delegate ? m_delegate->getCurrentLevel() : 0;
+    const int level = m_progressLevel = m_delegate ? m_delegate->getCurrentLevel() : 0;
     m_progressing = false;
     m_showUnlockedItem = false;
     if (m_data->getBarrierLevel(0) != 0) {
@@ -1130,7 +1130,7 @@ void PKMap::prepareProgressAnimation()
 
 void PKMap::playProgressAnimation()
 {
-    const int level = m_delegate ? m_delegate->getCurrentLevel() : 0;
+    const int level = m_progressLevel;
     if (m_starsImproved) {
         m_starsButton = getLevelButton(level);
         if (m_starsButton) m_starsButton->setStars(m_data->getPreviousLevelStars());
@@ -1147,17 +1147,16 @@ void PKMap::playProgressAnimation()
 
 void PKMap::continueProgress()
 {
-    const int level = m_delegate ? m_delegate->getCurrentLevel() : 0;
+    const int level = m_progressLevel;
     SEL_CallFunc next = nullptr;
     if (m_progressing) {
-        next = m_barrierReached ? callfunc_selector(PKMap::moveHeadToBarrier)
-                                : callfunc_selector(PKMap::moveHeadToNextLevel);
+        next = m_barrierReached ? callfunc_selector(PKMap::progressToBarrier)
+                                : callfunc_selector(PKMap::progressToNextLevel);
     } else if (level == m_data->getBarrierLevel(0) || level < 1) {
         // After the demo level (0) no campaign level follows.
         setTouchEnabled(true);
     } else if (level < PKLevelDatabase::getInstance()->getMaxLevel(0)) {
-        if (m_delegate) m_delegate->setCurrentLevel(level + 1);
-        next = callfunc_selector(PKMap::openNextLevelStart);
+        next = callfunc_selector(PKMap::progressToNextBook);
     } else {
         setTouchEnabled(true);
     }
@@ -1171,6 +1170,26 @@ void PKMap::continueProgress()
         return;
     }
     if (next) (this->*next)();
+}
+
+// The steps of a won level's progress start from the level won, whatever set the map's current
+// level since (a refresh of the records sets it to the open level).
+void PKMap::progressToNextLevel()
+{
+    if (m_delegate) m_delegate->setCurrentLevel(m_progressLevel);
+    moveHeadToNextLevel();
+}
+
+void PKMap::progressToBarrier()
+{
+    if (m_delegate) m_delegate->setCurrentLevel(m_progressLevel);
+    moveHeadToBarrier();
+}
+
+void PKMap::progressToNextBook()
+{
+    if (m_delegate) m_delegate->setCurrentLevel(m_progressLevel + 1);
+    openNextLevelStart();
 }
 
 float PKMap::walkDuration(const CCPoint& from, const CCPoint& to)

@@ -138,6 +138,9 @@ public:
     void continueProgress();
     void moveHeadToBarrier();
     void moveHeadToNextLevel();
+    void progressToNextLevel();
+    void progressToBarrier();
+    void progressToNextBook();
     void openNextLevelStart();
     void onHeadArrived();
     void onHeadAtBarrier();
@@ -247,6 +250,9 @@ protected:
     // Progress after a won level: while it runs the head waits at the level just won and
     // the stars of the stars level are left to the animation.
     int m_unlockItemId = 0;
+    // The level just won, taken when the progress is prepared: the map's current level may be
+    // set anew meanwhile (a refresh of the records sets it to the open level).
+    int m_progressLevel = 0;
     bool m_progressing = false;
     bool m_showUnlockedItem = false;
     int m_starsLevel = 0;

@@ -770,8 +770,9 @@ void PKMapScene::startTipGuide(const char* name)
 
 // --- delegate services ------------------------------------------------------------------
 
-void PKMapScene::startProgressAnimation()
+void PKMapScene::startProgressAnimation(int wonLevel)
 {
+    if (wonLevel >= 0) s_currentLevel = wonLevel;
     m_progressPending = true;
     if (m_map) m_map->prepareProgressAnimation();
 }
@@ -826,6 +827,12 @@ void PKMapScene::openLevelStart()
 {
     PKLevelData* level = levelDataForStart();
     if (!level) return;
+    // Whatever asked for it (a tap, the progress after a win, a retry), a locked level's
+    // book never opens: it would offer the level for play.
+    if (!m_data->isLevelOpen(level->level, level->type)) {
+        CCLOG("map: level %d is locked; its book stays shut", level->level);
+        return;
+    }
     CCLogInfo("map: the book of level %d opens", level->level);
     if (level->requiredKitchenware != 0) {
         const PKCookingWareRecord* ware

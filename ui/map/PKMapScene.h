@@ -99,7 +99,9 @@ public:
     void keyBackClicked() override;
 
     // After a won level: the map plays what the win changed once the entry transition ends.
-    void startProgressAnimation();
+    // wonLevel (when not -1) becomes the current level first: a refresh of the records while
+    // the map came back (a cloud sync) sets the current level to the open one.
+    void startProgressAnimation(int wonLevel = -1);
     // A CCInteger 1 shows the full-screen mask (the rewarded video), anything else hides it.
     void showScreenMask(cocos2d::CCObject* flag);
 

@@ -10,6 +10,8 @@
 #include <optional>
 #include <sstream>
 
+#include <rapidjson/document.h>
+
 #include "base/CCLogPriority.h"
 #include "base/ccMacros.h"
 #include "director/CCDirector.h"
@@ -21,11 +23,13 @@
 #include "platform/net/HttpWorker.h"
 #include "platform/video/VideoClientEvents.h"
 #include "platform/video/VideoOverlay.h"
+#include "platform/video/VideoPlayer.h"
 #include "platform/video/VideoServiceReply.h"
 #include "platform/video/ffmpeg/VideoDecoder.h"
 #include "platform/video/ffmpeg/VideoEncoder.h"
 #include "renderer/CCQuadBatcher.h"
 #include "sprites/CCSpriteFrameCache.h"
+#include "support/JsonText.h"
 
 using namespace cocos2d;
 namespace fs = std::filesystem;
@@ -72,10 +76,10 @@ void frameSize(int& w, int& h)
 
 } // namespace
 
-FfmpegVideoClient::FfmpegVideoClient(MainLoop& loop, Options options)
-    : m_loop(loop), m_options(std::move(options)),
-      m_library(m_options.documents, m_options.maxRecordings, m_options.maxBytes),
-      m_alive(std::make_shared<FfmpegVideoClient*>(this)), m_host(kOverlayZOrder)
+FfmpegVideoClient::FfmpegVideoClient(MainLoop& loop, Options options) :
+    m_loop(loop), m_options(std::move(options)),
+    m_library(m_options.documents, m_options.maxRecordings, m_options.maxBytes),
+    m_alive(std::make_shared<FfmpegVideoClient*>(this)), m_host(kOverlayZOrder)
 {
     m_options.fps = std::max(1, m_options.fps);
     m_options.sizeDivisor = std::max(1, m_options.sizeDivisor);
@@ -258,8 +262,10 @@ void FfmpegVideoClient::readFrame(int64_t pts)
     bool started = m_readback.request(
         pts, [encoder, wait](int64_t) { return encoder->acquire(wait); },
         [encoder](int64_t framePts, bool ok) {
-            if (ok) encoder->submit(framePts);
-            else encoder->release();
+            if (ok)
+                encoder->submit(framePts);
+            else
+                encoder->release();
         });
     if (started) ++m_captured;
 }
@@ -285,8 +291,10 @@ void FfmpegVideoClient::collectFrames(bool wait)
     m_readback.collect(
         wait, [encoder, waitForEncoder](int64_t) { return encoder->acquire(waitForEncoder); },
         [encoder](int64_t pts, bool ok) {
-            if (ok) encoder->submit(pts);
-            else encoder->release();
+            if (ok)
+                encoder->submit(pts);
+            else
+                encoder->release();
         });
 }
 
@@ -375,7 +383,7 @@ void FfmpegVideoClient::finished(bool ok, int frames)
     if (m_playWhenFinished) {
         m_playWhenFinished = false;
         // A recording that could not be finished leaves the view empty, not the one before.
-        if (ok && m_overlay && !m_decoder) playVideo("");
+        if (ok && m_overlay && !m_player) playVideo("");
     }
     if (!m_events) return;
     m_events->onRecordingStopped();
@@ -390,6 +398,8 @@ void FfmpegVideoClient::mergeDeveloperData(const PlatformValue& data)
     std::string path = RecordingLibrary::metadataPath(m_mergeTarget);
     if (!CCFileUtils::sharedFileUtils()->writeFileAtomically(path, data.toJson() + "\n"))
         CCLOG("video: cannot write %s", path.c_str());
+    // A replay that began before the recording was written shows its result now.
+    if (m_mergeTarget == m_lastRecording) showRecordingResult();
 }
 
 // ---- the overlay: playback and the community list ----
@@ -402,6 +412,9 @@ std::string FfmpegVideoClient::text(const char* key) const
 
 bool FfmpegVideoClient::cover(const std::string& title)
 {
+    // A view replaces the one before: its video and its cards' pictures stop.
+    stopPlayback();
+    stopThumbnails();
     if (m_overlay) {
         m_overlay->setTitle(title);
         m_overlay->clearButtons();
@@ -411,9 +424,11 @@ bool FfmpegVideoClient::cover(const std::string& title)
     }
     const std::string& face = m_options.closeButtonFrame;
     CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
-    if (!face.empty() && !m_options.buttonSheet.empty() && !frames->spriteFrameByName(face.c_str()))
+    const std::string& wanted = face.empty() ? m_options.look.board : face;
+    if (!wanted.empty() && !m_options.buttonSheet.empty() && !frames->spriteFrameByName(wanted.c_str()))
         frames->addSpriteFramesWithFile(m_options.buttonSheet.c_str());
-    m_overlay = VideoOverlay::create(title, text("video_close"), [this] { close(); }, face);
+    m_overlay = VideoOverlay::create(
+        title, text("video_close"), [this] { close(); }, face, m_options.look);
     if (!m_overlay) return false;
     m_overlay->retain();
     m_host.node()->addChild(m_overlay, 20);
@@ -425,15 +440,21 @@ bool FfmpegVideoClient::cover(const std::string& title)
 void FfmpegVideoClient::close()
 {
     m_playWhenFinished = false;
-    if (m_playTimer) m_loop.cancel(m_playTimer);
-    m_playTimer = 0;
-    m_decoder.reset();
+    stopPlayback();
+    stopThumbnails();
     if (!m_overlay) return;
     m_overlay->detachTouch();
     m_overlay->removeFromParentAndCleanup(true);
     m_overlay->release();
     m_overlay = nullptr;
     if (m_events) m_events->onHidden();
+}
+
+void FfmpegVideoClient::logInInstead()
+{
+    // The game's login opens over the game, which this view covers: the view goes first.
+    close();
+    if (m_options.logIn) m_options.logIn();
 }
 
 void FfmpegVideoClient::playVideo(const std::string& url)
@@ -459,57 +480,129 @@ void FfmpegVideoClient::playVideo(const std::string& url)
     }
     m_playingLast = url.empty();
     if (!cover(text("video_replay_title"))) return;
-    if (!startPlayback(source)) {
-        m_overlay->setStatus(text("video_upload_failed"));
-        return;
-    }
-    if (m_playingLast && !m_options.serviceAddress.empty()) {
-        CCSize win = CCDirector::sharedDirector()->getWinSize();
-        m_overlay->addButton(text("video_upload"), CCRect(win.width / 2 - 130.f, 16.f, 260.f, 72.f),
-                             [this] { uploadLastRecording(); });
+    startPlayback(source);
+    if (!m_playingLast) return;
+    showRecordingResult();
+    showUploadState();
+}
+
+void FfmpegVideoClient::showRecordingResult()
+{
+    // The score and stars the recording is filed under, from its metadata beside it (written
+    // once the recording has finished).
+    if (!m_overlay || !m_playingLast || m_lastRecording.empty()) return;
+    rapidjson::Document meta;
+    std::string error;
+    if (!JsonText::parseFile(meta, RecordingLibrary::metadataPath(m_lastRecording), error) || !meta.IsObject()) return;
+    auto number
+        = [&meta](const char* key) { return meta.HasMember(key) && meta[key].IsInt() ? meta[key].GetInt() : -1; };
+    int score = number("score"), stars = number("star");
+    if (score >= 0 && stars >= 0) m_overlay->setResult(text("gEnd_score"), score, std::min(stars, 3));
+}
+
+void FfmpegVideoClient::showUploadState()
+{
+    if (!m_overlay || !m_playingLast || m_options.serviceAddress.empty() || m_lastRecording.empty()) return;
+    if (m_uploading) {
+        m_overlay->setAction(text("video_uploading"), VideoOverlay::Action::Idle, nullptr);
+    } else if (m_uploadedRecordings.count(m_lastRecording)) {
+        m_overlay->setAction(text("video_uploaded"), VideoOverlay::Action::Idle, nullptr);
+    } else if (authHeaders().empty() || m_uploadNeedsLogin) {
+        // Logging in is what is missing: the way to it, not an upload that cannot go.
+        if (m_overlay->getStatus().empty()) m_overlay->setStatus(text("video_community_offline"));
+        m_overlay->setAction(text("Login"), VideoOverlay::Action::Other, [this] { logInInstead(); });
+    } else {
+        m_overlay->setAction(text("video_upload"), VideoOverlay::Action::Go, [this] { uploadLastRecording(); });
     }
 }
 
-bool FfmpegVideoClient::startPlayback(const std::string& source)
+void FfmpegVideoClient::startPlayback(const std::string& source)
 {
-    if (m_playTimer) m_loop.cancel(m_playTimer);
-    m_playTimer = 0;
-    auto decoder = std::make_unique<VideoDecoder>();
-    std::string error;
+    stopPlayback();
     std::string headers;
     if (source.rfind("http", 0) == 0)
         for (const std::string& h : authHeaders()) headers += h + "\r\n";
-    if (!decoder->open(source, error, headers)) {
-        CCLOG("video: cannot play: %s", error.c_str());
-        return false;
-    }
-    double rate = decoder->frameRate() > 1 ? decoder->frameRate() : m_options.fps;
-    m_decoder = std::move(decoder);
+    // Opened and decoded on the player's thread: neither a slow network nor the decoding holds
+    // up the game's frames. Why an opening failed is kept for the text the player reads.
+    auto failure = std::make_shared<VideoDecoder::Failure>(VideoDecoder::Failure::None);
+    m_openFailure = failure;
+    // On a virtual clock (headless) every run shows the same frames: the player waits for
+    // the decoder instead of dropping what is late.
+    m_player
+        = std::make_unique<VideoPlayer>(m_loop.clock(), decoderOpener(source, headers, failure), m_loop.isHeadless());
     m_playedFrames = 0;
+    m_playbackEnded = false;
     CCLogInfo("video: playing %s", source.c_str());
-    stepPlayback();
     std::weak_ptr<FfmpegVideoClient*> alive = m_alive;
-    m_playTimer = m_loop.scheduleRepeating(1.0 / std::min(60.0, rate), [alive] {
+    // The loop wakes for it even while the paused director draws only a few times a second.
+    m_playTimer = m_loop.scheduleRepeating(kPlaybackTick, [alive] {
         auto client = alive.lock();
         if (client && *client) (*client)->stepPlayback();
     });
-    return true;
+    stepPlayback();
+}
+
+VideoPlayer::Opener FfmpegVideoClient::decoderOpener(const std::string& source, const std::string& headers,
+                                                     std::shared_ptr<VideoDecoder::Failure> failure)
+{
+    return [source, headers, failure](std::string& error, const std::atomic<bool>& cancelled) {
+        auto decoder = std::make_unique<VideoDecoder>();
+        if (!decoder->open(source, error, headers, &cancelled)) {
+            if (failure) *failure = decoder->failure();
+            return std::unique_ptr<FrameSource>();
+        }
+        return std::unique_ptr<FrameSource>(std::move(decoder));
+    };
+}
+
+double FfmpegVideoClient::playedSeconds() const { return m_player ? m_player->shownSeconds() : -1.0; }
+
+void FfmpegVideoClient::stopPlayback()
+{
+    if (m_playTimer) m_loop.cancel(m_playTimer);
+    m_playTimer = 0;
+    m_player.reset();
+}
+
+const char* FfmpegVideoClient::playFailureText(VideoDecoder::Failure failure, bool local)
+{
+    switch (failure) {
+    case VideoDecoder::Failure::Missing: return local ? "video_recording_missing" : "video_gone";
+    case VideoDecoder::Failure::Unreachable: return "video_service_unreachable";
+    case VideoDecoder::Failure::LoginNeeded: return "video_login_expired";
+    case VideoDecoder::Failure::ServiceError: return "video_service_error";
+    case VideoDecoder::Failure::None:
+    case VideoDecoder::Failure::Unplayable: break;
+    }
+    return "video_play_failed";
 }
 
 void FfmpegVideoClient::stepPlayback()
 {
-    if (!m_decoder || !m_overlay) return;
-    double seconds = 0;
-    if (m_decoder->next(m_frame, seconds)) {
-        m_overlay->setFrame(m_frame.data(), m_decoder->width(), m_decoder->height());
-        ++m_playedFrames;
-        return;
+    if (!m_player || !m_overlay) return;
+    if (const VideoPlayer::Frame* frame = m_player->update()) {
+        m_overlay->setFrame(frame->rgb, frame->width, frame->height);
+        m_playedFrames = m_player->shownFrames();
     }
-    // The end: the last frame stays until the player closes the view.
-    CCLogInfo("video: played %d frames", m_playedFrames);
+    switch (m_player->state()) {
+    case VideoPlayer::State::Opening:
+    case VideoPlayer::State::Playing: return;
+    case VideoPlayer::State::Ended:
+        // The last frame stays until the player closes the view.
+        CCLogInfo("video: played %d frames (%d dropped as late)", m_playedFrames, m_player->droppedFrames());
+        break;
+    case VideoPlayer::State::Failed: {
+        CCLOG("video: cannot play: %s", m_player->error().c_str());
+        VideoDecoder::Failure failure = m_openFailure ? *m_openFailure : VideoDecoder::Failure::Unplayable;
+        m_overlay->setStatus(text(playFailureText(failure, m_playingLast)));
+        if (failure == VideoDecoder::Failure::LoginNeeded)
+            m_overlay->setAction(text("Login"), VideoOverlay::Action::Other, [this] { logInInstead(); });
+        break;
+    }
+    }
     if (m_playTimer) m_loop.cancel(m_playTimer);
     m_playTimer = 0;
-    m_decoder.reset();
+    m_playbackEnded = true;
 }
 
 void FfmpegVideoClient::showCommunity()
@@ -518,6 +611,7 @@ void FfmpegVideoClient::showCommunity()
     std::string token = m_options.accessToken ? m_options.accessToken() : std::string();
     if (m_options.serviceAddress.empty() || token.empty()) {
         m_overlay->setStatus(text("video_community_offline"));
+        m_overlay->setAction(text("Login"), VideoOverlay::Action::Other, [this] { logInInstead(); });
         return;
     }
     m_overlay->setStatus(text("video_community_loading"));
@@ -534,36 +628,103 @@ void FfmpegVideoClient::showCommunity()
 
 void FfmpegVideoClient::communityListed(int status, const std::string& body)
 {
-    if (!m_overlay || m_decoder) return; // closed, or a video plays already
-    // What fits between the title and the status line.
+    if (!m_overlay || m_player) return; // closed, or a video plays already
+    const bool cards = m_overlay->hasLook();
+    const int fits = cards ? m_overlay->cardsThatFit() : 7; // what fits on the board
     std::optional<std::vector<VideoServiceReply::ListedVideo>> videos
-        = status == 200 ? VideoServiceReply::readList(body, 7) : std::nullopt;
+        = status == 200 ? VideoServiceReply::readList(body, (size_t)std::max(fits, 0)) : std::nullopt;
     if (!videos) {
-        m_overlay->setStatus(text("video_community_offline"));
+        // What went wrong, as the player can act on it: log in again, or try again.
+        const bool login = status == 401 || status == 403;
+        m_overlay->setStatus(text(status == 0 ? "video_service_unreachable"
+                                      : login ? "video_login_expired"
+                                              : "video_service_error"));
+        if (login) {
+            m_overlay->setAction(text("Login"), VideoOverlay::Action::Other, [this] { logInInstead(); });
+        } else {
+            m_overlay->setAction(text("net_retry"), VideoOverlay::Action::Other, [this] { showCommunity(); });
+        }
         return;
     }
     m_overlay->setStatus(videos->empty() ? text("video_community_empty") : "");
     CCSize win = CCDirector::sharedDirector()->getWinSize();
     const float rowH = 64.f, gap = 12.f, rowW = std::min(900.f, win.width - 80.f);
-    float top = win.height - 110.f;
     int shown = 0;
     for (const VideoServiceReply::ListedVideo& v : *videos) {
         int id = v.id;
-        std::string label = v.owner + (v.owner.empty() ? "" : " - ") + text("video_level") + " "
-            + std::to_string(v.level) + " - " + std::to_string(v.score) + " - " + std::string((size_t)v.stars, '*');
-        float y = top - (shown + 1) * rowH - shown * gap;
+        VideoOverlay::Card card;
+        card.player = v.owner;
+        card.level = m_options.levelTitle ? m_options.levelTitle(v.level)
+                                          : text("video_level") + (" " + std::to_string(v.level));
+        card.scoreCaption = text("gEnd_score");
+        card.score = v.score;
+        card.stars = std::clamp(v.stars, 0, 3);
         std::string url = m_options.serviceAddress + "/uploads/" + std::to_string(id);
-        m_overlay->addButton(label, CCRect((win.width - rowW) / 2, y, rowW, rowH), [this, url] {
+        auto play = [this, url, card] {
             // Over the list: the list goes, the video plays in the same view.
             if (!m_overlay) return;
+            stopThumbnails();
             m_overlay->clearButtons();
             m_overlay->setStatus("");
             m_overlay->setTitle(text("video_replay_title"));
             m_playingLast = false;
-            if (!startPlayback(url)) m_overlay->setStatus(text("video_community_offline"));
-        });
+            startPlayback(url);
+            m_overlay->setResult(card.scoreCaption, card.score, card.stars);
+        };
+        if (cards) {
+            m_overlay->addCard(card, play);
+            startThumbnail(url);
+        } else {
+            std::string label = card.player + (card.player.empty() ? "" : " - ") + card.level + " - "
+                + std::to_string(card.score) + " - " + std::string((size_t)card.stars, '*');
+            float y = win.height - 110.f - (shown + 1) * rowH - shown * gap;
+            m_overlay->addButton(label, CCRect((win.width - rowW) / 2, y, rowW, rowH), play);
+        }
         ++shown;
     }
+    if (!m_thumbs.empty()) {
+        std::weak_ptr<FfmpegVideoClient*> alive = m_alive;
+        m_thumbTimer = m_loop.scheduleRepeating(kPlaybackTick * 4, [alive] {
+            auto client = alive.lock();
+            if (client && *client) (*client)->stepThumbnails();
+        });
+        stepThumbnails();
+    }
+}
+
+// A card's picture: the first frame of its video, decoded on a player's thread.
+void FfmpegVideoClient::startThumbnail(const std::string& url)
+{
+    std::string headers;
+    for (const std::string& h : authHeaders()) headers += h + "\r\n";
+    m_thumbs.push_back(
+        std::make_unique<VideoPlayer>(m_loop.clock(), decoderOpener(url, headers, nullptr), m_loop.isHeadless(), 1));
+}
+
+void FfmpegVideoClient::stepThumbnails()
+{
+    bool waiting = false;
+    for (size_t i = 0; i < m_thumbs.size(); ++i) {
+        if (!m_thumbs[i]) continue;
+        if (const VideoPlayer::Frame* frame = m_thumbs[i]->update()) {
+            if (m_overlay && i < m_overlay->getCardCount())
+                m_overlay->setCardPicture(i, frame->rgb, frame->width, frame->height);
+        }
+        VideoPlayer::State state = m_thumbs[i]->state();
+        if (state == VideoPlayer::State::Opening || state == VideoPlayer::State::Playing) {
+            waiting = true;
+        } else {
+            m_thumbs[i].reset(); // its picture is on the card, or the card keeps its play sign
+        }
+    }
+    if (!waiting) stopThumbnails();
+}
+
+void FfmpegVideoClient::stopThumbnails()
+{
+    if (m_thumbTimer) m_loop.cancel(m_thumbTimer);
+    m_thumbTimer = 0;
+    m_thumbs.clear();
 }
 
 // ---- upload ----
@@ -576,12 +737,36 @@ std::vector<std::string> FfmpegVideoClient::authHeaders() const
     return headers;
 }
 
+const char* FfmpegVideoClient::uploadFailureText(int status)
+{
+    switch (status) {
+    case 0: return "video_service_unreachable";
+    case 401:
+    case 403: return "video_login_expired";
+    case 413: return "video_upload_too_large";
+    case 429: return "video_upload_quota";
+    case 400:
+    case 415: return "video_upload_refused";
+    default: return "video_upload_failed";
+    }
+}
+
+void FfmpegVideoClient::uploadFailed(const char* key, bool needsLogin)
+{
+    m_uploading = false;
+    m_uploadNeedsLogin = needsLogin;
+    CCLOG("video: the upload failed (%s)", key);
+    if (m_overlay && m_playingLast) m_overlay->setStatus(text(key));
+    showUploadState();
+}
+
 void FfmpegVideoClient::uploadLastRecording()
 {
     if (m_uploading || m_lastRecording.empty() || m_options.serviceAddress.empty()) return;
+    if (m_uploadedRecordings.count(m_lastRecording)) return; // it is on the service already
     std::vector<std::string> headers = authHeaders();
     if (headers.empty()) {
-        if (m_overlay) m_overlay->setStatus(text("video_community_offline"));
+        uploadFailed("video_community_offline", true);
         return;
     }
     std::string bytes;
@@ -591,7 +776,11 @@ void FfmpegVideoClient::uploadLastRecording()
         s << in.rdbuf();
         bytes = s.str();
     }
-    if (bytes.empty()) return;
+    if (bytes.empty()) {
+        // A cause on this computer, not the service's.
+        uploadFailed("video_recording_missing", false);
+        return;
+    }
     std::string meta;
     {
         std::ifstream in(RecordingLibrary::metadataPath(m_lastRecording), std::ios::binary);
@@ -601,7 +790,10 @@ void FfmpegVideoClient::uploadLastRecording()
     }
     if (meta.empty()) meta = "{}";
     m_uploading = true;
-    if (m_overlay) m_overlay->setStatus(text("video_uploading"));
+    m_uploadNeedsLogin = false;
+    const std::string recording = m_lastRecording;
+    if (m_overlay && m_playingLast) m_overlay->setStatus("");
+    showUploadState();
     if (!m_http) m_http = std::make_unique<HttpWorker>(m_loop);
     HttpWorker::Request create;
     create.method = "POST";
@@ -610,55 +802,58 @@ void FfmpegVideoClient::uploadLastRecording()
     create.headers.push_back("Content-Type: application/json");
     create.body = meta;
     std::weak_ptr<FfmpegVideoClient*> alive = m_alive;
-    auto failed = [alive] {
+    auto failed = [alive](const HttpWorker::Response& r) {
         auto client = alive.lock();
         if (!client || !*client) return;
-        (*client)->m_uploading = false;
-        if ((*client)->m_overlay) (*client)->m_overlay->setStatus((*client)->text("video_upload_failed"));
+        int status = r.completed ? r.status : 0;
+        (*client)->uploadFailed(uploadFailureText(status), status == 401 || status == 403);
     };
-    m_http->send(std::move(create), [alive, headers, bytes = std::move(bytes), failed](const HttpWorker::Response& r) {
-        auto client = alive.lock();
-        if (!client || !*client) return;
-        FfmpegVideoClient* self = *client;
-        std::optional<int> created
-            = r.completed && r.status == 201 ? VideoServiceReply::readUploadId(r.body) : std::nullopt;
-        if (!created) {
-            failed();
-            return;
-        }
-        int id = *created;
-        if (self->m_events) self->m_events->onUploadStarted(id);
-        if (self->m_events) self->m_events->onUploadProgress(id, 0.f);
-        HttpWorker::Request put;
-        put.method = "PUT";
-        put.url = self->m_options.serviceAddress + "/uploads/" + std::to_string(id);
-        put.headers = headers;
-        put.headers.push_back("Content-Type: video/webm");
-        put.body = bytes;
-        put.uploadProgress = [alive, id, told = 0.f](uint64_t sent, uint64_t total) mutable {
-            auto client = alive.lock();
-            if (!client || !*client || !(*client)->m_events || total == 0 || sent >= total) return;
-            // Only forward steps; the end is told with the completion, once the service has
-            // stored the video.
-            float progress = (float)((double)sent / (double)total);
-            if (progress <= told) return;
-            told = progress;
-            (*client)->m_events->onUploadProgress(id, progress);
-        };
-        self->m_http->send(std::move(put), [alive, id, failed](const HttpWorker::Response& done) {
-            auto client = alive.lock();
-            if (!client || !*client) return;
-            FfmpegVideoClient* self = *client;
-            if (!done.completed || done.status != 200) {
-                failed();
-                return;
-            }
-            self->m_uploading = false;
-            if (self->m_overlay) self->m_overlay->setStatus(self->text("video_uploaded"));
-            if (self->m_events) self->m_events->onUploadProgress(id, 1.f);
-            if (self->m_events) self->m_events->onUploadCompleted(id);
-        });
-    });
+    m_http->send(std::move(create),
+                 [alive, headers, recording, bytes = std::move(bytes), failed](const HttpWorker::Response& r) {
+                     auto client = alive.lock();
+                     if (!client || !*client) return;
+                     FfmpegVideoClient* self = *client;
+                     std::optional<int> created
+                         = r.completed && r.status == 201 ? VideoServiceReply::readUploadId(r.body) : std::nullopt;
+                     if (!created) {
+                         failed(r);
+                         return;
+                     }
+                     int id = *created;
+                     if (self->m_events) self->m_events->onUploadStarted(id);
+                     if (self->m_events) self->m_events->onUploadProgress(id, 0.f);
+                     HttpWorker::Request put;
+                     put.method = "PUT";
+                     put.url = self->m_options.serviceAddress + "/uploads/" + std::to_string(id);
+                     put.headers = headers;
+                     put.headers.push_back("Content-Type: video/webm");
+                     put.body = bytes;
+                     put.uploadProgress = [alive, id, told = 0.f](uint64_t sent, uint64_t total) mutable {
+                         auto client = alive.lock();
+                         if (!client || !*client || !(*client)->m_events || total == 0 || sent >= total) return;
+                         // Only forward steps; the end is told with the completion, once the service has
+                         // stored the video.
+                         float progress = (float)((double)sent / (double)total);
+                         if (progress <= told) return;
+                         told = progress;
+                         (*client)->m_events->onUploadProgress(id, progress);
+                     };
+                     self->m_http->send(std::move(put),
+                                        [alive, id, recording, failed](const HttpWorker::Response& done) {
+                                            auto client = alive.lock();
+                                            if (!client || !*client) return;
+                                            FfmpegVideoClient* self = *client;
+                                            if (!done.completed || done.status != 200) {
+                                                failed(done);
+                                                return;
+                                            }
+                                            self->m_uploading = false;
+                                            self->m_uploadedRecordings.insert(recording);
+                                            self->showUploadState();
+                                            if (self->m_events) self->m_events->onUploadProgress(id, 1.f);
+                                            if (self->m_events) self->m_events->onUploadCompleted(id);
+                                        });
+                 });
 }
 
 } // namespace kitchen

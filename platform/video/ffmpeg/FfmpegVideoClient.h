@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "platform/video/RecorderOptions.h"
 #include "platform/video/RecordingLibrary.h"
 #include "platform/video/VideoClient.h"
+#include "platform/video/VideoPlayer.h"
+#include "platform/video/ffmpeg/VideoDecoder.h"
 
 namespace cocos2d {
 class CCNode;
@@ -21,7 +24,6 @@ class MainLoop;
 namespace kitchen {
 
 class HttpWorker;
-class VideoDecoder;
 class VideoEncoder;
 class VideoOverlay;
 
@@ -31,16 +33,19 @@ class VideoOverlay;
 // (fps), scaled to a fraction of the window's size and encoded into a WebM file (VP8) on
 // the encoder's worker thread; frames the worker cannot take in time are dropped, never
 // waited for. The read-back is a FrameReadback: through pixel buffer objects on a GPU, so the
-// game's thread picks a frame up once it is ready instead of waiting for it. Recordings go to Documents/"Videos" (RecordingLibrary) with a PNG thumbnail of
-// their last frame, and their developer data as JSON beside them. Pausing stops the clock of
-// the recording, so paused time is cut out. Events reach the game one main-loop turn later.
+// game's thread picks a frame up once it is ready instead of waiting for it. Recordings go to Documents/"Videos"
+// (RecordingLibrary) with a PNG thumbnail of their last frame, and their developer data as JSON beside them. Pausing
+// stops the clock of the recording, so paused time is cut out. Events reach the game one main-loop turn later.
 //
 // Playback and the community view are a VideoOverlay over the game (shown / hidden events
-// around it): a video is decoded with the same libraries and drawn as a texture at its own
-// rate; the community view lists the service's uploaded videos (GET <service>/list) and
-// plays the one tapped. An upload sends the last recording with its developer data to the
-// service (POST <service>/uploads, then PUT <service>/uploads/<id>) with the social
-// network's access token.
+// around it): a video is decoded with the same libraries on a VideoPlayer's thread and each
+// frame is drawn when its time comes, into one texture; the community view lists the
+// service's uploaded videos (GET <service>/list) as cards with the first picture of each
+// video, and plays the one tapped. An upload sends the last recording with its developer
+// data to the service (POST <service>/uploads, then PUT <service>/uploads/<id>) with the
+// social network's access token. Whatever fails is told by its cause (logged out, the
+// service unreachable, a login that expired, a limit of the service, a recording gone from
+// this computer), with the way on: log in, or try again.
 class FfmpegVideoClient : public VideoClient {
 public:
     using Options = RecorderOptions;
@@ -49,6 +54,8 @@ public:
     static constexpr int kOverlayZOrder = 900;
     // How long a stopped recording waits for a frame to end on (loop seconds).
     static constexpr double kLastFrameWait = 0.5;
+    // How often a playing video looks for its next frame (loop seconds).
+    static constexpr double kPlaybackTick = 1.0 / 60.0;
 
     FfmpegVideoClient(cocos2d::MainLoop& loop, Options options);
     ~FfmpegVideoClient() override;
@@ -79,6 +86,10 @@ public:
     VideoOverlay* getOverlay() const { return m_overlay; }
     // Frames of the video being played that were drawn so far.
     int playedFrames() const { return m_playedFrames; }
+    // The time in the video of the frame on screen (-1 before the first).
+    double playedSeconds() const;
+    // The video played to its end (or could not be played); false while it plays.
+    bool playbackEnded() const { return m_playbackEnded; }
 
     const RecordingLibrary& library() const { return m_library; }
     // The last finished recording's video file, "" before the first.
@@ -112,8 +123,21 @@ private:
     void collectFrames(bool wait);
     bool cover(const std::string& title);
     void close();
-    bool startPlayback(const std::string& source);
+    void startPlayback(const std::string& source);
     void stepPlayback();
+    void stopPlayback();
+    void logInInstead();
+    void showRecordingResult();
+    void showUploadState();
+    void uploadFailed(const char* key, bool needsLogin);
+    void startThumbnail(const std::string& url);
+    void stepThumbnails();
+    void stopThumbnails();
+    static VideoPlayer::Opener decoderOpener(const std::string& source, const std::string& headers,
+                                             std::shared_ptr<VideoDecoder::Failure> failure);
+    // Text keys of what the player reads when a video cannot play or an upload fails.
+    static const char* playFailureText(VideoDecoder::Failure failure, bool local);
+    static const char* uploadFailureText(int status);
     void communityListed(int status, const std::string& body);
     std::string text(const char* key) const;
     std::vector<std::string> authHeaders() const;
@@ -159,15 +183,23 @@ private:
 
     OverlayHost m_host;
     VideoOverlay* m_overlay = nullptr; // retained
-    std::unique_ptr<VideoDecoder> m_decoder;
-    std::vector<uint8_t> m_frame;
+    std::unique_ptr<VideoPlayer> m_player;
+    std::shared_ptr<VideoDecoder::Failure> m_openFailure;
+    // The community cards' pictures, one player each (null once done).
+    std::vector<std::unique_ptr<VideoPlayer>> m_thumbs;
+    uint64_t m_thumbTimer = 0;
     uint64_t m_playTimer = 0;
     int m_playedFrames = 0;
+    bool m_playbackEnded = false;
     bool m_playingLast = false;
     // The last recording was asked for while it was still being written.
     bool m_playWhenFinished = false;
     std::unique_ptr<HttpWorker> m_http;
     bool m_uploading = false;
+    // The last upload was refused for the login: the way on is to log in again.
+    bool m_uploadNeedsLogin = false;
+    // Recordings uploaded in this run: never offered for upload again.
+    std::set<std::string> m_uploadedRecordings;
 };
 
 } // namespace kitchen

@@ -1,8 +1,11 @@
 #include "platform/video/ffmpeg/VideoDecoder.h"
 
+#include <cerrno>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/error.h>
 #include <libavutil/log.h>
 #include <libswscale/swscale.h>
 }
@@ -12,6 +15,29 @@ namespace kitchen {
 namespace {
 // Frames larger than this are refused (a hostile file must not make us allocate gigabytes).
 constexpr int kMaxSide = 4096;
+
+// What an opening's error code says to a player.
+VideoDecoder::Failure failureOf(int code)
+{
+    using F = VideoDecoder::Failure;
+    switch (code) {
+    case AVERROR(ENOENT):
+    case AVERROR_HTTP_NOT_FOUND: return F::Missing;
+    case AVERROR_HTTP_UNAUTHORIZED:
+    case AVERROR_HTTP_FORBIDDEN: return F::LoginNeeded;
+    case AVERROR_HTTP_BAD_REQUEST:
+    case AVERROR_HTTP_OTHER_4XX:
+    case AVERROR_HTTP_SERVER_ERROR: return F::ServiceError;
+    case AVERROR(ECONNREFUSED):
+    case AVERROR(ECONNRESET):
+    case AVERROR(ETIMEDOUT):
+    case AVERROR(EHOSTUNREACH):
+    case AVERROR(ENETUNREACH):
+    case AVERROR(EIO):
+    case AVERROR_EXIT: return F::Unreachable;
+    default: return F::Unplayable;
+    }
+}
 } // namespace
 
 struct VideoDecoder::State {
@@ -36,11 +62,23 @@ struct VideoDecoder::State {
 VideoDecoder::VideoDecoder() = default;
 VideoDecoder::~VideoDecoder() = default;
 
-bool VideoDecoder::open(const std::string& source, std::string& error, const std::string& httpHeaders)
+bool VideoDecoder::open(const std::string& source, std::string& error, const std::string& httpHeaders,
+                        const std::atomic<bool>* cancelled)
 {
     // FFmpeg talks at info level (versions, guesses); only its errors are worth a line.
     av_log_set_level(AV_LOG_ERROR);
+    m_failure = Failure::Unplayable;
     auto state = std::make_unique<State>();
+    if (cancelled) {
+        state->format = avformat_alloc_context();
+        if (!state->format) {
+            error = "out of memory";
+            return false;
+        }
+        state->format->interrupt_callback.callback
+            = [](void* flag) -> int { return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0; };
+        state->format->interrupt_callback.opaque = const_cast<std::atomic<bool>*>(cancelled);
+    }
     AVDictionary* options = nullptr;
     // Recordings and the service's videos are WebM, read by that demuxer alone: another
     // container or a playlist behind the name could have the decoder open other files or
@@ -52,7 +90,10 @@ bool VideoDecoder::open(const std::string& source, std::string& error, const std
     int opened = webm ? avformat_open_input(&state->format, source.c_str(), webm, &options) : -1;
     av_dict_free(&options);
     if (opened < 0) {
-        error = "cannot open the video";
+        m_failure = failureOf(opened);
+        char reason[AV_ERROR_MAX_STRING_SIZE] = {};
+        av_strerror(opened, reason, sizeof reason);
+        error = std::string("cannot open the video: ") + reason;
         return false;
     }
     if (avformat_find_stream_info(state->format, nullptr) < 0) {
@@ -85,6 +126,7 @@ bool VideoDecoder::open(const std::string& source, std::string& error, const std
     AVRational rate = stream->avg_frame_rate.num ? stream->avg_frame_rate : stream->r_frame_rate;
     m_frameRate = rate.den ? av_q2d(rate) : 0.0;
     m_state = std::move(state);
+    m_failure = Failure::None;
     return true;
 }
 

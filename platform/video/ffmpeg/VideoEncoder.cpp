@@ -109,6 +109,9 @@ bool VideoEncoder::open(const Options& options, std::string& error)
     }
     avcodec_parameters_from_context(codec->stream->codecpar, c);
     codec->stream->time_base = c->time_base;
+    // Declared, not guessed from the first frames: a game slowed by a busy machine hands over
+    // frames at gaps of the grid, and a reader would take their pace for the video's.
+    codec->stream->avg_frame_rate = c->framerate;
     codec->frame->format = c->pix_fmt;
     codec->frame->width = c->width;
     codec->frame->height = c->height;
