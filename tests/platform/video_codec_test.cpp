@@ -344,7 +344,7 @@ TEST_F(RecorderStartTest, TheCommunityListReadsAnyReply)
     const struct {
         const char* what;
         std::string reply;
-        size_t buttons; // besides the close button
+        size_t buttons; // besides the close button (a failure offers to try again)
         const char* status;
     } cases[] = {
         {"two videos",
@@ -353,9 +353,9 @@ TEST_F(RecorderStartTest, TheCommunityListReadsAnyReply)
          2, ""},
         {"more than fit", "{\"data\":[" + tenVideos + "]}", 7, ""},
         {"none", "{\"data\":[]}", 0, "video_community_empty"},
-        {"not a list", "<html>busy</html>", 0, "video_community_offline"},
-        {"nested past every limit", "{\"data\":" + std::string(300000, '[') + std::string(300000, ']') + "}", 0,
-         "video_community_offline"},
+        {"not a list", "<html>busy</html>", 1, "video_service_error"},
+        {"nested past every limit", "{\"data\":" + std::string(300000, '[') + std::string(300000, ']') + "}", 1,
+         "video_service_error"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -249,7 +249,10 @@ protected:
             ASSERT_TRUE(title && ribbon) << where << ": no title on a ribbon";
             const CCRect band
                 = CCRectApplyAffineTransform(PKLabelFit::ribbonBand(ribbon), content->nodeToWorldTransform());
-            EXPECT_TRUE(holds(band, textBox(title), 1.f))
+            // Its letters, shadow and all (a Thai line's box keeps room for marks above and
+            // below that the band need not hold).
+            const CCRect ink = CCRectApplyAffineTransform(PKLabelFit::inkIn(title), content->nodeToWorldTransform());
+            EXPECT_TRUE(holds(band, ink, 1.f))
                 << where << ": \"" << title->getString() << "\" leaves its ribbon";
         }
     }

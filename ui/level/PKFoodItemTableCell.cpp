@@ -79,21 +79,31 @@ void PKFoodItemTableCell::setup(const std::string& dish, bool selected)
     if (PKDataManager::getInstance()->getAchievementInt(dish.c_str()) != 0) return;
     if (CCNode* badge = PKNewBadge::create(true)) {
         // Upright along the row's top from the picture's left edge (the list clips its left
-        // side); a long word overhangs the name's column: a name of one line keeps below it, one
-        // of two starts right of it and stays on the row's middle (pushed down, it met the row's
-        // edge).
+        // side); a long word overhangs the name's column: a name of two lines starts right of it
+        // and stays on the row's middle when its words still fit at their size there; any other
+        // name keeps below it, as far as the row's foot allows.
         const CCSize plate = badge->getContentSize();
         badge->setPosition(
             ccp(board->getPositionX() - size.width / 2 + plate.width / 2, kRowHeight - plate.height / 2));
         const float overhang = board->getPositionX() - size.width / 2 + plate.width + kNameBesideBadge - nameLeft;
+        bool beside = false;
         if (name->getLineCount() > 1 && overhang > 0) {
-            name->setDimensions(CCSize(name->getDimensions().width - overhang / name->getScaleX(), 0));
+            const CCSize fullWidth = name->getDimensions();
+            const float scale = name->getScaleX();
+            name->setDimensions(CCSize(fullWidth.width - overhang / scale, 0));
             PKLabelFit::keepWordsWhole(name);
-            name->setPositionX(nameLeft + overhang);
-        } else {
+            beside = name->getScaleX() >= scale - 1e-4f;
+            if (beside) {
+                name->setPositionX(nameLeft + overhang);
+            } else { // a word would shrink below the size that reads
+                name->setDimensions(fullWidth);
+                name->setScale(scale);
+            }
+        }
+        if (!beside) {
             const float nameHigh = name->getContentSize().height * name->getScaleY();
             const float below = kRowHeight - plate.height - 2 - nameHigh / 2;
-            name->setPositionY(std::min(name->getPositionY(), below));
+            name->setPositionY(std::max(nameHigh / 2 + 2, std::min(name->getPositionY(), below)));
         }
         addChild(badge, 3);
     }

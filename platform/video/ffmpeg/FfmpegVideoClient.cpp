@@ -38,6 +38,10 @@ namespace kitchen {
 
 namespace {
 
+// The status a reply is judged by: 0 when the service could not be reached. A reply past its
+// size limit did come from the service, so it counts as the service's own error.
+int statusOf(const HttpWorker::Response& r) { return r.completed ? r.status : r.tooLarge ? 500 : 0; }
+
 // Drawn last by the director (the top of the overlay host, over the running scene), right
 // before the swap: the moment the whole frame is in the back buffer.
 class CaptureNode : public CCNode {
@@ -622,7 +626,7 @@ void FfmpegVideoClient::showCommunity()
     std::weak_ptr<FfmpegVideoClient*> alive = m_alive;
     m_http->send(std::move(request), [alive](const HttpWorker::Response& response) {
         auto client = alive.lock();
-        if (client && *client) (*client)->communityListed(response.completed ? response.status : 0, response.body);
+        if (client && *client) (*client)->communityListed(statusOf(response), response.body);
     });
 }
 
@@ -805,7 +809,7 @@ void FfmpegVideoClient::uploadLastRecording()
     auto failed = [alive](const HttpWorker::Response& r) {
         auto client = alive.lock();
         if (!client || !*client) return;
-        int status = r.completed ? r.status : 0;
+        int status = statusOf(r);
         (*client)->uploadFailed(uploadFailureText(status), status == 401 || status == 403);
     };
     m_http->send(std::move(create),
