@@ -252,8 +252,7 @@ protected:
             // Its letters, shadow and all (a Thai line's box keeps room for marks above and
             // below that the band need not hold).
             const CCRect ink = CCRectApplyAffineTransform(PKLabelFit::inkIn(title), content->nodeToWorldTransform());
-            EXPECT_TRUE(holds(band, ink, 1.f))
-                << where << ": \"" << title->getString() << "\" leaves its ribbon";
+            EXPECT_TRUE(holds(band, ink, 1.f)) << where << ": \"" << title->getString() << "\" leaves its ribbon";
         }
     }
 

@@ -103,8 +103,10 @@ FfmpegVideoClient::~FfmpegVideoClient()
         m_captureNode = nullptr;
     }
     // The GL objects go with the context when that went first.
-    if (CCEGLView::sharedEGLView()->isOpenGLReady()) m_readback.reset();
-    else m_readback.abandon();
+    if (CCEGLView::sharedEGLView()->isOpenGLReady())
+        m_readback.reset();
+    else
+        m_readback.abandon();
     finishAtExit();
 }
 
