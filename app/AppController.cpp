@@ -33,6 +33,7 @@
 #include "core/PKGameSound.h"
 #include "core/PKGameUtils.h"
 #include "core/PKLabelFactory.h"
+#include "core/PKLabelFit.h"
 #include "core/PKLocalization.h"
 #include "data/PKLevelData.h"
 #include "data/PKShopGoodInfo.h"
@@ -229,6 +230,13 @@ kitchen::VideoOverlay::Look AppController::videoLook()
         }
         return PKLabelFactory::createContentLabel(text.c_str(), size);
     };
+    look.fitCaption = [](CCLabelTTF* caption, const CCSize& face) {
+        CCRect room = PKLabelFit::faceRoom(face);
+        room.origin = ccpAdd(room.origin, ccp(face.width / 2, face.height / 2));
+        PKLabelFit::fitBox(caption, face.width * PKLabelFit::kCaptionShare, face.height * PKLabelFit::kCaptionShare);
+        PKLabelFit::setInkInto(caption, room);
+    };
+    look.fitTitle = [](CCLabelTTF* title, const CCNode* ribbon) { PKLabelFit::fitToRibbon(title, ribbon); };
     look.board = "dialogBoard6.png";
     look.ribbon = "titleRibbon.png";
     look.button = "btnGreen_n.png";

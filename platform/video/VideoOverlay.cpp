@@ -197,6 +197,7 @@ void VideoOverlay::layoutTitle()
         addChild(m_ribbon, 5);
     }
     m_title->setPosition(ccpAdd(at, ccp(0, 4.f)));
+    if (m_ribbon && m_look.fitTitle) m_look.fitTitle(m_title, m_ribbon);
 }
 
 CCRect VideoOverlay::pictureArea() const
@@ -238,7 +239,11 @@ size_t VideoOverlay::addButton(const std::string& text, const CCRect& rect, std:
         }
         if (caption) {
             caption->setPosition(ccp(rect.size.width / 2, rect.size.height / 2));
-            fitWidth(caption, rect.size.width * kActionCaptionShare);
+            if (face && m_look.fitCaption) {
+                m_look.fitCaption(caption, rect.size);
+            } else {
+                fitWidth(caption, rect.size.width * kActionCaptionShare);
+            }
             plate->addChild(caption, 1, kCaptionTag);
         }
         addChild(plate, 4);

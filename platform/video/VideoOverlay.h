@@ -34,10 +34,17 @@ public:
 
     enum class LabelKind { Title, Button, Content, Highlight };
     using LabelMaker = std::function<cocos2d::CCLabelTTF*(const std::string& text, float size, LabelKind kind)>;
+    // Puts a caption on a button face of `face`'s size (the face's own space, origin at its
+    // lower left corner), its letters clear of the face's rim and lip.
+    using CaptionFitter = std::function<void(cocos2d::CCLabelTTF* caption, const cocos2d::CCSize& face)>;
+    // Puts the title on its ribbon (both in the overlay's space), its letters inside the band.
+    using TitleFitter = std::function<void(cocos2d::CCLabelTTF* title, const cocos2d::CCNode* ribbon)>;
 
     // The game's look: label styles and sprite frames (already in the frame cache).
     struct Look {
         LabelMaker makeLabel;
+        CaptionFitter fitCaption;
+        TitleFitter fitTitle;
         std::string board;       // nine-slice the view stands on
         std::string ribbon;      // nine-slice under the title
         std::string button;      // face of the action to take (upload)

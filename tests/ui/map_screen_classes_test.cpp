@@ -210,7 +210,7 @@ TEST_P(MapMoneyBar, NoLevelButtonIsDrawnOrTappedUnderTheBar)
                 const CCSize size = number->getContentSize();
                 const CCRect box
                     = CCRectApplyAffineTransform(CCRect(0, 0, size.width, size.height), number->nodeToWorldTransform());
-                EXPECT_EQ(number->isVisible(), box.getMaxY() <= view.getMaxY() + 0.5f)
+                EXPECT_EQ(number->isVisible(), box.getMaxY() <= view.getMaxY() + 0.01f)
                     << "open level " << openLevel << ": number of level " << button->getTag() << " " << describe(box)
                     << ", view top " << view.getMaxY();
             }

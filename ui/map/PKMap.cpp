@@ -328,7 +328,7 @@ void PKMap::hideCutNumbers()
         const CCSize& size = number->getContentSize();
         const CCRect box
             = CCRectApplyAffineTransform(CCRect(0, 0, size.width, size.height), number->nodeToWorldTransform());
-        const bool cut = box.getMaxY() > m_shownTop + 0.5f; // half a pixel over is rounding
+        const bool cut = box.getMaxY() > m_shownTop;
         // Only a number hidden here is shown again: the level's own effects hide theirs too.
         if (cut && number->isVisible()) {
             number->setVisible(false);
