@@ -231,10 +231,7 @@ kitchen::VideoOverlay::Look AppController::videoLook()
         return PKLabelFactory::createContentLabel(text.c_str(), size);
     };
     look.fitCaption = [](CCLabelTTF* caption, const CCSize& face) {
-        CCRect room = PKLabelFit::faceRoom(face);
-        room.origin = ccpAdd(room.origin, ccp(face.width / 2, face.height / 2));
-        PKLabelFit::fitBox(caption, face.width * PKLabelFit::kCaptionShare, face.height * PKLabelFit::kCaptionShare);
-        PKLabelFit::setInkInto(caption, room);
+        PKLabelFit::fitOnFace(caption, face, ccp(face.width / 2, face.height / 2), false);
     };
     look.fitTitle = [](CCLabelTTF* title, const CCNode* ribbon) { PKLabelFit::fitToRibbon(title, ribbon); };
     look.board = "dialogBoard6.png";

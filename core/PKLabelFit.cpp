@@ -173,15 +173,21 @@ void PKLabelFit::fitCaption(CCNode* content, CCNode* node)
     if (face == label) return;
     const CCSize shown(face->getContentSize().width * std::abs(face->getScaleX()),
                        face->getContentSize().height * std::abs(face->getScaleY()));
+    const CCRect box = face->boundingBox();
+    fitOnFace(label, shown, ccp(box.getMidX(), box.getMidY()), true);
+}
+
+void PKLabelFit::fitOnFace(CCLabelTTF* label, const CCSize& shown, const CCPoint& centre, bool wrap)
+{
+    if (!label) return;
     const float width = shown.width * kCaptionShare;
     const float height = shown.height * kCaptionShare;
     const float scale = std::abs(label->getScaleY());
     // On the face above the lip, clear of its outline.
-    const CCRect box = face->boundingBox();
     CCRect room = faceRoom(shown);
-    room.origin = ccpAdd(room.origin, ccp(box.getMidX(), box.getMidY()));
+    room.origin = ccpAdd(room.origin, centre);
     // A caption of two lines keeps the size it reads at.
-    const bool twoLines = wrapOnTwoLines(label, width, height);
+    const bool twoLines = wrap && wrapOnTwoLines(label, width, height);
     fitBox(label, width, height);
     setInkInto(label, room, twoLines ? std::min(scale, std::abs(label->getScaleY())) : 0.f);
 }

@@ -68,6 +68,10 @@ public:
     // only when that does not do. Other nodes and labels placed off the centre (icon and amount
     // pairs) are left as they are.
     static void fitCaption(cocos2d::CCNode* content, cocos2d::CCNode* node);
+    // The same for a caption on a face of `shown` size (as drawn) centred at `centre` (the
+    // caption's parent's space); `wrap` lets a caption of several words go on two lines first.
+    static void fitOnFace(cocos2d::CCLabelTTF* label, const cocos2d::CCSize& shown, const cocos2d::CCPoint& centre,
+                          bool wrap);
 
     // Lays a one-line label too wide for `width` out on two lines of that width, centred, when
     // it has several words, none wider than the line, and the two lines fit `height` (sizes as

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "cocostudio/armature/CCArmature.h"
+#include "cocostudio/armature/CCBone.h"
 #include "cocostudio/armature/utils/CCArmatureDataManager.h"
 #include "core/PKGameUtils.h"
 #include "core/PKLabelFactory.h"
@@ -269,6 +270,30 @@ bool differs(const Picture& a, const Picture& b, int x, int y)
     return std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 40;
 }
 
+// The heads of a customer's figure, each with its face (a figure of twins or triplets has one
+// a person): the bones "head<n>" and "face<n>" of its armature.
+std::vector<std::vector<extension::CCBone*>> headsOf(CCNode* figure)
+{
+    std::vector<std::vector<extension::CCBone*>> heads;
+    std::function<void(CCNode*)> visit = [&](CCNode* node) {
+        if (auto* armature = dynamic_cast<extension::CCArmature*>(node)) {
+            CCDictElement* element = nullptr;
+            CCDICT_FOREACH(armature->getBoneDic(), element)
+            {
+                auto* bone = static_cast<extension::CCBone*>(element->getObject());
+                if (bone->getName().rfind("head", 0) != 0) continue;
+                heads.push_back({bone});
+                const std::string face = "face" + bone->getName().substr(4);
+                if (extension::CCBone* faceBone = armature->getBone(face.c_str())) heads.back().push_back(faceBone);
+            }
+        }
+        if (CCArray* children = node->getChildren())
+            for (CCObject* child : *children) visit(static_cast<CCNode*>(child));
+    };
+    visit(figure);
+    return heads;
+}
+
 // Drawing order of the kitchen and the chef's standing points: the recipe board with its
 // picture and name plate hangs in front of the chef (walking by, he passes under it);
 // standing at any item's point, with empty hands or two wares in them, at rest or mid-step,
@@ -310,6 +335,30 @@ TEST_P(PlayScreenClassTest, ChefHidesNoCustomerNorTheRecipeBoardAndClocksSitOnTh
     draw(empty);
     showCustomers(true);
     draw(alone);
+    // The pixels of each guest's heads: where the picture changes when a head is left out.
+    struct Head {
+        size_t seat;
+        std::vector<std::pair<int, int>> pixels;
+    };
+    std::vector<Head> heads;
+    for (size_t i = 0; i < seats.size(); ++i) {
+        PKCustomer* customer = seats[i]->getCustomer();
+        if (!customer || !customer->getFigure()) continue;
+        const std::vector<std::vector<extension::CCBone*>> bones = headsOf(customer->getFigure());
+        EXPECT_FALSE(bones.empty()) << "seat " << i + 1 << "'s customer has no head to look at";
+        const CCRect figure = drawnBox(customer->getFigure());
+        for (const auto& head : bones) {
+            for (extension::CCBone* bone : head) bone->setVisible(false);
+            Picture without;
+            draw(without);
+            for (extension::CCBone* bone : head) bone->setVisible(true);
+            if (HasFatalFailure()) return;
+            heads.push_back({i, {}});
+            for (int y = (int)figure.getMinY(); y < (int)figure.getMaxY(); ++y)
+                for (int x = (int)figure.getMinX(); x < (int)figure.getMaxX(); ++x)
+                    if (differs(alone, without, x, y)) heads.back().pixels.emplace_back(x, y);
+        }
+    }
     chef->setVisible(true);
     if (HasFatalFailure()) return;
     int figures = 0;
@@ -374,6 +423,8 @@ TEST_P(PlayScreenClassTest, ChefHidesNoCustomerNorTheRecipeBoardAndClocksSitOnTh
             for (size_t i = 0; i < seats.size(); ++i) {
                 PKCustomer* customer = seats[i]->getCustomer();
                 if (customer && customer->getFigure() && drawnBefore(customer->getFigure(), chef)) {
+                    // Of the whole figure a quarter may hide behind him, of its face a tenth: a
+                    // guest whose face he stands in front of is lost to the player.
                     const CCRect figure = drawnBox(customer->getFigure());
                     int own = 0, hidden = 0;
                     for (int y = (int)figure.getMinY(); y < (int)figure.getMaxY(); ++y)
@@ -385,6 +436,20 @@ TEST_P(PlayScreenClassTest, ChefHidesNoCustomerNorTheRecipeBoardAndClocksSitOnTh
                     ++figures;
                     EXPECT_LE(hidden, own / 4) << at << " hides " << hidden << " of the " << own
                                                << " pixels that show of the customer of seat " << i + 1;
+                    // Twins and triplets share one mood and stand wider than the gap between
+                    // two guests, so one of their faces in full is what the player needs.
+                    std::string faces;
+                    bool oneShows = false;
+                    for (const Head& head : heads) {
+                        if (head.seat != i) continue;
+                        const int covered = (int)std::count_if(head.pixels.begin(), head.pixels.end(), [&](auto p) {
+                            return differs(with, alone, p.first, p.second);
+                        });
+                        oneShows = oneShows || covered <= (int)head.pixels.size() / 10;
+                        faces += " " + std::to_string(covered) + "/" + std::to_string(head.pixels.size());
+                    }
+                    EXPECT_TRUE(oneShows) << at << " hides the face of the customer of seat " << i + 1
+                                          << " (pixels hidden of each head:" << faces << ")";
                 }
                 if (!customer || !customer->getOrderNode() || !drawnBefore(customer->getOrderNode(), chef)) continue;
                 CCRect bubble = drawnBox(customer->getOrderNode());
