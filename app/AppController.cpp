@@ -243,6 +243,8 @@ kitchen::VideoOverlay::Look AppController::videoLook()
     look.starOn = "star_light.png";
     look.starOff = "star_unlight.png";
     look.playSign = "playBtn.png";
+    look.fitText = [](CCLabelTTF* text, const CCRect& room) { PKLabelFit::setTextInto(text, room); };
+    look.boardRoom = [](const CCSize& board) { return PKLabelFit::boardRoom(board); };
     return look;
 }
 

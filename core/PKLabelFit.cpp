@@ -27,6 +27,10 @@ constexpr float kFaceLip = 0.18f;
 constexpr float kFaceEnds = 0.055f;
 // The plain board's frame: outline and orange rim, drawn at this size whatever the board's.
 constexpr float kBoardFrame = 15.f;
+// setTextInto tries sizes this much smaller each step, down to this share of the size it had
+// (setInkInto takes it further when even that does not fit).
+constexpr float kTextStep = 0.96f;
+constexpr float kLeastTextShare = 0.5f;
 
 } // namespace
 
@@ -100,6 +104,27 @@ void PKLabelFit::avoidLoneLastWord(CCLabelTTF* label, float widest)
         if (!label->getTextLayout().leavesAWordAlone() && !label->splitsAWord()) return;
     }
     label->setDimensions(box);
+}
+
+void PKLabelFit::setTextInto(CCLabelTTF* label, const CCRect& room)
+{
+    if (!label || room.size.width <= 0 || room.size.height <= 0) return;
+    const float largest = std::abs(label->getScaleY());
+    if (largest <= 0) return;
+    // From its size down, a few percent a step: the first size whose lines fit the room.
+    for (float scale = largest; scale >= kLeastTextShare * largest; scale *= kTextStep) {
+        // The lines as wide as the room less the room roomFor keeps beside the letters (a line
+        // of letters is about a font size and a quarter high).
+        const float side = 1.f + 0.75f * kInkMargin * 1.25f * label->getFontSize() * scale;
+        const float width = std::max(1.f, room.size.width - 2 * side) / scale;
+        label->setScale(scale);
+        label->setDimensions(CCSize(width, 0));
+        keepWordsWhole(label);
+        avoidLoneLastWord(label, width);
+        const CCRect need = roomFor(label);
+        if (need.size.width <= room.size.width && need.size.height <= room.size.height) break;
+    }
+    setInkInto(label, room);
 }
 
 CCRect PKLabelFit::faceRoom(const CCSize& face)

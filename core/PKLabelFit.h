@@ -62,6 +62,12 @@ public:
     // `widest` (the label's own units), where its lines fall otherwise; as it was when none does.
     static void avoidLoneLastWord(cocos2d::CCLabelTTF* label, float widest);
 
+    // A wrapped text (a status line, a message) set into `room` (its parent's space) as large
+    // as it fits, not above its scale now: wrapped to the room's width as shown (wider as it
+    // is drawn smaller, so fewer lines), its words whole, no word alone on its last line, its
+    // letters clear of the room's sides as setInkInto keeps them.
+    static void setTextInto(cocos2d::CCLabelTTF* label, const cocos2d::CCRect& room);
+
     // A text label centred on a button's face (the first child of `content`) takes at most
     // kCaptionShare of the face's width and height: a caption of several words that is too wide
     // goes on two lines first, keeping its size (that of the captions beside it), and shrinks

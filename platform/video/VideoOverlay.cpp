@@ -47,6 +47,10 @@ const float kBoardPadding = 30.f;
 const float kUnderRibbon = 46.f;
 const float kInfoBand = 104.f;
 const float kPictureBorder = 6.f;
+// The status line under a picture: beside the result at no less than this share of its size,
+// else in a row of this height of its own.
+const float kLeastStatusScale = 0.75f;
+const float kStatusRow = 64.f;
 // The nine-slice caps of the ribbon (its tails) and of a card's plate, in their frames.
 const CCRect kRibbonCaps(62.f, 20.f, 228.f, 34.f);
 const float kRibbonTails = 62.f;
@@ -206,8 +210,9 @@ CCRect VideoOverlay::pictureArea() const
         CCSize win = CCDirector::sharedDirector()->getWinSize();
         return CCRect(0, kBottomBand, win.width, win.height - kTitleBand - kBottomBand);
     }
-    return CCRect(m_board.getMinX() + kBoardPadding, m_board.getMinY() + kInfoBand,
-                  m_board.size.width - 2 * kBoardPadding, m_board.size.height - kInfoBand - kUnderRibbon);
+    const float below = kInfoBand + (m_statusRow ? kStatusRow : 0.f);
+    return CCRect(m_board.getMinX() + kBoardPadding, m_board.getMinY() + below, m_board.size.width - 2 * kBoardPadding,
+                  m_board.size.height - below - kUnderRibbon);
 }
 
 size_t VideoOverlay::addButton(const std::string& text, const CCRect& rect, std::function<void()> onTap)
@@ -286,24 +291,39 @@ void VideoOverlay::setFrame(const uint8_t* rgb, int width, int height)
     if (!m_picture) {
         m_picture = CCSprite::createWithTexture(m_texture);
         if (!m_picture) return;
-        CCRect area = pictureArea();
-        float scale = std::min(area.size.width / size.width, area.size.height / size.height);
-        m_picture->setScale(scale);
-        m_picture->setPosition(ccp(area.getMidX(), area.getMidY()));
         addChild(m_picture, 2);
-        if (hasLook()) {
-            CCSize shown(size.width * scale + 2 * kPictureBorder, size.height * scale + 2 * kPictureBorder);
-            if (CCLayerColor* frame = CCLayerColor::create(kPictureFrame, shown.width, shown.height)) {
-                frame->setPosition(ccp(area.getMidX() - shown.width / 2, area.getMidY() - shown.height / 2));
-                addChild(frame, 1);
-                m_pictureFrame = frame;
-            }
-            layoutBelow();
-        }
+        placePicture();
+        if (hasLook()) layoutBelow();
     } else if (!m_picture->getTextureRect().size.equals(size)) {
         m_picture->setTexture(m_texture);
         m_picture->setTextureRect(CCRect(0, 0, size.width, size.height));
     }
+}
+
+void VideoOverlay::placePicture()
+{
+    if (!m_picture) return;
+    const CCSize size = m_picture->getTextureRect().size;
+    if (size.width <= 0 || size.height <= 0) return;
+    const CCRect area = pictureArea();
+    const float scale = std::min(area.size.width / size.width, area.size.height / size.height);
+    m_picture->setScale(scale);
+    m_picture->setPosition(ccp(area.getMidX(), area.getMidY()));
+    if (!hasLook()) return;
+    const CCSize shown(size.width * scale + 2 * kPictureBorder, size.height * scale + 2 * kPictureBorder);
+    if (!m_pictureFrame) {
+        m_pictureFrame = CCLayerColor::create(kPictureFrame, shown.width, shown.height);
+        if (!m_pictureFrame) return;
+        addChild(m_pictureFrame, 1);
+    }
+    m_pictureFrame->setContentSize(shown);
+    m_pictureFrame->setPosition(ccp(area.getMidX() - shown.width / 2, area.getMidY() - shown.height / 2));
+}
+
+CCRect VideoOverlay::pictureRect() const
+{
+    if (m_pictureFrame) return m_pictureFrame->boundingBox();
+    return m_picture ? m_picture->boundingBox() : CCRect();
 }
 
 void VideoOverlay::clearFrame()
@@ -312,6 +332,7 @@ void VideoOverlay::clearFrame()
     m_picture = nullptr;
     if (m_pictureFrame) m_pictureFrame->removeFromParentAndCleanup(true);
     m_pictureFrame = nullptr;
+    m_statusRow = false;
     setResult("", 0, -1);
     layoutBelow();
 }
@@ -411,7 +432,6 @@ void VideoOverlay::layoutBelow()
         if (action) placeAction(win.width / 2, 16.f + action->rect.size.height / 2);
         return;
     }
-    if (m_statusLabel) m_statusLabel->setScale(1.f);
     if (m_picture || m_result) {
         // Under the picture: the result from the left, the action on the right, the status
         // between them.
@@ -426,13 +446,23 @@ void VideoOverlay::layoutBelow()
             placeAction(right - action->rect.size.width / 2, y);
             right -= action->rect.size.width + 24.f;
         }
+        // The status between them, from the paper's lower edge (not the board's frame) up to the
+        // picture's frame; one too long to read there gets a row of its own across the board
+        // over them, the picture drawn smaller by as much.
+        bool row = false;
         if (m_statusLabel) {
-            const float width = std::max(80.f, right - left);
-            m_statusLabel->setDimensions(CCSize(width, 0));
-            m_statusLabel->setHorizontalAlignment(kCCTextAlignmentCenter);
-            float height = m_statusLabel->getContentSize().height;
-            if (height > kInfoBand - 16.f) m_statusLabel->setScale((kInfoBand - 16.f) / height);
-            m_statusLabel->setPosition(ccp((left + right) / 2, y));
+            const float bottom = paper().getMinY();
+            const float top = m_board.getMinY() + kInfoBand - kPictureBorder;
+            fitStatus(CCRect(left, bottom, std::max(80.f, right - left), top - bottom));
+            if (!m_status.empty() && std::abs(m_statusLabel->getScaleY()) < kLeastStatusScale) {
+                row = true;
+                const float width = m_board.size.width - 2 * kBoardPadding;
+                fitStatus(CCRect(m_board.getMinX() + kBoardPadding, top, width, kStatusRow));
+            }
+        }
+        if (row != m_statusRow) {
+            m_statusRow = row;
+            placePicture();
         }
         return;
     }
@@ -440,12 +470,34 @@ void VideoOverlay::layoutBelow()
     const float width = m_board.size.width - 4 * kBoardPadding;
     float y = m_board.getMidY() + 30.f;
     if (m_statusLabel) {
-        m_statusLabel->setDimensions(CCSize(width, 0));
-        m_statusLabel->setHorizontalAlignment(kCCTextAlignmentCenter);
-        m_statusLabel->setPosition(ccp(win.width / 2, y));
-        y -= m_statusLabel->getContentSize().height / 2;
+        // As much room under the middle as over it, up to the ribbon.
+        const float half = m_board.getMaxY() - kUnderRibbon - y;
+        fitStatus(CCRect(win.width / 2 - width / 2, y - half, width, 2 * half));
+        y -= m_statusLabel->getContentSize().height * m_statusLabel->getScaleY() / 2;
     }
     if (action) placeAction(win.width / 2, y - 30.f - action->rect.size.height / 2);
+}
+
+void VideoOverlay::fitStatus(const CCRect& room)
+{
+    m_statusLabel->setScale(1.f);
+    m_statusLabel->setDimensions(CCSize(room.size.width, 0));
+    m_statusLabel->setHorizontalAlignment(kCCTextAlignmentCenter);
+    m_statusLabel->setPosition(ccp(room.getMidX(), room.getMidY()));
+    if (m_look.fitText) {
+        m_look.fitText(m_statusLabel, room);
+        return;
+    }
+    const float height = m_statusLabel->getContentSize().height;
+    if (height > room.size.height) m_statusLabel->setScale(room.size.height / height);
+}
+
+CCRect VideoOverlay::paper() const
+{
+    if (!m_look.boardRoom) return m_board;
+    CCRect room = m_look.boardRoom(m_board.size);
+    room.origin = ccpAdd(room.origin, ccp(m_board.getMidX(), m_board.getMidY()));
+    return room;
 }
 
 size_t VideoOverlay::addCard(const Card& card, std::function<void()> onTap)

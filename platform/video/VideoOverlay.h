@@ -11,6 +11,7 @@
 
 namespace cocos2d {
 class CCLabelTTF;
+class CCLayerColor;
 class CCSprite;
 class CCTexture2D;
 } // namespace cocos2d
@@ -25,7 +26,8 @@ namespace kitchen {
 //
 // Given the game's look (its label styles and art), the view is one of the game's boards: the
 // title on a ribbon, the picture framed on the board with the result of the play under it (score
-// and stars) beside one action button (upload, log in, try again), or a list of community cards
+// and stars) beside one action button (upload, log in, try again) and the status between them (a
+// long one in a row of its own over them, the picture smaller), or a list of community cards
 // (a picture of the video, the player, the level, the score and the stars), or a message with
 // its action. Without a look (the ads' clip) it stays plain.
 class VideoOverlay : public cocos2d::CCNode, public cocos2d::CCTargetedTouchDelegate {
@@ -39,6 +41,11 @@ public:
     using CaptionFitter = std::function<void(cocos2d::CCLabelTTF* caption, const cocos2d::CCSize& face)>;
     // Puts the title on its ribbon (both in the overlay's space), its letters inside the band.
     using TitleFitter = std::function<void(cocos2d::CCLabelTTF* title, const cocos2d::CCNode* ribbon)>;
+    // Sets a text wrapped to its width into `room` (the overlay's space): its words whole, no
+    // word alone on its last line, its letters clear of the room's sides (shrunk when needed).
+    using TextFitter = std::function<void(cocos2d::CCLabelTTF* text, const cocos2d::CCRect& room)>;
+    // The part of the board (of `board` size, centred on the origin) inside its frame.
+    using BoardRoom = std::function<cocos2d::CCRect(const cocos2d::CCSize& board)>;
 
     // The game's look: label styles and sprite frames (already in the frame cache).
     struct Look {
@@ -54,6 +61,8 @@ public:
         std::string starOn;
         std::string starOff;
         std::string playSign; // over a card's picture
+        TextFitter fitText;   // the status line
+        BoardRoom boardRoom;  // without it the whole board
         bool isSet() const { return !board.empty(); }
     };
 
@@ -89,6 +98,11 @@ public:
     void setTitle(const std::string& text);
     void setStatus(const std::string& text);
     const std::string& getStatus() const { return m_status; }
+    cocos2d::CCLabelTTF* statusLabel() const { return m_statusLabel; }
+    // The board (with the game's look) and the picture in its frame (zero before a frame), in
+    // the overlay's space.
+    const cocos2d::CCRect& boardRect() const { return m_board; }
+    cocos2d::CCRect pictureRect() const;
     // A labelled button at rect; returns its index.
     size_t addButton(const std::string& text, const cocos2d::CCRect& rect, std::function<void()> onTap);
     // Removes every button but close (the action and the cards too).
@@ -158,7 +172,13 @@ private:
     // Where the status line and the action go: beside the result under a picture, or under the
     // middle of the board.
     void layoutBelow();
+    // The status line wrapped to `room`'s width and set into it.
+    void fitStatus(const cocos2d::CCRect& room);
+    // The board's paper (inside its frame) in the overlay's space.
+    cocos2d::CCRect paper() const;
     cocos2d::CCRect pictureArea() const;
+    // The picture (and its frame) scaled into pictureArea.
+    void placePicture();
     void removeButton(size_t index);
 
     std::vector<Button> m_buttons;
@@ -170,7 +190,8 @@ private:
     bool m_closeFaced = false;
     cocos2d::CCLabelTTF* m_statusLabel = nullptr;
     cocos2d::CCSprite* m_picture = nullptr;
-    cocos2d::CCNode* m_pictureFrame = nullptr;
+    cocos2d::CCLayerColor* m_pictureFrame = nullptr;
+    bool m_statusRow = false;                  // the status line in a row of its own under the picture
     cocos2d::CCTexture2D* m_texture = nullptr; // retained
     cocos2d::CCNode* m_result = nullptr;
     int m_action = -1;

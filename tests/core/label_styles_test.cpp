@@ -349,6 +349,47 @@ TEST_F(LabelStyles, WrappedLabelsKeepTheirWordsWhole)
     }
 }
 
+// A text set into a room as large as it fits: wrapped to the room's width as it is drawn (so a
+// smaller text takes fewer, longer lines), inside the room, with no word alone on its last line.
+// Wrapped at its full size and then shrunk to the room's height, a long message came out in five
+// narrow lines of small letters where three larger ones fit.
+TEST_F(LabelStyles, TextsSetIntoARoomTakeItsWidthAtTheLargestSizeThatFits)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        CCSize room;
+        bool larger; // than wrapped at its full size and shrunk
+    };
+    const Case cases[] = {
+        {"a long message in a flat room", "You already have as many videos as the video service keeps for you.",
+         CCSize(240, 80), true},
+        {"a short one", "Upload failed", CCSize(240, 80), false},
+        {"a wide room", "Melde dich an, um Videos zu sehen und zu teilen", CCSize(800, 60), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CCRect room(100, 50, c.room.width, c.room.height);
+        CCLabelTTF* label = PKLabelFactory::createContentLabel(c.text, 24);
+        label->setDimensions(CCSize(c.room.width, 0));
+        PKLabelFit::setTextInto(label, room);
+        const CCRect need = PKLabelFit::roomFor(label);
+        EXPECT_GE(need.getMinX(), room.getMinX() - 0.01f);
+        EXPECT_LE(need.getMaxX(), room.getMaxX() + 0.01f);
+        EXPECT_GE(need.getMinY(), room.getMinY() - 0.01f);
+        EXPECT_LE(need.getMaxY(), room.getMaxY() + 0.01f);
+        EXPECT_LE(label->getScaleY(), 1.f) << "never drawn larger than made";
+        EXPECT_FALSE(label->getTextLayout().leavesAWordAlone());
+
+        CCLabelTTF* shrunk = PKLabelFactory::createContentLabel(c.text, 24);
+        shrunk->setDimensions(CCSize(c.room.width, 0));
+        PKLabelFit::setInkInto(shrunk, room);
+        EXPECT_GE(label->getScaleY(), shrunk->getScaleY() - 0.001f);
+        EXPECT_EQ(c.larger, label->getScaleY() > 1.1f * shrunk->getScaleY())
+            << label->getScaleY() << " against " << shrunk->getScaleY();
+    }
+}
+
 // A title on a ribbon stands on the ribbon's band, shrunk to the band between the folds, for a
 // ribbon scaled or stretched as the layouts use it.
 TEST_F(LabelStyles, RibbonTitlesStandOnTheBand)

@@ -13,6 +13,7 @@
 #include "core/PKButtonLayer.h"
 #include "core/PKGameUtils.h"
 #include "core/PKLabelFactory.h"
+#include "core/PKLabelFit.h"
 #include "core/PKLocalization.h"
 #include "label/CCLabelTTF.h"
 #include "online/CVSNSController.h"
@@ -373,6 +374,19 @@ TEST_F(MapNotices, PosterNamesTheGameItPromotesOnAPlainFrame)
                 << key << " leaves the poster";
             EXPECT_FALSE(box.intersectsRect(download)) << key << " under the download button";
         }
+        // The name's letters stand on the sky, clear of the band's edge; the line's on the band,
+        // clear of its edges (before, the band began under the name's outline).
+        CCNode* band = content->getChildByTag(PKLumbrelPosterDialog::kBand);
+        ASSERT_NE(band, nullptr);
+        // (A hair of slack: the band's edges come out of a sum of floats.)
+        const CCRect paper = band->boundingBox();
+        const float slack = 0.01f;
+        auto* title = dynamic_cast<CCLabelTTF*>(content->getChildByTag(PKLumbrelPosterDialog::kTitle));
+        auto* line = dynamic_cast<CCLabelTTF*>(content->getChildByTag(PKLumbrelPosterDialog::kLine));
+        EXPECT_GE(PKLabelFit::roomFor(title).getMinY() + slack, paper.getMaxY()) << "the name reaches onto the band";
+        const CCRect lineRoom = PKLabelFit::roomFor(line);
+        EXPECT_LE(lineRoom.getMaxY(), paper.getMaxY() + slack) << "the line reaches the band's top edge";
+        EXPECT_GE(lineRoom.getMinY() + slack, paper.getMinY()) << "the line reaches the band's bottom edge";
     }
     restoreDeviceLanguages();
     resetGameUtilsCachesForTesting();

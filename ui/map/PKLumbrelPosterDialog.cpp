@@ -1,5 +1,8 @@
 #include "ui/map/PKLumbrelPosterDialog.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/PKPlatformUtils.h"
 #include "core/PKButtonImage.h"
 #include "core/PKButtonLayer.h"
@@ -13,6 +16,14 @@
 #include "ui/map/PKMap.h"
 
 using namespace cocos2d;
+
+namespace {
+
+// Sky between the title's letters and the band, and paper around the line.
+constexpr float kBandGap = 6.f;
+constexpr float kBandPadding = 4.f;
+
+} // namespace
 
 PKLumbrelPosterDialog* PKLumbrelPosterDialog::create()
 {
@@ -57,16 +68,25 @@ bool PKLumbrelPosterDialog::init()
     CCLabelTTF* line = PKLabelFactory::createHeaderLabel(getLocalizedString("poster_line"), 30);
     PKLabelFit::wrapOnTwoLines(line, room, 90.f);
     PKLabelFit::fitWidth(line, room);
+    // A paper band under the title, over the sky and the roofs: the line reads on it on the busy
+    // picture (the title's outline carries it on the sky). The band's edge keeps clear of the
+    // title's letters and the line's, as any rim does.
+    // The line's letters also stay out of the title's box and the reach of its drop shadow under
+    // it (tall scripts keep room for marks under a line).
+    const float top = PKLabelFit::roomFor(title).getMinY() - kBandGap;
+    const float titleBottom = title->getPositionY() - title->getContentSize().height * title->getScaleY();
+    const ccFontShadow& drop = title->getTextDefinition()->m_shadow;
+    const float shadow
+        = drop.m_shadowEnabled ? (std::abs(drop.m_shadowOffset.height) + drop.m_shadowBlur) * title->getScaleY() : 0.f;
     line->setAnchorPoint(ccp(0.5f, 1.f));
-    line->setPosition(ccp(kPosterX, title->getPositionY() - title->getContentSize().height * title->getScaleY()));
+    line->setPosition(ccp(kPosterX, titleBottom));
+    const float over = PKLabelFit::roomFor(line).getMaxY() - std::min(top - kBandPadding, titleBottom - shadow);
+    if (over > 0) line->setPositionY(line->getPositionY() - over);
     content->addChild(line, 2, kLine);
-    // A paper band under the line, over the sky and the roofs: it reads on the busy picture (the
-    // title's outline carries it on the sky).
-    const float top = line->getPositionY() + 10.f;
-    const float bottom = line->getPositionY() - line->getContentSize().height * line->getScaleY() - 14.f;
+    const float bottom = PKLabelFit::roomFor(line).getMinY() - kBandPadding;
     if (CCLayerColor* band = CCLayerColor::create(ccc4(255, 250, 235, 255), kPosterWidth, top - bottom)) {
         band->setPosition(ccp(kPosterX - kPosterWidth / 2, bottom));
-        content->addChild(band, 1);
+        content->addChild(band, 1, kBand);
     }
     if (PKButtonImage* download = PKButtonImage::createFromFile("moreGames/ButtonShare.png", this,
                                                                 menu_selector(PKLumbrelPosterDialog::onButton))) {

@@ -8,8 +8,9 @@
 class PKLumbrelPosterDialog : public PKNoticeDialog {
 public:
     enum ButtonTag { kDownloadButton = 1, kCloseButton = 2 };
-    // What the poster says: the other game's name and a line about it, over its sky.
-    enum TextTag { kTitle = 10, kLine = 11 };
+    // What the poster says: the other game's name over its sky and a line about it on a paper
+    // band (kBand) under the name.
+    enum TextTag { kTitle = 10, kLine = 11, kBand = 12 };
     // Where the poster picture stands in the content node, and its size.
     static constexpr float kPosterX = 5.f;
     static constexpr float kPosterWidth = 740.f;
