@@ -69,6 +69,12 @@ CCArmature* armatureOf(const char* file)
     return CCArmature::create(name.c_str());
 }
 
+// The share and Next captions' size (Italian and Portuguese words run longer).
+float captionScale(int language)
+{
+    return language == kGameLanguageItalian || language == kGameLanguagePortuguese ? 0.75f : 0.85f;
+}
+
 // A label over the placeholder of that tag, centred both ways.
 CCLabelTTF* centredLabelAt(Widget* layout, int tag, const char* key, float scale, const CCSize& dimensions)
 {
@@ -177,11 +183,18 @@ void PKWinDialog::buildRightPage(int mapType, int language)
             bonus->setAnchorPoint(ccp(0.f, 0.5f));
             bonus->setPosition(place->getPosition());
             // Its letters and shadow in its place's band (tall scripts included), between the
-            // share button under it and the video's plate above it.
+            // share button under it and the video's plate above it; over a larger share button
+            // (Portuguese) it rises as far as the button's top does, short of the plate.
             const CCSize band = place->getSize();
             PKLabelFit::setInkInto(
                 bonus, CCRect(place->getPositionX(), place->getPositionY() - band.height / 2, band.width, band.height),
                 bonus->getScaleY());
+            float rise = 0;
+            if (auto* share = dynamic_cast<PKButtonImage*>(getButton(kTagShare)))
+                rise = (share->getBaseScaleY() - 1) * share->getDisplaySize().height * kButtonPulse / 2;
+            if (CCNode* plate = m_rightPage->getChildByTag(kTagVideoPlate))
+                rise = std::min(rise, plate->boundingBox().getMinY() - 1 - bonus->boundingBox().getMaxY());
+            bonus->setPositionY(bonus->getPositionY() + std::max(0.f, rise));
             bonus->setPositionX(place->getPositionX());
             m_rightPage->addChild(bonus, place->getZOrder(), kTagShareBonus);
         }
@@ -212,8 +225,9 @@ void PKWinDialog::buildButtons(int language)
             // captions take a further line on the plate.
             if (CCLabelTTF* label
                 = centredLabelAt(m_layout, kTagVideoLabel, "WatchVideo", kVideoCaptionScale, CCSize(300, 0))) {
-                // On the plate and below the TV at the top of its pulse: Thai's two lines centred
-                // on the plate reached it, so a tall caption hangs from under the TV instead.
+                // On the plate and below the TV at the top of its pulse (the layout keeps the TV
+                // above the plate, so the caption has the plate's whole height: Thai's two lines
+                // need it to read on the smallest screens).
                 const float tvBottom
                     = button->getPositionY() - button->getDisplaySize().height * button->getBaseScaleY() * kPulse / 2;
                 if (Widget* plate = UIHelper::seekWidgetByTag(m_layout, kTagVideoPlate)) {
@@ -271,27 +285,29 @@ void PKWinDialog::buildButtons(int language)
     // Share.
     PKButtonImage* share = PKButtonImage::create("fbBtn1.png", this, menu_selector(PKWinDialog::onButton));
     if (placeAt(share, kTagShare)) {
-        // A little larger than its place for "Compartilhar" beside the icon to read at 960x640
-        // (other captions fit; Thai's share line above would touch a larger button).
+        // A little larger than its place for "Compartilhar" beside the sign to read at 960x640
+        // (other captions fit); larger, it would reach the share line above and the Next button.
         if (language == kGameLanguagePortuguese) share->setBaseScale(kShareButtonScale);
         CCLabelTTF* label = PKLabelFactory::createButtonLabel(getLocalizedString("btn_share"), 34.f);
-        label->setPosition(ccp(10, 0));
-        // Beside the network's icon; longer words shrink only as far as the face needs.
+        // The size of the Next caption beside it, right of the sign; longer words shrink only as
+        // far as that part of the face needs.
+        label->setScale(captionScale(language));
+        label->setPosition(ccp(kShareCaptionX, 0));
         const CCSize face = share->getDisplaySize();
         PKLabelFit::fitBesideIcon(label, face.width, face.height);
         share->addDisplayChild(label, 1, 1);
         share->popInElastic();
-        share->pulse(1.0f, 1.05f);
+        share->pulse(1.0f, kButtonPulse);
     }
 
     // Next.
     PKButtonImage* next = PKButtonImage::create("dialogBtn2.png", this, menu_selector(PKWinDialog::onButton));
     if (placeAt(next, kTagNext)) {
         CCLabelTTF* label = PKLabelFactory::createButtonLabel(getLocalizedString("gEnd_next"), 34.f);
-        label->setScale(language == kGameLanguageItalian || language == kGameLanguagePortuguese ? 0.75f : 0.85f);
+        label->setScale(captionScale(language));
         next->addDisplayChild(label, 1, 1);
         next->popInElastic();
-        next->pulse(1.0f, 1.05f);
+        next->pulse(1.0f, kButtonPulse);
     }
     m_rightPage->addChild(buttons, 0, kTagButtons);
 

@@ -51,12 +51,17 @@ public:
     static constexpr float kVideoCaptionScale = 0.78f;
     // How far the video bonus and replay buttons pulse; their captions keep clear of the peak.
     static constexpr float kPulse = 1.2f;
+    // The share and Next buttons pulse less.
+    static constexpr float kButtonPulse = 1.05f;
     // The replay caption's width under its button.
     static constexpr float kReplayLabelWidth = 200.f;
     static constexpr float kShareLineSize = 26.f;
     // Thai's taller line would reach the share button at that size.
     static constexpr float kShareLineSizeThai = 24.f;
-    static constexpr float kShareButtonScale = 1.12f;
+    static constexpr float kShareButtonScale = 1.08f;
+    // The share picture's sign takes its left 38 of 220: the caption is centred on the rest of
+    // the face (far enough off the middle that it is not refitted as a centred caption).
+    static constexpr float kShareCaptionX = 14.f;
 
     static PKWinDialog* create(PKDialogDelegate* delegate, PKGameResultInfo* result);
 

@@ -14,9 +14,11 @@
 #include "cocostudio/armature/animation/CCArmatureAnimation.h"
 #include "cocostudio/armature/display/CCDisplayManager.h"
 #include "core/PKBaseButton.h"
+#include "core/PKButtonImage.h"
 #include "core/PKButtonLayer.h"
 #include "core/PKGameSound.h"
 #include "core/PKKeyHandler.h"
+#include "core/PKLabelFit.h"
 #include "core/PKLocalization.h"
 #include "data/PKLevelDatabase.h"
 #include "data/PKStoreManager.h"
@@ -610,6 +612,61 @@ TEST_F(LevelEndTest, VideoCaptionStaysOnItsPlateInEveryLanguage)
         CCNode* tv = dialog->getButton(PKWinDialog::kTagVideoBonus);
         ASSERT_NE(nullptr, tv);
         EXPECT_FALSE(tv->boundingBox().intersectsRect(text));
+    }
+    restoreDeviceLanguages();
+}
+
+// The win page's offers each keep the room they need, in every language: the pulsing TV stays
+// above its caption's plate (so the caption keeps its size), the share caption stands beside the
+// share sign, the share line above the share button at the top of its pulse, and the lit stars'
+// glow goes under the title's ribbon.
+TEST_F(LevelEndTest, WinPageOffersKeepTheirRoomInEveryLanguage)
+{
+    PKGamingScene* screen = open(makeLevel());
+    ASSERT_NE(nullptr, screen);
+    // The share picture's sign ends 36 in from its left (220 wide, centred on the origin).
+    const float signRight = -110.f + 36.f;
+    float englishLineRoom = 0;
+    for (const char* tag : {"en", "de-DE", "fr-FR", "it-IT", "es-ES", "pt-PT", "ja-JP", "th-TH", "zh-Hans"}) {
+        SCOPED_TRACE(tag);
+        setDeviceLanguages({tag});
+        resetGameUtilsCachesForTesting();
+        purgeLocalizedStrings();
+        PKWinDialog* dialog = PKWinDialog::create(screen, result(3, 155, 2));
+        ASSERT_NE(nullptr, dialog);
+        CCNode* page = dialog->getRightPage();
+        auto* tv = dynamic_cast<PKButtonImage*>(dialog->getButton(PKWinDialog::kTagVideoBonus));
+        auto* share = dynamic_cast<PKButtonImage*>(dialog->getButton(PKWinDialog::kTagShare));
+        CCNode* plate = page->getChildByTag(PKWinDialog::kTagVideoPlate);
+        auto* caption = dynamic_cast<CCLabelTTF*>(page->getChildByTag(PKWinDialog::kTagVideoLabel));
+        auto* line = dynamic_cast<CCLabelTTF*>(page->getChildByTag(PKWinDialog::kTagShareBonus));
+        CCNode* ribbon = page->getChildByTag(PKWinDialog::kTagTitleBg);
+        ASSERT_TRUE(tv && share && plate && caption && line && ribbon);
+
+        const float tvBottom
+            = tv->getPositionY() - tv->getDisplaySize().height * tv->getBaseScaleY() * PKWinDialog::kPulse / 2;
+        EXPECT_GE(tvBottom, plate->boundingBox().getMaxY()) << "the TV reaches its plate at the top of its pulse";
+        EXPECT_GE(caption->getScaleY(), 0.95f * PKWinDialog::kVideoCaptionScale) << "the caption shrank";
+
+        auto* shareCaption = dynamic_cast<CCLabelTTF*>(share->getDisplayChildByTag(1));
+        ASSERT_NE(nullptr, shareCaption);
+        const CCRect words = PKLabelFit::inkIn(shareCaption);
+        EXPECT_GT(words.getMinX(), signRight) << "the share caption covers the sign";
+        EXPECT_LT(words.getMaxX(), share->getDisplaySize().width / 2);
+
+        // Portuguese draws a larger share button: the line above keeps about as much room from
+        // it as in English (letters that reach lower take up to a point and a half of it).
+        const float shareTop = share->getPositionY()
+            + share->getDisplaySize().height * share->getBaseScaleY() * PKWinDialog::kButtonPulse / 2;
+        const float lineRoom = PKLabelFit::inkIn(line).getMinY() - shareTop;
+        if (std::string(tag) == "en") englishLineRoom = lineRoom;
+        EXPECT_GE(lineRoom, englishLineRoom - 1.5f) << "the share line comes nearer the share button";
+
+        for (int i = 0; i < 3; ++i) {
+            CCNode* star = page->getChildByTag(PKWinDialog::kTagFirstStar + i);
+            ASSERT_NE(nullptr, star);
+            EXPECT_TRUE(CCNode::isDrawnBefore(star, ribbon)) << "star " << i << " is drawn over the ribbon";
+        }
     }
     restoreDeviceLanguages();
 }
