@@ -121,6 +121,17 @@ protected:
         return nullptr;
     }
 
+    // Level 3 won with two stars, in the language of that device tag.
+    PKWinDialog* winIn(PKGamingScene* screen, const char* tag)
+    {
+        setDeviceLanguages({tag});
+        resetGameUtilsCachesForTesting();
+        purgeLocalizedStrings();
+        return PKWinDialog::create(screen, result(3, 155, 2));
+    }
+    static constexpr const char* kWinPageLanguages[]
+        = {"en", "de-DE", "fr-FR", "it-IT", "es-ES", "pt-PT", "ja-JP", "th-TH", "zh-Hans"};
+
     PKDataManager* data = nullptr;
 };
 
@@ -590,12 +601,9 @@ TEST_F(LevelEndTest, VideoCaptionStaysOnItsPlateInEveryLanguage)
 {
     PKGamingScene* screen = open(makeLevel());
     ASSERT_NE(nullptr, screen);
-    for (const char* tag : {"en", "de-DE", "fr-FR", "it-IT", "es-ES", "pt-PT", "ja-JP", "th-TH", "zh-Hans"}) {
+    for (const char* tag : kWinPageLanguages) {
         SCOPED_TRACE(tag);
-        setDeviceLanguages({tag});
-        resetGameUtilsCachesForTesting();
-        purgeLocalizedStrings();
-        PKWinDialog* dialog = PKWinDialog::create(screen, result(3, 155, 2));
+        PKWinDialog* dialog = winIn(screen, tag);
         ASSERT_NE(nullptr, dialog);
         CCNode* page = dialog->getRightPage();
         CCNode* caption = page->getChildByTag(PKWinDialog::kTagVideoLabel);
@@ -627,12 +635,9 @@ TEST_F(LevelEndTest, WinPageOffersKeepTheirRoomInEveryLanguage)
     // The share picture's sign ends 36 in from its left (220 wide, centred on the origin).
     const float signRight = -110.f + 36.f;
     float englishLineRoom = 0;
-    for (const char* tag : {"en", "de-DE", "fr-FR", "it-IT", "es-ES", "pt-PT", "ja-JP", "th-TH", "zh-Hans"}) {
+    for (const char* tag : kWinPageLanguages) {
         SCOPED_TRACE(tag);
-        setDeviceLanguages({tag});
-        resetGameUtilsCachesForTesting();
-        purgeLocalizedStrings();
-        PKWinDialog* dialog = PKWinDialog::create(screen, result(3, 155, 2));
+        PKWinDialog* dialog = winIn(screen, tag);
         ASSERT_NE(nullptr, dialog);
         CCNode* page = dialog->getRightPage();
         auto* tv = dynamic_cast<PKButtonImage*>(dialog->getButton(PKWinDialog::kTagVideoBonus));
