@@ -289,12 +289,22 @@ void PKWinDialog::buildButtons(int language)
         // (other captions fit); larger, it would reach the share line above and the Next button.
         if (language == kGameLanguagePortuguese) share->setBaseScale(kShareButtonScale);
         CCLabelTTF* label = PKLabelFactory::createButtonLabel(getLocalizedString("btn_share"), 34.f);
-        // The size of the Next caption beside it, right of the sign; longer words shrink only as
-        // far as that part of the face needs.
-        label->setScale(captionScale(language));
+        // The size of the Next caption beside it, right of the sign. A word too long for that
+        // part of the face ("Compartilhar") would shrink under the size it reads at where the
+        // book makes room for a banner: the sign gives way and the caption takes the whole face.
+        const float size = captionScale(language);
+        label->setScale(size);
         label->setPosition(ccp(kShareCaptionX, 0));
         const CCSize face = share->getDisplaySize();
         PKLabelFit::fitBesideIcon(label, face.width, face.height);
+        if (label->getScaleY() >= size * kShareCaptionLeastShare) {
+            // The sign is drawn on the face's canvas: laid over its centre, it stands in its left end.
+            if (CCSprite* sign = CCSprite::createWithSpriteFrameName("shareSign.png"))
+                share->addDisplayChild(sign, 1, kTagShareSign);
+        } else {
+            label->setScale(size);
+            label->setPosition(CCPointZero);
+        }
         share->addDisplayChild(label, 1, 1);
         share->popInElastic();
         share->pulse(1.0f, kButtonPulse);

@@ -59,9 +59,13 @@ public:
     // Thai's taller line would reach the share button at that size.
     static constexpr float kShareLineSizeThai = 24.f;
     static constexpr float kShareButtonScale = 1.08f;
-    // The share picture's sign takes its left 38 of 220: the caption is centred on the rest of
-    // the face (far enough off the middle that it is not refitted as a centred caption).
+    // The share sign (shareSign.png) takes the face's left 38 of 220: the caption is centred on
+    // the rest of the face (far enough off the middle that it is not refitted as a centred caption).
     static constexpr float kShareCaptionX = 14.f;
+    // Shrunk beside the sign under this share of the Next caption's size, the share caption
+    // takes the whole face without the sign.
+    static constexpr float kShareCaptionLeastShare = 0.95f;
+    static constexpr int kTagShareSign = 2;
 
     static PKWinDialog* create(PKDialogDelegate* delegate, PKGameResultInfo* result);
 

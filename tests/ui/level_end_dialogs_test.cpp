@@ -632,7 +632,7 @@ TEST_F(LevelEndTest, WinPageOffersKeepTheirRoomInEveryLanguage)
 {
     PKGamingScene* screen = open(makeLevel());
     ASSERT_NE(nullptr, screen);
-    // The share picture's sign ends 36 in from its left (220 wide, centred on the origin).
+    // The share sign ends 36 in from the face's left (220 wide, centred on the origin).
     const float signRight = -110.f + 36.f;
     float englishLineRoom = 0;
     for (const char* tag : kWinPageLanguages) {
@@ -653,11 +653,19 @@ TEST_F(LevelEndTest, WinPageOffersKeepTheirRoomInEveryLanguage)
         EXPECT_GE(tvBottom, plate->boundingBox().getMaxY()) << "the TV reaches its plate at the top of its pulse";
         EXPECT_GE(caption->getScaleY(), 0.95f * PKWinDialog::kVideoCaptionScale) << "the caption shrank";
 
+        // The share caption stands beside the sign at the Next caption's size, or, too long
+        // for that, takes the whole face without the sign; it never shrinks much.
         auto* shareCaption = dynamic_cast<CCLabelTTF*>(share->getDisplayChildByTag(1));
-        ASSERT_NE(nullptr, shareCaption);
+        auto* nextCaption = dynamic_cast<CCLabelTTF*>(
+            static_cast<PKButtonImage*>(dialog->getButton(PKWinDialog::kTagNext))->getDisplayChildByTag(1));
+        ASSERT_TRUE(shareCaption && nextCaption);
         const CCRect words = PKLabelFit::inkIn(shareCaption);
-        EXPECT_GT(words.getMinX(), signRight) << "the share caption covers the sign";
+        if (share->getDisplayChildByTag(PKWinDialog::kTagShareSign)) {
+            EXPECT_GT(words.getMinX(), signRight) << "the share caption covers the sign";
+        }
+        EXPECT_GT(words.getMinX(), -share->getDisplaySize().width / 2);
         EXPECT_LT(words.getMaxX(), share->getDisplaySize().width / 2);
+        EXPECT_GE(shareCaption->getScaleY(), 0.85f * nextCaption->getScaleY()) << "the share caption shrank";
 
         // Portuguese draws a larger share button: the line above keeps about as much room from
         // it as in English (letters that reach lower take up to a point and a half of it).
