@@ -48,6 +48,9 @@ CCRect grown(const CCRect& r, float by)
     return CCRect(r.origin.x - by, r.origin.y - by, r.size.width + 2 * by, r.size.height + 2 * by);
 }
 
+// The room kept beside a text's letters across, for lines `line` high.
+float besideLetters(float line) { return 1.f + 0.75f * PKLabelFit::kInkMargin * line; }
+
 } // namespace
 
 // Its letters with a margin of kInkMargin of a line of them, its drop shadow with a pixel or two.
@@ -61,9 +64,8 @@ CCRect PKLabelFit::roomFor(CCLabelTTF* label)
     // (Two points more up and down: a plate's edge is drawn soft over a pixel or two; across,
     // the letters' own side bearings leave some room already.)
     const float line = letters.size.height / lines;
-    const CCRect a(letters.origin.x - (1.f + 0.75f * PKLabelFit::kInkMargin * line),
-                   letters.origin.y - (2.f + PKLabelFit::kInkMargin * line),
-                   letters.size.width + 2 * (1.f + 0.75f * PKLabelFit::kInkMargin * line),
+    const CCRect a(letters.origin.x - besideLetters(line), letters.origin.y - (2.f + PKLabelFit::kInkMargin * line),
+                   letters.size.width + 2 * besideLetters(line),
                    letters.size.height + 2 * (2.f + PKLabelFit::kInkMargin * line));
     const CCRect b = grown(ink, 2.f);
     const float x0 = std::min(a.getMinX(), b.getMinX()), y0 = std::min(a.getMinY(), b.getMinY());
@@ -115,7 +117,7 @@ void PKLabelFit::setTextInto(CCLabelTTF* label, const CCRect& room)
     for (float scale = largest; scale >= kLeastTextShare * largest; scale *= kTextStep) {
         // The lines as wide as the room less the room roomFor keeps beside the letters (a line
         // of letters is about a font size and a quarter high).
-        const float side = 1.f + 0.75f * kInkMargin * 1.25f * label->getFontSize() * scale;
+        const float side = besideLetters(1.25f * label->getFontSize() * scale);
         const float width = std::max(1.f, room.size.width - 2 * side) / scale;
         label->setScale(scale);
         label->setDimensions(CCSize(width, 0));
