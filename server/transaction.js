@@ -15,4 +15,14 @@ async function inTransaction(pool, fn) {
   }
 }
 
-module.exports = { inTransaction };
+// fn(query) in a transaction that holds the lock of that class for `key` (a player's id):
+// one such change of a player at a time, across processes too. The class is any number
+// the processes agree on.
+function keyLocked(pool, lockClass, key, fn) {
+  return inTransaction(pool, async query => {
+    await query('SELECT pg_advisory_xact_lock($1, hashtext($2))', [lockClass, key]);
+    return fn(query);
+  });
+}
+
+module.exports = { inTransaction, keyLocked };

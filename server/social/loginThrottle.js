@@ -14,8 +14,11 @@
 //
 // The counts live in the database (social.login_failures, social.login_addresses), so every
 // server process sees them; a count forgets after `forgetMs` without failures, an address
-// that logged an identity in is remembered for `knownMs`. A process remembers a lock it met
+// that logged an identity in is remembered for `knownMs`, the newest `addressesPerIdentity` of
+// an identity's (an older one goes when a new one comes). A process remembers a lock it met
 // for up to a second, so that a flood of tries against a lock never reaches the database.
+const { keyLocked } = require('../transaction');
+
 const defaults = {
   identityFreeTries: 3,
   addressFreeTries: 30,
@@ -23,6 +26,9 @@ const defaults = {
   maxLockMs: 15 * 60 * 1000,
   forgetMs: 60 * 60 * 1000,
   knownMs: 180 * 24 * 3600 * 1000,
+  // Home, work, phone networks and their changing addresses over half a year: more than a
+  // player uses, few enough that logins from everywhere cannot grow the table.
+  addressesPerIdentity: 64,
   rememberLockMs: 1000,
   checksAtOnce: 4,
   // How long a turned-away try waits for its answer (at most the lock): a client that
@@ -30,6 +36,9 @@ const defaults = {
   turnAwayDelayMs: 1000,
 };
 const maxRemembered = 10000;
+// The class of the identity's lock while its addresses change; any number the processes
+// agree on.
+const addressLock = 0x61646472;
 
 // At most `limit` holders of each key at a time; acquire() takes several keys in one order,
 // so that two tries never wait for each other.
@@ -176,10 +185,19 @@ class LoginThrottle {
     const { pair } = this.keysOf(identity, address);
     await this.db.query('DELETE FROM social.login_failures WHERE key = $1', [pair.key]);
     this.locks.delete(pair.key);
-    await this.db.query(
-      `INSERT INTO social.login_addresses (identity, address, last_ms) VALUES ($1, $2, $3)
-       ON CONFLICT (identity, address) DO UPDATE SET last_ms = greatest(social.login_addresses.last_ms, $3)`,
-      [identity, address, now]);
+    // Under the identity's lock, so that logins from many addresses at once through several
+    // processes never keep more than the newest addressesPerIdentity.
+    await keyLocked(this.db, addressLock, identity, async query => {
+      await query(
+        `INSERT INTO social.login_addresses (identity, address, last_ms) VALUES ($1, $2, $3)
+         ON CONFLICT (identity, address) DO UPDATE SET last_ms = greatest(social.login_addresses.last_ms, $3)`,
+        [identity, address, now]);
+      await query(
+        `DELETE FROM social.login_addresses WHERE identity = $1 AND address <> $2 AND address NOT IN (
+           SELECT address FROM social.login_addresses WHERE identity = $1 AND address <> $2
+           ORDER BY last_ms DESC, address LIMIT $3)`,
+        [identity, address, this.limits.addressesPerIdentity - 1]);
+    });
     await this.db.query(
       `DELETE FROM social.login_addresses WHERE (identity, address) IN (
          SELECT identity, address FROM social.login_addresses WHERE last_ms < $1 LIMIT 20)`,

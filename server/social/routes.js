@@ -8,6 +8,7 @@ const { socialIdPattern } = require('../auth/socialAuth');
 const { pictureSize, pictureTypes } = require('./pictureHeader');
 const { maxSecretLength } = require('./secrets');
 const { MediaCheck } = require('../mediaCheck');
+const { maxRequestsPerRecipient, maxRequestsPerSender } = require('./socialService');
 const { KiB, bodyReader, jsonBody } = require('../requestLimits');
 
 const requestIdPattern = /^[0-9]{1,18}$/;
@@ -17,6 +18,13 @@ const maxPhotoBytes = 4 * 1024 * 1024;
 const maxPhotoSide = 4096;
 const maxCaptionLength = 500;
 const maxLinkLength = 300;
+
+// Why a request was not stored (socialService.sendRequest's reasons).
+const refusalText = {
+  not_friend: 'only friends receive requests',
+  inbox_full: `the inbox holds ${maxRequestsPerRecipient} requests, as many as it takes`,
+  sender_full: `the inbox holds ${maxRequestsPerSender} requests from you already, as many as it takes from one friend`,
+};
 
 function fail(res, status, message) {
   return res.status(status).json({ error: { message } });
@@ -133,14 +141,23 @@ function socialRoutes(service, { media = new MediaCheck() } = {}) {
   router.get('/me/friends', signedIn, async (req, res) => res.json({ data: await service.friendsOf(req.socialId) }));
   router.get('/me/apprequests', signedIn, async (req, res) => res.json({ data: await service.requestsTo(req.socialId) }));
 
+  // 200 only when every recipient's request was stored. Otherwise 409 with what was stored
+  // and why the others were not: the game tells the player, a request is never dropped
+  // silently.
   router.post('/me/apprequests', signedIn, json, async (req, res) => {
     const { message, object_id: objectId, to } = req.body || {};
     if (typeof message !== 'string' || !Array.isArray(to) || to.length === 0 || to.length > maxRecipients) {
       return fail(res, 400, 'message and recipients required');
     }
-    const recipients = [...new Set(to.filter(t => typeof t === 'string' && socialIdPattern.test(t)))];
-    const made = await service.sendRequest(req.socialId, message, objectId, recipients);
-    res.json({ request: made, to: recipients });
+    if (!to.every(t => typeof t === 'string' && socialIdPattern.test(t))) return fail(res, 400, 'bad recipient id');
+    const recipients = [...new Set(to)];
+    const { made, sent, refused } = await service.sendRequest(req.socialId, message, objectId, recipients);
+    if (refused.length === 0) return res.json({ request: made, to: sent });
+    const why = refusalText[refused[0].reason];
+    res.status(409).json({
+      error: { message: `not sent to ${refused.length} of ${recipients.length}: ${why}`, code: refused[0].reason },
+      request: made, to: sent, refused,
+    });
   });
 
   router.delete('/requests/:id', signedIn, async (req, res) => {
@@ -158,8 +175,9 @@ function socialRoutes(service, { media = new MediaCheck() } = {}) {
   router.post('/me/shares', signedIn, json, async (req, res) => {
     const { kind, tags } = req.body || {};
     if (kind !== 'photo' && kind !== 'link') return fail(res, 400, 'kind photo or link');
-    await service.recordShare(req.socialId, kind, Array.isArray(tags) ? tags.filter(t => typeof t === 'string') : []);
-    res.json({ ok: true });
+    // Only friends are tagged: the answer says who was.
+    const tagged = await service.recordShare(req.socialId, kind, Array.isArray(tags) ? tags.filter(t => typeof t === 'string') : []);
+    res.json({ ok: true, tagged });
   });
 
   // Photos: the raw picture is the body, caption and link come in the query; everything
@@ -184,7 +202,7 @@ function socialRoutes(service, { media = new MediaCheck() } = {}) {
       return fail(res, 413, `pictures are at most ${maxPhotoSide}x${maxPhotoSide}`);
     }
     // Then every pixel.
-    const checked = await media.problem('picture', req.body);
+    const checked = await media.problem('picture', req.body, req.socialId);
     if (checked && checked.unavailable) return fail(res, 503, checked.unavailable);
     if (checked) return fail(res, 400, `the body is not a ${type} picture: ${checked.refused}`);
     const { id, dropped } = await service.addPhoto(req.socialId, { caption, link, type, ...size, bytes: req.body });

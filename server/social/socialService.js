@@ -6,19 +6,26 @@ const crypto = require('crypto');
 const { socialIdPattern } = require('../auth/socialAuth');
 const { randomText, hashSecret, secretMatches, tokenDigest, maxSecretLength } = require('./secrets');
 const { LoginThrottle } = require('./loginThrottle');
-const { inTransaction } = require('../transaction');
+const { inTransaction, keyLocked } = require('../transaction');
 const { MiB } = require('../requestLimits');
 const { numberSetting } = require('../settings');
 
 const maxRequestsPerRecipient = 200;
+// What one sender may have waiting in an inbox: the rest of it stays for the other friends.
+const maxRequestsPerSender = 20;
 const maxTextLength = 256;
 const maxNameLength = 64;
 const tokenLifetimeMs = 30 * 24 * 3600 * 1000;
+// Access tokens an identity holds at once: every login gives one, so a player's devices and
+// restarts within a token's lifetime take a few; past that the oldest goes, and its device
+// logs in again.
+const maxTokensPerIdentity = 32;
 const maxListed = 1000;
 // Classes of the per-player locks (the second number is the player's); any numbers the
 // processes agree on.
 const photoLock = 0x70686f74;
 const inboxLock = 0x696e626f;
+const tokenLock = 0x746f6b65;
 
 // Times as the social network writes them: "2026-01-02T03:04:05+0000".
 function facebookTime(ms) {
@@ -45,10 +52,12 @@ function photoLimits(env = process.env) {
 class SocialService {
   // db: a pg Pool; clock: milliseconds since 1970; photos: photoLimits(); throttle: the
   // login throttle's limits (loginThrottle.js).
-  constructor(db, clock = () => Date.now(), { photos = photoLimits(), throttle = {} } = {}) {
+  // tokensPerIdentity: how many access tokens an identity holds at once.
+  constructor(db, clock = () => Date.now(), { photos = photoLimits(), throttle = {}, tokensPerIdentity = maxTokensPerIdentity } = {}) {
     this.db = db;
     this.clock = clock;
     this.photoLimits = photos;
+    this.tokensPerIdentity = tokensPerIdentity;
     this.throttle = new LoginThrottle(db, clock, throttle);
   }
 
@@ -108,15 +117,28 @@ class SocialService {
   }
 
   // Gives out `token` (a random one when absent) for the identity; {token, expiresIn}
-  // (seconds), or null for an unknown identity.
+  // (seconds), or null for an unknown identity. The identity keeps its newest
+  // tokensPerIdentity tokens: older ones go in the same transaction, under the identity's
+  // lock, so that logins at the same moment through several processes never keep more.
+  // Every token lives as long (but the test hooks'), so the soonest to expire is the oldest.
   async issueToken(id, token = randomText(), lifetimeMs = tokenLifetimeMs) {
-    const rows = await this.query(
-      `INSERT INTO social.tokens (digest, identity, expires_ms)
-       SELECT $1, id, $3 FROM social.identities WHERE id = $2
-       ON CONFLICT (digest) DO UPDATE SET identity = EXCLUDED.identity, expires_ms = EXCLUDED.expires_ms
-       RETURNING identity`,
-      [tokenDigest(token), id, this.clock() + lifetimeMs],
-    );
+    const digest = tokenDigest(token);
+    const rows = await keyLocked(this.db, tokenLock, id, async query => {
+      const made = await query(
+        `INSERT INTO social.tokens (digest, identity, expires_ms)
+         SELECT $1, id, $3 FROM social.identities WHERE id = $2
+         ON CONFLICT (digest) DO UPDATE SET identity = EXCLUDED.identity, expires_ms = EXCLUDED.expires_ms
+         RETURNING identity`,
+        [digest, id, this.clock() + lifetimeMs],
+      );
+      await query(
+        `DELETE FROM social.tokens WHERE identity = $1 AND digest <> $2 AND digest NOT IN (
+           SELECT digest FROM social.tokens WHERE identity = $1 AND digest <> $2
+           ORDER BY expires_ms DESC, digest LIMIT $3)`,
+        [id, digest, this.tokensPerIdentity - 1],
+      );
+      return made.rows;
+    });
     return rows.length === 1 ? { token, expiresIn: Math.floor(lifetimeMs / 1000) } : null;
   }
 
@@ -166,33 +188,43 @@ class SocialService {
     return (await this.query('SELECT 1 FROM social.friendships WHERE a = $1 AND b = $2', [a, b])).length === 1;
   }
 
-  // One request per recipient; only friends receive them. The ids of the requests made.
+  // One request per recipient; only friends receive them, and only while the recipient's
+  // inbox has room: at most maxRequestsPerRecipient in all and maxRequestsPerSender from
+  // this sender, so that one friend cannot fill it for the others. {made: the ids of the
+  // requests stored, sent: their recipients, refused: [{to, reason}] for the others, reason
+  // "not_friend", "inbox_full" or "sender_full"}.
   async sendRequest(from, message, objectId, recipients) {
     const text = String(message || '').slice(0, maxTextLength);
     const object = String(objectId || '').slice(0, maxTextLength);
-    const made = [];
+    const outcome = { made: [], sent: [], refused: [] };
     for (const to of recipients) {
       // Under the recipient's lock: two senders at once must not both take the last place.
-      const rows = await this.playerLocked(inboxLock, to, query => query(
-        `INSERT INTO social.requests (recipient, sender, message, object_id, created_ms)
-         SELECT $1, $2, $3, $4, $5
-         WHERE EXISTS (SELECT 1 FROM social.friendships WHERE a = $2 AND b = $1)
-           AND (SELECT count(*) FROM social.requests WHERE recipient = $1) < $6
-         RETURNING id`,
-        [to, from, text, object, this.clock(), maxRequestsPerRecipient],
-      ));
-      if (rows.rows.length === 1) made.push(String(rows.rows[0].id));
+      const stored = await this.playerLocked(inboxLock, to, async query => {
+        const [state] = (await query(
+          `SELECT EXISTS (SELECT 1 FROM social.friendships WHERE a = $2 AND b = $1) AS friend,
+             count(r.id) AS total, count(r.id) FILTER (WHERE r.sender = $2) AS mine
+           FROM social.requests r WHERE r.recipient = $1`, [to, from])).rows;
+        if (!state.friend) return { reason: 'not_friend' };
+        if (Number(state.total) >= maxRequestsPerRecipient) return { reason: 'inbox_full' };
+        if (Number(state.mine) >= maxRequestsPerSender) return { reason: 'sender_full' };
+        const made = await query(
+          `INSERT INTO social.requests (recipient, sender, message, object_id, created_ms)
+           VALUES ($1, $2, $3, $4, $5) RETURNING id`, [to, from, text, object, this.clock()]);
+        return { id: String(made.rows[0].id) };
+      });
+      if (stored.id) {
+        outcome.made.push(stored.id);
+        outcome.sent.push(to);
+      } else {
+        outcome.refused.push({ to, reason: stored.reason });
+      }
     }
-    return made;
+    return outcome;
   }
 
-  // fn(query) in a transaction that holds the player's lock of that class: one such change
-  // of a player at a time, across processes too.
+  // fn(query) under the player's lock of that class (transaction.js).
   playerLocked(lockClass, player, fn) {
-    return inTransaction(this.db, async query => {
-      await query('SELECT pg_advisory_xact_lock($1, hashtext($2))', [lockClass, player]);
-      return fn(query);
-    });
+    return keyLocked(this.db, lockClass, player, fn);
   }
 
   async requestsTo(id) {
@@ -217,12 +249,14 @@ class SocialService {
     await this.query('INSERT INTO social.invitations (sender, created_ms) VALUES ($1, $2)', [from, this.clock()]);
   }
 
+  // The share, tagged with those of `tagged` who are friends; the ids tagged.
   async recordShare(from, kind, tagged) {
     const friends = [];
     for (const t of (tagged || []).slice(0, 50)) if (await this.isFriend(from, t)) friends.push(t);
     await this.query('INSERT INTO social.shares (sender, kind, tagged, created_ms) VALUES ($1, $2, $3, $4)', [
       from, String(kind).slice(0, 16), friends, this.clock(),
     ]);
+    return friends;
   }
 
   // Photos: the id of the new one, and the ids of the owner's older photos it replaced.
@@ -282,4 +316,4 @@ class SocialService {
   }
 }
 
-module.exports = { SocialService, tokenLifetimeMs, photoLimits };
+module.exports = { SocialService, tokenLifetimeMs, photoLimits, maxTokensPerIdentity, maxRequestsPerSender, maxRequestsPerRecipient };

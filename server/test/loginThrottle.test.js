@@ -9,7 +9,7 @@
 const test = require('node:test');
 const assert = require('node:assert');
 const crypto = require('crypto');
-const { SocialService } = require('../social/socialService');
+const { SocialService, maxTokensPerIdentity } = require('../social/socialService');
 const { socialRoutes } = require('../social/routes');
 const { FakeClock, processes, call } = require('./support');
 
@@ -33,7 +33,7 @@ async function service(t, throttle = {}, { realClock = false, processes: count =
   };
   // Each login goes to the next process in turn.
   const login = (id, secret, from, headers) => call(`${url()}/login`, { method: 'POST', body: { id, secret }, from, headers });
-  return { clock, identity, login };
+  return { clock, identity, login, social: first };
 }
 
 test('an identity is locked after three wrong secrets, longer with every try, and others are not', async t => {
@@ -130,4 +130,30 @@ test('an attack from other addresses leaves the owner logging in; the identity i
   const elsewhere = await s.login(owner.id, owner.secret, address());
   assert.strictEqual(elsewhere.status, 429, 'an address that never logged the identity in waits');
   assert.ok(Number(elsewhere.headers['retry-after']) > 1);
+});
+
+test('logins of one identity from many addresses keep only its newest tokens and addresses', async t => {
+  const s = await service(t, {}, { realClock: true, processes: 4 });
+  const a = await s.identity();
+  const home = address();
+  const first = await s.login(a.id, a.secret, home);
+  assert.strictEqual(first.status, 200);
+  // 200 right logins at once, each from an address of its own, through four processes.
+  const addresses = Array.from({ length: 200 }, () => address()).filter(from => from !== home);
+  const answers = await Promise.all(addresses.map(from => s.login(a.id, a.secret, from)));
+  assert.deepStrictEqual(answers.filter(x => x.status !== 200).map(x => x.status), []);
+  const count = async table => Number((await s.social.query(`SELECT count(*) AS n FROM social.${table} WHERE identity = $1`, [a.id]))[0].n);
+  assert.strictEqual(await count('tokens'), maxTokensPerIdentity);
+  assert.strictEqual(await count('login_addresses'), s.social.throttle.limits.addressesPerIdentity);
+  // The oldest went first: the first login's token and address.
+  assert.strictEqual(await s.social.userOfToken(first.json.access_token), null, 'the first token');
+  const known = await s.social.query('SELECT address FROM social.login_addresses WHERE identity = $1', [a.id]);
+  assert.ok(!known.some(r => r.address === home), 'the first address');
+  // The newest stays, and its token works.
+  const last = address();
+  const newest = await s.login(a.id, a.secret, last);
+  assert.strictEqual(await s.social.userOfToken(newest.json.access_token), a.id);
+  assert.ok((await s.social.query('SELECT 1 FROM social.login_addresses WHERE identity = $1 AND address = $2', [a.id, last])).length === 1);
+  assert.strictEqual(await count('tokens'), maxTokensPerIdentity);
+  assert.strictEqual(await count('login_addresses'), s.social.throttle.limits.addressesPerIdentity);
 });

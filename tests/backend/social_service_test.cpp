@@ -183,12 +183,22 @@ TEST_F(SocialService, RequestsGoOnlyToFriendsAndOnlyTheirRecipientDeletesThem)
     backend_test::Player a = newPlayer(), b = newPlayer(), stranger = newPlayer();
     befriend(a.socialId, b.socialId);
 
+    // A recipient id of the wrong shape: nothing is sent.
+    Answer bad = call("POST", "/me/apprequests", a.token,
+                      "{\"message\":\"gift_energy\",\"object_id\":\"1\",\"to\":[\"" + b.socialId + "\",\"../x\"]}");
+    EXPECT_EQ(bad.status, 400) << bad.body;
+    EXPECT_TRUE(requestIds(b.token).empty());
+    // The friend's is stored, the stranger's refused: the answer says so.
     Answer sent = call("POST", "/me/apprequests", a.token,
                        "{\"message\":\"gift_energy\",\"object_id\":\"1\",\"to\":[\"" + b.socialId + "\",\""
-                           + stranger.socialId + "\",\"../x\"]}");
-    ASSERT_EQ(sent.status, 200) << sent.body;
+                           + stranger.socialId + "\"]}");
+    ASSERT_EQ(sent.status, 409) << sent.body;
     ASSERT_TRUE(sent.json["request"].IsArray());
     EXPECT_EQ(sent.json["request"].Size(), 1u);
+    ASSERT_TRUE(sent.json["refused"].IsArray());
+    ASSERT_EQ(sent.json["refused"].Size(), 1u);
+    EXPECT_EQ(backend_test::memberText(sent.json["refused"][0], "to"), stranger.socialId);
+    EXPECT_EQ(backend_test::memberText(sent.json["refused"][0], "reason"), "not_friend");
     EXPECT_TRUE(requestIds(stranger.token).empty());
 
     Answer inbox = call("GET", "/me/apprequests", b.token);
