@@ -1,9 +1,11 @@
 // Runs the checks of uploads (server/checker/: kitchen_video_check, kitchen_picture_check)
 // on an upload: the bytes go to a file of this process's own private folder, the program
 // runs on it directly (no shell) with a time limit and no setting of the backend in its
-// environment, and the file goes again. At most `atOnce` checks run at a time in a process;
-// more wait their turn. The programs are found in the folder KITCHEN_MEDIA_CHECKS (by
-// default build/server/checker of the checkout).
+// environment, and the file goes again. At most `atOnce` checks run at a time in a process,
+// and at most one of each player: the others wait, and the players take turns, so one
+// player's many uploads never hold up another's photo for longer than a check that already
+// runs. The programs are found in the folder KITCHEN_MEDIA_CHECKS (by default
+// build/server/checker of the checkout).
 const { execFile } = require('child_process');
 const crypto = require('crypto');
 const fs = require('fs');
@@ -31,7 +33,11 @@ class MediaCheck {
     this.seconds = seconds;
     this.atOnce = atOnce;
     this.running = 0;
-    this.waiting = [];
+    // Players with a check running or waiting: their waiting checks' starts, whether one
+    // runs, and their turn (the count of checks started when their last one started; 0:
+    // none yet).
+    this.players = new Map();
+    this.starts = 0;
     this.scratch = null;
   }
 
@@ -45,20 +51,43 @@ class MediaCheck {
     return this.scratch;
   }
 
-  // What the check of `kind` ("video" or "picture") says of the bytes: null when they pass,
-  // {refused: why} when they do not, {unavailable: why} when they could not be checked.
-  async problem(kind, bytes) {
-    if (this.running >= this.atOnce) await new Promise(resolve => this.waiting.push(resolve));
-    else this.running++;
+  // What the check of `kind` ("video" or "picture") says of the bytes of `player`'s upload:
+  // null when they pass, {refused: why} when they do not, {unavailable: why} when they could
+  // not be checked. Without a player the check takes its turn as a player of its own.
+  async problem(kind, bytes, player = Symbol('unnamed')) {
+    await new Promise(start => {
+      if (!this.players.has(player)) this.players.set(player, { starts: [], running: false, turn: 0 });
+      this.players.get(player).starts.push(start);
+      this.startNext();
+    });
     const file = path.join(this.scratchFolder(), `${crypto.randomUUID()}.${kind}`);
     try {
       fs.writeFileSync(file, bytes, { flag: 'wx', mode: 0o600 });
       return await this.run(path.join(this.folder, programs[kind]), file);
     } finally {
       fs.rmSync(file, { force: true });
-      const next = this.waiting.shift();
-      if (next) next();
-      else this.running--;
+      this.running--;
+      const state = this.players.get(player);
+      state.running = false;
+      if (state.starts.length === 0) this.players.delete(player);
+      this.startNext();
+    }
+  }
+
+  // Starts waiting checks while there is room: of the players without a check running, the
+  // one whose last check started longest ago (or who has had none) goes first.
+  startNext() {
+    while (this.running < this.atOnce) {
+      let next = null;
+      for (const state of this.players.values()) {
+        if (!state.running && state.starts.length > 0 && (!next || state.turn < next.turn)) next = state;
+      }
+      if (!next) return;
+      const start = next.starts.shift();
+      next.turn = ++this.starts;
+      next.running = true;
+      this.running++;
+      start();
     }
   }
 

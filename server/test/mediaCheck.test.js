@@ -136,3 +136,43 @@ test('a check is stopped at its time limit, and one that cannot run says so', as
   const missing = new MediaCheck({ folder: path.join(folder, 'none') });
   assert.deepStrictEqual(await missing.problem('video', recording()), { unavailable: 'uploads cannot be checked here' });
 });
+
+// A check whose runs end when the test says: which runs started, in order, and ending them.
+class HeldCheck extends MediaCheck {
+  constructor(options) {
+    super(options);
+    this.started = [];
+    this.ends = [];
+  }
+
+  run(program, file) {
+    this.started.push(`${path.basename(program)} ${fs.readFileSync(file, 'utf8')}`);
+    return new Promise(resolve => this.ends.push(() => resolve(null)));
+  }
+
+  // Ends the oldest run and lets the next ones start.
+  async endOne() {
+    this.ends.shift()();
+    await new Promise(resolve => setImmediate(resolve));
+  }
+}
+
+test("one player's many checks never hold up another's: one at a time each, players take turns", async () => {
+  const checks = new HeldCheck({ folder: '/nowhere', atOnce: 2 });
+  const hogging = Array.from({ length: 8 }, (_, i) => checks.problem('video', `a${i}`, 'a'));
+  await new Promise(resolve => setImmediate(resolve));
+  const photo = checks.problem('picture', 'b0', 'b');
+  const later = checks.problem('picture', 'c0', 'c');
+  await new Promise(resolve => setImmediate(resolve));
+  // Player a's first video and b's photo at once; c waits for the first to end, not for a's
+  // seven others.
+  assert.deepStrictEqual(checks.started, ['kitchen_video_check a0', 'kitchen_picture_check b0']);
+  await checks.endOne();
+  await checks.endOne();
+  assert.deepStrictEqual(checks.started.slice(2), ['kitchen_picture_check c0', 'kitchen_video_check a1']);
+  assert.strictEqual(await photo, null);
+  while (checks.ends.length > 0) await checks.endOne();
+  assert.deepStrictEqual(await Promise.all([...hogging, later]), Array(9).fill(null));
+  assert.deepStrictEqual(checks.started.slice(4), ['kitchen_video_check a2', 'kitchen_video_check a3', 'kitchen_video_check a4',
+    'kitchen_video_check a5', 'kitchen_video_check a6', 'kitchen_video_check a7']);
+});

@@ -250,7 +250,7 @@ function videoRoutes({ social, limits = videoLimits(), store: storeOptions = {},
     const problem = Buffer.isBuffer(req.body) ? webmProblem(req.body) : 'it is empty';
     if (problem) return refuse(res, 400, `not a WebM video the game can play: ${problem}`);
     // Then every frame through the game's decoder.
-    const checked = await media.problem('video', req.body);
+    const checked = await media.problem('video', req.body, req.socialId);
     if (checked && checked.unavailable) return refuse(res, 503, checked.unavailable);
     if (checked) return refuse(res, 400, `not a WebM video the game can play: ${checked.refused}`);
     const stored = await store.complete(video.id, req.socialId, req.body);
