@@ -62,14 +62,6 @@ function picturePng(colour, size = 64) {
     }
     rows.push(row);
   }
-  const chunk = (type, data) => {
-    const length = Buffer.alloc(4);
-    length.writeUInt32BE(data.length);
-    const body = Buffer.concat([Buffer.from(type), data]);
-    const crc = Buffer.alloc(4);
-    crc.writeUInt32BE(zlib.crc32 ? zlib.crc32(body) : crc32(body));
-    return Buffer.concat([length, body, crc]);
-  };
   const header = Buffer.alloc(13);
   header.writeUInt32BE(size, 0);
   header.writeUInt32BE(size, 4);
@@ -77,10 +69,20 @@ function picturePng(colour, size = 64) {
   header[9] = 2; // RGB
   return Buffer.concat([
     Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
-    chunk('IHDR', header),
-    chunk('IDAT', zlib.deflateSync(Buffer.concat(rows))),
-    chunk('IEND', Buffer.alloc(0)),
+    pngChunk('IHDR', header),
+    pngChunk('IDAT', zlib.deflateSync(Buffer.concat(rows))),
+    pngChunk('IEND', Buffer.alloc(0)),
   ]);
+}
+
+// A PNG chunk of that type around the data, with its length and CRC.
+function pngChunk(type, data) {
+  const length = Buffer.alloc(4);
+  length.writeUInt32BE(data.length);
+  const body = Buffer.concat([Buffer.from(type), data]);
+  const crc = Buffer.alloc(4);
+  crc.writeUInt32BE(zlib.crc32 ? zlib.crc32(body) : crc32(body));
+  return Buffer.concat([length, body, crc]);
 }
 
 function crc32(buffer) {
@@ -245,4 +247,4 @@ function socialRoutes(service, { media = new MediaCheck() } = {}) {
   return router;
 }
 
-module.exports = { socialRoutes, picturePng };
+module.exports = { socialRoutes, picturePng, pngChunk };

@@ -12,7 +12,8 @@ const os = require('os');
 const path = require('path');
 const { MediaCheck } = require('../mediaCheck');
 const { SocialService } = require('../social/socialService');
-const { socialRoutes, picturePng } = require('../social/routes');
+const zlib = require('zlib');
+const { socialRoutes, picturePng, pngChunk } = require('../social/routes');
 const { FakeClock, player, processes, call, videoService } = require('./support');
 
 const recording = () => fs.readFileSync(process.env.KITCHEN_TEST_RECORDING || '');
@@ -100,6 +101,34 @@ test('a video is listed only when every frame decodes with the game\'s decoder',
   }
 });
 
+// Pictures that carry bytes besides their picture, and pictures with a little of it that
+// pass: [what, type, body, status].
+function carriers() {
+  const dot = picturePng('#336699', 1);
+  const beforeEnd = (...chunks) => Buffer.concat([dot.subarray(0, dot.length - 12), ...chunks, dot.subarray(dot.length - 12)]);
+  const pixels = dot.subarray(33, dot.length - 12); // the IDAT chunk
+  const idat = pixels.subarray(8, pixels.length - 4);
+  const withData = data => Buffer.concat([dot.subarray(0, 33), pngChunk('IDAT', data), dot.subarray(dot.length - 12)]);
+  const megabytes = n => crypto.randomBytes(n * 1024 * 1024);
+  const jpeg = fs.readFileSync(path.join(__dirname, '..', '..', 'tests', 'fuzz', 'seeds', 'image', 'small.jpg'));
+  const comment = data => Buffer.concat([Buffer.from([0xff, 0xfe, (data.length + 2) >> 8, (data.length + 2) & 0xff]), data]);
+  const afterStart = (...segments) => Buffer.concat([jpeg.subarray(0, 2), ...segments, jpeg.subarray(2)]);
+  const comments = Array.from({ length: 48 }, () => comment(crypto.randomBytes(65000)));
+  return [
+    ['a 1x1 PNG with a few words of text', 'image/png', beforeEnd(pngChunk('tEXt', Buffer.from('Comment\0a kitchen'))), 201],
+    ['a 1x1 PNG with 3 MB of text', 'image/png', beforeEnd(pngChunk('tEXt', Buffer.concat([Buffer.from('Comment\0'), megabytes(3)]))), 400],
+    ['a 1x1 PNG with 3 MB of compressed text', 'image/png', beforeEnd(pngChunk('zTXt', Buffer.concat([Buffer.from('Comment\0\0'), zlib.deflateSync(megabytes(3))]))), 400],
+    ['a 1x1 PNG with 3 MB in a chunk of its own kind', 'image/png', beforeEnd(pngChunk('kiTc', megabytes(3))), 400],
+    ['a 1x1 PNG with 3 MB of image data after its pixels', 'image/png', beforeEnd(pngChunk('IDAT', megabytes(3))), 400],
+    ['a 1x1 PNG whose pixel stream is followed by 3 MB', 'image/png', withData(Buffer.concat([idat, megabytes(3)])), 400],
+    ['a 1x1 PNG whose pixel stream holds 3 MB of rows more', 'image/png',
+      withData(zlib.deflateSync(Buffer.concat([Buffer.from([0, 0x33, 0x66, 0x99]), megabytes(3)]))), 400],
+    ['a JPEG', 'image/jpeg', jpeg, 201],
+    ['a JPEG with a comment', 'image/jpeg', afterStart(comment(Buffer.from('a kitchen'))), 201],
+    ['a JPEG with 3 MB of comments', 'image/jpeg', afterStart(...comments), 400],
+  ];
+}
+
 test('a photo is kept only when every pixel decodes', async t => {
   const { services, url } = await processes(t, 1, '/social', db => {
     const social = new SocialService(db, new FakeClock().now);
@@ -118,13 +147,14 @@ test('a photo is kept only when every pixel decodes', async t => {
     ...Array.from({ length: 3 }, (_, i) => [`a PNG header and random bytes (${i + 1})`, 'image/png', Buffer.concat([pngHeader, crypto.randomBytes(4096)]), 400]),
     ...Array.from({ length: 3 }, (_, i) => [`a JPEG header and random bytes (${i + 1})`, 'image/jpeg', Buffer.concat([jpegHeader, crypto.randomBytes(4096)]), 400]),
     ['a picture with bytes after its end', 'image/png', Buffer.concat([png, crypto.randomBytes(100)]), 400],
+    ...carriers(),
   ];
   for (const [what, type, body, status] of cases) {
     const answer = await call(`${url()}/me/photos`, { method: 'POST', token: a.token, type, body });
     assert.strictEqual(answer.status, status, `${what}: ${answer.text}`);
   }
   const kept = (await call(`${url()}/me/photos`, { token: a.token })).json.data;
-  assert.strictEqual(kept.length, 1, 'only the picture is kept');
+  assert.strictEqual(kept.length, cases.filter(c => c[3] === 201).length, 'only the pictures are kept');
 });
 
 test('a check is stopped at its time limit, and one that cannot run says so', async t => {
