@@ -4,10 +4,14 @@ extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/log.h>
+#include <libavutil/opt.h>
 }
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdarg>
+#include <ctime>
 #include <optional>
 #include <vector>
 
@@ -19,6 +23,32 @@ namespace {
 
 // Errors FFmpeg reported (the demuxer says so when a container is damaged and reads on).
 int g_errors = 0;
+
+// The processor time a check may take: a little for any file, and more in proportion to its
+// bytes (the game's recordings check at about 3 s a megabyte); the backend's own time limit
+// is longer.
+constexpr double kFreeSeconds = 5;
+constexpr double kSecondsPerMegabyte = 16;
+
+// Processor time and the budget of a check.
+class CheckTime {
+public:
+    explicit CheckTime(const std::string& path)
+    {
+        struct stat info = {};
+        const double megabytes = stat(path.c_str(), &info) == 0 ? (double)info.st_size / (1024 * 1024) : 0;
+        m_budget = kFreeSeconds + kSecondsPerMegabyte * megabytes;
+    }
+    bool over() const { return (double)(std::clock() - m_start) / CLOCKS_PER_SEC > m_budget; }
+    std::string problem() const
+    {
+        return "its check takes longer than " + std::to_string((int)m_budget) + " s of processor time";
+    }
+
+private:
+    std::clock_t m_start = std::clock();
+    double m_budget = 0;
+};
 
 void countErrors(void*, int level, const char*, va_list)
 {
@@ -61,8 +91,11 @@ std::optional<std::vector<uint8_t>> pictureOf(const AVCodecParameters* parameter
     Decoder d;
     const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
     if (!codec || !d.packet || !d.frame || !(d.context = avcodec_alloc_context3(codec))
-        || avcodec_parameters_to_context(d.context, parameters) < 0 || avcodec_open2(d.context, codec, nullptr) < 0
-        || av_new_packet(d.packet, (int)size) < 0) {
+        || avcodec_parameters_to_context(d.context, parameters) < 0
+        || av_opt_set_int(d.context, "max_pixels", VideoDecoder::maxFramePixels(parameters->width, parameters->height),
+                          0)
+            < 0
+        || avcodec_open2(d.context, codec, nullptr) < 0 || av_new_packet(d.packet, (int)size) < 0) {
         return std::nullopt;
     }
     std::copy(data, data + size, d.packet->data);
@@ -107,7 +140,7 @@ std::string keyFrameProblem(const AVCodecParameters* parameters, const AVPacket*
 }
 
 // The container and its frames, packet by packet.
-std::string packetProblem(const std::string& path, int& packets)
+std::string packetProblem(const std::string& path, int& packets, const CheckTime& time)
 {
     Demuxer demuxer;
     AVDictionary* options = nullptr;
@@ -135,6 +168,7 @@ std::string packetProblem(const std::string& path, int& packets)
     };
     for (int read; (read = av_read_frame(demuxer.format, demuxer.packet)) != AVERROR_EOF;) {
         if (read < 0) return "its container is damaged";
+        if (time.over()) return time.problem();
         std::string problem = frameProblem(demuxer.packet);
         av_packet_unref(demuxer.packet);
         if (!problem.empty()) return problem;
@@ -149,6 +183,7 @@ std::string RecordingCheck::problem(const std::string& path)
 {
     g_errors = 0;
     av_log_set_callback(countErrors);
+    const CheckTime time(path);
     // The game's decoder first: every frame it reads, as the replay would.
     VideoDecoder decoder;
     std::string error;
@@ -156,11 +191,20 @@ std::string RecordingCheck::problem(const std::string& path)
     std::vector<uint8_t> rgba;
     double seconds = 0;
     int frames = 0;
-    while (decoder.next(rgba, seconds)) ++frames;
+    while (decoder.next(rgba, seconds)) {
+        ++frames;
+        if (time.over()) return time.problem();
+    }
+    if (decoder.overBudget())
+        return "it has more frames than a recording of its size can (" + std::to_string(frames) + " decoded)";
+    if (decoder.badFrameSize()) {
+        return "a key frame is of another size than its video track's " + std::to_string(decoder.width()) + "x"
+            + std::to_string(decoder.height());
+    }
     if (decoder.failed()) return "a frame does not decode";
     if (frames == 0) return "it has no frames";
     int packets = 0;
-    std::string problem = packetProblem(path, packets);
+    std::string problem = packetProblem(path, packets, time);
     if (!problem.empty()) return problem;
     if (g_errors > 0) return "its container is damaged";
     return "";

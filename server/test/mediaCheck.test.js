@@ -101,6 +101,21 @@ test('a video is listed only when every frame decodes with the game\'s decoder',
   }
 });
 
+test('a video that would take the decoder long or much memory is refused before, and says why', async () => {
+  const regressions = path.join(__dirname, '..', '..', 'tests', 'fuzz', 'regressions', 'video_file');
+  const cases = [
+    // 691 bytes: a key frame whose header says 15000x15000 in a 32x32 track.
+    ['key_frame_larger_than_track.webm', /^a key frame is of another size than its video track's 32x32$/],
+    // 1.5 KB: a 4096x4096 key frame and 255 laced frames of three bytes each.
+    ['laced_frames_past_budget.webm', /^it has more frames than a recording of its size can \(5 decoded\)$/],
+  ];
+  const checks = new MediaCheck();
+  for (const [file, reason] of cases) {
+    const answer = await checks.problem('video', fs.readFileSync(path.join(regressions, file)));
+    assert.match(answer.refused || '', reason, file);
+  }
+});
+
 // Pictures that carry bytes besides their picture, and pictures with a little of it that
 // pass: [what, type, body, status].
 function carriers() {

@@ -1,12 +1,16 @@
 #include "platform/video/ffmpeg/VideoDecoder.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <limits>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/error.h>
 #include <libavutil/log.h>
+#include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
 
@@ -15,6 +19,14 @@ namespace kitchen {
 namespace {
 // Frames larger than this are refused (a hostile file must not make us allocate gigabytes).
 constexpr int kMaxSide = 4096;
+// The pixels a file may have decoded: a few large frames, and then in proportion to its
+// bytes. The game's recordings make about a hundred pixels of a byte, a still scene a few
+// thousand; a file of a few hundred bytes that declares thousands of frames of 4096x4096
+// does not get to make them.
+constexpr int64_t kFreePixels = 64ll * 1024 * 1024;
+constexpr int64_t kPixelsPerByte = 16384;
+
+int64_t maxPixelsOf(const AVCodecParameters* p) { return VideoDecoder::maxFramePixels(p->width, p->height); }
 
 // What an opening's error code says to a player.
 VideoDecoder::Failure failureOf(int code)
@@ -48,6 +60,8 @@ struct VideoDecoder::State {
     SwsContext* scaler = nullptr;
     int stream = -1;
     bool draining = false;
+    // What the file may still have decoded (kFreePixels, kPixelsPerByte).
+    int64_t pixelsLeft = 0;
 
     ~State()
     {
@@ -58,6 +72,14 @@ struct VideoDecoder::State {
         if (format) avformat_close_input(&format);
     }
 };
+
+int64_t VideoDecoder::maxFramePixels(int width, int height)
+{
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return (int64_t)kMaxSide * kMaxSide;
+    // The decoder's buffers are wider than the picture by their alignment (64 at most), and
+    // FFmpeg counts them.
+    return (int64_t)(width + 64) * (height + 64);
+}
 
 VideoDecoder::VideoDecoder() = default;
 VideoDecoder::~VideoDecoder() = default;
@@ -96,7 +118,13 @@ bool VideoDecoder::open(const std::string& source, std::string& error, const std
         error = std::string("cannot open the video: ") + reason;
         return false;
     }
-    if (avformat_find_stream_info(state->format, nullptr) < 0) {
+    // Probing decodes a frame or two: no larger than their stream says.
+    std::vector<AVDictionary*> probing(state->format->nb_streams, nullptr);
+    for (unsigned i = 0; i < state->format->nb_streams; ++i)
+        av_dict_set_int(&probing[i], "max_pixels", maxPixelsOf(state->format->streams[i]->codecpar), 0);
+    int probed = avformat_find_stream_info(state->format, probing.empty() ? nullptr : probing.data());
+    for (AVDictionary*& d : probing) av_dict_free(&d);
+    if (probed < 0) {
         error = "no stream information";
         return false;
     }
@@ -112,6 +140,7 @@ bool VideoDecoder::open(const std::string& source, std::string& error, const std
     state->packet = av_packet_alloc();
     if (!state->context || !state->frame || !state->packet
         || avcodec_parameters_to_context(state->context, stream->codecpar) < 0
+        || av_opt_set_int(state->context, "max_pixels", maxPixelsOf(stream->codecpar), 0) < 0
         || avcodec_open2(state->context, decoder, nullptr) < 0) {
         error = "cannot open the decoder";
         return false;
@@ -123,6 +152,10 @@ bool VideoDecoder::open(const std::string& source, std::string& error, const std
     }
     m_width = w;
     m_height = h;
+    // A stream of unknown length (a live address) has no budget but its frames' size.
+    const int64_t bytes = state->format->pb ? avio_size(state->format->pb) : -1;
+    state->pixelsLeft = bytes >= 0 ? kFreePixels + kPixelsPerByte * std::min<int64_t>(bytes, INT32_MAX)
+                                   : std::numeric_limits<int64_t>::max();
     AVRational rate = stream->avg_frame_rate.num ? stream->avg_frame_rate : stream->r_frame_rate;
     m_frameRate = rate.den ? av_q2d(rate) : 0.0;
     m_state = std::move(state);
@@ -144,6 +177,13 @@ bool VideoDecoder::receive(std::vector<uint8_t>& rgba, double& seconds)
         m_failed = true;
         return false;
     }
+    s.pixelsLeft -= (int64_t)m_width * m_height;
+    if (s.pixelsLeft < 0) {
+        av_frame_unref(s.frame);
+        m_failed = true;
+        m_overBudget = true;
+        return false;
+    }
     s.scaler = sws_getCachedContext(s.scaler, m_width, m_height, (AVPixelFormat)s.frame->format, m_width, m_height,
                                     AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!s.scaler) {
@@ -162,19 +202,38 @@ bool VideoDecoder::receive(std::vector<uint8_t>& rgba, double& seconds)
     return true;
 }
 
+bool VideoDecoder::keyFrameFits(const AVPacket* packet) const
+{
+    // A VP8 key frame: bit 0 clear, the start code 9d 01 2a, then 14 bits of width and of
+    // height (and two of scaling each).
+    const uint8_t* d = packet->data;
+    if (m_state->context->codec_id != AV_CODEC_ID_VP8 || packet->size < 10 || (d[0] & 1) || d[3] != 0x9d || d[4] != 0x01
+        || d[5] != 0x2a) {
+        return true;
+    }
+    const int width = (d[6] | d[7] << 8) & 0x3fff, height = (d[8] | d[9] << 8) & 0x3fff;
+    return width == m_width && height == m_height;
+}
+
 bool VideoDecoder::next(std::vector<uint8_t>& rgba, double& seconds)
 {
     if (!m_state) return false;
     State& s = *m_state;
     for (;;) {
         if (receive(rgba, seconds)) return true;
-        if (s.draining) return false;
+        if (s.draining || m_overBudget) return false;
         int r = av_read_frame(s.format, s.packet);
         if (r < 0) {
             if (r != AVERROR_EOF) m_failed = true;
             s.draining = true;
             avcodec_send_packet(s.context, nullptr);
             continue;
+        }
+        if (s.packet->stream_index == s.stream && !keyFrameFits(s.packet)) {
+            av_packet_unref(s.packet);
+            m_failed = true;
+            m_badFrameSize = true;
+            return false;
         }
         if (s.packet->stream_index == s.stream && avcodec_send_packet(s.context, s.packet) < 0) m_failed = true;
         av_packet_unref(s.packet);

@@ -8,6 +8,8 @@
 
 #include "platform/video/FrameSource.h"
 
+struct AVPacket;
+
 namespace kitchen {
 
 // Reads a WebM video file (or one at an http(s) address) frame by frame as RGBA, rows
@@ -25,6 +27,9 @@ public:
     // once it turns true; it must outlive the decoder.
     bool open(const std::string& source, std::string& error, const std::string& httpHeaders = "",
               const std::atomic<bool>* cancelled = nullptr);
+    // The most pixels FFmpeg may make of a frame of a stream that declares that size (a
+    // frame whose own header claims more is refused before its buffers are made).
+    static int64_t maxFramePixels(int width, int height);
     // Why the last open failed, as a player is told: the file or the address holds no video
     // (Missing), the server could not be reached or broke off (Unreachable), it wants a login
     // (LoginNeeded), it answered with its own error (ServiceError), or what came is no video
@@ -36,12 +41,21 @@ public:
     double frameRate() const override { return m_frameRate; }
     bool next(std::vector<uint8_t>& rgba, double& seconds) override;
     // Whether the stream was broken somewhere: a read or decode error (next() goes on past
-    // it) or a frame of another size (next() stops there).
+    // it), a frame of another size or more frames than the file's budget (next() stops
+    // there).
     bool failed() const { return m_failed; }
+    // Whether next() stopped because the file made more pixels than a file of its size may:
+    // a few large frames and then a few thousand pixels a byte. A frame larger than the
+    // stream declares is not decoded at all.
+    bool overBudget() const { return m_overBudget; }
+    // Whether next() stopped at a key frame whose own header gives another size than the
+    // stream's (one larger would take the decoder's memory and time).
+    bool badFrameSize() const { return m_badFrameSize; }
 
 private:
     struct State;
     bool receive(std::vector<uint8_t>& rgba, double& seconds);
+    bool keyFrameFits(const AVPacket* packet) const;
 
     std::unique_ptr<State> m_state;
     int m_width = 0;
@@ -49,6 +63,8 @@ private:
     double m_frameRate = 0;
     Failure m_failure = Failure::None;
     bool m_failed = false;
+    bool m_overBudget = false;
+    bool m_badFrameSize = false;
 };
 
 } // namespace kitchen
