@@ -107,7 +107,7 @@ test('a video that would take the decoder long or much memory is refused before,
     // 691 bytes: a key frame whose header says 15000x15000 in a 32x32 track.
     ['key_frame_larger_than_track.webm', /^a key frame is of another size than its video track's 32x32$/],
     // 1.5 KB: a 4096x4096 key frame and 255 laced frames of three bytes each.
-    ['laced_frames_past_budget.webm', /^it has more frames than a recording of its size can \(5 decoded\)$/],
+    ['laced_frames_past_budget.webm', /^it has more frames than a recording of its size can \(3 decoded\)$/],
   ];
   const checks = new MediaCheck();
   for (const [file, reason] of cases) {

@@ -23,7 +23,7 @@ constexpr int kMaxSide = 4096;
 // bytes. The game's recordings make about a hundred pixels of a byte, a still scene a few
 // thousand; a file of a few hundred bytes that declares thousands of frames of 4096x4096
 // does not get to make them.
-constexpr int64_t kFreePixels = 64ll * 1024 * 1024;
+constexpr int64_t kFreePixels = 32ll * 1024 * 1024;
 constexpr int64_t kPixelsPerByte = 16384;
 
 int64_t maxPixelsOf(const AVCodecParameters* p) { return VideoDecoder::maxFramePixels(p->width, p->height); }
