@@ -610,14 +610,16 @@ void CVSNSController::askForHelp(const char* message, const char* objectId)
     client().sendRequest(PKPlainText::of(message), objectId, {});
 }
 
-void CVSNSController::onRequestSent(bool ok, const std::string& message, const std::vector<std::string>& recipients)
+void CVSNSController::onRequestSent(bool ok, const std::string& message, const std::vector<std::string>& recipients,
+                                    kitchen::RequestRefusal refusal)
 {
     if (ok)
         cocos2d::CCLogInfo("Game request sent.");
     else
         CCLOG("Game request not sent: %s", message.c_str());
-    CCNotificationCenter::sharedNotificationCenter()->postNotification(
-        "cvsns_event_request_sent", CVSNSRequestResult::create(ok, message, m_userId, recipients));
+    CVSNSRequestResult* result = CVSNSRequestResult::create(ok, message, m_userId, recipients);
+    result->refusal = ok ? kitchen::RequestRefusal::None : refusal;
+    CCNotificationCenter::sharedNotificationCenter()->postNotification("cvsns_event_request_sent", result);
 }
 
 // --- invitations and shares --------------------------------------------------------------

@@ -181,7 +181,8 @@ public:
     // bounded number of times, while logged in.
     void onRequestDeleted(const std::string& requestId, bool ok) override;
     // The outcome of a sent or asked request: "cvsns_event_request_sent".
-    void onRequestSent(bool ok, const std::string& message, const std::vector<std::string>& recipients) override;
+    void onRequestSent(bool ok, const std::string& message, const std::vector<std::string>& recipients,
+                       kitchen::RequestRefusal refusal) override;
     void onInvitationSent(bool ok) override;
     void onShared(bool photo, bool ok) override;
 

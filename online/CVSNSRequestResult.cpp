@@ -11,3 +11,13 @@ CVSNSRequestResult* CVSNSRequestResult::create(bool ok, std::string text, std::s
     result->autorelease();
     return result;
 }
+
+const char* CVSNSRequestResult::refusalText() const
+{
+    switch (refusal) {
+    case kitchen::RequestRefusal::SenderFull: return "request_refused_sender_full";
+    case kitchen::RequestRefusal::InboxFull: return "request_refused_inbox_full";
+    case kitchen::RequestRefusal::None: break;
+    }
+    return nullptr;
+}

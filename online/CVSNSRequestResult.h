@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/CCObject.h"
+#include "platform/clients/SocialClient.h"
 
 // The outcome of a sent game request or of a request deletion, posted with
 // "cvsns_event_request_sent" and "cvsns_event_request_delete".
@@ -19,4 +20,8 @@ public:
     std::string userId;
     // The recipients the game chose (empty when the player picked them).
     std::vector<std::string> recipients;
+    // Why a sent request was not stored for some recipient, when their inbox was full.
+    kitchen::RequestRefusal refusal = kitchen::RequestRefusal::None;
+    // The text that tells the player so (a key of the language texts), or null.
+    const char* refusalText() const;
 };

@@ -195,10 +195,20 @@ void PKNetWorkManager::onRequestDeleted(CCObject* object)
     center->postNotification("nw_message_update");
 }
 
-void PKNetWorkManager::onRequestSent(CCObject* result)
+void PKNetWorkManager::onRequestSent(CCObject* object)
 {
-    CCNotificationCenter::sharedNotificationCenter()->postNotification("nw_message_sent", result);
+    CCNotificationCenter::sharedNotificationCenter()->postNotification("nw_message_sent", object);
+    // A gift, help or ask that a friend's full inbox refused: the player is told why, once
+    // while the alert is open (the inbox's replies may be refused one after another).
+    auto* result = dynamic_cast<CVSNSRequestResult*>(object);
+    if (!result || !result->refusalText() || m_refusalShown) return;
+    m_refusalShown = true;
+    PKPlatformUtils::getInstance()->showAlert(
+        getLocalizedString("request_refused_title"), getLocalizedString(result->refusalText()),
+        getLocalizedString("OK"), nullptr, this, callfuncO_selector(PKNetWorkManager::onRefusalAlertClosed));
 }
+
+void PKNetWorkManager::onRefusalAlertClosed(CCObject*) { m_refusalShown = false; }
 
 void PKNetWorkManager::onLogout(CCObject*) { m_messages.clear(); }
 

@@ -86,6 +86,7 @@ public:
     void onRequestSent(cocos2d::CCObject* result);
     void onLogout(cocos2d::CCObject* = nullptr);
     void onLoginAlertClosed(cocos2d::CCObject* firstButton);
+    void onRefusalAlertClosed(cocos2d::CCObject*);
     // Once the player agreed to log in, the social connect dialog opens (with the offer's
     // delegate) on the running scene, or the opener set here runs instead (empty: the dialog
     // again).
@@ -100,5 +101,7 @@ private:
     // The connect dialog's delegate of the login offer on screen; an engine object may be
     // gone by the answer.
     PKSNSConnectDelegate* m_loginDelegate = nullptr;
+    // An alert tells why a request was refused: one at a time.
+    bool m_refusalShown = false;
     cocos2d::CCWeakRef m_loginDelegateObject;
 };

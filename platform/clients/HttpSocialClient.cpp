@@ -82,6 +82,22 @@ std::string toJson(const rapidjson::Value& value)
     return text;
 }
 
+// Why the network refused a request (a 409 answer lists each recipient it did not store it
+// for, with the reason): a friend's share of the inbox before the whole inbox.
+RequestRefusal refusalOf(int status, const std::string& body)
+{
+    if (status != 409) return RequestRefusal::None;
+    rapidjson::Document json = parsed(body);
+    const rapidjson::Value* refused = json.IsObject() ? member(json, "refused") : nullptr;
+    RequestRefusal refusal = RequestRefusal::None;
+    for (unsigned i = 0; refused && refused->IsArray() && i < refused->Size(); ++i) {
+        const std::string reason = text((*refused)[i], "reason");
+        if (reason == "sender_full") return RequestRefusal::SenderFull;
+        if (reason == "inbox_full") refusal = RequestRefusal::InboxFull;
+    }
+    return refusal;
+}
+
 rapidjson::Value idArray(const std::vector<std::string>& ids, rapidjson::Document::AllocatorType& a)
 {
     rapidjson::Value array(rapidjson::kArrayType);
@@ -351,8 +367,8 @@ void HttpSocialClient::sendRequest(const std::string& message, const std::string
     for (const std::string& id : recipients) {
         if (isUserId(id)) to.push_back(id);
     }
-    auto answer = [message, to](bool ok) {
-        if (SocialClientListener* l = listener()) l->onRequestSent(ok, message, to);
+    auto answer = [message, to](bool ok, RequestRefusal refusal) {
+        if (SocialClientListener* l = listener()) l->onRequestSent(ok, message, to, refusal);
     };
     if (m_token.empty() || to.empty()) {
         // Asking without chosen friends needs the network's friend picker, which this
@@ -363,7 +379,8 @@ void HttpSocialClient::sendRequest(const std::string& message, const std::string
                     rapidjson::Document json = parsed(body);
                     std::vector<std::string> friends = friendIdsOf(ok ? dataOf(json) : nullptr);
                     if (friends.empty()) {
-                        if (SocialClientListener* l = listener()) l->onRequestSent(false, message, {});
+                        if (SocialClientListener* l = listener())
+                            l->onRequestSent(false, message, {}, RequestRefusal::None);
                         return;
                     }
                     rapidjson::Document request(rapidjson::kObjectType);
@@ -372,14 +389,15 @@ void HttpSocialClient::sendRequest(const std::string& message, const std::string
                     request.AddMember("object_id", rapidjson::Value(objectId.c_str(), a), a);
                     request.AddMember("to", idArray(friends, a), a);
                     send("POST", "/me/apprequests", toJson(request), true,
-                         [message](bool sent, int, const std::string&) {
+                         [message](bool sent, int status, const std::string& answer) {
                              // Picked in the dialog: the caller gave no recipients.
-                             if (SocialClientListener* l = listener()) l->onRequestSent(sent, message, {});
+                             if (SocialClientListener* l = listener())
+                                 l->onRequestSent(sent, message, {}, refusalOf(status, answer));
                          });
                 });
             return;
         }
-        m_loop.post([answer] { answer(false); });
+        m_loop.post([answer] { answer(false, RequestRefusal::None); });
         return;
     }
     rapidjson::Document request(rapidjson::kObjectType);
@@ -387,7 +405,8 @@ void HttpSocialClient::sendRequest(const std::string& message, const std::string
     request.AddMember("message", rapidjson::Value(message.c_str(), a), a);
     request.AddMember("object_id", rapidjson::Value(objectId.c_str(), a), a);
     request.AddMember("to", idArray(to, a), a);
-    send("POST", "/me/apprequests", toJson(request), true, [answer](bool ok, int, const std::string&) { answer(ok); });
+    send("POST", "/me/apprequests", toJson(request), true,
+         [answer](bool ok, int status, const std::string& body) { answer(ok, refusalOf(status, body)); });
 }
 
 void HttpSocialClient::inviteFriends()

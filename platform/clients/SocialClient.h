@@ -42,6 +42,12 @@ struct SocialRequest {
 // reached, or it answered with an error of its own.
 enum class SocialLoginFailure { None, NotSetUp, Cancelled, NoSecret, Refused, TooManyTries, Unreachable, ServiceError };
 
+// Why the network did not store a game request for a friend who can receive it: the friend's
+// inbox holds as many requests from this player as it takes from one friend (SenderFull), or
+// as many as it takes at all (InboxFull). None: not refused for a full inbox (sent, or failed
+// otherwise).
+enum class RequestRefusal { None, SenderFull, InboxFull };
+
 // Where the client's answers go (the social controller). Every answer arrives on the main
 // thread, later than the call that asked for it.
 class SocialClientListener {
@@ -54,7 +60,10 @@ public:
     virtual void onPictureFetched(const std::string& userId, bool ok, const std::string& bytes) = 0;
     virtual void onRequestsFetched(bool ok, const std::vector<SocialRequest>& requests) = 0;
     virtual void onRequestDeleted(const std::string& requestId, bool ok) = 0;
-    virtual void onRequestSent(bool ok, const std::string& message, const std::vector<std::string>& recipients) = 0;
+    // ok: stored for every recipient; refusal: why some were not, when their inbox was full.
+    virtual void onRequestSent(bool ok, const std::string& message, const std::vector<std::string>& recipients,
+                               RequestRefusal refusal)
+        = 0;
     virtual void onInvitationSent(bool ok) = 0;
     // photo: a photo share, else a link share.
     virtual void onShared(bool photo, bool ok) = 0;

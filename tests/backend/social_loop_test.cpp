@@ -126,6 +126,28 @@ TEST_F(SocialLoop, LoginFriendsAndAnEnergyGiftReachTheFriendsInbox)
     EXPECT_TRUE(sns->getRequests().empty());
 }
 
+// One friend's share of an inbox is bounded: past it the network refuses the gift, and the
+// game hears why instead of a success.
+TEST_F(SocialLoop, AGiftPastTheSendersShareOfTheInboxIsRefusedAndTheGameHearsWhy)
+{
+    std::string anna = newIdentity("Anna Share");
+    std::string ben = newIdentity("Ben Share");
+    befriend(anna, ben);
+    logInAs(anna);
+    PKNetWorkManager* manager = PKNetWorkManager::getInstance();
+    Heard sent("nw_message_sent");
+    const int share = 20;
+    for (int i = 1; i <= share + 1; ++i) {
+        manager->sendGiftEnergy(CCArray::create(CCString::create(ben), nullptr));
+        ASSERT_TRUE(waitFor([&] { return sent.count == i; })) << i;
+        if (i <= share) {
+            EXPECT_TRUE(sent.last.ok) << i;
+        }
+    }
+    EXPECT_FALSE(sent.last.ok);
+    EXPECT_EQ(sent.last.refusal, kitchen::RequestRefusal::SenderFull);
+}
+
 TEST_F(SocialLoop, TheNetworkRefusesUnknownIdentitiesAndTheLoginStaysOff)
 {
     ASSERT_TRUE(m_social->setLoginIdentity("999999999999"));

@@ -211,7 +211,7 @@ TEST_F(GameRequests, SendsOnlyToWellFormedRecipients)
     EXPECT_TRUE(m_journal.sent[2].second.empty());
 
     Heard sent("nw_message_sent");
-    CVSNSController::getInstance()->onRequestSent(true, "gift_energy", {"100002"});
+    CVSNSController::getInstance()->onRequestSent(true, "gift_energy", {"100002"}, kitchen::RequestRefusal::None);
     ASSERT_EQ(sent.count, 1);
     EXPECT_EQ(sent.last.userId, "100001");
     EXPECT_EQ(sent.last.recipients, (std::vector<std::string> {"100002"}));

@@ -21,7 +21,8 @@ public:
     void on(cocos2d::CCObject* object)
     {
         ++count;
-        if (auto* r = dynamic_cast<CVSNSRequestResult*>(object)) last = {r->ok, r->text, r->userId, r->recipients};
+        if (auto* r = dynamic_cast<CVSNSRequestResult*>(object))
+            last = {r->ok, r->text, r->userId, r->recipients, r->refusal};
         if (auto* b = dynamic_cast<cocos2d::CCBool*>(object)) values.push_back(b->getValue());
         if (auto* s = dynamic_cast<cocos2d::CCString*>(object)) texts.emplace_back(s->getCString());
     }
@@ -29,6 +30,7 @@ public:
         bool ok = false;
         std::string text, userId;
         std::vector<std::string> recipients;
+        kitchen::RequestRefusal refusal = kitchen::RequestRefusal::None;
     };
     int count = 0;
     Result last;

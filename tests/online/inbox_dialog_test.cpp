@@ -115,10 +115,11 @@ protected:
         while (m_answered < m_journal.deleted.size())
             CVSNSController::getInstance()->onRequestDeleted(m_journal.deleted[m_answered++], ok);
     }
-    void answerLastSent(bool ok)
+    void answerLastSent(bool ok, kitchen::RequestRefusal refusal = kitchen::RequestRefusal::None)
     {
         ASSERT_FALSE(m_journal.sent.empty());
-        CVSNSController::getInstance()->onRequestSent(ok, m_journal.sent.back().first, m_journal.sent.back().second);
+        CVSNSController::getInstance()->onRequestSent(ok, m_journal.sent.back().first, m_journal.sent.back().second,
+                                                      refusal);
     }
 
     // The busy indicator's line, "" when none is shown.
@@ -232,6 +233,41 @@ TEST_F(InboxDialog, AnswersGoOneGroupAtATimeAndOnlySuccessDeletesTheAsks)
     EXPECT_EQ(indicatorText(dialog), getLocalizedString("msg_tryAgain"));
     EXPECT_FALSE(dialog->isPassRunning());
     EXPECT_EQ(dialog->numberOfCellsInTableView(dialog->getTable()), 1u);
+}
+
+// A gift, help or ask the network refused because the friend's inbox is full: an alert says
+// why, one while it is open (the inbox's replies may be refused one after another); a request
+// that failed otherwise shows none.
+TEST_F(InboxDialog, ARequestRefusedForAFullInboxSaysWhy)
+{
+    using kitchen::RequestRefusal;
+    const struct {
+        RequestRefusal refusal;
+        const char* text;
+    } cases[] = {{RequestRefusal::SenderFull, "request_refused_sender_full"},
+                 {RequestRefusal::InboxFull, "request_refused_inbox_full"},
+                 {RequestRefusal::None, nullptr}};
+    CVSNSController* sns = CVSNSController::getInstance();
+    const auto& alerts = m_shell->shownAlerts();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text ? c.text : "failed otherwise");
+        const size_t seen = alerts.size();
+        sns->onRequestSent(false, "gift_energy", {"100002"}, c.refusal);
+        sns->onRequestSent(false, "help_barrier_level30", {"100003"}, c.refusal);
+        sns->onRequestSent(false, "ask_for_energy", {}, c.refusal);
+        ASSERT_EQ(alerts.size(), seen + (c.text ? 1 : 0));
+        if (!c.text) continue;
+        EXPECT_EQ(alerts[seen].title, getLocalizedString("request_refused_title"));
+        EXPECT_EQ(alerts[seen].message, getLocalizedString(c.text));
+        EXPECT_EQ(alerts[seen].buttonCount(), 1);
+        m_shell->pressButton(0);
+        runFrames(2);
+    }
+    // Closed, the next refusal is told again.
+    sns->onRequestSent(false, "ask_for_barrier_help_level30", {}, RequestRefusal::InboxFull);
+    ASSERT_EQ(alerts.size(), 3u);
+    EXPECT_EQ(alerts.back().message, getLocalizedString("request_refused_inbox_full"));
+    m_shell->pressButton(0);
 }
 
 TEST_F(InboxDialog, GiftsAndHelpAreCreditedOnceDeletedAndOnlyFromFriends)

@@ -39,7 +39,7 @@ public:
     void onPictureFetched(const std::string&, bool, const std::string&) override {}
     void onRequestsFetched(bool, const std::vector<SocialRequest>&) override {}
     void onRequestDeleted(const std::string&, bool) override {}
-    void onRequestSent(bool, const std::string&, const std::vector<std::string>&) override {}
+    void onRequestSent(bool, const std::string&, const std::vector<std::string>&, RequestRefusal) override {}
     void onInvitationSent(bool) override {}
     void onShared(bool, bool) override {}
 
