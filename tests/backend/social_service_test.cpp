@@ -48,8 +48,8 @@ protected:
     void ageToken(const std::string& token, int seconds)
     {
         int status = 0;
-        admin("POST", "/api/test/token-age", "{\"token\":\"" + token + "\",\"seconds\":" + std::to_string(seconds) + "}",
-              &status);
+        admin("POST", "/api/test/token-age",
+              "{\"token\":\"" + token + "\",\"seconds\":" + std::to_string(seconds) + "}", &status);
         ASSERT_EQ(status, 200);
     }
 
@@ -106,11 +106,11 @@ TEST_F(SocialService, LoginNeedsTheIdentitysOwnSecret)
         std::string body;
         int status;
     } cases[] = {
-        {"{\"id\":\"" + a.socialId + "\"}", 400},                                          // no secret
-        {"{\"id\":\"" + a.socialId + "\",\"secret\":\"\"}", 400},                          // empty
-        {"{\"id\":\"" + a.socialId + "\",\"secret\":7}", 400},                              // not text
+        {"{\"id\":\"" + a.socialId + "\"}", 400},                                              // no secret
+        {"{\"id\":\"" + a.socialId + "\",\"secret\":\"\"}", 400},                              // empty
+        {"{\"id\":\"" + a.socialId + "\",\"secret\":7}", 400},                                 // not text
         {"{\"id\":\"" + a.socialId + "\",\"secret\":\"" + std::string(300, 'x') + "\"}", 400}, // too long
-        {"{\"id\":\"" + a.socialId + "\",\"secret\":\"" + b.secret + "\"}", 401},             // another's
+        {"{\"id\":\"" + a.socialId + "\",\"secret\":\"" + b.secret + "\"}", 401},              // another's
         {"{\"id\":\"" + a.socialId + "\",\"secret\":\"" + a.secret + "x\"}", 401},
         {"{\"id\":\"999999999\",\"secret\":\"" + a.secret + "\"}", 401}, // unknown identity
         {"{\"id\":\"../" + a.socialId + "\",\"secret\":\"" + a.secret + "\"}", 400},
@@ -168,7 +168,8 @@ TEST_F(SocialService, NoSecretOrTokenReachesTheLogs)
     for (const auto& entry : std::filesystem::recursive_directory_iterator(
              dir, std::filesystem::directory_options::skip_permission_denied)) {
         const std::string path = entry.path().string();
-        if (!entry.is_regular_file() || (path.find(".log") == std::string::npos && path.find("/logs/") == std::string::npos))
+        if (!entry.is_regular_file()
+            || (path.find(".log") == std::string::npos && path.find("/logs/") == std::string::npos))
             continue;
         std::ifstream in(path);
         std::stringstream text;
