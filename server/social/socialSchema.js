@@ -39,12 +39,14 @@ const statements = [
      id bigserial PRIMARY KEY,
      sender text NOT NULL,
      created_ms bigint NOT NULL)`,
+  'CREATE INDEX IF NOT EXISTS invitations_sender ON social.invitations (sender, id)',
   `CREATE TABLE IF NOT EXISTS social.shares (
      id bigserial PRIMARY KEY,
      sender text NOT NULL,
      kind text NOT NULL,
      tagged text[] NOT NULL,
      created_ms bigint NOT NULL)`,
+  'CREATE INDEX IF NOT EXISTS shares_sender ON social.shares (sender, id)',
   `CREATE TABLE IF NOT EXISTS social.photos (
      id bigserial PRIMARY KEY,
      owner text NOT NULL REFERENCES social.identities (id) ON DELETE CASCADE,

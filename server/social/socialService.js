@@ -26,6 +26,9 @@ const maxListed = 1000;
 const photoLock = 0x70686f74;
 const inboxLock = 0x696e626f;
 const tokenLock = 0x746f6b65;
+const recordLock = 0x7265636f;
+// The invitations and shares a player's record keeps: the newest, an older one goes.
+const maxRecordedPerSender = 100;
 
 // Times as the social network writes them: "2026-01-02T03:04:05+0000".
 function facebookTime(ms) {
@@ -246,17 +249,31 @@ class SocialService {
   }
 
   async recordInvitation(from) {
-    await this.query('INSERT INTO social.invitations (sender, created_ms) VALUES ($1, $2)', [from, this.clock()]);
+    await this.recordKept('invitations', from, query =>
+      query('INSERT INTO social.invitations (sender, created_ms) VALUES ($1, $2)', [from, this.clock()]));
   }
 
   // The share, tagged with those of `tagged` who are friends; the ids tagged.
   async recordShare(from, kind, tagged) {
     const friends = [];
     for (const t of (tagged || []).slice(0, 50)) if (await this.isFriend(from, t)) friends.push(t);
-    await this.query('INSERT INTO social.shares (sender, kind, tagged, created_ms) VALUES ($1, $2, $3, $4)', [
-      from, String(kind).slice(0, 16), friends, this.clock(),
-    ]);
+    await this.recordKept('shares', from, query =>
+      query('INSERT INTO social.shares (sender, kind, tagged, created_ms) VALUES ($1, $2, $3, $4)', [
+        from, String(kind).slice(0, 16), friends, this.clock(),
+      ]));
     return friends;
+  }
+
+  // insert(query) adds a row of the sender to social.<table> (invitations or shares); the
+  // sender's newest maxRecordedPerSender stay, under the sender's lock.
+  recordKept(table, sender, insert) {
+    return this.playerLocked(recordLock, sender, async query => {
+      await insert(query);
+      await query(
+        `DELETE FROM social.${table} WHERE sender = $1 AND id NOT IN (
+           SELECT id FROM social.${table} WHERE sender = $1 ORDER BY id DESC LIMIT $2)`,
+        [sender, maxRecordedPerSender]);
+    });
   }
 
   // Photos: the id of the new one, and the ids of the owner's older photos it replaced.
@@ -316,4 +333,6 @@ class SocialService {
   }
 }
 
-module.exports = { SocialService, tokenLifetimeMs, photoLimits, maxTokensPerIdentity, maxRequestsPerSender, maxRequestsPerRecipient };
+module.exports = {
+  SocialService, tokenLifetimeMs, photoLimits, maxTokensPerIdentity, maxRequestsPerSender, maxRequestsPerRecipient,
+};

@@ -1,6 +1,7 @@
 // Game requests: a recipient's inbox holds at most 200, at most 20 of them from one sender,
 // also when friends send at the same moment through several processes; a request that is
 // not stored is answered as refused, with the reason, never as sent.
+// A player's record keeps their newest invitations and shares.
 const test = require('node:test');
 const assert = require('node:assert');
 const { SocialService, maxRequestsPerRecipient, maxRequestsPerSender } = require('../social/socialService');
@@ -78,4 +79,22 @@ test('a full inbox refuses every sender, with its own reason', async t => {
   }
   const last = await social.sendRequest(friends.at(-1).id, 'gift_energy', '', [recipient.id]);
   assert.deepStrictEqual(last, { made: [], sent: [], refused: [{ to: recipient.id, reason: 'inbox_full' }] });
+});
+
+test("a player's record keeps their newest invitations and shares, and a share names who was tagged", async t => {
+  const pool = database();
+  t.after(() => pool.end());
+  const social = new SocialService(pool, new FakeClock().now);
+  const a = await player(social);
+  const [friend] = await friendsOf(social, a, 1);
+  const stranger = await player(social);
+  // 120 invitations at once, 105 shares: the newest 100 of each stay.
+  await Promise.all(Array.from({ length: 120 }, () => social.recordInvitation(a.id)));
+  for (let i = 0; i < 105; i++) {
+    assert.deepStrictEqual(await social.recordShare(a.id, 'photo', [friend.id, stranger.id]), [friend.id]);
+  }
+  for (const table of ['invitations', 'shares']) {
+    const [row] = await social.query(`SELECT count(*) AS n FROM social.${table} WHERE sender = $1`, [a.id]);
+    assert.strictEqual(Number(row.n), 100, table);
+  }
 });
