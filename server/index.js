@@ -24,6 +24,8 @@ const { startWorkers } = require('./workers');
 const { SessionFreeCache } = require('./sessionFreeCache');
 const { videoRoutes } = require('./video/routes');
 const { MediaCheck } = require('./mediaCheck');
+const { BodyFolder } = require('./bodyFolder');
+const { BodyClaims } = require('./bodyClaims');
 const { bodyReader, closeUnreadBodies, jsonBody, maxCloudBodyBytes } = require('./requestLimits');
 const { textSetting: setting, numberSetting } = require('./settings');
 
@@ -119,6 +121,10 @@ async function serve({ first, workerName, allReady = Promise.resolve() }) {
   const db = new Pool({ connectionString: databaseUri, max: socialPoolSize });
   db.on('error', error => console.error(`kitchen-backend: database: ${error.message}`));
   await ensureSocialSchema(db);
+  // Uploads arrive in the server's own folder, within the claims of those in flight; a
+  // start of the whole server finds none in flight.
+  const bodies = { folder: new BodyFolder(), claims: new BodyClaims(db) };
+  if (first) await bodies.claims.clear();
   const social = new SocialService(db);
   const parseServer = parseServerFor(social);
   await parseServer.start();
@@ -132,8 +138,8 @@ async function serve({ first, workerName, allReady = Promise.resolve() }) {
   app.get('/api/health', (req, res) => res.status(ready ? 200 : 503).json({ status: ready ? 'ok' : 'starting' }));
   app.use('/parse', cloudBodies(), parseServer.app);
   const media = new MediaCheck();
-  app.use('/social', socialRoutes(social, { media }));
-  app.use('/video', videoRoutes({ social, media }));
+  app.use('/social', socialRoutes(social, { media, bodies }));
+  app.use('/video', videoRoutes({ social, media, bodies }));
   app.use('/api', webServiceRoutes({ feedFile: setting('KITCHEN_PROMOTION_FEED', path.join(__dirname, 'webservice', 'promotions.json')) }));
   if (testHooks) app.use('/api/test', testHookRoutes({ masterKey, social }));
   const server = http.createServer(serverTimeouts, app).listen(port, host);
@@ -161,12 +167,22 @@ function fail(error) {
   process.exit(1);
 }
 
+// The server's start, with every process: what the last run left in the uploads' folder
+// goes.
+if (workers === 1 || cluster.isPrimary) {
+  try {
+    BodyFolder.sweep();
+  } catch (error) {
+    fail(error);
+  }
+}
+
 if (workers === 1) {
   serve({ first: true, workerName: '1' })
     .then(() => console.log(`kitchen-backend: ready on http://${host}:${port}`))
     .catch(fail);
 } else if (cluster.isPrimary) {
-  startWorkers(cluster, workers)
+  startWorkers(cluster, workers, { ended: pid => BodyFolder.removeProcessFolder(pid) })
     .then(() => console.log(`kitchen-backend: ready on http://${host}:${port} with ${workers} processes`))
     .catch(fail);
 } else {

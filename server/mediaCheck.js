@@ -45,17 +45,19 @@ class MediaCheck {
     return this.scratch;
   }
 
-  // What the check of `kind` ("video" or "picture") says of the bytes: null when they pass,
-  // {refused: why} when they do not, {unavailable: why} when they could not be checked.
+  // What the check of `kind` ("video" or "picture") says of the bytes (a Buffer, or {path} of
+  // a file of the server's own, checked where it is): null when they pass, {refused: why}
+  // when they do not, {unavailable: why} when they could not be checked.
   async problem(kind, bytes) {
     if (this.running >= this.atOnce) await new Promise(resolve => this.waiting.push(resolve));
     else this.running++;
-    const file = path.join(this.scratchFolder(), `${crypto.randomUUID()}.${kind}`);
+    const given = !Buffer.isBuffer(bytes);
+    const file = given ? bytes.path : path.join(this.scratchFolder(), `${crypto.randomUUID()}.${kind}`);
     try {
-      fs.writeFileSync(file, bytes, { flag: 'wx', mode: 0o600 });
+      if (!given) fs.writeFileSync(file, bytes, { flag: 'wx', mode: 0o600 });
       return await this.run(path.join(this.folder, programs[kind]), file);
     } finally {
-      fs.rmSync(file, { force: true });
+      if (!given) fs.rmSync(file, { force: true });
       const next = this.waiting.shift();
       if (next) next();
       else this.running--;
