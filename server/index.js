@@ -11,6 +11,7 @@ const path = require('path');
 const express = require('express');
 const { Pool } = require('pg');
 const { ParseServer } = require('parse-server');
+const ParseServerApp = require('parse-server/lib/ParseServer').default;
 const Parse = require('parse/node');
 const { definitions } = require('./schema');
 const { bootstrapSchema } = require('./bootstrap');
@@ -26,7 +27,7 @@ const { videoRoutes } = require('./video/routes');
 const { MediaCheck } = require('./mediaCheck');
 const { BodyFolder } = require('./bodyFolder');
 const { BodyClaims } = require('./bodyClaims');
-const { bodyReader, closeUnreadBodies, jsonBody, maxCloudBodyBytes } = require('./requestLimits');
+const { bodyReader, closeUnreadBodies, jsonBody, maxCloudBodyBytes, noSuchRoute } = require('./requestLimits');
 const { textSetting: setting, numberSetting } = require('./settings');
 
 const host = '127.0.0.1';
@@ -89,14 +90,28 @@ function parseServerFor(social) {
   });
 }
 
+// Whether Parse Server has a route for the path, by any method (a POST may name another in
+// its body): its router's routes (as its own app builds them), its files, its health check
+// and its pages.
+function parseRoutes() {
+  const { routes } = ParseServerApp.promiseRouter({ appId, options: {} });
+  const outside = /^\/(files(\/|$)|health\/?$|apps\/)/i;
+  return path => {
+    const plain = path.replace(/\/{2,}/g, '/');
+    return outside.test(plain) || routes.some(route => route.layer.match(plain));
+  };
+}
+
 // The cloud's bodies, read here within the limits of requestLimits.js before Parse Server
 // sees them (its own readers leave a body that is already read as it is): JSON for every
 // route but files, whose bytes Parse Server takes as they are. Parse Server answers every
-// refused save 400; a record refused for its size is 413. Multipart bodies and streamed file
-// uploads, which the game never sends, are refused: Parse Server would read them itself.
+// refused save 400; a record refused for its size is 413. A path Parse Server has no route
+// for is 404, its body unread. Multipart bodies and streamed file uploads, which the game
+// never sends, are refused: Parse Server would read them itself.
 function cloudBodies() {
   const refuse = (res, status, message) =>
     res.status(status).json({ code: status === 413 ? Parse.Error.OBJECT_TOO_LARGE : Parse.Error.INVALID_JSON, error: message });
+  const routed = parseRoutes();
   const seconds = 30;
   // Parse Server reads every body but file uploads and forms as JSON, whatever its type.
   const json = jsonBody({ limit: maxCloudBodyBytes, seconds, refuse, type: () => true });
@@ -107,6 +122,7 @@ function cloudBodies() {
       if (body && body.code === Parse.Error.OBJECT_TOO_LARGE && res.statusCode === 400) res.status(413);
       return send(body);
     };
+    if (!routed(req.path)) return refuse(res, 404, `cannot route ${req.method} ${req.path}`);
     if (req.is('multipart/form-data') || req.get('X-Parse-Upload-Mode')) {
       return refuse(res, 415, 'multipart bodies and streamed uploads are not taken');
     }
@@ -142,6 +158,14 @@ async function serve({ first, workerName, allReady = Promise.resolve() }) {
   app.use('/video', videoRoutes({ social, media, bodies }));
   app.use('/api', webServiceRoutes({ feedFile: setting('KITCHEN_PROMOTION_FEED', path.join(__dirname, 'webservice', 'promotions.json')) }));
   if (testHooks) app.use('/api/test', testHookRoutes({ masterKey, social }));
+  // Anything no route took, and any failure no route answered, are answered at once: Express's
+  // own last answer would first read the whole body.
+  app.use(noSuchRoute);
+  app.use((error, req, res, next) => {
+    console.error(`kitchen-backend: ${error && error.stack ? error.stack : error}`);
+    if (res.headersSent) return req.socket.destroy();
+    res.status(500).json({ error: { message: 'internal error' } });
+  });
   const server = http.createServer(serverTimeouts, app).listen(port, host);
   await new Promise((resolve, reject) => {
     server.once('listening', resolve);

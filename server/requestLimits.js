@@ -10,8 +10,9 @@
 // that does not arrive in time 408, and one nested deeper than a record may be 400, each
 // with a message, before any other code walks it. How many bodies are read at once is bound
 // before any is read: in memory by the process's budget, uploads by their claims (one per
-// upload, a few per player and for the server). An answer given before the body arrived
-// closes the connection: nobody holds one by sending slowly or declaring gigabytes.
+// upload, a few per player and for the server). A request no route takes is answered 404
+// unread. An answer given before the body arrived closes the connection: nobody holds one
+// by sending slowly or declaring gigabytes.
 const { numberSetting } = require('./settings');
 
 const KiB = 1024;
@@ -253,7 +254,13 @@ function jsonBody({ limit, depth = maxBodyDepth, type = req => Boolean(req.is('a
   };
 }
 
+// Every request no route takes: answered 404 at once, its body never read (the connection
+// closes). Mounted after every route.
+function noSuchRoute(req, res) {
+  res.status(404).json({ error: { message: 'no such route' } });
+}
+
 module.exports = {
   KiB, MiB, maxRecordBytes, maxFieldDepth, maxBodyDepth, maxCloudBodyBytes, jsonDepth, jsonBody, bodyReader, fileBody,
-  closeUnreadBodies, MemoryBudget,
+  closeUnreadBodies, noSuchRoute, MemoryBudget,
 };
