@@ -14,6 +14,7 @@
 // unread. An answer given before the body arrived closes the connection: nobody holds one
 // by sending slowly or declaring gigabytes.
 const { numberSetting } = require('./settings');
+const { streamed } = require('./streamMemory');
 
 const KiB = 1024;
 const MiB = 1024 * KiB;
@@ -213,7 +214,11 @@ function fileBody({ limit, seconds, refuse, folder, claim }) {
         return refuse(res, claimed.status, claimed.refused);
       }
       file = folder.newFile();
-      const size = await receive(req, { limit, seconds, take: chunk => file.write(chunk) });
+      const take = chunk => {
+        streamed(chunk.length);
+        return file.write(chunk);
+      };
+      const size = await receive(req, { limit, seconds, take });
       await file.close();
       await handler(req, res, { path: file.path, size });
     } catch (failure) {

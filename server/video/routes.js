@@ -14,6 +14,7 @@ const { MediaCheck } = require('../mediaCheck');
 const { BodyFolder } = require('../bodyFolder');
 const { BodyClaims } = require('../bodyClaims');
 const { inTransaction } = require('../transaction');
+const { streamed } = require('../streamMemory');
 
 const maxVideoBytes = 64 * MiB;
 const partBytes = 256 * KiB;
@@ -141,6 +142,7 @@ class VideoStore {
           const { bytesRead } = await fd.read(part, 0, part.length, seq * partBytes);
           if (bytesRead !== part.length) throw new Error('an upload\'s file ended early');
           await sql(`INSERT INTO ${this.parts} (video, seq, bytes) VALUES ($1, $2, $3)`, [id, seq, part]);
+          streamed(part.length);
         }
       } finally {
         await fd.close();
@@ -334,6 +336,7 @@ function videoRoutes({ social, limits = videoLimits(), store: storeOptions = {},
     let sent = 0;
     for await (const part of store.partsOf(video.id)) {
       sent += part.length;
+      streamed(part.length);
       if (!res.write(part)) await drained(res);
       if (res.destroyed) return;
     }
