@@ -51,7 +51,7 @@ class MediaCheck {
   async problem(kind, bytes) {
     if (this.running >= this.atOnce) await new Promise(resolve => this.waiting.push(resolve));
     else this.running++;
-    const given = !Buffer.isBuffer(bytes);
+    const given = typeof (bytes && bytes.path) === 'string';
     const file = given ? bytes.path : path.join(this.scratchFolder(), `${crypto.randomUUID()}.${kind}`);
     try {
       if (!given) fs.writeFileSync(file, bytes, { flag: 'wx', mode: 0o600 });
