@@ -11,6 +11,7 @@ const path = require('path');
 const express = require('express');
 const { Pool } = require('pg');
 const { ParseServer } = require('parse-server');
+const ParseServerApp = require('parse-server/lib/ParseServer').default;
 const Parse = require('parse/node');
 const { definitions } = require('./schema');
 const { bootstrapSchema } = require('./bootstrap');
@@ -24,7 +25,9 @@ const { startWorkers } = require('./workers');
 const { SessionFreeCache } = require('./sessionFreeCache');
 const { videoRoutes } = require('./video/routes');
 const { MediaCheck } = require('./mediaCheck');
-const { bodyReader, closeUnreadBodies, jsonBody, maxCloudBodyBytes } = require('./requestLimits');
+const { BodyFolder } = require('./bodyFolder');
+const { BodyClaims } = require('./bodyClaims');
+const { bodyReader, closeUnreadBodies, jsonBody, maxCloudBodyBytes, noSuchRoute } = require('./requestLimits');
 const { textSetting: setting, numberSetting } = require('./settings');
 
 const host = '127.0.0.1';
@@ -87,14 +90,28 @@ function parseServerFor(social) {
   });
 }
 
+// Whether Parse Server has a route for the path, by any method (a POST may name another in
+// its body): its router's routes (as its own app builds them), its files, its health check
+// and its pages.
+function parseRoutes() {
+  const { routes } = ParseServerApp.promiseRouter({ appId, options: {} });
+  const outside = /^\/(files(\/|$)|health\/?$|apps\/)/i;
+  return path => {
+    const plain = path.replace(/\/{2,}/g, '/');
+    return outside.test(plain) || routes.some(route => route.layer.match(plain));
+  };
+}
+
 // The cloud's bodies, read here within the limits of requestLimits.js before Parse Server
 // sees them (its own readers leave a body that is already read as it is): JSON for every
 // route but files, whose bytes Parse Server takes as they are. Parse Server answers every
-// refused save 400; a record refused for its size is 413. Multipart bodies and streamed file
-// uploads, which the game never sends, are refused: Parse Server would read them itself.
+// refused save 400; a record refused for its size is 413. A path Parse Server has no route
+// for is 404, its body unread. Multipart bodies and streamed file uploads, which the game
+// never sends, are refused: Parse Server would read them itself.
 function cloudBodies() {
   const refuse = (res, status, message) =>
     res.status(status).json({ code: status === 413 ? Parse.Error.OBJECT_TOO_LARGE : Parse.Error.INVALID_JSON, error: message });
+  const routed = parseRoutes();
   const seconds = 30;
   // Parse Server reads every body but file uploads and forms as JSON, whatever its type.
   const json = jsonBody({ limit: maxCloudBodyBytes, seconds, refuse, type: () => true });
@@ -105,6 +122,7 @@ function cloudBodies() {
       if (body && body.code === Parse.Error.OBJECT_TOO_LARGE && res.statusCode === 400) res.status(413);
       return send(body);
     };
+    if (!routed(req.path)) return refuse(res, 404, `cannot route ${req.method} ${req.path}`);
     if (req.is('multipart/form-data') || req.get('X-Parse-Upload-Mode')) {
       return refuse(res, 415, 'multipart bodies and streamed uploads are not taken');
     }
@@ -119,6 +137,10 @@ async function serve({ first, workerName, allReady = Promise.resolve() }) {
   const db = new Pool({ connectionString: databaseUri, max: socialPoolSize });
   db.on('error', error => console.error(`kitchen-backend: database: ${error.message}`));
   await ensureSocialSchema(db);
+  // Uploads arrive in the server's own folder, within the claims of those in flight; a
+  // start of the whole server finds none in flight.
+  const bodies = { folder: new BodyFolder(), claims: new BodyClaims(db) };
+  if (first) await bodies.claims.clear();
   const social = new SocialService(db);
   const parseServer = parseServerFor(social);
   await parseServer.start();
@@ -132,10 +154,18 @@ async function serve({ first, workerName, allReady = Promise.resolve() }) {
   app.get('/api/health', (req, res) => res.status(ready ? 200 : 503).json({ status: ready ? 'ok' : 'starting' }));
   app.use('/parse', cloudBodies(), parseServer.app);
   const media = new MediaCheck();
-  app.use('/social', socialRoutes(social, { media }));
-  app.use('/video', videoRoutes({ social, media }));
+  app.use('/social', socialRoutes(social, { media, bodies }));
+  app.use('/video', videoRoutes({ social, media, bodies }));
   app.use('/api', webServiceRoutes({ feedFile: setting('KITCHEN_PROMOTION_FEED', path.join(__dirname, 'webservice', 'promotions.json')) }));
   if (testHooks) app.use('/api/test', testHookRoutes({ masterKey, social }));
+  // Anything no route took, and any failure no route answered, are answered at once: Express's
+  // own last answer would first read the whole body.
+  app.use(noSuchRoute);
+  app.use((error, req, res, next) => {
+    console.error(`kitchen-backend: ${error && error.stack ? error.stack : error}`);
+    if (res.headersSent) return req.socket.destroy();
+    res.status(500).json({ error: { message: 'internal error' } });
+  });
   const server = http.createServer(serverTimeouts, app).listen(port, host);
   await new Promise((resolve, reject) => {
     server.once('listening', resolve);
@@ -161,12 +191,22 @@ function fail(error) {
   process.exit(1);
 }
 
+// The server's start, with every process: what the last run left in the uploads' folder
+// goes.
+if (workers === 1 || cluster.isPrimary) {
+  try {
+    BodyFolder.sweep();
+  } catch (error) {
+    fail(error);
+  }
+}
+
 if (workers === 1) {
   serve({ first: true, workerName: '1' })
     .then(() => console.log(`kitchen-backend: ready on http://${host}:${port}`))
     .catch(fail);
 } else if (cluster.isPrimary) {
-  startWorkers(cluster, workers)
+  startWorkers(cluster, workers, { ended: pid => BodyFolder.removeProcessFolder(pid) })
     .then(() => console.log(`kitchen-backend: ready on http://${host}:${port} with ${workers} processes`))
     .catch(fail);
 } else {

@@ -51,21 +51,23 @@ class MediaCheck {
     return this.scratch;
   }
 
-  // What the check of `kind` ("video" or "picture") says of the bytes of `player`'s upload:
-  // null when they pass, {refused: why} when they do not, {unavailable: why} when they could
-  // not be checked. Without a player the check takes its turn as a player of its own.
+  // What the check of `kind` ("video" or "picture") says of the bytes of `player`'s upload (a
+  // Buffer, or {path} of a file of the server's own, checked where it is): null when they
+  // pass, {refused: why} when they do not, {unavailable: why} when they could not be checked.
+  // Without a player the check takes its turn as a player of its own.
   async problem(kind, bytes, player = Symbol('unnamed')) {
     await new Promise(start => {
       if (!this.players.has(player)) this.players.set(player, { starts: [], running: false, turn: 0 });
       this.players.get(player).starts.push(start);
       this.startNext();
     });
-    const file = path.join(this.scratchFolder(), `${crypto.randomUUID()}.${kind}`);
+    const given = typeof (bytes && bytes.path) === 'string';
+    const file = given ? bytes.path : path.join(this.scratchFolder(), `${crypto.randomUUID()}.${kind}`);
     try {
-      fs.writeFileSync(file, bytes, { flag: 'wx', mode: 0o600 });
+      if (!given) fs.writeFileSync(file, bytes, { flag: 'wx', mode: 0o600 });
       return await this.run(path.join(this.folder, programs[kind]), file);
     } finally {
-      fs.rmSync(file, { force: true });
+      if (!given) fs.rmSync(file, { force: true });
       this.running--;
       const state = this.players.get(player);
       state.running = false;

@@ -1,11 +1,19 @@
 // The primary process of a backend with several server processes: starts the first one
 // alone (it brings the schemas up to date), then the others, and replaces one that dies.
 // The processes share the listening address; the primary hands each connection to one.
+// `ended(pid)` runs for each process that ends (its files go).
 const restartLimit = 20;
 
-function startWorkers(cluster, count) {
+function startWorkers(cluster, count, { ended = () => {} } = {}) {
   let restarts = 0;
   let stopping = false;
+  cluster.on('exit', worker => {
+    try {
+      ended(worker.process.pid);
+    } catch (error) {
+      console.error(`kitchen-backend: ${error.message}`);
+    }
+  });
   const fork = first =>
     new Promise((resolve, reject) => {
       const worker = cluster.fork({ KITCHEN_WORKER_FIRST: first ? '1' : '0' });

@@ -13,14 +13,12 @@
 // that they do not hold up the measured logins.
 //   node server/bench/logins.js [--workers 1,4] [--parallel 24] [--rounds 5] [--attackers 32]
 //                               [--seconds 10] [--dir KITCHEN_BACKEND_DIR]
-const { execFileSync, fork } = require('child_process');
+const { fork } = require('child_process');
 const crypto = require('crypto');
 const fs = require('fs');
 const http = require('http');
-const os = require('os');
 const path = require('path');
-
-const root = path.resolve(__dirname, '..', '..');
+const { benchBackend } = require('./benchBackend');
 
 function option(name, fallback) {
   const at = process.argv.indexOf(`--${name}`);
@@ -34,12 +32,8 @@ const seconds = Math.min(120, Math.max(1, Number(option('seconds', 10))));
 const workerCounts = option('workers', '1,4').split(',').map(Number).filter(n => n >= 1 && n <= 8);
 const given = option('dir', '');
 const isAttacker = process.argv.includes('--attacker');
-const state = given || isAttacker ? given : fs.mkdtempSync(path.join(os.tmpdir(), 'kitchen-bench-'));
-const env = { ...process.env, KITCHEN_BACKEND_DIR: state, KITCHEN_TEST_HOOKS: '1', XDG_CONFIG_HOME: path.join(state, 'config') };
-
-function backend(...args) {
-  execFileSync('bash', [path.join(root, 'scripts', 'backend'), ...args], { env, stdio: ['ignore', 'ignore', 'inherit'] });
-}
+const backend = given || isAttacker ? null : benchBackend();
+const state = backend ? backend.state : given;
 
 function post(agent, url, headers, body, localAddress) {
   return new Promise(resolve => {
@@ -143,20 +137,15 @@ async function main() {
   try {
     if (given) return await measure('given backend');
     for (const workers of workerCounts) {
-      backend('start', '--workers', String(workers));
+      backend.start(workers);
       try {
         await measure(`N=${workers}`);
       } finally {
-        backend('stop');
+        backend.stop();
       }
     }
   } finally {
-    if (!given) {
-      fs.rmSync(state, { recursive: true, force: true });
-      // Where scripts/backend keeps the database when the postgres user cannot reach `state`.
-      const digest = crypto.createHash('md5').update(state).digest('hex').slice(0, 12);
-      fs.rmSync(path.join(process.env.TMPDIR || '/tmp', `kitchen-pg-${digest}`), { recursive: true, force: true });
-    }
+    if (backend) backend.remove();
   }
 }
 

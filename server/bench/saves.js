@@ -11,13 +11,11 @@
 // --interval MS each client starts a save at most every MS milliseconds, as players do.
 // The clients run in several loader processes, so that the benchmark itself is not what
 // limits the figures.
-const { execFileSync, fork } = require('child_process');
+const { fork } = require('child_process');
 const fs = require('fs');
 const http = require('http');
 const os = require('os');
-const path = require('path');
-
-const root = path.resolve(__dirname, '..', '..');
+const { benchBackend } = require('./benchBackend');
 
 function option(name, fallback) {
   const at = process.argv.indexOf(`--${name}`);
@@ -32,12 +30,7 @@ const loaders = Math.min(16, Math.max(1, Number(option('loaders', 4))));
 const interval = Math.min(60000, Math.max(0, Number(option('interval', 0))));
 const warmupSeconds = 2;
 const isLoader = process.argv.includes('--loader');
-const state = isLoader ? '' : fs.mkdtempSync(path.join(os.tmpdir(), 'kitchen-bench-'));
-const env = { ...process.env, KITCHEN_BACKEND_DIR: state, KITCHEN_TEST_HOOKS: '1', XDG_CONFIG_HOME: path.join(state, 'config') };
-
-function backend(...args) {
-  execFileSync('bash', [path.join(root, 'scripts', 'backend'), ...args], { env, stdio: ['ignore', 'ignore', 'inherit'] });
-}
+const backend = isLoader ? null : benchBackend();
 
 // One keep-alive connection per client, as one device keeps one.
 function request(agent, url, method, headers, body) {
@@ -70,9 +63,9 @@ function percentile(sorted, p) {
 }
 
 async function round(workers) {
-  backend('start', '--workers', String(workers));
+  backend.start(workers);
   try {
-    const config = JSON.parse(fs.readFileSync(path.join(state, 'backend.json'), 'utf8'));
+    const config = backend.config();
     const parse = config.server; // ".../parse/"
     const base = { 'X-Parse-Application-Id': config.applicationId, 'X-Parse-Client-Key': config.clientKey };
     const master = { 'X-Parse-Master-Key': config.masterKey };
@@ -112,7 +105,7 @@ async function round(workers) {
     latencies.sort((a, b) => a - b);
     return { workers, saves, failures, perSecond: saves / measured, p50: percentile(latencies, 50), p95: percentile(latencies, 95), load };
   } finally {
-    backend('stop');
+    backend.stop();
   }
 }
 
@@ -173,10 +166,7 @@ if (isLoader) {
       console.log(`N=${results[results.length - 1].workers} / N=${results[0].workers}: ${ratio.toFixed(2)}x`);
     }
   } finally {
-    fs.rmSync(state, { recursive: true, force: true });
-    // Where scripts/backend keeps the database when the postgres user cannot reach `state`.
-    const digest = require('crypto').createHash('md5').update(state).digest('hex').slice(0, 12);
-    fs.rmSync(path.join(process.env.TMPDIR || '/tmp', `kitchen-pg-${digest}`), { recursive: true, force: true });
+    backend.remove();
   }
 })().catch(error => {
   console.error(`saves benchmark: ${error.message}`);

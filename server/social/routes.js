@@ -3,13 +3,16 @@
 // "Authorization: Bearer <access token>" until the token expires or POST /logout revokes
 // it. Every id in a path is checked for shape before it is looked up.
 const express = require('express');
+const fs = require('fs');
 const zlib = require('zlib');
 const { socialIdPattern } = require('../auth/socialAuth');
 const { pictureSize, pictureTypes } = require('./pictureHeader');
 const { maxSecretLength } = require('./secrets');
 const { MediaCheck } = require('../mediaCheck');
 const { maxRequestsPerRecipient, maxRequestsPerSender } = require('./socialService');
-const { KiB, bodyReader, jsonBody } = require('../requestLimits');
+const { BodyFolder } = require('../bodyFolder');
+const { BodyClaims } = require('../bodyClaims');
+const { KiB, fileBody, jsonBody } = require('../requestLimits');
 
 const requestIdPattern = /^[0-9]{1,18}$/;
 const photoIdPattern = /^[0-9]{1,18}$/;
@@ -94,8 +97,10 @@ function crc32(buffer) {
   return ~c >>> 0;
 }
 
-// service: the SocialService; media: the check of a photo's pixels (mediaCheck.js).
-function socialRoutes(service, { media = new MediaCheck() } = {}) {
+// service: the SocialService; media: the check of a photo's pixels (mediaCheck.js); bodies:
+// where photos arrive ({folder}: bodyFolder.js) and the claims of those in flight ({claims}:
+// bodyClaims.js).
+function socialRoutes(service, { media = new MediaCheck(), bodies = {} } = {}) {
   const router = express.Router();
   const json = jsonBody({ limit: 8 * KiB, refuse: fail });
 
@@ -183,8 +188,12 @@ function socialRoutes(service, { media = new MediaCheck() } = {}) {
   });
 
   // Photos: the raw picture is the body, caption and link come in the query; everything
-  // but the picture is checked before it is read.
-  const pictureBody = bodyReader({ limit: maxPhotoBytes, seconds: 30, refuse: fail });
+  // but the picture is checked before it is read. The picture goes to a file as it arrives
+  // and is checked there; only a whole picture within the limit is read back, to be stored.
+  const claims = bodies.claims || new BodyClaims(service.db);
+  const pictureBody = fileBody({
+    limit: maxPhotoBytes, seconds: 30, refuse: fail, folder: bodies.folder || new BodyFolder(), claim: req => claims.claim(req.socialId),
+  });
   const photoRequest = (req, res, next) => {
     const caption = queryText(req.query.caption, maxCaptionLength);
     if (caption === null) return fail(res, 400, `caption of at most ${maxCaptionLength} characters`);
@@ -195,21 +204,22 @@ function socialRoutes(service, { media = new MediaCheck() } = {}) {
     req.photo = { caption, link, type };
     next();
   };
-  router.post('/me/photos', signedIn, photoRequest, pictureBody, async (req, res) => {
+  router.post('/me/photos', signedIn, photoRequest, pictureBody(async (req, res, body) => {
     const { caption, link, type } = req.photo;
-    if (!Buffer.isBuffer(req.body)) return fail(res, 400, `the body is not a ${type} picture`);
-    const size = pictureSize(req.body, type);
+    const bytes = body ? await fs.promises.readFile(body.path) : null;
+    if (!bytes) return fail(res, 400, `the body is not a ${type} picture`);
+    const size = pictureSize(bytes, type);
     if (!size) return fail(res, 400, `the body is not a ${type} picture`);
     if (size.width > maxPhotoSide || size.height > maxPhotoSide) {
       return fail(res, 413, `pictures are at most ${maxPhotoSide}x${maxPhotoSide}`);
     }
     // Then every pixel.
-    const checked = await media.problem('picture', req.body, req.socialId);
+    const checked = await media.problem('picture', body, req.socialId);
     if (checked && checked.unavailable) return fail(res, 503, checked.unavailable);
     if (checked) return fail(res, 400, `the body is not a ${type} picture: ${checked.refused}`);
-    const { id, dropped } = await service.addPhoto(req.socialId, { caption, link, type, ...size, bytes: req.body });
+    const { id, dropped } = await service.addPhoto(req.socialId, { caption, link, type, ...size, bytes });
     res.status(201).json({ id, url: `/social/photos/${id}`, width: size.width, height: size.height, replaced: dropped });
-  });
+  }));
 
   router.get('/me/photos', signedIn, async (req, res) => res.json({ data: await service.photosOf(req.socialId) }));
 

@@ -72,6 +72,25 @@ const statements = [
      created_ms bigint NOT NULL)`,
   'CREATE INDEX IF NOT EXISTS videos_owner ON social.videos (owner) WHERE NOT complete',
   'CREATE INDEX IF NOT EXISTS videos_owner_complete ON social.videos (owner, id) WHERE complete',
+  // A video's bytes, in parts (of 256 KiB), so that no process holds a whole video.
+  `CREATE TABLE IF NOT EXISTS social.video_parts (
+     video bigint NOT NULL REFERENCES social.videos (id) ON DELETE CASCADE,
+     seq integer NOT NULL,
+     bytes bytea NOT NULL,
+     PRIMARY KEY (video, seq))`,
+  // Videos an older server stored whole go into parts.
+  `INSERT INTO social.video_parts (video, seq, bytes)
+   SELECT v.id, n, substring(v.bytes FROM n * 262144 + 1 FOR 262144)
+   FROM social.videos v, generate_series(0, (length(v.bytes) - 1) / 262144) n
+   WHERE v.bytes IS NOT NULL AND length(v.bytes) > 0
+   ON CONFLICT DO NOTHING`,
+  'UPDATE social.videos SET bytes = NULL WHERE bytes IS NOT NULL',
+  // Upload bodies being received, checked and stored (bodyClaims.js).
+  `CREATE TABLE IF NOT EXISTS social.body_claims (
+     id bigserial PRIMARY KEY,
+     owner text NOT NULL,
+     upload text,
+     until_ms bigint NOT NULL)`,
   // Login tries per identity and per address (loginThrottle.js).
   `CREATE TABLE IF NOT EXISTS social.login_failures (
      key text PRIMARY KEY,

@@ -1,9 +1,10 @@
 // Bodies on the live test backend, every route: a declared length over the route's limit is
 // answered before a byte of the body is sent, a body that grows past it or stalls is cut
 // off, headers that never end are too, uploads are checked for their owner and state first,
-// and every such answer closes the connection instead of reading what is left. Each case
-// writes raw HTTP on a socket of its own and waits (at most `patience`) for the answer and
-// the close; the old server answered none of these before the body had come whole.
+// and every such answer closes the connection instead of reading what is left; a path no
+// route takes is answered 404 before its body. Each case writes raw HTTP on a socket of its
+// own and waits (at most `patience`) for the answer and the close; the old server answered
+// none of these before the body had come whole.
 const test = require('node:test');
 const assert = require('node:assert');
 const net = require('net');
@@ -72,6 +73,26 @@ test('a declared body over the limit is refused on every route before it is sent
   cases.forEach(([method, path, , status], i) => {
     assert.deepStrictEqual(answers[i], { status, closed: true }, `${method} ${path}`);
   });
+});
+
+test('a path no route takes is answered 404 before its body, on every mount', async () => {
+  const { b, token } = await setting();
+  const bearer = { Authorization: `Bearer ${token}` };
+  const parse = { 'X-Parse-Application-Id': b.applicationId, 'X-Parse-Client-Key': b.clientKey };
+  const huge = { 'Content-Length': 10 * GiB, 'Content-Type': 'application/json' };
+  const cases = [
+    ['POST', '/nothing', {}],
+    ['POST', '/social/nothing', bearer],
+    ['PUT', '/social/login', {}],
+    ['POST', '/video/nothing', bearer],
+    ['POST', '/video/uploads/1/nothing', bearer],
+    ['POST', '/api/nothing', {}],
+    ['POST', '/api/test/nothing', { 'X-Parse-Master-Key': b.masterKey }],
+    ['POST', '/parse/nothing', parse],
+    ['POST', '/parse/classes/GameDataRecord/a/b', parse],
+  ];
+  const answers = await Promise.all(cases.map(([method, path, headers]) => exchange(b.port, head(method, path, { ...headers, ...huge }))));
+  cases.forEach(([method, path], i) => assert.deepStrictEqual(answers[i], { status: 404, closed: true }, `${method} ${path}`));
 });
 
 test('a body that grows past its limit, or stalls, or headers that never end, are cut off', async () => {

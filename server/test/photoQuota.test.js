@@ -10,12 +10,14 @@ const { FakeClock, player, processes, call } = require('./support');
 const MiB = 1024 * 1024;
 
 // With several processes, each call goes to the next in turn. The pictures here are whole,
-// and their check (mediaCheck.test.js) takes them: it is left out.
+// and their check (mediaCheck.test.js) takes them: it is left out, and so is the bound of
+// uploads in flight at once (uploadBodies.test.js), which shares at the same moment meet.
 async function service(t, photos, count = 1) {
   const media = { problem: async () => null };
+  const claims = { claim: async () => ({ release: () => {} }) };
   const { services, url } = await processes(t, count, '/social', db => {
     const social = new SocialService(db, new FakeClock().now, { photos });
-    return { service: social, router: socialRoutes(social, { media }) };
+    return { service: social, router: socialRoutes(social, { media, bodies: { claims } }) };
   });
   const share = async (who, png = picturePng('#336699', 64)) =>
     call(`${url()}/me/photos?caption=hi`, { method: 'POST', token: who.token, type: 'image/png', body: png });

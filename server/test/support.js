@@ -9,6 +9,8 @@ const path = require('path');
 const { Pool } = require('pg');
 const { SocialService } = require('../social/socialService');
 const { videoRoutes } = require('../video/routes');
+const { BodyClaims, claimLimits } = require('../bodyClaims');
+const { closeUnreadBodies } = require('../requestLimits');
 
 function database() {
   const dir = process.env.KITCHEN_BACKEND_DIR;
@@ -44,9 +46,11 @@ async function player(social, name = '') {
   return { id, token };
 }
 
-// Serves the router on a free loopback port: {url, close()}.
+// Serves the router on a free loopback port, closing unread bodies as the server does:
+// {url, close()}.
 async function serve(mount, router) {
   const app = express();
+  app.use(closeUnreadBodies);
   app.use(mount, router);
   const server = http.createServer(app);
   await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
@@ -75,8 +79,8 @@ async function processes(t, count, mount, make) {
   return { services, url: () => urls[turn++ % count] };
 }
 
-// One request: {status, headers, json}. `from` is the local address to send from; `headers`
-// go with the request as they are.
+// One request: {status, headers, json, text, bytes}. `from` is the local address to send
+// from; `headers` go with the request as they are.
 function call(url, { method = 'GET', token, type, body, from, headers: extra = {} } = {}) {
   return new Promise((resolve, reject) => {
     const data = body === undefined ? undefined : Buffer.isBuffer(body) ? body : Buffer.from(typeof body === 'string' ? body : JSON.stringify(body));
@@ -90,10 +94,11 @@ function call(url, { method = 'GET', token, type, body, from, headers: extra = {
       const chunks = [];
       res.on('data', c => chunks.push(c));
       res.on('end', () => {
-        const text = Buffer.concat(chunks).toString();
+        const bytes = Buffer.concat(chunks);
+        const text = bytes.toString();
         let json = {};
         try { json = JSON.parse(text); } catch { /* not JSON */ }
-        resolve({ status: res.statusCode, headers: res.headers, json, text });
+        resolve({ status: res.statusCode, headers: res.headers, json, text, bytes });
       });
     });
     req.on('error', reject);
@@ -101,18 +106,27 @@ function call(url, { method = 'GET', token, type, body, from, headers: extra = {
   });
 }
 
-// The video service in-process on the test backend's database, on a table of its own, with
-// a clock the test moves; `media` checks the uploads' frames. {url, social, clock,
-// upload(who, bytes): the answer to the bytes' PUT with the upload's id, listed(who): the
-// ids the list shows}.
-async function videoService(t, limits, media) {
+// The video service in-process on the test backend's database, on tables of its own (the
+// videos, their parts and the claims of uploads in flight), with a clock the test moves;
+// `media` checks the uploads' frames; `bodies` are the claims' limits ({claims}) and the
+// uploads' folder and time ({folder, seconds}). {url, social, clock, upload(who, bytes): the
+// answer to the bytes' PUT with the upload's id, listed(who): the ids the list shows}.
+async function videoService(t, limits, media, bodies = {}) {
   const db = database();
   const schema = `video_test_${crypto.randomBytes(4).toString('hex')}`;
   await db.query(`CREATE SCHEMA ${schema}`);
   await db.query(`CREATE TABLE ${schema}.videos (LIKE social.videos INCLUDING ALL)`);
+  await db.query(`CREATE TABLE ${schema}.video_parts (LIKE social.video_parts INCLUDING ALL,
+    FOREIGN KEY (video) REFERENCES ${schema}.videos (id) ON DELETE CASCADE)`);
+  await db.query(`CREATE TABLE ${schema}.body_claims (LIKE social.body_claims INCLUDING ALL)`);
   const clock = new FakeClock();
   const social = new SocialService(db, clock.now);
-  const server = await serve('/video', videoRoutes({ social, limits, store: { clock: clock.now, table: `${schema}.videos` }, media }));
+  const claims = new BodyClaims(db, { table: `${schema}.body_claims`, ...(bodies.claims ? { limits: { ...claimLimits(), ...bodies.claims } } : {}) });
+  const server = await serve('/video', videoRoutes({
+    social, limits, media,
+    store: { clock: clock.now, table: `${schema}.videos`, parts: `${schema}.video_parts` },
+    bodies: { ...bodies, claims },
+  }));
   t.after(async () => {
     await server.close();
     await db.query(`DROP SCHEMA ${schema} CASCADE`);
@@ -161,9 +175,10 @@ function uint16(n) {
 
 // A WebM file built as the game's recorder builds one, in miniature (its frames are only
 // their headers: no decoder makes a picture of them); `change` alters its parts, `live`
-// makes the segment and the cluster of unknown size.
+// makes the segment and the cluster of unknown size, `padding` puts an empty (Void) element
+// of that many bytes before the cluster.
 function webm(change = {}) {
-  const o = { docType: 'webm', codec: 'V_VP8', width: 64, height: 48, trackType: 1, key: true, frames: 1, live: false, ...change };
+  const o = { docType: 'webm', codec: 'V_VP8', width: 64, height: 48, trackType: 1, key: true, frames: 1, live: false, padding: 0, ...change };
   const outer = o.live ? unsized : element;
   const vp8Key = Buffer.concat([Buffer.from([0x10, 0x02, 0x00, 0x9d, 0x01, 0x2a]), uint16(o.width), uint16(o.height), Buffer.alloc(8)]);
   const frame = o.key ? vp8Key : Buffer.from([0x31, 0x02, 0x00, 0, 0, 0, 0, 0, 0, 0]);
@@ -175,6 +190,7 @@ function webm(change = {}) {
       element(0x1549a966, element(0x2ad7b1, Buffer.from([0x0f, 0x42, 0x40]))),
       element(0x1654ae6b, element(0xae, element(0xd7, 1), element(0x83, o.trackType), element(0x86, o.codec),
         element(0xe0, element(0xb0, uint16(o.width)), element(0xba, uint16(o.height))))),
+      o.padding ? element(0xec, Buffer.alloc(o.padding - 9)) : Buffer.alloc(0),
       outer(0x1f43b675, element(0xe7, 0), ...blocks)),
   ]);
 }

@@ -2,15 +2,22 @@
 // their recordings (WebM) with the level's metadata, and the community list shows what was
 // uploaded. Every call carries the social network's "Authorization: Bearer <token>".
 // Videos and their metadata live in the backend's database beside the social network's
-// state, so any number of server processes serve them.
+// state, so any number of server processes serve them. A video's bytes go to a file as they
+// arrive, are checked there and stored from there in parts of 256 KiB, and go back out part
+// by part: no process holds a whole video.
 const express = require('express');
-const { KiB, MiB, bodyReader, jsonBody } = require('../requestLimits');
+const fs = require('fs');
+const { KiB, MiB, fileBody, jsonBody } = require('../requestLimits');
 const { numberSetting } = require('../settings');
 const { webmProblem } = require('./webm');
 const { MediaCheck } = require('../mediaCheck');
+const { BodyFolder } = require('../bodyFolder');
+const { BodyClaims } = require('../bodyClaims');
 const { inTransaction } = require('../transaction');
+const { streamed } = require('../streamMemory');
 
 const maxVideoBytes = 64 * MiB;
+const partBytes = 256 * KiB;
 const listLimit = 50;
 const idPattern = /^[0-9]{1,9}$/;
 // Every change of the table runs under this lock, so that quotas hold across processes.
@@ -61,12 +68,13 @@ function cleanMetadata(body) {
 // The videos and their metadata, in the social network's schema of the backend's database,
 // so that every server process sees the same uploads.
 class VideoStore {
-  // table: where the videos are (tests use a table of their own).
-  constructor(social, limits, { clock = () => Date.now(), table = 'social.videos' } = {}) {
+  // table, parts: where the videos and their bytes are (tests use tables of their own).
+  constructor(social, limits, { clock = () => Date.now(), table = 'social.videos', parts = 'social.video_parts' } = {}) {
     this.social = social;
     this.limits = limits;
     this.clock = clock;
     this.table = table;
+    this.parts = parts;
   }
 
   // fn(query) inside a transaction holding the video lock; query gives the rows.
@@ -116,10 +124,45 @@ class VideoStore {
     return rows.length === 1 ? describeRow(rows[0]) : null;
   }
 
-  // Stores the bytes of an upload still waiting for them: {ok}, {already} when another
-  // upload came first, {gone} when it expired, or {refused, status} when the owner's quota
-  // has no room.
-  async complete(id, owner, bytes) {
+  // The file's bytes as the parts of an upload still waiting for them, read a part at a
+  // time, outside the video lock (they count for nothing until the upload is complete):
+  // {ok}, {already} when the upload is complete, {gone} when there is none.
+  async writeParts(id, file) {
+    return inTransaction(this.social.db, async sql => {
+      const [upload] = (await sql(`SELECT complete FROM ${this.table} WHERE id = $1 FOR UPDATE`, [id])).rows;
+      if (!upload) return { gone: true };
+      if (upload.complete) return { already: true };
+      await sql(`DELETE FROM ${this.parts} WHERE video = $1`, [id]);
+      const fd = await fs.promises.open(file.path, 'r');
+      // One buffer for every part: each is sent before the next is read.
+      const buffer = Buffer.alloc(Math.min(partBytes, file.size));
+      try {
+        for (let seq = 0; seq * partBytes < file.size; seq++) {
+          const part = buffer.subarray(0, Math.min(partBytes, file.size - seq * partBytes));
+          const { bytesRead } = await fd.read(part, 0, part.length, seq * partBytes);
+          if (bytesRead !== part.length) throw new Error('an upload\'s file ended early');
+          await sql(`INSERT INTO ${this.parts} (video, seq, bytes) VALUES ($1, $2, $3)`, [id, seq, part]);
+          streamed(part.length);
+        }
+      } finally {
+        await fd.close();
+      }
+      return { ok: true };
+    });
+  }
+
+  // Stores the bytes of an upload still waiting for them (`file`: {path, size} of the file
+  // they arrived in): {ok}, {already} when another upload came first, {gone} when it expired,
+  // or {refused, status} when the owner's quota has no room.
+  async complete(id, owner, file) {
+    const written = await this.writeParts(id, file);
+    if (!written.ok) return written;
+    const stored = await this.completeWritten(id, owner, file.size);
+    if (stored.gone || stored.refused) await this.social.query(`DELETE FROM ${this.parts} WHERE video = $1`, [id]);
+    return stored;
+  }
+
+  async completeWritten(id, owner, size) {
     const { perPlayer, playerBytes, videos, bytes: maxBytes, pendingSeconds } = this.limits;
     return this.locked(async query => {
       const now = this.clock();
@@ -135,13 +178,13 @@ class VideoStore {
       if (Number(mine.count) >= perPlayer) {
         return { status: 429, refused: `you have ${perPlayer} videos, as many as a player may keep; delete one to upload another` };
       }
-      if (Number(mine.size) + bytes.length > playerBytes) {
+      if (Number(mine.size) + size > playerBytes) {
         return { status: 413, refused: `your videos would take more than ${sizeText(playerBytes)}, as much as a player may keep; delete one to upload another` };
       }
       // Room in the whole service: the heaviest player's oldest videos go first.
       for (;;) {
         const [all] = await query(`SELECT count(*) AS count, coalesce(sum(size), 0) AS size FROM ${this.table} WHERE complete`);
-        if (Number(all.count) + 1 <= videos && Number(all.size) + bytes.length <= maxBytes) break;
+        if (Number(all.count) + 1 <= videos && Number(all.size) + size <= maxBytes) break;
         const dropped = await query(
           `DELETE FROM ${this.table} WHERE id = (
              SELECT v.id FROM ${this.table} v JOIN (
@@ -151,7 +194,7 @@ class VideoStore {
            RETURNING id`);
         if (dropped.length === 0) break;
       }
-      await query(`UPDATE ${this.table} SET bytes = $2, size = $3, complete = true WHERE id = $1`, [id, bytes, bytes.length]);
+      await query(`UPDATE ${this.table} SET size = $2, complete = true WHERE id = $1`, [id, size]);
       return { ok: true };
     });
   }
@@ -162,9 +205,13 @@ class VideoStore {
     return rows.length === 1;
   }
 
-  async bytesOf(id) {
-    const rows = await this.social.query(`SELECT bytes FROM ${this.table} WHERE id = $1 AND complete`, [id]);
-    return rows.length === 1 ? rows[0].bytes : null;
+  // The bytes of a complete video, a part at a time.
+  async *partsOf(id) {
+    for (let seq = 0; ; seq++) {
+      const rows = await this.social.query(`SELECT bytes FROM ${this.parts} WHERE video = $1 AND seq = $2`, [id, seq]);
+      if (rows.length === 0) return;
+      yield rows[0].bytes;
+    }
   }
 
   async list() {
@@ -176,6 +223,19 @@ class VideoStore {
   }
 }
 
+// Once the answer takes more, or its connection is gone.
+function drained(res) {
+  return new Promise(resolve => {
+    const done = () => {
+      res.off('drain', done);
+      res.off('close', done);
+      resolve();
+    };
+    res.on('drain', done);
+    res.on('close', done);
+  });
+}
+
 function describeRow(r) {
   return {
     id: Number(r.id), owner: r.owner, owner_name: r.name || '', gamename: r.gamename, level: r.level,
@@ -185,15 +245,23 @@ function describeRow(r) {
 }
 
 // social: the social network (who is signed in); limits: videoLimits(); store: the
-// VideoStore's options (tests give a clock and a table of their own); media: the check of
-// an upload's frames (mediaCheck.js).
-function videoRoutes({ social, limits = videoLimits(), store: storeOptions = {}, media = new MediaCheck() }) {
+// VideoStore's options (tests give a clock and tables of their own); media: the check of
+// an upload's frames (mediaCheck.js); bodies: where uploads arrive ({folder}: bodyFolder.js)
+// and the claims of those in flight ({claims}: bodyClaims.js), and how long one may take
+// ({seconds}).
+function videoRoutes({ social, limits = videoLimits(), store: storeOptions = {}, media = new MediaCheck(), bodies = {} }) {
   const store = new VideoStore(social, limits, storeOptions);
   const router = express.Router();
   const refuse = (res, status, message) => res.status(status).json({ error: { message } });
   const json = jsonBody({ limit: 4 * KiB, refuse });
-  const raw = bodyReader({ limit: maxVideoBytes, seconds: 120, refuse: (res, status, message) =>
-    refuse(res, status, status === 413 ? `a video is at most ${sizeText(maxVideoBytes)}` : message) });
+  const claims = bodies.claims || new BodyClaims(social.db);
+  const videoBody = fileBody({
+    limit: maxVideoBytes,
+    seconds: bodies.seconds || 120,
+    refuse: (res, status, message) => refuse(res, status, status === 413 ? `a video is at most ${sizeText(maxVideoBytes)}` : message),
+    folder: bodies.folder || new BodyFolder(),
+    claim: req => claims.claim(req.socialId, `video:${req.video.id}`),
+  });
 
   // Express 4 does not pass a rejected promise on: every async handler goes through this.
   const handled = fn => (req, res, next) => Promise.resolve(fn(req, res, next)).catch(next);
@@ -245,27 +313,36 @@ function videoRoutes({ social, limits = videoLimits(), store: storeOptions = {},
     next();
   });
 
-  router.put('/uploads/:id', signedIn, waitingUpload, raw, handled(async (req, res) => {
+  router.put('/uploads/:id', signedIn, waitingUpload, videoBody(async (req, res, body) => {
     const { video } = req;
-    const problem = Buffer.isBuffer(req.body) ? webmProblem(req.body) : 'it is empty';
+    const problem = body && body.size > 0 ? webmProblem(body) : 'it is empty';
     if (problem) return refuse(res, 400, `not a WebM video the game can play: ${problem}`);
     // Then every frame through the game's decoder.
-    const checked = await media.problem('video', req.body, req.socialId);
+    const checked = await media.problem('video', body, req.socialId);
     if (checked && checked.unavailable) return refuse(res, 503, checked.unavailable);
     if (checked) return refuse(res, 400, `not a WebM video the game can play: ${checked.refused}`);
-    const stored = await store.complete(video.id, req.socialId, req.body);
+    const stored = await store.complete(video.id, req.socialId, body);
     if (stored.already) return refuse(res, 409, 'already uploaded');
     if (stored.gone) return refuse(res, 404, 'no such upload (it was not finished in time)');
     if (stored.refused) return refuse(res, stored.status, stored.refused);
-    res.json({ id: video.id, bytes: req.body.length });
+    res.json({ id: video.id, bytes: body.size });
   }));
 
   router.get('/uploads/:id', signedIn, handled(async (req, res) => {
     const video = await videoOf(req, res);
     if (!video) return;
-    const bytes = video.complete ? await store.bytesOf(video.id) : null;
-    if (!bytes) return res.status(404).json({ error: { message: 'no such video' } });
-    res.type('video/webm').send(bytes);
+    if (!video.complete) return res.status(404).json({ error: { message: 'no such video' } });
+    res.type('video/webm').set('Content-Length', String(video.bytes));
+    let sent = 0;
+    for await (const part of store.partsOf(video.id)) {
+      sent += part.length;
+      streamed(part.length);
+      if (!res.write(part)) await drained(res);
+      if (res.destroyed) return;
+    }
+    // Deleted while it went out: the answer must not pass for the whole video.
+    if (sent !== video.bytes) return res.destroy();
+    res.end();
   }));
 
   // A player deletes their own video, uploaded or still waiting for its bytes.

@@ -3,7 +3,10 @@
 // one segment that ends where the file ends, every element in it whole, a video track in VP8
 // (what the game records and plays) at a size it accepts, and frames of that track in the
 // clusters, the first a key frame. Clusters of unknown size (a recording written as it goes)
-// end where the next element of the segment begins.
+// end where the next element of the segment begins. The check reads a file where it is, a
+// few of its bytes at a time (an upload is never held whole), or a Buffer.
+const fs = require('fs');
+
 const ids = {
   ebml: 0x1a45dfa3,
   docType: 0x4282,
@@ -29,28 +32,66 @@ const trackTypeVideo = 1;
 
 class Problem extends Error {}
 
+// The bytes checked, read where they are: length, byte(at), bytes(start, end) (a Buffer).
+function bufferBytes(buffer) {
+  return { length: buffer.length, byte: at => buffer[at], bytes: (start, end) => buffer.subarray(start, end) };
+}
+
+// A file's bytes, read in blocks of 64 KiB as the check walks them (mostly forward), the last
+// few kept.
+class FileBytes {
+  constructor(fd) {
+    this.fd = fd;
+    this.length = fs.fstatSync(fd).size;
+    this.blocks = new Map();
+  }
+
+  block(index) {
+    let block = this.blocks.get(index);
+    if (!block) {
+      block = Buffer.alloc(Math.min(FileBytes.blockSize, this.length - index * FileBytes.blockSize));
+      fs.readSync(this.fd, block, 0, block.length, index * FileBytes.blockSize);
+      if (this.blocks.size >= 4) this.blocks.delete(this.blocks.keys().next().value);
+      this.blocks.set(index, block);
+    }
+    return block;
+  }
+
+  byte(at) {
+    return this.block(Math.floor(at / FileBytes.blockSize))[at % FileBytes.blockSize];
+  }
+
+  bytes(start, end) {
+    const out = Buffer.alloc(Math.max(0, end - start));
+    for (let i = 0; i < out.length; i++) out[i] = this.byte(start + i);
+    return out;
+  }
+}
+FileBytes.blockSize = 64 * 1024;
+
 // A variable-length integer at `at`: its value (the length marker kept for ids) and length.
-function vint(buffer, at, keepMarker) {
-  if (at >= buffer.length) throw new Problem('it ends early');
-  const first = buffer[at];
+function vint(src, at, keepMarker) {
+  if (at >= src.length) throw new Problem('it ends early');
+  const first = src.byte(at);
   let length = 1;
   while (length <= 8 && !(first & (0x80 >> (length - 1)))) length++;
   if (length > 8 || (keepMarker && length > 4)) throw new Problem('it has a malformed element');
-  if (at + length > buffer.length) throw new Problem('it ends early');
+  if (at + length > src.length) throw new Problem('it ends early');
   let value = keepMarker ? first : first & (0xff >> length);
   let allOnes = value === 0xff >> length;
   for (let i = 1; i < length; i++) {
-    value = value * 256 + buffer[at + i];
-    allOnes = allOnes && buffer[at + i] === 0xff;
+    const byte = src.byte(at + i);
+    value = value * 256 + byte;
+    allOnes = allOnes && byte === 0xff;
   }
   return { value, length, unknown: !keepMarker && allOnes };
 }
 
 // The element at `at` within `end`: {id, start (of the data), end, unknownSize}. One of
 // unknown size runs to `end`; its caller finds where it really ends.
-function elementAt(buffer, at, end) {
-  const id = vint(buffer, at, true);
-  const size = vint(buffer, at + id.length, false);
+function elementAt(src, at, end) {
+  const id = vint(src, at, true);
+  const size = vint(src, at + id.length, false);
   const start = at + id.length + size.length;
   const dataEnd = size.unknown ? end : start + size.value;
   if (dataEnd > end) throw new Problem('it ends early');
@@ -58,9 +99,9 @@ function elementAt(buffer, at, end) {
 }
 
 // The elements between `start` and `end`, one at a time; each must be whole.
-function* children(buffer, start, end) {
+function* children(src, start, end) {
   for (let at = start; at < end;) {
-    const element = elementAt(buffer, at, end);
+    const element = elementAt(src, at, end);
     yield element;
     at = element.end;
   }
@@ -68,9 +109,9 @@ function* children(buffer, start, end) {
 
 // A cluster's elements; one of unknown size ends before the next element of its segment.
 // Sets cluster.end to where it ends.
-function* clusterChildren(buffer, cluster) {
+function* clusterChildren(src, cluster) {
   for (let at = cluster.start; at < cluster.end;) {
-    const element = elementAt(buffer, at, cluster.end);
+    const element = elementAt(src, at, cluster.end);
     if (cluster.unknownSize && segmentChildren.has(element.id)) {
       cluster.end = at;
       return;
@@ -81,27 +122,32 @@ function* clusterChildren(buffer, cluster) {
   }
 }
 
-function unsigned(buffer, element) {
+function unsigned(src, element) {
   if (element.end - element.start > 6) throw new Problem('it has a malformed number');
-  return buffer.readUIntBE(element.start, Math.max(1, element.end - element.start)) || 0;
+  if (element.end === element.start) return 0;
+  return src.bytes(element.start, element.end).readUIntBE(0, element.end - element.start);
 }
 
-function text(buffer, element) {
-  return buffer.toString('latin1', element.start, element.end).replace(/\0+$/, '');
+// A text field; one longer than any the check compares is cut, and marked so.
+function text(src, element) {
+  const most = 64;
+  const cut = element.end - element.start > most;
+  const value = src.bytes(element.start, cut ? element.start + most : element.end).toString('latin1').replace(/\0+$/, '');
+  return cut ? `${value}...` : value;
 }
 
-function videoTrack(buffer, tracks) {
-  for (const entry of children(buffer, tracks.start, tracks.end)) {
+function videoTrack(src, tracks) {
+  for (const entry of children(src, tracks.start, tracks.end)) {
     if (entry.id !== ids.trackEntry) continue;
     const track = { number: 0, type: 0, codec: '', width: 0, height: 0 };
-    for (const field of children(buffer, entry.start, entry.end)) {
-      if (field.id === ids.trackNumber) track.number = unsigned(buffer, field);
-      else if (field.id === ids.trackType) track.type = unsigned(buffer, field);
-      else if (field.id === ids.codecId) track.codec = text(buffer, field);
+    for (const field of children(src, entry.start, entry.end)) {
+      if (field.id === ids.trackNumber) track.number = unsigned(src, field);
+      else if (field.id === ids.trackType) track.type = unsigned(src, field);
+      else if (field.id === ids.codecId) track.codec = text(src, field);
       else if (field.id === ids.video) {
-        for (const v of children(buffer, field.start, field.end)) {
-          if (v.id === ids.pixelWidth) track.width = unsigned(buffer, v);
-          else if (v.id === ids.pixelHeight) track.height = unsigned(buffer, v);
+        for (const v of children(src, field.start, field.end)) {
+          if (v.id === ids.pixelWidth) track.width = unsigned(src, v);
+          else if (v.id === ids.pixelHeight) track.height = unsigned(src, v);
         }
       }
     }
@@ -112,23 +158,23 @@ function videoTrack(buffer, tracks) {
 
 // The frames of the track in a cluster, each as {data (its first bytes), key (the container
 // marks it a key frame)}.
-function* framesOf(buffer, cluster, trackNumber) {
-  for (const child of clusterChildren(buffer, cluster)) {
+function* framesOf(src, cluster, trackNumber) {
+  for (const child of clusterChildren(src, cluster)) {
     const blocks = [];
     if (child.id === ids.simpleBlock) blocks.push({ element: child, simple: true });
     else if (child.id === ids.blockGroup) {
-      for (const inner of children(buffer, child.start, child.end)) {
+      for (const inner of children(src, child.start, child.end)) {
         if (inner.id === ids.block) blocks.push({ element: inner, simple: false });
       }
     }
     for (const { element, simple } of blocks) {
-      const track = vint(buffer, element.start, false);
+      const track = vint(src, element.start, false);
       if (track.value !== trackNumber) continue;
       // Track number, a 16-bit time code and a flags byte come before the frame.
       const frameStart = element.start + track.length + 3;
       if (frameStart >= element.end) throw new Problem('a frame is empty');
-      const key = simple ? (buffer[frameStart - 1] & 0x80) !== 0 : true;
-      yield { data: buffer.subarray(frameStart, Math.min(element.end, frameStart + 16)), key };
+      const key = simple ? (src.byte(frameStart - 1) & 0x80) !== 0 : true;
+      yield { data: src.bytes(frameStart, Math.min(element.end, frameStart + 16)), key };
     }
   }
 }
@@ -139,27 +185,37 @@ function startsDecoding(frame) {
   return frame.length >= 10 && (frame[0] & 1) === 0 && frame[3] === 0x9d && frame[4] === 0x01 && frame[5] === 0x2a;
 }
 
-// Null when the buffer is built as a WebM video the game can play; otherwise what is wrong
-// with it.
-function webmProblem(buffer) {
+// Null when the bytes (a Buffer, or {path} of a file) are built as a WebM video the game can
+// play; otherwise what is wrong with them.
+function webmProblem(input) {
+  if (Buffer.isBuffer(input)) return problemOf(bufferBytes(input));
+  const fd = fs.openSync(input.path, 'r');
   try {
-    const header = elementAt(buffer, 0, buffer.length);
+    return problemOf(new FileBytes(fd));
+  } finally {
+    fs.closeSync(fd);
+  }
+}
+
+function problemOf(src) {
+  try {
+    const header = elementAt(src, 0, src.length);
     if (header.id !== ids.ebml) return 'it has no EBML header';
     let docType = '';
-    for (const field of children(buffer, header.start, header.end)) {
-      if (field.id === ids.docType) docType = text(buffer, field);
+    for (const field of children(src, header.start, header.end)) {
+      if (field.id === ids.docType) docType = text(src, field);
     }
     if (docType !== 'webm') return 'its document type is not webm';
-    if (header.end >= buffer.length) return 'it has no segment';
-    const segment = elementAt(buffer, header.end, buffer.length);
+    if (header.end >= src.length) return 'it has no segment';
+    const segment = elementAt(src, header.end, src.length);
     if (segment.id !== ids.segment) return 'it has no segment';
-    if (segment.end !== buffer.length) return 'it has bytes after its end';
+    if (segment.end !== src.length) return 'it has bytes after its end';
     let track = null;
     let frames = 0;
     for (let at = segment.start; at < segment.end;) {
-      const element = elementAt(buffer, at, segment.end);
+      const element = elementAt(src, at, segment.end);
       if (element.id === ids.tracks) {
-        track = videoTrack(buffer, element);
+        track = videoTrack(src, element);
         if (!track) return 'it has no video track';
         if (track.codec !== codec) return `its video codec ${track.codec || '(none)'} is not VP8, which the game records`;
         if (!(track.width >= 1 && track.width <= maxSide && track.height >= 1 && track.height <= maxSide)) {
@@ -167,7 +223,7 @@ function webmProblem(buffer) {
         }
       } else if (element.id === ids.cluster) {
         if (!track) return 'it has frames before its tracks';
-        for (const frame of framesOf(buffer, element, track.number)) {
+        for (const frame of framesOf(src, element, track.number)) {
           if (frames++ === 0 && !(frame.key && startsDecoding(frame.data))) return 'its first frame is not a key frame';
         }
       } else if (element.unknownSize) {
