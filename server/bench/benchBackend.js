@@ -11,8 +11,10 @@ const root = path.resolve(__dirname, '..', '..');
 
 function benchBackend() {
   const state = fs.mkdtempSync(path.join(os.tmpdir(), 'kitchen-bench-'));
-  const env = { ...process.env, KITCHEN_BACKEND_DIR: state, KITCHEN_TEST_HOOKS: '1', XDG_CONFIG_HOME: path.join(state, 'config') };
-  const backend = (...args) => execFileSync('bash', [path.join(root, 'scripts', 'backend'), ...args], { env, stdio: ['ignore', 'ignore', 'inherit'] });
+  // The environment as it is at each call: a benchmark may set what its backend runs with
+  // (KITCHEN_MEDIA_CHECKS, say) after making it.
+  const env = () => ({ ...process.env, KITCHEN_BACKEND_DIR: state, KITCHEN_TEST_HOOKS: '1', XDG_CONFIG_HOME: path.join(state, 'config') });
+  const backend = (...args) => execFileSync('bash', [path.join(root, 'scripts', 'backend'), ...args], { env: env(), stdio: ['ignore', 'ignore', 'inherit'] });
   return {
     state,
     root,

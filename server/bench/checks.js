@@ -1,7 +1,8 @@
 #!/usr/bin/env node
-// Upload checks under a hogging player: one player uploads U videos one after another without
-// waiting for their answers (default 8, the recording --video, by default the built
-// content's clip) and, while their checks run, another player shares a 100x100 photo. Prints
+// Upload checks under a hogging player: one player uploads U videos (default 8, the recording
+// --video, by default the built content's clip), always as many at once as the server lets a
+// player send (a refusal with Retry-After is sent again after it) and, while their checks
+// run, another player shares a 100x100 photo. Prints
 // how long the photo's share took (median and worst of R rounds, default 5) against the same
 // share with nobody uploading, and how long the hogging player's uploads took. With
 // --check-seconds S each video's check takes S seconds more, as a large upload's does (the
@@ -11,13 +12,13 @@
 // running one.
 //   node server/bench/checks.js [--uploads 8] [--rounds 5] [--workers 2] [--video FILE]
 //                               [--check-seconds 0] [--dir KITCHEN_BACKEND_DIR]
-const { execFileSync } = require('child_process');
 const crypto = require('crypto');
 const fs = require('fs');
 const http = require('http');
 const os = require('os');
 const path = require('path');
 const { picturePng } = require('../social/routes');
+const { benchBackend } = require('./benchBackend');
 
 const root = path.resolve(__dirname, '..', '..');
 
@@ -31,9 +32,10 @@ const rounds = Math.min(50, Math.max(1, Number(option('rounds', 5))));
 const workers = Math.min(8, Math.max(1, Number(option('workers', 2))));
 const video = fs.readFileSync(option('video', path.join(root, 'build', 'Resources', 'video', 'rewarded.webm')));
 const checkSeconds = Math.min(60, Math.max(0, Number(option('check-seconds', 0))));
+// What the server lets one player send at once (its setting, as bodyClaims.js reads it).
+const uploadsPerPlayer = Math.max(1, Number(process.env.KITCHEN_UPLOADS_PER_PLAYER) || 2);
 const given = option('dir', '');
-const state = given || fs.mkdtempSync(path.join(os.tmpdir(), 'kitchen-bench-'));
-const env = { ...process.env, KITCHEN_BACKEND_DIR: state, KITCHEN_TEST_HOOKS: '1', XDG_CONFIG_HOME: path.join(state, 'config') };
+const backend = given ? null : benchBackend();
 
 // The checks the backend runs: the build's, the video's after a wait when asked.
 function slowChecks() {
@@ -46,11 +48,7 @@ function slowChecks() {
   return folder;
 }
 
-function backend(...args) {
-  execFileSync('bash', [path.join(root, 'scripts', 'backend'), ...args], { env, stdio: ['ignore', 'ignore', 'inherit'] });
-}
-
-// One request: {status, json}.
+// One request: {status, json, retryAfter} (seconds, 0 when the answer names none).
 function request(url, { method = 'GET', headers = {}, body } = {}) {
   return new Promise((resolve, reject) => {
     const data = body === undefined ? undefined : Buffer.isBuffer(body) ? body : Buffer.from(JSON.stringify(body));
@@ -65,7 +63,7 @@ function request(url, { method = 'GET', headers = {}, body } = {}) {
       res.on('end', () => {
         let json = {};
         try { json = JSON.parse(Buffer.concat(chunks).toString()); } catch { /* not JSON */ }
-        resolve({ status: res.statusCode, json });
+        resolve({ status: res.statusCode, json, retryAfter: Number(res.headers['retry-after']) || 0 });
       });
     });
     req.setTimeout(300000, () => req.destroy(new Error('timeout')));
@@ -84,18 +82,33 @@ async function player(config) {
   return { id, auth: { Authorization: `Bearer ${token}` } };
 }
 
-// Made, and its bytes sent: resolves to the bytes' answer once it comes.
-async function startUpload(config, who) {
+// One upload made and its bytes sent, again after the wait a refusal names: the bytes' last
+// answer.
+async function upload(config, who) {
   const made = await request(`${config.video}/uploads`, { method: 'POST', headers: who.auth, body: { level: 1, score: 5, star: 1 } });
-  if (made.status !== 201) return () => Promise.resolve(made.status);
-  const put = request(`${config.video}/uploads/${made.json.id}`, {
-    method: 'PUT', headers: { ...who.auth, 'Content-Type': 'video/webm' }, body: video,
-  });
-  return async () => {
-    const status = (await put).status;
+  if (made.status !== 201) return made.status;
+  for (;;) {
+    const put = await request(`${config.video}/uploads/${made.json.id}`, {
+      method: 'PUT', headers: { ...who.auth, 'Content-Type': 'video/webm' }, body: video,
+    });
+    if (put.retryAfter > 0) {
+      await new Promise(resolve => setTimeout(resolve, put.retryAfter * 1000));
+      continue;
+    }
     await request(`${config.video}/uploads/${made.json.id}`, { method: 'DELETE', headers: who.auth });
-    return status;
+    return put.status;
+  }
+}
+
+// The hogging player's uploads, as many at a time as it may send: their answers.
+async function hogUploads(config, who) {
+  const statuses = [];
+  let next = 0;
+  const sender = async () => {
+    while (next < uploads) statuses[next++] = await upload(config, who);
   };
+  await Promise.all(Array.from({ length: Math.min(uploads, uploadsPerPlayer) }, sender));
+  return statuses;
 }
 
 async function share(config, who) {
@@ -110,7 +123,7 @@ async function share(config, who) {
 const median = list => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
 
 async function measure() {
-  const config = JSON.parse(fs.readFileSync(path.join(state, 'backend.json'), 'utf8'));
+  const config = given ? JSON.parse(fs.readFileSync(path.join(given, 'backend.json'), 'utf8')) : backend.config();
   const quiet = [];
   const hogged = [];
   const hogging = [];
@@ -119,12 +132,11 @@ async function measure() {
     const [hog, other] = [await player(config), await player(config)];
     quiet.push(await share(config, other));
     const start = Date.now();
-    const answers = [];
-    for (let i = 0; i < uploads; i++) answers.push(await startUpload(config, hog));
-    // The uploads' bodies are in and their checks running or waiting.
-    await new Promise(resolve => setTimeout(resolve, 300));
+    const answers = hogUploads(config, hog);
+    // The first uploads' bodies are in and their checks running or waiting.
+    await new Promise(resolve => setTimeout(resolve, 300 + (checkSeconds * 1000) / 2));
     hogged.push(await share(config, other));
-    const statuses = await Promise.all(answers.map(answer => answer()));
+    const statuses = await answers;
     hogging.push(Date.now() - start);
     if (statuses.some(s => s !== 200)) console.log(`round ${r + 1}: upload answers ${statuses.join(' ')}`);
   }
@@ -136,16 +148,15 @@ async function measure() {
 
 async function main() {
   if (given) return measure();
-  env.KITCHEN_MEDIA_CHECKS = slowChecks();
-  backend('start', '--workers', String(workers));
+  const checks = slowChecks();
+  process.env.KITCHEN_MEDIA_CHECKS = checks;
+  backend.start(workers);
   try {
     await measure();
   } finally {
-    backend('stop');
-    fs.rmSync(state, { recursive: true, force: true });
-    if (checkSeconds > 0) fs.rmSync(env.KITCHEN_MEDIA_CHECKS, { recursive: true, force: true });
-    const digest = crypto.createHash('md5').update(state).digest('hex').slice(0, 12);
-    fs.rmSync(path.join(process.env.TMPDIR || '/tmp', `kitchen-pg-${digest}`), { recursive: true, force: true });
+    backend.stop();
+    backend.remove();
+    if (checkSeconds > 0) fs.rmSync(checks, { recursive: true, force: true });
   }
 }
 
