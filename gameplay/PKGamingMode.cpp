@@ -692,10 +692,12 @@ PKGuideTarget PKGamingMode::customerTarget(PKCustomer* customer)
         target.position = worldPositionOf(customer);
         // The spotlight shows the whole customer: the figure and the order bubble reach
         // beyond the seat's tap area.
-        for (CCNode* part : {static_cast<CCNode*>(customer->getFigure()), static_cast<CCNode*>(customer->getOrderNode())}) {
+        for (CCNode* part :
+             {static_cast<CCNode*>(customer->getFigure()), static_cast<CCNode*>(customer->getOrderNode())}) {
             if (!part || !part->isVisible()) continue;
-            CCRect box = CCRectApplyAffineTransform(
-                CCRect(0, 0, part->getContentSize().width, part->getContentSize().height), part->nodeToWorldTransform());
+            CCRect box
+                = CCRectApplyAffineTransform(CCRect(0, 0, part->getContentSize().width, part->getContentSize().height),
+                                             part->nodeToWorldTransform());
             target.touchRect = target.touchRect.size.width > 0 ? target.touchRect.unionWithRect(box) : box;
         }
     }
@@ -1251,12 +1253,26 @@ int PKGamingMode::useLeftoverBox()
         if (!item) continue;
         int kind = item->getKind();
         if (kind != PKReachableItem::kKindGiftBox && kind != PKReachableItem::kKindExtendBox) continue;
+        dropBoxGuide();
         onRoleReachItem(item);
         // A box its handler could not take off the seat would be offered for ever.
         if (seat->getItem() == item) seat->setItem(nullptr);
         return kind;
     }
     return 0;
+}
+
+void PKGamingMode::dropBoxGuide()
+{
+    // A box's guide waits for a tap on its box (its first step); a box the level uses itself
+    // leaves nothing to tap, and the guide would hold the play for ever. It goes unseen (the next
+    // box brings it) and the play it held goes on.
+    const std::string& guide = m_guideManager->getGuideName();
+    if (!m_guideManager->isGuideRunning() || m_guideManager->getStepIndex() != 0
+        || (guide != "IntroGiftBox" && guide != "IntroExtendBox"))
+        return;
+    m_guideManager->cancelGuide();
+    resume();
 }
 
 bool PKGamingMode::useLeftoverBoxes()

@@ -217,6 +217,8 @@ protected:
     void seatOrder(PKCustomerSeat* seat, PKCustomerOrder* order);
     // Used up every box left on the seats; true when one of them was an extension box.
     bool useLeftoverBoxes();
+    // Ends the guide of a box that waits for a tap on its box, which the level is using itself.
+    void dropBoxGuide();
     // The floating "+amount" sign of a box at its place on screen (picture, its scale, end scale).
     void showBoxSign(cocos2d::CCNode* box, const char* frameName, float pictureScale, int amount, float endScale);
     static cocos2d::CCPoint worldPositionOf(cocos2d::CCNode* node);

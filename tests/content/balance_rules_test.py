@@ -218,11 +218,12 @@ class ReportAgreesWithTheGenerator(unittest.TestCase):
 
 
 # A stand-in for the scenario test program: writes a row per level it is given (three stars, the
-# first try won), and as told by FAKE_PLAYER: "kill" is killed on main level 3, "skip" leaves
-# main level 3 out and ends well.
+# first try won; 60 s a level, 90 s for the slow profile, so a table tells whose it is), and as
+# told by FAKE_PLAYER: "kill" is killed on main level 3, "skip" leaves main level 3 out and ends well.
 FAKE_PLAYER = """#!%s
 import os, signal
 levels = [tuple(int(x) for x in piece.split(":")) for piece in os.environ["KITCHEN_CAMPAIGN_LEVELS"].split(",")]
+seconds = 90 if os.environ["KITCHEN_CAMPAIGN_PROFILE"] == "slow" else 60
 with open(os.environ["KITCHEN_CAMPAIGN_REPORT"], "w") as out:
     for m, level in levels:
         if (m, level) == (1, 3) and os.environ.get("FAKE_PLAYER") == "skip":
@@ -231,7 +232,7 @@ with open(os.environ["KITCHEN_CAMPAIGN_REPORT"], "w") as out:
             out.flush()
             os.kill(os.getpid(), signal.SIGKILL)
         first_loss = "requirement Lady: 1 of 2" if level == 2 else "-"
-        out.write("\\t".join(map(str, [m, level, 3, 300, 100, 200, 250, 60, "-", 2 if level == 2 else 1, 0, 0, 0,
+        out.write("\\t".join(map(str, [m, level, 3, 300, 100, 200, 250, seconds, "-", 2 if level == 2 else 1, 0, 0, 0,
                                      50, 300, 0, 0, 0, 0, 0, 0, 1, 2, first_loss])) + "\\n")
 """
 
@@ -292,17 +293,17 @@ class ReportRuns(unittest.TestCase):
         for mode, named in cases:
             with self.subTest(mode):
                 # A table of an earlier run of the day is not judged again.
-                os.makedirs(os.path.dirname(self.table(555)), exist_ok=True)
-                with open(self.table(555), "w") as f:
+                os.makedirs(os.path.dirname(self.table(5555)), exist_ok=True)
+                with open(self.table(5555), "w") as f:
                     f.write("\t".join(self.report.COLUMNS) + "\n")
-                code, text = self.run_report(mode, "--seed-offset", "555")
+                code, text = self.run_report(mode, "--seed-offset", "5555")
                 self.assertEqual(1, code, text)
                 self.assertIn(named, text)
                 self.assertIn("nothing is judged", text)
                 self.assertNotIn("PASS", text)
-                self.assertFalse(os.path.exists(self.table(555)))
-                self.assertTrue(os.path.exists(self.table(555, "levels.incomplete.tsv")))
-                code, text = self.run_report("", "--table-only", "--seed-offset", "555")
+                self.assertFalse(os.path.exists(self.table(5555)))
+                self.assertTrue(os.path.exists(self.table(5555, "levels.incomplete.tsv")))
+                code, text = self.run_report("", "--table-only", "--seed-offset", "5555")
                 self.assertEqual(1, code, text)
 
     def test_a_whole_run_writes_its_own_rows_on_a_day_drawn_for_it(self):
@@ -330,6 +331,19 @@ class ReportRuns(unittest.TestCase):
         for day in self.report.FITTING_DAYS:
             self.assertEqual(6, self.rows(day))
 
+    def test_the_reference_plays_take_only_whole_fitting_tables_of_their_profile(self):
+        import reference
+        code, text = self.run_report("", "--fitting")
+        self.assertEqual(0, code, text)
+        self.assertEqual(6, len(reference.read_day(self.out, 0, "levels.tsv", "slow")))
+        with self.assertRaisesRegex(reference.NotAFittingTable, "made by profile slow, not skilled"):
+            reference.read_day(self.out, 0, "levels.tsv", "skilled")
+        with self.assertRaisesRegex(reference.NotAFittingTable, "no such table"):
+            reference.read_day(self.out, 0, "campaign.tsv", "slow")
+        self.edit_table(1, lambda lines: lines[:-1])
+        with self.assertRaisesRegex(reference.NotAFittingTable, "without a row: main 6"):
+            reference.read_day(self.out, 1, "levels.tsv", "slow")
+
     def test_a_first_try_that_lost_its_goal_has_a_margin_below_zero(self):
         margin = self.report.first_try_margin
         cases = [
@@ -341,6 +355,91 @@ class ReportRuns(unittest.TestCase):
         for name, args, expected in cases:
             with self.subTest(name):
                 self.assertAlmostEqual(expected, margin(*args))
+
+    def casual_day(self, day=5555, *args):
+        """A whole casual run on the day, whose targets all pass on the fake player's rows."""
+        code, text = self.run_report("", "--profile", "casual", "--seed-offset", str(day), *args)
+        self.assertEqual(0, code, text)
+        self.assertIn("PASS", text)
+        return text
+
+    def edit_table(self, day, edit):
+        with open(self.table(day), encoding="utf-8") as f:
+            lines = f.readlines()
+        with open(self.table(day), "w", encoding="utf-8") as f:
+            f.writelines(edit(lines))
+
+    def test_table_only_judges_only_the_whole_table_of_the_run_it_names(self):
+        extra = "\t".join(["main", "9"] + ["0"] * (len(self.report.COLUMNS) - 2)) + "\n"
+        cases = [
+            ("a row missing", lambda lines: [l for l in lines if not l.startswith("main\t3\t")], [], "main 3"),
+            ("an extra row", lambda lines: lines + [extra], [], "main 9"),
+            ("a row twice", lambda lines: lines + [lines[2]], [], "main 2"),
+            ("judged as another profile", lambda lines: lines, ["--profile", "slow"], "profile casual"),
+            ("another level set asked for", lambda lines: lines, ["--levels", "1:1-4"], "main 5"),
+        ]
+        for name, edit, args, named in cases:
+            with self.subTest(name):
+                self.casual_day()
+                self.edit_table(5555, edit)
+                code, text = self.run_report("", "--profile", "casual", "--table-only", "--seed-offset", "5555", *args)
+                self.assertEqual(1, code, text)
+                self.assertIn(named, text)
+                self.assertIn("not judged", text)
+                self.assertNotIn("PASS", text)
+
+    def test_a_table_without_the_record_of_its_run_is_not_judged(self):
+        # A table of an older report: its rows alone do not tell which run made them.
+        os.makedirs(os.path.dirname(self.table(5555)))
+        with open(self.table(5555), "w", encoding="utf-8") as f:
+            f.write("\t".join(self.report.COLUMNS) + "\n")
+            for level in range(1, 7):
+                f.write("\t".join(["main", str(level), "FIXED_TIME", "?", "3", "300", "100", "200", "250", "2.00",
+                                   "60", "-", "1"] + ["0"] * (len(self.report.COLUMNS) - 13)) + "\n")
+        code, text = self.run_report("", "--profile", "casual", "--table-only", "--seed-offset", "5555")
+        self.assertEqual(1, code, text)
+        self.assertIn("no record of the run that made it", text)
+        self.assertIn("--profile casual --seed-offset 5555", text)
+        self.assertNotIn("PASS", text)
+
+    def test_the_fitting_day_is_kept_per_profile_and_level_set(self):
+        self.casual_day()
+        # A slow run beside casual's fitting day plays a fitting day of its own (slow levels last 90 s).
+        code, text = self.run_report("", "--seed-offset", "6666")
+        self.assertIn("plays day 0", text)
+        self.assertRegex(text, r"longest level \(s\), fitting +90\n")
+        # Another level set: its own fitting day, the block table headed by the levels of this run.
+        text = self.casual_day(7777, "--levels", "1:2-4")
+        self.assertIn("plays day 0", text)
+        self.assertRegex(text, r"\n {46} +2-4\n")
+        self.assertNotIn("1-6", text)
+        # Each is kept: casual's whole level set plays no fitting day again.
+        text = self.casual_day(8888)
+        self.assertNotIn("plays day 0", text)
+        self.assertRegex(text, r"longest level \(s\), fitting +60\n")
+
+    def test_a_day_looked_at_or_below_a_thousand_plays_for_reproduction_and_judges_nothing(self):
+        for day in (104729, 100, 555, 999):
+            with self.subTest(day=day):
+                for args in ([], ["--table-only"]):
+                    code, text = self.run_report("", "--profile", "casual", "--seed-offset", str(day), *args)
+                    self.assertEqual(0, code, text)
+                    self.assertIn("day %d, for reproduction" % day, text)
+                    self.assertIn("nothing is judged", text)
+                    for word in ("PASS", "FAIL", "validation day", "plays day 0"):
+                        self.assertNotIn(word, text)
+
+    def test_table_only_after_a_failed_run_judges_nothing(self):
+        self.casual_day()
+        code, text = self.run_report("kill", "--profile", "casual")
+        self.assertEqual(1, code, text)
+        code, text = self.run_report("", "--profile", "casual", "--table-only")
+        self.assertEqual(1, code, text)
+        self.assertIn("did not complete", text)
+        self.assertNotIn("PASS", text)
+        # The day of the whole run, named, is judged again.
+        code, text = self.run_report("", "--profile", "casual", "--table-only", "--seed-offset", "5555")
+        self.assertEqual(0, code, text)
 
     def test_validation_days_are_never_ones_tuned_or_looked_at(self):
         class Rigged:

@@ -1,6 +1,7 @@
 #include "AutoPlayer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +40,8 @@ namespace {
 constexpr int kHoldingPlateFamily = 4110;
 // Seconds a ware may hold items that nothing finishes before the chef clears it.
 constexpr double kStuckWareSeconds = 4.0;
+// Seconds a guide may hold the level with nothing on the screen before the player reports it.
+constexpr double kHeldWithoutMaskSeconds = 30.0;
 
 std::string foodKeyOf(PKReachableItem* item)
 {
@@ -78,6 +81,19 @@ std::string cookingFoodOf(PKCookingWare* ware)
     if (ware->getStateCode() != kWareWorking) return {};
     const PKFoodRecord* record = resultOf(ware);
     return record ? record->keyName : std::string();
+}
+
+// The words of a text: runs of characters between blanks.
+int wordCount(const std::string& text)
+{
+    int words = 0;
+    bool inWord = false;
+    for (unsigned char c : text) {
+        const bool blank = std::isspace(c) != 0;
+        if (!blank && !inWord) ++words;
+        inWord = !blank;
+    }
+    return words;
 }
 
 } // namespace
@@ -330,6 +346,40 @@ bool AutoPlayer::refuseContinueOffer()
     return true;
 }
 
+double AutoPlayer::heldSince() const
+{
+    if (m_guideShownAt < 0) return 0;
+    PKGamingMode* mode = m_screen->getGamingMode();
+    const double clock = mode ? mode->getElapsedTime() - m_guideClockAt : 0;
+    return std::max(0.0, now() - m_guideShownAt - clock);
+}
+
+void AutoPlayer::endGuideTime()
+{
+    m_guideSeconds += heldSince();
+    m_guideShownAt = -1;
+}
+
+float AutoPlayer::getGuideSeconds() const { return static_cast<float>(m_guideSeconds + heldSince()); }
+
+void AutoPlayer::noteHeldWithoutMask(bool guideRunning)
+{
+    // A running guide whose mask has left the screen while the level's clock stands still holds
+    // the level with nothing to tap: after a while the player reports it as a step it cannot follow.
+    PKGamingMode* mode = m_screen->getGamingMode();
+    if (!guideRunning || !mode || mode->isStopped() || mode->getElapsedTime() != m_heldClock) {
+        m_heldWithoutMaskSince = -1;
+        m_heldClock = mode ? mode->getElapsedTime() : 0.f;
+        return;
+    }
+    if (m_heldWithoutMaskSince < 0) m_heldWithoutMaskSince = now();
+    if (now() - m_heldWithoutMaskSince < kHeldWithoutMaskSeconds) return;
+    PKGuideManager* guides = PKGuideManager::getInstance();
+    const std::string stuck
+        = guides->getGuideName() + " step " + std::to_string(guides->getStepIndex()) + " (nothing on the screen)";
+    if (m_stuckGuides.empty() || m_stuckGuides.back() != stuck) m_stuckGuides.push_back(stuck);
+}
+
 bool AutoPlayer::followGuide()
 {
     // A first-time guide darkens the screen until its steps are followed: tap what the step
@@ -337,8 +387,18 @@ bool AutoPlayer::followGuide()
     PKGuideManager* guides = PKGuideManager::getInstance();
     PKGuideStep* step = guides->isGuideRunning() ? guides->getCurrentStep() : nullptr;
     if (!step || !guides->getMask() || !guides->getMask()->getParent()) {
+        endGuideTime();
         m_guideSteps = 0;
+        noteHeldWithoutMask(step != nullptr);
         return false;
+    }
+    m_heldWithoutMaskSince = -1;
+    if (m_guideShownAt < 0) {
+        m_guideShownAt = now();
+        PKGamingMode* mode = m_screen->getGamingMode();
+        m_guideClockAt = mode ? mode->getElapsedTime() : 0.f;
+        if (std::find(m_guidesMet.begin(), m_guidesMet.end(), guides->getGuideName()) == m_guidesMet.end())
+            m_guidesMet.push_back(guides->getGuideName());
     }
     if (step != m_guideStep) {
         m_guideStep = step;
@@ -346,6 +406,9 @@ bool AutoPlayer::followGuide()
         m_guideTaps = 0;
         m_nextGuideTap = 6;
         reactToNewSight();
+        // A person reads the step's words before tapping on (a step without a bubble has none).
+        if (m_profile.isHuman() && m_profile.readingWordsPerSecond > 0 && step->kind != PKGuideStep::kStep)
+            m_reactAt += wordCount(step->text) / m_profile.readingWordsPerSecond;
     }
     // Let the bubble slide in first, and give each tap time to move the step on.
     if (++m_guideSteps < m_nextGuideTap) return true;

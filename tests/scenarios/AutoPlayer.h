@@ -14,9 +14,10 @@
 // badge shows more, and such a customer gets a dish nobody else waits for, or the dish this
 // level's customers have ordered most so far, as a person would guess. It uses no boosters
 // unless told to. It closes the goal dialog the level opens with, follows the first-time guides
-// (tapping what they point at; a step that many taps do not move on is reported, and the player
-// then waits), refuses the continue offer and tells when the level has ended in its win, fail
-// or practice dialog.
+// (a person reads each step's words first, at its profile's pace, then taps what the step points
+// at; a step that many taps do not move on, or a guide that holds the level with nothing left on
+// the screen, is reported, and the player then waits), refuses the
+// continue offer and tells when the level has ended in its win, fail or practice dialog.
 //
 // Deterministic: it acts only when the chef stands idle, looks at the play mode's state in a
 // fixed order and breaks ties with its own seeded generator, so one seed and one level give
@@ -89,8 +90,14 @@ public:
 
     // Every tap the player made on the screen, dialogs and guides included.
     int getTapCount() const { return m_taps; }
-    // Guide steps that taps did not move on: the level cannot go on, and the player does nothing more.
+    // Guide steps that taps did not move on, or that hold the level with nothing on the screen: the
+    // level cannot go on, and the player does nothing more.
     const std::vector<std::string>& getStuckGuides() const { return m_stuckGuides; }
+    // The guides the player met on the screen, each once, in the order met.
+    const std::vector<std::string>& getGuidesMet() const { return m_guidesMet; }
+    // The seconds the guides held the level beyond its own clock (a guide pauses the play while
+    // the player reads and follows it): time the level took its player all the same.
+    float getGuideSeconds() const;
 
 private:
     struct Need {
@@ -102,6 +109,12 @@ private:
     };
 
     bool followGuide();
+    // Adds the time of the guide that has just left the screen to the guides' seconds.
+    void endGuideTime();
+    // Reports a running guide that holds the level with its mask gone (nothing left to tap).
+    void noteHeldWithoutMask(bool guideRunning);
+    // The seconds a guide has held the level beyond its clock since it came up.
+    double heldSince() const;
     void trace(PKGamingMode* mode, const char* action, size_t taps) const;
     // Taps a dialog's or guide's point once the player has reacted and the finger is ready;
     // true when it tapped.
@@ -190,5 +203,11 @@ private:
     int m_guideSteps = 0;
     const void* m_guideStep = nullptr;
     std::vector<std::string> m_stuckGuides;
+    std::vector<std::string> m_guidesMet;
+    double m_guideShownAt = -1; // when the guide on the screen came up (-1: none is up)
+    float m_guideClockAt = 0;   // the level's clock then
+    double m_guideSeconds = 0;
+    double m_heldWithoutMaskSince = -1;                    // when a guide began to hold the level with no mask shown
+    float m_heldClock = 0;                                 // the level's clock then
     std::map<const PKCookingWare*, double> m_holdingSince; // when each ware began to hold items
 };

@@ -13,10 +13,11 @@ struct PlayerProfile {
     float decisionInterval = 0; // seconds between two decisions at least (0: every look)
     float reactionMin = 0;      // seconds from a change on the screen to acting on it
     float reactionMax = 0;
-    float maxTapsPerSecond = 0;     // 0: no limit (taps land two frames apart)
-    float misTapRate = 0;           // share of taps that land beside their target
-    float wrongPriorityRate = 0;    // share of decisions that start the second most urgent order
-    bool readsExactPatience = true; // false: only the patience bar's stages count
+    float maxTapsPerSecond = 0;      // 0: no limit (taps land two frames apart)
+    float misTapRate = 0;            // share of taps that land beside their target
+    float wrongPriorityRate = 0;     // share of decisions that start the second most urgent order
+    bool readsExactPatience = true;  // false: only the patience bar's stages count
+    float readingWordsPerSecond = 0; // a guide's text read before tapping on (0: not read)
 
     bool isHuman() const { return maxTapsPerSecond > 0; }
 

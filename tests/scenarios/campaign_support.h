@@ -31,6 +31,7 @@
 #include "data/PKStoreManager.h"
 #include "director/CCDirectorRenderer.h"
 #include "director/CCTransitionScene.h"
+#include "gameplay/PKCustomerManager.h"
 #include "gameplay/PKRandomSource.h"
 #include "ui/PKContinueDialog.h"
 #include "ui/PKFailDialog.h"
@@ -38,6 +39,7 @@
 #include "ui/PKLoadingGameScene.h"
 #include "ui/PKLoadingMapScene.h"
 #include "ui/PKWinDialog.h"
+#include "ui/map/PKMapScene.h"
 #include "ui/store/PKMarketRules.h"
 
 // What a played level came to.
@@ -46,8 +48,10 @@ struct LevelOutcome {
     int score = 0;
     int stars = 0;
     std::array<int, 3> thresholds {0, 0, 0};
-    float seconds = 0; // play time on the level's clock
-    int taps = 0;      // taps the player counted, dialogs and guides included
+    float seconds = 0; // play time: the level's clock and the time its guides held it (guideSeconds)
+    float guideSeconds = 0;
+    std::vector<std::string> guidesMet; // the first-time guides the player met, in order
+    int taps = 0;                       // taps the player counted, dialogs and guides included
     int boostersUsed = 0;
     int premiumUsed = 0;                  // premium materials chosen for the play
     std::string lossReason;               // empty when won
@@ -393,6 +397,74 @@ protected:
         return AutoPlayer::dialogOn<PKContinueDialog>(screen);
     }
 
+    // The first-time guides of play a player who has just reached the level has met: those whose
+    // cause shows in a level it played to get there (the map's levels before it, and for the
+    // Christmas and Festora maps the main levels up to the barrier whose win opens them): the
+    // lost-customer goal, a friendly, generous, irritable or nation customer and what each leaves
+    // on the table, two dishes in one order, a secret customer, dirty tables, a broken ware, a
+    // customer the goal asks to serve again, and a level's rewards (their premium ingredients'
+    // guide on the win page). A cause left to chance there (a customer of small weight) counts as
+    // met. The guides of the level itself it meets there.
+    static std::set<std::string> guidesMetBefore(int mapType, int level)
+    {
+        std::set<std::string> met;
+        auto played = [&met](int map, int last) {
+            for (int lv = 1; lv <= last; ++lv) guidesOf(map, lv, met);
+        };
+        if (mapType == PKDataManager::kMapChristmas) played(PKDataManager::kMapMain, PKMapScene::kChristmasSwitchFrom);
+        if (mapType == PKDataManager::kMapFestora) played(PKDataManager::kMapMain, PKMapScene::kFestoraFrom);
+        played(mapType, level - 1);
+        return met;
+    }
+
+    // The guides whose cause shows in the level's record (see guidesMetBefore).
+    static void guidesOf(int mapType, int level, std::set<std::string>& out)
+    {
+        const PKLevelData* record = PKLevelDatabase::getInstance()->getLevelData(level, mapType);
+        if (!record) return;
+        if (record->type == PKLevelData::kTypeLostCustomer) out.insert("LostCustomerMode");
+        PKCustomerManager* customers = PKCustomerManager::getInstance();
+        for (const auto* orders : {&record->orders, &record->specialOrders}) {
+            for (const PKLevelOrder& order : *orders) {
+                if (!order.secondFood.empty()) out.insert("Intro2Orders");
+                const PKCustomerInfo* info = nullptr;
+                if (!customers->getCustomerInfoByKey(order.customer.c_str(), info) || !info) continue;
+                if (info->typeKey == "friend") out.insert({"Customer_Friend", "IntroMagicHeart"});
+                if (info->typeKey == "generous") out.insert({"Customer_Generous", "IntroGiftBox"});
+                if (info->typeKey == "irritable") out.insert("Customer_Irritable");
+                const bool atHome
+                    = std::any_of(info->levelRanges.begin(), info->levelRanges.end(),
+                                  [level](const PKLevelRange& r) { return level >= r.first && level <= r.last; });
+                if (info->typeKey == "nation" && atHome)
+                    out.insert({"nation_" + info->key + "_guide", "IntroExtendBox"});
+            }
+        }
+        if (std::any_of(record->secretCustomers.begin(), record->secretCustomers.end(),
+                        [](const std::string& key) { return !key.empty(); }))
+            out.insert("Customer_Secret");
+        if (record->muckyMax > 0) out.insert("IntroMucky");
+        if (record->brokenMax > 0) out.insert("IntroBroken");
+        const PKCustomerInfo* required = nullptr;
+        if (record->requirementCount > 0 && customers->getCustomerInfoByKey(record->requirementName.c_str(), required))
+            out.insert("ReturnedCustomer");
+        if (!record->rewards.empty()) out.insert("IntroOrganicMaterial");
+    }
+
+    // A new player who has just reached the level: it has met the guides of the levels before
+    // it (guidesMetBefore) and meets the level's own.
+    static void meetAsNewcomer(int mapType, int level)
+    {
+        PKDataManager* data = PKDataManager::getInstance();
+        for (const std::string& guide : guidesMetBefore(mapType, level)) data->setAchievementFlag(guide.c_str(), true);
+    }
+
+    // A new player (see startAsNewPlayer) who has just reached the level.
+    void startNewcomerAt(int mapType, int level)
+    {
+        startAsNewPlayer();
+        meetAsNewcomer(mapType, level);
+    }
+
     // Forgets the player: coins, boosters, premium materials, stars and the first-time guides
     // seen. Levels played one after another in one process otherwise meet what the ones before
     // left (a guide that no longer shows changes the whole game), and a level's score depends
@@ -452,6 +524,8 @@ protected:
             }
         }
         out.stuckGuides = player.getStuckGuides();
+        out.guidesMet = player.getGuidesMet();
+        out.guideSeconds = player.getGuideSeconds();
         out.taps = player.getTapCount();
         out.boostersUsed = static_cast<int>(player.getBoostersUsed().size());
         out.premiumUsed
@@ -460,7 +534,7 @@ protected:
         if (runningPlayScreen() == screen) {
             out.played = player.levelEnd() != AutoPlayer::LevelEnd::None;
             out.score = mode->getScore();
-            out.seconds = mode->getElapsedTime();
+            out.seconds = mode->getElapsedTime() + out.guideSeconds;
             requirementProgress = mode->getRequiredProgress();
         }
         out.requirementProgress = static_cast<int>(requirementProgress);

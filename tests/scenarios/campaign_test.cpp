@@ -86,8 +86,7 @@ protected:
     {
         const SampleLevel& s = GetParam();
         DrawingSkipped drawingSkipped; // the level's loading and result screens too
-        startAsNewPlayer();
-        markPlayGuidesSeen();
+        startNewcomerAt(s.mapType, s.level);
         LevelOutcome outcome = playLevelInTries(s.mapType, s.level, seedOf(kSeed, s.level, sampleDay()),
                                                 *PlayerProfile::byName(profileName), tries);
         EXPECT_TRUE(outcome.played) << outcome.lossReason << ", " << dayNote();
@@ -482,41 +481,57 @@ TEST_F(PlayerProfiles, AMysteryPictureIsOneDishUnlessACountShows)
     }
 }
 
-// A guide step that taps do not move on (its hole lies off the screen, away from what it points at)
-// holds the level: the player reports it, once, and leaves the guide running rather than ending
-// it behind the screen, so the test that meets it fails.
+// A guide step that taps do not move on (its hole lies off the screen, away from what it points at),
+// or a guide that holds the level with its mask gone (nothing left to tap), holds the level: the
+// player reports it, once, and leaves the guide running rather than ending it behind the screen,
+// so the test that meets it fails.
 TEST_F(PlayerProfiles, AGuideStepTapsCannotMoveOnIsReportedNotEnded)
 {
-    startAsNewPlayer();
-    markPlayGuidesSeen();
-    PKLevelData* level = testLevel(3, "(Pancake,Kid,1.0)", 2, 1, "3,5", "1");
-    SeededUndrawnPlay seeded;
-    std::optional<AutoPlayer> player;
-    PKGamingMode* mode = beginTestLevel(3, level, "skilled", player);
-    ASSERT_NE(nullptr, mode);
-    PKGuideStepList steps;
-    steps.push_back(std::make_unique<PKGuideStep>());
-    steps.back()->kind = PKGuideStep::kIntroNext;
-    steps.back()->text = "Tap here";
-    steps.back()->target = std::make_unique<PKGuideTarget>();
-    steps.back()->target->itemKind = 1; // a round hole round the position, off the screen
-    steps.back()->target->touchRect = CCRect(600, 300, 60, 60);
-    steps.back()->target->position = ccp(-370, -370);
-    PKGuideManager* guides = PKGuideManager::getInstance();
-    ASSERT_TRUE(guides->startGuide("StuckProbe", &steps));
-    guides->setGuideDelegate(runningPlayScreen());
-    guides->showStep();
-    for (int frame = 0; frame < 60 * 120 && player->getStuckGuides().empty(); frame += 4) {
-        runFrames(4);
-        player->step();
+    const struct {
+        const char* name;
+        bool maskGone;
+        const char* reported;
+    } cases[] = {
+        {"hole off the screen", false, "StuckProbe step 0"},
+        {"mask gone, play held", true, "StuckProbe step 0 (nothing on the screen)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startAsNewPlayer();
+        markPlayGuidesSeen();
+        PKLevelData* level = testLevel(3, "(Pancake,Kid,1.0)", 2, 1, "3,5", "1");
+        SeededUndrawnPlay seeded;
+        std::optional<AutoPlayer> player;
+        PKGamingMode* mode = beginTestLevel(3, level, "skilled", player);
+        ASSERT_NE(nullptr, mode);
+        PKGuideStepList steps;
+        steps.push_back(std::make_unique<PKGuideStep>());
+        steps.back()->kind = PKGuideStep::kIntroNext;
+        steps.back()->text = "Tap here";
+        steps.back()->target = std::make_unique<PKGuideTarget>();
+        steps.back()->target->itemKind = 1; // a round hole round the position, off the screen
+        steps.back()->target->touchRect = CCRect(600, 300, 60, 60);
+        steps.back()->target->position = ccp(-370, -370);
+        PKGuideManager* guides = PKGuideManager::getInstance();
+        ASSERT_TRUE(guides->startGuide("StuckProbe", &steps));
+        guides->setGuideDelegate(runningPlayScreen());
+        guides->showStep();
+        if (c.maskGone) {
+            mode->pause(); // as a first-time guide holds the play
+            guides->getMask()->removeFromParent();
+        }
+        for (int frame = 0; frame < 60 * 120 && player->getStuckGuides().empty(); frame += 4) {
+            runFrames(4);
+            player->step();
+        }
+        for (int frame = 0; frame < 60 * 10; frame += 4) {
+            runFrames(4);
+            player->step();
+        }
+        EXPECT_EQ(std::vector<std::string> {c.reported}, player->getStuckGuides());
+        EXPECT_TRUE(guides->isGuideRunning()) << "the player ended the guide";
+        guides->cancelGuide();
     }
-    for (int frame = 0; frame < 60 * 10; frame += 4) {
-        runFrames(4);
-        player->step();
-    }
-    EXPECT_EQ(std::vector<std::string> {"StuckProbe step 0"}, player->getStuckGuides());
-    EXPECT_TRUE(guides->isGuideRunning()) << "the player ended the guide";
-    guides->cancelGuide();
 }
 
 // A mystery customer's dish is not drawn: the player cooks what a person would guess (the dish
@@ -555,8 +570,8 @@ TEST_F(PlayerProfiles, AMysteryOrderIsGuessedNotRead)
 class CampaignReport : public CampaignLevelTest {
 protected:
     // One row of the report's table (scripts/balance-report reads the columns in this order).
-    // The first try's own columns come last: its score's requirement progress, the requirement's
-    // count and how it was lost ("-" when won).
+    // The first try's own columns come next: its score's requirement progress, the requirement's
+    // count and how it was lost ("-" when won); last the seconds guides held the level (in its seconds).
     static void writeRow(std::ostream& out, int map, int level, const LevelOutcome& o, int tries,
                          const LevelOutcome& first, size_t bought, int coinsSpent, int savingFor, int premiumPrice)
     {
@@ -567,9 +582,34 @@ protected:
             << tries << '\t' << data->getCoin() << '\t' << ownedWareLevels() << '\t' << bought << '\t' << o.taps << '\t'
             << first.score << '\t' << o.premiumUsed << '\t' << o.boostersUsed << '\t' << coinsSpent << '\t'
             << data->getCash() << '\t' << savingFor << '\t' << premiumPrice << '\t' << first.requirementProgress << '\t'
-            << first.requirementCount << '\t' << reason(first.lossReason) << '\n';
+            << first.requirementCount << '\t' << reason(first.lossReason) << '\t' << o.guideSeconds << '\n';
     }
 };
+
+// A campaign's player meets the first-time guides of play as a newcomer does: main 6 brings the
+// first dirty tables and with them the first such guide. The player reads each step at its pace
+// while the guide holds the level, and that time counts in the level's seconds. A newcomer who has
+// just reached main 7 has met the guide, one who has just reached main 6 has not.
+TEST_F(CampaignReport, TheCampaignPlayerMeetsTheFirstGuideAtItsPace)
+{
+    const int main = PKDataManager::kMapMain;
+    // Before main 6 a newcomer has met only the win page's guide to the premium ingredients it won.
+    EXPECT_EQ(std::set<std::string> {"IntroOrganicMaterial"}, guidesMetBefore(main, 6));
+    EXPECT_EQ((std::set<std::string> {"IntroMucky", "IntroOrganicMaterial"}), guidesMetBefore(main, 7));
+
+    const PlayerProfile& casual = *PlayerProfile::byName("casual");
+    DrawingSkipped drawingSkipped;
+    startNewcomerAt(main, 6);
+    const LevelOutcome o = playLevel(main, 6, seedOf(kSeed, 6, sampleDay()), 0, "", casual);
+    ASSERT_TRUE(o.played) << o.lossReason << ", " << dayNote();
+    EXPECT_EQ(std::vector<std::string> {"IntroMucky"}, o.guidesMet) << dayNote();
+    EXPECT_TRUE(PKDataManager::getInstance()->getAchievementFlag("IntroMucky"));
+    // Its two steps hold fourteen words: at 3 words a second the casual player reads them in 4.7 s.
+    EXPECT_GE(o.guideSeconds, 14 / casual.readingWordsPerSecond) << dayNote();
+    EXPECT_LT(o.guideSeconds, 30.f) << dayNote();
+    ASSERT_NE(nullptr, runningPlayScreen());
+    EXPECT_NEAR(runningPlayScreen()->getGamingMode()->getElapsedTime() + o.guideSeconds, o.seconds, 0.01f);
+}
 
 TEST_F(CampaignReport, AThirdStarOutOfReachBuysPremiumIngredientsWhileSaving)
 {
@@ -660,13 +700,13 @@ TEST_F(CampaignReport, Levels)
     std::vector<float> reached;
     for (auto [map, level] : parseLevels(small ? "1:4" : levels)) {
         // In the fresh mode the figures do not depend on --levels or --jobs.
+        // A campaign's player meets the guides of its levels as it plays them.
         if (!campaign || map != lastMap) {
-            startAsNewPlayer();
+            startNewcomerAt(map, level);
             if (campaign && startCoins > 0) wallet_test::setCoin(PKDataManager::getInstance(), startCoins);
             reached.clear();
         }
         lastMap = map;
-        markPlayGuidesSeen();
         std::vector<std::string> bought;
         int savingFor = 0, coinsSpent = 0, premiumPrice = 0;
         BeforeTry beforeTry = nullptr;
@@ -697,7 +737,7 @@ TEST_F(CampaignReport, Levels)
     std::vector<std::string> fields;
     std::stringstream cells(row);
     for (std::string cell; std::getline(cells, cell, '\t');) fields.push_back(cell);
-    ASSERT_EQ(24u, fields.size()) << row;
+    ASSERT_EQ(25u, fields.size()) << row;
     EXPECT_EQ("1", fields[0]);
     EXPECT_EQ("4", fields[1]);
     EXPECT_GE(std::atoi(fields[2].c_str()), 1) << "stars: " << row;

@@ -118,6 +118,48 @@ TEST_F(FirstTimeGuides, GiftBoxGuideGoesOnWhenTheBoxIsTapped)
     EXPECT_TRUE(PKDataManager::getInstance()->getAchievementFlag("IntroGiftBox"));
 }
 
+// The customer whose leaving ends a lost-customer level drops a box as it leaves, and once it has
+// gone the level's end uses the box: the box's guide, which waits for a tap on that box, goes and
+// holds nothing (it had held the play for ever once a tap fell where the box had been); the player
+// meets it at its next box.
+TEST_F(FirstTimeGuides, ABoxTheLevelsEndUsesAtOnceHoldsNoGuide)
+{
+    struct Case {
+        const char* guide;
+        std::function<PKReachableItem*()> make;
+        bool goesOn; // an extension box lets one more customer go: the level goes on
+    };
+    const Case cases[] = {
+        {"IntroExtendBox", [] { return PKTableItem_ExtendBox::create(); }, true},
+        {"IntroGiftBox", [] { return PKTableItem_GiftBox::create(20); }, false},
+    };
+    PKGuideManager* guides = PKGuideManager::getInstance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.guide);
+        PKDataManager::getInstance()->setAchievementFlag("LostCustomerMode", true); // the goal's own guide
+        PKGamingScene* screen = open(makeLevel("LOST_CUSTOMER", 1));
+        ASSERT_NE(nullptr, screen);
+        PKGamingMode* mode = screen->getGamingMode();
+        mode->begin();
+        PKCustomer* customer = seatCustomer(mode);
+        ASSERT_NE(nullptr, customer);
+        // As a customer's leaving does: the box first, then the leaving (unserved: the last one lost).
+        mode->onCustomerDropItem(customer, c.make());
+        ASSERT_EQ(c.guide, guides->getGuideName());
+        const CCRect hole = guides->getCurrentStep()->target->touchRect;
+        customer->leave();
+        runFrames(120); // the customer fades out while the guide shows; then its seat is free
+        EXPECT_FALSE(guides->isGuideRunning());
+        EXPECT_EQ(nullptr, guides->getMask()->getParent());
+        EXPECT_FALSE(PKDataManager::getInstance()->getAchievementFlag(c.guide)) << "no box was left to tap";
+        // Without the extension the level's end holds the play (its continue offer), not the guide.
+        EXPECT_EQ(c.goesOn, mode->isRunning());
+        // A tap where the box was changes nothing.
+        tapWorld(ccp(hole.getMidX(), hole.getMidY()));
+        EXPECT_EQ(c.goesOn, mode->isRunning());
+    }
+}
+
 TEST_F(FirstTimeGuides, DirtyTableGuideShowsTheHandUntilItEnds)
 {
     PKGamingScene* screen = open(makeLevel());

@@ -98,8 +98,6 @@ constexpr SceneSheet kStarSheets[]
     = {{"effects/levelStar/levelStar0.png", "effects/levelStar/levelStar0.plist"},
        {"effects/levelStar_chris/levelStar_chris0.png", "effects/levelStar_chris/levelStar_chris0.plist"}};
 constexpr int kLuckySpinFrom = 19;
-constexpr int kChristmasSwitchFrom = 168;
-constexpr int kFestoraFrom = 408;
 constexpr float kMoneyBarMoveTime = 0.5f;
 // The shelf under the money bar reaches this far below the bar; its picture's plank is the
 // top kStripPlank of it (a shadow below).

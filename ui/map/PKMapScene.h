@@ -38,6 +38,9 @@ class PKMapScene : public PKAsyncLoadingLayer,
                    public PKMapDelegate {
 public:
     static constexpr int kTag = 65282;
+    // The main map's barrier levels whose win opens the Christmas and the Festora map.
+    static constexpr int kChristmasSwitchFrom = 168;
+    static constexpr int kFestoraFrom = 408;
 
     // Children of the scene (tags).
     enum ChildTag {

@@ -72,9 +72,20 @@ def load(path=PATH):
     return out
 
 
-def read_day(report_dir, day, name):
-    """(map number, level) -> (first try's score, seconds) from a report's table of one day."""
+class NotAFittingTable(Exception):
+    pass
+
+
+def read_day(report_dir, day, name, profile):
+    """(map number, level) -> (first try's score, seconds) from a report's table of one day, which
+    must be a whole table of a run of the profile on that day (the record the report keeps beside
+    it says so); NotAFittingTable names what is wrong."""
+    sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "scripts"))
+    import balance_tables
     path = os.path.join(report_dir, "day-%d" % day, name)
+    problems = balance_tables.table_problems(path, profile, day, name == "campaign.tsv")
+    if problems:
+        raise NotAFittingTable("; ".join(problems))
     return {(MAP_NAMES[c[0]], int(c[1])): (int(c[16]), float(c[10])) for c in tsv_rows(path)}
 
 
@@ -82,9 +93,9 @@ def write(skilled_dir, slow_dir, levels_by_table):
     """Merges the reports' fitting days into reference_plays.tsv: a level played on every
     fitting day by both profiles gets a new row; the rows of levels not played are kept."""
     rows = {(MAP_NAMES_BY_TABLE[t], lv): v for (t, lv), v in load().items()}
-    fresh = [read_day(skilled_dir, d, "levels.tsv") for d in FITTING_DAYS]
-    camp = [read_day(skilled_dir, d, "campaign.tsv") for d in FITTING_DAYS]
-    slow = [read_day(slow_dir, d, "levels.tsv") for d in FITTING_DAYS]
+    fresh = [read_day(skilled_dir, d, "levels.tsv", "skilled") for d in FITTING_DAYS]
+    camp = [read_day(skilled_dir, d, "campaign.tsv", "skilled") for d in FITTING_DAYS]
+    slow = [read_day(slow_dir, d, "levels.tsv", "slow") for d in FITTING_DAYS]
     missing = []
     for key in sorted(set().union(*fresh)):
         lvl = levels_by_table[TABLES[key[0]]].get(key[1])
@@ -116,7 +127,12 @@ def main(argv):
     sys.path.insert(0, HERE)
     import build_sql
     levels = {t: {lv["level"]: lv for lv in lvls} for t, lvls in build_sql.campaign_levels(build_sql.Catalogue())}
-    missing = write(argv[0], argv[1], levels)
+    try:
+        missing = write(argv[0], argv[1], levels)
+    except NotAFittingTable as e:
+        print("reference.py: nothing written: %s. Play the fitting days again: scripts/balance-report --profile "
+              "skilled --campaign --fitting; scripts/balance-report --profile slow --fitting" % e, file=sys.stderr)
+        return 1
     if missing:
         print("reference.py: not played on every fitting day by both profiles, kept as they were: %s"
               % " ".join(missing))
