@@ -458,6 +458,14 @@ bool CCFileUtils::removeFile(const std::string& path)
     return true;
 }
 
+bool CCFileUtils::removeIfRegularFile(const std::string& path)
+{
+    // lstat: a link is judged as itself, never by what it points at.
+    struct stat st {};
+    if (path.empty() || ::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    return ::unlink(path.c_str()) == 0;
+}
+
 bool CCFileUtils::renameFile(const std::string& path, const std::string& oldname, const std::string& name)
 {
     return renameFile(withSlash(path) + oldname, withSlash(path) + name);
@@ -611,10 +619,8 @@ int CCFileUtils::removeStaleTemporaryFiles(const std::string& folder)
     std::error_code ec;
     int removed = 0;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
-        if (!isTemporaryFileName(entry.path().filename().string())) continue;
-        std::error_code typeError;
-        if (!entry.is_regular_file(typeError)) continue;
-        if (fs::remove(entry.path(), typeError)) ++removed;
+        if (isTemporaryFileName(entry.path().filename().string()) && removeIfRegularFile(entry.path().string()))
+            ++removed;
     }
     if (removed > 0)
         cocos2d::CCLogInfo("CCFileUtils: removed %d temporary file(s) of interrupted saves in '%s'", removed,

@@ -136,6 +136,10 @@ public:
     // the pattern above, never another name); the number removed. Call it at start-up, before anything writes
     // there.
     static int removeStaleTemporaryFiles(const std::string& folder);
+    // Removes path when it is itself a regular file: a folder, a link (and what it points at)
+    // or anything else of that name stays. The sweeps and the pruning of what the game made
+    // remove through it, as the game makes only files. Whether it removed one.
+    static bool removeIfRegularFile(const std::string& path);
     // Moves a file the game could not read out of the way (to path + ".damaged", replacing
     // an older copy) so the next save cannot destroy it; logs where it went.
     bool keepDamagedFile(const std::string& path);
