@@ -36,11 +36,11 @@ export LSAN_OPTIONS="suppressions=$here/lsan_suppressions.txt${LSAN_OPTIONS:+:$L
 KITCHEN_LOG=debug KITCHEN_TRACE_INPUT=1 SDL_AUDIODRIVER=dummy "$kitchen" "${args[@]}" >"$log" 2>&1 &
 game=$!
 wait_for 60 find_window || fail "no game window appeared"
-xdotool windowfocus --sync "$window" 2>/dev/null || true
+x_step "focus the window" xdotool windowfocus --sync "$window" 2>/dev/null || true
 
 # A click at a design point (1280x720, y down: the window is the design size).
 click() {
-  xdotool mousemove --window "$window" "$1" "$2" click 1
+  x_step "click at $1 $2" xdotool mousemove --window "$window" "$1" "$2" click 1
 }
 # Clicks the point again and again until the game says what the click leads to.
 click_until() {
@@ -104,19 +104,19 @@ replay_clicked() {
 wait_for 30 replay_clicked || fail "the win dialog's replay did not play"
 played=$(sed -n 's/.*video: playing \(.*\)$/\1/p' "$log" | tail -n 1)
 [ "$played" = "$recorded" ] || fail "the replay played $played, not the recording $recorded"
-capture() { xwd -id "$window" -silent >"$1" 2>/dev/null; }
+capture() { x_step "capture the replay" xwd -id "$window" -silent >"$1" 2>/dev/null; }
 capture "$work/replay1.xwd" || fail "no capture of the replay"
 moved() {
-  capture "$work/replay2.xwd" \
-    && python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) > 0.01 else 1)" \
-      "$(python3 "$here/window_compare.py" changed "$work/replay1.xwd" "$work/replay2.xwd")"
+  capture "$work/replay2.xwd" || return 1
+  local change
+  change=$(x_step "compare the replay's captures" \
+    python3 "$here/window_compare.py" changed "$work/replay1.xwd" "$work/replay2.xwd")
+  py_check "judge the replay's change" "$change > 0.01"
 }
 wait_for 30 moved || fail "the replay's picture does not move"
-python3 "$here/window_picture.py" "$work/replay2.xwd" >/dev/null || fail "the replay shows no picture"
+x_step "judge the replay's picture" python3 "$here/window_picture.py" "$work/replay2.xwd" >/dev/null \
+  || fail "the replay shows no picture"
 
-kill -TERM "$game"
-wait "$game"
-code=$?
-game=""
+end_game 10
 [ "$code" -eq 0 ] || fail "the game ended with code $code"
 echo "ok: title panel, map, the demo level's book and play, won with the mouse: $(grep -o "level 0 ends with .*" "$log"), recorded and replayed in the window"

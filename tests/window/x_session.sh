@@ -2,9 +2,10 @@
 # Before sourcing, the test sets `work_name` (its scratch folder's name) and defines fail().
 # Leaves: the X tools checked (a missing one fails the test), `work` (a scratch
 # folder removed at exit, when `game` and `xvfb` are stopped), wait_for, DISPLAY on the new
-# server, and find_window (sets `window` to the game's visible window).
+# server, x_step (every X tool call under a time limit, x_step.sh), find_window (sets
+# `window` to the game's visible window) and end_game (tests/program/end_game.sh).
 
-for tool in Xvfb xdotool xwd python3; do
+for tool in Xvfb xdotool xwd python3 timeout; do
   if ! command -v "$tool" >/dev/null; then
     echo "FAIL: $tool is not installed (scripts/setup installs it)"
     exit 1
@@ -12,6 +13,10 @@ for tool in Xvfb xdotool xwd python3; do
 done
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/$work_name-XXXXXX")
+# shellcheck source=x_step.sh
+source "$(dirname "${BASH_SOURCE[0]}")/x_step.sh"
+# shellcheck source=../program/end_game.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../program/end_game.sh"
 xvfb=""
 game=""
 cleanup() {
@@ -42,6 +47,6 @@ export DISPLAY=":$(cat "$work/display")"
 
 window=""
 find_window() {
-  window=$(xdotool search --onlyvisible --name '^Kitchen$' 2>/dev/null | head -n 1)
+  window=$(x_step "find the game's window" xdotool search --onlyvisible --name '^Kitchen$' 2>/dev/null | head -n 1)
   [ -n "$window" ]
 }
