@@ -19,6 +19,7 @@
 #include "base/CCString.h"
 #include "base/ccMacros.h"
 #include "platform/CCPlistParser.h"
+#include "platform/TemporaryFileList.h"
 #include "support/CCZipArchive.h"
 
 namespace fs = std::filesystem;
@@ -539,7 +540,21 @@ int CCFileUtils::openTemporaryFile(const std::string& path, std::string& tempora
         temporaryPath.clear();
         return -1;
     }
+    TemporaryFileList::add(temporaryPath);
     return fd;
+}
+
+bool CCFileUtils::commitTemporaryFile(const std::string& temporaryPath, const std::string& path)
+{
+    if (std::rename(temporaryPath.c_str(), path.c_str()) != 0) return false;
+    TemporaryFileList::remove(temporaryPath);
+    return true;
+}
+
+void CCFileUtils::discardTemporaryFile(const std::string& temporaryPath)
+{
+    ::unlink(temporaryPath.c_str());
+    TemporaryFileList::remove(temporaryPath);
 }
 
 bool CCFileUtils::isTemporaryFileName(const std::string& name)
@@ -562,7 +577,7 @@ bool CCFileUtils::writeFilesAtomically(std::vector<CCFileWrite>& files)
         CCLOG("CCFileUtils: cannot write '%s': %s", files[i].path.c_str(), std::strerror(error));
         if (fds[i] >= 0) ::close(fds[i]);
         fds[i] = -1;
-        if (!temps[i].empty()) ::unlink(temps[i].c_str());
+        if (!temps[i].empty()) discardTemporaryFile(temps[i]);
         temps[i].clear();
     };
     for (size_t i = 0; i < files.size(); ++i) {
@@ -600,7 +615,7 @@ bool CCFileUtils::writeFilesAtomically(std::vector<CCFileWrite>& files)
             all = false;
             continue;
         }
-        if (std::rename(temps[i].c_str(), files[i].path.c_str()) != 0) {
+        if (!commitTemporaryFile(temps[i], files[i].path)) {
             fail(i, errno);
             all = false;
             continue;

@@ -120,6 +120,11 @@ public:
     // (logged) when it cannot.
     static constexpr const char* kTemporaryMarker = ".kitchen-tmp-";
     static int openTemporaryFile(const std::string& path, std::string& temporaryPath, unsigned int mode = 0644);
+    // The end of such a file: renamed over path (false, with errno, when the rename failed and
+    // the file is still there) or removed. Every temporary file ends through one of them, so
+    // the list of files being written (TemporaryFileList) holds only those.
+    static bool commitTemporaryFile(const std::string& temporaryPath, const std::string& path);
+    static void discardTemporaryFile(const std::string& temporaryPath);
     // Whether a file name (without its folder) is such a temporary file's: a name, the
     // marker and six letters or digits.
     static bool isTemporaryFileName(const std::string& name);

@@ -26,7 +26,6 @@ work_name=kitchen-demo-window
 source "$here/x_session.sh"
 log="$work/game.log"
 
-said() { grep -q -- "$1" "$log"; }
 count() { grep -c -- "$1" "$log"; }
 more_than() { [ "$(count "$1")" -gt "$2" ]; }
 
@@ -38,28 +37,7 @@ game=$!
 wait_for 60 find_window || fail "no game window appeared"
 x_step "focus the window" xdotool windowfocus --sync "$window" 2>/dev/null || true
 
-# A click at a design point (1280x720, y down: the window is the design size).
-click() {
-  x_step "click at $1 $2" xdotool mousemove --window "$window" "$1" "$2" click 1
-}
-# Clicks the point again and again until the game says what the click leads to.
-click_until() {
-  local x=$1 y=$2 seconds=$3 text=$4
-  local end=$((SECONDS + seconds))
-  until said "$text"; do
-    [ $SECONDS -ge $end ] && return 1
-    click "$x" "$y"
-    wait_for 2 said "$text" && return 0
-  done
-}
-
-wait_for 90 said "map: map 1 on screen" || fail "the map did not come up"
-click_until 640 540 30 "map: the title panel is left" || fail "the title panel's play button did not lead to the map"
-# The demo level's button on its stage beside level 1.
-click_until 720 480 30 "map: the book of level 0 opens" || fail "the demo level's button opened no book"
-# The book's play button.
-click_until 945 637 30 "play: level 0 of map 1 opens" || fail "the book's play did not open the demo level"
-wait_for 20 said "video: recording " || fail "the demo level is not recorded"
+open_demo_level
 # The goal dialog: a click anywhere once it has dropped in.
 click_until 640 360 30 "play: level 0 begins" || fail "the goal dialog did not let the level begin"
 

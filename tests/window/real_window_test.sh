@@ -64,10 +64,11 @@ received() {
 }
 wait_for 30 received || fail "the click and the back key did not reach the game"
 
-# SDL turns SIGTERM into a quit request: the game shuts down normally.
+# SIGTERM ends the game as closing its window does: it shuts down normally.
 end_game 10
 [ "$code" -eq 0 ] || fail "the game ended with code $code"
-grep -Eq "^input: [0-9]+ quit$" "$work/game.log" || fail "the quit request did not reach the game"
+grep -q "MainLoop: SIGTERM: the game ends as when its window closes" "$work/game.log" \
+  || fail "the quit request did not reach the game"
 
 # Where EGL gives nothing (here: no EGL vendor library), the window comes through GLX.
 __EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json SDL_AUDIODRIVER=dummy \

@@ -1,6 +1,21 @@
-# Sourced by the tests that run the game as a process: end_game sends the game (pid in `game`)
-# a signal and waits for it to end. The test defines fail() first.
-#
+# Sourced by the tests that run the game as a process (the test defines fail() first):
+# wait_for, said (on the game's log, in `log`) and end_game (the game's pid in `game`).
+
+# Waits up to $1 seconds for the command after it to succeed (polling, not a pause).
+wait_for() {
+  local seconds=$1
+  shift
+  local end=$((SECONDS + seconds))
+  until "$@"; do
+    [ $SECONDS -ge $end ] && return 1
+    sleep 0.1
+  done
+}
+
+# Whether the game's log says $1.
+said() { grep -q -- "$1" "$log"; }
+
+# Sends the game a signal and waits for it to end:
 #   end_game LIMIT [SIGNAL]   SIGNAL (default TERM, as a service manager, `timeout` or a logout
 #                             sends it); a game still running LIMIT seconds later is killed and
 #                             fails the test. Sets `code` to its exit code and `end_seconds` to
