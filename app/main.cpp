@@ -20,6 +20,7 @@
 #include "events/CCTouchInput.h"
 #include "loop/HeadlessRunner.h"
 #include "loop/MainLoop.h"
+#include "loop/QuitSignals.h"
 #include "loop/SdlInputSource.h"
 #include "loop/SystemClock.h"
 #include "platform/CCApplication.h"
@@ -403,6 +404,8 @@ void setUpRecorder()
 int main(int argc, char** argv)
 {
     PKMallocSettings::apply();
+    // SIGTERM, SIGINT and SIGHUP end every mode as closing the window does.
+    QuitSignals::install();
 
     Options options;
     std::string error = parseArguments(argc, argv, options);

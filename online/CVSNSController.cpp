@@ -437,12 +437,19 @@ void CVSNSController::createImageDirectory()
 
 void CVSNSController::clearCache()
 {
+    // The players' pictures only: the folder may be in a person's --documents folder, and
+    // what else is there (their files, folders, links) is not the game's to remove.
     std::error_code error;
-    fs::remove_all(imageDirectory(), error);
-    if (error)
-        CCLOG("Failed to remove sns cache, error:%s", error.message().c_str());
-    else
-        createImageDirectory();
+    for (fs::directory_iterator it(imageDirectory(), error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        const std::string prefix = "pic_fb", suffix = ".jpg";
+        if (name.size() > prefix.size() + suffix.size() && name.rfind(prefix, 0) == 0
+            && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0
+            && isValidUserId(name.substr(prefix.size(), name.size() - prefix.size() - suffix.size())))
+            CCFileUtils::removeIfRegularFile(it->path().string());
+    }
+    if (error) CCLOG("Failed to clear the sns cache, error:%s", error.message().c_str());
+    createImageDirectory();
     for (auto& [id, picture] : m_pictures) picture->release();
     m_pictures.clear();
     m_userId.clear();

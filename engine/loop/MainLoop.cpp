@@ -5,12 +5,14 @@
 #include <thread>
 
 #include "base/CCAutoreleasePool.h"
+#include "base/CCLogPriority.h"
 #include "cocostudio/armature/utils/CCDataReaderHelper.h"
 #include "director/CCDirector.h"
 #include "events/CCKeypadDispatcher.h"
 #include "events/CCTouchInput.h"
 #include "loop/Clock.h"
 #include "loop/InputSource.h"
+#include "loop/QuitSignals.h"
 #include "loop/VirtualClock.h"
 #include "renderer/CCTextureCache.h"
 
@@ -52,11 +54,17 @@ void MainLoop::runFrame()
     }
     m_lastDelta = delta;
 
-    if (m_input) {
-        m_events.clear();
-        m_input->poll(m_frame, m_events);
-        for (const InputEvent& e : m_events) dispatch(e);
+    m_events.clear();
+    if (m_input) m_input->poll(m_frame, m_events);
+    // A quit signal is the window closing: the same event, once.
+    if (!m_quitSignalSeen) {
+        if (int signal = QuitSignals::received()) {
+            m_quitSignalSeen = true;
+            CCLogInfo("MainLoop: %s: the game ends as when its window closes", QuitSignals::name(signal));
+            m_events.push_back(InputEvent {InputEventType::Quit});
+        }
     }
+    for (const InputEvent& e : m_events) dispatch(e);
 
     runDue();
 

@@ -18,7 +18,8 @@ class VirtualClock;
 
 // Owns the frame. Each frame, in order:
 //   1. poll the input source and dispatch (touches to CCTouchInput, back/menu to the
-//      director's keypad dispatcher, life-cycle events to the hooks below),
+//      director's keypad dispatcher, life-cycle events to the hooks below); a quit signal
+//      received (QuitSignals) is a Quit event, as when the window closes,
 //   2. run main-queue tasks, then main-queue timers that are due — these run even while
 //      the director is paused (alerts and network replies must still arrive),
 //   3. the director's frame with this frame's delta (it skips the scheduler and actions
@@ -112,6 +113,7 @@ private:
     double m_animationInterval = 1.0 / 60.0;
     bool m_directorEnabled = true;
     bool m_quit = false;
+    bool m_quitSignalSeen = false;
     int m_exitCode = 0;
 };
 

@@ -19,6 +19,7 @@
 #include "base/CCString.h"
 #include "base/ccMacros.h"
 #include "platform/CCPlistParser.h"
+#include "platform/TemporaryFileList.h"
 #include "support/CCZipArchive.h"
 
 namespace fs = std::filesystem;
@@ -458,6 +459,14 @@ bool CCFileUtils::removeFile(const std::string& path)
     return true;
 }
 
+bool CCFileUtils::removeIfRegularFile(const std::string& path)
+{
+    // lstat: a link is judged as itself, never by what it points at.
+    struct stat st {};
+    if (path.empty() || ::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    return ::unlink(path.c_str()) == 0;
+}
+
 bool CCFileUtils::renameFile(const std::string& path, const std::string& oldname, const std::string& name)
 {
     return renameFile(withSlash(path) + oldname, withSlash(path) + name);
@@ -531,7 +540,21 @@ int CCFileUtils::openTemporaryFile(const std::string& path, std::string& tempora
         temporaryPath.clear();
         return -1;
     }
+    TemporaryFileList::add(temporaryPath);
     return fd;
+}
+
+bool CCFileUtils::commitTemporaryFile(const std::string& temporaryPath, const std::string& path)
+{
+    if (std::rename(temporaryPath.c_str(), path.c_str()) != 0) return false;
+    TemporaryFileList::remove(temporaryPath);
+    return true;
+}
+
+void CCFileUtils::discardTemporaryFile(const std::string& temporaryPath)
+{
+    ::unlink(temporaryPath.c_str());
+    TemporaryFileList::remove(temporaryPath);
 }
 
 bool CCFileUtils::isTemporaryFileName(const std::string& name)
@@ -554,7 +577,7 @@ bool CCFileUtils::writeFilesAtomically(std::vector<CCFileWrite>& files)
         CCLOG("CCFileUtils: cannot write '%s': %s", files[i].path.c_str(), std::strerror(error));
         if (fds[i] >= 0) ::close(fds[i]);
         fds[i] = -1;
-        if (!temps[i].empty()) ::unlink(temps[i].c_str());
+        if (!temps[i].empty()) discardTemporaryFile(temps[i]);
         temps[i].clear();
     };
     for (size_t i = 0; i < files.size(); ++i) {
@@ -592,7 +615,7 @@ bool CCFileUtils::writeFilesAtomically(std::vector<CCFileWrite>& files)
             all = false;
             continue;
         }
-        if (std::rename(temps[i].c_str(), files[i].path.c_str()) != 0) {
+        if (!commitTemporaryFile(temps[i], files[i].path)) {
             fail(i, errno);
             all = false;
             continue;
@@ -611,10 +634,8 @@ int CCFileUtils::removeStaleTemporaryFiles(const std::string& folder)
     std::error_code ec;
     int removed = 0;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec)) {
-        if (!isTemporaryFileName(entry.path().filename().string())) continue;
-        std::error_code typeError;
-        if (!entry.is_regular_file(typeError)) continue;
-        if (fs::remove(entry.path(), typeError)) ++removed;
+        if (isTemporaryFileName(entry.path().filename().string()) && removeIfRegularFile(entry.path().string()))
+            ++removed;
     }
     if (removed > 0)
         cocos2d::CCLogInfo("CCFileUtils: removed %d temporary file(s) of interrupted saves in '%s'", removed,

@@ -120,6 +120,11 @@ public:
     // (logged) when it cannot.
     static constexpr const char* kTemporaryMarker = ".kitchen-tmp-";
     static int openTemporaryFile(const std::string& path, std::string& temporaryPath, unsigned int mode = 0644);
+    // The end of such a file: renamed over path (false, with errno, when the rename failed and
+    // the file is still there) or removed. Every temporary file ends through one of them, so
+    // the list of files being written (TemporaryFileList) holds only those.
+    static bool commitTemporaryFile(const std::string& temporaryPath, const std::string& path);
+    static void discardTemporaryFile(const std::string& temporaryPath);
     // Whether a file name (without its folder) is such a temporary file's: a name, the
     // marker and six letters or digits.
     static bool isTemporaryFileName(const std::string& name);
@@ -136,6 +141,10 @@ public:
     // the pattern above, never another name); the number removed. Call it at start-up, before anything writes
     // there.
     static int removeStaleTemporaryFiles(const std::string& folder);
+    // Removes path when it is itself a regular file: a folder, a link (and what it points at)
+    // or anything else of that name stays. The sweeps and the pruning of what the game made
+    // remove through it, as the game makes only files. Whether it removed one.
+    static bool removeIfRegularFile(const std::string& path);
     // Moves a file the game could not read out of the way (to path + ".damaged", replacing
     // an older copy) so the next save cannot destroy it; logs where it went.
     bool keepDamagedFile(const std::string& path);

@@ -373,9 +373,10 @@ bool CCZipArchive::extractAll(const std::string& destDir, bool overwrite)
             entry, [fd](const char* data, size_t size) { return writeFully(fd, data, size); },
             "cannot write " + target.string(), total);
         if (::close(fd) != 0 && ok) ok = fail("cannot write " + target.string());
-        if (ok && ::rename(temp.c_str(), target.c_str()) != 0) ok = fail("cannot write " + target.string());
+        if (ok && !CCFileUtils::commitTemporaryFile(temp, target.string()))
+            ok = fail("cannot write " + target.string());
         if (!ok) {
-            ::unlink(temp.c_str());
+            CCFileUtils::discardTemporaryFile(temp);
             return false;
         }
         rc = unzGoToNextFile(zip);

@@ -51,9 +51,9 @@ uint64_t sizeOf(const std::string& path)
 
 } // namespace
 
-RecordingLibrary::RecordingLibrary(std::string documents, int maxCount, uint64_t maxBytes)
-    : m_folder((fs::path(std::move(documents)) / kFolderName).string()), m_maxCount(std::max(1, maxCount)),
-      m_maxBytes(maxBytes)
+RecordingLibrary::RecordingLibrary(std::string documents, int maxCount, uint64_t maxBytes) :
+    m_folder((fs::path(std::move(documents)) / kFolderName).string()), m_maxCount(std::max(1, maxCount)),
+    m_maxBytes(maxBytes)
 {
 }
 
@@ -106,7 +106,11 @@ std::vector<RecordingLibrary::Recording> RecordingLibrary::list() const
     std::error_code ec;
     for (fs::directory_iterator it(m_folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::string name = it->path().filename().string();
-        if (!it->is_regular_file(ec) || name.rfind("rec-", 0) != 0 || !hasSuffix(name, kVideoExtension)) continue;
+        // Only the game's files: a link or a folder of a recording's name is a person's.
+        std::error_code typeError;
+        if (!fs::is_regular_file(it->symlink_status(typeError)) || name.rfind("rec-", 0) != 0
+            || !hasSuffix(name, kVideoExtension))
+            continue;
         Recording r;
         r.video = it->path().string();
         r.metadata = metadataPath(r.video);
@@ -131,14 +135,13 @@ void RecordingLibrary::removeLeftovers(const std::string& activePart) const
     for (fs::directory_iterator it(m_folder, ec), end; !ec && it != end; it.increment(ec)) {
         std::string name = it->path().filename().string();
         if (cocos2d::CCFileUtils::isTemporaryFileName(name) && it->path().string() != activePart)
-            fs::remove(it->path(), ec);
+            cocos2d::CCFileUtils::removeIfRegularFile(it->path().string());
     }
 }
 
 void RecordingLibrary::prune(const std::string& activePart) const
 {
     removeLeftovers(activePart);
-    std::error_code ec;
     std::vector<Recording> recordings = list();
     uint64_t total = 0;
     for (const Recording& r : recordings) total += r.bytes;
@@ -146,9 +149,8 @@ void RecordingLibrary::prune(const std::string& activePart) const
     for (size_t i = 0; i + 1 < recordings.size(); ++i) {
         if ((int)count <= m_maxCount && total <= m_maxBytes) break;
         const Recording& r = recordings[i];
-        fs::remove(r.video, ec);
-        fs::remove(r.metadata, ec);
-        fs::remove(r.thumbnail, ec);
+        for (const std::string* file : {&r.video, &r.metadata, &r.thumbnail})
+            cocos2d::CCFileUtils::removeIfRegularFile(*file);
         total -= r.bytes;
         --count;
     }

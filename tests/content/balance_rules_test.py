@@ -221,7 +221,11 @@ class ReportAgreesWithTheGenerator(unittest.TestCase):
 # first try won; 60 s a level, 90 s for the slow profile, so a table tells whose it is), and as
 # told by FAKE_PLAYER: "kill" is killed on main level 3, "skip" leaves main level 3 out and ends well.
 FAKE_PLAYER = """#!%s
-import os, signal
+import os, signal, time
+if os.environ.get("FAKE_PLAYER") == "hang":
+    with open(os.environ["FAKE_PIDS"], "a") as pids:
+        pids.write("%%d\\n" %% os.getpid())
+    time.sleep(600)
 levels = [tuple(int(x) for x in piece.split(":")) for piece in os.environ["KITCHEN_CAMPAIGN_LEVELS"].split(",")]
 seconds = 90 if os.environ["KITCHEN_CAMPAIGN_PROFILE"] == "slow" else 60
 with open(os.environ["KITCHEN_CAMPAIGN_REPORT"], "w") as out:
@@ -440,6 +444,48 @@ class ReportRuns(unittest.TestCase):
         # The day of the whole run, named, is judged again.
         code, text = self.run_report("", "--profile", "casual", "--table-only", "--seed-offset", "5555")
         self.assertEqual(0, code, text)
+
+    def test_a_quit_signal_ends_the_run_and_its_players(self):
+        """SIGTERM or SIGINT (a service manager, `timeout`, Ctrl+C) stops the report within seconds:
+        its players end with it, and no table is written."""
+        import shutil
+        import signal
+        import subprocess
+        import time
+        os.makedirs(os.path.join(self.build, "tests"))
+        shutil.copy(self.player, os.path.join(self.build, "tests", "scenario_tests"))
+        pids = os.path.join(self.build, "pids")
+        env = dict(os.environ, FAKE_PLAYER="hang", FAKE_PIDS=pids)
+
+        def running(pid):
+            try:
+                with open("/proc/%d/stat" % pid) as f:
+                    return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+            except OSError:
+                return False
+
+        for quit_signal in (signal.SIGTERM, signal.SIGINT):
+            with self.subTest(quit_signal.name):
+                open(pids, "w").close()
+                proc = subprocess.Popen(
+                    [sys.executable, os.path.join(ROOT, "scripts", "balance-report"), "--build", self.build,
+                     "--out", self.out, "--profile", "slow", "--jobs", "2", "--levels", "1:1-6", "--seed-offset", "555"],
+                    env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+                deadline = time.time() + 60
+                while len(open(pids).read().split()) < 2 and time.time() < deadline:
+                    time.sleep(0.05)
+                players = [int(pid) for pid in open(pids).read().split()]
+                self.addCleanup(lambda left=players: [os.kill(pid, signal.SIGKILL) for pid in left if running(pid)])
+                self.assertEqual(2, len(players))
+                start = time.time()
+                proc.send_signal(quit_signal)
+                text, _ = proc.communicate(timeout=60)
+                self.assertLess(time.time() - start, 10)
+                self.assertEqual(128 + quit_signal, proc.returncode, text)
+                self.assertIn("stopped by %s" % quit_signal.name, text)
+                for pid in players:
+                    self.assertFalse(running(pid), "player %d still runs" % pid)
+                self.assertFalse(os.path.exists(self.table(555)))
 
     def test_validation_days_are_never_ones_tuned_or_looked_at(self):
         class Rigged:

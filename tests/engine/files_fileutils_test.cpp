@@ -353,10 +353,15 @@ TEST_F(FileUtilsTest, StaleTemporaryFilesOfInterruptedWritesAreRemoved)
     };
     std::string docs = files()->getWritablePath();
     for (const Case& c : cases) m_tmp.write("docs/" + c.name, "x");
+    // Only files: a folder or a link of such a name stays, and so does what the link points at.
     files()->createDirectory(docs + "folder" + marker + "Ab12Cd");
+    m_tmp.write("theirs.txt", "x");
+    std::filesystem::create_symlink(m_tmp / "theirs.txt", docs + "link" + marker + "Ab12Cd");
     EXPECT_EQ(files()->removeStaleTemporaryFiles(docs), 2);
     for (const Case& c : cases) EXPECT_EQ(files()->isFileExist(docs + c.name), !c.removed) << c.name;
     EXPECT_TRUE(files()->isDirectoryExist(docs + "folder" + marker + "Ab12Cd"));
+    EXPECT_TRUE(std::filesystem::is_symlink(docs + "link" + marker + "Ab12Cd"));
+    EXPECT_TRUE(std::filesystem::exists(m_tmp / "theirs.txt"));
     EXPECT_EQ(files()->removeStaleTemporaryFiles(docs + "missing/"), 0);
 }
 

@@ -275,13 +275,20 @@ TEST_F(SocialController, LogoutForgetsThePlayerAndThePictures)
     std::string png(reinterpret_cast<const char*>(kTinyPng), sizeof kTinyPng);
     sns->onPictureFetched("100001", true, png);
     sns->onFriendsFetched(true, {{"100002", "Ben"}});
+    // What else a person keeps in the folder is theirs: it stays.
+    const std::string folder = m_dir + "/Documents/Caches/UserImage/";
+    std::filesystem::create_directories(folder + "pic_fb100003.jpg");
+    std::filesystem::create_directories(folder + "album");
+    std::ofstream(folder + "notes.txt") << "theirs";
     Heard logout("cvsns_event_logout");
     sns->logout();
     EXPECT_FALSE(sns->isLoggedIn());
     EXPECT_EQ(sns->getUserId(), nullptr);
     EXPECT_TRUE(sns->getFriends().empty());
     EXPECT_FALSE(std::filesystem::exists(CVSNSController::picturePath("100001")));
-    EXPECT_TRUE(std::filesystem::is_directory(m_dir + "/Documents/Caches/UserImage"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    for (const char* theirs : {"pic_fb100003.jpg", "album", "notes.txt"})
+        EXPECT_TRUE(std::filesystem::exists(folder + theirs)) << theirs;
     EXPECT_EQ(logout.values, (std::vector<bool> {true}));
     EXPECT_TRUE(m_cloud->currentUserId().empty());
 

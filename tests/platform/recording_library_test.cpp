@@ -60,8 +60,9 @@ TEST_F(RecordingLibraryTest, RecordingsAreNamedByTimeAndListedOldestFirst)
     addRecording(library, 1767225600.0, 100); // the same second
     std::string newest = addRecording(library, 1767225661.0, 100);
     write(RecordingLibrary::createPartFile(library.newVideoPath(1767225700.0)), 50); // still being written
-    EXPECT_EQ(names(library), (std::vector<std::string> {"rec-20260101-000000-00.webm", "rec-20260101-000000-01.webm",
-                                                         "rec-20260101-000101-00.webm"}));
+    EXPECT_EQ(names(library),
+              (std::vector<std::string> {"rec-20260101-000000-00.webm", "rec-20260101-000000-01.webm",
+                                         "rec-20260101-000101-00.webm"}));
     EXPECT_EQ(newest, library.last());
     EXPECT_EQ(120u, library.list().front().bytes);
     EXPECT_EQ(RecordingLibrary::metadataPath(newest), m_dir.string() + "/Videos/rec-20260101-000101-00.json");
@@ -94,6 +95,43 @@ TEST_F(RecordingLibraryTest, PruningDropsTheOldestUntilBothBoundsHold)
         EXPECT_FALSE(fs::exists(interrupted));
         EXPECT_TRUE(fs::exists(active));
     }
+}
+
+// Only the game's own files go: a folder or a link named like an interrupted recording's
+// temporary file stays (with what it holds or points at), and one that cannot be removed does
+// not stop the sweep of the others.
+TEST_F(RecordingLibraryTest, TheSweepRemovesOnlyFiles)
+{
+    RecordingLibrary library(m_dir.string(), 1, 1);
+    ASSERT_TRUE(library.ensureFolder());
+    const std::string emptyFolder = RecordingLibrary::createPartFile(library.newVideoPath(1767225600.0));
+    const std::string fullFolder = RecordingLibrary::createPartFile(library.newVideoPath(1767225601.0));
+    const std::string link = RecordingLibrary::createPartFile(library.newVideoPath(1767225602.0));
+    const std::string left = RecordingLibrary::createPartFile(library.newVideoPath(1767225603.0));
+    for (const std::string& path : {emptyFolder, fullFolder, link}) {
+        ASSERT_FALSE(path.empty());
+        fs::remove(path);
+    }
+    fs::create_directory(emptyFolder);
+    fs::create_directory(fullFolder);
+    write(fullFolder + "/theirs.txt", 5);
+    const fs::path target = m_dir / "theirs.webm";
+    write(target.string(), 5);
+    fs::create_symlink(target, link);
+    // A recording that is a link to a person's file is not one of the game's either.
+    const std::string linkedVideo = library.newVideoPath(1767225604.0);
+    fs::create_symlink(target, linkedVideo);
+    addRecording(library, 1767225605.0, 100);
+    addRecording(library, 1767225606.0, 100);
+
+    library.prune();
+    EXPECT_TRUE(fs::is_directory(emptyFolder));
+    EXPECT_TRUE(fs::exists(fullFolder + "/theirs.txt"));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_TRUE(fs::is_symlink(linkedVideo));
+    EXPECT_TRUE(fs::exists(target));
+    EXPECT_FALSE(fs::exists(left));
+    EXPECT_EQ(names(library), (std::vector<std::string> {"rec-20260101-000006-00.webm"}));
 }
 
 } // namespace

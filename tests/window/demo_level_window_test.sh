@@ -26,7 +26,6 @@ work_name=kitchen-demo-window
 source "$here/x_session.sh"
 log="$work/game.log"
 
-said() { grep -q -- "$1" "$log"; }
 count() { grep -c -- "$1" "$log"; }
 more_than() { [ "$(count "$1")" -gt "$2" ]; }
 
@@ -36,30 +35,9 @@ export LSAN_OPTIONS="suppressions=$here/lsan_suppressions.txt${LSAN_OPTIONS:+:$L
 KITCHEN_LOG=debug KITCHEN_TRACE_INPUT=1 SDL_AUDIODRIVER=dummy "$kitchen" "${args[@]}" >"$log" 2>&1 &
 game=$!
 wait_for 60 find_window || fail "no game window appeared"
-xdotool windowfocus --sync "$window" 2>/dev/null || true
+x_step "focus the window" xdotool windowfocus --sync "$window" 2>/dev/null || true
 
-# A click at a design point (1280x720, y down: the window is the design size).
-click() {
-  xdotool mousemove --window "$window" "$1" "$2" click 1
-}
-# Clicks the point again and again until the game says what the click leads to.
-click_until() {
-  local x=$1 y=$2 seconds=$3 text=$4
-  local end=$((SECONDS + seconds))
-  until said "$text"; do
-    [ $SECONDS -ge $end ] && return 1
-    click "$x" "$y"
-    wait_for 2 said "$text" && return 0
-  done
-}
-
-wait_for 90 said "map: map 1 on screen" || fail "the map did not come up"
-click_until 640 540 30 "map: the title panel is left" || fail "the title panel's play button did not lead to the map"
-# The demo level's button on its stage beside level 1.
-click_until 720 480 30 "map: the book of level 0 opens" || fail "the demo level's button opened no book"
-# The book's play button.
-click_until 945 637 30 "play: level 0 of map 1 opens" || fail "the book's play did not open the demo level"
-wait_for 20 said "video: recording " || fail "the demo level is not recorded"
+open_demo_level
 # The goal dialog: a click anywhere once it has dropped in.
 click_until 640 360 30 "play: level 0 begins" || fail "the goal dialog did not let the level begin"
 
@@ -104,19 +82,19 @@ replay_clicked() {
 wait_for 30 replay_clicked || fail "the win dialog's replay did not play"
 played=$(sed -n 's/.*video: playing \(.*\)$/\1/p' "$log" | tail -n 1)
 [ "$played" = "$recorded" ] || fail "the replay played $played, not the recording $recorded"
-capture() { xwd -id "$window" -silent >"$1" 2>/dev/null; }
+capture() { x_step "capture the replay" xwd -id "$window" -silent >"$1" 2>/dev/null; }
 capture "$work/replay1.xwd" || fail "no capture of the replay"
 moved() {
-  capture "$work/replay2.xwd" \
-    && python3 -c "import sys; sys.exit(0 if float(sys.argv[1]) > 0.01 else 1)" \
-      "$(python3 "$here/window_compare.py" changed "$work/replay1.xwd" "$work/replay2.xwd")"
+  capture "$work/replay2.xwd" || return 1
+  local change
+  change=$(x_step "compare the replay's captures" \
+    python3 "$here/window_compare.py" changed "$work/replay1.xwd" "$work/replay2.xwd")
+  py_check "judge the replay's change" "$change > 0.01"
 }
 wait_for 30 moved || fail "the replay's picture does not move"
-python3 "$here/window_picture.py" "$work/replay2.xwd" >/dev/null || fail "the replay shows no picture"
+x_step "judge the replay's picture" python3 "$here/window_picture.py" "$work/replay2.xwd" >/dev/null \
+  || fail "the replay shows no picture"
 
-kill -TERM "$game"
-wait "$game"
-code=$?
-game=""
+end_game 10
 [ "$code" -eq 0 ] || fail "the game ended with code $code"
 echo "ok: title panel, map, the demo level's book and play, won with the mouse: $(grep -o "level 0 ends with .*" "$log"), recorded and replayed in the window"

@@ -41,8 +41,8 @@ grep -q "X11 window through EGL" "$work/game.log" || fail "the window was not ma
 
 # The loading or map screen, drawn: retried while the first frames come up.
 picture() {
-  xwd -id "$window" -silent >"$work/window.xwd" 2>/dev/null \
-    && python3 "$here/window_picture.py" "$work/window.xwd" >"$work/picture.txt"
+  x_step "capture the window" xwd -id "$window" -silent >"$work/window.xwd" 2>/dev/null \
+    && x_step "judge the window's picture" python3 "$here/window_picture.py" "$work/window.xwd" >"$work/picture.txt"
 }
 wait_for 60 picture || fail "the window shows no picture: $(cat "$work/picture.txt" 2>/dev/null)"
 echo "window: $(cat "$work/picture.txt")"
@@ -54,9 +54,9 @@ fi
 
 # A click in the middle of the window and the back key, as the game receives them (in
 # design points, y down; the window is the 1280x720 design size).
-xdotool windowfocus --sync "$window" 2>/dev/null || true
-xdotool mousemove --window "$window" 640 360 click 1
-xdotool key Escape
+x_step "focus the window" xdotool windowfocus --sync "$window" 2>/dev/null || true
+x_step "click the middle of the window" xdotool mousemove --window "$window" 640 360 click 1
+x_step "press Escape" xdotool key Escape
 received() {
   grep -Eq "^input: [0-9]+ down 640 360$" "$work/game.log" \
     && grep -Eq "^input: [0-9]+ up 640 360$" "$work/game.log" \
@@ -64,13 +64,11 @@ received() {
 }
 wait_for 30 received || fail "the click and the back key did not reach the game"
 
-# SDL turns SIGTERM into a quit request: the game shuts down normally.
-kill -TERM "$game"
-wait "$game"
-code=$?
-game=""
+# SIGTERM ends the game as closing its window does: it shuts down normally.
+end_game 10
 [ "$code" -eq 0 ] || fail "the game ended with code $code"
-grep -Eq "^input: [0-9]+ quit$" "$work/game.log" || fail "the quit request did not reach the game"
+grep -q "MainLoop: SIGTERM: the game ends as when its window closes" "$work/game.log" \
+  || fail "the quit request did not reach the game"
 
 # Where EGL gives nothing (here: no EGL vendor library), the window comes through GLX.
 __EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent.json SDL_AUDIODRIVER=dummy \
@@ -91,7 +89,7 @@ picture_area() {
 }
 
 capture() {
-  xwd -id "$window" -silent >"$1" 2>/dev/null
+  x_step "capture the window ($2)" xwd -id "$window" -silent >"$1" 2>/dev/null
 }
 
 # Clicks the design point (x, y: y down) of a w x h design shown at the picture area, checks
@@ -101,39 +99,40 @@ click_design_point() {
   local name=$1 x=$2 y=$3 w=$4 h=$5 log=$6
   read -r ax ay aw ah <<<"$area"
   local wx wy
-  wx=$(python3 -c "print(round($ax + $x * $aw / $w))")
-  wy=$(python3 -c "print(round($ay + $y * $ah / $h))")
-  capture "$work/before.xwd" || fail "no capture before the $name click"
+  wx=$(py_value "place the $name click" "round($ax + $x * $aw / $w)")
+  wy=$(py_value "place the $name click" "round($ay + $y * $ah / $h)")
+  capture "$work/before.xwd" "before the $name click" || fail "no capture before the $name click"
   # How much the map's own animations change the picture between two captures.
-  capture "$work/idle.xwd" || fail "no capture before the $name click"
+  capture "$work/idle.xwd" "before the $name click" || fail "no capture before the $name click"
   local idle
-  idle=$(python3 "$here/window_compare.py" changed "$work/before.xwd" "$work/idle.xwd")
+  idle=$(x_step "compare the captures before the $name click" \
+    python3 "$here/window_compare.py" changed "$work/before.xwd" "$work/idle.xwd")
   local downs
   downs=$(grep -c "^input: [0-9]* down" "$log")
-  xdotool mousemove --window "$window" "$wx" "$wy" click 1
+  x_step "click $name" xdotool mousemove --window "$window" "$wx" "$wy" click 1
   clicked() { [ "$(grep -c "^input: [0-9]* down" "$log")" -gt "$downs" ]; }
   wait_for 20 clicked || fail "the $name click did not reach the game"
   local got
   got=$(grep "^input: [0-9]* down" "$log" | tail -n 1 | awk '{print $4, $5}')
-  python3 -c "
-import sys
-gx, gy = map(float, '$got'.split())
-sys.exit(0 if abs(gx - $x) <= 2 and abs(gy - $y) <= 2 else 1)" \
+  read -r gx gy <<<"$got"
+  py_check "check where the $name click reached the game" "abs($gx - $x) <= 2 and abs($gy - $y) <= 2" \
     || fail "the $name click at window ($wx, $wy) reached the game at ($got), not at ($x, $y)"
   reacted() {
-    capture "$work/after.xwd" || return 1
+    capture "$work/after.xwd" "after the $name click" || return 1
     local change
-    change=$(python3 "$here/window_compare.py" changed "$work/before.xwd" "$work/after.xwd")
-    python3 -c "import sys; sys.exit(0 if $change > max(0.15, $idle + 0.1) else 1)"
+    change=$(x_step "compare the captures after the $name click" \
+      python3 "$here/window_compare.py" changed "$work/before.xwd" "$work/after.xwd")
+    py_check "judge the change after the $name click" "$change > max(0.15, $idle + 0.1)"
   }
   wait_for 30 reacted || fail "the $name button (design $x, $y) did not open anything"
-  xdotool key Escape
+  x_step "press Escape on the $name dialog" xdotool key Escape
   # The dialog closes: the picture comes back to the map's.
   closed() {
-    capture "$work/after.xwd" || return 1
+    capture "$work/after.xwd" "after Escape on the $name dialog" || return 1
     local change
-    change=$(python3 "$here/window_compare.py" changed "$work/before.xwd" "$work/after.xwd")
-    python3 -c "import sys; sys.exit(0 if $change <= max(0.15, $idle + 0.1) else 1)"
+    change=$(x_step "compare the captures after Escape on the $name dialog" \
+      python3 "$here/window_compare.py" changed "$work/before.xwd" "$work/after.xwd")
+    py_check "judge the change after Escape on the $name dialog" "$change <= max(0.15, $idle + 0.1)"
   }
   [ "$name" = menu ] || wait_for 30 closed || fail "the $name dialog did not close on the back key"
   echo "  $name: design ($x, $y) at window ($wx, $wy): reached and opened"
@@ -148,49 +147,50 @@ run_class() {
   game=$!
   wait_for 60 find_window || fail "no game window at ${w}x${h}"
   wait_for 60 picture || fail "no picture at ${w}x${h}"
-  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  x_step "focus the ${w}x${h} window" xdotool windowfocus --sync "$window" 2>/dev/null || true
   wait_for 120 grep -q "map: map 1 on screen" "$log" || fail "the map did not come on screen at ${w}x${h}"
   # The title panel's play button leads to the map; clicked again while its button still
   # pops in.
   play() {
     grep -q "map: the title panel is left" "$log" && return 0
-    xdotool mousemove --window "$window" "$(python3 -c "print(round($w / 2))")" \
-      "$(python3 -c "print(round($h - ({1280: 180, 1024: 192, 960: 160}[$w])))")" click 1
+    x_step "click play on the title panel at ${w}x${h}" xdotool mousemove --window "$window" \
+      "$(py_value "place the play click" "round($w / 2)")" \
+      "$(py_value "place the play click" "round($h - ({1280: 180, 1024: 192, 960: 160}[$w]))")" click 1
     wait_for 5 grep -q "map: the title panel is left" "$log"
   }
   wait_for 60 play || fail "the title panel's play button did not lead to the map at ${w}x${h}"
   # A 1200x700 window on the 1280x720 screen: of another shape than every class, so there
   # are black bars (top and bottom for 16:9, left and right for 4:3 and 3:2).
   local ww=1200 wh=700
-  xdotool windowmove "$window" 0 0 2>/dev/null || true
-  xdotool windowsize --sync "$window" "$ww" "$wh" 2>/dev/null || xdotool windowsize "$window" "$ww" "$wh"
+  x_step "move the ${w}x${h} window" xdotool windowmove "$window" 0 0 2>/dev/null || true
+  x_step "resize the ${w}x${h} window" xdotool windowsize --sync "$window" "$ww" "$wh" 2>/dev/null \
+    || x_step "resize the ${w}x${h} window" xdotool windowsize "$window" "$ww" "$wh"
   resized() { [ -n "$(picture_area "$ww" "$wh" "$log")" ]; }
   wait_for 20 resized || fail "the ${w}x${h} window resized to ${ww}x${wh} did not say where its picture is"
   area=$(picture_area "$ww" "$wh" "$log")
   read -r ax ay aw ah <<<"$area"
-  python3 -c "
-import sys
-ok = abs($aw / $ah - $w / $h) < 0.01 and abs($ax * 2 + $aw - $ww) <= 2 and abs($ay * 2 + $ah - $wh) <= 2
-sys.exit(0 if ok and ($aw == $ww or $ah == $wh) else 1)" \
+  py_check "check the picture's place at ${w}x${h}" \
+    "abs($aw / $ah - $w / $h) < 0.01 and abs($ax * 2 + $aw - $ww) <= 2 and abs($ay * 2 + $ah - $wh) <= 2 and ($aw == $ww or $ah == $wh)" \
     || fail "${w}x${h} in a ${ww}x${wh} window: picture at $area is not the largest centred one of the class's aspect"
   # Drawn at the new size: the picture fills its area and black bars the rest.
   barred() {
-    capture "$work/bars.xwd" \
-      && python3 "$here/window_compare.py" bars "$work/bars.xwd" "${ax%.*}" "${ay%.*}" "${aw%.*}" "${ah%.*}" \
+    capture "$work/bars.xwd" "for the bars at ${w}x${h}" \
+      && x_step "judge the bars at ${w}x${h}" \
+        python3 "$here/window_compare.py" bars "$work/bars.xwd" "${ax%.*}" "${ay%.*}" "${aw%.*}" "${ah%.*}" \
         >"$work/bars.txt"
   }
   wait_for 20 barred || fail "${w}x${h} in a ${ww}x${wh} window: no clean black bars beside the picture: $(cat "$work/bars.txt")"
   echo "${w}x${h} in a ${ww}x${wh} window: picture at $area"
   # The map's corner buttons (MapScene: inbox and menu on the left, settings and market on
   # the right), in design points, y down.
-  click_design_point inbox "$(python3 -c "print(70 * $s)")" "$(python3 -c "print(180 * $s)")" "$w" "$h" "$log"
-  click_design_point settings "$(python3 -c "print($w - 63 * $s)")" "$(python3 -c "print(63 * $s)")" "$w" "$h" "$log"
-  click_design_point market "$(python3 -c "print($w - 70 * $s)")" "$(python3 -c "print($h - 55 * $s)")" "$w" "$h" "$log"
+  click_design_point inbox "$(py_value "place inbox" "70 * $s")" "$(py_value "place inbox" "180 * $s")" "$w" "$h" "$log"
+  click_design_point settings "$(py_value "place settings" "$w - 63 * $s")" "$(py_value "place settings" "63 * $s")" \
+    "$w" "$h" "$log"
+  click_design_point market "$(py_value "place market" "$w - 70 * $s")" "$(py_value "place market" "$h - 55 * $s")" \
+    "$w" "$h" "$log"
   # Last: the menu opens the title panel, which the back key does not close.
-  click_design_point menu "$(python3 -c "print(70 * $s)")" "$(python3 -c "print($h - 55 * $s)")" "$w" "$h" "$log"
-  kill -TERM "$game"
-  wait "$game"
-  game=""
+  click_design_point menu "$(py_value "place menu" "70 * $s")" "$(py_value "place menu" "$h - 55 * $s")" "$w" "$h" "$log"
+  end_game 10
 }
 
 run_class 1280 720 1
@@ -209,12 +209,10 @@ filled() { [ -n "$(picture_area 1280 720 "$log")" ]; }
 wait_for 20 filled || fail "the fullscreen window did not fill the 1280x720 screen"
 area=$(picture_area 1280 720 "$log")
 [ "$area" = "160 0 960 720" ] || fail "fullscreen 1024x768 in 1280x720: picture at $area, not 160 0 960 720"
-xdotool windowfocus --sync "$window" 2>/dev/null || true
-xdotool key F11
+x_step "focus the fullscreen window" xdotool windowfocus --sync "$window" 2>/dev/null || true
+x_step "press F11 in fullscreen" xdotool key F11
 wait_for 20 grep -q "CCEGLView: fullscreen off" "$log" || fail "F11 did not leave fullscreen"
-kill -TERM "$game"
-wait "$game"
-game=""
+end_game 10
 echo "fullscreen: picture at $area; F11 leaves it"
 
 # F11 in a window with no window manager to carry it out (this X server has none): the window
@@ -228,11 +226,14 @@ game=$!
 wait_for 60 find_window || fail "no window to switch"
 wait_for 120 grep -q "map: map 1 on screen" "$log" || fail "the map did not come on screen at 960x640"
 wait_for 60 picture || fail "no picture at 960x640"
-xdotool windowfocus --sync "$window" 2>/dev/null || true
-geometry() { xdotool getwindowgeometry "$window" | sed -nE 's/.*Geometry: ([0-9]+)x([0-9]+).*/\1 \2/p'; }
-capture "$work/switch-before.xwd" || fail "no capture before F11"
+x_step "focus the 960x640 window" xdotool windowfocus --sync "$window" 2>/dev/null || true
+geometry() {
+  x_step "ask the window's geometry" xdotool getwindowgeometry "$window" \
+    | sed -nE 's/.*Geometry: ([0-9]+)x([0-9]+).*/\1 \2/p'
+}
+capture "$work/switch-before.xwd" "before F11" || fail "no capture before F11"
 for state in on off; do
-  xdotool key F11
+  x_step "press F11 to switch fullscreen $state" xdotool key F11
   wait_for 20 grep -q "CCEGLView: fullscreen $state" "$log" || fail "F11 did not switch fullscreen $state"
   read -r gw gh <<<"$(geometry)"
   # The last picture place the game says: laid out for the window it really has.
@@ -244,16 +245,15 @@ for state in on off; do
   wait_for 20 followed || fail "fullscreen $state without a window manager: the ${gw}x${gh} window's picture is laid out as $(grep -E "CCEGLView: window" "$log" | tail -n 1)"
   # And drawn so: the window shows the map as before the switch, not a part of a larger picture.
   same() {
-    capture "$work/switch-after.xwd" || return 1
+    capture "$work/switch-after.xwd" "after F11 $state" || return 1
     local change
-    change=$(python3 "$here/window_compare.py" changed "$work/switch-before.xwd" "$work/switch-after.xwd")
-    python3 -c "import sys; sys.exit(0 if $change < 0.25 else 1)"
+    change=$(x_step "compare the captures after F11 $state" \
+      python3 "$here/window_compare.py" changed "$work/switch-before.xwd" "$work/switch-after.xwd")
+    py_check "judge the change after F11 $state" "$change < 0.25"
   }
   wait_for 20 same || fail "fullscreen $state without a window manager: the window does not show the whole map"
   echo "F11 $state without a window manager: the ${gw}x${gh} window keeps its whole picture"
 done
-kill -TERM "$game"
-wait "$game"
-game=""
+end_game 10
 
 echo "ok: picture, click, back key and quit in a real window; GLX when EGL fails; bars, corners and fullscreen at every screen class; F11 without a window manager"

@@ -6,7 +6,8 @@
 //
 //   kitchen_clip RESOURCES OUT.webm
 //
-// Exit code 0 when the clip was written, 1 with a reason otherwise.
+// Exit code 0 when the clip was written, 1 with a reason otherwise. A quit signal (SIGTERM,
+// SIGINT) stops it at the next frame: no clip, nothing of it left behind.
 
 #include <algorithm>
 #include <cstdio>
@@ -34,6 +35,7 @@
 #include "gameplay/PKTeachingMakeFood.h"
 #include "label/CCLabelTTF.h"
 #include "loop/HeadlessRunner.h"
+#include "loop/QuitSignals.h"
 #include "nodes/CCScene.h"
 #include "platform/CCFileUtils.h"
 #include "platform/video/ffmpeg/VideoEncoder.h"
@@ -62,6 +64,33 @@ int fail(const std::string& why)
     std::fprintf(stderr, "kitchen_clip: %s\n", why.c_str());
     return 1;
 }
+
+// Why the run stopped early: a quit signal, or "" for none.
+std::string stopReason()
+{
+    int signal = QuitSignals::received();
+    return signal ? std::string("stopped by ") + QuitSignals::name(signal) : std::string();
+}
+
+// The tool's own player, removed however the run ends.
+struct ScratchHome {
+    std::filesystem::path path;
+    ~ScratchHome()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
+// The clip is encoded into a temporary file beside it and put in place when whole.
+struct PartFile {
+    std::string path;
+    bool kept = false;
+    ~PartFile()
+    {
+        if (!kept && !path.empty()) CCFileUtils::discardTemporaryFile(path);
+    }
+};
 
 PKGamingScene* runningPlayScreen()
 {
@@ -92,11 +121,12 @@ int main(int argc, char** argv)
     const std::string out = argv[2];
     if (!std::filesystem::is_directory(resources)) return fail("no content folder " + resources.string());
     if (!kitchen::VideoEncoder::isAvailable()) return fail("this FFmpeg has no VP8 encoder");
+    QuitSignals::install();
 
     // A player of its own: fresh records, settings and caches; English; no recorder, no backend.
     std::error_code ec;
-    const std::filesystem::path home
-        = std::filesystem::temp_directory_path() / ("kitchen-clip-" + std::to_string(::getpid()));
+    const ScratchHome scratch {std::filesystem::temp_directory_path() / ("kitchen-clip-" + std::to_string(::getpid()))};
+    const std::filesystem::path& home = scratch.path;
     std::filesystem::remove_all(home, ec);
     std::filesystem::create_directories(home / "Documents", ec);
     for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
@@ -125,16 +155,16 @@ int main(int argc, char** argv)
 
         // The start-up loading opens the databases; then the map comes.
         CCDirectorRenderer::setDrawingSkipped(true);
-        for (unsigned long i = 0; i < kMaxLaunchFrames && !isMapActive(); ++i) runner.runFrames(1);
+        for (unsigned long i = 0; i < kMaxLaunchFrames && !isMapActive() && runner.runFrames(1) == 1; ++i) {}
+        if (!stopReason().empty()) return fail(stopReason());
         PKLevelData* level = isMapActive() ? PKLevelDatabase::getInstance()->getLevelData(1) : nullptr;
         if (!level) return fail("the map or its first level never came");
         level->background = "gamingBg/kitchen1.png";
         CCDirector::sharedDirector()->replaceScene(PKLoadingGameScene::scene(level));
         PKGamingScene* screen = nullptr;
-        for (unsigned long i = 0; i < kMaxLaunchFrames && !screen; ++i) {
-            runner.runFrames(1);
+        for (unsigned long i = 0; i < kMaxLaunchFrames && !screen && runner.runFrames(1) == 1; ++i)
             screen = runningPlayScreen();
-        }
+        if (!stopReason().empty()) return fail(stopReason());
         auto* tutorial = screen ? dynamic_cast<PKTeachingMakeFood*>(screen->getGamingMode()) : nullptr;
         if (!tutorial) return fail("the first level did not start its tutorial");
         // The dish's name plate would be English in every language's ad.
@@ -143,10 +173,15 @@ int main(int argc, char** argv)
         bool written = false;
         int encoded = 0;
         int afterServing = -1;
+        std::filesystem::create_directories(std::filesystem::path(out).parent_path(), ec);
+        PartFile part;
+        int fd = CCFileUtils::openTemporaryFile(out, part.path);
+        if (fd < 0) return fail("cannot write " + out);
+        ::close(fd);
         {
             kitchen::VideoEncoder encoder;
             kitchen::VideoEncoder::Options clip;
-            clip.path = out;
+            clip.path = part.path;
             clip.sourceWidth = kWidth;
             clip.sourceHeight = kHeight;
             clip.width = kWidth;
@@ -154,7 +189,6 @@ int main(int argc, char** argv)
             clip.fps = kFps;
             clip.bitRate = 500000;
             std::string error;
-            std::filesystem::create_directories(std::filesystem::path(out).parent_path(), ec);
             if (!encoder.open(clip, error)) return fail("cannot write " + out + ": " + error);
 
             PKGuideManager* guides = PKGuideManager::getInstance();
@@ -169,8 +203,7 @@ int main(int argc, char** argv)
                     if (guides->getBubble()) guides->getBubble()->setVisible(false);
                 }
                 CCDirectorRenderer::setDrawingSkipped(!shot);
-                runner.runFrames(1);
-                if (runningPlayScreen() != screen) break;
+                if (runner.runFrames(1) != 1 || runningPlayScreen() != screen) break;
                 if (!shot) continue;
                 int w = 0, h = 0;
                 uint8_t* buffer = encoder.acquire(true);
@@ -191,14 +224,16 @@ int main(int argc, char** argv)
                 encoded = count;
             });
         } // the encoder's worker has finished the file
-        if (afterServing != 0)
+        if (!stopReason().empty())
+            code = fail(stopReason());
+        else if (afterServing != 0)
             code = fail("the first customer was not served within the clip");
-        else if (!written)
+        else if (!written || !CCFileUtils::commitTemporaryFile(part.path, out))
             code = fail("the clip could not be finished");
         else
-            std::printf("kitchen_clip: %s, %d pictures at %d fps\n", out.c_str(), encoded, kFps);
+            part.kept = true;
+        if (part.kept) std::printf("kitchen_clip: %s, %d pictures at %d fps\n", out.c_str(), encoded, kFps);
         app.shutdown();
     }
-    std::filesystem::remove_all(home, ec);
     return code;
 }

@@ -119,16 +119,13 @@ void FfmpegVideoClient::finishAtExit()
     if (!m_finishing) m_encoder->finish([outcome](bool ok, int) { *outcome = ok ? 1 : 0; });
     m_encoder.reset();
     std::error_code ec;
-    if (*outcome == 1) {
-        fs::rename(m_partPath, m_videoPath, ec);
-        if (!ec) {
-            CCLogInfo("video: recorded %s (the game quit while it was recording)", m_videoPath.c_str());
-            m_library.prune();
-            return;
-        }
+    if (*outcome == 1 && CCFileUtils::commitTemporaryFile(m_partPath, m_videoPath)) {
+        CCLogInfo("video: recorded %s (the game quit while it was recording)", m_videoPath.c_str());
+        m_library.prune();
+        return;
     }
     CCLOG("video: the recording %s could not be finished", m_videoPath.c_str());
-    fs::remove(m_partPath, ec);
+    CCFileUtils::discardTemporaryFile(m_partPath);
     fs::remove(RecordingLibrary::thumbnailPath(m_videoPath), ec);
 }
 
@@ -190,8 +187,7 @@ void FfmpegVideoClient::startRecording()
     std::string error;
     if (!encoder->open(options, error)) {
         CCLOG("video: cannot record: %s", error.c_str());
-        std::error_code ec;
-        fs::remove(options.path, ec);
+        CCFileUtils::discardTemporaryFile(options.path);
         return;
     }
     m_encoder = std::move(encoder);
@@ -372,14 +368,11 @@ void FfmpegVideoClient::finished(bool ok, int frames)
     std::error_code ec;
     std::string part = m_partPath;
     std::string thumbnail = RecordingLibrary::thumbnailPath(m_videoPath);
-    if (ok) {
-        fs::rename(part, m_videoPath, ec);
-        ok = !ec;
-    }
+    ok = ok && CCFileUtils::commitTemporaryFile(part, m_videoPath);
     m_mergeTarget.clear();
     if (!ok) {
         CCLOG("video: the recording %s could not be finished", m_videoPath.c_str());
-        fs::remove(part, ec);
+        CCFileUtils::discardTemporaryFile(part);
         fs::remove(thumbnail, ec);
     } else {
         m_lastRecording = m_mergeTarget = m_videoPath;
