@@ -33,6 +33,7 @@
 #include "data/PKFoodRecord.h"
 #include "data/PKLevelData.h"
 #include "data/PKMaterialManager.h"
+#include "data/PKRemoteDBObject.h"
 #include "data/PKStoreManager.h"
 #include "extensions/CCScale9Sprite.h"
 #include "extensions/CCScrollView.h"
@@ -41,6 +42,7 @@
 #include "label/CCLabelTTF.h"
 #include "online/CVAds.h"
 #include "online/PKInterfaceManager.h"
+#include "online/ScriptedCloudStore.h"
 #include "platform/CCEGLView.h"
 #include "platform/ads/DesktopAds.h"
 #include "platform/ads/ScriptedAds.h"
@@ -51,6 +53,7 @@
 #include "ui/level/PKOrganicButton.h"
 #include "ui/level/PKRequireCookingwareDialog.h"
 #include "ui/map/PKChristmasMapOpenDialog.h"
+#include "ui/map/PKHeadNode.h"
 #include "ui/map/PKLevelButton.h"
 #include "ui/map/PKLumbrelPosterDialog.h"
 #include "ui/map/PKMainDialog.h"
@@ -259,6 +262,66 @@ TEST_P(MapMoneyBar, TheDemoStageKeepsOutOfTheEdgeButtonColumns)
             << describe(box);
     }
     EXPECT_GE(columns, 6);
+}
+
+// Logged in with friends at every level of the first screens and one whose score record the
+// cloud has not got: no head (the player's or a friend's) covers a level button or the demo
+// stage, whose posts carry its lamps; nobody's head stands at the demo level, which is nobody's
+// latest level.
+TEST_P(MapMoneyBar, NoHeadCoversALevelButtonOrTheDemoStage)
+{
+    constexpr int kOpen = 12;
+    ScriptedCloudStore cloud;
+    CloudObjectStore::setShared(&cloud);
+    std::vector<CVSNSController::Friend> friends;
+    for (int level = 1; level <= kOpen + 2; ++level) {
+        const std::string id = "f" + std::to_string(level);
+        PKPlistValue fields = PKPlistValue::dictionary();
+        fields.entries()["owner"] = PKPlistValue::string("fb" + id);
+        fields.entries()["latestLvl"] = PKPlistValue::integer(level);
+        cloud.putObject("HighScore", fields, "other");
+        friends.push_back({id, id, "", ""});
+    }
+    friends.push_back({"nobody", "Nobody", "", ""}); // no record: no latest level
+    nextCase();
+    CVSNSController::getInstance()->setSession("me");
+    CVSNSController::getInstance()->setFriends(friends);
+    for (const auto& f : friends) PKDataManager::getInstance()->getFriendHighScoreRecord(f.id.c_str());
+    cloud.deliverAll();
+    setProgress(kOpen);
+    PKMapScene* map = showMap();
+    ASSERT_NE(map, nullptr);
+    leaveTitlePanel(map);
+    pastTheSlideIn();
+    PKMap* world = map->getMap();
+    EXPECT_EQ(world->getFriendHead(0), nullptr) << "a head at the demo stage";
+    PKLevelButton* demo = world->getLevelButton(0);
+    ASSERT_NE(demo, nullptr);
+    // The stage under the demo button (content/art/worldmap.py, demo_stage): its posts and
+    // lamps 78 map units either side of the button's centre, from 30 below it to 58 above.
+    const float unit = (float)GetParam().width / 1024.f;
+    const CCPoint centre = demo->getParent()->convertToWorldSpace(demo->getPosition());
+    const CCRect stage(centre.x - 78.f * unit, centre.y - 30.f * unit, 156.f * unit, 88.f * unit);
+    std::vector<std::pair<std::string, CCRect>> buttons {{"the demo stage", stage}};
+    for (CCNode* node : childrenOf(world->getButtonLayer())) {
+        if (auto* button = dynamic_cast<PKLevelButton*>(node))
+            buttons.push_back({"level " + std::to_string(button->getTag()), getDrawnWorldBox(button)});
+    }
+    std::vector<std::pair<std::string, PKHeadNode*>> heads {{"the player's head", world->getPlayerHead()}};
+    for (int level = 1; level <= kOpen + 2; ++level)
+        if (PKHeadNode* head = world->getFriendHead(level))
+            heads.push_back({"the head beside level " + std::to_string(level), head});
+    EXPECT_GE(heads.size(), 8u);
+    for (const auto& [name, head] : heads) {
+        ASSERT_NE(head, nullptr) << name;
+        const CCRect box = getDrawnWorldBox(head);
+        for (const auto& [what, covered] : buttons)
+            EXPECT_FALSE(overlaps(box, covered))
+                << name << " " << describe(box) << " covers " << what << " " << describe(covered);
+    }
+    EXPECT_TRUE(screenshot(shot("friends_heads")));
+    PKRemoteDBObject::purgeAll();
+    CloudObjectStore::setShared(nullptr);
 }
 
 TEST_P(MapMoneyBar, EveryMapDialogStaysBelowTheBar)

@@ -34,6 +34,8 @@
 #include "online/CVSNSController.h"
 #include "renderer/CCTextureCache.h"
 #include "sprites/CCSprite.h"
+#include "sprites/CCSpriteFrame.h"
+#include "sprites/CCSpriteFrameCache.h"
 #include "ui/PKAsyncLoadingLayer.h"
 #include "ui/dialogs/PKUnlockItemDialog.h"
 #include "ui/map/PKBird.h"
@@ -87,6 +89,7 @@ bool belongsToPart(int tag, int part) { return tag != -1 && tag / 10000 == part 
 } // namespace
 
 const CCPoint PKMap::kHeadOffset(75.f, 0.f);
+const CCRect PKMap::kDemoStage(-78.f, -30.f, 156.f, 88.f);
 const CCPoint PKMap::kEffectOffset(0.f, -20.f);
 
 PKMap::PKMap(PKMapDelegate* delegate) : m_delegate(delegate)
@@ -592,6 +595,7 @@ PKMapPartState PKMap::partState() const
     state.barrierLevel = m_data->getBarrierLevel(0);
     state.knownBarrierLevel = m_data->getKnownBarrierLevel();
     state.starsLevel = m_starsLevel;
+    state.starsBefore = m_starsLevel != kNoLevel ? m_data->getPreviousLevelStars() : 0;
     state.totalStars = m_data->getTotalStars();
     state.progressing = m_progressing;
     state.barrierReached = m_barrierReached;
@@ -629,9 +633,83 @@ void PKMap::removeButtonsOfPart(int part)
     }
 }
 
+const std::vector<CCRect>& PKMap::headKeepOut()
+{
+    if (m_headKeepOutMade) return m_headKeepOut;
+    const CCRect face = PKLevelButton::footprint();
+    if (face.size.width <= 0.f) return m_headKeepOut; // no sheet yet: made once there is
+    m_headKeepOutMade = true;
+    const CCRect level(face.origin.x * kButtonScale, face.origin.y * kButtonScale, face.size.width * kButtonScale,
+                       face.size.height * kButtonScale);
+    auto around = [](const CCPoint& at, const CCRect& box) {
+        return CCRect(at.x + box.origin.x, at.y + box.origin.y, box.size.width, box.size.height);
+    };
+    CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+    for (unsigned int i = 1; i <= m_partCount; ++i) {
+        PKMapDesignInfo* info = m_db->getMapDesign((int)i);
+        if (!info) continue;
+        if (!info->layoutLoaded) loadPartLayout(info);
+        const CCPoint shift(0.f, partBottom((int)i));
+        for (const auto& [tag, position] : info->levelPositions) {
+            const CCPoint at = ccpAdd(position, shift);
+            m_headKeepOut.push_back(around(at, level));
+            if (tag == kLevelTagBase) m_headKeepOut.push_back(around(at, kDemoStage));
+        }
+        for (const auto& [id, layout] : info->barrierLayouts) {
+            PKBarrierInfo* barrier = m_db->getBarrier(id);
+            CCSpriteFrame* frame = barrier ? frames->spriteFrameByName(barrier->buttonImage.c_str()) : nullptr;
+            if (!frame) continue;
+            const CCSize size = frame->getOriginalSize();
+            const float w = size.width * std::fabs(layout.scaleX), h = size.height * std::fabs(layout.scaleY);
+            m_headKeepOut.push_back(around(ccpAdd(layout.position, shift), CCRect(-w / 2, -h / 2, w, h)));
+        }
+    }
+    return m_headKeepOut;
+}
+
+CCPoint PKMap::headPlaceBeside(const CCPoint& button)
+{
+    const std::vector<CCRect>& keepOut = headKeepOut();
+    CCSpriteFrame* board = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("friendHeadBoardBg.png");
+    const float half = (board ? board->getOriginalSize().width : 96.f) * kHeadScale / 2;
+    auto covered = [&](const CCPoint& at) {
+        float area = 0.f;
+        for (const CCRect& box : keepOut) {
+            const float w = std::min(at.x + half, box.getMaxX()) - std::max(at.x - half, box.getMinX());
+            const float h = std::min(at.y + half, box.getMaxY()) - std::max(at.y - half, box.getMinY());
+            if (w > 0.f && h > 0.f) area += w * h;
+        }
+        return area;
+    };
+    // Beside the button first, then around it, a little further out each round.
+    const float d = kHeadOffset.x, diagonal = 0.75f;
+    const CCPoint ways[] = {ccp(1, 0),
+                            ccp(-1, 0),
+                            ccp(diagonal, diagonal),
+                            ccp(-diagonal, diagonal),
+                            ccp(diagonal, -diagonal),
+                            ccp(-diagonal, -diagonal),
+                            ccp(0, 1.1f),
+                            ccp(0, -1.1f)};
+    CCPoint best = ccpAdd(button, kHeadOffset);
+    float least = covered(best);
+    for (float reach = d; reach <= 1.6f * d && least > 0.f; reach += 0.15f * d) {
+        for (const CCPoint& way : ways) {
+            const CCPoint at = ccpAdd(button, ccpMult(way, reach));
+            const float area = covered(at);
+            if (area < least) {
+                least = area;
+                best = at;
+                if (area <= 0.f) break;
+            }
+        }
+    }
+    return best;
+}
+
 void PKMap::placeHead(const CCPoint& buttonPosition)
 {
-    if (m_head) m_head->setPosition(ccpAdd(buttonPosition, kHeadOffset));
+    if (m_head) m_head->setPosition(headPlaceBeside(buttonPosition));
     if (m_selectEffect) m_selectEffect->setPosition(ccpAdd(buttonPosition, kEffectOffset));
 }
 
@@ -725,8 +803,10 @@ void PKMap::planItems(PKMapPart& part, const PKMapPartState& state)
 
 void PKMap::makeLevelButton(PKMapPart& part, const PKMapPartState& state, int level, const CCPoint& at)
 {
+    // The level whose stars are still to pop shows those it had before the win.
     PKLevelButton* button
-        = m_pool->getButton(level, this, menu_selector(PKMap::onLevelButtonClicked), level != state.starsLevel);
+        = m_pool->getButton(level, this, menu_selector(PKMap::onLevelButtonClicked),
+                            level == state.starsLevel ? state.starsBefore : PKLevelButton::kRecordStars);
     if (!button) return;
     button->setScale(kButtonScale);
     button->setPosition(at);
@@ -823,7 +903,7 @@ void PKMap::makeCarrier(PKMapPart& part, const PKMapPartState& state, const PKMa
         transition->startPoint = ccpAdd((point++)->second, shift);
         transition->carryPoint = ccpAdd((point++)->second, shift);
         transition->exitPoint = ccpAdd(point->second, shift);
-        transition->landingPoint = ccpAdd(ccpAdd(landing->second, shift), kHeadOffset);
+        transition->landingPoint = headPlaceBeside(ccpAdd(landing->second, shift));
         if (PKHeadCarrier* headCarrier = PKHeadCarrier::create(std::move(transition))) {
             headCarrier->setLevel(carrier->level);
             headCarrier->setPosition(CCPointZero);
@@ -941,6 +1021,9 @@ void PKMap::updateFriendHead(PKLevelButton* button)
     if (!button) return;
     int level = button->getTag();
     if (level == m_data->getOpenLevel(0)) return;
+    // A friend's latest level is a campaign level; 0, the demo level's, is what a friend
+    // whose record has not come yet reads as.
+    if (level < 1) return;
     PKHeadNode* existing = getFriendHead(level);
     CVSNSController* sns = CVSNSController::getInstance();
     const CVSNSController::Friend* chosen = nullptr;
@@ -967,7 +1050,7 @@ void PKMap::updateFriendHead(PKLevelButton* button)
     if (!head) return;
     head->setUserId(chosen->id.c_str());
     head->setScale(kHeadScale);
-    head->setPosition(ccpAdd(button->getPosition(), kHeadOffset));
+    head->setPosition(headPlaceBeside(button->getPosition()));
     m_container->addChild(head, 9, kFriendHeadTagBase + level);
     head->retain();
     m_friendHeads[level] = head;
@@ -1132,8 +1215,7 @@ void PKMap::playProgressAnimation()
 {
     const int level = m_progressLevel;
     if (m_starsImproved) {
-        m_starsButton = getLevelButton(level);
-        if (m_starsButton) m_starsButton->setStars(m_data->getPreviousLevelStars());
+        if (PKLevelButton* button = getLevelButton(level)) button->setStars(m_data->getPreviousLevelStars());
     }
     if (m_showUnlockedItem && m_delegate && m_delegate->getScene()) {
         if (PKUnlockItemDialog* dialog = PKUnlockItemDialog::create(m_unlockItemId)) {
@@ -1162,9 +1244,9 @@ void PKMap::continueProgress()
     }
     if (m_starsImproved) {
         m_starsImproved = false;
-        if (m_starsButton) m_starsButton->popStars(m_data->getLevelStars(m_starsLevel));
-        m_starsLevel = 0;
-        m_starsButton = nullptr;
+        // The button shown now: a refresh since the progress began may have made another.
+        if (PKLevelButton* button = getLevelButton(m_starsLevel)) button->popStars(m_data->getLevelStars(m_starsLevel));
+        m_starsLevel = kNoLevel;
         if (next)
             runAction(CCSequence::create(CCDelayTime::create(kStarsPause), CCCallFunc::create(this, next), nullptr));
         return;
@@ -1202,7 +1284,8 @@ void PKMap::moveHead(int part, const CCPoint& target, SEL_CallFunc arrival)
     setTouchEnabled(false);
     int w = part > 0 ? part - 1 : -1;
     if (part > 0 && m_head) {
-        CCPoint destination = ccpAdd(target, ccp(kHeadOffset.x, partBottom(part)));
+        m_headButton = ccpAdd(target, ccp(0.f, partBottom(part)));
+        CCPoint destination = headPlaceBeside(m_headButton);
         m_head->stopAllActions();
         m_head->runAction(
             CCSequence::create(CCMoveTo::create(walkDuration(m_head->getPosition(), destination), destination),
@@ -1274,8 +1357,7 @@ void PKMap::onHeadArrived()
 {
     setTouchEnabled(true);
     m_progressing = false;
-    if (m_selectEffect && m_head)
-        m_selectEffect->setPosition(ccpAdd(ccpSub(m_head->getPosition(), kHeadOffset), kEffectOffset));
+    if (m_selectEffect && m_head) m_selectEffect->setPosition(ccpAdd(m_headButton, kEffectOffset));
     if (m_delegate) m_delegate->openLevel();
 }
 
