@@ -200,22 +200,25 @@ TEST_P(MapMoneyBar, NoLevelButtonIsDrawnOrTappedUnderTheBar)
         for (CCNode* node : childrenOf(map->getMap()->getButtonLayer())) {
             auto* button = dynamic_cast<PKLevelButton*>(node);
             if (!button || !button->isVisible()) continue;
-            // What the player sees of it: the map is clipped to its view.
+            // The map is clipped to its view: a button in it shows whole, none half under the
+            // strip at the view's top (where it would sit under the bar, its number hidden).
             const CCRect drawn = getDrawnWorldBox(button);
             if (!overlaps(drawn, view)) continue;
             ++seen;
-            const CCRect shown(drawn.getMinX(), drawn.getMinY(), drawn.size.width,
-                               std::min(drawn.getMaxY(), view.getMaxY()) - drawn.getMinY());
-            EXPECT_FALSE(overlaps(shown, bar)) << "open level " << openLevel << ": level button " << button->getTag()
-                                               << " " << describe(shown) << " under the bar " << describe(bar);
-            // Its number shows only whole: one the view's top edge cuts is hidden.
-            if (CCNode* number = button->getLabelNode()) {
+            EXPECT_LE(drawn.getMaxY(), view.getMaxY() + 0.5f)
+                << "open level " << openLevel << ": level button " << button->getTag() << " " << describe(drawn)
+                << " is cut by the view's top " << view.getMaxY() << ", under the bar " << describe(bar);
+            EXPECT_FALSE(overlaps(drawn, bar)) << "open level " << openLevel << ": level button " << button->getTag()
+                                               << " " << describe(drawn) << " under the bar " << describe(bar);
+            // Its number shows only on a whole, opaque button.
+            if (CCNode* number = button->getLabelNode(); number && number->isVisible()) {
                 const CCSize size = number->getContentSize();
                 const CCRect box
                     = CCRectApplyAffineTransform(CCRect(0, 0, size.width, size.height), number->nodeToWorldTransform());
-                EXPECT_EQ(number->isVisible(), box.getMaxY() <= view.getMaxY() + 0.01f)
-                    << "open level " << openLevel << ": number of level " << button->getTag() << " " << describe(box)
-                    << ", view top " << view.getMaxY();
+                EXPECT_LE(box.getMaxY(), view.getMaxY())
+                    << "open level " << openLevel << ": number of level " << button->getTag() << " " << describe(box);
+                EXPECT_EQ(button->getOpacity(), 255)
+                    << "open level " << openLevel << ": number of level " << button->getTag() << " on a fading button";
             }
         }
         EXPECT_GT(seen, 3) << "open level " << openLevel;
@@ -227,6 +230,58 @@ TEST_P(MapMoneyBar, NoLevelButtonIsDrawnOrTappedUnderTheBar)
         tap(at.x, (float)GetParam().height - at.y);
         pastTheSlideIn();
         EXPECT_FALSE(showsLevelStart(map)) << "open level " << openLevel;
+    }
+}
+
+// Wherever a scroll ends, on each of the three maps, the map comes to rest with every button in
+// its view whole below the strip at its top: none half under the money bar, none over another.
+TEST_P(MapMoneyBar, AfterAScrollEveryButtonRestsWholeBelowTheBar)
+{
+    struct Case {
+        const char* name;
+        int mapType;
+    };
+    for (Case c : {Case {"main", PKDataManager::kMapMain}, Case {"christmas", PKDataManager::kMapChristmas},
+                   Case {"festora", PKDataManager::kMapFestora}}) {
+        PKMapScene* map = mapAt(7);
+        ASSERT_NE(map, nullptr);
+        if (c.mapType != PKDataManager::kMapMain) {
+            map->switchMap(c.mapType);
+            runFrames(150);
+        }
+        const float h = (float)GetParam().height;
+        // Drags of several lengths up and down the map, each let go and left to come to rest.
+        for (float length : {37.f, 83.f, -151.f, 260.f, -113.f, 19.f}) {
+            touchDown(500.f, h / 2);
+            for (int i = 1; i <= 10; ++i) {
+                touchMove(500.f, h / 2 + length * (float)i / 10.f);
+                runFrames(1);
+            }
+            touchUp(500.f, h / 2 + length);
+            runFrames(1);
+            // The glide out, as scheduler ticks alone (drawing the map each frame costs most).
+            for (int i = 0; i < 120; ++i) CCDirector::sharedDirector()->getScheduler()->update(1.f / 60);
+            runFrames(1);
+            PKMap* world = map->getMap();
+            const CCRect view = world->getScrollView()->getViewRect();
+            std::vector<std::pair<int, CCRect>> shown;
+            for (CCNode* node : childrenOf(world->getButtonLayer())) {
+                auto* button = dynamic_cast<PKBaseButton*>(node);
+                const CCRect drawn = button && button->isVisible() ? getDrawnWorldBox(button) : CCRect();
+                if (drawn.size.width <= 0.f || !overlaps(drawn, view)) continue;
+                EXPECT_LE(drawn.getMaxY(), view.getMaxY() + 0.5f)
+                    << c.name << ", after a drag of " << length << ": button " << button->getTag() << " "
+                    << describe(drawn) << " is cut by the view's top " << view.getMaxY();
+                // Star slots turned 15 degrees meet at their boxes' corners: more than 2 points is over.
+                for (const auto& [tag, other] : shown)
+                    EXPECT_FALSE(nodeboxes::overlaps(drawn, other, 2.f))
+                        << c.name << ": button " << button->getTag() << " " << describe(drawn) << " over button " << tag
+                        << " " << describe(other);
+                shown.push_back({button->getTag(), drawn});
+            }
+            EXPECT_GT(shown.size(), 1u) << c.name << ", after a drag of " << length;
+        }
+        EXPECT_TRUE(screenshot(shot("rest_" + std::string(c.name))));
     }
 }
 

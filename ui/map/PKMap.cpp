@@ -19,6 +19,7 @@
 #include "core/PKButtonAnim.h"
 #include "core/PKButtonImage.h"
 #include "core/PKButtonLayer.h"
+#include "core/PKDrawnBox.h"
 #include "core/PKGameUtils.h"
 #include "data/PKBarrierInfo.h"
 #include "data/PKCookingWareManager.h"
@@ -76,12 +77,28 @@ constexpr int kBarTag = 11;
 constexpr int kCutNumberTag = 12;
 constexpr float kCloudSpeed = 0.6f;
 constexpr float kButtonScale = 0.8f;
+// Points below the strip at the map's top over which a button fades out as it comes up.
+constexpr float kTopFade = 28.f;
 constexpr float kHeadScale = 0.8f;
 // Level n is placed by the node tagged 10000 + n (the demo level 0 by 10000).
 constexpr int kLevelTagBase = 10000;
 const char* const kPart0Picture = "maps/part0.png";
 
 bool inRange(int tag, int lo, int hi) { return tag >= lo && tag <= hi; }
+
+// The node's opacity passes to everything it draws (its RGBA descendants take it from it).
+void cascadeOpacity(CCNode* node)
+{
+    if (auto* rgba = dynamic_cast<CCRGBAProtocol*>(node)) rgba->setCascadeOpacityEnabled(true);
+    if (CCArray* children = node->getChildren())
+        for (CCObject* child : *children) cascadeOpacity(static_cast<CCNode*>(child));
+}
+
+// A box of offsets from a point, placed at the point.
+CCRect around(const CCPoint& at, const CCRect& box)
+{
+    return CCRect(at.x + box.origin.x, at.y + box.origin.y, box.size.width, box.size.height);
+}
 
 // The container children of a part: every tag but -1 whose tag / 10000 is the part.
 bool belongsToPart(int tag, int part) { return tag != -1 && tag / 10000 == part && tag < PKMap::kFriendHeadTagBase; }
@@ -314,29 +331,37 @@ void PKMap::setTopInset(float points)
     m_buttonLayer->setTouchRegion(region);
     if (m_promotionLayer) m_promotionLayer->setTouchRegion(region);
     m_shownTop = shown;
-    hideCutNumbers();
+    fadeAtTheTop();
     findFocusItem();
 }
 
-void PKMap::hideCutNumbers()
+void PKMap::fadeAtTheTop()
 {
     CCArray* children = m_buttonLayer ? m_buttonLayer->getChildren() : nullptr;
     if (!children || m_shownTop <= 0.f) return;
-    // The view clips a button going under the top strip, but half a number reads as another
-    // one (a cut "21" as "2"): the number shows only while all of it is in view.
+    // The view clips what goes under the strip at its top, but a button cut there sits half
+    // under the money bar, and half a number reads as another one (a cut "21" as "2"): a button
+    // fades out as its top comes up to the strip, its number hidden meanwhile, and is hidden
+    // whole before the strip would cut it.
     for (CCObject* object : *children) {
-        auto* button = dynamic_cast<PKLevelButton*>(object);
-        CCNode* number = button ? button->getLabelNode() : nullptr;
-        if (!number) continue;
-        const CCSize& size = number->getContentSize();
-        const CCRect box
-            = CCRectApplyAffineTransform(CCRect(0, 0, size.width, size.height), number->nodeToWorldTransform());
-        const bool cut = box.getMaxY() > m_shownTop;
+        auto* button = dynamic_cast<PKBaseButton*>(object);
+        if (!button) continue;
+        button->setVisible(true);
+        const float room = m_shownTop - getDrawnWorldBox(button).getMaxY();
+        const GLubyte opacity = room >= kTopFade ? 255 : room <= 0.f ? 0 : (GLubyte)(255.f * room / kTopFade);
+        button->setVisible(opacity > 0);
+        if (opacity != button->getOpacity()) {
+            cascadeOpacity(button);
+            button->setOpacity(opacity);
+        }
+        CCNode* number = button->getLabelNode();
+        if (!number || !dynamic_cast<PKLevelButton*>(button)) continue;
         // Only a number hidden here is shown again: the level's own effects hide theirs too.
-        if (cut && number->isVisible()) {
+        const bool faded = opacity < 255;
+        if (faded && number->isVisible()) {
             number->setVisible(false);
             number->setTag(kCutNumberTag);
-        } else if (!cut && number->getTag() == kCutNumberTag) {
+        } else if (!faded && number->getTag() == kCutNumberTag) {
             number->setVisible(true);
             number->setTag(-1);
         }
@@ -564,7 +589,7 @@ void PKMap::update(float)
     m_scrollSpeed = std::fabs(moved);
     // The offset grows as the view goes down the map, toward lower parts.
     if (moved != 0.f) m_heading = moved > 0.f ? -1 : 1;
-    hideCutNumbers();
+    fadeAtTheTop();
     if (m_entering) {
         continueEntry();
         return;
@@ -633,43 +658,41 @@ void PKMap::removeButtonsOfPart(int part)
     }
 }
 
-const std::vector<CCRect>& PKMap::headKeepOut()
+const std::vector<CCRect>& PKMap::buttonFootprints() const
 {
-    if (m_headKeepOutMade) return m_headKeepOut;
+    if (m_buttonFootprintsMade) return m_buttonFootprints;
     const CCRect face = PKLevelButton::footprint();
-    if (face.size.width <= 0.f) return m_headKeepOut; // no sheet yet: made once there is
-    m_headKeepOutMade = true;
+    if (face.size.width <= 0.f) return m_buttonFootprints; // no sheet yet: made once there is
+    m_buttonFootprintsMade = true;
     const CCRect level(face.origin.x * kButtonScale, face.origin.y * kButtonScale, face.size.width * kButtonScale,
                        face.size.height * kButtonScale);
-    auto around = [](const CCPoint& at, const CCRect& box) {
-        return CCRect(at.x + box.origin.x, at.y + box.origin.y, box.size.width, box.size.height);
-    };
     CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
     for (unsigned int i = 1; i <= m_partCount; ++i) {
         PKMapDesignInfo* info = m_db->getMapDesign((int)i);
-        if (!info) continue;
-        if (!info->layoutLoaded) loadPartLayout(info);
+        if (!info || !info->layoutLoaded) continue; // findFocusItem loads every part's layout
         const CCPoint shift(0.f, partBottom((int)i));
-        for (const auto& [tag, position] : info->levelPositions) {
-            const CCPoint at = ccpAdd(position, shift);
-            m_headKeepOut.push_back(around(at, level));
-            if (tag == kLevelTagBase) m_headKeepOut.push_back(around(at, kDemoStage));
-        }
+        for (const auto& [tag, position] : info->levelPositions)
+            m_buttonFootprints.push_back(around(ccpAdd(position, shift), level));
         for (const auto& [id, layout] : info->barrierLayouts) {
             PKBarrierInfo* barrier = m_db->getBarrier(id);
             CCSpriteFrame* frame = barrier ? frames->spriteFrameByName(barrier->buttonImage.c_str()) : nullptr;
             if (!frame) continue;
             const CCSize size = frame->getOriginalSize();
             const float w = size.width * std::fabs(layout.scaleX), h = size.height * std::fabs(layout.scaleY);
-            m_headKeepOut.push_back(around(ccpAdd(layout.position, shift), CCRect(-w / 2, -h / 2, w, h)));
+            m_buttonFootprints.push_back(around(ccpAdd(layout.position, shift), CCRect(-w / 2, -h / 2, w, h)));
         }
     }
-    return m_headKeepOut;
+    return m_buttonFootprints;
 }
 
 CCPoint PKMap::headPlaceBeside(const CCPoint& button)
 {
-    const std::vector<CCRect>& keepOut = headKeepOut();
+    // Every button, and the demo level's stage (on the first part) with its lamps.
+    std::vector<CCRect> keepOut = buttonFootprints();
+    PKMapDesignInfo* first = m_partCount > 0 ? m_db->getMapDesign(1) : nullptr;
+    if (auto demo = first ? first->levelPositions.find(kLevelTagBase) : std::map<int, CCPoint>::iterator();
+        first && demo != first->levelPositions.end())
+        keepOut.push_back(around(ccpAdd(demo->second, ccp(0.f, partBottom(1))), kDemoStage));
     CCSpriteFrame* board = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("friendHeadBoardBg.png");
     const float half = (board ? board->getOriginalSize().width : 96.f) * kHeadScale / 2;
     auto covered = [&](const CCPoint& at) {

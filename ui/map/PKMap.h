@@ -235,8 +235,9 @@ protected:
     bool initMap(float containerHeight, float lowerMargin, bool withPromotionLayer);
     // Reads every part's layout and centres the map on the barrier or the current level.
     void findFocusItem();
-    // Hides the numbers of level buttons that the top strip cuts, shows the others.
-    void hideCutNumbers();
+    // Fades out the map's buttons whose top comes up to the strip over the map (hiding their
+    // numbers meanwhile) and hides those it would cut; shows the others whole.
+    void fadeAtTheTop();
     // Parts the main map shows below part 1.
     void setHasPart0(bool hasPart0) { m_hasPart0 = hasPart0; }
 
@@ -312,8 +313,10 @@ private:
     void continueEntry();
     void removeButtonsOfPart(int part);
     void placeHead(const cocos2d::CCPoint& buttonPosition);
-    // What no head may cover, in container space, made from the design of every part once.
-    const std::vector<cocos2d::CCRect>& headKeepOut();
+    // What a button of the map covers, in container space, made from the design of every part
+    // once: each level's face and star slots, each barrier's picture; empty before the map's
+    // sheet is loaded.
+    const std::vector<cocos2d::CCRect>& buttonFootprints() const;
     void removeFriendHead(int level);
     void clearFriendHeads();
 
@@ -321,10 +324,10 @@ private:
     float m_lowerMargin = 0.f;
     bool m_hasPart0 = false;
     std::map<int, PKHeadNode*> m_friendHeads; // retained
-    std::vector<cocos2d::CCRect> m_headKeepOut;
+    mutable std::vector<cocos2d::CCRect> m_buttonFootprints;
+    mutable bool m_buttonFootprintsMade = false;
     // The button the player's head walks to.
     cocos2d::CCPoint m_headButton;
-    bool m_headKeepOutMade = false;
     std::map<int, std::unique_ptr<PKMapPart>> m_preparedParts;
     std::vector<cocos2d::CCTexture2D*> m_spareTextures; // retained
     float m_offsetAtLastUpdate = 0.f;
