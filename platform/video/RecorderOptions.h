@@ -21,6 +21,11 @@ struct RecorderOptions {
     // Wait for the encoder instead of dropping frames. Only for runs on a virtual clock
     // (headless), where frames come faster than real time and no player waits.
     bool waitForEncoder = false;
+    // Frames waiting for the encoder at most; a frame that finds them all waiting is dropped
+    // (but the last one, which the recording waits for).
+    int encoderQueue = 4;
+    // The encoder's worker calls it before each frame (see VideoEncoder::Options); null for none.
+    std::function<void()> beforeEncoding;
     // How frames are read back (pixel buffers or at once; automatic picks by renderer).
     FrameReadback::Choice readback = FrameReadback::Choice::Automatic;
     // The video service's address ("" offline: no uploads, no community list).

@@ -186,6 +186,8 @@ void FfmpegVideoClient::startRecording()
     options.height = (m_sourceHeight / m_options.sizeDivisor) & ~1;
     options.fps = m_options.fps;
     options.bitRate = m_options.bitRate;
+    options.queueCapacity = std::max(1, m_options.encoderQueue);
+    options.beforeEncoding = m_options.beforeEncoding;
     auto encoder = std::make_unique<VideoEncoder>();
     std::string error;
     if (!encoder->open(options, error)) {
@@ -197,6 +199,7 @@ void FfmpegVideoClient::startRecording()
     m_encoder = std::move(encoder);
     m_finishing = false;
     m_stopPending = false;
+    m_endingFrames = false;
     m_paused = false;
     m_recordedTime = 0;
     m_nextPts = 0;
@@ -263,7 +266,8 @@ void FfmpegVideoClient::readFrame(int64_t pts)
 {
     if (!m_encoder || m_finishing) return;
     CCQuadBatcher::flush();
-    bool wait = m_options.waitForEncoder;
+    // The recording's end waits for its encoder: its last frame shows the level's result.
+    bool wait = m_options.waitForEncoder || m_endingFrames;
     VideoEncoder* encoder = m_encoder.get();
     bool started = m_readback.request(
         pts, [encoder, wait](int64_t) { return encoder->acquire(wait); },
@@ -293,7 +297,7 @@ void FfmpegVideoClient::collectFrames(bool wait)
 {
     if (!m_encoder) return;
     VideoEncoder* encoder = m_encoder.get();
-    bool waitForEncoder = m_options.waitForEncoder;
+    bool waitForEncoder = m_options.waitForEncoder || m_endingFrames;
     m_readback.collect(
         wait, [encoder, waitForEncoder](int64_t) { return encoder->acquire(waitForEncoder); },
         [encoder](int64_t pts, bool ok) {
@@ -322,6 +326,10 @@ void FfmpegVideoClient::stopRecording()
 
 void FfmpegVideoClient::captureLastFrame()
 {
+    // The screen as the recording stops (the final score settled on the score bar): never
+    // dropped like a frame the busy encoder has no room for, else the recording would end on
+    // an earlier one.
+    m_endingFrames = true;
     int w = 0, h = 0;
     frameSize(w, h);
     // Its read, deferred or not, comes before the finish below: posted first.
@@ -340,11 +348,13 @@ void FfmpegVideoClient::finishRecording()
     m_stopPending = false;
     if (m_stopTimer) m_loop.cancel(m_stopTimer);
     m_stopTimer = 0;
-    // The reads still under way belong to the recording: they are waited for. Nothing has
-    // drawn since a deferred frame was chosen (that happens at the next turn's start, after
-    // its tasks), so it is still in the back buffer.
+    // The reads still under way belong to the recording: they are waited for, and so is the
+    // encoder. Nothing has drawn since a deferred frame was chosen (that happens at the next
+    // turn's start, after its tasks), so it is still in the back buffer.
+    m_endingFrames = true;
     readDeferredFrame();
     collectFrames(true);
+    m_endingFrames = false;
     m_readback.reset();
     m_finishing = true;
     if (m_captureNode) {

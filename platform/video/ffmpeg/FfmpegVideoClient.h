@@ -171,6 +171,8 @@ private:
     bool m_paused = false;
     // Asked to stop; the next frame drawn ends the recording (or the timer, without one).
     bool m_stopPending = false;
+    // The frames that end the recording are being read: they wait for the encoder.
+    bool m_endingFrames = false;
     uint64_t m_stopTimer = 0;
     bool m_finishing = false;
     unsigned long m_firstCaptureFrame = 0;
