@@ -9,6 +9,7 @@ const { pictureSize, pictureTypes } = require('./pictureHeader');
 const { maxSecretLength } = require('./secrets');
 const { MediaCheck } = require('../mediaCheck');
 const { KiB, bodyReader, jsonBody } = require('../requestLimits');
+const { refuseWithCode } = require('../refusalCodes');
 
 const requestIdPattern = /^[0-9]{1,18}$/;
 const photoIdPattern = /^[0-9]{1,18}$/;
@@ -164,7 +165,7 @@ function socialRoutes(service, { media = new MediaCheck() } = {}) {
 
   // Photos: the raw picture is the body, caption and link come in the query; everything
   // but the picture is checked before it is read.
-  const pictureBody = bodyReader({ limit: maxPhotoBytes, seconds: 30, refuse: fail });
+  const pictureBody = bodyReader({ limit: maxPhotoBytes, seconds: 30, refuse: refuseWithCode });
   const photoRequest = (req, res, next) => {
     const caption = queryText(req.query.caption, maxCaptionLength);
     if (caption === null) return fail(res, 400, `caption of at most ${maxCaptionLength} characters`);
@@ -177,16 +178,16 @@ function socialRoutes(service, { media = new MediaCheck() } = {}) {
   };
   router.post('/me/photos', signedIn, photoRequest, pictureBody, async (req, res) => {
     const { caption, link, type } = req.photo;
-    if (!Buffer.isBuffer(req.body)) return fail(res, 400, `the body is not a ${type} picture`);
+    if (!Buffer.isBuffer(req.body)) return refuseWithCode(res, 400, `the body is not a ${type} picture`, 'unreadable');
     const size = pictureSize(req.body, type);
-    if (!size) return fail(res, 400, `the body is not a ${type} picture`);
+    if (!size) return refuseWithCode(res, 400, `the body is not a ${type} picture`, 'unreadable');
     if (size.width > maxPhotoSide || size.height > maxPhotoSide) {
-      return fail(res, 413, `pictures are at most ${maxPhotoSide}x${maxPhotoSide}`);
+      return refuseWithCode(res, 413, `pictures are at most ${maxPhotoSide}x${maxPhotoSide}`);
     }
     // Then every pixel.
     const checked = await media.problem('picture', req.body);
-    if (checked && checked.unavailable) return fail(res, 503, checked.unavailable);
-    if (checked) return fail(res, 400, `the body is not a ${type} picture: ${checked.refused}`);
+    if (checked && checked.unavailable) return refuseWithCode(res, 503, checked.unavailable, 'check_unavailable');
+    if (checked) return refuseWithCode(res, 400, `the body is not a ${type} picture: ${checked.refused}`, 'unreadable');
     const { id, dropped } = await service.addPhoto(req.socialId, { caption, link, type, ...size, bytes: req.body });
     res.status(201).json({ id, url: `/social/photos/${id}`, width: size.width, height: size.height, replaced: dropped });
   });
