@@ -205,6 +205,7 @@ kitchen::RecorderOptions AppController::recorderOptions()
 {
     kitchen::RecorderOptions options;
     options.texts = [](const char* key) { return std::string(getLocalizedString(key)); };
+    options.textWithNumber = [](const char* key, int number) { return getLocalizedStringWithNumber(key, number); };
     options.buttonSheet = "PublicRes.plist";
     options.closeButtonFrame = "btnRed_n.png";
     options.look = videoLook();

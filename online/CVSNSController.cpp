@@ -646,6 +646,7 @@ void CVSNSController::shareImage(CCImage* image)
 {
     if (!image || image->getWidth() == 0 || image->getHeight() == 0 || m_sharing) return;
     m_sharing = true;
+    m_shareRefusal = kitchen::UploadRefusal();
     if (!sendPhoto(*image)) onShared(true, false);
 }
 
@@ -655,6 +656,7 @@ void CVSNSController::shareImageFile(const char* path)
     auto* image = new CCImage();
     if (image->initWithImageFile(path, CCImage::kFmtUnKnown)) {
         m_sharing = true;
+        m_shareRefusal = kitchen::UploadRefusal();
         if (!sendPhoto(*image)) onShared(true, false);
     }
     image->release();
@@ -669,6 +671,7 @@ void CVSNSController::shareLink(const char* title, const char* text, const char*
         if (id && isValidUserId(id->getCString())) tags.emplace_back(id->getCString());
     }
     m_sharing = true;
+    m_shareRefusal = kitchen::UploadRefusal();
     if (m_linkSharer) {
         m_linkSharer(LinkShare {PKPlainText::of(title), PKPlainText::of(text), PKPlainText::of(detail), tags});
         return;

@@ -127,6 +127,8 @@ public:
     void shareImageFile(const char* path);
     void shareLink(const char* title, const char* text, const char* detail, cocos2d::CCArray* friendIds);
     bool isSharing() const { return m_sharing; }
+    // Why the last share failed, as the network said (nothing known: no cause).
+    const kitchen::UploadRefusal& getShareRefusal() const { return m_shareRefusal; }
 
     // The downloaded profile picture of a social user (the player or a friend); null when
     // none has arrived or the file is no picture.
@@ -185,6 +187,7 @@ public:
                        kitchen::RequestRefusal refusal) override;
     void onInvitationSent(bool ok) override;
     void onShared(bool photo, bool ok) override;
+    void onShareRefused(bool photo, const kitchen::UploadRefusal& why) override { m_shareRefusal = why; }
 
 private:
     CVSNSController();
@@ -202,6 +205,7 @@ private:
     bool m_friendsReady = false;
     bool m_requestsReady = false;
     bool m_sharing = false;
+    kitchen::UploadRefusal m_shareRefusal;
     bool m_profileFetching = false;
     bool m_friendsFetching = false;
     bool m_requestsFetching = false;

@@ -16,10 +16,37 @@ namespace {
 const char* const kPhotoShared = "cvsns_event_share_image";
 PKPhotoShare* g_photoShare = nullptr;
 
-void alert(const char* title, const char* message)
+void alert(const char* title, const std::string& message)
 {
-    PKPlatformUtils::getInstance()->showAlert(getLocalizedString(title), getLocalizedString(message),
+    PKPlatformUtils::getInstance()->showAlert(getLocalizedString(title), message.c_str(),
                                               getLocalizedString("Continue"), nullptr, nullptr, nullptr);
+}
+
+// What kept a picture from being shared, and when to try again where the network asked to wait.
+std::string refusalText(const kitchen::UploadRefusal& why)
+{
+    using Cause = kitchen::UploadRefusal::Cause;
+    std::string text;
+    if (const char* shared = why.sharedTextKey()) {
+        text = getLocalizedString(shared);
+    } else {
+        switch (why.cause()) {
+        case Cause::Unreachable: text = getLocalizedString("share_unreachable"); break;
+        case Cause::LoginNeeded: text = getLocalizedString("share_cantShare_content"); break;
+        case Cause::TooLarge: text = getLocalizedString("share_picture_too_large"); break;
+        case Cause::NotAccepted:
+        case Cause::Unreadable:
+        case Cause::OverQuota:
+        case Cause::Refused: text = getLocalizedString("share_picture_refused"); break;
+        default: text = getLocalizedString("share_failed_content"); break;
+        }
+    }
+    if (why.waits()) {
+        int number = 0;
+        const char* key = kitchen::UploadRefusal::waitTextKey(why.retryAfter(), number);
+        text += " " + (number > 0 ? getLocalizedStringWithNumber(key, number) : std::string(getLocalizedString(key)));
+    }
+    return text;
 }
 
 } // namespace
@@ -64,5 +91,5 @@ void PKPhotoShare::onShared(CCObject* outcome)
     m_waiting = false;
     CCNotificationCenter::sharedNotificationCenter()->removeObserver(this, kPhotoShared);
     auto* ok = dynamic_cast<CCBool*>(outcome);
-    if (!ok || !ok->getValue()) alert("share_failed_title", "share_failed_content");
+    if (!ok || !ok->getValue()) alert("share_failed_title", refusalText(CVSNSController::getInstance()->getShareRefusal()));
 }

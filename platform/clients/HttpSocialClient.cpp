@@ -139,6 +139,17 @@ bool HttpSocialClient::setLoginIdentity(const std::string& userId)
 void HttpSocialClient::send(const std::string& method, const std::string& path, const std::string& body, bool signedIn,
                             Answer done, ReplyKind kind, const std::string& contentType)
 {
+    sendFor(
+        method, path, body, signedIn,
+        [done = std::move(done)](const HttpWorker::Response& r) {
+            done(r.completed && r.status >= 200 && r.status < 300, r.status, r.body);
+        },
+        kind, contentType);
+}
+
+void HttpSocialClient::sendFor(const std::string& method, const std::string& path, const std::string& body,
+                               bool signedIn, HttpWorker::Callback done, ReplyKind kind, const std::string& contentType)
+{
     HttpWorker::Request request;
     request.method = method;
     request.url = m_base + path;
@@ -152,7 +163,6 @@ void HttpSocialClient::send(const std::string& method, const std::string& path, 
     m_worker.send(std::move(request), [this, alive, signedIn, done = std::move(done)](const HttpWorker::Response& r) {
         auto live = alive.lock();
         if (!live || !*live) return;
-        bool ok = r.completed && r.status >= 200 && r.status < 300;
         if (signedIn && r.completed && r.status == 401 && !m_token.empty()) {
             // The network forgot the login (revoked or restarted): it has to be made again.
             cocos2d::CCLogInfo("social: the access token was refused; logged out");
@@ -160,7 +170,7 @@ void HttpSocialClient::send(const std::string& method, const std::string& path, 
             m_userId.clear();
             saveToken();
         }
-        done(ok, r.status, r.body);
+        done(r);
     });
 }
 
@@ -446,26 +456,36 @@ void HttpSocialClient::share(bool photo, const std::vector<std::string>& tags)
 void HttpSocialClient::sharePhoto(const std::string& picture, const std::string& contentType,
                                   const std::string& caption, const std::string& link)
 {
-    auto fail = [this](const char* why) {
+    auto fail = [this](const char* why, UploadRefusal::Cause cause) {
         CCLOG("social: photo not shared: %s", why);
-        m_loop.post([] {
-            if (SocialClientListener* l = listener()) l->onShared(true, false);
+        m_loop.post([cause] {
+            if (SocialClientListener* l = listener()) {
+                l->onShareRefused(true, UploadRefusal(cause));
+                l->onShared(true, false);
+            }
         });
     };
-    if (m_token.empty()) return fail("not logged in");
+    if (m_token.empty()) return fail("not logged in", UploadRefusal::Cause::LoginNeeded);
     const char* type = contentType == "image/png" ? "image/png" : contentType == "image/jpeg" ? "image/jpeg" : nullptr;
-    if (!type) return fail("not a PNG or JPEG picture");
-    if (picture.empty() || picture.size() > kMaxPhotoBytes) return fail("empty or too large");
-    if (caption.size() > kMaxCaptionLength) return fail("caption too long");
+    if (!type) return fail("not a PNG or JPEG picture", UploadRefusal::Cause::NotAccepted);
+    if (picture.empty()) return fail("empty", UploadRefusal::Cause::Unreadable);
+    if (picture.size() > kMaxPhotoBytes) return fail("too large", UploadRefusal::Cause::TooLarge);
+    if (caption.size() > kMaxCaptionLength) return fail("caption too long", UploadRefusal::Cause::Refused);
     const bool webLink = link.rfind("https://", 0) == 0 || link.rfind("http://", 0) == 0;
-    if (!webLink || link.size() > kMaxLinkLength) return fail("the app link is no http(s) address");
+    if (!webLink || link.size() > kMaxLinkLength)
+        return fail("the app link is no http(s) address", UploadRefusal::Cause::Refused);
     std::string path
         = "/me/photos?caption=" + UrlEncoding::component(caption) + "&link=" + UrlEncoding::component(link);
-    send(
+    sendFor(
         "POST", path, picture, true,
-        [](bool ok, int status, const std::string&) {
-            if (!ok) CCLOG("social: photo share answered %d", status);
-            if (SocialClientListener* l = listener()) l->onShared(true, ok);
+        [](const HttpWorker::Response& r) {
+            UploadRefusal why = UploadRefusal::of(r.completed, r.status, r.body, r.retryAfter);
+            SocialClientListener* l = listener();
+            if (why.refused()) {
+                CCLOG("social: photo share answered %d", r.status);
+                if (l) l->onShareRefused(true, why);
+            }
+            if (l) l->onShared(true, !why.refused());
         },
         ReplyKind::Social, type);
 }

@@ -88,6 +88,10 @@ private:
     void send(const std::string& method, const std::string& path, const std::string& body, bool signedIn, Answer done,
               ReplyKind kind = ReplyKind::Ack, const std::string& contentType = "application/json");
     void get(const std::string& path, bool signedIn, ReplyKind kind, Answer done);
+    // The same with the whole answer (its status, body and Retry-After).
+    void sendFor(const std::string& method, const std::string& path, const std::string& body, bool signedIn,
+                 HttpWorker::Callback done, ReplyKind kind = ReplyKind::Ack,
+                 const std::string& contentType = "application/json");
     void logInAs(const std::string& userId);
     void failLogin(const char* why, SocialLoginFailure failure);
     // The failure an answer of the network stands for: no answer, a refused secret, a wait.

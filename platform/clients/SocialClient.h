@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/net/UploadRefusal.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +69,8 @@ public:
     virtual void onInvitationSent(bool ok) = 0;
     // photo: a photo share, else a link share.
     virtual void onShared(bool photo, bool ok) = 0;
+    // Why a share failed, before its onShared with ok false (a client that knows).
+    virtual void onShareRefused(bool photo, const UploadRefusal& why) {}
 
 protected:
     ~SocialClientListener() = default;

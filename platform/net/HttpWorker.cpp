@@ -5,6 +5,7 @@
 
 #include "loop/MainQueue.h"
 #include "network/CurlTransfer.h"
+#include "platform/net/UploadRefusal.h"
 
 namespace kitchen {
 
@@ -27,6 +28,7 @@ HttpWorker::Transport HttpWorker::curlTransport()
         response.body.assign(done.body.begin(), done.body.end());
         response.error = done.error;
         response.tooLarge = done.tooLarge;
+        response.retryAfter = UploadRefusal::retryAfterIn(std::string(done.header.begin(), done.header.end()));
         return response;
     };
 }

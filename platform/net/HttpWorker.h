@@ -52,6 +52,8 @@ public:
         std::string error;
         // The reply passed its kind's limit.
         bool tooLarge = false;
+        // Seconds the service asks to wait before trying again (its Retry-After), -1 for none.
+        int retryAfter = -1;
     };
     using Callback = std::function<void(const Response&)>;
     // Performs one transfer on the worker thread; a reply longer than maxReplyBytes must

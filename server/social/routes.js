@@ -13,6 +13,7 @@ const { maxRequestsPerRecipient, maxRequestsPerSender } = require('./socialServi
 const { BodyFolder } = require('../bodyFolder');
 const { BodyClaims } = require('../bodyClaims');
 const { KiB, fileBody, jsonBody } = require('../requestLimits');
+const { refuseWithCode } = require('../refusalCodes');
 
 const requestIdPattern = /^[0-9]{1,18}$/;
 const photoIdPattern = /^[0-9]{1,18}$/;
@@ -192,7 +193,7 @@ function socialRoutes(service, { media = new MediaCheck(), bodies = {} } = {}) {
   // and is checked there; only a whole picture within the limit is read back, to be stored.
   const claims = bodies.claims || new BodyClaims(service.db);
   const pictureBody = fileBody({
-    limit: maxPhotoBytes, seconds: 30, refuse: fail, folder: bodies.folder || new BodyFolder(), claim: req => claims.claim(req.socialId),
+    limit: maxPhotoBytes, seconds: 30, refuse: refuseWithCode, folder: bodies.folder || new BodyFolder(), claim: req => claims.claim(req.socialId),
   });
   const photoRequest = (req, res, next) => {
     const caption = queryText(req.query.caption, maxCaptionLength);
@@ -207,16 +208,16 @@ function socialRoutes(service, { media = new MediaCheck(), bodies = {} } = {}) {
   router.post('/me/photos', signedIn, photoRequest, pictureBody(async (req, res, body) => {
     const { caption, link, type } = req.photo;
     const bytes = body ? await fs.promises.readFile(body.path) : null;
-    if (!bytes) return fail(res, 400, `the body is not a ${type} picture`);
+    if (!bytes) return refuseWithCode(res, 400, `the body is not a ${type} picture`, 'unreadable');
     const size = pictureSize(bytes, type);
-    if (!size) return fail(res, 400, `the body is not a ${type} picture`);
+    if (!size) return refuseWithCode(res, 400, `the body is not a ${type} picture`, 'unreadable');
     if (size.width > maxPhotoSide || size.height > maxPhotoSide) {
-      return fail(res, 413, `pictures are at most ${maxPhotoSide}x${maxPhotoSide}`);
+      return refuseWithCode(res, 413, `pictures are at most ${maxPhotoSide}x${maxPhotoSide}`);
     }
     // Then every pixel.
     const checked = await media.problem('picture', body, req.socialId);
-    if (checked && checked.unavailable) return fail(res, 503, checked.unavailable);
-    if (checked) return fail(res, 400, `the body is not a ${type} picture: ${checked.refused}`);
+    if (checked && checked.unavailable) return refuseWithCode(res, 503, checked.unavailable, 'check_unavailable');
+    if (checked) return refuseWithCode(res, 400, `the body is not a ${type} picture: ${checked.refused}`, 'unreadable');
     const { id, dropped } = await service.addPhoto(req.socialId, { caption, link, type, ...size, bytes });
     res.status(201).json({ id, url: `/social/photos/${id}`, width: size.width, height: size.height, replaced: dropped });
   }));

@@ -27,7 +27,7 @@ function head(method, url, headers) {
 
 // A PUT (or `headers.method`) whose head and first `sent` bytes of a body of `declared`
 // bytes are written and the rest held back: {answer: a promise of {status, retryAfter,
-// closed} once the server has answered and closed (or of what it had when `patience` ran
+// code (the refusal's cause, null when it names none), closed} once the server has answered and closed (or of what it had when `patience` ran
 // out), written: a promise resolved once the bytes are out, send(bytes), end()}.
 function held(url, { method = 'PUT', ...headers }, declared, sent = 0) {
   const socket = net.connect(Number(new URL(url).port), '127.0.0.1');
@@ -38,7 +38,8 @@ function held(url, { method = 'PUT', ...headers }, declared, sent = 0) {
       socket.destroy();
       const status = /^HTTP\/1\.1 (\d{3})/.exec(text);
       const retryAfter = /\r\nretry-after: *(\d+)/i.exec(text);
-      resolve({ status: status ? Number(status[1]) : 0, retryAfter: retryAfter ? Number(retryAfter[1]) : null, closed });
+      const code = /"code":"([a-z_]+)"/.exec(text);
+      resolve({ status: status ? Number(status[1]) : 0, retryAfter: retryAfter ? Number(retryAfter[1]) : null, code: code ? code[1] : null, closed });
     };
     const timer = setTimeout(() => done(false), patience);
     socket.on('data', d => (text += d.toString('latin1')));
@@ -97,7 +98,7 @@ test('a second body for an upload being received is refused at once, on every pr
   assert.deepStrictEqual([file.mode, file.folderMode], [0o600, 0o700]);
   // New connections, spread over the server's processes; each declares the whole body.
   const others = await Promise.all(Array.from({ length: 6 }, () => held(url, p.bearer, 63 * MiB).answer));
-  for (const other of others) assert.deepStrictEqual(other, { status: 409, retryAfter: null, closed: true });
+  for (const other of others) assert.deepStrictEqual(other, { status: 409, retryAfter: null, code: 'in_progress', closed: true });
   // The first goes away: its file goes, and the upload takes a body again.
   first.end();
   await until(() => !fs.existsSync(file.path), 'the file of a body whose client went away to go');
@@ -116,9 +117,11 @@ test('a player sends a few bodies at once; more are refused at once with Retry-A
   await new Promise(resolve => setTimeout(resolve, 500));
   const third = await held(`${b.video}/uploads/${p.uploads[2]}`, p.bearer, 8 * MiB).answer;
   assert.strictEqual(third.status, 429);
+  assert.strictEqual(third.code, 'too_many', 'told apart from a full quota');
   assert.ok(third.retryAfter > 0 && third.closed, JSON.stringify(third));
   const photo = await held(`${b.social}/me/photos`, { ...p.bearer, method: 'POST', 'Content-Type': 'image/png' }, MiB).answer;
   assert.strictEqual(photo.status, 429, 'a photo of the same player too');
+  assert.strictEqual(photo.code, 'too_many');
   const theirs = await call(`${b.video}/uploads/${q.uploads[0]}`, { method: 'PUT', token: q.token, type: 'video/webm', body: webm() });
   assert.strictEqual(theirs.status, 400, "another player's body is read");
   for (const s of sending) s.end();
@@ -139,8 +142,9 @@ test('the server takes a few bodies at once; a body that stalls or is refused le
   await until(() => filesIn(folder).length === 2, 'two bodies in files');
   const busy = await held(`${s.url}/uploads/${uc}`, bearer(c), 4 * MiB).answer;
   assert.strictEqual(busy.status, 503);
+  assert.strictEqual(busy.code, 'busy');
   assert.ok(busy.retryAfter > 0 && busy.closed, JSON.stringify(busy));
-  for (const answer of await Promise.all(stalled.map(x => x.answer))) assert.deepStrictEqual(answer, { status: 408, retryAfter: null, closed: true });
+  for (const answer of await Promise.all(stalled.map(x => x.answer))) assert.deepStrictEqual(answer, { status: 408, retryAfter: null, code: 'too_slow', closed: true });
   await until(() => filesIn(folder).length === 0, 'the stalled bodies\' files to go');
   const cases = [
     ['declared too large', () => call(`${s.url}/uploads/${uc}`, { method: 'PUT', token: c.token, type: 'video/webm', body: Buffer.alloc(64 * MiB + 1) }), 413],
@@ -208,7 +212,7 @@ test('bodies read into memory are bounded per process, before they are read', as
   const second = held(url, {}, MiB, MiB - 1);
   await Promise.all([first.written, second.written]);
   const third = await held(url, {}, MiB).answer;
-  assert.deepStrictEqual(third, { status: 503, retryAfter: 3, closed: true });
+  assert.deepStrictEqual(third, { status: 503, retryAfter: 3, code: null, closed: true });
   first.send(Buffer.alloc(1));
   assert.strictEqual((await first.answer).status, 200);
   // Its room is free again once it is answered.

@@ -15,6 +15,7 @@ const { BodyFolder } = require('../bodyFolder');
 const { BodyClaims } = require('../bodyClaims');
 const { inTransaction } = require('../transaction');
 const { streamed } = require('../streamMemory');
+const { refuseWithCode } = require('../refusalCodes');
 
 const maxVideoBytes = 64 * MiB;
 const partBytes = 256 * KiB;
@@ -95,7 +96,7 @@ class VideoStore {
         `SELECT count(*) FILTER (WHERE complete) AS complete, count(*) FILTER (WHERE NOT complete) AS pending
          FROM ${this.table} WHERE owner = $1`, [owner]);
       if (Number(counts.complete) >= perPlayer) {
-        return { refused: `you have ${perPlayer} videos, as many as a player may keep; delete one to upload another` };
+        return { refused: `you have ${perPlayer} videos, as many as a player may keep; delete one to upload another`, code: 'quota' };
       }
       // The oldest unfinished uploads make room for this one.
       const extra = Number(counts.pending) - (pendingPerPlayer - 1);
@@ -176,10 +177,10 @@ class VideoStore {
       const [mine] = await query(
         `SELECT count(*) AS count, coalesce(sum(size), 0) AS size FROM ${this.table} WHERE owner = $1 AND complete`, [owner]);
       if (Number(mine.count) >= perPlayer) {
-        return { status: 429, refused: `you have ${perPlayer} videos, as many as a player may keep; delete one to upload another` };
+        return { status: 429, code: 'quota', refused: `you have ${perPlayer} videos, as many as a player may keep; delete one to upload another` };
       }
       if (Number(mine.size) + size > playerBytes) {
-        return { status: 413, refused: `your videos would take more than ${sizeText(playerBytes)}, as much as a player may keep; delete one to upload another` };
+        return { status: 413, code: 'quota', refused: `your videos would take more than ${sizeText(playerBytes)}, as much as a player may keep; delete one to upload another` };
       }
       // Room in the whole service: the heaviest player's oldest videos go first.
       for (;;) {
@@ -252,7 +253,7 @@ function describeRow(r) {
 function videoRoutes({ social, limits = videoLimits(), store: storeOptions = {}, media = new MediaCheck(), bodies = {} }) {
   const store = new VideoStore(social, limits, storeOptions);
   const router = express.Router();
-  const refuse = (res, status, message) => res.status(status).json({ error: { message } });
+  const refuse = refuseWithCode;
   const json = jsonBody({ limit: 4 * KiB, refuse });
   const claims = bodies.claims || new BodyClaims(social.db);
   const videoBody = fileBody({
@@ -296,7 +297,7 @@ function videoRoutes({ social, limits = videoLimits(), store: storeOptions = {},
     const metadata = cleanMetadata(req.body);
     if (!metadata) return res.status(400).json({ error: { message: 'bad metadata' } });
     const video = await store.create(req.socialId, metadata);
-    if (video.refused) return refuse(res, 429, video.refused);
+    if (video.refused) return refuse(res, 429, video.refused, video.code);
     res.status(201).json({ id: video.id });
   }));
 
@@ -307,8 +308,8 @@ function videoRoutes({ social, limits = videoLimits(), store: storeOptions = {},
     const video = await videoOf(req, res);
     if (!video) return;
     if (video.owner !== req.socialId) return refuse(res, 403, 'not your video');
-    if (video.complete) return refuse(res, 409, 'already uploaded');
-    if (store.expired(video)) return refuse(res, 404, 'no such upload (it was not finished in time)');
+    if (video.complete) return refuse(res, 409, 'already uploaded', 'already_uploaded');
+    if (store.expired(video)) return refuse(res, 404, 'no such upload (it was not finished in time)', 'expired');
     req.video = video;
     next();
   });
@@ -316,15 +317,15 @@ function videoRoutes({ social, limits = videoLimits(), store: storeOptions = {},
   router.put('/uploads/:id', signedIn, waitingUpload, videoBody(async (req, res, body) => {
     const { video } = req;
     const problem = body && body.size > 0 ? webmProblem(body) : 'it is empty';
-    if (problem) return refuse(res, 400, `not a WebM video the game can play: ${problem}`);
+    if (problem) return refuse(res, 400, `not a WebM video the game can play: ${problem}`, 'unreadable');
     // Then every frame through the game's decoder.
     const checked = await media.problem('video', body, req.socialId);
-    if (checked && checked.unavailable) return refuse(res, 503, checked.unavailable);
-    if (checked) return refuse(res, 400, `not a WebM video the game can play: ${checked.refused}`);
+    if (checked && checked.unavailable) return refuse(res, 503, checked.unavailable, 'check_unavailable');
+    if (checked) return refuse(res, 400, `not a WebM video the game can play: ${checked.refused}`, 'unreadable');
     const stored = await store.complete(video.id, req.socialId, body);
-    if (stored.already) return refuse(res, 409, 'already uploaded');
-    if (stored.gone) return refuse(res, 404, 'no such upload (it was not finished in time)');
-    if (stored.refused) return refuse(res, stored.status, stored.refused);
+    if (stored.already) return refuse(res, 409, 'already uploaded', 'already_uploaded');
+    if (stored.gone) return refuse(res, 404, 'no such upload (it was not finished in time)', 'expired');
+    if (stored.refused) return refuse(res, stored.status, stored.refused, stored.code);
     res.json({ id: video.id, bytes: body.size });
   }));
 

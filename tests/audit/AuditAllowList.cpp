@@ -7,10 +7,10 @@
 
 namespace {
 
-const char* const kChecks[]
-    = {"label-overflow",  "label-overlap", "label-over-control", "word-break",    "small-text", "offscreen",
-       "touch-overlap",   "touch-through", "above-dim",          "hud-over-seat", "contrast",   "nine-slice",
-       "badge-over-text", "label-edge",    "lone-word",          "dialog-out"};
+const char* const kChecks[] = {"label-overflow", "label-overlap", "label-over-control", "word-break", "small-text",
+                               "offscreen",      "touch-overlap", "touch-through",      "above-dim",  "hud-over-seat",
+                               "contrast",       "nine-slice",    "badge-over-text",    "label-edge", "lone-word",
+                               "dialog-out",     "map-under-hud", "map-button-overlap"};
 
 std::string trim(const std::string& text)
 {
@@ -117,7 +117,7 @@ std::vector<int> AuditAllowList::allowing(const AuditFinding& finding, const std
 }
 
 std::vector<int> AuditAllowList::staleLines(const std::string& screenClass, const std::string& language,
-                                           const std::vector<std::string>& walkedScreens) const
+                                            const std::vector<std::string>& walkedScreens) const
 {
     std::vector<int> out;
     for (const Entry& entry : m_entries) {

@@ -9,6 +9,7 @@
 #include <random>
 
 #include "GameAuditHooks.h"
+#include "MapScreenAudit.h"
 #include "PlayScreenAudit.h"
 #include "cocostudio/armature/utils/CCDataReaderHelper.h"
 #include "core/PKBaseDialog.h"
@@ -16,6 +17,7 @@
 #include "director/CCDirector.h"
 #include "director/CCDirectorRenderer.h"
 #include "renderer/CCTextureCache.h"
+#include "ui/map/PKMapScene.h"
 
 using namespace cocos2d;
 
@@ -168,6 +170,13 @@ void AuditWalk::audit(const std::string& name)
             m_findings.push_back(std::move(finding));
     }
     for (AuditFinding& finding : layout.probeTouches(name)) m_findings.push_back(std::move(finding));
+    // The world map as it rests with nothing over it: its buttons whole and apart.
+    if (PKMapScene* map = PKMapScene::getRunningMap(); map && map->isRunning() && !layout.topModal()) {
+        for (AuditFinding& finding : MapScreenAudit::buttonsUnderHud(name, map, layout))
+            m_findings.push_back(std::move(finding));
+        for (AuditFinding& finding : MapScreenAudit::buttonOverlaps(name, map, layout))
+            m_findings.push_back(std::move(finding));
+    }
     m_screens.push_back(name);
 }
 

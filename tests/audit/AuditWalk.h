@@ -79,6 +79,7 @@ protected:
     void walkFirstRewards();
     void walkFirstPurchase();
     void walkMap();
+    void walkMaps();
     void walkMapDialogs();
     void walkPlay();
     void walkDemo();

@@ -842,6 +842,11 @@ void LayoutAudit::checkEdges(const std::string& screen, const AuditFrame& shown,
         if (hasFace(label.node) || !upright(label.node)) continue;
         if (top && !isInside(label, *top) && CCNode::isDrawnBefore(label.node, top->node)) continue;
         CCRect text = textBox(label.node);
+        // A text scrolled partly off the screen meets the screen's edge, not its plate's.
+        if (label.scrolled
+            && (text.getMinX() < 0 || text.getMinY() < 0 || text.getMaxX() > m_screen.width
+                || text.getMaxY() > m_screen.height))
+            continue;
         // The text as a player sees it, its outline and drop shadow with it; and its letters
         // alone (the ink less the shadow's offset and blur on the shadow's side).
         CCRect reach = text;

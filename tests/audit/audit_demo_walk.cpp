@@ -16,6 +16,7 @@
 #include "app/AppController.h"
 #include "base/CCDictionary.h"
 #include "base/CCString.h"
+#include "core/PKLocalization.h"
 #include "data/PKLevelData.h"
 #include "data/PKLevelDatabase.h"
 #include "gameplay/PKGameResultInfo.h"
@@ -54,8 +55,9 @@ void AuditWalk::walkDemo()
     // The recorder as the game sets it up, with a video service on this machine.
     kitchen_test::LoopbackHttpServer service;
     std::string video;
-    service.routes().Get("/video/list", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content(kDemoList, "application/json");
+    std::atomic<bool> emptyList {false};
+    service.routes().Get("/video/list", [&emptyList](const httplib::Request&, httplib::Response& res) {
+        res.set_content(emptyList ? "{\"data\":[]}" : kDemoList, "application/json");
     });
     service.routes().Get(R"(/video/uploads/(\d+))", [&video](const httplib::Request&, httplib::Response& res) {
         res.set_content(bytesOf(video), "video/webm");
@@ -66,10 +68,21 @@ void AuditWalk::walkDemo()
         res.status = 201;
         res.set_content("{\"id\":7}", "application/json");
     });
-    service.routes().Put(R"(/video/uploads/(\d+))", [&uploadMayEnd](const httplib::Request&, httplib::Response& res) {
+    // The first upload is refused as when the service cannot check videos, with its wait (the
+    // longest of the replay's status lines); the next one is taken.
+    std::atomic<int> puts {0};
+    service.routes().Put(R"(/video/uploads/(\d+))", [&uploadMayEnd, &puts](const httplib::Request&,
+                                                                          httplib::Response& res) {
         auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!uploadMayEnd && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (puts++ == 0) {
+            res.status = 503;
+            res.set_header("Retry-After", "3");
+            res.set_content("{\"error\":{\"message\":\"uploads cannot be checked here\",\"code\":\"check_unavailable\"}}",
+                            "application/json");
+            return;
+        }
         res.set_content("{\"id\":7}", "application/json");
     });
     service.start();
@@ -177,12 +190,25 @@ void AuditWalk::walkDemo()
     audit("demo_replay_uploading");
     uploadMayEnd = true;
     const std::string uploading = view->getAction()->text;
-    auto uploadDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (view->getAction()->text == uploading && std::chrono::steady_clock::now() < uploadDeadline) {
-        step(1);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ASSERT_NE(view->getAction()->text, uploading) << "the upload did not end";
+    auto uploadEnded = [&] {
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (view->getAction()->text == uploading && std::chrono::steady_clock::now() < deadline) {
+            step(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return view->getAction()->text != uploading;
+    };
+    ASSERT_TRUE(uploadEnded()) << "the upload did not end";
+    // Refused for a while: why and when to try again, and no upload to tap meanwhile.
+    ASSERT_EQ(view->getActionKind(), kitchen::VideoOverlay::Action::Idle);
+    ASSERT_FALSE(view->getStatus().empty());
+    m_auditRoot = view;
+    audit("demo_replay_upload_refused");
+    ASSERT_TRUE(stepUntil([&] { return view->getActionKind() == kitchen::VideoOverlay::Action::Go; }, 60 * 5))
+        << "the upload is not offered again after the wait";
+    tap(view->getAction()->rect.getMidX(), size.height - view->getAction()->rect.getMidY());
+    ASSERT_TRUE(stepUntil([&] { return view->getActionKind() == kitchen::VideoOverlay::Action::Idle; }, 30));
+    ASSERT_TRUE(uploadEnded()) << "the second upload did not end";
     ASSERT_FALSE(view->getAction()->enabled) << "Upload stays active once uploaded";
     m_auditRoot = view;
     audit("demo_replay_uploaded");
@@ -205,6 +231,28 @@ void AuditWalk::walkDemo()
     ASSERT_TRUE(cardsShown()) << "the community shows no cards with pictures";
     m_auditRoot = client->getOverlay();
     audit("demo_community");
+    // Another player's video, titled with whose it is and its level.
+    if (kitchen::VideoOverlay* cards = client->getOverlay(); cards && cards->getCardCount() > 0) {
+        const CCRect card = cards->getCard(0).rect;
+        tap(card.getMidX(), size.height - card.getMidY());
+        stepUntil([&] { return client->playedFrames() >= 8; }, 600);
+        m_auditRoot = client->getOverlay();
+        audit("demo_community_video");
+    }
+    // Nothing uploaded yet: how a video gets there.
+    emptyList = true;
+    client->showCommunity();
+    const std::string loading = getLocalizedString("video_community_loading");
+    auto listed = [&] { return client->getOverlay() && client->getOverlay()->getStatus() != loading; };
+    auto listDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!listed() && std::chrono::steady_clock::now() < listDeadline) {
+        step(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_TRUE(listed()) << "the empty list did not come";
+    m_auditRoot = client->getOverlay();
+    audit("demo_community_empty");
+    emptyList = false;
     token.clear();
     client->showCommunity();
     step(2);

@@ -451,6 +451,28 @@ void AuditWalk::walkMap()
     closeDialogs();
 }
 
+void AuditWalk::walkMaps()
+{
+    // The three maps as they rest where a player comes to them: the main map of a player at
+    // level 7 (whose button stood half under the money bar at 960x640), then the Christmas
+    // and Festora maps; every button whole below the bar and apart from the others.
+    PKMapScene* map = toMap(7);
+    ASSERT_NE(map, nullptr);
+    audit("map_level7");
+    // Each seasonal map from the main one and back, as its menu button goes: what the first
+    // visit gives (the Christmas gift) is taken first.
+    for (auto [type, name] : {std::pair {PKDataManager::kMapChristmas, "map_christmas"},
+                              std::pair {PKDataManager::kMapFestora, "map_festora"}}) {
+        map->switchMap(type);
+        settle(150);
+        closeDialogs();
+        settle(30);
+        audit(name);
+        map->switchMap(PKDataManager::kMapMain);
+        settle(150);
+    }
+}
+
 PKGamingScene* AuditWalk::enterLevel(PKLevelData* level)
 {
     // A tutorial just finished starts its level again (a new play screen), which may come
@@ -616,6 +638,7 @@ std::vector<AuditWalk::Part> AuditWalk::parts()
         {"first_rewards", &AuditWalk::walkFirstRewards},
         {"first_purchase", &AuditWalk::walkFirstPurchase},
         {"map", &AuditWalk::walkMap},
+        {"maps", &AuditWalk::walkMaps},
         {"map_dialogs", &AuditWalk::walkMapDialogs},
         {"play", &AuditWalk::walkPlay},
     };

@@ -1,6 +1,8 @@
-// Replies of the video service as the video client reads them: the community list and the id
-// of a new upload. A list holds no more than the rows asked for, each with its stars 0 to 3.
+// Replies of the video service as the video client reads them: the community list, the id
+// of a new upload, and a refusal's body and headers. A list holds no more than the rows asked
+// for, each with its stars 0 to 3; a refusal's wait is within a day.
 #include "FuzzSupport.h"
+#include "platform/net/UploadRefusal.h"
 #include "platform/video/VideoServiceReply.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -12,5 +14,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             fuzz::check(video.stars >= 0 && video.stars <= 3);
     }
     kitchen::VideoServiceReply::readUploadId(body);
+    const int wait = kitchen::UploadRefusal::retryAfterIn(body);
+    fuzz::check(wait >= -1 && wait <= kitchen::UploadRefusal::kLongestWait);
+    for (int status : {0, 400, 409, 413, 429, 503}) {
+        kitchen::UploadRefusal why = kitchen::UploadRefusal::of(true, status, body, wait);
+        fuzz::check(why.refused() && !(why.waits() && why.lasts()));
+        fuzz::check(why.retryAfter() == wait);
+    }
     return 0;
 }

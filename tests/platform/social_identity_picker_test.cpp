@@ -41,9 +41,12 @@ public:
     void onRequestDeleted(const std::string&, bool) override {}
     void onRequestSent(bool, const std::string&, const std::vector<std::string>&, RequestRefusal) override {}
     void onInvitationSent(bool) override {}
-    void onShared(bool, bool) override {}
+    void onShared(bool photo, bool ok) override { shares.emplace_back(photo, ok); }
+    void onShareRefused(bool, const UploadRefusal& why) override { refusals.push_back(why); }
 
     std::vector<std::pair<bool, std::string>> logins;
+    std::vector<std::pair<bool, bool>> shares;
+    std::vector<UploadRefusal> refusals;
 };
 
 class IdentityPickerLogin : public ::testing::Test {
@@ -70,6 +73,12 @@ protected:
         });
         routes.Post("/social/logout",
                     [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "application/json"); });
+        routes.Post("/social/me/photos", [this](const httplib::Request&, httplib::Response& res) {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            res.status = m_photoStatus;
+            res.set_content(m_photoBody, "application/json");
+            if (m_photoRetryAfter >= 0) res.set_header("Retry-After", std::to_string(m_photoRetryAfter));
+        });
         m_server.start();
         m_secrets = m_dir.mkdir("social");
         for (const char* id : {"100001", "100002"}) writeSecret(id, secretOf(id));
@@ -125,6 +134,10 @@ protected:
     std::mutex m_mutex;
     std::vector<std::string> m_loginBodies;
     int m_loginStatus = 200; // what the network answers a login
+    // What it answers a shared photo.
+    int m_photoStatus = 201;
+    std::string m_photoBody = "{\"id\":\"1\"}";
+    int m_photoRetryAfter = -1;
     std::unique_ptr<HttpSocialClient> m_client;
     ScriptedIdentityPicker* m_picker = nullptr;
     LoginListener m_listener;
@@ -287,6 +300,54 @@ TEST_F(IdentityPickerLogin, AFailedLoginKeepsItsCause)
         EXPECT_EQ(client->loginFailure(), c.failure);
         if (gone) gone->shutdown();
         m_client->logOut();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A shared photo the network refuses tells the game why before its outcome: the cause from
+// the answer's status and code, the wait from its Retry-After; a photo taken tells nothing.
+TEST_F(IdentityPickerLogin, ARefusedPhotoShareTellsItsCauseAndWait)
+{
+    m_picker->choose(0);
+    ASSERT_TRUE(logIn().first);
+    struct Case {
+        int status;
+        std::string body;
+        int retryAfter;
+        UploadRefusal::Cause cause;
+        int wait;
+    };
+    const Case cases[] = {
+        {503, "{\"error\":{\"message\":\"uploads cannot be checked here\",\"code\":\"check_unavailable\"}}", 120,
+         UploadRefusal::Cause::CheckUnavailable, 120},
+        {503, "{\"error\":{\"message\":\"busy\"}}", 30, UploadRefusal::Cause::Busy, 30},
+        {413, "{\"error\":{\"message\":\"pictures are at most 4096x4096\",\"code\":\"too_large\"}}", -1,
+         UploadRefusal::Cause::TooLarge, -1},
+        {400, "{\"error\":{\"message\":\"not a picture\",\"code\":\"unreadable\"}}", -1,
+         UploadRefusal::Cause::Unreadable, -1},
+        {201, "{\"id\":\"7\"}", -1, UploadRefusal::Cause::None, -1},
+    };
+    const std::string png = "\x89PNG\r\n\x1a\n-picture-";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_photoStatus = c.status;
+            m_photoBody = c.body;
+            m_photoRetryAfter = c.retryAfter;
+        }
+        const size_t shares = m_listener.shares.size(), refusals = m_listener.refusals.size();
+        m_client->sharePhoto(png, "image/png", "Kitchen", "https://example.invalid/kitchen");
+        ASSERT_TRUE(runUntil([&] { return m_listener.shares.size() > shares; }));
+        const bool refused = c.cause != UploadRefusal::Cause::None;
+        EXPECT_EQ(m_listener.shares.back(), std::make_pair(true, !refused));
+        ASSERT_EQ(m_listener.refusals.size(), refusals + (refused ? 1 : 0));
+        if (!refused) continue;
+        EXPECT_EQ(m_listener.refusals.back().cause(), c.cause);
+        EXPECT_EQ(m_listener.refusals.back().retryAfter(), c.wait);
     }
 }
 

@@ -90,16 +90,22 @@ protected:
         routes.Get(R"(/video/uploads/(\d+))", [this](const httplib::Request&, httplib::Response& res) {
             res.set_content(m_videoBytes, "video/webm");
         });
-        routes.Post("/video/uploads", [this](const httplib::Request&, httplib::Response& res) {
+        // A refusal as the service gives it: a message, the cause's code where it names one,
+        // and a Retry-After where it asks to wait.
+        auto answer = [this](httplib::Response& res, int status, int ok) {
+            res.status = status;
+            if (status == ok) return res.set_content("{\"id\":7}", "application/json");
+            std::string code = m_errorCode.empty() ? "" : ",\"code\":\"" + m_errorCode + "\"";
+            res.set_content("{\"error\":{\"message\":\"no\"" + code + "}}", "application/json");
+            if (m_retryAfter >= 0) res.set_header("Retry-After", std::to_string(m_retryAfter));
+        };
+        routes.Post("/video/uploads", [this, answer](const httplib::Request&, httplib::Response& res) {
             std::lock_guard<std::mutex> lock(m_mutex);
-            res.status = m_createStatus;
-            res.set_content(m_createStatus == 201 ? "{\"id\":7}" : "{\"error\":{\"message\":\"no\"}}",
-                            "application/json");
+            answer(res, m_createStatus, 201);
         });
-        routes.Put(R"(/video/uploads/(\d+))", [this](const httplib::Request&, httplib::Response& res) {
+        routes.Put(R"(/video/uploads/(\d+))", [this, answer](const httplib::Request&, httplib::Response& res) {
             std::lock_guard<std::mutex> lock(m_mutex);
-            res.status = m_putStatus;
-            res.set_content(m_putStatus == 200 ? "{\"id\":7}" : "{\"error\":{\"message\":\"no\"}}", "application/json");
+            answer(res, m_putStatus, 200);
         });
         m_server.start();
     }
@@ -184,6 +190,8 @@ protected:
     int m_listCalls = 0;
     int m_createStatus = 201;
     int m_putStatus = 200;
+    std::string m_errorCode;
+    int m_retryAfter = -1;
     std::string m_token = "token-1";
     int m_logIns = 0;
     std::string m_recording;
@@ -270,36 +278,59 @@ TEST_F(VideoViews, TheCommunityShowsCardsOrWhatKeepsItFromShowingAndTheWayOn)
     }
 }
 
-// Before, "Uploaded!" showed while Upload stayed active, and every failure read "Upload failed".
+// Before, "Uploaded!" showed while Upload stayed active, and every failure read "Upload failed"
+// (a refusal for checks that could not run, 503, among them) and offered Upload again at once.
+// Now each failure says its cause: what asks to wait says when to try again and offers no
+// upload until then; what the same file would meet again offers none; what a new try may
+// mend offers it; a login refused offers the login. (The client's texts are their keys here,
+// a number after its text.)
 TEST_F(VideoViews, TheReplaysUploadStatesMatchAndAFailureSaysItsCause)
 {
+    using Kind = VideoOverlay::Action;
     struct Case {
         const char* name;
-        std::string token;
         int create;
         int put;
-        bool removeFile;
+        std::string code;
+        int retryAfter;
         std::string status;
         std::string action;
-        VideoOverlay::Action kind;
+        Kind kind;
+        // Seconds after which the upload is offered again (0: not a wait).
+        int waited = 0;
     };
+    const std::string busy = "upload_busy upload_try_seconds 60";
     const Case cases[] = {
-        {"uploaded", "t", 201, 200, false, "", "video_uploaded", VideoOverlay::Action::Idle},
-        {"too large", "t", 201, 413, false, "video_upload_too_large", "video_upload", VideoOverlay::Action::Go},
-        {"over the player's quota", "t", 429, 200, false, "video_upload_quota", "video_upload",
-         VideoOverlay::Action::Go},
-        {"refused", "t", 201, 400, false, "video_upload_refused", "video_upload", VideoOverlay::Action::Go},
-        {"the login expired", "t", 401, 200, false, "video_login_expired", "Login", VideoOverlay::Action::Other},
-        {"the recording is gone", "t", 201, 200, true, "video_recording_missing", "video_upload",
-         VideoOverlay::Action::Go},
+        {"uploaded", 201, 200, "", -1, "", "video_uploaded", Kind::Idle},
+        {"already there (an earlier try arrived)", 201, 409, "already_uploaded", -1, "", "video_uploaded", Kind::Idle},
+        {"checks unavailable, a wait named", 201, 503, "check_unavailable", 120,
+         "upload_check_unavailable upload_try_minutes 2", "video_upload", Kind::Idle, 120},
+        {"busy, no wait named", 201, 503, "", -1, busy, "video_upload", Kind::Idle, 60},
+        {"too many uploads at once", 429, 200, "too_many", 20, "upload_too_many upload_try_seconds 20", "video_upload",
+         Kind::Idle, 20},
+        {"the same upload on its way", 201, 409, "", 5, "upload_in_progress upload_try_seconds 5", "video_upload",
+         Kind::Idle, 5},
+        {"too large", 201, 413, "too_large", -1, "video_upload_too_large", "video_upload", Kind::Idle},
+        {"over the player's room (count)", 429, 200, "quota", -1, "video_upload_quota", "video_upload", Kind::Idle},
+        {"over the player's room (bytes)", 201, 413, "quota", -1, "video_upload_quota", "video_upload", Kind::Idle},
+        {"unplayable", 201, 400, "unreadable", -1, "video_upload_unplayable", "video_upload", Kind::Idle},
+        {"not a video", 201, 415, "not_accepted", -1, "video_upload_refused", "video_upload", Kind::Idle},
+        {"another refusal", 201, 400, "", -1, "video_upload_refused", "video_upload", Kind::Idle},
+        {"too slow", 201, 408, "too_slow", -1, "upload_too_slow", "video_upload", Kind::Go},
+        {"not finished in time", 201, 404, "expired", -1, "upload_expired", "video_upload", Kind::Go},
+        {"the service failed", 201, 500, "", -1, "video_service_error", "video_upload", Kind::Go},
+        {"the login expired", 401, 200, "", -1, "video_login_expired", "Login", Kind::Other},
+        {"the recording is gone", 201, 200, "", -1, "video_recording_missing", "video_upload", Kind::Go},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        m_token = c.token;
+        m_token = "t";
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_createStatus = c.create;
             m_putStatus = c.put;
+            m_errorCode = c.code;
+            m_retryAfter = c.retryAfter;
         }
         std::filesystem::remove_all(tempDir() + "/Documents");
         placeRecording();
@@ -310,9 +341,10 @@ TEST_F(VideoViews, TheReplaysUploadStatesMatchAndAFailureSaysItsCause)
         EXPECT_TRUE(view->hasResult()) << "the score and stars of the recording";
         EXPECT_EQ(actionText(view), "video_upload");
         EXPECT_EQ(view->getActionKind(), VideoOverlay::Action::Go);
-        if (c.removeFile) std::filesystem::remove(client.lastRecording());
+        const bool gone = c.status == "video_recording_missing";
+        if (gone) std::filesystem::remove(client.lastRecording());
         tapRect(view->getAction()->rect);
-        if (!c.removeFile) {
+        if (!gone) {
             EXPECT_EQ(actionText(view), "video_uploading");
             EXPECT_EQ(view->getActionKind(), VideoOverlay::Action::Idle) << "no second upload while one runs";
         }
@@ -320,16 +352,45 @@ TEST_F(VideoViews, TheReplaysUploadStatesMatchAndAFailureSaysItsCause)
         EXPECT_EQ(view->getStatus(), c.status);
         EXPECT_EQ(actionText(view), c.action);
         EXPECT_EQ(view->getActionKind(), c.kind);
-        if (c.kind == VideoOverlay::Action::Idle) shoot("replay_uploaded");
+        if (c.kind == VideoOverlay::Action::Idle && c.action == "video_uploaded") shoot("replay_uploaded");
         if (c.action == "Login") shoot("replay_login_expired");
-        if (c.kind == VideoOverlay::Action::Idle) {
+        if (c.status == busy) shoot("replay_busy");
+        if (c.action == "video_uploaded") {
             // Uploaded: the button cannot be tapped, and a replay of it offers no upload again.
             EXPECT_FALSE(view->getAction()->enabled);
             client.playVideo("");
             EXPECT_EQ(actionText(client.getOverlay()), "video_uploaded");
+        } else if (c.kind == VideoOverlay::Action::Idle) {
+            // A tap on the greyed upload sends nothing.
+            tapRect(view->getAction()->rect);
+            EXPECT_NE(actionText(view), "video_uploading");
+        }
+        if (c.waited > 0) {
+            // The wait counts down, then the upload is offered again.
+            clock().advance(c.waited - 1.5);
+            runFrames(2);
+            EXPECT_NE(view->getStatus(), c.status) << "the wait did not count down";
+            EXPECT_EQ(view->getActionKind(), VideoOverlay::Action::Idle);
+            clock().advance(2);
+            runFrames(2);
+            EXPECT_EQ(view->getStatus(), "");
+            EXPECT_EQ(view->getActionKind(), VideoOverlay::Action::Go);
         }
         m_client.reset();
     }
+    // No answer at all: the service cannot be reached, and a new try is offered.
+    m_token = "t";
+    std::filesystem::remove_all(tempDir() + "/Documents");
+    placeRecording();
+    kitchen::FfmpegVideoClient& offline = makeClient("http://127.0.0.1:9/video");
+    offline.playVideo("");
+    VideoOverlay* view = offline.getOverlay();
+    ASSERT_NE(view, nullptr);
+    tapRect(view->getAction()->rect);
+    ASSERT_TRUE(runUntil([&] { return actionText(view) != "video_uploading"; }));
+    EXPECT_EQ(view->getStatus(), "video_service_unreachable");
+    EXPECT_EQ(view->getActionKind(), VideoOverlay::Action::Go);
+    m_client.reset();
 }
 
 } // namespace

@@ -120,7 +120,7 @@ protected:
                 missing += "level " + std::to_string(level) + "; ";
                 continue;
             }
-            const CCPoint beside = ccpAdd(button->getPosition(), PKMap::kHeadOffset);
+            const CCPoint beside = map->headPlaceBeside(button->getPosition());
             if (level == open && !map->getPlayerHead()->getPosition().equals(beside)) missing += "the player's head; ";
             for (const auto& [id, at] : friends) {
                 PKHeadNode* head = map->getFriendHead(level);
@@ -212,7 +212,7 @@ TEST_F(MapScenario, ANewPlayerArrivesAtTheFirstLevel)
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->isTouchEnabled());
     EXPECT_FALSE(map->getLevelButton(2)->isTouchEnabled());
-    EXPECT_EQ(map->getPlayerHead()->getPosition(), ccpAdd(first->getPosition(), PKMap::kHeadOffset));
+    EXPECT_EQ(map->getPlayerHead()->getPosition(), map->headPlaceBeside(first->getPosition()));
     // Once the title panel is left the money bar is on screen.
     EXPECT_TRUE(scene->isMoneyBarShown());
     shoot("open1");

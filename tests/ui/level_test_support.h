@@ -130,12 +130,4 @@ protected:
         purgeLocalizedStrings();
         PKLabelFactory::resetFontForTesting();
     }
-
-    // <build>/screens/<name>
-    static std::string screenPath(const char* name)
-    {
-        std::error_code ec;
-        std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-        return (exe.parent_path().parent_path() / "screens" / name).string();
-    }
 };

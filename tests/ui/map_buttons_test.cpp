@@ -1,5 +1,7 @@
 #include "ui/map_test_support.h"
 
+#include "../scenarios/title_panel_support.h"
+
 #include "core/PKButtonLayer.h"
 #include "core/PKSprite.h"
 #include "events/CCTouch.h"
@@ -37,7 +39,7 @@ TEST_F(LevelButtons, PoolStartsWithSixtyGrowsBySixAndTakesEachButtonBackOnce)
     CCDirector::sharedDirector()->getRunningScene()->addChild(layer);
     std::vector<PKLevelButton*> out;
     for (int i = 0; i < 61; ++i) {
-        PKLevelButton* b = pool->getButton(1, nullptr, nullptr, true);
+        PKLevelButton* b = pool->getButton(1, nullptr, nullptr);
         ASSERT_NE(b, nullptr);
         layer->addChild(b);
         out.push_back(b);
@@ -83,7 +85,7 @@ TEST_F(LevelButtons, FaceTouchAndStarsFollowTheProgress)
         data->setOpenLevel(c.open);
         if (c.stars) data->setLevelStars(c.level, c.stars);
         PKLevelBtnPool* pool = PKLevelBtnPool::create();
-        PKLevelButton* b = pool->getButton(c.level, nullptr, nullptr, true);
+        PKLevelButton* b = pool->getButton(c.level, nullptr, nullptr);
         ASSERT_NE(b, nullptr);
         EXPECT_STREQ(b->getFaceFrame(), c.face) << c.level;
         EXPECT_EQ(b->isTouchEnabled(), c.touch) << c.level;
@@ -92,11 +94,50 @@ TEST_F(LevelButtons, FaceTouchAndStarsFollowTheProgress)
     }
 }
 
+// The demo stage (level 0) shows the stars of its record, as its book does, whatever button
+// the pool hands it: at the map's first showing, after a login refreshes the map (its buttons
+// go back to the pool and come out again for other levels), and after a relaunch logged in.
+TEST_F(LevelButtons, TheDemoStageShowsTheStarsOfItsRecordBeforeAndAfterLogin)
+{
+    setProgress(4, PKDataManager::kMapMain, 1); // levels 1 to 3 won with one star each
+    PKDataManager::getInstance()->setLevelStars(0, 2);
+    const std::vector<bool> two {true, true, true, true, true, false};
+    auto stage
+        = [](PKMapScene* scene) { return scene && scene->getMap() ? scene->getMap()->getLevelButton(0) : nullptr; };
+    PKMapScene* scene = showMap();
+    ASSERT_NE(stage(scene), nullptr);
+    leaveTitlePanel(scene);
+    runFrames(40);
+    EXPECT_EQ(visibility(stage(scene)), two) << "logged out";
+    EXPECT_EQ(PKDataManager::getInstance()->getLevelStars(0), 2) << "the book's record";
+    EXPECT_TRUE(screenshot(screenPath("demo_stage_logged_out.png")));
+
+    CVSNSController* sns = CVSNSController::getInstance();
+    sns->setSession("me");
+    sns->setFriends({{"ann", "Ann", "", ""}, {"bob", "Bob", "", ""}});
+    PKMapScene::refreshRunningMap(); // what a login's sync does
+    runFrames(2);
+    ASSERT_NE(stage(scene), nullptr);
+    EXPECT_EQ(visibility(stage(scene)), two) << "right after the login";
+    EXPECT_TRUE(screenshot(screenPath("demo_stage_logged_in.png")));
+
+    // A relaunch while logged in: a new map from the same records.
+    scene = showMap();
+    ASSERT_NE(stage(scene), nullptr);
+    leaveTitlePanel(scene);
+    runFrames(40);
+    EXPECT_EQ(visibility(stage(scene)), two) << "relaunched logged in";
+    EXPECT_TRUE(screenshot(screenPath("demo_stage_relaunched.png")));
+    PKMapScene::refreshRunningMap();
+    runFrames(2);
+    EXPECT_EQ(visibility(stage(scene)), two) << "relaunched, refreshed again";
+}
+
 TEST_F(LevelButtons, StarAnimationsOfTheProgress)
 {
     setProgress(4);
     PKLevelBtnPool* pool = PKLevelBtnPool::create();
-    PKLevelButton* b = pool->getButton(2, nullptr, nullptr, false);
+    PKLevelButton* b = pool->getButton(2, nullptr, nullptr, 0);
     b->setStars(1);
     EXPECT_EQ(visibility(b), (std::vector<bool> {false, true, true, false, true, false}));
     b->popStars(3);
@@ -117,7 +158,7 @@ TEST_F(LevelButtons, ChristmasPoolsUseTheChristmasStars)
     for (int type : {PKDataManager::kMapMain, PKDataManager::kMapChristmas, PKDataManager::kMapFestora}) {
         PKDataManager::getInstance()->setMapType(type);
         PKLevelBtnPool* pool = PKLevelBtnPool::create();
-        PKLevelButton* b = pool->getButton(1, nullptr, nullptr, true);
+        PKLevelButton* b = pool->getButton(1, nullptr, nullptr);
         bool christmas = type == PKDataManager::kMapChristmas;
         CCSpriteFrame* filled = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(
             christmas ? "mapStar_chris.png" : "mapStar.png");
@@ -134,7 +175,7 @@ TEST_F(LevelButtons, ARecycledButtonCannotClickForItsOldLevel)
     pool->retain();
     PKButtonLayer* layer = PKButtonLayer::create(0, true);
     CCDirector::sharedDirector()->getRunningScene()->addChild(layer);
-    PKLevelButton* b = pool->getButton(3, &clicks, menu_selector(ButtonClicks::onClick), true);
+    PKLevelButton* b = pool->getButton(3, &clicks, menu_selector(ButtonClicks::onClick));
     b->setPosition(ccp(200, 200));
     layer->addChild(b, 0, 3);
     runFrames(1);
@@ -146,7 +187,7 @@ TEST_F(LevelButtons, ARecycledButtonCannotClickForItsOldLevel)
     b->retain();
     b->removeFromParent();
     EXPECT_EQ(layer->getPressedButton(), nullptr);
-    PKLevelButton* again = pool->getButton(9, nullptr, nullptr, true);
+    PKLevelButton* again = pool->getButton(9, nullptr, nullptr);
     EXPECT_EQ(again, b);
     again->setPosition(ccp(200, 200));
     layer->addChild(again, 0, 9);

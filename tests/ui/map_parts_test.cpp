@@ -128,7 +128,7 @@ TEST_F(MapParts, PartsMadeAheadComeInAsMadeOrMadeAgainWhenTheProgressChanged)
     ASSERT_NE(button, nullptr);
     EXPECT_STRNE(button->getFaceFrame(), "lockedLevelBtn.png");
     EXPECT_TRUE(button->isTouchEnabled());
-    EXPECT_EQ(map->getPlayerHead()->getPosition(), ccpAdd(button->getPosition(), PKMap::kHeadOffset));
+    EXPECT_EQ(map->getPlayerHead()->getPosition(), map->headPlaceBeside(button->getPosition()));
     EXPECT_STREQ(map->getLevelButton(level + 1)->getFaceFrame(), "lockedLevelBtn.png");
 }
 
@@ -182,7 +182,7 @@ TEST_F(MapParts, TheMapOpensOnTheOpenLevelOrTheActiveBarrier)
     EXPECT_TRUE(open->isTouchEnabled());
     EXPECT_FALSE(map->getLevelButton(201) && map->getLevelButton(201)->isTouchEnabled());
     // The player's head stands beside the open level, the selection effect under it.
-    EXPECT_EQ(map->getPlayerHead()->getPosition(), ccpAdd(open->getPosition(), PKMap::kHeadOffset));
+    EXPECT_EQ(map->getPlayerHead()->getPosition(), map->headPlaceBeside(open->getPosition()));
     EXPECT_EQ(map->getSelectEffect()->getPosition(), ccpAdd(open->getPosition(), PKMap::kEffectOffset));
 }
 
@@ -239,8 +239,8 @@ TEST_F(MapParts, BarriersShowAsActiveButtonGreyedAheadOrNothingPassed)
             }
             // No level button carries the player's head while a barrier is active.
             EXPECT_NE(map->getPlayerHead()->getPosition(),
-                      ccpAdd(map->getLevelButton(c.open) ? map->getLevelButton(c.open)->getPosition() : CCPointZero,
-                             PKMap::kHeadOffset));
+                      map->headPlaceBeside(map->getLevelButton(c.open) ? map->getLevelButton(c.open)->getPosition()
+                                                                       : CCPointZero));
             break;
         }
         }
@@ -295,7 +295,7 @@ TEST_F(MapParts, FriendsHeadsStandBesideTheLevelTheyReachedOnePerLevel)
     PKHeadNode* head = map->getFriendHead(3);
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(head->getUserId(), "ann");
-    EXPECT_EQ(head->getPosition(), ccpAdd(map->getLevelButton(3)->getPosition(), PKMap::kHeadOffset));
+    EXPECT_EQ(head->getPosition(), map->headPlaceBeside(map->getLevelButton(3)->getPosition()));
     EXPECT_EQ(map->getFriendHead(5), nullptr);
     EXPECT_EQ(map->getFriendHead(40), nullptr) << "level 40 is not on the map yet";
     // Heads come and go with their buttons, and never share the parts' item tags.
@@ -375,7 +375,7 @@ TEST_F(MapParts, CarriersWaitOnlyAtBarriersAhead)
             EXPECT_EQ(carrier->getTag() / 10000, 7);
             PKLevelButton* next = map->getLevelButton(79);
             ASSERT_NE(next, nullptr);
-            EXPECT_EQ(carrier->getInfo().landingPoint, ccpAdd(next->getPosition(), PKMap::kHeadOffset));
+            EXPECT_EQ(carrier->getInfo().landingPoint, map->headPlaceBeside(next->getPosition()));
         }
     }
 }

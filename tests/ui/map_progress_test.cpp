@@ -66,7 +66,7 @@ TEST_F(MapProgress, PrepareWorksOutWhatTheWinChanged)
         EXPECT_EQ(map->isProgressing(), c.progressing);
         EXPECT_EQ(map->isBarrierReached(), c.barrierReached);
         EXPECT_EQ(map->areStarsImproved(), c.starsImproved);
-        EXPECT_EQ(map->getStarsLevel(), c.starsImproved ? c.won : 0);
+        EXPECT_EQ(map->getStarsLevel(), c.starsImproved ? c.won : PKMap::kNoLevel);
         EXPECT_EQ(map->isShowingUnlockedItem(), c.unlockItem != 0);
         EXPECT_EQ(map->getUnlockItemId(), c.unlockItem ? c.unlockItem : map->getUnlockItemId());
         nextCase();
@@ -191,7 +191,7 @@ TEST_F(MapProgress, StarsPopThenTheHeadWalksAndTheNextBookOpens)
     EXPECT_FALSE(map->isProgressing());
     PKLevelButton* six = map->getLevelButton(6);
     ASSERT_NE(six, nullptr);
-    EXPECT_EQ(map->getPlayerHead()->getPosition(), ccpAdd(six->getPosition(), PKMap::kHeadOffset));
+    EXPECT_EQ(map->getPlayerHead()->getPosition(), map->headPlaceBeside(six->getPosition()));
 }
 
 TEST_F(MapProgress, AReachedBarrierOpensItsDialogAndOpeningItMovesOn)

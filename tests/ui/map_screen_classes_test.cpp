@@ -33,6 +33,7 @@
 #include "data/PKFoodRecord.h"
 #include "data/PKLevelData.h"
 #include "data/PKMaterialManager.h"
+#include "data/PKRemoteDBObject.h"
 #include "data/PKStoreManager.h"
 #include "extensions/CCScale9Sprite.h"
 #include "extensions/CCScrollView.h"
@@ -41,6 +42,7 @@
 #include "label/CCLabelTTF.h"
 #include "online/CVAds.h"
 #include "online/PKInterfaceManager.h"
+#include "online/ScriptedCloudStore.h"
 #include "platform/CCEGLView.h"
 #include "platform/ads/DesktopAds.h"
 #include "platform/ads/ScriptedAds.h"
@@ -51,6 +53,7 @@
 #include "ui/level/PKOrganicButton.h"
 #include "ui/level/PKRequireCookingwareDialog.h"
 #include "ui/map/PKChristmasMapOpenDialog.h"
+#include "ui/map/PKHeadNode.h"
 #include "ui/map/PKLevelButton.h"
 #include "ui/map/PKLumbrelPosterDialog.h"
 #include "ui/map/PKMainDialog.h"
@@ -197,22 +200,25 @@ TEST_P(MapMoneyBar, NoLevelButtonIsDrawnOrTappedUnderTheBar)
         for (CCNode* node : childrenOf(map->getMap()->getButtonLayer())) {
             auto* button = dynamic_cast<PKLevelButton*>(node);
             if (!button || !button->isVisible()) continue;
-            // What the player sees of it: the map is clipped to its view.
+            // The map is clipped to its view: a button in it shows whole, none half under the
+            // strip at the view's top (where it would sit under the bar, its number hidden).
             const CCRect drawn = getDrawnWorldBox(button);
             if (!overlaps(drawn, view)) continue;
             ++seen;
-            const CCRect shown(drawn.getMinX(), drawn.getMinY(), drawn.size.width,
-                               std::min(drawn.getMaxY(), view.getMaxY()) - drawn.getMinY());
-            EXPECT_FALSE(overlaps(shown, bar)) << "open level " << openLevel << ": level button " << button->getTag()
-                                               << " " << describe(shown) << " under the bar " << describe(bar);
-            // Its number shows only whole: one the view's top edge cuts is hidden.
-            if (CCNode* number = button->getLabelNode()) {
+            EXPECT_LE(drawn.getMaxY(), view.getMaxY() + 0.5f)
+                << "open level " << openLevel << ": level button " << button->getTag() << " " << describe(drawn)
+                << " is cut by the view's top " << view.getMaxY() << ", under the bar " << describe(bar);
+            EXPECT_FALSE(overlaps(drawn, bar)) << "open level " << openLevel << ": level button " << button->getTag()
+                                               << " " << describe(drawn) << " under the bar " << describe(bar);
+            // Its number shows only on a whole, opaque button.
+            if (CCNode* number = button->getLabelNode(); number && number->isVisible()) {
                 const CCSize size = number->getContentSize();
                 const CCRect box
                     = CCRectApplyAffineTransform(CCRect(0, 0, size.width, size.height), number->nodeToWorldTransform());
-                EXPECT_EQ(number->isVisible(), box.getMaxY() <= view.getMaxY() + 0.01f)
-                    << "open level " << openLevel << ": number of level " << button->getTag() << " " << describe(box)
-                    << ", view top " << view.getMaxY();
+                EXPECT_LE(box.getMaxY(), view.getMaxY())
+                    << "open level " << openLevel << ": number of level " << button->getTag() << " " << describe(box);
+                EXPECT_EQ(button->getOpacity(), 255)
+                    << "open level " << openLevel << ": number of level " << button->getTag() << " on a fading button";
             }
         }
         EXPECT_GT(seen, 3) << "open level " << openLevel;
@@ -224,6 +230,58 @@ TEST_P(MapMoneyBar, NoLevelButtonIsDrawnOrTappedUnderTheBar)
         tap(at.x, (float)GetParam().height - at.y);
         pastTheSlideIn();
         EXPECT_FALSE(showsLevelStart(map)) << "open level " << openLevel;
+    }
+}
+
+// Wherever a scroll ends, on each of the three maps, the map comes to rest with every button in
+// its view whole below the strip at its top: none half under the money bar, none over another.
+TEST_P(MapMoneyBar, AfterAScrollEveryButtonRestsWholeBelowTheBar)
+{
+    struct Case {
+        const char* name;
+        int mapType;
+    };
+    for (Case c : {Case {"main", PKDataManager::kMapMain}, Case {"christmas", PKDataManager::kMapChristmas},
+                   Case {"festora", PKDataManager::kMapFestora}}) {
+        PKMapScene* map = mapAt(7);
+        ASSERT_NE(map, nullptr);
+        if (c.mapType != PKDataManager::kMapMain) {
+            map->switchMap(c.mapType);
+            runFrames(150);
+        }
+        const float h = (float)GetParam().height;
+        // Drags of several lengths up and down the map, each let go and left to come to rest.
+        for (float length : {37.f, 83.f, -151.f, 260.f, -113.f, 19.f}) {
+            touchDown(500.f, h / 2);
+            for (int i = 1; i <= 10; ++i) {
+                touchMove(500.f, h / 2 + length * (float)i / 10.f);
+                runFrames(1);
+            }
+            touchUp(500.f, h / 2 + length);
+            runFrames(1);
+            // The glide out, as scheduler ticks alone (drawing the map each frame costs most).
+            for (int i = 0; i < 120; ++i) CCDirector::sharedDirector()->getScheduler()->update(1.f / 60);
+            runFrames(1);
+            PKMap* world = map->getMap();
+            const CCRect view = world->getScrollView()->getViewRect();
+            std::vector<std::pair<int, CCRect>> shown;
+            for (CCNode* node : childrenOf(world->getButtonLayer())) {
+                auto* button = dynamic_cast<PKBaseButton*>(node);
+                const CCRect drawn = button && button->isVisible() ? getDrawnWorldBox(button) : CCRect();
+                if (drawn.size.width <= 0.f || !overlaps(drawn, view)) continue;
+                EXPECT_LE(drawn.getMaxY(), view.getMaxY() + 0.5f)
+                    << c.name << ", after a drag of " << length << ": button " << button->getTag() << " "
+                    << describe(drawn) << " is cut by the view's top " << view.getMaxY();
+                // Star slots turned 15 degrees meet at their boxes' corners: more than 2 points is over.
+                for (const auto& [tag, other] : shown)
+                    EXPECT_FALSE(nodeboxes::overlaps(drawn, other, 2.f))
+                        << c.name << ": button " << button->getTag() << " " << describe(drawn) << " over button " << tag
+                        << " " << describe(other);
+                shown.push_back({button->getTag(), drawn});
+            }
+            EXPECT_GT(shown.size(), 1u) << c.name << ", after a drag of " << length;
+        }
+        EXPECT_TRUE(screenshot(shot("rest_" + std::string(c.name))));
     }
 }
 
@@ -259,6 +317,66 @@ TEST_P(MapMoneyBar, TheDemoStageKeepsOutOfTheEdgeButtonColumns)
             << describe(box);
     }
     EXPECT_GE(columns, 6);
+}
+
+// Logged in with friends at every level of the first screens and one whose score record the
+// cloud has not got: no head (the player's or a friend's) covers a level button or the demo
+// stage, whose posts carry its lamps; nobody's head stands at the demo level, which is nobody's
+// latest level.
+TEST_P(MapMoneyBar, NoHeadCoversALevelButtonOrTheDemoStage)
+{
+    constexpr int kOpen = 12;
+    ScriptedCloudStore cloud;
+    CloudObjectStore::setShared(&cloud);
+    std::vector<CVSNSController::Friend> friends;
+    for (int level = 1; level <= kOpen + 2; ++level) {
+        const std::string id = "f" + std::to_string(level);
+        PKPlistValue fields = PKPlistValue::dictionary();
+        fields.entries()["owner"] = PKPlistValue::string("fb" + id);
+        fields.entries()["latestLvl"] = PKPlistValue::integer(level);
+        cloud.putObject("HighScore", fields, "other");
+        friends.push_back({id, id, "", ""});
+    }
+    friends.push_back({"nobody", "Nobody", "", ""}); // no record: no latest level
+    nextCase();
+    CVSNSController::getInstance()->setSession("me");
+    CVSNSController::getInstance()->setFriends(friends);
+    for (const auto& f : friends) PKDataManager::getInstance()->getFriendHighScoreRecord(f.id.c_str());
+    cloud.deliverAll();
+    setProgress(kOpen);
+    PKMapScene* map = showMap();
+    ASSERT_NE(map, nullptr);
+    leaveTitlePanel(map);
+    pastTheSlideIn();
+    PKMap* world = map->getMap();
+    EXPECT_EQ(world->getFriendHead(0), nullptr) << "a head at the demo stage";
+    PKLevelButton* demo = world->getLevelButton(0);
+    ASSERT_NE(demo, nullptr);
+    // The stage under the demo button (content/art/worldmap.py, demo_stage): its posts and
+    // lamps 78 map units either side of the button's centre, from 30 below it to 58 above.
+    const float unit = (float)GetParam().width / 1024.f;
+    const CCPoint centre = demo->getParent()->convertToWorldSpace(demo->getPosition());
+    const CCRect stage(centre.x - 78.f * unit, centre.y - 30.f * unit, 156.f * unit, 88.f * unit);
+    std::vector<std::pair<std::string, CCRect>> buttons {{"the demo stage", stage}};
+    for (CCNode* node : childrenOf(world->getButtonLayer())) {
+        if (auto* button = dynamic_cast<PKLevelButton*>(node))
+            buttons.push_back({"level " + std::to_string(button->getTag()), getDrawnWorldBox(button)});
+    }
+    std::vector<std::pair<std::string, PKHeadNode*>> heads {{"the player's head", world->getPlayerHead()}};
+    for (int level = 1; level <= kOpen + 2; ++level)
+        if (PKHeadNode* head = world->getFriendHead(level))
+            heads.push_back({"the head beside level " + std::to_string(level), head});
+    EXPECT_GE(heads.size(), 8u);
+    for (const auto& [name, head] : heads) {
+        ASSERT_NE(head, nullptr) << name;
+        const CCRect box = getDrawnWorldBox(head);
+        for (const auto& [what, covered] : buttons)
+            EXPECT_FALSE(overlaps(box, covered))
+                << name << " " << describe(box) << " covers " << what << " " << describe(covered);
+    }
+    EXPECT_TRUE(screenshot(shot("friends_heads")));
+    PKRemoteDBObject::purgeAll();
+    CloudObjectStore::setShared(nullptr);
 }
 
 TEST_P(MapMoneyBar, EveryMapDialogStaysBelowTheBar)

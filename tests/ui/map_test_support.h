@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,14 @@ protected:
         cocos2d::CCDirector::sharedDirector()->replaceScene(scene);
         runFrames(2);
         return map;
+    }
+
+    // <build>/screens/<name>
+    static std::string screenPath(const std::string& name)
+    {
+        std::error_code ec;
+        std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+        return (exe.parent_path().parent_path() / "screens" / name).string();
     }
 
     // Whether the scene shows a level start dialog.

@@ -669,13 +669,6 @@ TEST_F(ExtrasTest, ShareWhileLoggedOutOffersTheLoginAndKeepsTheDialog)
 
 namespace {
 
-std::string screenPath(const std::string& name)
-{
-    std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return (exe.parent_path().parent_path() / "screens" / name).string();
-}
-
 // The share dialogs as the player sees them: <build>/screens/share_*.png.
 TEST_F(ExtrasTest, ShareDialogsOnScreen)
 {

@@ -194,4 +194,45 @@ TEST_F(WinShareTest, TheCapturedScreenIsSharedAsAPngAndTheBonusPaidOnceOnSuccess
     EXPECT_EQ(coins + PKWinDialog::kShareBonus, data->getCoin());
 }
 
+// Every refusal of the photo says its cause, and when to try again where the network asked to
+// wait: before, each read "Your picture could not be shared. Please try again later."
+TEST_F(WinShareTest, ARefusedShareSaysWhyAndWhenToTryAgain)
+{
+    PKGamingScene* screen = open(makeLevel());
+    ASSERT_NE(nullptr, screen);
+    CVSNSController::getInstance()->setSession("me");
+    PKWinDialog* dialog = openWin(screen);
+    using Cause = kitchen::UploadRefusal::Cause;
+    struct Case {
+        kitchen::UploadRefusal why;
+        std::string message;
+    };
+    auto text = [](const char* key) { return std::string(getLocalizedString(key)); };
+    const Case cases[] = {
+        {kitchen::UploadRefusal(Cause::Unreachable), text("share_unreachable")},
+        {kitchen::UploadRefusal(Cause::CheckUnavailable, 120),
+         text("upload_check_unavailable") + " " + getLocalizedStringWithNumber("upload_try_minutes", 2)},
+        {kitchen::UploadRefusal(Cause::Busy, 30),
+         text("upload_busy") + " " + getLocalizedStringWithNumber("upload_try_seconds", 30)},
+        {kitchen::UploadRefusal(Cause::Busy), text("upload_busy") + " " + text("upload_try_later")},
+        {kitchen::UploadRefusal(Cause::TooMany, 10),
+         text("upload_too_many") + " " + getLocalizedStringWithNumber("upload_try_seconds", 10)},
+        {kitchen::UploadRefusal(Cause::TooSlow), text("upload_too_slow")},
+        {kitchen::UploadRefusal(Cause::TooLarge), text("share_picture_too_large")},
+        {kitchen::UploadRefusal(Cause::Unreadable), text("share_picture_refused")},
+        {kitchen::UploadRefusal(Cause::LoginNeeded), text("share_cantShare_content")},
+        {kitchen::UploadRefusal(Cause::ServiceError), text("share_failed_content")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        tapShare(dialog);
+        kitchen::SocialClient::listener()->onShareRefused(true, c.why);
+        answer(false);
+        ASSERT_EQ(1, m_shell->openAlertCount());
+        EXPECT_EQ(c.message, m_shell->openAlerts().back().request.message);
+        EXPECT_EQ(getLocalizedString("share_failed_title"), closeAlert());
+    }
+    EXPECT_FALSE(dialog->isShared());
+}
+
 } // namespace

@@ -35,7 +35,7 @@ void PKLevelBtnPool::grow(unsigned int count)
 
 unsigned int PKLevelBtnPool::getFreeCount() const { return m_buttons->count(); }
 
-PKLevelButton* PKLevelBtnPool::getButton(int level, CCObject* target, SEL_MenuHandler selector, bool showStars)
+PKLevelButton* PKLevelBtnPool::getButton(int level, CCObject* target, SEL_MenuHandler selector, int stars)
 {
     if (m_buttons->count() == 0) grow(kGrowth);
     CCObject* last = m_buttons->lastObject();
@@ -51,7 +51,7 @@ PKLevelButton* PKLevelBtnPool::getButton(int level, CCObject* target, SEL_MenuHa
     // A button left in a layer that did not run when its map went (nothing recycled it
     // then) comes away from it first.
     if (button->getParent()) button->removeFromParent();
-    button->setup(level, target, selector, showStars);
+    button->setup(level, target, selector, stars);
     button->autorelease();
     return button;
 }

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "ui/map/PKLevelButton.h"
+
 #include "base/CCObject.h"
 #include "ui/map/PKPoolDelegate.h"
 
 namespace cocos2d {
 class CCArray;
 }
-class PKLevelButton;
 
 // The level buttons of one map. A button handed out leaves the pool (autoreleased: whoever
 // adds it owns it) and comes back through recycle when it leaves the scene graph, so it is
@@ -18,9 +19,12 @@ public:
 
     static PKLevelBtnPool* create();
 
-    // A button set up for the level; the pool grows when it is empty. Null only when no
-    // button can be made.
-    PKLevelButton* getButton(int level, cocos2d::CCObject* target, cocos2d::SEL_MenuHandler selector, bool showStars);
+    // A button set up for the level (stars as PKLevelButton::setup takes them); the pool grows
+    // when it is empty. Null only when no button can be made.
+    PKLevelButton* getButton(int level, cocos2d::CCObject* target, cocos2d::SEL_MenuHandler selector,
+                             int stars = PKLevelButton::kRecordStars);
+    // A yes/no for the stars would be taken for a count.
+    PKLevelButton* getButton(int, cocos2d::CCObject*, cocos2d::SEL_MenuHandler, bool) = delete;
     // Takes a button back; one already in the pool is left alone.
     void recycle(cocos2d::CCObject* object) override;
 

@@ -9,6 +9,8 @@
 #include "data/PKLevelDatabase.h"
 #include "label/CCLabelTTF.h"
 #include "sprites/CCSprite.h"
+#include "sprites/CCSpriteFrame.h"
+#include "sprites/CCSpriteFrameCache.h"
 #include "ui/map/PKPoolDelegate.h"
 
 using namespace cocos2d;
@@ -99,22 +101,41 @@ PKSprite* PKLevelButton::getFilledStar(int slot) const
     return slot >= 1 && slot <= kStarSlots ? m_filledStars[slot - 1] : nullptr;
 }
 
+CCRect PKLevelButton::footprint()
+{
+    CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+    CCSpriteFrame* face = frames->spriteFrameByName(kFixedTimeFace);
+    CCSpriteFrame* star = frames->spriteFrameByName("mapStar.png");
+    if (!face || !star) return CCRect();
+    const CCSize f = face->getOriginalSize(), s = star->getOriginalSize();
+    CCRect box(-f.width / 2, -f.height / 2, f.width, f.height);
+    for (const StarSlot& slot : kStarPlaces) {
+        CCAffineTransform t = CCAffineTransformMakeIdentity();
+        t = CCAffineTransformTranslate(t, slot.position.x, slot.position.y);
+        // The engine turns clockwise for a positive rotation.
+        t = CCAffineTransformRotate(t, -CC_DEGREES_TO_RADIANS(slot.rotation));
+        t = CCAffineTransformScale(t, slot.scale, slot.scale);
+        box = box.unionWithRect(CCRectApplyAffineTransform(CCRect(-s.width / 2, -s.height / 2, s.width, s.height), t));
+    }
+    return box;
+}
+
 void PKLevelButton::setTouchEnabled(bool enabled) { m_bTouchEnabled = enabled; }
 
-void PKLevelButton::setup(int level, CCObject* target, SEL_MenuHandler selector, bool showStars)
+void PKLevelButton::setup(int level, CCObject* target, SEL_MenuHandler selector, int stars)
 {
     m_level = level;
     setTarget(target, selector);
-    applyProgress(showStars);
+    applyProgress(stars);
 }
 
 void PKLevelButton::refresh()
 {
     removeFace();
-    applyProgress(true);
+    applyProgress(kRecordStars);
 }
 
-void PKLevelButton::applyProgress(bool withStars)
+void PKLevelButton::applyProgress(int shownStars)
 {
     PKDataManager* data = PKDataManager::getInstance();
     const char* face = kLockedFace;
@@ -132,11 +153,12 @@ void PKLevelButton::applyProgress(bool withStars)
         } else {
             setTouchEnabled(true);
             face = faceOfType(type);
-            int stars = data->getLevelStars(m_level, 0);
-            if (stars == 0) {
-                showStars(false, 0);
-            } else if (withStars) {
+            if (shownStars != kRecordStars) {
+                setStars(shownStars); // the empty slots wait for the stars to pop in
+            } else if (int stars = data->getLevelStars(m_level, 0); stars > 0) {
                 showStars(true, stars);
+            } else {
+                showStars(false, 0); // never won: no slots
             }
         }
     }

@@ -19,6 +19,7 @@
 #include "core/PKButtonAnim.h"
 #include "core/PKButtonImage.h"
 #include "core/PKButtonLayer.h"
+#include "core/PKDrawnBox.h"
 #include "core/PKGameUtils.h"
 #include "data/PKBarrierInfo.h"
 #include "data/PKCookingWareManager.h"
@@ -34,6 +35,8 @@
 #include "online/CVSNSController.h"
 #include "renderer/CCTextureCache.h"
 #include "sprites/CCSprite.h"
+#include "sprites/CCSpriteFrame.h"
+#include "sprites/CCSpriteFrameCache.h"
 #include "ui/PKAsyncLoadingLayer.h"
 #include "ui/dialogs/PKUnlockItemDialog.h"
 #include "ui/map/PKBird.h"
@@ -74,6 +77,8 @@ constexpr int kBarTag = 11;
 constexpr int kCutNumberTag = 12;
 constexpr float kCloudSpeed = 0.6f;
 constexpr float kButtonScale = 0.8f;
+// Points below the strip at the map's top over which a button fades out as it comes up.
+constexpr float kTopFade = 28.f;
 constexpr float kHeadScale = 0.8f;
 // Level n is placed by the node tagged 10000 + n (the demo level 0 by 10000).
 constexpr int kLevelTagBase = 10000;
@@ -81,12 +86,27 @@ const char* const kPart0Picture = "maps/part0.png";
 
 bool inRange(int tag, int lo, int hi) { return tag >= lo && tag <= hi; }
 
+// The node's opacity passes to everything it draws (its RGBA descendants take it from it).
+void cascadeOpacity(CCNode* node)
+{
+    if (auto* rgba = dynamic_cast<CCRGBAProtocol*>(node)) rgba->setCascadeOpacityEnabled(true);
+    if (CCArray* children = node->getChildren())
+        for (CCObject* child : *children) cascadeOpacity(static_cast<CCNode*>(child));
+}
+
+// A box of offsets from a point, placed at the point.
+CCRect around(const CCPoint& at, const CCRect& box)
+{
+    return CCRect(at.x + box.origin.x, at.y + box.origin.y, box.size.width, box.size.height);
+}
+
 // The container children of a part: every tag but -1 whose tag / 10000 is the part.
 bool belongsToPart(int tag, int part) { return tag != -1 && tag / 10000 == part && tag < PKMap::kFriendHeadTagBase; }
 
 } // namespace
 
 const CCPoint PKMap::kHeadOffset(75.f, 0.f);
+const CCRect PKMap::kDemoStage(-78.f, -30.f, 156.f, 88.f);
 const CCPoint PKMap::kEffectOffset(0.f, -20.f);
 
 PKMap::PKMap(PKMapDelegate* delegate) : m_delegate(delegate)
@@ -311,29 +331,37 @@ void PKMap::setTopInset(float points)
     m_buttonLayer->setTouchRegion(region);
     if (m_promotionLayer) m_promotionLayer->setTouchRegion(region);
     m_shownTop = shown;
-    hideCutNumbers();
+    fadeAtTheTop();
     findFocusItem();
 }
 
-void PKMap::hideCutNumbers()
+void PKMap::fadeAtTheTop()
 {
     CCArray* children = m_buttonLayer ? m_buttonLayer->getChildren() : nullptr;
     if (!children || m_shownTop <= 0.f) return;
-    // The view clips a button going under the top strip, but half a number reads as another
-    // one (a cut "21" as "2"): the number shows only while all of it is in view.
+    // The view clips what goes under the strip at its top, but a button cut there sits half
+    // under the money bar, and half a number reads as another one (a cut "21" as "2"): a button
+    // fades out as its top comes up to the strip, its number hidden meanwhile, and is hidden
+    // whole before the strip would cut it.
     for (CCObject* object : *children) {
-        auto* button = dynamic_cast<PKLevelButton*>(object);
-        CCNode* number = button ? button->getLabelNode() : nullptr;
-        if (!number) continue;
-        const CCSize& size = number->getContentSize();
-        const CCRect box
-            = CCRectApplyAffineTransform(CCRect(0, 0, size.width, size.height), number->nodeToWorldTransform());
-        const bool cut = box.getMaxY() > m_shownTop;
+        auto* button = dynamic_cast<PKBaseButton*>(object);
+        if (!button) continue;
+        button->setVisible(true);
+        const float room = m_shownTop - getDrawnWorldBox(button).getMaxY();
+        const GLubyte opacity = room >= kTopFade ? 255 : room <= 0.f ? 0 : (GLubyte)(255.f * room / kTopFade);
+        button->setVisible(opacity > 0);
+        if (opacity != button->getOpacity()) {
+            cascadeOpacity(button);
+            button->setOpacity(opacity);
+        }
+        CCNode* number = button->getLabelNode();
+        if (!number || !dynamic_cast<PKLevelButton*>(button)) continue;
         // Only a number hidden here is shown again: the level's own effects hide theirs too.
-        if (cut && number->isVisible()) {
+        const bool faded = opacity < 255;
+        if (faded && number->isVisible()) {
             number->setVisible(false);
             number->setTag(kCutNumberTag);
-        } else if (!cut && number->getTag() == kCutNumberTag) {
+        } else if (!faded && number->getTag() == kCutNumberTag) {
             number->setVisible(true);
             number->setTag(-1);
         }
@@ -561,7 +589,7 @@ void PKMap::update(float)
     m_scrollSpeed = std::fabs(moved);
     // The offset grows as the view goes down the map, toward lower parts.
     if (moved != 0.f) m_heading = moved > 0.f ? -1 : 1;
-    hideCutNumbers();
+    fadeAtTheTop();
     if (m_entering) {
         continueEntry();
         return;
@@ -592,6 +620,7 @@ PKMapPartState PKMap::partState() const
     state.barrierLevel = m_data->getBarrierLevel(0);
     state.knownBarrierLevel = m_data->getKnownBarrierLevel();
     state.starsLevel = m_starsLevel;
+    state.starsBefore = m_starsLevel != kNoLevel ? m_data->getPreviousLevelStars() : 0;
     state.totalStars = m_data->getTotalStars();
     state.progressing = m_progressing;
     state.barrierReached = m_barrierReached;
@@ -629,9 +658,81 @@ void PKMap::removeButtonsOfPart(int part)
     }
 }
 
+const std::vector<CCRect>& PKMap::buttonFootprints() const
+{
+    if (m_buttonFootprintsMade) return m_buttonFootprints;
+    const CCRect face = PKLevelButton::footprint();
+    if (face.size.width <= 0.f) return m_buttonFootprints; // no sheet yet: made once there is
+    m_buttonFootprintsMade = true;
+    const CCRect level(face.origin.x * kButtonScale, face.origin.y * kButtonScale, face.size.width * kButtonScale,
+                       face.size.height * kButtonScale);
+    CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+    for (unsigned int i = 1; i <= m_partCount; ++i) {
+        PKMapDesignInfo* info = m_db->getMapDesign((int)i);
+        if (!info || !info->layoutLoaded) continue; // findFocusItem loads every part's layout
+        const CCPoint shift(0.f, partBottom((int)i));
+        for (const auto& [tag, position] : info->levelPositions)
+            m_buttonFootprints.push_back(around(ccpAdd(position, shift), level));
+        for (const auto& [id, layout] : info->barrierLayouts) {
+            PKBarrierInfo* barrier = m_db->getBarrier(id);
+            CCSpriteFrame* frame = barrier ? frames->spriteFrameByName(barrier->buttonImage.c_str()) : nullptr;
+            if (!frame) continue;
+            const CCSize size = frame->getOriginalSize();
+            const float w = size.width * std::fabs(layout.scaleX), h = size.height * std::fabs(layout.scaleY);
+            m_buttonFootprints.push_back(around(ccpAdd(layout.position, shift), CCRect(-w / 2, -h / 2, w, h)));
+        }
+    }
+    return m_buttonFootprints;
+}
+
+CCPoint PKMap::headPlaceBeside(const CCPoint& button)
+{
+    // Every button, and the demo level's stage (on the first part) with its lamps.
+    std::vector<CCRect> keepOut = buttonFootprints();
+    PKMapDesignInfo* first = m_partCount > 0 ? m_db->getMapDesign(1) : nullptr;
+    if (auto demo = first ? first->levelPositions.find(kLevelTagBase) : std::map<int, CCPoint>::iterator();
+        first && demo != first->levelPositions.end())
+        keepOut.push_back(around(ccpAdd(demo->second, ccp(0.f, partBottom(1))), kDemoStage));
+    CCSpriteFrame* board = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName("friendHeadBoardBg.png");
+    const float half = (board ? board->getOriginalSize().width : 96.f) * kHeadScale / 2;
+    auto covered = [&](const CCPoint& at) {
+        float area = 0.f;
+        for (const CCRect& box : keepOut) {
+            const float w = std::min(at.x + half, box.getMaxX()) - std::max(at.x - half, box.getMinX());
+            const float h = std::min(at.y + half, box.getMaxY()) - std::max(at.y - half, box.getMinY());
+            if (w > 0.f && h > 0.f) area += w * h;
+        }
+        return area;
+    };
+    // Beside the button first, then around it, a little further out each round.
+    const float d = kHeadOffset.x, diagonal = 0.75f;
+    const CCPoint ways[] = {ccp(1, 0),
+                            ccp(-1, 0),
+                            ccp(diagonal, diagonal),
+                            ccp(-diagonal, diagonal),
+                            ccp(diagonal, -diagonal),
+                            ccp(-diagonal, -diagonal),
+                            ccp(0, 1.1f),
+                            ccp(0, -1.1f)};
+    CCPoint best = ccpAdd(button, kHeadOffset);
+    float least = covered(best);
+    for (float reach = d; reach <= 1.6f * d && least > 0.f; reach += 0.15f * d) {
+        for (const CCPoint& way : ways) {
+            const CCPoint at = ccpAdd(button, ccpMult(way, reach));
+            const float area = covered(at);
+            if (area < least) {
+                least = area;
+                best = at;
+                if (area <= 0.f) break;
+            }
+        }
+    }
+    return best;
+}
+
 void PKMap::placeHead(const CCPoint& buttonPosition)
 {
-    if (m_head) m_head->setPosition(ccpAdd(buttonPosition, kHeadOffset));
+    if (m_head) m_head->setPosition(headPlaceBeside(buttonPosition));
     if (m_selectEffect) m_selectEffect->setPosition(ccpAdd(buttonPosition, kEffectOffset));
 }
 
@@ -725,8 +826,10 @@ void PKMap::planItems(PKMapPart& part, const PKMapPartState& state)
 
 void PKMap::makeLevelButton(PKMapPart& part, const PKMapPartState& state, int level, const CCPoint& at)
 {
+    // The level whose stars are still to pop shows those it had before the win.
     PKLevelButton* button
-        = m_pool->getButton(level, this, menu_selector(PKMap::onLevelButtonClicked), level != state.starsLevel);
+        = m_pool->getButton(level, this, menu_selector(PKMap::onLevelButtonClicked),
+                            level == state.starsLevel ? state.starsBefore : PKLevelButton::kRecordStars);
     if (!button) return;
     button->setScale(kButtonScale);
     button->setPosition(at);
@@ -823,7 +926,7 @@ void PKMap::makeCarrier(PKMapPart& part, const PKMapPartState& state, const PKMa
         transition->startPoint = ccpAdd((point++)->second, shift);
         transition->carryPoint = ccpAdd((point++)->second, shift);
         transition->exitPoint = ccpAdd(point->second, shift);
-        transition->landingPoint = ccpAdd(ccpAdd(landing->second, shift), kHeadOffset);
+        transition->landingPoint = headPlaceBeside(ccpAdd(landing->second, shift));
         if (PKHeadCarrier* headCarrier = PKHeadCarrier::create(std::move(transition))) {
             headCarrier->setLevel(carrier->level);
             headCarrier->setPosition(CCPointZero);
@@ -941,6 +1044,9 @@ void PKMap::updateFriendHead(PKLevelButton* button)
     if (!button) return;
     int level = button->getTag();
     if (level == m_data->getOpenLevel(0)) return;
+    // A friend's latest level is a campaign level; 0, the demo level's, is what a friend
+    // whose record has not come yet reads as.
+    if (level < 1) return;
     PKHeadNode* existing = getFriendHead(level);
     CVSNSController* sns = CVSNSController::getInstance();
     const CVSNSController::Friend* chosen = nullptr;
@@ -967,7 +1073,7 @@ void PKMap::updateFriendHead(PKLevelButton* button)
     if (!head) return;
     head->setUserId(chosen->id.c_str());
     head->setScale(kHeadScale);
-    head->setPosition(ccpAdd(button->getPosition(), kHeadOffset));
+    head->setPosition(headPlaceBeside(button->getPosition()));
     m_container->addChild(head, 9, kFriendHeadTagBase + level);
     head->retain();
     m_friendHeads[level] = head;
@@ -1132,8 +1238,7 @@ void PKMap::playProgressAnimation()
 {
     const int level = m_progressLevel;
     if (m_starsImproved) {
-        m_starsButton = getLevelButton(level);
-        if (m_starsButton) m_starsButton->setStars(m_data->getPreviousLevelStars());
+        if (PKLevelButton* button = getLevelButton(level)) button->setStars(m_data->getPreviousLevelStars());
     }
     if (m_showUnlockedItem && m_delegate && m_delegate->getScene()) {
         if (PKUnlockItemDialog* dialog = PKUnlockItemDialog::create(m_unlockItemId)) {
@@ -1162,9 +1267,9 @@ void PKMap::continueProgress()
     }
     if (m_starsImproved) {
         m_starsImproved = false;
-        if (m_starsButton) m_starsButton->popStars(m_data->getLevelStars(m_starsLevel));
-        m_starsLevel = 0;
-        m_starsButton = nullptr;
+        // The button shown now: a refresh since the progress began may have made another.
+        if (PKLevelButton* button = getLevelButton(m_starsLevel)) button->popStars(m_data->getLevelStars(m_starsLevel));
+        m_starsLevel = kNoLevel;
         if (next)
             runAction(CCSequence::create(CCDelayTime::create(kStarsPause), CCCallFunc::create(this, next), nullptr));
         return;
@@ -1202,7 +1307,8 @@ void PKMap::moveHead(int part, const CCPoint& target, SEL_CallFunc arrival)
     setTouchEnabled(false);
     int w = part > 0 ? part - 1 : -1;
     if (part > 0 && m_head) {
-        CCPoint destination = ccpAdd(target, ccp(kHeadOffset.x, partBottom(part)));
+        m_headButton = ccpAdd(target, ccp(0.f, partBottom(part)));
+        CCPoint destination = headPlaceBeside(m_headButton);
         m_head->stopAllActions();
         m_head->runAction(
             CCSequence::create(CCMoveTo::create(walkDuration(m_head->getPosition(), destination), destination),
@@ -1274,8 +1380,7 @@ void PKMap::onHeadArrived()
 {
     setTouchEnabled(true);
     m_progressing = false;
-    if (m_selectEffect && m_head)
-        m_selectEffect->setPosition(ccpAdd(ccpSub(m_head->getPosition(), kHeadOffset), kEffectOffset));
+    if (m_selectEffect && m_head) m_selectEffect->setPosition(ccpAdd(m_headButton, kEffectOffset));
     if (m_delegate) m_delegate->openLevel();
 }
 

@@ -53,6 +53,8 @@ public:
     static constexpr float kPartSize = 1024.f;
     static constexpr float kTopLimit = 200.f;
     static constexpr int kFriendHeadTagBase = 1000000;
+    // No level: the demo level is level 0.
+    static constexpr int kNoLevel = -1;
     static constexpr int kPromotionAnimation = 508;
     // Parts this far from the current part are made ahead: their pictures both ways, their
     // items on the way the map scrolls (both ways while it stands).
@@ -64,7 +66,8 @@ public:
     // Part pictures (or their storage, kept for the next ones) a map holds at most: those of
     // its window and of the parts made ahead.
     static constexpr int kPicturesHeld = 3 + 2 * (kPrepareDistance - 1);
-    // Where the head stands beside a button, and the selection effect under it.
+    // Where a head stands beside a button where that covers nothing (see headPlaceBeside), and
+    // the selection effect under the button.
     static const cocos2d::CCPoint kHeadOffset;
     static const cocos2d::CCPoint kEffectOffset;
 
@@ -162,6 +165,7 @@ public:
     bool isBarrierReached() const { return m_barrierReached; }
     bool isShowingUnlockedItem() const { return m_showUnlockedItem; }
     int getUnlockItemId() const { return m_unlockItemId; }
+    // The level whose improved stars are still to pop; kNoLevel when none.
     int getStarsLevel() const { return m_starsLevel; }
     bool areStarsImproved() const { return m_starsImproved; }
     void onTransportRemoved(cocos2d::CCObject* object);
@@ -194,6 +198,14 @@ public:
     PKMapDelegate* getDelegate() const { return m_delegate; }
     // The friend's head beside a level, or null.
     PKHeadNode* getFriendHead(int level) const;
+    // Where a head (the player's or a friend's) stands beside the button at `button` (container
+    // space): kHeadOffset from it where the head covers no button of the map (a level's face
+    // and star slots, a barrier) nor the demo level's stage, else the nearest place around it
+    // that covers none (the least covering one where every place covers something).
+    cocos2d::CCPoint headPlaceBeside(const cocos2d::CCPoint& button);
+    // The demo level's stage around its button, as the map's picture draws it: its posts and
+    // lamps (content/art/worldmap.py, demo_stage), relative to the button's position.
+    static const cocos2d::CCRect kDemoStage;
     PKLevelButton* getLevelButton(int level) const;
 
 protected:
@@ -223,8 +235,9 @@ protected:
     bool initMap(float containerHeight, float lowerMargin, bool withPromotionLayer);
     // Reads every part's layout and centres the map on the barrier or the current level.
     void findFocusItem();
-    // Hides the numbers of level buttons that the top strip cuts, shows the others.
-    void hideCutNumbers();
+    // Fades out the map's buttons whose top comes up to the strip over the map (hiding their
+    // numbers meanwhile) and hides those it would cut; shows the others whole.
+    void fadeAtTheTop();
     // Parts the main map shows below part 1.
     void setHasPart0(bool hasPart0) { m_hasPart0 = hasPart0; }
 
@@ -255,10 +268,10 @@ protected:
     int m_progressLevel = 0;
     bool m_progressing = false;
     bool m_showUnlockedItem = false;
-    int m_starsLevel = 0;
+    // Not 0, which is the demo level.
+    int m_starsLevel = kNoLevel;
     bool m_starsImproved = false;
     bool m_barrierReached = false;
-    PKLevelButton* m_starsButton = nullptr;
 
     unsigned int m_partCount = 0;
     float m_baseOffset = 0.f;
@@ -300,6 +313,10 @@ private:
     void continueEntry();
     void removeButtonsOfPart(int part);
     void placeHead(const cocos2d::CCPoint& buttonPosition);
+    // What a button of the map covers, in container space, made from the design of every part
+    // once: each level's face and star slots, each barrier's picture; empty before the map's
+    // sheet is loaded.
+    const std::vector<cocos2d::CCRect>& buttonFootprints() const;
     void removeFriendHead(int level);
     void clearFriendHeads();
 
@@ -307,6 +324,10 @@ private:
     float m_lowerMargin = 0.f;
     bool m_hasPart0 = false;
     std::map<int, PKHeadNode*> m_friendHeads; // retained
+    mutable std::vector<cocos2d::CCRect> m_buttonFootprints;
+    mutable bool m_buttonFootprintsMade = false;
+    // The button the player's head walks to.
+    cocos2d::CCPoint m_headButton;
     std::map<int, std::unique_ptr<PKMapPart>> m_preparedParts;
     std::vector<cocos2d::CCTexture2D*> m_spareTextures; // retained
     float m_offsetAtLastUpdate = 0.f;

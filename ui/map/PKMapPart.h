@@ -20,7 +20,10 @@ struct PKMapPartState {
     int openLevel = 0;
     int barrierLevel = 0;
     int knownBarrierLevel = 0;
-    int starsLevel = 0;
+    // The level whose improved stars are still to pop (-1: none; 0 is the demo level), and the
+    // stars it showed before the win.
+    int starsLevel = -1;
+    int starsBefore = 0;
     int totalStars = 0;
     bool progressing = false;
     bool barrierReached = false;

@@ -21,6 +21,7 @@
 #include "platform/CCEGLView.h"
 #include "platform/CCFileUtils.h"
 #include "platform/net/HttpWorker.h"
+#include "platform/net/UploadRefusal.h"
 #include "platform/video/VideoClientEvents.h"
 #include "platform/video/VideoOverlay.h"
 #include "platform/video/VideoPlayer.h"
@@ -95,6 +96,7 @@ FfmpegVideoClient::~FfmpegVideoClient()
 {
     *m_alive = nullptr;
     m_events = nullptr;
+    stopWaitTimer();
     close();
     if (m_http) m_http->shutdown(0);
     if (m_captureNode) {
@@ -183,6 +185,8 @@ void FfmpegVideoClient::startRecording()
     options.height = (m_sourceHeight / m_options.sizeDivisor) & ~1;
     options.fps = m_options.fps;
     options.bitRate = m_options.bitRate;
+    options.queueCapacity = std::max(1, m_options.encoderQueue);
+    options.beforeEncoding = m_options.beforeEncoding;
     auto encoder = std::make_unique<VideoEncoder>();
     std::string error;
     if (!encoder->open(options, error)) {
@@ -193,6 +197,7 @@ void FfmpegVideoClient::startRecording()
     m_encoder = std::move(encoder);
     m_finishing = false;
     m_stopPending = false;
+    m_endingFrames = false;
     m_paused = false;
     m_recordedTime = 0;
     m_nextPts = 0;
@@ -259,7 +264,8 @@ void FfmpegVideoClient::readFrame(int64_t pts)
 {
     if (!m_encoder || m_finishing) return;
     CCQuadBatcher::flush();
-    bool wait = m_options.waitForEncoder;
+    // The recording's end waits for its encoder: its last frame shows the level's result.
+    bool wait = m_options.waitForEncoder || m_endingFrames;
     VideoEncoder* encoder = m_encoder.get();
     bool started = m_readback.request(
         pts, [encoder, wait](int64_t) { return encoder->acquire(wait); },
@@ -289,7 +295,7 @@ void FfmpegVideoClient::collectFrames(bool wait)
 {
     if (!m_encoder) return;
     VideoEncoder* encoder = m_encoder.get();
-    bool waitForEncoder = m_options.waitForEncoder;
+    bool waitForEncoder = m_options.waitForEncoder || m_endingFrames;
     m_readback.collect(
         wait, [encoder, waitForEncoder](int64_t) { return encoder->acquire(waitForEncoder); },
         [encoder](int64_t pts, bool ok) {
@@ -318,6 +324,10 @@ void FfmpegVideoClient::stopRecording()
 
 void FfmpegVideoClient::captureLastFrame()
 {
+    // The screen as the recording stops (the final score settled on the score bar): never
+    // dropped like a frame the busy encoder has no room for, else the recording would end on
+    // an earlier one.
+    m_endingFrames = true;
     int w = 0, h = 0;
     frameSize(w, h);
     // Its read, deferred or not, comes before the finish below: posted first.
@@ -336,11 +346,13 @@ void FfmpegVideoClient::finishRecording()
     m_stopPending = false;
     if (m_stopTimer) m_loop.cancel(m_stopTimer);
     m_stopTimer = 0;
-    // The reads still under way belong to the recording: they are waited for. Nothing has
-    // drawn since a deferred frame was chosen (that happens at the next turn's start, after
-    // its tasks), so it is still in the back buffer.
+    // The reads still under way belong to the recording: they are waited for, and so is the
+    // encoder. Nothing has drawn since a deferred frame was chosen (that happens at the next
+    // turn's start, after its tasks), so it is still in the back buffer.
+    m_endingFrames = true;
     readDeferredFrame();
     collectFrames(true);
+    m_endingFrames = false;
     m_readback.reset();
     m_finishing = true;
     if (m_captureNode) {
@@ -502,6 +514,7 @@ void FfmpegVideoClient::showRecordingResult()
 void FfmpegVideoClient::showUploadState()
 {
     if (!m_overlay || !m_playingLast || m_options.serviceAddress.empty() || m_lastRecording.empty()) return;
+    const bool refused = m_refusedRecording == m_lastRecording && m_uploadRefusal.refused();
     if (m_uploading) {
         m_overlay->setAction(text("video_uploading"), VideoOverlay::Action::Idle, nullptr);
     } else if (m_uploadedRecordings.count(m_lastRecording)) {
@@ -510,7 +523,15 @@ void FfmpegVideoClient::showUploadState()
         // Logging in is what is missing: the way to it, not an upload that cannot go.
         if (m_overlay->getStatus().empty()) m_overlay->setStatus(text("video_community_offline"));
         m_overlay->setAction(text("Login"), VideoOverlay::Action::Other, [this] { logInInstead(); });
+    } else if (refused && (m_uploadRefusal.waits() || m_uploadRefusal.lasts())) {
+        // The service asked to wait, or would refuse this file again: no upload to tap now,
+        // but what kept it and (while the wait lasts) when to try again.
+        std::string status = refusalText(m_uploadRefusal);
+        if (m_uploadRefusal.waits()) status += " " + waitText(secondsToWait());
+        m_overlay->setStatus(status);
+        m_overlay->setAction(text("video_upload"), VideoOverlay::Action::Idle, nullptr);
     } else {
+        if (refused) m_overlay->setStatus(refusalText(m_uploadRefusal));
         m_overlay->setAction(text("video_upload"), VideoOverlay::Action::Go, [this] { uploadLastRecording(); });
     }
 }
@@ -665,7 +686,8 @@ void FfmpegVideoClient::communityListed(int status, const std::string& body)
             stopThumbnails();
             m_overlay->clearButtons();
             m_overlay->setStatus("");
-            m_overlay->setTitle(text("video_replay_title"));
+            // Whose video of which level: "Replay" alone would read as the player's own.
+            m_overlay->setTitle(card.player.empty() ? card.level : card.player + " \u00b7 " + card.level);
             m_playingLast = false;
             startPlayback(url);
             m_overlay->setResult(card.scoreCaption, card.score, card.stars);
@@ -736,33 +758,105 @@ std::vector<std::string> FfmpegVideoClient::authHeaders() const
     return headers;
 }
 
-const char* FfmpegVideoClient::uploadFailureText(int status)
+std::string FfmpegVideoClient::refusalText(const UploadRefusal& why) const
 {
-    switch (status) {
-    case 0: return "video_service_unreachable";
-    case 401:
-    case 403: return "video_login_expired";
-    case 413: return "video_upload_too_large";
-    case 429: return "video_upload_quota";
-    case 400:
-    case 415: return "video_upload_refused";
-    default: return "video_upload_failed";
+    if (const char* shared = why.sharedTextKey()) return text(shared);
+    switch (why.cause()) {
+    case UploadRefusal::Cause::Unreachable: return text("video_service_unreachable");
+    case UploadRefusal::Cause::LoginNeeded: return text("video_login_expired");
+    case UploadRefusal::Cause::TooLarge: return text("video_upload_too_large");
+    case UploadRefusal::Cause::OverQuota: return text("video_upload_quota");
+    case UploadRefusal::Cause::Unreadable: return text("video_upload_unplayable");
+    case UploadRefusal::Cause::ServiceError: return text("video_service_error");
+    default: return text("video_upload_refused");
     }
+}
+
+std::string FfmpegVideoClient::waitText(int seconds) const
+{
+    int number = 0;
+    const char* key = UploadRefusal::waitTextKey(seconds, number);
+    if (number <= 0) return text(key);
+    if (m_options.textWithNumber) return m_options.textWithNumber(key, number);
+    return text(key) + " " + std::to_string(number);
+}
+
+int FfmpegVideoClient::secondsToWait() const
+{
+    return std::max(0, (int)std::ceil(m_retryAt - m_loop.clock().uptime()));
 }
 
 void FfmpegVideoClient::uploadFailed(const char* key, bool needsLogin)
 {
     m_uploading = false;
     m_uploadNeedsLogin = needsLogin;
+    m_uploadRefusal = UploadRefusal();
     CCLOG("video: the upload failed (%s)", key);
     if (m_overlay && m_playingLast) m_overlay->setStatus(text(key));
     showUploadState();
+}
+
+void FfmpegVideoClient::uploadRefused(const std::string& recording, const UploadRefusal& why)
+{
+    m_uploading = false;
+    if (why.cause() == UploadRefusal::Cause::AlreadyThere) {
+        // An earlier try reached the service after all.
+        uploadDone(recording, -1);
+        return;
+    }
+    m_uploadNeedsLogin = why.needsLogin();
+    m_uploadRefusal = why;
+    m_refusedRecording = recording;
+    CCLOG("video: the upload was refused (cause %d, retry after %d s)", (int)why.cause(), why.retryAfter());
+    stopWaitTimer();
+    if (why.waits()) {
+        // The service named its wait; else a minute. The line counts it down; then the upload
+        // can be tried again.
+        m_retryAt = m_loop.clock().uptime() + (why.retryAfter() >= 0 ? why.retryAfter() : kDefaultRetryWait);
+        std::weak_ptr<FfmpegVideoClient*> alive = m_alive;
+        m_waitTimer = m_loop.scheduleRepeating(1.0, [alive] {
+            auto client = alive.lock();
+            if (client && *client) (*client)->stepWait();
+        });
+    }
+    // A login refused says so; the other causes are said with the state they leave.
+    if (m_overlay && m_playingLast) m_overlay->setStatus(why.needsLogin() ? refusalText(why) : "");
+    showUploadState();
+}
+
+void FfmpegVideoClient::stepWait()
+{
+    if (secondsToWait() <= 0) {
+        stopWaitTimer();
+        m_uploadRefusal = UploadRefusal();
+        if (m_overlay && m_playingLast) m_overlay->setStatus("");
+    }
+    showUploadState();
+}
+
+void FfmpegVideoClient::stopWaitTimer()
+{
+    if (m_waitTimer) m_loop.cancel(m_waitTimer);
+    m_waitTimer = 0;
+}
+
+void FfmpegVideoClient::uploadDone(const std::string& recording, int id)
+{
+    m_uploading = false;
+    m_uploadRefusal = UploadRefusal();
+    stopWaitTimer();
+    m_uploadedRecordings.insert(recording);
+    showUploadState();
+    if (id >= 0 && m_events) m_events->onUploadProgress(id, 1.f);
+    if (id >= 0 && m_events) m_events->onUploadCompleted(id);
 }
 
 void FfmpegVideoClient::uploadLastRecording()
 {
     if (m_uploading || m_lastRecording.empty() || m_options.serviceAddress.empty()) return;
     if (m_uploadedRecordings.count(m_lastRecording)) return; // it is on the service already
+    // The service asked to wait, or would refuse this file again.
+    if (m_refusedRecording == m_lastRecording && (m_uploadRefusal.lasts() || m_uploadRefusal.waits())) return;
     std::vector<std::string> headers = authHeaders();
     if (headers.empty()) {
         uploadFailed("video_community_offline", true);
@@ -790,6 +884,7 @@ void FfmpegVideoClient::uploadLastRecording()
     if (meta.empty()) meta = "{}";
     m_uploading = true;
     m_uploadNeedsLogin = false;
+    m_uploadRefusal = UploadRefusal();
     const std::string recording = m_lastRecording;
     if (m_overlay && m_playingLast) m_overlay->setStatus("");
     showUploadState();
@@ -801,11 +896,13 @@ void FfmpegVideoClient::uploadLastRecording()
     create.headers.push_back("Content-Type: application/json");
     create.body = meta;
     std::weak_ptr<FfmpegVideoClient*> alive = m_alive;
-    auto failed = [alive](const HttpWorker::Response& r) {
+    auto failed = [alive, recording](const HttpWorker::Response& r) {
         auto client = alive.lock();
         if (!client || !*client) return;
-        int status = statusOf(r);
-        (*client)->uploadFailed(uploadFailureText(status), status == 401 || status == 403);
+        UploadRefusal why = UploadRefusal::of(r.completed, r.status, r.body, r.retryAfter);
+        // An answer of success that is not the service's: its failure.
+        if (!why.refused()) why = UploadRefusal(UploadRefusal::Cause::ServiceError);
+        (*client)->uploadRefused(recording, why);
     };
     m_http->send(std::move(create),
                  [alive, headers, recording, bytes = std::move(bytes), failed](const HttpWorker::Response& r) {
@@ -846,11 +943,7 @@ void FfmpegVideoClient::uploadLastRecording()
                                                 failed(done);
                                                 return;
                                             }
-                                            self->m_uploading = false;
-                                            self->m_uploadedRecordings.insert(recording);
-                                            self->showUploadState();
-                                            if (self->m_events) self->m_events->onUploadProgress(id, 1.f);
-                                            if (self->m_events) self->m_events->onUploadCompleted(id);
+                                            self->uploadDone(recording, id);
                                         });
                  });
 }

@@ -10,6 +10,7 @@
 
 #include "platform/shell/OverlayHost.h"
 #include "platform/video/FrameReadback.h"
+#include "platform/net/UploadRefusal.h"
 #include "platform/video/RecorderOptions.h"
 #include "platform/video/RecordingLibrary.h"
 #include "platform/video/VideoClient.h"
@@ -54,6 +55,8 @@ public:
     static constexpr int kOverlayZOrder = 900;
     // How long a stopped recording waits for a frame to end on (loop seconds).
     static constexpr double kLastFrameWait = 0.5;
+    // Seconds a refusal that asks to wait is waited out when the service names no time.
+    static constexpr double kDefaultRetryWait = 60.0;
     // How often a playing video looks for its next frame (loop seconds).
     static constexpr double kPlaybackTick = 1.0 / 60.0;
 
@@ -129,7 +132,18 @@ private:
     void logInInstead();
     void showRecordingResult();
     void showUploadState();
+    // A cause on this computer (no login, the file gone): its text key.
     void uploadFailed(const char* key, bool needsLogin);
+    // The service refused the recording's upload, or never answered.
+    void uploadRefused(const std::string& recording, const UploadRefusal& why);
+    void uploadDone(const std::string& recording, int id);
+    // Each second of a wait the service asked for; then the upload can be tried again.
+    void stepWait();
+    void stopWaitTimer();
+    int secondsToWait() const;
+    std::string refusalText(const UploadRefusal& why) const;
+    // When to try again, in the player's words.
+    std::string waitText(int seconds) const;
     void startThumbnail(const std::string& url);
     void stepThumbnails();
     void stopThumbnails();
@@ -137,7 +151,6 @@ private:
                                              std::shared_ptr<VideoDecoder::Failure> failure);
     // Text keys of what the player reads when a video cannot play or an upload fails.
     static const char* playFailureText(VideoDecoder::Failure failure, bool local);
-    static const char* uploadFailureText(int status);
     void communityListed(int status, const std::string& body);
     std::string text(const char* key) const;
     std::vector<std::string> authHeaders() const;
@@ -171,6 +184,8 @@ private:
     bool m_paused = false;
     // Asked to stop; the next frame drawn ends the recording (or the timer, without one).
     bool m_stopPending = false;
+    // The frames that end the recording are being read: they wait for the encoder.
+    bool m_endingFrames = false;
     uint64_t m_stopTimer = 0;
     bool m_finishing = false;
     unsigned long m_firstCaptureFrame = 0;
@@ -198,6 +213,12 @@ private:
     bool m_uploading = false;
     // The last upload was refused for the login: the way on is to log in again.
     bool m_uploadNeedsLogin = false;
+    // Why the service refused the upload of m_refusedRecording, and until when (the clock's
+    // uptime) it asked to wait.
+    UploadRefusal m_uploadRefusal;
+    std::string m_refusedRecording;
+    double m_retryAt = 0;
+    uint64_t m_waitTimer = 0;
     // Recordings uploaded in this run: never offered for upload again.
     std::set<std::string> m_uploadedRecordings;
 };

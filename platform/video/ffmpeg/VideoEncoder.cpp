@@ -213,6 +213,7 @@ void VideoEncoder::run()
             job = m_queue.front();
             m_queue.pop_front();
         }
+        if (m_options.beforeEncoding) m_options.beforeEncoding();
         if (ok) ok = encode(*job.buffer, job.pts);
         {
             std::lock_guard<std::mutex> lock(m_mutex);

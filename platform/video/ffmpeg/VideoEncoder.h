@@ -31,6 +31,9 @@ public:
         int64_t bitRate = 2000000;
         // Frames waiting for the worker at most.
         int queueCapacity = 4;
+        // Called on the worker as it takes each frame, before encoding it (tests hold the
+        // worker there, as a slow machine would); null for none.
+        std::function<void()> beforeEncoding;
     };
 
     // Called on the worker thread: whether the file was finished, and the frames it holds.
