@@ -1,6 +1,5 @@
 #include "app/WritableFolders.h"
 
-
 #include "data/PKUserDBObject.h"
 #include "online/CVSNSController.h"
 #include "platform/CCFileUtils.h"

@@ -91,5 +91,6 @@ void PKPhotoShare::onShared(CCObject* outcome)
     m_waiting = false;
     CCNotificationCenter::sharedNotificationCenter()->removeObserver(this, kPhotoShared);
     auto* ok = dynamic_cast<CCBool*>(outcome);
-    if (!ok || !ok->getValue()) alert("share_failed_title", refusalText(CVSNSController::getInstance()->getShareRefusal()));
+    if (!ok || !ok->getValue())
+        alert("share_failed_title", refusalText(CVSNSController::getInstance()->getShareRefusal()));
 }

@@ -89,8 +89,8 @@ bool PKFailDialog::init(PKGameResultInfo* result)
 
 void PKFailDialog::buildRightPage(int mapType, int language)
 {
-    PKResultBook::addTitle(m_rightPage, m_layout, kTagTitleBg, kTagTitle, mapType, m_result->level,
-                           m_result->levelType, 0.8f);
+    PKResultBook::addTitle(m_rightPage, m_layout, kTagTitleBg, kTagTitle, mapType, m_result->level, m_result->levelType,
+                           0.8f);
     for (int tag : kPlainWidgets) PKResultBook::moveWidget(m_layout, tag, m_rightPage);
     addLostLine();
     PKResultBook::addScore(m_rightPage, m_layout, kTagScore,

@@ -10,9 +10,9 @@
 #include "core/PKLabelFit.h"
 #include "core/PKLocalization.h"
 #include "data/PKDataManager.h"
-#include "data/PKLevelData.h"
 #include "data/PKFoodManager.h"
 #include "data/PKFoodRecord.h"
+#include "data/PKLevelData.h"
 #include "gameplay/PKCustomerInfo.h"
 #include "gameplay/PKCustomerManager.h"
 #include "gameplay/PKGameResultInfo.h"
@@ -89,8 +89,8 @@ Widget* PKResultBook::moveWidget(Widget* layout, int tag, CCNode* page)
     return widget;
 }
 
-void PKResultBook::addTitle(CCNode* page, Widget* layout, int bgTag, int titleTag, int mapType, int level, int levelType,
-                            float narrowRibbonScaleY)
+void PKResultBook::addTitle(CCNode* page, Widget* layout, int bgTag, int titleTag, int mapType, int level,
+                            int levelType, float narrowRibbonScaleY)
 {
     const int language = getGameLanguage();
     CCNode* ribbon = nullptr;

@@ -83,7 +83,8 @@ bool CCEGLView::createShared(int width, int height, bool headless, const char* t
         ok = view->createSDL(pw, ph, false, view->getViewName());
         if (!ok) {
             // The program tells the player it runs headless; here it is a detail.
-            cocos2d::CCLogInfo("CCEGLView: cannot open a window (no display or GPU?); falling back to offscreen rendering");
+            cocos2d::CCLogInfo(
+                "CCEGLView: cannot open a window (no display or GPU?); falling back to offscreen rendering");
             headless = true;
         }
     }
@@ -115,8 +116,8 @@ void CCEGLView::afterContextCreated(int width, int height)
     ccGLContextBegan();
     ccGLInvalidateStateCache();
     CCGlyphAtlas::setPageSizeLimit(CCTexture2D::maxTextureSize());
-    cocos2d::CCLogInfo("CCEGLView: %s, %dx%d, GL %s on %s", getBackendName(), width, height, (const char*)glGetString(GL_VERSION),
-          (const char*)glGetString(GL_RENDERER));
+    cocos2d::CCLogInfo("CCEGLView: %s, %dx%d, GL %s on %s", getBackendName(), width, height,
+                       (const char*)glGetString(GL_VERSION), (const char*)glGetString(GL_RENDERER));
     // A window can take any shape once the player resizes it: keep the picture undistorted.
     m_bKeepAspect = m_eBackend == kBackendSDLWindow;
     m_bFullscreen = false;

@@ -91,16 +91,18 @@ void HttpWorker::run(std::shared_ptr<Shared> shared, cocos2d::MainQueue* loop, T
         size_t limit = replyLimit(job.request.kind);
         if (job.request.uploadProgress) {
             // libcurl reports many times a second: the main loop hears each new percent once.
-            auto onMain = std::make_shared<std::function<void(uint64_t, uint64_t)>>(std::move(job.request.uploadProgress));
-            job.request.uploadProgress = [shared, loop, onMain, lastPercent = -1](uint64_t sent, uint64_t total) mutable {
-                if (total == 0 || !shared->alive) return;
-                int percent = (int)(std::min(sent, total) * 100 / total);
-                if (percent <= lastPercent) return;
-                lastPercent = percent;
-                loop->post([shared, onMain, sent, total] {
-                    if (shared->alive) (*onMain)(sent, total);
-                });
-            };
+            auto onMain
+                = std::make_shared<std::function<void(uint64_t, uint64_t)>>(std::move(job.request.uploadProgress));
+            job.request.uploadProgress
+                = [shared, loop, onMain, lastPercent = -1](uint64_t sent, uint64_t total) mutable {
+                      if (total == 0 || !shared->alive) return;
+                      int percent = (int)(std::min(sent, total) * 100 / total);
+                      if (percent <= lastPercent) return;
+                      lastPercent = percent;
+                      loop->post([shared, onMain, sent, total] {
+                          if (shared->alive) (*onMain)(sent, total);
+                      });
+                  };
         }
         Response response = transport(job.request, limit, shared->abort);
         if (response.tooLarge || response.body.size() > limit) {

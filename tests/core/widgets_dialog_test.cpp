@@ -22,8 +22,8 @@ using Log = std::vector<std::string>;
 // centre, the mask calling back into the dialog.
 class TestDialog : public PKBaseDialog {
 public:
-    static TestDialog* create(const std::string& name, Log* log, PKDialogDelegate* delegate = nullptr,
-                              int priority = 0, bool useBackKey = true)
+    static TestDialog* create(const std::string& name, Log* log, PKDialogDelegate* delegate = nullptr, int priority = 0,
+                              bool useBackKey = true)
     {
         auto* d = new TestDialog(name, log, delegate);
         d->setUseBackKey(useBackKey);
@@ -50,8 +50,8 @@ public:
     void onTouchOutside(const CCPoint& p) override { m_log->push_back(m_name + " outside"); }
 
 private:
-    TestDialog(std::string name, Log* log, PKDialogDelegate* delegate)
-        : PKBaseDialog(delegate), m_name(std::move(name)), m_log(log)
+    TestDialog(std::string name, Log* log, PKDialogDelegate* delegate) :
+        PKBaseDialog(delegate), m_name(std::move(name)), m_log(log)
     {
     }
     std::string m_name;

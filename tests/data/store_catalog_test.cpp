@@ -106,9 +106,10 @@ TEST_F(StoreCatalogTest, PacksAndPropsPerGameLanguage)
 {
     REQUIRE_CONTENT();
     const std::map<int, std::pair<std::string, std::string>> texts = {
-        {1, {"Never Burn", "Most popular!"}},  {2, {"永不烧焦", "最受欢迎！"}},   {3, {"永不燒焦", "最受歡迎！"}},
-        {8, {"Never Burn", "Most popular!"}},  {9, {"Never Burn", "Most popular!"}},
-        {12, {"Never Burn", "Most popular!"}}, {14, {"Never Burn", "Most popular!"}},
+        {1, {"Never Burn", "Most popular!"}},  {2, {"永不烧焦", "最受欢迎！"}},
+        {3, {"永不燒焦", "最受歡迎！"}},       {8, {"Never Burn", "Most popular!"}},
+        {9, {"Never Burn", "Most popular!"}},  {12, {"Never Burn", "Most popular!"}},
+        {14, {"Never Burn", "Most popular!"}},
     };
     for (int language : allGameLanguages()) {
         SCOPED_TRACE(language);
@@ -118,7 +119,7 @@ TEST_F(StoreCatalogTest, PacksAndPropsPerGameLanguage)
         const PKShopGoodInfo& plain = *store->getGemPacks()[0];
         EXPECT_EQ(PKShopGoodInfo::kTypeGem, plain.type);
         EXPECT_EQ("com.corvandel.kitchen.gems10", plain.IAP_ID);
-        EXPECT_EQ("", plain.evaluate);  // neither popular nor best value
+        EXPECT_EQ("", plain.evaluate); // neither popular nor best value
         const PKShopGoodInfo& popular = *store->getGemPacks()[1];
         EXPECT_TRUE(popular.popular);
         EXPECT_EQ(55, popular.crtBuyNum);
@@ -190,7 +191,7 @@ TEST_F(StoreCatalogTest, PremiumMaterialPropsAreMadeOnceOnDemand)
     EXPECT_EQ(cola, store->getPropById(2011));
 
     EXPECT_EQ(nullptr, store->getPropById(5500));
-    EXPECT_EQ(nullptr, store->getPropById(2999));   // a material id the table lacks
+    EXPECT_EQ(nullptr, store->getPropById(2999)); // a material id the table lacks
     EXPECT_EQ(nullptr, store->getPropByName("Fried egg"));
     EXPECT_EQ(nullptr, store->getPropByName(""));
 }
@@ -227,9 +228,9 @@ TEST_F(StoreCatalogTest, PurchasesCreditTheWalletAndReport)
     EXPECT_EQ(1, m_analytics.payments[0].amount);
     EXPECT_NEAR(4.99, m_analytics.payments[0].cash, 1e-5);
     EXPECT_DOUBLE_EQ(55, m_analytics.payments[0].price);
-    EXPECT_DOUBLE_EQ(25, m_analytics.payments[1].price);  // 50 000 coins x 10 / 20 000
+    EXPECT_DOUBLE_EQ(25, m_analytics.payments[1].price); // 50 000 coins x 10 / 20 000
 
-    EXPECT_EQ((std::vector<std::pair<int, std::string>>{{4, "com.corvandel.kitchen.GEMS55"},
+    EXPECT_EQ((std::vector<std::pair<int, std::string>> {{4, "com.corvandel.kitchen.GEMS55"},
                                                          {4, "com.corvandel.kitchen.coins50000"}}),
               m_view.states);
     (void)store;
@@ -251,7 +252,7 @@ TEST_F(StoreCatalogTest, UnknownProductsAndStrayObjectsAreIgnored)
     EXPECT_EQ(100, data->getCoin());
     EXPECT_TRUE(m_tracker.purchases.empty());
     EXPECT_TRUE(m_analytics.payments.empty());
-    EXPECT_EQ((std::vector<std::pair<int, std::string>>{{4, "com.example.unknown"}}), m_view.states);
+    EXPECT_EQ((std::vector<std::pair<int, std::string>> {{4, "com.example.unknown"}}), m_view.states);
 
     post("iap_transaction_failed", CCString::create("com.corvandel.kitchen.gems10"));
     EXPECT_EQ(3, m_view.states.back().first);
@@ -267,14 +268,15 @@ TEST_F(StoreCatalogTest, UnlockLevelsLaterRowsWin)
 {
     TempFolder folder;
     std::string path = folder.file("levels.s3db");
-    ASSERT_TRUE(writeFixture(path, "CREATE TABLE Level (level INTEGER, unlock INTEGER);"
-                                   "INSERT INTO Level VALUES (3,0),(5,4021),(9,4011),(12,4021);"));
+    ASSERT_TRUE(writeFixture(path,
+                             "CREATE TABLE Level (level INTEGER, unlock INTEGER);"
+                             "INSERT INTO Level VALUES (3,0),(5,4021),(9,4011),(12,4021);"));
     sqlite3* db = nullptr;
     ASSERT_EQ(SQLITE_OK, sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr));
     PKStoreManager* store = PKStoreManager::getInstance();
     store->loadUnlockLevels(db);
     sqlite3_close(db);
-    EXPECT_EQ((std::map<int, int>{{4011, 9}, {4021, 12}}), store->getUnlockLevels());
+    EXPECT_EQ((std::map<int, int> {{4011, 9}, {4021, 12}}), store->getUnlockLevels());
 }
 
 TEST_F(StoreCatalogTest, UnopenableDatabaseLoadsNothingAndHandsNoProducts)

@@ -87,7 +87,8 @@ TEST(UploadRefusal, TheWaitComesFromRetryAfterInSeconds)
         {"", -1},
     };
     for (const Case& c : cases) EXPECT_EQ(UploadRefusal::retryAfterIn(c.headers), c.seconds) << c.headers;
-    EXPECT_EQ(UploadRefusal::of(true, 503, "", 10 * UploadRefusal::kLongestWait).retryAfter(), UploadRefusal::kLongestWait);
+    EXPECT_EQ(UploadRefusal::of(true, 503, "", 10 * UploadRefusal::kLongestWait).retryAfter(),
+              UploadRefusal::kLongestWait);
     EXPECT_EQ(UploadRefusal::of(true, 503, "", -5).retryAfter(), -1);
 }
 

@@ -119,7 +119,8 @@ protected:
     {
         CampaignLevelTest::SetUp();
         if (HasFatalFailure()) return;
-        ASSERT_TRUE(kitchen::FfmpegVideoClient::isAvailable()) << "this FFmpeg has no VP8 encoder (libavcodec with libvpx)";
+        ASSERT_TRUE(kitchen::FfmpegVideoClient::isAvailable())
+            << "this FFmpeg has no VP8 encoder (libavcodec with libvpx)";
         installRecorder(true, 4);
     }
 

@@ -31,7 +31,7 @@ TEST_F(LevelStart, GoalLineShowsTheNextThresholdOrTheBestScore)
         std::string number;
     };
     for (const Case& c : {Case {0, std::to_string(thresholds[0])}, Case {1, std::to_string(thresholds[1])},
-             Case {2, std::to_string(thresholds[2])}, Case {3, "999"}}) {
+                          Case {2, std::to_string(thresholds[2])}, Case {3, "999"}}) {
         PKDataManager::getInstance()->setLevelStars(5, c.stars);
         PKDataManager::getInstance()->setLevelScore(5, 999);
         PKStartDialog* dialog = openStart(5);

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/net/UploadRefusal.h"
 #include "platform/shell/OverlayHost.h"
 #include "platform/video/FrameReadback.h"
-#include "platform/net/UploadRefusal.h"
 #include "platform/video/RecorderOptions.h"
 #include "platform/video/RecordingLibrary.h"
 #include "platform/video/VideoClient.h"
@@ -171,7 +171,7 @@ private:
     // A frame chosen for the recording whose read waits for the next loop turn (pts, or -1).
     int64_t m_deferredPts = -1;
     std::string m_videoPath;
-    std::string m_partPath;                   // the temporary file the recording is written to
+    std::string m_partPath; // the temporary file the recording is written to
     // How the encoder ended the recording: -1 not yet, 0 failed, 1 its file is complete.
     std::shared_ptr<std::atomic<int>> m_outcome = std::make_shared<std::atomic<int>>(-1);
     cocos2d::CCNode* m_captureNode = nullptr; // retained

@@ -3,8 +3,8 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libavutil/log.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/log.h>
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
@@ -65,8 +65,8 @@ bool VideoEncoder::open(const Options& options, std::string& error)
     // FFmpeg talks at info level (versions, guesses); only its errors are worth a line.
     av_log_set_level(AV_LOG_ERROR);
     m_options = options;
-    if (options.width <= 0 || options.height <= 0 || options.width % 2 || options.height % 2
-        || options.sourceWidth <= 0 || options.sourceHeight <= 0) {
+    if (options.width <= 0 || options.height <= 0 || options.width % 2 || options.height % 2 || options.sourceWidth <= 0
+        || options.sourceHeight <= 0) {
         error = "bad frame size";
         return false;
     }
@@ -76,8 +76,7 @@ bool VideoEncoder::open(const Options& options, std::string& error)
         error = "no VP8 encoder in this libavcodec";
         return false;
     }
-    if (avformat_alloc_output_context2(&codec->format, nullptr, "webm", options.path.c_str()) < 0
-        || !codec->format) {
+    if (avformat_alloc_output_context2(&codec->format, nullptr, "webm", options.path.c_str()) < 0 || !codec->format) {
         error = "no WebM muxer";
         return false;
     }
@@ -119,8 +118,8 @@ bool VideoEncoder::open(const Options& options, std::string& error)
         error = "out of memory";
         return false;
     }
-    codec->scaler = sws_getContext(options.sourceWidth, options.sourceHeight, sourceFormat(options), c->width, c->height,
-                                   AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    codec->scaler = sws_getContext(options.sourceWidth, options.sourceHeight, sourceFormat(options), c->width,
+                                   c->height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!codec->scaler) {
         error = "no scaler for this size";
         return false;
