@@ -27,7 +27,7 @@ const { videoRoutes } = require('./video/routes');
 const { MediaCheck } = require('./mediaCheck');
 const { BodyFolder } = require('./bodyFolder');
 const { BodyClaims } = require('./bodyClaims');
-const { bodyReader, closeUnreadBodies, jsonBody, maxCloudBodyBytes, noSuchRoute } = require('./requestLimits');
+const { bodyReader, closeUnreadBodies, holdContinueUntilRead, jsonBody, maxCloudBodyBytes, noSuchRoute } = require('./requestLimits');
 const { textSetting: setting, numberSetting } = require('./settings');
 
 const host = '127.0.0.1';
@@ -166,7 +166,9 @@ async function serve({ first, workerName, allReady = Promise.resolve() }) {
     if (res.headersSent) return req.socket.destroy();
     res.status(500).json({ error: { message: 'internal error' } });
   });
-  const server = http.createServer(serverTimeouts, app).listen(port, host);
+  const server = http.createServer(serverTimeouts, app);
+  holdContinueUntilRead(server);
+  server.listen(port, host);
   await new Promise((resolve, reject) => {
     server.once('listening', resolve);
     server.once('error', reject);

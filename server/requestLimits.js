@@ -61,6 +61,23 @@ function closeUnreadBodies(req, res, next) {
   next();
 }
 
+// A client that sent "Expect: 100-continue" waits for "100 Continue" before its body (curl
+// does past 1 MiB). The server takes that over from Node, which would send it before any
+// route looked at the request: the go-ahead is given only when a reader starts reading,
+// so a request refused before its body (size, claims, login, no such route) is answered
+// while the client still holds the body back, not cut off in the middle of sending it.
+function holdContinueUntilRead(server) {
+  server.on('checkContinue', (req, res) => server.emit('request', req, res));
+}
+
+function goAhead(req) {
+  const res = req.res;
+  if (!res || res.headersSent || res.kitchenContinued) return;
+  if (!/\b100-continue\b/i.test(String(req.headers.expect || ''))) return;
+  res.kitchenContinued = true;
+  res.writeContinue();
+}
+
 function declaresBody(req) {
   return req.headers['transfer-encoding'] !== undefined || Number(req.headers['content-length'] || 0) > 0;
 }
@@ -88,6 +105,7 @@ function refusedUnread(req, limit) {
 // Refusal when it grows past the limit (413) or does not arrive in time (408), or when the
 // client went away (0: its connection is destroyed), and with what `take` threw.
 function receive(req, { limit, seconds, take }) {
+  goAhead(req);
   return new Promise((resolve, reject) => {
     let size = 0;
     let arrived = false;
@@ -267,5 +285,5 @@ function noSuchRoute(req, res) {
 
 module.exports = {
   KiB, MiB, maxRecordBytes, maxFieldDepth, maxBodyDepth, maxCloudBodyBytes, jsonDepth, jsonBody, bodyReader, fileBody,
-  closeUnreadBodies, noSuchRoute, MemoryBudget,
+  closeUnreadBodies, holdContinueUntilRead, noSuchRoute, MemoryBudget,
 };

@@ -69,10 +69,41 @@ test('a declared body over the limit is refused on every route before it is sent
     ['POST', '/api/test/identities', { 'X-Parse-Master-Key': b.masterKey, 'Content-Type': 'application/json' }, 413],
     ['GET', '/video/list', bearer, 200],
   ];
-  const answers = await Promise.all(cases.map(([method, path, headers]) => exchange(b.port, head(method, path, { ...headers, ...huge }))));
-  cases.forEach(([method, path, , status], i) => {
-    assert.deepStrictEqual(answers[i], { status, closed: true }, `${method} ${path}`);
+  // A client that waits for "100 Continue" before its body (curl does past 1 MiB) gets the
+  // refusal instead, never a go-ahead the server then cuts off mid-body.
+  for (const expect of [{}, { Expect: '100-continue' }]) {
+    const answers = await Promise.all(cases.map(([method, path, headers]) => exchange(b.port, head(method, path, { ...headers, ...huge, ...expect }))));
+    cases.forEach(([method, path, , status], i) => {
+      assert.deepStrictEqual(answers[i], { status, closed: true }, `${method} ${path} ${JSON.stringify(expect)}`);
+    });
+  }
+});
+
+test('a body a route reads is asked for with 100 Continue when the client waits for it', async () => {
+  const b = liveBackend();
+  const body = Buffer.from(JSON.stringify({ id: 'nobody', secret: 'wrong' }));
+  const answer = await new Promise((resolve, reject) => {
+    const socket = net.connect(b.port, '127.0.0.1');
+    let text = '';
+    let sent = false;
+    const timer = setTimeout(() => (socket.destroy(), resolve(text)), patience);
+    socket.on('connect', () =>
+      socket.write(head('POST', '/social/login', { 'Content-Type': 'application/json', 'Content-Length': body.length, Expect: '100-continue' })));
+    socket.on('data', d => {
+      text += d.toString('latin1');
+      if (!sent && /^HTTP\/1\.1 100 /.test(text) && text.includes('\r\n\r\n')) {
+        sent = true;
+        socket.write(body);
+      }
+      if (/\r\n\r\nHTTP\/1\.1 [2-5]\d\d /.test(text)) {
+        clearTimeout(timer);
+        socket.destroy();
+        resolve(text);
+      }
+    });
+    socket.on('error', reject);
   });
+  assert.match(answer, /^HTTP\/1\.1 100 Continue\r\n\r\nHTTP\/1\.1 4\d\d /, answer.slice(0, 200));
 });
 
 test('a path no route takes is answered 404 before its body, on every mount', async () => {
@@ -91,8 +122,10 @@ test('a path no route takes is answered 404 before its body, on every mount', as
     ['POST', '/parse/nothing', parse],
     ['POST', '/parse/classes/GameDataRecord/a/b', parse],
   ];
-  const answers = await Promise.all(cases.map(([method, path, headers]) => exchange(b.port, head(method, path, { ...headers, ...huge }))));
-  cases.forEach(([method, path], i) => assert.deepStrictEqual(answers[i], { status: 404, closed: true }, `${method} ${path}`));
+  for (const expect of [{}, { Expect: '100-continue' }]) {
+    const answers = await Promise.all(cases.map(([method, path, headers]) => exchange(b.port, head(method, path, { ...headers, ...huge, ...expect }))));
+    cases.forEach(([method, path], i) => assert.deepStrictEqual(answers[i], { status: 404, closed: true }, `${method} ${path} ${JSON.stringify(expect)}`));
+  }
 });
 
 test('a body that grows past its limit, or stalls, or headers that never end, are cut off', async () => {

@@ -10,7 +10,7 @@ const { Pool } = require('pg');
 const { SocialService } = require('../social/socialService');
 const { videoRoutes } = require('../video/routes');
 const { BodyClaims, claimLimits } = require('../bodyClaims');
-const { closeUnreadBodies } = require('../requestLimits');
+const { closeUnreadBodies, holdContinueUntilRead } = require('../requestLimits');
 
 function database() {
   const dir = process.env.KITCHEN_BACKEND_DIR;
@@ -46,13 +46,14 @@ async function player(social, name = '') {
   return { id, token };
 }
 
-// Serves the router on a free loopback port, closing unread bodies as the server does:
-// {url, close()}.
+// Serves the router on a free loopback port, closing unread bodies and holding "100
+// Continue" back as the server does: {url, close()}.
 async function serve(mount, router) {
   const app = express();
   app.use(closeUnreadBodies);
   app.use(mount, router);
   const server = http.createServer(app);
+  holdContinueUntilRead(server);
   await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
   return { url: `http://127.0.0.1:${server.address().port}${mount}`, close: () => new Promise(r => server.close(r)) };
 }

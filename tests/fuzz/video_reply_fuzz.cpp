@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int status : {0, 400, 409, 413, 429, 503}) {
         kitchen::UploadRefusal why = kitchen::UploadRefusal::of(true, status, body, wait);
         fuzz::check(why.refused() && !(why.waits() && why.lasts()));
-        fuzz::check(why.retryAfter() == wait);
+        // No answer came, so no wait was asked for.
+        fuzz::check(why.retryAfter() == (status == 0 ? -1 : wait));
     }
     return 0;
 }
