@@ -16,6 +16,7 @@
 #include "core/PKDisplayNode.h"
 #include "director/CCDirector.h"
 #include "director/CCDirectorRenderer.h"
+#include "particles/CCParticleSystem.h"
 #include "renderer/CCTextureCache.h"
 #include "ui/map/PKMapScene.h"
 
@@ -26,6 +27,37 @@ namespace {
 // Seconds a loading thread may take for what it was given before the walk goes on anyway
 // (only a hang comes near it: a sanitizer build on a busy machine decodes in well under one).
 constexpr float kLoadingBound = 60.f;
+
+// Particles (the Christmas map's snow) hidden while the audit draws its frames: they move
+// between the frames it compares, so a flake read as part of a text or of its plate's rim.
+class ParticlesHidden {
+public:
+    explicit ParticlesHidden(CCNode* root) { hide(root); }
+    ~ParticlesHidden()
+    {
+        for (CCNode* node : m_hidden) {
+            node->setVisible(true);
+            node->release();
+        }
+    }
+    ParticlesHidden(const ParticlesHidden&) = delete;
+    ParticlesHidden& operator=(const ParticlesHidden&) = delete;
+
+private:
+    void hide(CCNode* node)
+    {
+        if (!node || !node->isVisible()) return;
+        if (dynamic_cast<CCParticleSystem*>(node)) {
+            node->setVisible(false);
+            node->retain(); // the scene may let it go while the frames are drawn
+            m_hidden.push_back(node);
+            return;
+        }
+        if (CCArray* children = node->getChildren())
+            for (CCObject* child : *children) hide(static_cast<CCNode*>(child));
+    }
+    std::vector<CCNode*> m_hidden;
+};
 
 } // namespace
 
@@ -135,6 +167,7 @@ void AuditWalk::audit(const std::string& name)
         Drawn() { CCDirectorRenderer::setDrawingSkipped(false); }
         ~Drawn() { CCDirectorRenderer::setDrawingSkipped(true); }
     } drawn;
+    const ParticlesHidden particlesHidden(scene);
     runFrames(1);
     LayoutAudit layout(hooks());
     layout.setLanguage(GetParam().language);
