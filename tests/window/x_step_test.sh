@@ -33,10 +33,10 @@ running() {
   state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null) && [ "$state" != Z ]
 }
 
-# One test body in a shell of its own, as a window test runs it; prints its output, sets
-# `code` and `seconds`.
+# One test body in a shell of its own, as a window test runs it, its X calls limited to
+# `limit` seconds (1 by default); prints its output, sets `code` and `seconds`.
 run_body() {
-  local body=$1
+  local body=$1 limit=${2:-1}
   cat >"$scratch/body.sh" <<EOF
 set -uo pipefail
 fail() { echo "FAIL: \$*"; exit 1; }
@@ -48,7 +48,7 @@ echo "the test went on"
 EOF
   : >"$scratch/pids"
   local start=$SECONDS
-  output=$(PATH="$scratch/bin:$PATH" STAND_IN_PIDS="$scratch/pids" KITCHEN_X_STEP_SECONDS=1 \
+  output=$(PATH="$scratch/bin:$PATH" STAND_IN_PIDS="$scratch/pids" KITCHEN_X_STEP_SECONDS=$limit \
     timeout 60 bash "$scratch/body.sh" 2>&1)
   code=$?
   seconds=$((SECONDS - start))
@@ -74,11 +74,12 @@ for body in "${hanging[@]}"; do
   done <"$scratch/pids"
 done
 
-# A call that ends in time: its output and exit code, and the test goes on.
-run_body 'answer=$(x_step "ask" xdotool answer); echo "got $answer, code $?"'
+# A call that ends in time: its output and exit code, and the test goes on. These calls get
+# the default limit: a loaded machine can take more than a second to start Python.
+run_body 'answer=$(x_step "ask" xdotool answer); echo "got $answer, code $?"' 30
 grep -q "got 12345, code 3" <<<"$output" || problem "an answering call's output or code was lost: $output"
 grep -q "the test went on" <<<"$output" || problem "an answering call stopped the test: $output"
-run_body 'py_check "a condition" "1 + 1 == 2" && echo "value $(py_value "a value" "6 * 7")"'
+run_body 'py_check "a condition" "1 + 1 == 2" && echo "value $(py_value "a value" "6 * 7")"' 30
 grep -q "value 42" <<<"$output" || problem "the Python helpers do not answer: $output"
 
 [ $failures -eq 0 ] || { echo "$failures failure(s)"; exit 1; }
