@@ -62,6 +62,8 @@ open_demo_level() {
   wait_for 90 said "map: map 1 on screen" || fail "the map did not come up"
   click_until 640 540 30 "map: the title panel is left" || fail "the title panel's play button did not lead to the map"
   click_until 720 480 30 "map: the book of level 0 opens" || fail "the demo level's button opened no book"
-  click_until 945 637 30 "play: level 0 of map 1 opens" || fail "the book's play did not open the demo level"
+  # The level loads its pictures before it says it opens, with frames held meanwhile: on a
+  # heavily loaded machine that took more than 30 s.
+  click_until 945 637 90 "play: level 0 of map 1 opens" || fail "the book's play did not open the demo level"
   wait_for 20 said "video: recording " || fail "the demo level is not recorded"
 }
