@@ -234,6 +234,7 @@ kitchen::VideoOverlay::Look AppController::videoLook()
     look.fitCaption = [](CCLabelTTF* caption, const CCSize& face) {
         PKLabelFit::fitOnFace(caption, face, ccp(face.width / 2, face.height / 2), false);
     };
+    look.faceWidth = [](CCLabelTTF* caption, const CCSize& face) { return PKLabelFit::faceWidthFor(caption, face); };
     look.fitTitle = [](CCLabelTTF* title, const CCNode* ribbon) { PKLabelFit::fitToRibbon(title, ribbon); };
     look.board = "dialogBoard6.png";
     look.ribbon = "titleRibbon.png";

@@ -1,5 +1,10 @@
 #include "core/PKButtonImage.h"
 
+#include <algorithm>
+
+#include "core/PKLabelFit.h"
+#include "extensions/CCScale9Sprite.h"
+#include "label/CCLabelTTF.h"
 #include "sprites/CCSprite.h"
 
 using namespace cocos2d;
@@ -25,6 +30,21 @@ PKButtonImage* PKButtonImage::create(const char* frameName, CCObject* target, SE
                   [&](PKButtonImage* b) { return b->initFaces(frameName, frameName); });
 }
 
+PKButtonImage* PKButtonImage::createForCaption(const char* frameName, CCNode* caption, CCObject* target,
+                                               SEL_MenuHandler callback)
+{
+    CCSprite* picture = CCSprite::createWithSpriteFrameName(frameName);
+    if (!picture || !caption) return create(frameName, target, callback);
+    const CCSize size = picture->getContentSize();
+    auto* label = dynamic_cast<CCLabelTTF*>(caption);
+    const float wanted = label ? PKLabelFit::faceWidthFor(label, size) : PKLabelFit::faceWidthForRow(caption, size);
+    if (wanted <= size.width) return create(frameName, target, callback);
+    auto* face = extension::CCScale9Sprite::createWithSpriteFrameName(frameName);
+    if (!face) return create(frameName, target, callback);
+    face->setPreferredSize(CCSize(std::min(wanted, size.width * kMostCaptionStretch), size.height));
+    return createFromArmature(face, target, callback);
+}
+
 PKButtonImage* PKButtonImage::createFromFile(const char* file, CCObject* target, SEL_MenuHandler callback)
 {
     return finish(new PKButtonImage(target, callback), [&](PKButtonImage* b) { return b->initWithFile(file); });
@@ -32,8 +52,7 @@ PKButtonImage* PKButtonImage::createFromFile(const char* file, CCObject* target,
 
 PKButtonImage* PKButtonImage::createFromArmature(CCNode* armature, CCObject* target, SEL_MenuHandler callback)
 {
-    return finish(new PKButtonImage(target, callback),
-                  [&](PKButtonImage* b) { return b->initWithArmature(armature); });
+    return finish(new PKButtonImage(target, callback), [&](PKButtonImage* b) { return b->initWithArmature(armature); });
 }
 
 bool PKButtonImage::init()

@@ -25,6 +25,8 @@ constexpr float kRibbonInnerBottom = 54.f;
 constexpr float kFaceTop = 0.10f;
 constexpr float kFaceLip = 0.18f;
 constexpr float kFaceEnds = 0.055f;
+// Their outline across the ends, level with the middle of the face: this share of its height.
+constexpr float kFaceRim = 0.12f;
 // The plain board's frame: outline and orange rim, drawn at this size whatever the board's.
 constexpr float kBoardFrame = 15.f;
 // setTextInto tries sizes this much smaller each step, down to this share of the size it had
@@ -53,8 +55,18 @@ float besideLetters(float line) { return 1.f + 0.75f * PKLabelFit::kInkMargin * 
 
 } // namespace
 
-// Its letters with a margin of kInkMargin of a line of them, its drop shadow with a pixel or two.
-CCRect PKLabelFit::roomFor(CCLabelTTF* label)
+namespace {
+
+// A line of the label's letters, as high as it is shown (its parent's space).
+float letterLine(CCLabelTTF* label)
+{
+    const CCRect letters = CCRectApplyAffineTransform(label->getLetterBox(), label->nodeToParentTransform());
+    return letters.size.height / std::max(1.f, (float)label->getTextLayout().lines().size());
+}
+
+// Its letters with a margin of kInkMargin of a line of them (a caption's across: kCaptionSide),
+// its drop shadow with a pixel or two.
+CCRect roomAround(CCLabelTTF* label, bool caption)
 {
     const CCAffineTransform toParent = label->nodeToParentTransform();
     const CCRect letters = CCRectApplyAffineTransform(label->getLetterBox(), toParent);
@@ -64,19 +76,19 @@ CCRect PKLabelFit::roomFor(CCLabelTTF* label)
     // (Two points more up and down: a plate's edge is drawn soft over a pixel or two; across,
     // the letters' own side bearings leave some room already.)
     const float line = letters.size.height / lines;
-    const CCRect a(letters.origin.x - besideLetters(line), letters.origin.y - (2.f + PKLabelFit::kInkMargin * line),
-                   letters.size.width + 2 * besideLetters(line),
-                   letters.size.height + 2 * (2.f + PKLabelFit::kInkMargin * line));
+    const float beside = caption ? std::max(besideLetters(line), PKLabelFit::kCaptionSide * line) : besideLetters(line);
+    const CCRect a(letters.origin.x - beside, letters.origin.y - (2.f + PKLabelFit::kInkMargin * line),
+                   letters.size.width + 2 * beside, letters.size.height + 2 * (2.f + PKLabelFit::kInkMargin * line));
     const CCRect b = grown(ink, 2.f);
     const float x0 = std::min(a.getMinX(), b.getMinX()), y0 = std::min(a.getMinY(), b.getMinY());
     const float x1 = std::max(a.getMaxX(), b.getMaxX()), y1 = std::max(a.getMaxY(), b.getMaxY());
     return CCRect(x0, y0, x1 - x0, y1 - y0);
 }
 
-void PKLabelFit::setInkInto(CCLabelTTF* label, const CCRect& room, float leastScale)
+void inkInto(CCLabelTTF* label, const CCRect& room, float leastScale, bool caption)
 {
     if (!label || room.size.width <= 0 || room.size.height <= 0) return;
-    CCRect need = roomFor(label);
+    CCRect need = roomAround(label, caption);
     if (need.size.width <= 0 || need.size.height <= 0) return;
     // A few rounds: the pixels kept around the letters do not shrink with them.
     for (int round = 0; round < 4; ++round) {
@@ -88,10 +100,73 @@ void PKLabelFit::setInkInto(CCLabelTTF* label, const CCRect& room, float leastSc
         factor = std::min(factor, 0.999f);
         label->setScaleX(label->getScaleX() * factor);
         label->setScaleY(label->getScaleY() * factor);
-        need = roomFor(label);
+        need = roomAround(label, caption);
     }
     label->setPosition(
         ccpAdd(label->getPosition(), ccp(room.getMidX() - need.getMidX(), room.getMidY() - need.getMidY())));
+}
+
+} // namespace
+
+CCRect PKLabelFit::roomFor(CCLabelTTF* label) { return roomAround(label, false); }
+
+CCRect PKLabelFit::captionRoomFor(CCLabelTTF* label) { return roomAround(label, true); }
+
+void PKLabelFit::setInkInto(CCLabelTTF* label, const CCRect& room, float leastScale)
+{
+    inkInto(label, room, leastScale, false);
+}
+
+void PKLabelFit::setCaptionInto(CCLabelTTF* label, const CCRect& room, float leastScale)
+{
+    inkInto(label, room, leastScale, true);
+}
+
+float PKLabelFit::faceWidthFor(CCLabelTTF* caption, const CCSize& face)
+{
+    if (!caption) return face.width;
+    // fitOnFace's room across (the face less its outline) and its box (kCaptionShare of the face).
+    const float need = captionRoomFor(caption).size.width + 2 * kFaceRim * face.height;
+    const float box = caption->getContentSize().width * std::abs(caption->getScaleX()) / kCaptionShare;
+    return std::max(face.width, std::ceil(std::max(need, box)));
+}
+
+namespace {
+
+// How far a row's parts reach left and right of its origin (its own space: labels by their
+// letters, pictures by their boxes) and the height of its tallest line of letters; false for a
+// row without words.
+bool rowReach(CCNode* row, float& left, float& right, float& line)
+{
+    CCArray* parts = row ? row->getChildren() : nullptr;
+    if (!parts || parts->count() == 0) return false;
+    left = right = line = 0;
+    bool any = false;
+    for (unsigned int i = 0; i < parts->count(); ++i) {
+        auto* part = static_cast<CCNode*>(parts->objectAtIndex(i));
+        if (!part->isVisible()) continue;
+        CCRect box = part->boundingBox();
+        if (auto* label = dynamic_cast<CCLabelTTF*>(part)) {
+            box = CCRectApplyAffineTransform(label->getLetterBox(), label->nodeToParentTransform());
+            line = std::max(line, letterLine(label));
+        }
+        left = any ? std::min(left, box.getMinX()) : box.getMinX();
+        right = any ? std::max(right, box.getMaxX()) : box.getMaxX();
+        any = true;
+    }
+    return any && line > 0;
+}
+
+} // namespace
+
+float PKLabelFit::faceWidthForRow(CCNode* row, const CCSize& face)
+{
+    float left = 0, right = 0, line = 0;
+    if (!rowReach(row, left, right, line)) return face.width;
+    // Centred on its origin: the farther side twice, its padding and the face's outline.
+    const float reach = std::max(right, -left) + kCaptionSide * line;
+    const float need = 2 * reach * std::abs(row->getScaleX()) + 2 * kFaceRim * face.height;
+    return std::max(face.width, std::ceil(need));
 }
 
 void PKLabelFit::avoidLoneLastWord(CCLabelTTF* label, float widest)
@@ -136,6 +211,15 @@ CCRect PKLabelFit::faceRoom(const CCSize& face)
     return CCRect(left, bottom, face.width * (1 - 2 * kFaceEnds), face.height * (1 - kFaceTop - kFaceLip));
 }
 
+bool PKLabelFit::isButtonFace(const CCSize& face) { return face.width >= kButtonFaceAspect * face.height; }
+
+CCRect PKLabelFit::captionRoom(const CCSize& face)
+{
+    const CCRect room = faceRoom(face);
+    const float rim = kFaceRim * face.height;
+    return CCRect(-face.width / 2 + rim, room.getMinY(), face.width - 2 * rim, room.size.height);
+}
+
 CCRect PKLabelFit::boardRoom(const CCSize& board)
 {
     return CCRect(-board.width / 2 + kBoardFrame, -board.height / 2 + kBoardFrame, board.width - 2 * kBoardFrame,
@@ -178,9 +262,18 @@ void PKLabelFit::fitBesideIcon(CCLabelTTF* label, float faceWidth, float faceHei
 {
     if (!label) return;
     const float x = label->getPositionX();
-    const float half = (faceWidth / 2 - std::abs(x)) * kCaptionShare;
-    // Its own part of the face across, the face above the lip up and down.
-    const CCRect face = faceRoom(CCSize(faceWidth, faceHeight));
+    const CCSize shown(faceWidth, faceHeight);
+    // Its own part of the face across, the face above the lip up and down: on a button's face
+    // up to its outline (the padding beside the letters keeps them off it), on another
+    // kCaptionShare of that part.
+    if (isButtonFace(shown)) {
+        const CCRect face = captionRoom(shown);
+        const float half = face.getMaxX() - std::abs(x);
+        setCaptionInto(label, CCRect(x - half, face.getMinY(), 2 * half, face.size.height));
+        return;
+    }
+    const CCRect face = faceRoom(shown);
+    const float half = std::min((faceWidth / 2 - std::abs(x)) * kCaptionShare, face.getMaxX() - std::abs(x));
     setInkInto(label, CCRect(x - half, face.getMinY(), 2 * half, face.size.height));
 }
 
@@ -190,33 +283,75 @@ void PKLabelFit::fitToPlace(CCLabelTTF* label, const CCNode* place)
     fitWidth(label, place->getContentSize().width * std::abs(place->getScaleX()));
 }
 
+namespace {
+
+// A row of pictures and labels centred on a face (room: what captionRoom gives, the row's
+// parent's space) keeps kCaptionSide of its letters' height beside its ends, shrunk as one.
+void fitRowOnFace(CCNode* row, const CCRect& room)
+{
+    float left = 0, right = 0, line = 0;
+    // Only rows with words on them, spread on both sides of their place.
+    if (!rowReach(row, left, right, line) || left >= 0 || right <= 0) return;
+    const float pad = PKLabelFit::kCaptionSide * line;
+    const float scale = std::abs(row->getScaleX());
+    const float x = row->getPositionX();
+    const float factor = std::min(
+        {1.f, (room.getMaxX() - x) / (scale * (right + pad)), (x - room.getMinX()) / (scale * (pad - left))});
+    if (factor >= 1.f || factor <= 0.f) return;
+    row->setScaleX(row->getScaleX() * factor);
+    row->setScaleY(row->getScaleY() * factor);
+}
+
+} // namespace
+
 void PKLabelFit::fitCaption(CCNode* content, CCNode* node)
 {
-    auto* label = dynamic_cast<CCLabelTTF*>(node);
     CCArray* children = content ? content->getChildren() : nullptr;
-    if (!label || !children || children->count() == 0) return;
-    if (std::abs(label->getPositionX()) > kCentredSlack || std::abs(label->getAnchorPoint().x - 0.5f) > 0.01f) return;
+    if (!node || !children || children->count() == 0) return;
     auto* face = static_cast<CCNode*>(children->objectAtIndex(0));
-    if (face == label) return;
+    if (face == node) return;
     const CCSize shown(face->getContentSize().width * std::abs(face->getScaleX()),
                        face->getContentSize().height * std::abs(face->getScaleY()));
     const CCRect box = face->boundingBox();
-    fitOnFace(label, shown, ccp(box.getMidX(), box.getMidY()), true);
+    const CCPoint centre(box.getMidX(), box.getMidY());
+    if (std::abs(node->getPositionX()) > kCentredSlack) return;
+    auto* label = dynamic_cast<CCLabelTTF*>(node);
+    if (!label) {
+        if (!isButtonFace(shown)) return;
+        CCRect room = captionRoom(shown);
+        room.origin = ccpAdd(room.origin, centre);
+        fitRowOnFace(node, room);
+        return;
+    }
+    if (std::abs(label->getAnchorPoint().x - 0.5f) > 0.01f) return;
+    fitOnFace(label, shown, centre, true);
 }
 
 void PKLabelFit::fitOnFace(CCLabelTTF* label, const CCSize& shown, const CCPoint& centre, bool wrap)
 {
     if (!label) return;
-    const float width = shown.width * kCaptionShare;
+    const float box = shown.width * kCaptionShare;
     const float height = shown.height * kCaptionShare;
     const float scale = std::abs(label->getScaleY());
-    // On the face above the lip, clear of its outline.
-    CCRect room = faceRoom(shown);
+    if (!isButtonFace(shown)) {
+        // A round or tall face (a badge, a bookmark): as large as it holds, clear of its outline.
+        CCRect room = faceRoom(shown);
+        room.origin = ccpAdd(room.origin, centre);
+        const bool twoLines = wrap && wrapOnTwoLines(label, box, height);
+        fitBox(label, box, height);
+        setInkInto(label, room, twoLines ? std::min(scale, std::abs(label->getScaleY())) : 0.f);
+        return;
+    }
+    // On the face above the lip, clear of its outline, its letters padded across.
+    CCRect room = captionRoom(shown);
     room.origin = ccpAdd(room.origin, centre);
-    // A caption of two lines keeps the size it reads at.
+    const float width = std::min(box, room.size.width - 2 * kCaptionSide * letterLine(label));
+    // A caption of two lines keeps the size it reads at; one whose longest word needs a little
+    // more than the room between the paddings goes on two lines all the same, a little smaller.
     const bool twoLines = wrap && wrapOnTwoLines(label, width, height);
-    fitBox(label, width, height);
-    setInkInto(label, room, twoLines ? std::min(scale, std::abs(label->getScaleY())) : 0.f);
+    if (wrap && !twoLines && width < box) wrapOnTwoLines(label, box, height);
+    fitBox(label, box, height);
+    setCaptionInto(label, room, twoLines ? std::min(scale, std::abs(label->getScaleY())) : 0.f);
 }
 
 bool PKLabelFit::wrapOnTwoLines(CCLabelTTF* label, float width, float height)

@@ -25,12 +25,30 @@ public:
     // room's sides by kInkMargin of their height a line, their drop shadow by a pixel or two:
     // it shrinks (both axes alike) when it does not fit, not below `leastScale`.
     static void setInkInto(cocos2d::CCLabelTTF* label, const cocos2d::CCRect& room, float leastScale = 0.f);
+    // The same for a caption on a button's face: its letters kCaptionSide of their height a
+    // line clear of room's left and right, the padding a player sees beside a caption.
+    static void setCaptionInto(cocos2d::CCLabelTTF* label, const cocos2d::CCRect& room, float leastScale = 0.f);
     // The room (its parent's space) the label's text needs as it stands: what setInkInto keeps
     // clear around its letters and shadow.
     static cocos2d::CCRect roomFor(cocos2d::CCLabelTTF* label);
+    // What setCaptionInto keeps clear around a caption's letters and shadow.
+    static cocos2d::CCRect captionRoomFor(cocos2d::CCLabelTTF* label);
+    // The width a button picture's face of `face` size needs (at least its own) for the caption
+    // to keep its size and its room on it (faces that stretch grow to their caption).
+    static float faceWidthFor(cocos2d::CCLabelTTF* caption, const cocos2d::CCSize& face);
+    // The same for a row of pictures and labels centred on the face (see fitCaption).
+    static float faceWidthForRow(cocos2d::CCNode* row, const cocos2d::CCSize& face);
     // The part of a button picture of `face` size (centred on the origin) a caption may use:
     // the face above the lip, inside the outline and the rounded ends.
     static cocos2d::CCRect faceRoom(const cocos2d::CCSize& face);
+    // What a caption on such a face takes with the padding kept beside its letters: the face
+    // above the lip, and across all but the outline at its ends (level with the caption's middle,
+    // where the rounded ends reach out farthest).
+    static cocos2d::CCRect captionRoom(const cocos2d::CCSize& face);
+    // Whether a face of that size is a button's (wider than high by kButtonFaceAspect): its
+    // caption keeps kCaptionSide beside its letters. A round or tall face (a badge, a bookmark)
+    // keeps its caption as large as it holds.
+    static bool isButtonFace(const cocos2d::CCSize& face);
     // The paper of a plain dialog board ("dialogBoard6.png", a nine-slice: its frame keeps its
     // size however far the board stretches) of `board` size centred on the origin, as drawn
     // at scale 1: what its texts may use.
@@ -69,10 +87,12 @@ public:
     static void setTextInto(cocos2d::CCLabelTTF* label, const cocos2d::CCRect& room);
 
     // A text label centred on a button's face (the first child of `content`) takes at most
-    // kCaptionShare of the face's width and height: a caption of several words that is too wide
-    // goes on two lines first, keeping its size (that of the captions beside it), and shrinks
-    // only when that does not do. Other nodes and labels placed off the centre (icon and amount
-    // pairs) are left as they are.
+    // kCaptionShare of the face's width and height, its letters kCaptionSide of their height
+    // clear of the face's ends: a caption of several words that is too wide goes on two lines
+    // first, keeping its size (that of the captions beside it), and shrinks only when that does
+    // not do. A row of pictures and labels centred on the face (an icon and its amount, a
+    // caption and its price) keeps the same room across, shrunk as one when it is too wide.
+    // Labels placed off the centre are left as they are (fitBesideIcon places them).
     static void fitCaption(cocos2d::CCNode* content, cocos2d::CCNode* node);
     // The same for a caption on a face of `shown` size (as drawn) centred at `centre` (the
     // caption's parent's space); `wrap` lets a caption of several words go on two lines first.
@@ -94,6 +114,10 @@ public:
     // The room a text's letters keep from the sides of what they are set in: this share of
     // their height a line.
     static constexpr float kInkMargin = 0.14f;
+    // The room a caption's letters keep from the left and right of the button face they stand
+    // on: this share of their height a line (the face's padding as a player sees it).
+    static constexpr float kCaptionSide = 0.7f;
+    static constexpr float kButtonFaceAspect = 1.3f;
     // The wrap box grows at most this many times; a longer word is cut after all.
     static constexpr float kMostWordWidening = 4.f;
 };

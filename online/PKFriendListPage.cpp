@@ -35,6 +35,9 @@ const char* const kInvitationSent = "cvsns_event_invitation_sent";
 const char* const kFriendsRefreshMoney = "event_refreshMoney";
 constexpr int kCoinsItem = 6001;
 constexpr float kBonusRaise = 10;
+// The login button takes this share of its board's width: its caption, padded beside the icon,
+// reads at the smallest screen class ("Connexion").
+constexpr float kLoginShareOfBoard = 0.76f;
 // The board comes with the level book's frames, the login button with the page's own.
 const char* const kLevelSheet = "LevelRes.plist";
 const char* const kFriendSheet = "FriendRes.plist";
@@ -248,7 +251,7 @@ PKButtonImage* PKFriendListPage::createLoginButton(CCObject* target, SEL_MenuHan
     const CCSize button = login->getDisplaySize();
     // Beside the icon on the left of the face.
     PKLabelFit::fitBesideIcon(caption, button.width, button.height);
-    if (button.width > 0) login->setBaseScale(0.7f * boardWidth / button.width);
+    if (button.width > 0) login->setBaseScale(kLoginShareOfBoard * boardWidth / button.width);
     return login;
 }
 

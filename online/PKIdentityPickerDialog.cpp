@@ -29,6 +29,8 @@ const float kRowStep = 95.f;
 // keep clear of each other and of the board's rim); longer names shrink to their button.
 const float kNameSize = 30.f;
 const float kNameButtonWidth = 250.f;
+// Long names widen their button up to this (the columns 10 apart).
+const float kWidestNameButton = 2 * kColumnX - 10.f;
 
 } // namespace
 
@@ -111,12 +113,14 @@ void PKIdentityPickerDialog::showPage(int page)
     for (int i = 0; i < count; ++i) {
         CCScale9Sprite* face = CCScale9Sprite::createWithSpriteFrameName("btnBlue_n.png");
         if (!face) continue;
-        face->setPreferredSize(CCSize(kNameButtonWidth, face->getContentSize().height));
+        CCLabelTTF* name = PKLabelFactory::createButtonLabel(m_identities[first + i].name.c_str(), kNameSize);
+        const CCSize least(kNameButtonWidth, face->getContentSize().height);
+        face->setPreferredSize(
+            CCSize(std::min(kWidestNameButton, PKLabelFit::faceWidthFor(name, least)), least.height));
         PKButtonImage* button
             = PKButtonImage::createFromArmature(face, this, menu_selector(PKIdentityPickerDialog::onButton));
         if (!button) continue;
-        button->setLabelNode(
-            PKLabelFactory::createButtonLabel(m_identities[first + i].name.c_str(), kNameSize), 1.f);
+        button->setLabelNode(name, 1.f);
         button->setPosition(ccp(i % 2 == 0 ? -kColumnX : kColumnX, kFirstRowY - (i / 2) * kRowStep));
         m_pButtons->addChild(button, 0, kTagFirstIdentity + i);
     }

@@ -258,11 +258,8 @@ void PKContinueDialog::buildContent(PKGameResultInfo* result)
         buttons->addChild(button, 0, tag);
     };
     placeButton(PKButtonImage::create("closeBtn.png", this, menu_selector(PKContinueDialog::onButton)), kTagRefuse);
-    m_continueButton = PKButtonImage::create("dialogBtn3.png", this, menu_selector(PKContinueDialog::onButton));
-    placeButton(m_continueButton, kTagContinue);
-    if (m_continueButton) {
-        m_continueButton->pulse(1.0f, 1.1f);
-        // What the gems buy, then their number: "Continue [gem] 6".
+    // What the gems buy, then their number: "Continue [gem] 6".
+    auto continueRow = [](float room) {
         CCLabelTTF* caption = PKLabelFactory::createButtonLabel(getLocalizedString("continue_go"), 34.f);
         caption->setScale(0.8f);
         CCSprite* gem = CCSprite::createWithSpriteFrameName("diamondIcon.png");
@@ -270,9 +267,15 @@ void PKContinueDialog::buildContent(PKGameResultInfo* result)
         std::string priceText = getLocalizedStringWithNumber("continue_price", kPrice);
         CCLabelTTF* price = PKLabelFactory::createButtonLabel(priceText.c_str(), 34.f);
         price->setScale(0.7f);
-        CCNode* face = PKPriceFace::createWithCaption(
-            caption, gem, price, m_continueButton->getDisplaySize().width * PKLabelFit::kCaptionShare);
-        m_continueButton->addDisplayChild(face, 1, kTagContinueFace);
+        return PKPriceFace::createWithCaption(caption, gem, price, room);
+    };
+    m_continueButton = PKButtonImage::createForCaption("dialogBtn3.png", continueRow(0), this,
+                                                       menu_selector(PKContinueDialog::onButton));
+    placeButton(m_continueButton, kTagContinue);
+    if (m_continueButton) {
+        m_continueButton->pulse(1.0f, 1.1f);
+        m_continueButton->addDisplayChild(
+            continueRow(m_continueButton->getDisplaySize().width * PKLabelFit::kCaptionShare), 1, kTagContinueFace);
     }
     Widget* refusePlace = UIHelper::seekWidgetByTag(layout, kTagRefuse);
     content->addChild(buttons, refusePlace ? refusePlace->getZOrder() : 1);

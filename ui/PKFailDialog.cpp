@@ -129,15 +129,15 @@ void PKFailDialog::buildRightPage(int mapType, int language)
     int layerZ = 0;
     if (Widget* place = UIHelper::seekWidgetByTag(m_layout, kTagRetry)) {
         layerZ = place->getZOrder();
+        CCLabelTTF* label = PKLabelFactory::createButtonLabel(getLocalizedString("gEnd_retry"), 34.f);
+        if (language == kGameLanguageSimplifiedChinese || language == kGameLanguageTraditionalChinese) {
+            // Two characters: large enough to read on the green face at 960x640.
+            label->setScale(1.1f);
+        } else {
+            label->setScale(0.85f);
+        }
         if (PKButtonImage* retry
-            = PKButtonImage::create("dialogBtn2.png", this, menu_selector(PKFailDialog::onButton))) {
-            CCLabelTTF* label = PKLabelFactory::createButtonLabel(getLocalizedString("gEnd_retry"), 34.f);
-            if (language == kGameLanguageSimplifiedChinese || language == kGameLanguageTraditionalChinese) {
-                // Two characters: large enough to read on the green face at 960x640.
-                label->setScale(1.1f);
-            } else {
-                label->setScale(0.85f);
-            }
+            = PKButtonImage::createForCaption("dialogBtn2.png", label, this, menu_selector(PKFailDialog::onButton))) {
             retry->addDisplayChild(label, 1, 1);
             retry->setPosition(place->getPosition());
             buttons->addChild(retry, 4, kTagRetry);

@@ -286,8 +286,13 @@ void PKWinDialog::buildButtons(int language)
     PKButtonImage* share = PKButtonImage::create("fbBtn1.png", this, menu_selector(PKWinDialog::onButton));
     if (placeAt(share, kTagShare)) {
         // A little larger than its place for "Compartilhar" beside the sign to read at 960x640
-        // (other captions fit); larger, it would reach the share line above and the Next button.
-        if (language == kGameLanguagePortuguese) share->setBaseScale(kShareButtonScale);
+        // (other captions fit), its top edge kept where the place has it: higher, it would
+        // reach the share line above.
+        if (language == kGameLanguagePortuguese) {
+            const float grown = share->getDisplaySize().height * (kShareButtonScale - share->getBaseScaleY()) / 2;
+            share->setBaseScale(kShareButtonScale);
+            share->setPositionY(share->getPositionY() - grown);
+        }
         CCLabelTTF* label = PKLabelFactory::createButtonLabel(getLocalizedString("btn_share"), 34.f);
         // The size of the Next caption beside it, right of the sign. A word too long for that
         // part of the face ("Compartilhar") would shrink under the size it reads at where the

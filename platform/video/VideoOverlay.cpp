@@ -403,10 +403,11 @@ void VideoOverlay::setAction(const std::string& caption, Action kind, std::funct
                                                      : m_look.idleButton;
     CCNode* face = frameSprite(faceName);
     CCSize size = face ? face->getContentSize() : CCSize(260.f, 72.f);
-    // The face grows to its caption ("Wird hochgeladen …" is wider than Upload's face), its
-    // ends kept: a caption shrunk to the fixed face read too small.
+    // The face grows to its caption ("Wird hochgeladen …" is wider than Upload's face) and the
+    // room beside its letters, its ends kept: a caption shrunk to the fixed face read too small.
     if (face && hasLook()) {
-        const float needed = widthOf(label(caption, 30.f, LabelKind::Button)) / kActionCaptionShare;
+        CCLabelTTF* shown = label(caption, 30.f, LabelKind::Button);
+        const float needed = m_look.faceWidth ? m_look.faceWidth(shown, size) : widthOf(shown) / kActionCaptionShare;
         if (needed > size.width) {
             size.width = std::ceil(needed);
             if (CCNode* wide = nineSlice(faceName, CCRectZero, size)) face = wide;

@@ -39,6 +39,9 @@ public:
     // Puts a caption on a button face of `face`'s size (the face's own space, origin at its
     // lower left corner), its letters clear of the face's rim and lip.
     using CaptionFitter = std::function<void(cocos2d::CCLabelTTF* caption, const cocos2d::CCSize& face)>;
+    // The width a face of `face`'s size needs (at least its own) for the caption to keep its
+    // size and the room beside its letters that the fitter keeps.
+    using FaceWidth = std::function<float(cocos2d::CCLabelTTF* caption, const cocos2d::CCSize& face)>;
     // Puts the title on its ribbon (both in the overlay's space), its letters inside the band.
     using TitleFitter = std::function<void(cocos2d::CCLabelTTF* title, const cocos2d::CCNode* ribbon)>;
     // Sets a text wrapped to its width into `room` (the overlay's space): its words whole, no
@@ -51,6 +54,7 @@ public:
     struct Look {
         LabelMaker makeLabel;
         CaptionFitter fitCaption;
+        FaceWidth faceWidth; // without it a caption takes kActionCaptionShare of its face
         TitleFitter fitTitle;
         std::string board;       // nine-slice the view stands on
         std::string ribbon;      // nine-slice under the title

@@ -8,6 +8,7 @@
 #include "core/PKButtonLayer.h"
 #include "core/PKMask.h"
 #include "extensions/CCScrollView.h"
+#include "platform/video/VideoOverlay.h"
 #include "ui/map/PKMap.h"
 #include "ui/map/PKMoneyBar.h"
 
@@ -41,6 +42,14 @@ LayoutAudit::Hooks GameAuditHooks::make()
             button->setSkewX(skewX);
             button->setSkewY(skewY);
             return true;
+        }
+        // The replay's and the community's buttons: their faces with captions on them.
+        if (auto* overlay = dynamic_cast<kitchen::VideoOverlay*>(node->getParent())) {
+            for (const kitchen::VideoOverlay::Button& button : overlay->getButtons()) {
+                if (button.node != node) continue;
+                area = button.rect;
+                return true;
+            }
         }
         if (auto* widget = dynamic_cast<cocos2d::extension::Widget*>(node)) {
             if (!widget->isTouchEnabled()) return false;

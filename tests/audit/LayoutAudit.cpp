@@ -65,6 +65,12 @@ constexpr int kLeastInk = 6;
 // the rim or edge of the plate they stand on.
 constexpr float kLeastClearPixels = 2.f;
 constexpr float kLeastClearShare = 0.1f;
+// A caption on a control's face keeps more beside its letters, left and right: padding a
+// player sees, this share of a line's letter height (measured level with the letters' middle,
+// where a rounded face is widest; captions at 0.6 of it read as filling their button).
+constexpr float kCaptionSideShare = 0.7f;
+// A button's face is at least this much wider than high.
+constexpr float kFaceAspect = 1.3f;
 // Colours this close (sum of the channels' differences) are one surface: a plate's shading
 // or a soft stripe on it is not its rim, an outline, a lip or a frame is.
 constexpr int kSameSurface = 64;
@@ -886,15 +892,18 @@ void LayoutAudit::checkEdges(const std::string& screen, const AuditFrame& shown,
             // Room in proportion to the size of the letters: a line's share of them.
             size_t lines = ttf ? std::max<size_t>(1, ttf->getTextLayout().lines().size()) : 1;
             // Whole pixels: a text is measured in them.
-            float least
-                = std::floor(std::max(kLeastClearPixels, kLeastClearShare * letters.size.height * toPixels / lines));
+            const float line = letters.size.height * toPixels / lines;
+            float least = std::floor(std::max(kLeastClearPixels, kLeastClearShare * line));
+            const bool caption = isCaptionOnFace(label, *plate);
+            const float leastBeside = caption ? std::max(least, std::floor(kCaptionSideShare * line)) : least;
             for (int side = 0; side < 4; ++side) {
-                bool letterTight = room.side[side] < least;
+                const float wanted = side >= 2 ? leastBeside : least;
+                bool letterTight = room.side[side] < wanted;
                 bool shadowOn = shadowRoom.side[side] < kLeastShadowClearPixels;
                 if (!letterTight && !shadowOn) continue;
                 out.push_back({"label-edge", screen, label.path, label.className,
                                (letterTight ? format("letters %.0f px clear of the ", room.side[side])
-                                        + kSideNames[side] + format(" rim or edge (%.0f wanted)", least)
+                                        + kSideNames[side] + format(" rim or edge (%.0f wanted)", wanted)
                                             : std::string("drop shadow on the ") + kSideNames[side] + " rim or edge")
                                    + " of " + plate->className + " " + describeRect(box) + " at " + plate->path});
                 break;
@@ -917,6 +926,21 @@ void LayoutAudit::checkEdges(const std::string& screen, const AuditFrame& shown,
             break;
         }
     }
+}
+
+bool LayoutAudit::isCaptionOnFace(const Node& label, const Node& plate) const
+{
+    const Node* control = ownerControl(label);
+    if (!control || ownerControl(plate) != control) return false;
+    if (plate.box.size.width < kFaceAspect * plate.box.size.height) return false;
+    const CCRect text = textBox(label.node);
+    for (const Node& other : m_nodes) {
+        if (&other == &label || !isLabel(other.node) || displayedOpacity(other.node) < kFaintOpacity) continue;
+        if (ownerControl(other) != control) continue;
+        const CCRect box = textBox(other.node);
+        if (box.getMidY() < text.getMinY() || box.getMidY() > text.getMaxY()) return false;
+    }
+    return true;
 }
 
 const LayoutAudit::Node* LayoutAudit::boardOf(CCNode* dialog) const

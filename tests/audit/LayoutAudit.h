@@ -157,6 +157,10 @@ private:
     // ancestor); null for none.
     const Node* ownerControl(const Node& entry) const;
     bool isInside(const Node& entry, const Node& ancestor) const;
+    // Whether the label is a caption on a button's face: the plate is part of the control the
+    // label is part of, wider than high (a round badge's number is no caption), and its texts
+    // stand on one row (a card with lines of text is no button face).
+    bool isCaptionOnFace(const Node& label, const Node& plate) const;
     void checkNineSlices(const std::string& screen, std::vector<AuditFinding>& out) const;
     void checkContrast(const std::string& screen, const AuditFrame& shown, const AuditFrame& bare,
                        std::vector<AuditFinding>& out) const;

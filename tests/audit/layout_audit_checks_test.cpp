@@ -246,9 +246,9 @@ TEST_F(LayoutAuditChecks, ANineSliceMustNotBeDrawnSmallerThanItsCornersNorWarped
         float scaleY;
         bool fault;
     };
-    for (Case c : {Case {CCSize(200, 100), 1, 1, false}, Case {CCSize(15, 100), 1, 1, true},
-                   Case {CCSize(200, 15), 1, 1, true}, Case {CCSize(200, 100), 0.75f, 0.8f, true},
-                   Case {CCSize(200, 100), 0.8f, 0.8f, false}}) {
+    for (Case c :
+         {Case {CCSize(200, 100), 1, 1, false}, Case {CCSize(15, 100), 1, 1, true}, Case {CCSize(200, 15), 1, 1, true},
+          Case {CCSize(200, 100), 0.75f, 0.8f, true}, Case {CCSize(200, 100), 0.8f, 0.8f, false}}) {
         SCOPED_TRACE(c.size.width);
         CCScene* scene = CCScene::create();
         CCScale9Sprite* board = slice();
@@ -546,6 +546,53 @@ TEST_F(LayoutAuditChecks, ATextKeepsClearOfItsPlatesRim)
         caption->setPosition(ccp(480, 200 + c.y));
         dialog->addChild(caption, 1);
         EXPECT_EQ(c.tight, !audit(scene, "label-edge").empty());
+    }
+}
+
+TEST_F(LayoutAuditChecks, ACaptionKeepsPaddingFromTheEndsOfItsButtonsFace)
+{
+    // A button's face (a dark outline around green) with its caption, the face as wide as the
+    // letters and a gap each side: a few pixels read as edge to edge on a button, though
+    // enough on a plate that is not a control; half the letters' height still reads as
+    // filling the button, most of it as padding.
+    struct Case {
+        const char* what;
+        float gap; // beside the letters, in their heights (else pixels)
+        bool inHeights;
+        bool control;
+        bool tight;
+    };
+    const Case cases[] = {
+        {"letters 5 px from the button's ends", 5, false, true, true},
+        {"letters half their height from the button's ends", 0.5f, true, true, true},
+        {"padded 0.9 of their height on the button", 0.9f, true, true, false},
+        {"letters 5 px from the ends of a plate that is no control", 5, false, false, false},
+    };
+    const int outline = 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CCScene* scene = CCScene::create();
+        CCLabelTTF* caption = label("Uploading", 32, ccc3(255, 255, 255));
+        const CCRect letters = caption->getLetterBox();
+        const float gap = c.inHeights ? c.gap * letters.size.height : c.gap;
+        const int width = (int)std::ceil(letters.size.width + 2 * (outline + gap));
+        const int height = (int)std::ceil(letters.size.height * 2.2f);
+        CCNode* button = CCNode::create();
+        button->setContentSize(CCSize((float)width, (float)height));
+        button->setPosition(ccp(300, 280));
+        scene->addChild(button, 0, c.control ? kTouchTag : -1);
+        CCSprite* face = CCSprite::createWithTexture(gfx_test::makeTexture(width, height, [&](int x, int y) {
+            bool onOutline = x < outline || y < outline || x >= width - outline || y >= height - outline;
+            return onOutline ? gfx_test::Rgba {30, 60, 20, 255} : gfx_test::Rgba {90, 170, 60, 255};
+        }));
+        face->setAnchorPoint(CCPointZero);
+        button->addChild(face);
+        // Its letters' box centred on the face.
+        caption->setAnchorPoint(CCPointZero);
+        caption->setPosition(ccp(width / 2.f - letters.getMidX(), height / 2.f - letters.getMidY()));
+        button->addChild(caption, 1);
+        std::vector<AuditFinding> found = audit(scene, "label-edge");
+        EXPECT_EQ(c.tight, !found.empty()) << (found.empty() ? "" : found[0].detail);
     }
 }
 

@@ -26,6 +26,7 @@
 #include "gameplay/PKGamingMode.h"
 #include "gameplay/PKGamingScene.h"
 #include "gameplay/PKGuideManager.h"
+#include "online/CVSNSController.h"
 #include "online/PKIdentityPickerDialog.h"
 #include "online/PKSNSConnectDelegate.h"
 #include "online/PKSNSConnectDlg.h"
@@ -370,6 +371,13 @@ void AuditWalk::walkMap()
         audit(b.name);
         closeDialogs();
     }
+    // Logged in, the settings offer the logout instead (the walk goes on logged out).
+    CVSNSController::getInstance()->setSession("audit");
+    map->onButton(map->getButton(PKMapScene::kSettingsButton));
+    settle();
+    audit("settings_logged_in");
+    closeDialogs();
+    CVSNSController::getInstance()->clearSession();
     map->openShop(CCInteger::create(2));
     settle();
     audit("shop_coins");

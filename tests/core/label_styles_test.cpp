@@ -505,3 +505,85 @@ TEST_F(LabelStyles, TextsKeepClearOfTheRimsTheyAreSetIn)
         }
     }
 }
+
+// A caption's letters keep padding from the ends of the face they stand on, however it is
+// fitted: centred on a face hardly wider than it, beside an icon, as a caption and its price in
+// a row, and on a face that grows to its caption (the replay's action) at the caption's size.
+TEST_F(LabelStyles, CaptionsKeepPaddingFromTheEndsOfTheirFace)
+{
+    enum Kind { Centred, BesideIcon, PriceRow, GrownFace };
+    struct Case {
+        const char* name;
+        Kind kind;
+        const char* language;
+        const char* text;
+    };
+    const char* thaiRetry = "\xE0\xB8\xA5\xE0\xB8\xAD\xE0\xB8\x87\xE0\xB8\xAD\xE0\xB8\xB5\xE0\xB8\x81"
+                            "\xE0\xB8\x84\xE0\xB8\xA3\xE0\xB8\xB1\xE0\xB9\x89\xE0\xB8\x87";
+    const Case cases[] = {
+        {"centred", Centred, "en", "Uploading\xE2\x80\xA6"},
+        {"centred, Thai", Centred, "th-TH", thaiRetry},
+        {"beside an icon", BesideIcon, "de", "Abmelden"},
+        {"caption and price", PriceRow, "de", "Auff\xC3\xBCllen"},
+        {"grown face", GrownFace, "de", "Wird hochgeladen \xE2\x80\xA6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setDeviceLanguages({c.language});
+        resetGameUtilsCachesForTesting();
+        PKLabelFactory::resetFontForTesting();
+        CCNode* parent = CCNode::create();
+        CCLabelTTF* caption = PKLabelFactory::createButtonLabel(c.text, c.kind == GrownFace ? 30.f : 34.f);
+        const float natural = caption->getContentSize().width;
+        CCSize face(natural, 80);
+        std::vector<CCLabelTTF*> labels {caption};
+        CCNode* placed = caption;
+        switch (c.kind) {
+        case Centred:
+        case PriceRow: {
+            CCNode* plate = CCNode::create();
+            plate->setAnchorPoint(ccp(0.5f, 0.5f));
+            parent->addChild(plate);
+            if (c.kind == PriceRow) {
+                caption->setScale(0.8f);
+                CCNode* gem = CCNode::create();
+                gem->setContentSize(CCSize(30, 30));
+                CCLabelTTF* price = PKLabelFactory::createButtonLabel("6", 34);
+                price->setScale(0.8f);
+                labels.push_back(price);
+                face.width = natural * 0.8f + PKPriceFace::kCaptionGap + 30 + price->getContentSize().width * 0.8f;
+                placed = PKPriceFace::createWithCaption(caption, gem, price, face.width * PKLabelFit::kCaptionShare);
+            }
+            plate->setContentSize(face);
+            parent->addChild(placed);
+            PKLabelFit::fitCaption(parent, placed);
+            break;
+        }
+        case BesideIcon:
+            face.width = natural + 40;
+            caption->setPosition(ccp(30, 10));
+            parent->addChild(caption);
+            PKLabelFit::fitBesideIcon(caption, face.width, face.height);
+            break;
+        case GrownFace:
+            face.width = PKLabelFit::faceWidthFor(caption, CCSize(200, 80));
+            parent->addChild(caption);
+            PKLabelFit::fitOnFace(caption, face, CCPointZero, false);
+            EXPECT_NEAR(caption->getScaleY(), 1.f, 1e-3f) << "the face grows, the caption keeps its size";
+            break;
+        }
+        const CCRect room = PKLabelFit::captionRoom(face);
+        float left = 1e9f, right = -1e9f, line = 0;
+        for (CCLabelTTF* label : labels) {
+            const CCRect letters = CCRectApplyAffineTransform(label->getLetterBox(), label->nodeToWorldTransform());
+            left = std::min(left, letters.getMinX());
+            right = std::max(right, letters.getMaxX());
+            line = std::max(line, letters.size.height / std::max<size_t>(1, label->getTextLayout().lines().size()));
+        }
+        const float pad = PKLabelFit::kCaptionSide * line - 0.01f;
+        EXPECT_GE(room.getMaxX() - right, pad) << "letters against the face's right end";
+        if (c.kind != BesideIcon) {
+            EXPECT_GE(left - room.getMinX(), pad) << "letters against the face's left end";
+        }
+    }
+}

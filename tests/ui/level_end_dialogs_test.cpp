@@ -665,7 +665,11 @@ TEST_F(LevelEndTest, WinPageOffersKeepTheirRoomInEveryLanguage)
         }
         EXPECT_GT(words.getMinX(), -share->getDisplaySize().width / 2);
         EXPECT_LT(words.getMaxX(), share->getDisplaySize().width / 2);
-        EXPECT_GE(shareCaption->getScaleY(), 0.85f * nextCaption->getScaleY()) << "the share caption shrank";
+        // As drawn: a caption on a larger face (Portuguese) is drawn larger by as much.
+        auto* nextButton = static_cast<PKButtonImage*>(dialog->getButton(PKWinDialog::kTagNext));
+        EXPECT_GE(shareCaption->getScaleY() * share->getBaseScaleY(),
+                  0.85f * nextCaption->getScaleY() * nextButton->getBaseScaleY())
+            << "the share caption shrank";
 
         // Portuguese draws a larger share button: the line above keeps about as much room from
         // it as in English (letters that reach lower take up to a point and a half of it).

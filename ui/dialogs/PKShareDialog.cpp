@@ -170,9 +170,12 @@ bool PKShareDialog::init()
     PKPlaceholder::replace(m_content, kTagTitle, m_titleLabel);
 
     auto* buttons = PKButtonLayer::create(0, true);
-    if (PKButtonImage* share = PKButtonImage::create("dialogBtn5.png", this, menu_selector(PKShareDialog::onButton))) {
-        share->setLabelNode(PKLabelFactory::createButtonLabel(getLocalizedString("btn_share"), 34),
-                            getGameLanguage() == kGameLanguagePortuguese ? 0.8f : 1.0f);
+    CCLabelTTF* shareCaption = PKLabelFactory::createButtonLabel(getLocalizedString("btn_share"), 34);
+    const float shareScale = getGameLanguage() == kGameLanguagePortuguese ? 0.8f : 1.0f;
+    shareCaption->setScale(shareScale);
+    if (PKButtonImage* share = PKButtonImage::createForCaption("dialogBtn5.png", shareCaption, this,
+                                                               menu_selector(PKShareDialog::onButton))) {
+        share->setLabelNode(shareCaption, shareScale);
         PKPlaceholder::replace(m_content, kTagShare, share, false, buttons);
     }
     CCLabelTTF* bonus = PKLabelFactory::createContentLabel(getLocalizedString("share_bonus"), 30);

@@ -39,6 +39,7 @@
 #include "ui/map/PKMapDialogs.h"
 #include "ui/store/PKAddEnergyDialog.h"
 #include "ui/store/PKPanelLayout.h"
+#include "ui/store/PKPriceFace.h"
 #include "ui/store/PKSingleGoodDialog.h"
 
 using namespace cocos2d;
@@ -463,25 +464,16 @@ PKButtonImage* PKStartDialog::createMarketButton()
 
 PKButtonImage* PKStartDialog::createPlayButton()
 {
-    PKButtonImage* play = PKButtonImage::create("dialogBtn2.png", this, menu_selector(PKStartDialog::onButtonClicked));
-    if (!play) return nullptr;
+    // The energy it costs, then the caption, centred together on a face that holds them padded.
     CCSprite* icon = CCSprite::createWithSpriteFrameName("energyIcon.png");
+    if (icon) icon->setScale(0.6f);
     CCLabelTTF* label = PKLabelFactory::createButtonLabel(getLocalizedString("start_btn_play"), 34);
-    label->setAnchorPoint(ccp(1, 0.5f));
     label->setScale(0.8f);
-    float iconWidth = 0;
-    if (icon) {
-        icon->setAnchorPoint(ccp(0, 0.5f));
-        icon->setScale(0.6f);
-        iconWidth = scaledWidth(icon);
-    }
-    float h = (iconWidth + scaledWidth(label) - 10) / 2;
-    if (icon) {
-        icon->setPosition(ccp(-3 - h, 0));
-        play->addDisplayChild(icon, 0, -1);
-    }
-    label->setPosition(ccp(h - 3, 0));
-    play->addDisplayChild(label, 0, -1);
+    CCNode* row = PKPriceFace::create(icon, label);
+    PKButtonImage* play
+        = PKButtonImage::createForCaption("dialogBtn2.png", row, this, menu_selector(PKStartDialog::onButtonClicked));
+    if (!play) return nullptr;
+    play->addDisplayChild(row, 0, -1);
     return play;
 }
 

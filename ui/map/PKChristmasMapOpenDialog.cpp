@@ -59,9 +59,10 @@ bool PKChristmasMapOpenDialog::init()
 
     CCNode* confirmPlace = content->getChildByTag(kPlaceConfirm);
     int buttonsZ = confirmPlace ? confirmPlace->getZOrder() : 3;
-    if (PKButtonImage* confirm
-        = PKButtonImage::create("dialogBtn3.png", this, menu_selector(PKChristmasMapOpenDialog::onButton))) {
-        confirm->setLabelNode(PKLabelFactory::createButtonLabel(getLocalizedString("Confirm"), 34), 1.f);
+    CCLabelTTF* confirmCaption = PKLabelFactory::createButtonLabel(getLocalizedString("Confirm"), 34);
+    if (PKButtonImage* confirm = PKButtonImage::createForCaption("dialogBtn3.png", confirmCaption, this,
+                                                                 menu_selector(PKChristmasMapOpenDialog::onButton))) {
+        confirm->setLabelNode(confirmCaption, 1.f);
         // Its caption reads at the smallest screen class ("Bestätigen").
         confirm->setScale(0.9f);
         placeButton(confirm, kPlaceConfirm);

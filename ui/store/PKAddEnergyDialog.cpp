@@ -1,5 +1,6 @@
 #include "ui/store/PKAddEnergyDialog.h"
 
+#include <algorithm>
 #include <string>
 
 #include "cocos2d.h"
@@ -148,8 +149,8 @@ bool PKAddEnergyDialog::init()
             ask->setLabelNode(PKLabelFactory::createButtonLabel(getLocalizedString("energy_ask_friends"), 34), 0.8f);
         }
     }
-    if (PKButtonImage* buy = addButton("dialogBtn3.png", kTagBuy)) {
-        // What the gems buy, then their number: "Refill [gem] 6".
+    // What the gems buy, then their number: "Refill [gem] 6".
+    auto refillRow = [](float room) {
         CCLabelTTF* caption = PKLabelFactory::createButtonLabel(getLocalizedString("energy_refill"), 34);
         caption->setScale(0.8f);
         CCSprite* gem = CCSprite::createWithSpriteFrameName("diamondIcon.png");
@@ -157,12 +158,29 @@ bool PKAddEnergyDialog::init()
         CCLabelTTF* price
             = PKLabelFactory::createButtonLabel(getLocalizedStringWithNumber("energy_price", kRefillPrice).c_str(), 34);
         price->setScale(0.8f);
-        CCNode* face = PKPriceFace::createWithCaption(caption, gem, price,
-                                                      buy->getDisplaySize().width * PKLabelFit::kCaptionShare);
-        buy->addDisplayChild(face, 0, kTagBuyFace);
-    }
-    addButton("closeBtn.png", kTagClose);
+        return PKPriceFace::createWithCaption(caption, gem, price, room);
+    };
+    PKButtonImage* buy = nullptr;
+    // The face grows to the row and the padding beside it (as wide as the ask button at most):
+    // a row shrunk to the picture's width read too small in the long languages.
+    CCSprite* picture = CCSprite::createWithSpriteFrameName("dialogBtn3.png");
     CCNode* buyPlace = content->getChildByTag(kTagBuy);
+    const CCSize pictured = picture ? picture->getContentSize() : CCSizeZero;
+    const float wanted = std::min(kAskButtonWidth, PKLabelFit::faceWidthForRow(refillRow(0), pictured));
+    if (picture && buyPlace && wanted > pictured.width) {
+        if (CCScale9Sprite* face = CCScale9Sprite::createWithSpriteFrameName("dialogBtn3.png")) {
+            face->setPreferredSize(CCSize(wanted, pictured.height));
+            buy = PKButtonImage::createFromArmature(face, this, menu_selector(PKAddEnergyDialog::onButtonClicked));
+            if (buy) {
+                buy->setScale(buyPlace->getScale());
+                buy->setPosition(buyPlace->getPosition());
+                m_buttons->addChild(buy, buyPlace->getZOrder(), kTagBuy);
+            }
+        }
+    }
+    if (!buy) buy = addButton("dialogBtn3.png", kTagBuy);
+    if (buy) buy->addDisplayChild(refillRow(buy->getDisplaySize().width * PKLabelFit::kCaptionShare), 0, kTagBuyFace);
+    addButton("closeBtn.png", kTagClose);
     content->addChild(m_buttons, buyPlace ? buyPlace->getZOrder() : 2);
     for (int tag : {kTagAskFriends, kTagBuy, kTagClose}) {
         if (CCNode* place = content->getChildByTag(tag)) place->removeFromParent();
