@@ -93,13 +93,6 @@ std::string format(const char* fmt, double a, double b = 0, double c = 0, double
     return text;
 }
 
-std::string describeRect(const CCRect& r)
-{
-    char text[96];
-    std::snprintf(text, sizeof text, "(%.0f,%.0f %.0fx%.0f)", r.origin.x, r.origin.y, r.size.width, r.size.height);
-    return text;
-}
-
 bool contains(const CCRect& outer, const CCRect& inner, float slack)
 {
     return inner.getMinX() >= outer.getMinX() - slack && inner.getMaxX() <= outer.getMaxX() + slack
@@ -401,6 +394,20 @@ bool LayoutAudit::isLabel(CCNode* node)
     for (const char* c = text; *c; ++c)
         if (*c != ' ' && *c != '\n') return true;
     return false;
+}
+
+std::string LayoutAudit::describeRect(const CCRect& r)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "(%.0f,%.0f %.0fx%.0f)", r.origin.x, r.origin.y, r.size.width, r.size.height);
+    return text;
+}
+
+bool LayoutAudit::overlapBeyond(const CCRect& a, const CCRect& b, float slack)
+{
+    const float w = std::min(a.getMaxX(), b.getMaxX()) - std::max(a.getMinX(), b.getMinX());
+    const float h = std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY());
+    return w > slack && h > slack;
 }
 
 CCRect LayoutAudit::textBox(CCNode* node)

@@ -121,6 +121,10 @@ public:
     static bool convexOverlap(const std::vector<cocos2d::CCPoint>& a, const std::vector<cocos2d::CCPoint>& b,
                               float slack);
     static bool isLabel(cocos2d::CCNode* node);
+    // A rectangle as the findings give it: "(x,y wxh)", whole points.
+    static std::string describeRect(const cocos2d::CCRect& r);
+    // Whether two boxes share more than `slack` points both ways (boxes that touch do not).
+    static bool overlapBeyond(const cocos2d::CCRect& a, const cocos2d::CCRect& b, float slack);
     // WCAG 2 relative luminance of an sRGB colour (0..255 channels) and the contrast ratio.
     static double relativeLuminance(double r, double g, double b);
     static double contrastRatio(double luminanceA, double luminanceB);

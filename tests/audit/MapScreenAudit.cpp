@@ -18,19 +18,7 @@ namespace {
 
 constexpr float kMapSlack = 1.f;
 
-std::string boxText(const CCRect& r)
-{
-    char text[96];
-    std::snprintf(text, sizeof text, "(%.0f,%.0f %.0fx%.0f)", r.origin.x, r.origin.y, r.size.width, r.size.height);
-    return text;
-}
-
-bool overlapping(const CCRect& a, const CCRect& b)
-{
-    const float w = std::min(a.getMaxX(), b.getMaxX()) - std::max(a.getMinX(), b.getMinX());
-    const float h = std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY());
-    return w > kMapSlack && h > kMapSlack;
-}
+bool overlapping(const CCRect& a, const CCRect& b) { return LayoutAudit::overlapBeyond(a, b, kMapSlack); }
 
 struct MapButton {
     const LayoutAudit::Node* entry;
@@ -95,14 +83,16 @@ std::vector<AuditFinding> MapScreenAudit::buttonsUnderHud(const std::string& scr
         // Above the view's top the strip under the money bar hides the rest of it.
         if (b.drawn.getMaxY() > view.getMaxY() + kMapSlack)
             out.push_back({"map-under-hud", screen, b.entry->path, b.entry->className,
-                           boxText(b.drawn) + " runs " + std::to_string((int)(b.drawn.getMaxY() - view.getMaxY()))
-                               + " pt under the strip above the map's view " + boxText(view)});
+                           LayoutAudit::describeRect(b.drawn) + " runs "
+                               + std::to_string((int)(b.drawn.getMaxY() - view.getMaxY()))
+                               + " pt under the strip above the map's view " + LayoutAudit::describeRect(view)});
         const CCRect shown(b.drawn.getMinX(), b.drawn.getMinY(), b.drawn.size.width,
                            std::min(b.drawn.getMaxY(), view.getMaxY()) - b.drawn.getMinY());
         for (const auto& [name, box] : hud)
             if (box.size.width > 0.f && overlapping(shown, box))
-                out.push_back({"map-under-hud", screen, b.entry->path, b.entry->className,
-                               boxText(shown) + " under " + name + " " + boxText(box)});
+                out.push_back(
+                    {"map-under-hud", screen, b.entry->path, b.entry->className,
+                     LayoutAudit::describeRect(shown) + " under " + name + " " + LayoutAudit::describeRect(box)});
     }
     return out;
 }
@@ -124,8 +114,8 @@ std::vector<AuditFinding> MapScreenAudit::buttonOverlaps(const std::string& scre
     for (size_t i = 0; i < buttons.size(); ++i)
         for (size_t j = i + 1; j < buttons.size(); ++j)
             if (over(buttons[i], buttons[j]))
-                out.push_back(
-                    {"map-button-overlap", screen, buttons[i].entry->path, buttons[i].entry->className,
-                     boxText(buttons[i].drawn) + " over " + buttons[j].entry->path + " " + boxText(buttons[j].drawn)});
+                out.push_back({"map-button-overlap", screen, buttons[i].entry->path, buttons[i].entry->className,
+                               LayoutAudit::describeRect(buttons[i].drawn) + " over " + buttons[j].entry->path + " "
+                                   + LayoutAudit::describeRect(buttons[j].drawn)});
     return out;
 }

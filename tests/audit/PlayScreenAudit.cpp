@@ -5,24 +5,24 @@
 
 #include "base/CCAffineTransform.h"
 #include "cocostudio/armature/CCArmature.h"
+#include "core/PKQuadArea.h"
 #include "data/PKLevelData.h"
 #include "director/CCDirector.h"
+#include "extensions/CCScale9Sprite.h"
 #include "gameplay/PKCookingWare.h"
 #include "gameplay/PKCustomer.h"
 #include "gameplay/PKCustomerAnimate.h"
 #include "gameplay/PKCustomerOrderNode.h"
-#include "ui/PKPatienceBar.h"
 #include "gameplay/PKCustomerSeat.h"
 #include "gameplay/PKGameHud.h"
 #include "gameplay/PKGamingMode.h"
 #include "gameplay/PKGamingScene.h"
 #include "gameplay/PKMaterial.h"
 #include "gameplay/PKTrash.h"
-#include "core/PKQuadArea.h"
 #include "label/CCLabelBMFont.h"
 #include "label/CCLabelTTF.h"
-#include "extensions/CCScale9Sprite.h"
 #include "sprites/CCSprite.h"
+#include "ui/PKPatienceBar.h"
 
 using namespace cocos2d;
 
@@ -30,19 +30,7 @@ namespace {
 
 constexpr float kPlaySlack = 1.f;
 
-std::string describeBox(const CCRect& r)
-{
-    char text[96];
-    std::snprintf(text, sizeof text, "(%.0f,%.0f %.0fx%.0f)", r.origin.x, r.origin.y, r.size.width, r.size.height);
-    return text;
-}
-
-bool overlapsBeyondSlack(const CCRect& a, const CCRect& b)
-{
-    float w = std::min(a.getMaxX(), b.getMaxX()) - std::max(a.getMinX(), b.getMinX());
-    float h = std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY());
-    return w > kPlaySlack && h > kPlaySlack;
-}
+bool overlapsBeyondSlack(const CCRect& a, const CCRect& b) { return LayoutAudit::overlapBeyond(a, b, kPlaySlack); }
 
 CCRect uniteBoxes(const CCRect& a, const CCRect& b)
 {
@@ -121,7 +109,8 @@ std::vector<AuditFinding> PlayScreenAudit::hudOverSeats(const std::string& scree
         for (const Part& part : parts)
             if (part.box.size.width > 0 && overlapsBeyondSlack(entry.box, part.box))
                 out.push_back({"hud-over-seat", screen, entry.path, entry.className,
-                               describeBox(entry.box) + " over " + part.name + " " + describeBox(part.box)});
+                               LayoutAudit::describeRect(entry.box) + " over " + part.name + " "
+                                   + LayoutAudit::describeRect(part.box)});
     }
     return out;
 }
@@ -155,7 +144,8 @@ std::vector<Area> itemAreas(PKGamingScene* scene, PKGamingMode* mode)
     std::vector<Area> areas;
     auto add = [&](PKReachableItem* item, const std::string& name) {
         if (item && item->isVisible() && item->getTouchRect().size.width > 0)
-            areas.push_back({name, LayoutAudit::className(item), item->getTouchRect(), cornersOf(item->getTouchRect())});
+            areas.push_back(
+                {name, LayoutAudit::className(item), item->getTouchRect(), cornersOf(item->getTouchRect())});
     };
     for (auto& [id, ware] : *mode->getCookingWares()) add(ware, "ware " + ware->getSlotName());
     for (auto& [key, material] : mode->getMaterials()) add(material, "material " + key);
@@ -168,7 +158,9 @@ std::vector<Area> itemAreas(PKGamingScene* scene, PKGamingMode* mode)
         if (i >= seatAreas.size()) continue;
         const PKQuadArea& quad = seatAreas[i];
         CCRect box(quad.getMinX(), quad.getMinY(), quad.getMaxX() - quad.getMinX(), quad.getMaxY() - quad.getMinY());
-        areas.push_back({name, LayoutAudit::className(seats[i]), box,
+        areas.push_back({name,
+                         LayoutAudit::className(seats[i]),
+                         box,
                          {quad.corner(0), quad.corner(1), quad.corner(2), quad.corner(3)}});
     }
     return areas;
@@ -202,7 +194,7 @@ std::vector<AuditFinding> PlayScreenAudit::itemsOffScreen(const std::string& scr
         if (r.getMinX() < -kPlaySlack || r.getMinY() < -kPlaySlack || r.getMaxX() > size.width + kPlaySlack
             || r.getMaxY() > size.height + kPlaySlack)
             out.push_back({"offscreen", screen, area.name, area.className,
-                           "touch area " + describeBox(r) + " not wholly on the screen"});
+                           "touch area " + LayoutAudit::describeRect(r) + " not wholly on the screen"});
     }
     return out;
 }
@@ -217,6 +209,7 @@ std::vector<AuditFinding> PlayScreenAudit::touchOverlaps(const std::string& scre
         for (size_t j = i + 1; j < areas.size(); ++j)
             if (overlapsBeyondSlack(areas[i], areas[j]))
                 out.push_back({"touch-overlap", screen, areas[i].name, areas[i].className,
-                               describeBox(areas[i].box) + " over " + areas[j].name + " " + describeBox(areas[j].box)});
+                               LayoutAudit::describeRect(areas[i].box) + " over " + areas[j].name + " "
+                                   + LayoutAudit::describeRect(areas[j].box)});
     return out;
 }
