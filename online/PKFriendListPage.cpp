@@ -189,7 +189,9 @@ void PKFriendListPage::showInviteButton(bool show)
     if (!invite) return;
     const int language = getGameLanguage();
     const CCSize button = invite->getDisplaySize();
-    CCLabelTTF* caption = PKLabelFactory::createContentLabel(getLocalizedString("InviteFriends"), 30);
+    // Pale with the dark outline, as the other buttons' captions: brown text on the blue face
+    // did not read.
+    CCLabelTTF* caption = PKLabelFactory::createButtonLabel(getLocalizedString("InviteFriends"), 34);
     // Long captions shrink to stay on the button's face.
     float captionScale = inviteCaptionScale(language);
     const float captionWidth = caption->getContentSize().width;
@@ -205,9 +207,11 @@ void PKFriendListPage::showInviteButton(bool show)
     if (PKDataManager::getInstance()->hasInvitedFriends(m_level)) return;
 
     invite->setPositionY(invite->getPositionY() + kBonusRaise);
-    const bool longWords = language == kGameLanguageFrench || language == kGameLanguageGerman;
-    CCLabelTTF* bonus = CCLabelTTF::create(getLocalizedString("invite_bonus"), "Arial", longWords ? 17 : 20);
+    // Read at the smallest screen class (an x-height of 9 pixels and more): as wide as the page
+    // allows rather than a smaller size for the languages with long words.
+    CCLabelTTF* bonus = CCLabelTTF::create(getLocalizedString("invite_bonus"), "Arial", 24);
     bonus->setColor(ccBLACK);
+    PKLabelFit::fitWidth(bonus, 0.95f * page.width);
     bonus->setPosition(
         ccp(invite->getPositionX(), invite->getPositionY() - button.height * invite->getScaleY() / 2 - 10));
     buttons->addChild(bonus, 2, kTagInviteBonus);

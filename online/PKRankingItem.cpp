@@ -6,8 +6,8 @@
 #include "cocostudio/gui/Widget.h"
 #include "core/PKButtonImage.h"
 #include "core/PKButtonLayer.h"
-#include "core/PKGameGraphics.h"
 #include "core/PKLabelFactory.h"
+#include "core/PKLabelFit.h"
 #include "label/CCLabelTTF.h"
 #include "online/CVSNSController.h"
 #include "online/PKRankingInfo.h"
@@ -22,8 +22,14 @@ const ccColor3B PKRankingItem::kFirstScoreColour = {255, 255, 0};
 
 namespace {
 
-const char* const kLabelFont = "Arial";
 const char* const kButtonFrame = "videoBtn.png";
+// The name and the score in the game's font, as large as the row's places take them: the row
+// is drawn at half its size and less on the friends pages.
+constexpr float kRowNameSize = 34;
+constexpr float kRowScoreSize = 32;
+// The name runs to the plate's rounded end less this; the score stays on its brown bar.
+constexpr float kNameEndMargin = 30;
+constexpr float kScoreBarWidth = 150;
 
 // A layout widget's own size (its box before scaling); other nodes' content size.
 CCSize placeholderSize(CCNode* node)
@@ -71,9 +77,10 @@ bool PKRankingItem::init(PKRankingInfo* info, float width)
     showHead(info, false);
     CCLabelTTF* rank = PKLabelFactory::createButtonLabel(std::to_string(info->index + 1).c_str(), 34);
     PKWidgetLayout::replace(this, kTagRank, rank);
-    CCLabelTTF* name = CCLabelTTF::create(info->name.c_str(), kLabelFont, 24);
-    name->setColor(ccBLACK);
+    CCLabelTTF* name = PKLabelFactory::createContentLabel(info->name.c_str(), kRowNameSize);
+    if (CCNode* place = getChildByTag(kTagName)) m_nameWidth = boxWidth - place->getPositionX() - kNameEndMargin;
     takePlace(this, kTagName, name);
+    fitName(name);
     showScore(info->score, info->index);
 
     // The row's own button stays hidden: nothing in the game offers it. Its frame comes with
@@ -108,11 +115,22 @@ void PKRankingItem::showHead(PKRankingInfo* info, bool ownBoardDefault)
     PKWidgetLayout::replace(this, kTagHead, head);
 }
 
+void PKRankingItem::fitName(CCLabelTTF* name) const
+{
+    if (!name) return;
+    name->setScale(1.f);
+    PKLabelFit::fitWidth(name, m_nameWidth);
+}
+
 void PKRankingItem::showScore(int score, int index)
 {
-    CCLabelTTF* label = createOutlinedLabel(std::to_string(score).c_str(), kLabelFont,
-                                            index == 0 ? kFirstScoreColour : ccWHITE, 28, 1);
+    // Pale on the brown plate with the game's dark outline (a label of its own, so the layout
+    // audit measures the letters and their outline together).
+    CCLabelTTF* label = CCLabelTTF::create(std::to_string(score).c_str(), PKLabelFactory::getFontName(), kRowScoreSize);
+    label->setColor(index == 0 ? kFirstScoreColour : ccWHITE);
+    label->enableStroke(PKLabelFactory::kDarkOutlineColour, PKLabelFactory::kDarkOutlineSize, true);
     takePlace(this, kTagScore, label);
+    PKLabelFit::fitWidth(label, kScoreBarWidth);
 }
 
 void PKRankingItem::setInfo(PKRankingInfo* info)
@@ -123,6 +141,9 @@ void PKRankingItem::setInfo(PKRankingInfo* info)
         rank->setString(std::to_string(info->index + 1).c_str());
     // A reused row gives the player's default picture the player's own board.
     showHead(info, info->isMe);
-    if (auto* name = dynamic_cast<CCLabelTTF*>(getChildByTag(kTagName))) name->setString(info->name.c_str());
+    if (auto* name = dynamic_cast<CCLabelTTF*>(getChildByTag(kTagName))) {
+        name->setString(info->name.c_str());
+        fitName(name);
+    }
     showScore(info->score, info->index);
 }

@@ -4,6 +4,7 @@
 #include "../ui/map_test_support.h"
 #include "friends_test_support.h"
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "core/PKLocalization.h"
 #include "core/PKSprite.h"
 #include "extensions/CCTableView.h"
+#include "label/CCFontFace.h"
 #include "label/CCLabelTTF.h"
 #include "online/PKFriendListPage.h"
 #include "online/PKRankingInfo.h"
@@ -378,6 +380,52 @@ TEST_F(FriendsPage, StatesLoggedOutWithoutFriendsAndWithMany)
     PKFriendListPage* later = showPage();
     ASSERT_NE(later->getTable(), nullptr);
     EXPECT_EQ(PKFriendListPage::getCellSize(), cell);
+}
+
+// The rows read: the player's own row as large as a friend's, its name and score as large as
+// theirs, every name and score big enough to read where the book shows the page smallest (at
+// 0.8 of its size an x-height of 9 px needs 11 here) and on its plate. Before, the names were
+// 24-point Arial on rows drawn at 0.7: an x-height of 8 px here, under 7 in the book.
+TEST_F(FriendsPage, TheOwnRowReadsAsLargeAsTheFriendsRows)
+{
+    loginWith({{"Ada Lovelace", 1450}, {"Grace Hopper", 960}, {"Edsger Dijkstra", 120}, {"Barbara Liskov", 60}});
+    PKDataManager::getInstance()->setLevelScore(kLevel, 81);
+    PKFriendListPage* page = showPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->getTable(), nullptr);
+    runFrames(2);
+    auto xHeight = [](CCNode* node) {
+        auto* label = dynamic_cast<CCLabelTTF*>(node);
+        if (!label || label->getTextLayout().lines().empty() || label->getTextLayout().lines()[0].glyphs.empty())
+            return 0.f;
+        float scale = 1.f;
+        for (CCNode* n = label; n; n = n->getParent()) scale *= std::abs(n->getScaleY());
+        return label->getTextLayout().lines()[0].glyphs.front().face->xHeight() * scale;
+    };
+    PKRankingItem* mine = nullptr;
+    PKRankingItem* friendRow = nullptr;
+    for (unsigned i = 0; i < page->numberOfCellsInTableView(page->getTable()); ++i) {
+        auto* row = dynamic_cast<PKRankingItem*>(page->getTable()->cellAtIndex(i));
+        ASSERT_NE(row, nullptr) << i;
+        auto* entry = static_cast<PKRankingInfo*>(page->getRanking()->objectAtIndex(i));
+        (entry->isMe ? mine : friendRow) = row;
+        for (int tag : {PKRankingItem::kTagName, PKRankingItem::kTagScore}) {
+            auto* label = dynamic_cast<CCLabelTTF*>(row->getChildByTag(tag));
+            ASSERT_NE(label, nullptr);
+            EXPECT_GE(xHeight(label), 11.f) << entry->name << " " << label->getString() << ": too small to read";
+            // On the row's plate.
+            const CCRect ink = CCRectApplyAffineTransform(label->getInkBox(), label->nodeToParentTransform());
+            const CCRect plate = row->getChildByTag(PKRankingItem::kTagBackground)->boundingBox();
+            EXPECT_LE(ink.getMaxX(), plate.getMaxX()) << entry->name << " " << label->getString();
+        }
+    }
+    ASSERT_NE(mine, nullptr);
+    ASSERT_NE(friendRow, nullptr);
+    EXPECT_FLOAT_EQ(mine->getScale(), friendRow->getScale());
+    EXPECT_EQ(mine->getContentSize(), friendRow->getContentSize());
+    // (A long name is drawn narrower to stay on its plate: the scores compare.)
+    EXPECT_NEAR(xHeight(mine->getChildByTag(PKRankingItem::kTagScore)),
+                xHeight(friendRow->getChildByTag(PKRankingItem::kTagScore)), 0.5f);
 }
 
 TEST_F(FriendsPage, InviteBonusIsPaidOncePerLevel)

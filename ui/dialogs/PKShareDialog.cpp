@@ -276,9 +276,9 @@ bool PKShareDialog::initPassedFriends(int level, const RankEntry& me, const std:
                            PKLabelFactory::createHighlightLabel(std::to_string(me.rankIndex + 1).c_str(), 34));
     PKPlaceholder::replace(strip, kTagFriendRank,
                            PKLabelFactory::createHighlightLabel(std::to_string(me.rankIndex + 2).c_str(), 34));
-    CCLabelTTF* myName = CCLabelTTF::create(getLocalizedString("Me"), "Arial", 30);
-    myName->setColor(ccc3(255, 127, 0));
-    PKPlaceholder::replace(strip, kTagMyName, myName);
+    // The player's own name stands out in gold with the dark outline (orange on the cream plate
+    // did not read).
+    PKPlaceholder::replace(strip, kTagMyName, PKLabelFactory::createHighlightLabel(getLocalizedString("Me"), 30));
     PKPlaceholder::replace(strip, kTagMyScore, PKLabelFactory::createButtonLabel(std::to_string(me.score).c_str(), 34));
     PKPlaceholder::replace(strip, kTagFriendScore,
                            PKLabelFactory::createButtonLabel(std::to_string(passed.score).c_str(), 34));
@@ -286,9 +286,10 @@ bool PKShareDialog::initPassedFriends(int level, const RankEntry& me, const std:
         head->setUserId(passed.id.c_str());
         PKPlaceholder::replace(strip, kTagFriendHead, head);
     }
-    CCLabelTTF* friendName = CCLabelTTF::create(passed.name.c_str(), "Arial", 26, CCSize(140, 200),
-                                                kCCTextAlignmentCenter, kCCVerticalTextAlignmentCenter);
+    // One line over the score (a long name wrapped onto two ran into it), narrower when long.
+    CCLabelTTF* friendName = CCLabelTTF::create(passed.name.c_str(), "Arial", 26);
     friendName->setColor(ccc3(0, 0, 0));
+    PKLabelFit::fitWidth(friendName, 140);
     PKPlaceholder::replace(strip, kTagFriendName, friendName);
     strip->setScale(0.9f);
     placePicture(strip);
