@@ -23,13 +23,17 @@ const ccColor3B PKRankingItem::kFirstScoreColour = {255, 255, 0};
 namespace {
 
 const char* const kButtonFrame = "videoBtn.png";
-// The name and the score in the game's font, as large as the row's places take them: the row
-// is drawn at half its size and less on the friends pages.
-constexpr float kRowNameSize = 34;
-constexpr float kRowScoreSize = 32;
-// The name runs to the plate's rounded end less this; the score stays on its brown bar.
-constexpr float kNameEndMargin = 30;
-constexpr float kScoreBarWidth = 150;
+// The name and the score in the game's font, each in its own part of the row: the name in the
+// card's upper half, the score on its brown plate below, with room between them for the name's
+// descenders and the score's outline. The row is drawn at about half its size in the books.
+constexpr float kRowNameSize = 33;
+constexpr float kRowScoreSize = 31;
+// The name runs to the card's rounded end less this, its letters in the card's upper half; the
+// score is set on its brown plate ("rankRowBg.png": the card from 7 to 97 above the row's foot,
+// the plate from 9 to 49 and from x 172 to 342).
+constexpr float kNameEndMargin = 20;
+const CCRect kNameRoom(178, 56, 262, 36);
+const CCRect kScorePlate(174, 10, 166, 38);
 
 // A layout widget's own size (its box before scaling); other nodes' content size.
 CCSize placeholderSize(CCNode* node)
@@ -80,6 +84,7 @@ bool PKRankingItem::init(PKRankingInfo* info, float width)
     CCLabelTTF* name = PKLabelFactory::createContentLabel(info->name.c_str(), kRowNameSize);
     if (CCNode* place = getChildByTag(kTagName)) m_nameWidth = boxWidth - place->getPositionX() - kNameEndMargin;
     takePlace(this, kTagName, name);
+    m_nameY = name->getPositionY();
     fitName(name);
     showScore(info->score, info->index);
 
@@ -119,18 +124,28 @@ void PKRankingItem::fitName(CCLabelTTF* name) const
 {
     if (!name) return;
     name->setScale(1.f);
+    name->setPositionY(m_nameY);
     PKLabelFit::fitWidth(name, m_nameWidth);
+    // Letters that reach out of the name's half (a deep descender in a face of its own) are
+    // moved back into it, clear of the score's plate.
+    const CCRect ink = PKLabelFit::inkIn(name);
+    if (ink.getMinY() < kNameRoom.getMinY())
+        name->setPositionY(name->getPositionY() + kNameRoom.getMinY() - ink.getMinY());
+    else if (ink.getMaxY() > kNameRoom.getMaxY())
+        name->setPositionY(name->getPositionY() - (ink.getMaxY() - kNameRoom.getMaxY()));
 }
 
 void PKRankingItem::showScore(int score, int index)
 {
     // Pale on the brown plate with the game's dark outline (a label of its own, so the layout
     // audit measures the letters and their outline together).
-    CCLabelTTF* label = CCLabelTTF::create(std::to_string(score).c_str(), PKLabelFactory::getFontName(), kRowScoreSize);
+    CCLabelTTF* label
+        = CCLabelTTF::create(std::to_string(score).c_str(), PKLabelFactory::kNumberFontName, kRowScoreSize);
     label->setColor(index == 0 ? kFirstScoreColour : ccWHITE);
     label->enableStroke(PKLabelFactory::kDarkOutlineColour, PKLabelFactory::kDarkOutlineSize, true);
     takePlace(this, kTagScore, label);
-    PKLabelFit::fitWidth(label, kScoreBarWidth);
+    // Its letters in the middle of the plate, at their size.
+    PKLabelFit::setInkInto(label, kScorePlate, 1.f);
 }
 
 void PKRankingItem::setInfo(PKRankingInfo* info)

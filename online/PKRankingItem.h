@@ -39,9 +39,12 @@ private:
     // Without a picture: the social default picture, on the own board when asked.
     void showHead(PKRankingInfo* info, bool ownBoardDefault);
     void showScore(int score, int index);
-    // At its made size, shrunk to the name's place when it is wider.
+    // At its made size, shrunk to the name's place when it is wider, its letters in the row's
+    // upper half.
     void fitName(cocos2d::CCLabelTTF* name) const;
 
     int m_index = 0;
     float m_nameWidth = 0;
+    // Where the layout sets the name (before its letters are kept in their half).
+    float m_nameY = 0;
 };
