@@ -9,6 +9,9 @@ class PKLabelFactory {
 public:
     // "Microsoft Tai Le Bold" for Thai, otherwise "Microsoft YaHei"; chosen on first use.
     static const char* getFontName();
+    // The face for scores and counts in every language: digits need none of the Thai face's
+    // room for marks above and below, whose taller line boxes outgrew the plates under them.
+    static constexpr const char* kNumberFontName = "Microsoft YaHei";
 
     // Dialog titles: cream, dark outline, deep shadow.
     static cocos2d::CCLabelTTF* createTitleLabel(const char* text, float fontSize);

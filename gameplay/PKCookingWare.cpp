@@ -537,6 +537,20 @@ void PKCookingWare::onCookingStarted()
     removePlacedItems();
     rebuildOpenRecipes();
     m_touchRect = m_savedTouchRect;
+    hideCookingDish();
+    if (!m_foodSlot || !m_result || m_result->foodId == 0) return;
+    // Where the ready dish will stand, without its plate: the clock keeps above it.
+    if (PKFood* cooking = PKFood::create(m_result->foodId)) addAtSlot(cooking, *m_foodSlot, kTagCookingDish);
+}
+
+void PKCookingWare::hideCookingDish()
+{
+    if (CCNode* cooking = getChildByTag(kTagCookingDish)) cooking->removeFromParent();
+}
+
+CCNode* PKCookingWare::getCookingDish() const
+{
+    return const_cast<PKCookingWare*>(this)->getChildByTag(kTagCookingDish);
 }
 
 int PKCookingWare::onItemDropped(std::vector<PKReachableItem*>* carried, int capacity)

@@ -71,6 +71,7 @@ public:
         kTagNeverBurnEffect = 15,
         kTagLightning = 16,
         kTagNeverBurnIcon = 17,
+        kTagCookingDish = 18, // the dish in the ware while it cooks
     };
     static constexpr unsigned kEventDishReady = 1395333024u;
     static constexpr unsigned kEventDishBurnt = 4237426035u;
@@ -140,6 +141,10 @@ public:
     // Feeds an event to the state machine.
     void feed(int kind, int64_t value = 0);
     void onCookingStarted();
+    // The dish being cooked, drawn in the ware from the moment the items go until it is
+    // ready (a ware showing nothing while it cooks looks empty); off when the cook ends.
+    void hideCookingDish();
+    cocos2d::CCNode* getCookingDish() const;
     void checkBrokenPending();
     void playCleanEffect();
     // Whether a ready dish can burn (wares that keep servings never burn).

@@ -92,6 +92,7 @@ void PKCookingWareStateWork::finishCooking()
         m_ware->onCookingStarted();
     }
     removeClock(m_clock);
+    m_ware->hideCookingDish();
     stopCookingSound();
     postSound(PKCookingWare::kEventDishReady, PKCookingWare::kSharedSoundObject);
     cocos2d::CCLogDebug("play: ware %d has a dish ready", m_ware->getItemId());
@@ -129,6 +130,7 @@ PKStateBase* PKCookingWareStateWork::handleEvent(CCObject* event)
     switch (kindOf(event)) {
     case kWareEventReset:
         removeClock(m_clock);
+        m_ware->hideCookingDish();
         stopCookingSound();
         m_finished = true;
         return new PKCookingWareStateIdle(m_machine);
@@ -143,6 +145,7 @@ PKStateBase* PKCookingWareStateWork::handleEvent(CCObject* event)
     case kWareEventResume: pauseWithClock(event, m_clock); return nullptr;
     case kWareEventExit:
         removeClock(m_clock);
+        m_ware->hideCookingDish();
         stopCookingSound();
         m_finished = true;
         return nullptr;

@@ -1,6 +1,7 @@
 #include "online/PKFriendListPage.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/CCArray.h"
 #include "base/CCString.h"
@@ -34,7 +35,19 @@ namespace {
 const char* const kInvitationSent = "cvsns_event_invitation_sent";
 const char* const kFriendsRefreshMoney = "event_refreshMoney";
 constexpr int kCoinsItem = 6001;
-constexpr float kBonusRaise = 10;
+// The board of rows, as wide as the page's paper allows and raised towards the title.
+constexpr float kBoardWidth = 400;
+constexpr float kBoardHeight = 360;
+constexpr float kBoardRaise = 20;
+// The invite button's face (a stretched button face): wide enough for the long-word languages'
+// captions on one line at a size that reads where the book shows the page smallest (the
+// button's own picture, scaled to the room, left them an x-height under 9 pixels), low enough
+// for the bonus line under it. The bonus line's size, its place above the page's foot and its
+// gap to the button.
+const CCSize kInviteFace(330, 88);
+constexpr float kBonusSize = 26;
+constexpr float kBonusFoot = 16;
+constexpr float kBonusGap = 6;
 // The login button takes this share of its board's width: its caption, padded beside the icon,
 // reads at the smallest screen class ("Connexion").
 constexpr float kLoginShareOfBoard = 0.76f;
@@ -44,18 +57,6 @@ const char* const kFriendSheet = "FriendRes.plist";
 
 // Shared by every page of the run: measured on the first row ever built.
 CCSize g_cellSize;
-
-float inviteCaptionScale(int language)
-{
-    switch (language) {
-    case kGameLanguageFrench:
-    case kGameLanguageGerman:
-    case kGameLanguagePortuguese: return 0.8f;
-    case kGameLanguageSpanish:
-    case kGameLanguageItalian: return 0.9f;
-    default: return 1.0f;
-    }
-}
 
 } // namespace
 
@@ -97,8 +98,10 @@ bool PKFriendListPage::init(const char* backgroundFile, int level)
     PKLabelFit::setInkInto(title, titleBand(page));
     addChild(title, 1);
     if (CCScale9Sprite* board = CCScale9Sprite::createWithSpriteFrameName("boardIn1.png")) {
-        board->setPreferredSize(CCSize(340, 360));
-        board->setPosition(ccp(page.width / 2, page.height / 2));
+        // The rows are drawn at the table's width; the invite button and its bonus line need
+        // the room below.
+        board->setPreferredSize(CCSize(kBoardWidth, kBoardHeight));
+        board->setPosition(ccp(page.width / 2, page.height / 2 + kBoardRaise));
         addChild(board, 1, kTagBoard);
     }
     reloadRanking();
@@ -140,7 +143,7 @@ void PKFriendListPage::reloadRanking()
     m_ranking->retain();
     m_rowCount = ranking->count();
     const CCSize boardSize = board->getContentSize();
-    const CCSize tableSize(boardSize.width - 20, boardSize.height - 30);
+    CCSize tableSize(boardSize.width - 20, boardSize.height - 30);
     if (g_cellSize.width <= 0 || g_cellSize.height <= 0) {
         auto* first = static_cast<PKRankingInfo*>(ranking->objectAtIndex(0));
         if (PKRankingItem* row = PKRankingItem::create(first, tableSize.width)) {
@@ -148,6 +151,9 @@ void PKFriendListPage::reloadRanking()
             g_cellSize = CCSize(size.width * row->getScale(), size.height * row->getScale());
         }
     }
+    // Whole rows: a row cut by the board's edge hung its hidden half over the invite button.
+    if (g_cellSize.height > 0 && tableSize.height >= g_cellSize.height)
+        tableSize.height = std::floor(tableSize.height / g_cellSize.height) * g_cellSize.height;
     if (!m_table) {
         m_table = CCTableView::create(this, tableSize);
         m_table->setDelegate(this);
@@ -188,32 +194,43 @@ void PKFriendListPage::showInviteButton(bool show)
         return;
     }
     if (buttons->getChildByTag(kTagInvite) || !board) return;
-    PKButtonImage* invite = PKButtonImage::create("dialogBtn7.png", this, menu_selector(PKFriendListPage::onButton));
+    CCScale9Sprite* face = CCScale9Sprite::createWithSpriteFrameName("dialogBtn7.png");
+    if (!face) return;
+    face->setPreferredSize(kInviteFace);
+    PKButtonImage* invite = PKButtonImage::createFromArmature(face, this, menu_selector(PKFriendListPage::onButton));
     if (!invite) return;
-    const int language = getGameLanguage();
-    const CCSize button = invite->getDisplaySize();
-    CCLabelTTF* caption = PKLabelFactory::createContentLabel(getLocalizedString("InviteFriends"), 30);
-    // Long captions shrink to stay on the button's face.
-    float captionScale = inviteCaptionScale(language);
-    const float captionWidth = caption->getContentSize().width;
-    if (captionWidth > 0 && button.width > 0)
-        captionScale = std::min(captionScale, 0.85f * button.width / captionWidth);
-    invite->setLabelNode(caption, captionScale);
+    // Pale with the dark outline, as the other buttons' captions (brown text on the blue face
+    // did not read); fitted to the face by the button.
+    invite->setLabelNode(PKLabelFactory::createButtonLabel(getLocalizedString("InviteFriends"), 34), 1.f);
+    buttons->addChild(invite, 1, kTagInvite);
+    if (!PKDataManager::getInstance()->hasInvitedFriends(m_level)) {
+        CCLabelTTF* bonus = CCLabelTTF::create(getLocalizedString("invite_bonus"), "Arial", kBonusSize);
+        bonus->setColor(ccBLACK);
+        PKLabelFit::fitWidth(bonus, board->getContentSize().width);
+        buttons->addChild(bonus, 2, kTagInviteBonus);
+    }
+    placeInvite();
+}
+
+void PKFriendListPage::placeInvite()
+{
+    PKButtonLayer* buttons = getButtonLayer();
+    CCNode* board = getBoard();
+    auto* invite = buttons ? dynamic_cast<PKButtonImage*>(buttons->getChildByTag(kTagInvite)) : nullptr;
+    if (!invite || !board) return;
     const CCSize page = getContentSize();
     const float boardBottom = board->getPositionY() - board->getContentSize().height / 2;
-    invite->setPosition(ccp(page.width / 2, boardBottom / 2));
-    if (button.width > 0 && button.height > 0)
-        invite->setBaseScale(std::min(0.7f * boardBottom / button.height, 0.8f * page.width / button.width));
-    buttons->addChild(invite, 1, kTagInvite);
-    if (PKDataManager::getInstance()->hasInvitedFriends(m_level)) return;
-
-    invite->setPositionY(invite->getPositionY() + kBonusRaise);
-    const bool longWords = language == kGameLanguageFrench || language == kGameLanguageGerman;
-    CCLabelTTF* bonus = CCLabelTTF::create(getLocalizedString("invite_bonus"), "Arial", longWords ? 17 : 20);
-    bonus->setColor(ccBLACK);
-    bonus->setPosition(
-        ccp(invite->getPositionX(), invite->getPositionY() - button.height * invite->getScaleY() / 2 - 10));
-    buttons->addChild(bonus, 2, kTagInviteBonus);
+    const float shownHeight = kInviteFace.height * std::abs(invite->getScaleY());
+    // Without a bonus line the button stands in the middle of the room under the board; with
+    // one, the line stands at the page's foot and the button right above it, clear of both.
+    float low = 0;
+    if (CCNode* bonus = buttons->getChildByTag(kTagInviteBonus)) {
+        const float lineHeight = bonus->getContentSize().height * std::abs(bonus->getScaleY());
+        bonus->setPosition(ccp(page.width / 2, kBonusFoot + lineHeight / 2));
+        low = kBonusFoot + lineHeight + kBonusGap;
+    }
+    const float middle = boardBottom / 2;
+    invite->setPosition(ccp(page.width / 2, std::max(middle, low + shownHeight / 2)));
 }
 
 void PKFriendListPage::showLoginButton(bool show)
@@ -306,8 +323,7 @@ void PKFriendListPage::onInvitationSent(CCObject* sent)
     if (PKButtonLayer* buttons = getButtonLayer()) {
         if (buttons->getChildByTag(kTagInviteBonus)) {
             buttons->removeChildByTag(kTagInviteBonus);
-            if (CCNode* invite = buttons->getChildByTag(kTagInvite))
-                invite->setPositionY(invite->getPositionY() - kBonusRaise);
+            placeInvite();
         }
     }
     const char* user = CVSNSController::getInstance()->getUserId();

@@ -77,6 +77,8 @@ public:
     static void resetCellSize();
 
 private:
+    // The invite button in the room under the board, with its bonus line while it has one.
+    void placeInvite();
     cocos2d::CCNode* getBoard() { return getChildByTag(kTagBoard); }
 
     int m_level = 0;

@@ -6,8 +6,8 @@
 #include "cocostudio/gui/Widget.h"
 #include "core/PKButtonImage.h"
 #include "core/PKButtonLayer.h"
-#include "core/PKGameGraphics.h"
 #include "core/PKLabelFactory.h"
+#include "core/PKLabelFit.h"
 #include "label/CCLabelTTF.h"
 #include "online/CVSNSController.h"
 #include "online/PKRankingInfo.h"
@@ -22,8 +22,18 @@ const ccColor3B PKRankingItem::kFirstScoreColour = {255, 255, 0};
 
 namespace {
 
-const char* const kLabelFont = "Arial";
 const char* const kButtonFrame = "videoBtn.png";
+// The name and the score in the game's font, each in its own part of the row: the name in the
+// card's upper half, the score on its brown plate below, with room between them for the name's
+// descenders and the score's outline. The row is drawn at about half its size in the books.
+constexpr float kRowNameSize = 33;
+constexpr float kRowScoreSize = 31;
+// The name runs to the card's rounded end less this, its letters in the card's upper half; the
+// score is set on its brown plate ("rankRowBg.png": the card from 7 to 97 above the row's foot,
+// the plate from 9 to 49 and from x 172 to 342).
+constexpr float kNameEndMargin = 20;
+const CCRect kNameRoom(178, 56, 262, 36);
+const CCRect kScorePlate(174, 10, 166, 38);
 
 // A layout widget's own size (its box before scaling); other nodes' content size.
 CCSize placeholderSize(CCNode* node)
@@ -71,9 +81,11 @@ bool PKRankingItem::init(PKRankingInfo* info, float width)
     showHead(info, false);
     CCLabelTTF* rank = PKLabelFactory::createButtonLabel(std::to_string(info->index + 1).c_str(), 34);
     PKWidgetLayout::replace(this, kTagRank, rank);
-    CCLabelTTF* name = CCLabelTTF::create(info->name.c_str(), kLabelFont, 24);
-    name->setColor(ccBLACK);
+    CCLabelTTF* name = PKLabelFactory::createContentLabel(info->name.c_str(), kRowNameSize);
+    if (CCNode* place = getChildByTag(kTagName)) m_nameWidth = boxWidth - place->getPositionX() - kNameEndMargin;
     takePlace(this, kTagName, name);
+    m_nameY = name->getPositionY();
+    fitName(name);
     showScore(info->score, info->index);
 
     // The row's own button stays hidden: nothing in the game offers it. Its frame comes with
@@ -108,11 +120,32 @@ void PKRankingItem::showHead(PKRankingInfo* info, bool ownBoardDefault)
     PKWidgetLayout::replace(this, kTagHead, head);
 }
 
+void PKRankingItem::fitName(CCLabelTTF* name) const
+{
+    if (!name) return;
+    name->setScale(1.f);
+    name->setPositionY(m_nameY);
+    PKLabelFit::fitWidth(name, m_nameWidth);
+    // Letters that reach out of the name's half (a deep descender in a face of its own) are
+    // moved back into it, clear of the score's plate.
+    const CCRect ink = PKLabelFit::inkIn(name);
+    if (ink.getMinY() < kNameRoom.getMinY())
+        name->setPositionY(name->getPositionY() + kNameRoom.getMinY() - ink.getMinY());
+    else if (ink.getMaxY() > kNameRoom.getMaxY())
+        name->setPositionY(name->getPositionY() - (ink.getMaxY() - kNameRoom.getMaxY()));
+}
+
 void PKRankingItem::showScore(int score, int index)
 {
-    CCLabelTTF* label = createOutlinedLabel(std::to_string(score).c_str(), kLabelFont,
-                                            index == 0 ? kFirstScoreColour : ccWHITE, 28, 1);
+    // Pale on the brown plate with the game's dark outline (a label of its own, so the layout
+    // audit measures the letters and their outline together).
+    CCLabelTTF* label
+        = CCLabelTTF::create(std::to_string(score).c_str(), PKLabelFactory::kNumberFontName, kRowScoreSize);
+    label->setColor(index == 0 ? kFirstScoreColour : ccWHITE);
+    label->enableStroke(PKLabelFactory::kDarkOutlineColour, PKLabelFactory::kDarkOutlineSize, true);
     takePlace(this, kTagScore, label);
+    // Its letters in the middle of the plate, at their size.
+    PKLabelFit::setInkInto(label, kScorePlate, 1.f);
 }
 
 void PKRankingItem::setInfo(PKRankingInfo* info)
@@ -123,6 +156,9 @@ void PKRankingItem::setInfo(PKRankingInfo* info)
         rank->setString(std::to_string(info->index + 1).c_str());
     // A reused row gives the player's default picture the player's own board.
     showHead(info, info->isMe);
-    if (auto* name = dynamic_cast<CCLabelTTF*>(getChildByTag(kTagName))) name->setString(info->name.c_str());
+    if (auto* name = dynamic_cast<CCLabelTTF*>(getChildByTag(kTagName))) {
+        name->setString(info->name.c_str());
+        fitName(name);
+    }
     showScore(info->score, info->index);
 }

@@ -2,6 +2,9 @@
 
 #include "extensions/CCTableViewCell.h"
 
+namespace cocos2d {
+class CCLabelTTF;
+}
 class PKRankingInfo;
 
 // One row of a level's friends' ranking: rank, avatar head, name and score, laid out by
@@ -36,6 +39,12 @@ private:
     // Without a picture: the social default picture, on the own board when asked.
     void showHead(PKRankingInfo* info, bool ownBoardDefault);
     void showScore(int score, int index);
+    // At its made size, shrunk to the name's place when it is wider, its letters in the row's
+    // upper half.
+    void fitName(cocos2d::CCLabelTTF* name) const;
 
     int m_index = 0;
+    float m_nameWidth = 0;
+    // Where the layout sets the name (before its letters are kept in their half).
+    float m_nameY = 0;
 };

@@ -36,6 +36,8 @@ const float kConnectCloseClearance = 60.f;
 const float kButtonCaptionSize = 34.f;
 const float kConnectButtonScale = 0.9f;
 const ccColor3B kLineColour = {77, 38, 31};
+// Between the result's mark and the title beside it, at a board of kBoardHeight.
+const float kMarkGap = 12.f;
 
 // The pictures the screens show, in the order they are kept.
 enum Picture { kConnectIcon, kCross, kPhone1, kPhone2, kNetworkIcon, kSelectSign, kPictureCount };
@@ -137,12 +139,12 @@ bool PKSNSConnectDlg::init()
     return true;
 }
 
-CCLabelTTF* PKSNSConnectDlg::createTitle(const char* key) const
+CCLabelTTF* PKSNSConnectDlg::createTitle(const char* key, float besideWidth) const
 {
     // The title stands on the plain cream board (no ribbon): slate, and clear of the close
     // button in the board's top right corner.
     CCLabelTTF* title = PKLabelFactory::createHeaderLabel(getLocalizedString(key), kTitleSize);
-    PKLabelFit::setTitleOnBoard(title, m_boardSize, m_boardSize.width - 2 * kConnectCloseClearance);
+    PKLabelFit::setTitleOnBoard(title, m_boardSize, m_boardSize.width - 2 * kConnectCloseClearance - besideWidth);
     return title;
 }
 
@@ -255,9 +257,19 @@ void PKSNSConnectDlg::showResult(bool ok)
     unschedule(schedule_selector(PKSNSConnectDlg::onSyncSkipped));
     m_screen = ok ? kScreenSuccess : kScreenFailed;
 
-    CCLabelTTF* title = createTitle(ok ? "net_success" : "net_fail");
+    // The tick (or the cross) right before the title, the two centred on the board together.
+    CCSprite* mark = m_pictures[ok ? kSelectSign : kCross];
+    const float markWidth = pictureWidth(mark);
+    const float markGap = kMarkGap * m_boardSize.height / kBoardHeight;
+    CCLabelTTF* title = createTitle(ok ? "net_success" : "net_fail", mark ? markWidth + markGap : 0.f);
     m_pPanel->addChild(title);
-    const float titleBottom = PKLabelFit::inkIn(title).getMinY();
+    const CCRect titleInk = PKLabelFit::inkIn(title);
+    if (mark) {
+        const float left = -(markWidth + markGap + titleInk.size.width) / 2;
+        title->setPositionX(title->getPositionX() + left + markWidth + markGap - titleInk.getMinX());
+        place(mark, m_pPanel, ccp(left + markWidth / 2, titleInk.getMidY()));
+    }
+    const float titleBottom = std::min(titleInk.getMinY(), titleInk.getMidY() - heightOf(mark) / 2);
 
     CCSprite* network = m_pictures[kNetworkIcon];
     CCSprite* link = m_pictures[kConnectIcon];
@@ -279,14 +291,11 @@ void PKSNSConnectDlg::showResult(bool ok)
         }
     }
 
-    CCSprite* mark = m_pictures[ok ? kSelectSign : kCross];
-    float markHalf = heightOf(mark) / 2;
-    float lineBottom = buttonY + markHalf;
+    float lineBottom = buttonY + heightOf(mark) / 2;
     float lineY = (rowBottom + lineBottom) / 2;
-    place(mark, m_pPanel, ccp(pictureWidth(mark) - m_boardSize.width / 2, lineY));
 
     float scale = CCDirector::sharedDirector()->getWinSize().height / 720.f;
-    CCSize box(m_boardSize.width - 3 * pictureWidth(mark), rowBottom - lineBottom + 100);
+    CCSize box(m_boardSize.width - 3 * markWidth, rowBottom - lineBottom + 100);
     CCLabelTTF* line = CCLabelTTF::create(getLocalizedString(ok ? "net_progress_synchronized" : m_failureKey), "Arial",
                                           30 * scale, box, kCCTextAlignmentCenter, kCCVerticalTextAlignmentCenter);
     line->setColor(kLineColour);

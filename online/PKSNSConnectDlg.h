@@ -59,12 +59,14 @@ public:
     bool isSucceeded() const { return m_bSucceeded; }
     PKButtonLayer* getButtons() const { return m_pButtons; }
     cocos2d::CCNode* getPanel() const { return m_pPanel; }
+    const cocos2d::CCSize& getBoardSize() const { return m_boardSize; }
 
 private:
     explicit PKSNSConnectDlg(PKSNSConnectDelegate* delegate);
     ~PKSNSConnectDlg() override;
 
-    cocos2d::CCLabelTTF* createTitle(const char* key) const;
+    // `besideWidth`: room kept free in the title's line for a picture beside it.
+    cocos2d::CCLabelTTF* createTitle(const char* key, float besideWidth = 0.f) const;
     void showConnecting();
     void showSuccess();
     void showFailed();

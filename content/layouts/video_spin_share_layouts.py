@@ -56,7 +56,7 @@ layout("sd/uiPanels/ShareDialog.ExportJson", 1280, 720, ["PublicRes", "ExtrasRes
     image("board", 4618, 640, 360, "dialogBoard.png", z=0, w=860, h=520),
     title_ribbon("ribbon", 4640, 640, 574, 680, z=2),
     panel("title", 4619, 640, 582, 400, 60, z=3),
-    panel("picture", 4623, 450, 360, 300, 260, z=2),
+    panel("picture", 4623, 440, 360, 300, 260, z=2),
     panel("text", 4620, 800, 390, 420, 300, z=2),
     panel("share", 4621, 640, 170, 220, 90, z=3),
     panel("bonus", 4639, 800, 250, 300, 40, z=2),
@@ -64,19 +64,21 @@ layout("sd/uiPanels/ShareDialog.ExportJson", 1280, 720, ["PublicRes", "ExtrasRes
 ])
 
 # The ranking strip of the passed-friends share: the player above the friend passed. The light
-# scores stand on dark plates (round ends whole, the middle stretches).
+# scores stand on dark plates (round ends whole, the middle stretches) as tall as their outlined
+# digits and a little room (Thai line boxes are taller); the names have the rows' upper halves
+# from the head on, clear of the dialog's text beside the strip.
 PLATE_INSETS = (18, 18, 28, 4)
 layout("sd/uiPanels/VelmoraRanking.ExportJson", 300, 260, ["PublicRes"], [
     image("meRow", 4626, 0, 60, "shareRankRow.png", z=0, w=300, h=110),
     image("friendRow", 4627, 0, -60, "shareRankRow.png", z=0, w=300, h=110),
     panel("meRank", 4631, -120, 60, 40, 40, z=2),
     panel("meHead", 4629, -60, 60, 80, 80, z=2),
-    panel("meName", 4633, 60, 80, 140, 40, z=2),
-    panel("meScore", 4635, 60, 40, 140, 40, z=2),
-    image("meScorePlate", 4637, 60, 40, "scorePlate.png", z=1, w=140, h=40, insets=PLATE_INSETS),
+    panel("meName", 4633, 64, 84, 164, 40, z=2),
+    panel("meScore", 4635, 60, 36, 140, 48, z=2),
+    image("meScorePlate", 4637, 60, 36, "scorePlate.png", z=1, w=140, h=48, insets=PLATE_INSETS),
     panel("friendRank", 4632, -120, -60, 40, 40, z=2),
     panel("friendHead", 4630, -60, -60, 80, 80, z=2),
-    panel("friendName", 4634, 60, -40, 140, 40, z=2),
-    panel("friendScore", 4636, 60, -80, 140, 40, z=2),
-    image("friendScorePlate", 4641, 60, -80, "scorePlate.png", z=1, w=140, h=40, insets=PLATE_INSETS),
+    panel("friendName", 4634, 64, -36, 164, 40, z=2),
+    panel("friendScore", 4636, 60, -84, 140, 48, z=2),
+    image("friendScorePlate", 4641, 60, -84, "scorePlate.png", z=1, w=140, h=48, insets=PLATE_INSETS),
 ])

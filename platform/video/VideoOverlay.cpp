@@ -54,6 +54,12 @@ const float kStatusRow = 64.f;
 // The nine-slice caps of the ribbon (its tails) and of a card's plate, in their frames.
 const CCRect kRibbonCaps(62.f, 20.f, 228.f, 34.f);
 const float kRibbonTails = 62.f;
+// The ribbon's height for a title of Latin letters; a script whose letters and marks stand
+// taller (Thai) gets a ribbon as much taller, up to the most, so its title keeps the size of the
+// others instead of shrinking to the band. The board's contents keep this far under its bottom.
+const float kRibbonHeight = 74.f;
+const float kTallestRibbon = 104.f;
+const float kUnderRibbonGap = 9.f;
 const CCRect kCardCaps(30.f, 30.f, 128.f, 308.f);
 const float kCardGap = 16.f;
 const float kCardPadding = 12.f;
@@ -193,8 +199,16 @@ void VideoOverlay::layoutTitle()
     m_title->setScale(1.f);
     fitWidth(m_title, widest - 2 * kRibbonTails - 16.f);
     const float width = std::clamp(widthOf(m_title) + 2 * kRibbonTails + 24.f, 360.f, widest);
+    // Against Latin letters with an ascender and a descender in the same style and size.
+    m_ribbonHeight = kRibbonHeight;
+    if (CCLabelTTF* latin = label("Hg", m_title->getFontSize(), LabelKind::Title)) {
+        const float latinHeight = latin->getLetterBox().size.height;
+        const float titleHeight = m_title->getLetterBox().size.height;
+        if (latinHeight > 0)
+            m_ribbonHeight = std::clamp(kRibbonHeight * titleHeight / latinHeight, kRibbonHeight, kTallestRibbon);
+    }
     if (m_ribbon) m_ribbon->removeFromParentAndCleanup(true);
-    m_ribbon = nineSlice(m_look.ribbon, kRibbonCaps, CCSize(width, 74.f));
+    m_ribbon = nineSlice(m_look.ribbon, kRibbonCaps, CCSize(width, m_ribbonHeight));
     CCPoint at(win.width / 2, m_board.getMaxY());
     if (m_ribbon) {
         m_ribbon->setPosition(at);
@@ -204,6 +218,8 @@ void VideoOverlay::layoutTitle()
     if (m_ribbon && m_look.fitTitle) m_look.fitTitle(m_title, m_ribbon);
 }
 
+float VideoOverlay::underRibbon() const { return std::max(kUnderRibbon, m_ribbonHeight / 2 + kUnderRibbonGap); }
+
 CCRect VideoOverlay::pictureArea() const
 {
     if (!hasLook()) {
@@ -212,7 +228,7 @@ CCRect VideoOverlay::pictureArea() const
     }
     const float below = kInfoBand + (m_statusRow ? kStatusRow : 0.f);
     return CCRect(m_board.getMinX() + kBoardPadding, m_board.getMinY() + below, m_board.size.width - 2 * kBoardPadding,
-                  m_board.size.height - below - kUnderRibbon);
+                  m_board.size.height - below - underRibbon());
 }
 
 size_t VideoOverlay::addButton(const std::string& text, const CCRect& rect, std::function<void()> onTap)
@@ -472,7 +488,7 @@ void VideoOverlay::layoutBelow()
     float y = m_board.getMidY() + 30.f;
     if (m_statusLabel) {
         // As much room under the middle as over it, up to the ribbon.
-        const float half = m_board.getMaxY() - kUnderRibbon - y;
+        const float half = m_board.getMaxY() - underRibbon() - y;
         fitStatus(CCRect(win.width / 2 - width / 2, y - half, width, 2 * half));
         y -= m_statusLabel->getContentSize().height * m_statusLabel->getScaleY() / 2;
     }
@@ -506,7 +522,7 @@ size_t VideoOverlay::addCard(const Card& card, std::function<void()> onTap)
     const size_t index = m_cards.size();
     const int column = (int)index % kCardColumns, row = (int)index / kCardColumns;
     const CCRect area(m_board.getMinX() + kBoardPadding, m_board.getMinY() + 26.f,
-                      m_board.size.width - 2 * kBoardPadding, m_board.size.height - 26.f - kUnderRibbon);
+                      m_board.size.width - 2 * kBoardPadding, m_board.size.height - 26.f - underRibbon());
     const CCSize size((area.size.width - (kCardColumns - 1) * kCardGap) / kCardColumns,
                       (area.size.height - (kCardRows - 1) * 12.f) / kCardRows);
     const CCPoint origin(area.getMinX() + column * (size.width + kCardGap),

@@ -103,6 +103,9 @@ public:
     void setStatus(const std::string& text);
     const std::string& getStatus() const { return m_status; }
     cocos2d::CCLabelTTF* statusLabel() const { return m_statusLabel; }
+    // The title and the ribbon it stands on (with the game's look), in the overlay's space.
+    cocos2d::CCLabelTTF* titleLabel() const { return m_title; }
+    cocos2d::CCNode* titleRibbon() const { return m_ribbon; }
     // The board (with the game's look) and the picture in its frame (zero before a frame), in
     // the overlay's space.
     const cocos2d::CCRect& boardRect() const { return m_board; }
@@ -181,6 +184,8 @@ private:
     // The board's paper (inside its frame) in the overlay's space.
     cocos2d::CCRect paper() const;
     cocos2d::CCRect pictureArea() const;
+    // How far under the board's top edge its contents keep: clear of the ribbon.
+    float underRibbon() const;
     // The picture (and its frame) scaled into pictureArea.
     void placePicture();
     void removeButton(size_t index);
@@ -189,6 +194,7 @@ private:
     Look m_look;
     cocos2d::CCLabelTTF* m_title = nullptr;
     cocos2d::CCNode* m_ribbon = nullptr;
+    float m_ribbonHeight = 0.f;
     cocos2d::CCRect m_board;
     cocos2d::CCLabelTTF* m_closeCaption = nullptr;
     bool m_closeFaced = false;

@@ -83,6 +83,7 @@ protected:
     void walkMapDialogs();
     void walkPlay();
     void walkDemo();
+    void walkFriends();
     // The guide steps of the tutorial level, each audited as <prefix>_stepNN.
     void walkTutorial(int level, const std::string& prefix);
     // The records of a player whose open level is `openLevel` (whatever parts ran before).

@@ -648,6 +648,7 @@ std::vector<AuditWalk::Part> AuditWalk::parts()
         {"map", &AuditWalk::walkMap},
         {"maps", &AuditWalk::walkMaps},
         {"map_dialogs", &AuditWalk::walkMapDialogs},
+        {"friends", &AuditWalk::walkFriends},
         {"play", &AuditWalk::walkPlay},
     };
 }

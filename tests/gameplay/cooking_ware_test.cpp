@@ -174,6 +174,58 @@ TEST_F(CookingWareHandOver, ItemsStayVisibleForTheFirstMomentOfTheCook)
     EXPECT_EQ(board->getSavedTouchRect(), board->getTouchRect());
 }
 
+// While it cooks a ware shows the dish in it (an empty pan between the items going and the
+// dish being ready reads as nothing cooking); the ready dish takes its place.
+TEST_F(CookingWareHandOver, TheDishShowsInTheWareWhileItCooks)
+{
+    struct Case {
+        int wareId;
+        const char* food;
+        std::initializer_list<const char*> items;
+    };
+    const Case cases[] = {
+        {kPan, "Fried egg", {"Egg"}},
+        {kBoard, "Salad", {"Lettuce", "Tomato"}},
+        {4051, "French fries", {"Potato"}},
+        {4153, "Steamed rice", {"Rice"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.food);
+        PKCookingWare* w = ware(c.wareId, {c.food});
+        ASSERT_NE(nullptr, w);
+        put(w, c.items);
+        runFrames(30); // the items have gone, the clock runs
+        ASSERT_EQ(kWareWorking, w->getStateCode());
+        auto* cooking = dynamic_cast<PKFood*>(w->getCookingDish());
+        ASSERT_NE(nullptr, cooking) << "nothing in the ware while it cooks";
+        EXPECT_EQ(c.food, cooking->getKeyName());
+        EXPECT_TRUE(cooking->isVisible());
+        ASSERT_GT(cooking->getChildrenCount(), 0u) << "the dish has no picture";
+        // Drawn inside the ware (in the ware's parent's space, as its touch area is).
+        const CCRect box = CCRectApplyAffineTransform(cooking->boundingBox(), w->nodeToParentTransform());
+        const CCRect& ware = w->getTouchRect();
+        EXPECT_TRUE(ware.containsPoint(ccp(box.getMidX(), box.getMidY())))
+            << "dish at " << box.getMidX() << "," << box.getMidY() << ", ware " << ware.getMinX() << ","
+            << ware.getMinY() << " to " << ware.getMaxX() << "," << ware.getMaxY();
+        // Below the clock.
+        CCNode* clock = w->getChildByTag(PKCookingWare::kTagClock);
+        ASSERT_NE(nullptr, clock);
+        EXPECT_LT(cooking->getZOrder(), clock->getZOrder());
+
+        framesUntil(w, kWareFoodReady);
+        EXPECT_EQ(nullptr, w->getCookingDish()) << "the ready dish takes its place";
+        EXPECT_NE(nullptr, w->getChildByTag(PKCookingWare::kTagDish));
+        w->removeFromParent();
+    }
+    // A cook stopped by the level's replay leaves the ware empty.
+    PKCookingWare* pan = ware(kPan, {"Fried egg"});
+    put(pan, {"Egg"});
+    runFrames(30);
+    ASSERT_NE(nullptr, pan->getCookingDish());
+    pan->resetToIdle();
+    EXPECT_EQ(nullptr, pan->getCookingDish());
+}
+
 // --- timings --------------------------------------------------------------------------------
 
 class CookingWareTimings : public KitchenWareTest {};

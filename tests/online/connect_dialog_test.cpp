@@ -9,10 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "../core/core_test_support.h"
 #include "base/CCString.h"
 #include "core/PKBaseButton.h"
 #include "core/PKButtonLayer.h"
+#include "core/PKGameUtils.h"
 #include "core/PKKeyHandler.h"
+#include "core/PKLabelFactory.h"
+#include "core/PKLabelFit.h"
 #include "core/PKLocalization.h"
 #include "data/PKDataManager.h"
 #include "data/PKDataSync.h"
@@ -27,6 +31,7 @@
 #include "online/PKSNSConnectDelegate.h"
 #include "online/PKSNSConnectDlg.h"
 #include "online/ScriptedCloudStore.h"
+#include "platform/CCEGLView.h"
 #include "platform/clients/CloudClient.h"
 #include "platform/clients/SocialClient.h"
 #include "ui/map/PKSettingDialog.h"
@@ -251,6 +256,73 @@ TEST_F(ConnectDialog, LoggedOutItLogsInAfterItsShowAndAFailureOffersRetryAndClos
     EXPECT_FALSE(inScene(dialog));
     dialog->release();
     EXPECT_EQ(m_journal->calls, (Calls {"login failed", "login", "closed"}));
+}
+
+// The result's mark (tick or cross) stands right before the title ("Connected!"), the two
+// centred on the board together, at every screen class and in every language; before, the mark
+// stood at the board's left edge, far from any text.
+TEST_F(ConnectDialog, TheResultsMarkStandsBesideTheTitleCentredWithIt)
+{
+    struct Class {
+        float width, height;
+    };
+    const Class classes[] = {{1280, 720}, {1024, 768}, {960, 640}};
+    CCEGLView* view = CCEGLView::sharedEGLView();
+    const CCSize design = view->getDesignResolutionSize();
+    for (const char* language : {"en", "de", "th", "ja", "fr"}) {
+        setDeviceLanguages({language});
+        resetGameUtilsCachesForTesting();
+        purgeLocalizedStrings();
+        PKLabelFactory::resetFontForTesting();
+        for (const Class& c : classes) {
+            view->setDesignResolutionSize(c.width, c.height, kResolutionExactFit);
+            for (bool ok : {true, false}) {
+                const std::string name = std::string(language) + " " + std::to_string((int)c.width) + "x"
+                    + std::to_string((int)c.height) + (ok ? " success" : " failure");
+                PKSNSConnectDlg* dialog = PKSNSConnectDlg::create(m_journal);
+                ASSERT_NE(dialog, nullptr);
+                CCDirector::sharedDirector()->getRunningScene()->addChild(dialog, 10000);
+                if (ok)
+                    dialog->onDataSyncSuccess(false);
+                else
+                    dialog->onDataSyncFailed();
+                runFrames(2);
+                CCSpriteFrame* markFrame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(
+                    ok ? "selectSign.png" : "cross.png");
+                ASSERT_NE(markFrame, nullptr);
+                CCSprite* mark = nullptr;
+                CCLabelTTF* title = nullptr;
+                for (CCNode* node : childrenOf(dialog->getPanel())) {
+                    if (auto* sprite = dynamic_cast<CCSprite*>(node); sprite && sprite->isFrameDisplayed(markFrame))
+                        mark = sprite;
+                    if (auto* label = dynamic_cast<CCLabelTTF*>(node);
+                        label && std::string(label->getString()) == getLocalizedString(ok ? "net_success" : "net_fail"))
+                        title = label;
+                }
+                ASSERT_NE(mark, nullptr) << name;
+                ASSERT_NE(title, nullptr) << name;
+                const CCRect box = mark->boundingBox();
+                const CCRect ink = PKLabelFit::inkIn(title);
+                const float gap = ink.getMinX() - box.getMaxX();
+                EXPECT_GE(gap, 0.f) << name << ": the mark over the title";
+                EXPECT_LE(gap, 16.f) << name << ": the mark " << gap << " from the title";
+                EXPECT_NEAR((box.getMinX() + ink.getMaxX()) / 2, 0.f, 2.f) << name << ": the pair off the middle";
+                EXPECT_TRUE(box.getMidY() > ink.getMinY() && box.getMidY() < ink.getMaxY())
+                    << name << ": the mark not on the title's line";
+                // The pair stays on the board's paper, clear of the close button's corner.
+                const CCRect paper = PKLabelFit::boardRoom(dialog->getBoardSize());
+                EXPECT_GE(box.getMinX(), paper.getMinX()) << name;
+                EXPECT_LE(ink.getMaxX(), paper.getMaxX()) << name;
+                dialog->removeFromParent();
+                runFrames(1);
+            }
+        }
+    }
+    view->setDesignResolutionSize(design.width, design.height, kResolutionExactFit);
+    restoreDeviceLanguages();
+    resetGameUtilsCachesForTesting();
+    purgeLocalizedStrings();
+    PKLabelFactory::resetFontForTesting();
 }
 
 // The failure screen names what failed: before, a secret missing on this computer, a refused

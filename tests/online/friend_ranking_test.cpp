@@ -4,18 +4,21 @@
 #include "../ui/map_test_support.h"
 #include "friends_test_support.h"
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "base/CCArray.h"
 #include "base/CCString.h"
+#include "core/PKButtonImage.h"
 #include "core/PKButtonLayer.h"
 #include "core/PKGameUtils.h"
 #include "core/PKLabelFactory.h"
 #include "core/PKLocalization.h"
 #include "core/PKSprite.h"
 #include "extensions/CCTableView.h"
+#include "label/CCFontFace.h"
 #include "label/CCLabelTTF.h"
 #include "online/PKFriendListPage.h"
 #include "online/PKRankingInfo.h"
@@ -380,6 +383,64 @@ TEST_F(FriendsPage, StatesLoggedOutWithoutFriendsAndWithMany)
     EXPECT_EQ(PKFriendListPage::getCellSize(), cell);
 }
 
+// The rows read: the player's own row as large as a friend's, its name and score as large as
+// theirs, every name and score big enough to read where the book shows the page smallest (at
+// 960x640 the page is drawn at 0.68 of its size: an x-height of 9 px needs 13.2 here) and on
+// its plate. Before, the names were 24-point Arial on rows drawn at 0.7 (an x-height of 8 px
+// here); then larger letters on rows as narrow still came to 12.1 to 12.9.
+TEST_F(FriendsPage, TheOwnRowReadsAsLargeAsTheFriendsRows)
+{
+    loginWith({{"Ada Lovelace", 1450}, {"Grace Hopper", 960}, {"Edsger Dijkstra", 120}, {"Barbara Liskov", 60}});
+    PKDataManager::getInstance()->setLevelScore(kLevel, 81);
+    PKFriendListPage* page = showPage();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->getTable(), nullptr);
+    runFrames(2);
+    auto xHeight = [](CCNode* node) {
+        auto* label = dynamic_cast<CCLabelTTF*>(node);
+        if (!label || label->getTextLayout().lines().empty() || label->getTextLayout().lines()[0].glyphs.empty())
+            return 0.f;
+        float scale = 1.f;
+        for (CCNode* n = label; n; n = n->getParent()) scale *= std::abs(n->getScaleY());
+        return label->getTextLayout().lines()[0].glyphs.front().face->xHeight() * scale;
+    };
+    PKRankingItem* mine = nullptr;
+    PKRankingItem* friendRow = nullptr;
+    for (unsigned i = 0; i < page->numberOfCellsInTableView(page->getTable()); ++i) {
+        auto* row = dynamic_cast<PKRankingItem*>(page->getTable()->cellAtIndex(i));
+        if (!row) continue; // below the view
+        auto* entry = static_cast<PKRankingInfo*>(page->getRanking()->objectAtIndex(i));
+        (entry->isMe ? mine : friendRow) = row;
+        for (int tag : {PKRankingItem::kTagName, PKRankingItem::kTagScore}) {
+            auto* label = dynamic_cast<CCLabelTTF*>(row->getChildByTag(tag));
+            ASSERT_NE(label, nullptr);
+            EXPECT_GE(xHeight(label), 13.2f) << entry->name << " " << label->getString() << ": too small to read";
+            // On the row's plate.
+            const CCRect ink = CCRectApplyAffineTransform(label->getInkBox(), label->nodeToParentTransform());
+            const CCRect plate = row->getChildByTag(PKRankingItem::kTagBackground)->boundingBox();
+            EXPECT_LE(ink.getMaxX(), plate.getMaxX()) << entry->name << " " << label->getString();
+        }
+    }
+    ASSERT_NE(mine, nullptr);
+    ASSERT_NE(friendRow, nullptr);
+    // Name and score one over the other with room between them: the name's descenders kept
+    // clear of the score's outline (they met when both were made larger in a row as tall).
+    for (PKRankingItem* row : {mine, friendRow}) {
+        auto* name = dynamic_cast<CCLabelTTF*>(row->getChildByTag(PKRankingItem::kTagName));
+        auto* score = dynamic_cast<CCLabelTTF*>(row->getChildByTag(PKRankingItem::kTagScore));
+        ASSERT_NE(name, nullptr);
+        ASSERT_NE(score, nullptr);
+        const CCRect nameInk = CCRectApplyAffineTransform(name->getInkBox(), name->nodeToParentTransform());
+        const CCRect scoreInk = CCRectApplyAffineTransform(score->getInkBox(), score->nodeToParentTransform());
+        EXPECT_GE(nameInk.getMinY() - scoreInk.getMaxY(), 6.f) << name->getString() << " over " << score->getString();
+    }
+    EXPECT_FLOAT_EQ(mine->getScale(), friendRow->getScale());
+    EXPECT_EQ(mine->getContentSize(), friendRow->getContentSize());
+    // (A long name is drawn narrower to stay on its plate: the scores compare.)
+    EXPECT_NEAR(xHeight(mine->getChildByTag(PKRankingItem::kTagScore)),
+                xHeight(friendRow->getChildByTag(PKRankingItem::kTagScore)), 0.5f);
+}
+
 TEST_F(FriendsPage, InviteBonusIsPaidOncePerLevel)
 {
     loginWith({{"Ann", 300}});
@@ -400,7 +461,8 @@ TEST_F(FriendsPage, InviteBonusIsPaidOncePerLevel)
     EXPECT_EQ(data->getCoin(), coins + PKFriendListPage::kInviteBonus);
     EXPECT_TRUE(data->hasInvitedFriends(kLevel));
     EXPECT_EQ(button(page, PKFriendListPage::kTagInviteBonus), nullptr);
-    EXPECT_FLOAT_EQ(invite->getPositionY(), raised - 10);
+    EXPECT_LT(invite->getPositionY(), raised) << "without its bonus line the button stands lower";
+    const float lowered = invite->getPositionY();
     // The rewards dialog shows the coins; its closing refreshes the money bar.
     PKRewardsDialog* rewards = nullptr;
     CCObject* child = nullptr;
@@ -415,7 +477,40 @@ TEST_F(FriendsPage, InviteBonusIsPaidOncePerLevel)
     // A later page of the claimed level: no bonus line, the button not raised.
     PKFriendListPage* again = showPage();
     EXPECT_EQ(button(again, PKFriendListPage::kTagInviteBonus), nullptr);
-    EXPECT_FLOAT_EQ(button(again, PKFriendListPage::kTagInvite)->getPositionY(), raised - 10);
+    EXPECT_FLOAT_EQ(button(again, PKFriendListPage::kTagInvite)->getPositionY(), lowered);
+}
+
+// The invite button's caption reads in every language: drawn at 0.8 of its made size and more
+// (a 34-point caption: an x-height of 9 pixels where the book shows the page smallest), and its
+// bonus line stands under the button on the page, clear of both. Before, the long-word
+// languages' captions were shrunk to fit the button's small picture (0.65 to 0.72 of their size)
+// and the bonus line's box reached into the button.
+TEST_F(FriendsPage, InviteCaptionKeepsItsSizeAndTheBonusLineItsRoom)
+{
+    loginWith({{"Ann", 300}});
+    for (const char* language : {"en", "cn", "tw", "fr", "it", "de", "es", "jp", "pt", "th"}) {
+        SCOPED_TRACE(language);
+        m_shell->languages = {language};
+        resetGameUtilsCachesForTesting();
+        purgeLocalizedStrings();
+        PKLabelFactory::resetFontForTesting();
+        PKFriendListPage* page = showPage();
+        ASSERT_NE(page, nullptr);
+        auto* invite = dynamic_cast<PKButtonImage*>(button(page, PKFriendListPage::kTagInvite));
+        ASSERT_NE(invite, nullptr);
+        auto* caption = dynamic_cast<CCLabelTTF*>(invite->getLabelNode());
+        ASSERT_NE(caption, nullptr);
+        EXPECT_GE(std::abs(caption->getScaleY() * invite->getScaleY()), 0.8f) << caption->getString();
+        CCNode* bonus = button(page, PKFriendListPage::kTagInviteBonus);
+        ASSERT_NE(bonus, nullptr);
+        EXPECT_FALSE(bonus->boundingBox().intersectsRect(invite->boundingBox()));
+        EXPECT_GE(bonus->boundingBox().getMinY(), 0.f);
+        page->removeFromParent();
+    }
+    m_shell->languages = {"en"};
+    resetGameUtilsCachesForTesting();
+    purgeLocalizedStrings();
+    PKLabelFactory::resetFontForTesting();
 }
 
 TEST_F(FriendsPage, InviteNeedsALoginAndALoginSwapsTheButtons)

@@ -16,6 +16,7 @@
 #include "data/PKItemsManager.h"
 #include "data/PKMaterialManager.h"
 #include "director/CCDirectorRenderer.h"
+#include "label/CCFontFace.h"
 #include "label/CCLabelTTF.h"
 #include "online/CVAds.h"
 #include "online/PKRankingInfo.h"
@@ -707,6 +708,55 @@ TEST_F(ExtrasTest, ShareDialogsOnScreen)
         dialog->removeFromParent();
     }
     EXPECT_EQ(PKShareDialog::createPassedFriends(map, 12, me, {}), nullptr) << "no friend passed, no dialog";
+}
+
+// The passed-friends strip: each score stands within its dark plate (in Thai too, whose line
+// boxes are taller) and the friend's name reads where the dialog is drawn smallest (an x-height
+// of 9 px at 0.75 of the design size). Before, the plates were lower than the scores and the
+// name was set at 26 points in a strip drawn at 0.9.
+TEST_F(ExtrasTest, PassedFriendsStripScoresStayOnTheirPlatesAndTheNameReads)
+{
+    PKShareDialog::RankEntry me {"100001", "Me", 5200, 2};
+    std::vector<PKShareDialog::RankEntry> passed {{"100002", "Grace Hopper", 5100, 3}};
+    for (const char* language : {"en-US", "th-TH"}) {
+        SCOPED_TRACE(language);
+        setDeviceLanguages({language});
+        resetGameUtilsCachesForTesting();
+        purgeLocalizedStrings();
+        PKLabelFactory::resetFontForTesting();
+        PKShareDialog* dialog = PKShareDialog::createPassedFriends(nullptr, 12, me, passed);
+        ASSERT_NE(dialog, nullptr);
+        std::function<CCNode*(CCNode*, int)> find = [&](CCNode* node, int tag) -> CCNode* {
+            if (node->getTag() == tag) return node;
+            CCObject* child = nullptr;
+            CCARRAY_FOREACH(node->getChildren(), child)
+            {
+                if (CCNode* found = find(static_cast<CCNode*>(child), tag)) return found;
+            }
+            return nullptr;
+        };
+        CCNode* strip = find(dialog, PKShareDialog::kTagPicture);
+        ASSERT_NE(strip, nullptr);
+        for (auto [scoreTag, plateTag] :
+             {std::pair {PKShareDialog::kTagMyScore, 4637}, std::pair {PKShareDialog::kTagFriendScore, 4641}}) {
+            CCNode* score = strip->getChildByTag(scoreTag);
+            CCNode* plate = strip->getChildByTag(plateTag);
+            ASSERT_NE(score, nullptr);
+            ASSERT_NE(plate, nullptr);
+            EXPECT_GE(score->boundingBox().getMinY(), plate->boundingBox().getMinY()) << scoreTag;
+            EXPECT_LE(score->boundingBox().getMaxY(), plate->boundingBox().getMaxY()) << scoreTag;
+        }
+        auto* name = dynamic_cast<CCLabelTTF*>(strip->getChildByTag(PKShareDialog::kTagFriendName));
+        ASSERT_NE(name, nullptr);
+        ASSERT_FALSE(name->getTextLayout().lines().empty());
+        const float xHeight = name->getTextLayout().lines()[0].glyphs.front().face->xHeight()
+            * std::abs(name->getScaleY()) * std::abs(strip->getScaleY());
+        EXPECT_GE(xHeight * 0.75f, 9.f);
+    }
+    restoreDeviceLanguages();
+    resetGameUtilsCachesForTesting();
+    purgeLocalizedStrings();
+    PKLabelFactory::resetFontForTesting();
 }
 
 // The video and award dialogs after a guide has loaded its own sheet (which lists the boards'

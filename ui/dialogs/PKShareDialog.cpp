@@ -279,21 +279,27 @@ bool PKShareDialog::initPassedFriends(int level, const RankEntry& me, const std:
                            PKLabelFactory::createHighlightLabel(std::to_string(me.rankIndex + 1).c_str(), 34));
     PKPlaceholder::replace(strip, kTagFriendRank,
                            PKLabelFactory::createHighlightLabel(std::to_string(me.rankIndex + 2).c_str(), 34));
-    CCLabelTTF* myName = CCLabelTTF::create(getLocalizedString("Me"), "Arial", 30);
-    myName->setColor(ccc3(255, 127, 0));
-    PKPlaceholder::replace(strip, kTagMyName, myName);
-    PKPlaceholder::replace(strip, kTagMyScore, PKLabelFactory::createButtonLabel(std::to_string(me.score).c_str(), 34));
-    PKPlaceholder::replace(strip, kTagFriendScore,
-                           PKLabelFactory::createButtonLabel(std::to_string(passed.score).c_str(), 34));
+    // The player's own name stands out in gold with the dark outline (orange on the cream plate
+    // did not read).
+    PKPlaceholder::replace(strip, kTagMyName, PKLabelFactory::createHighlightLabel(getLocalizedString("Me"), 30));
+    // The scores in the number face: the Thai face's taller line boxes outgrew the plates.
+    for (auto [tag, score] : {std::pair {kTagMyScore, me.score}, std::pair {kTagFriendScore, passed.score}}) {
+        CCLabelTTF* label = PKLabelFactory::createButtonLabel(std::to_string(score).c_str(), 34);
+        label->setFontName(PKLabelFactory::kNumberFontName);
+        PKPlaceholder::replace(strip, tag, label);
+    }
     if (PKHeadNode* head = PKHeadNode::create(social->getPicture(passed.id.c_str()), false)) {
         head->setUserId(passed.id.c_str());
         PKPlaceholder::replace(strip, kTagFriendHead, head);
     }
-    CCLabelTTF* friendName = CCLabelTTF::create(passed.name.c_str(), "Arial", 26, CCSize(140, 200),
-                                                kCCTextAlignmentCenter, kCCVerticalTextAlignmentCenter);
+    // One line over the score (a long name wrapped onto two ran into it), narrower when longer
+    // than its place.
+    CCLabelTTF* friendName = CCLabelTTF::create(passed.name.c_str(), "Arial", 28);
     friendName->setColor(ccc3(0, 0, 0));
+    PKLabelFit::fitToPlace(friendName, strip->getChildByTag(kTagFriendName));
     PKPlaceholder::replace(strip, kTagFriendName, friendName);
-    strip->setScale(0.9f);
+    // At the picture's full size: at 0.9 the friend's name read too small at the smaller classes.
+    strip->setScale(1.f);
     placePicture(strip);
 
     if (passedFriends.size() == 1)
