@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "core/PKGameUtils.h"
+#include "core/PKLabelFactory.h"
+#include "core/PKLocalization.h"
 #include "platform/CCLanguage.h"
 #include "platform/shell/ScriptedShell.h"
 
@@ -20,4 +23,13 @@ inline void restoreDeviceLanguages()
 {
     kitchen::Shell::setShared(nullptr);
     cocos2d::setPreferredLanguagesProvider(nullptr);
+}
+
+// Forgets what the game keeps of the language it last used (texts, fonts, values that depend on
+// the language), so that what is built next is in the language the device prefers now.
+inline void forgetLanguageCaches()
+{
+    resetGameUtilsCachesForTesting();
+    purgeLocalizedStrings();
+    PKLabelFactory::resetFontForTesting();
 }

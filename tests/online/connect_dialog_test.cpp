@@ -271,9 +271,7 @@ TEST_F(ConnectDialog, TheResultsMarkStandsBesideTheTitleCentredWithIt)
     const CCSize design = view->getDesignResolutionSize();
     for (const char* language : {"en", "de", "th", "ja", "fr"}) {
         setDeviceLanguages({language});
-        resetGameUtilsCachesForTesting();
-        purgeLocalizedStrings();
-        PKLabelFactory::resetFontForTesting();
+        forgetLanguageCaches();
         for (const Class& c : classes) {
             view->setDesignResolutionSize(c.width, c.height, kResolutionExactFit);
             for (bool ok : {true, false}) {
@@ -320,9 +318,7 @@ TEST_F(ConnectDialog, TheResultsMarkStandsBesideTheTitleCentredWithIt)
     }
     view->setDesignResolutionSize(design.width, design.height, kResolutionExactFit);
     restoreDeviceLanguages();
-    resetGameUtilsCachesForTesting();
-    purgeLocalizedStrings();
-    PKLabelFactory::resetFontForTesting();
+    forgetLanguageCaches();
 }
 
 // The failure screen names what failed: before, a secret missing on this computer, a refused

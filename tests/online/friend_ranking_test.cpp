@@ -2,6 +2,7 @@
 // built content with friends' scores from their cloud records.
 
 #include "../ui/map_test_support.h"
+#include "core/core_test_support.h"
 #include "friends_test_support.h"
 
 #include <cmath>
@@ -491,9 +492,7 @@ TEST_F(FriendsPage, InviteCaptionKeepsItsSizeAndTheBonusLineItsRoom)
     for (const char* language : {"en", "cn", "tw", "fr", "it", "de", "es", "jp", "pt", "th"}) {
         SCOPED_TRACE(language);
         m_shell->languages = {language};
-        resetGameUtilsCachesForTesting();
-        purgeLocalizedStrings();
-        PKLabelFactory::resetFontForTesting();
+        forgetLanguageCaches();
         PKFriendListPage* page = showPage();
         ASSERT_NE(page, nullptr);
         auto* invite = dynamic_cast<PKButtonImage*>(button(page, PKFriendListPage::kTagInvite));
@@ -508,9 +507,7 @@ TEST_F(FriendsPage, InviteCaptionKeepsItsSizeAndTheBonusLineItsRoom)
         page->removeFromParent();
     }
     m_shell->languages = {"en"};
-    resetGameUtilsCachesForTesting();
-    purgeLocalizedStrings();
-    PKLabelFactory::resetFontForTesting();
+    forgetLanguageCaches();
 }
 
 TEST_F(FriendsPage, InviteNeedsALoginAndALoginSwapsTheButtons)
@@ -568,9 +565,7 @@ TEST_F(FriendsPage, ScreenshotsLoggedOutAndInGerman)
     out->removeFromParent();
 
     m_shell->languages = {"de"};
-    resetGameUtilsCachesForTesting();
-    purgeLocalizedStrings();
-    PKLabelFactory::resetFontForTesting();
+    forgetLanguageCaches();
     loginWith(descending(7));
     PKDataManager::getInstance()->setLevelScore(kLevel, 650);
     PKFriendListPage* page = showPage();
@@ -579,9 +574,7 @@ TEST_F(FriendsPage, ScreenshotsLoggedOutAndInGerman)
     runFrames(5);
     shoot("friends_page_de.png");
     m_shell->languages = {"en"};
-    resetGameUtilsCachesForTesting();
-    purgeLocalizedStrings();
-    PKLabelFactory::resetFontForTesting();
+    forgetLanguageCaches();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // through (and only from friends), select-all, the rows' texts, and screenshots.
 
 #include "../ui/map_test_support.h"
+#include "core/core_test_support.h"
 #include "heard_notifications.h"
 #include "recording_social_client.h"
 
@@ -393,9 +394,7 @@ TEST_F(InboxDialog, SelectAllCaptionIsOneReadableLineInEveryLanguage)
     for (const char* language : {"en", "cn", "tw", "fr", "it", "de", "es", "jp", "pt", "th"}) {
         SCOPED_TRACE(language);
         m_shell->languages = {language};
-        resetGameUtilsCachesForTesting();
-        purgeLocalizedStrings();
-        PKLabelFactory::resetFontForTesting();
+        forgetLanguageCaches();
         PKMessageDialog* dialog = open();
         ASSERT_NE(dialog, nullptr);
         CCNode* button = findTagged(dialog, PKMessageDialog::kTagSelectAllCaption);

@@ -118,9 +118,7 @@ protected:
         PKLevelDatabase::purge();
         PKStoreManager::purge();
         restoreDeviceLanguages();
-        resetGameUtilsCachesForTesting();
-        purgeLocalizedStrings();
-        PKLabelFactory::resetFontForTesting();
+        forgetLanguageCaches();
         PlayScreenTest::TearDown();
     }
 
@@ -301,9 +299,7 @@ TEST_P(BookStoreLayout, EveryDialogReadsInEveryLanguage)
     ASSERT_NE(nullptr, screen);
     for (const char* language : kDeviceLanguages) {
         setDeviceLanguages({language});
-        resetGameUtilsCachesForTesting();
-        purgeLocalizedStrings();
-        PKLabelFactory::resetFontForTesting();
+        forgetLanguageCaches();
         // The catalogues' names and the store's texts in the language, loaded in the launch's
         // order (the ware catalogue and the level database hand the store its wares and unlocks).
         PKCookingWareManager::purge();

@@ -3,6 +3,7 @@
 // The level entry on the real map scene: the level book, barrier and ware dialogs, rewards,
 // and the map's progress, on the built content with the catalogues the start-up loads.
 
+#include "core/core_test_support.h"
 #include "map_test_support.h"
 
 #include <filesystem>
@@ -124,10 +125,5 @@ protected:
     }
 
     // The game language from the scripted shell's languages, anew.
-    static void resetLanguage()
-    {
-        resetGameUtilsCachesForTesting();
-        purgeLocalizedStrings();
-        PKLabelFactory::resetFontForTesting();
-    }
+    static void resetLanguage() { forgetLanguageCaches(); }
 };

@@ -353,9 +353,7 @@ TEST_F(MapNotices, PosterNamesTheGameItPromotesOnAPlainFrame)
     for (const char* device : {"en", "de", "th", "fr", "ja"}) {
         SCOPED_TRACE(device);
         setDeviceLanguages({device});
-        resetGameUtilsCachesForTesting();
-        purgeLocalizedStrings();
-        PKLabelFactory::resetFontForTesting();
+        forgetLanguageCaches();
         PKLumbrelPosterDialog* dialog = PKLumbrelPosterDialog::create();
         ASSERT_NE(dialog, nullptr);
         CCNode* content = dialog->getContentNode();
@@ -389,9 +387,7 @@ TEST_F(MapNotices, PosterNamesTheGameItPromotesOnAPlainFrame)
         EXPECT_GE(lineRoom.getMinY() + slack, paper.getMinY()) << "the line reaches the band's bottom edge";
     }
     restoreDeviceLanguages();
-    resetGameUtilsCachesForTesting();
-    purgeLocalizedStrings();
-    PKLabelFactory::resetFontForTesting();
+    forgetLanguageCaches();
 
     // The frame: the band between the board's rim and the picture shows the frame's one colour.
     PKLumbrelPosterDialog* dialog = show(PKLumbrelPosterDialog::create());
@@ -469,9 +465,7 @@ TEST_F(MapNotices, ScreenshotsInTwoLanguages)
     std::filesystem::path dir = ec ? std::filesystem::path(tempDir()) : exe.parent_path().parent_path() / "screens";
     for (const char* language : {"en", "fr"}) {
         m_shell->languages = {language};
-        resetGameUtilsCachesForTesting();
-        purgeLocalizedStrings();
-        PKLabelFactory::resetFontForTesting();
+        forgetLanguageCaches();
         auto shoot = [&](CCNode* dialog, const std::string& name) {
             ASSERT_NE(dialog, nullptr) << name;
             runFrames(60);

@@ -115,9 +115,7 @@ protected:
     void TearDown() override
     {
         restoreDeviceLanguages();
-        resetGameUtilsCachesForTesting();
-        purgeLocalizedStrings();
-        PKLabelFactory::resetFontForTesting();
+        forgetLanguageCaches();
         CVAds::purge();
         PKInterfaceManager::purge();
         PKMaterialManager::purge();
@@ -162,9 +160,7 @@ protected:
     static void speak(const char* deviceLanguage)
     {
         setDeviceLanguages({deviceLanguage});
-        resetGameUtilsCachesForTesting();
-        purgeLocalizedStrings();
-        PKLabelFactory::resetFontForTesting();
+        forgetLanguageCaches();
     }
 
     // What the money bar draws, with the shelf it stands on (not the shelf's soft shadow).

@@ -5,6 +5,7 @@
 // love bar) covers no customer, order bubble or patience bar, nor a material, cooking ware or
 // the trash. Screenshots go to <build>/screens/play_<class>.png.
 
+#include "core/core_test_support.h"
 #include "node_boxes.h"
 #include "play_screen_support.h"
 #include "screen_classes.h"
@@ -75,9 +76,7 @@ protected:
     void TearDown() override
     {
         setPreferredLanguagesProvider(nullptr);
-        resetGameUtilsCachesForTesting();
-        purgeLocalizedStrings();
-        PKLabelFactory::resetFontForTesting();
+        forgetLanguageCaches();
         CCDirectorRenderer::setDrawingSkipped(false);
         orders.clear();
         PKLevelDatabase::purge();
@@ -725,9 +724,7 @@ TEST_P(PlayScreenClassTest, DishNamesAndBoosterCountsStayOnTheirPlates)
     int names = 0;
     for (const char* device : {"en", "zh-Hans", "zh-Hant", "fr", "it", "de", "es", "ja", "pt", "th"}) {
         setPreferredLanguagesProvider([device] { return std::vector<std::string> {device}; });
-        resetGameUtilsCachesForTesting();
-        purgeLocalizedStrings();
-        PKLabelFactory::resetFontForTesting();
+        forgetLanguageCaches();
         PKFoodManager::purge();
         ASSERT_EQ(
             0,

@@ -56,9 +56,7 @@ protected:
     void TearDown() override
     {
         restoreDeviceLanguages();
-        resetGameUtilsCachesForTesting();
-        purgeLocalizedStrings();
-        PKLabelFactory::resetFontForTesting();
+        forgetLanguageCaches();
         MapFixture::TearDown();
     }
 };
@@ -89,9 +87,7 @@ TEST_F(VideoOverlayStatus, TheStatusUnderAReplayReadsOnThePaperClearOfThePicture
     const std::vector<uint8_t> picture(64 * 36 * 3, 90);
     for (const char* tag : {"en", "zh-Hans", "zh-Hant", "fr", "it", "de", "es", "ja", "pt", "th"}) {
         setDeviceLanguages({tag});
-        resetGameUtilsCachesForTesting();
-        purgeLocalizedStrings();
-        PKLabelFactory::resetFontForTesting();
+        forgetLanguageCaches();
         for (const Status& status : statuses) {
             SCOPED_TRACE(std::string(tag) + " " + status.key);
             kitchen::VideoOverlay* view = kitchen::VideoOverlay::create(

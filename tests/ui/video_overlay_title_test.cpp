@@ -24,9 +24,7 @@ protected:
     void TearDown() override
     {
         restoreDeviceLanguages();
-        resetGameUtilsCachesForTesting();
-        purgeLocalizedStrings();
-        PKLabelFactory::resetFontForTesting();
+        forgetLanguageCaches();
         MapFixture::TearDown();
     }
 };
@@ -47,9 +45,7 @@ TEST_F(VideoOverlayTitle, ThaiTitlesAreAsLargeAsTheOthersOnTheirBand)
         float heights[2] = {0, 0};
         for (int thai = 0; thai < 2; ++thai) {
             setDeviceLanguages({thai ? "th" : "en"});
-            resetGameUtilsCachesForTesting();
-            purgeLocalizedStrings();
-            PKLabelFactory::resetFontForTesting();
+            forgetLanguageCaches();
             const std::string name = std::string(key) + (thai ? " (th)" : " (en)");
             kitchen::VideoOverlay* view = kitchen::VideoOverlay::create(
                 getLocalizedString(key), getLocalizedString("video_close"), [] {}, "btnRed_n.png",

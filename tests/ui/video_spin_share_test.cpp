@@ -721,9 +721,7 @@ TEST_F(ExtrasTest, PassedFriendsStripScoresStayOnTheirPlatesAndTheNameReads)
     for (const char* language : {"en-US", "th-TH"}) {
         SCOPED_TRACE(language);
         setDeviceLanguages({language});
-        resetGameUtilsCachesForTesting();
-        purgeLocalizedStrings();
-        PKLabelFactory::resetFontForTesting();
+        forgetLanguageCaches();
         PKShareDialog* dialog = PKShareDialog::createPassedFriends(nullptr, 12, me, passed);
         ASSERT_NE(dialog, nullptr);
         std::function<CCNode*(CCNode*, int)> find = [&](CCNode* node, int tag) -> CCNode* {
@@ -754,9 +752,7 @@ TEST_F(ExtrasTest, PassedFriendsStripScoresStayOnTheirPlatesAndTheNameReads)
         EXPECT_GE(xHeight * 0.75f, 9.f);
     }
     restoreDeviceLanguages();
-    resetGameUtilsCachesForTesting();
-    purgeLocalizedStrings();
-    PKLabelFactory::resetFontForTesting();
+    forgetLanguageCaches();
 }
 
 // The video and award dialogs after a guide has loaded its own sheet (which lists the boards'
