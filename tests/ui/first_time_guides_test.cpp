@@ -122,26 +122,31 @@ TEST_F(FirstTimeGuides, GiftBoxGuideGoesOnWhenTheBoxIsTapped)
     EXPECT_TRUE(PKDataManager::getInstance()->getAchievementFlag("IntroGiftBox"));
 }
 
-// The customer whose leaving ends a lost-customer level leaves something on its seat as it goes,
-// and something holds the play: the item's first-time guide, or the pause dialog the player opened
-// as the customer got up. While it holds, nothing of the level moves on (the customer neither
-// fades nor goes, the clock stands), and no continue offer or result opens under it; the back key
-// opens no pause dialog under a guide. The player finishes the guide as a person does (the box
-// is tapped, then the words; the dirty table is touched, then the words), it is recorded as seen,
-// and only then does the customer go and the level end (an extension box lets it go on).
+// The last customer of a level leaves something on its seat as it goes, and something holds the
+// play: the item's first-time guide, or the pause dialog the player opened as the customer got
+// up. While it holds, nothing of the level moves on (the customer neither fades nor goes, the
+// clock stands), no continue offer or result opens under it, and the back key opens no pause
+// dialog under a guide. The player finishes the guide as a person does: the box is tapped (the
+// chef goes for it and the play runs on under the guide's last words, long enough for the level to
+// reach its end: the customer gone, or the time up), then the words; the dirty table is touched,
+// then the words. The guide is recorded as seen only then, and only then does the level end (an
+// extension box lets it go on).
 TEST_F(FirstTimeGuides, NothingMovesAndNoEndOpensWhileSomethingHoldsThePlay)
 {
     struct Case {
         const char* name; // the guide, or the pause dialog
+        const char* type; // the level's limit: one customer lost, or one second of play
         std::function<PKReachableItem*()> make;
-        bool goesOn; // an extension box lets one more customer go: the level goes on
+        bool goesOn; // an extension box lets one more customer go, or adds time: the level goes on
     };
     const Case cases[] = {
-        {"IntroGiftBox", [] { return PKTableItem_GiftBox::create(20); }, false},
-        {"IntroExtendBox", [] { return PKTableItem_ExtendBox::create(); }, true},
-        {"IntroMagicHeart", [] { return PKTableItem_LikeHeart::create(); }, false},
-        {"IntroMucky", [] { return PKTableItem_Garbage::create(); }, false},
-        {"pause dialog", nullptr, false},
+        {"IntroGiftBox", "LOST_CUSTOMER", [] { return PKTableItem_GiftBox::create(20); }, false},
+        {"IntroGiftBox", "FIXED_TIME", [] { return PKTableItem_GiftBox::create(20); }, false},
+        {"IntroExtendBox", "LOST_CUSTOMER", [] { return PKTableItem_ExtendBox::create(); }, true},
+        {"IntroMagicHeart", "LOST_CUSTOMER", [] { return PKTableItem_LikeHeart::create(); }, false},
+        {"IntroMucky", "LOST_CUSTOMER", [] { return PKTableItem_Garbage::create(); }, false},
+        {"IntroMucky", "FIXED_TIME", [] { return PKTableItem_Garbage::create(); }, false},
+        {"pause dialog", "LOST_CUSTOMER", nullptr, false},
     };
     auto endOpen = [](PKGamingScene* screen) {
         for (CCObject* child : *screen->getLayoutRoot()->getChildren())
@@ -154,10 +159,12 @@ TEST_F(FirstTimeGuides, NothingMovesAndNoEndOpensWhileSomethingHoldsThePlay)
     // Only the logic is looked at.
     cocos2d::CCDirectorRenderer::setDrawingSkipped(true);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.name) + ", " + c.type);
         const bool guided = c.make != nullptr;
-        PKDataManager::getInstance()->setAchievementFlag("LostCustomerMode", true); // the goal's own guide
-        PKGamingScene* screen = open(makeLevel("LOST_CUSTOMER", 1));
+        PKDataManager* data = PKDataManager::getInstance();
+        data->setAchievementFlag(c.name, false);
+        data->setAchievementFlag("LostCustomerMode", true); // the goal's own guide
+        PKGamingScene* screen = open(makeLevel(c.type, 1));
         ASSERT_NE(nullptr, screen);
         PKGamingMode* mode = screen->getGamingMode();
         mode->begin();
@@ -165,10 +172,9 @@ TEST_F(FirstTimeGuides, NothingMovesAndNoEndOpensWhileSomethingHoldsThePlay)
         ASSERT_NE(nullptr, customer);
         PKCustomerSeat* seat = mode->getSeats()[0];
         customer->retain(); // looked at after it has gone
-        // As a customer's leaving does: the item first, then the leaving (unserved: the last one lost).
-        PKReachableItem* item = guided ? c.make() : nullptr;
+        // As a customer's leaving does: the item first, then the leaving (unserved).
         if (guided) {
-            mode->onCustomerDropItem(customer, item);
+            mode->onCustomerDropItem(customer, c.make());
             ASSERT_EQ(c.name, guides->getGuideName());
         }
         customer->leave();
@@ -185,25 +191,29 @@ TEST_F(FirstTimeGuides, NothingMovesAndNoEndOpensWhileSomethingHoldsThePlay)
         EXPECT_FALSE(endOpen(screen)) << "the level ended under what holds the play";
         if (guided) {
             EXPECT_TRUE(guides->isGuideRunning());
-            EXPECT_FALSE(PKDataManager::getInstance()->getAchievementFlag(c.name));
+            EXPECT_FALSE(data->getAchievementFlag(c.name));
             back();
             runFrames(40);
             EXPECT_EQ(nullptr, hudOf(screen)->getChildByTag(PKGameControl::kTagPauseDialog))
                 << "a pause dialog opened under the guide";
-            // The player's taps: on what the guide shows, then on its last words.
+            // The player's taps: on what the guide shows, then, after a while, on its last words.
             const CCRect hole = guides->getCurrentStep()->target->touchRect;
             tapWorld(ccp(hole.getMidX(), hole.getMidY()));
             ASSERT_EQ(1, guides->getStepIndex());
+            runFrames(240);
+            EXPECT_TRUE(guides->isGuideRunning());
+            EXPECT_FALSE(endOpen(screen)) << "the level ended under the guide's last words";
+            EXPECT_FALSE(data->getAchievementFlag(c.name));
             if (const PKGuideTarget* next = guides->getCurrentStep()->target.get())
                 tapWorld(ccp(next->touchRect.getMidX(), next->touchRect.getMidY()));
             else
                 tapWorld(ccp(640, 360));
             EXPECT_FALSE(guides->isGuideRunning());
-            EXPECT_TRUE(PKDataManager::getInstance()->getAchievementFlag(c.name)) << "finished, so seen";
+            EXPECT_TRUE(data->getAchievementFlag(c.name)) << "finished, so seen";
         } else {
             back(); // the back key closes the pause dialog to play
         }
-        runFrames(150);
+        runFrames(240);
         EXPECT_EQ(nullptr, seat->getCustomer()) << "the customer went once the play went on";
         customer->release();
         // Without the extension the level's end holds the play (its continue offer).
