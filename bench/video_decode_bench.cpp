@@ -1,20 +1,22 @@
 // What decoding a replay in a process of its own costs (DecoderProcess, kitchen_video_decode)
 // against decoding it in the game's process (VideoDecoder), on a recording as the game makes
 // them: 640x360 VP8 at 30 frames a second, 300 frames (ten seconds) of moving coloured bands.
-//   frames/s        frames decoded and handed over a second (a replay needs 30)
+//   frames/s        frames decoded and handed over a second of real time (a replay needs 30)
 //   first_frame_ms  from the opening to the first frame (starting the process included)
-//   peak_rss_mb     the decoding process's peak memory (the game's own memory no longer holds
-//                   FFmpeg's decoder); in-process, the game's whole peak, for scale
+//   memory_mb       what decoding adds to memory: the decoding process's peak resident memory
+//                   (its libraries included); in-process, how far the game's own resident
+//                   memory grows while it decodes
 #if KITCHEN_HAVE_FFMPEG
 
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -73,16 +75,26 @@ const std::string& recording()
     return path;
 }
 
+// This process's resident memory now, in kilobytes.
+long residentKilobytes()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    return 0;
+}
+
 template <typename Source>
-void decodeAll(benchmark::State& state, bool process)
+void decodeAll(benchmark::State& state)
 {
     if (recording().empty()) {
         state.SkipWithError("no recording");
         return;
     }
     int frames = 0;
-    double firstFrame = 0, peakKilobytes = 0;
+    double firstFrame = 0, memoryKilobytes = 0;
     for (auto _ : state) {
+        const long before = residentKilobytes();
         Source source;
         std::string error;
         const auto start = std::chrono::steady_clock::now();
@@ -94,30 +106,32 @@ void decodeAll(benchmark::State& state, bool process)
         double seconds = 0;
         int decoded = 0;
         while (source.next(rgba, seconds)) {
-            if (decoded++ == 0)
-                firstFrame
-                    += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            if (decoded++ == 0) {
+                const auto now = std::chrono::steady_clock::now();
+                firstFrame += std::chrono::duration<double, std::milli>(now - start).count();
+            }
+            if (decoded % 30 != 1) continue;
+            double used = 0;
+            if constexpr (std::is_same_v<Source, kitchen::DecoderProcess>)
+                used = (double)source.peakKilobytes();
+            else
+                used = (double)(residentKilobytes() - before);
+            memoryKilobytes = std::max(memoryKilobytes, used);
         }
         frames += decoded;
-        if constexpr (std::is_same_v<Source, kitchen::DecoderProcess>) peakKilobytes = (double)source.peakKilobytes();
-    }
-    if (!process) {
-        rusage usage = {};
-        getrusage(RUSAGE_SELF, &usage);
-        peakKilobytes = (double)usage.ru_maxrss;
     }
     state.counters["frames/s"] = benchmark::Counter((double)frames, benchmark::Counter::kIsRate);
     state.counters["first_frame_ms"] = firstFrame / (double)state.iterations();
-    state.counters["peak_rss_mb"] = peakKilobytes / 1024.0;
+    state.counters["memory_mb"] = memoryKilobytes / 1024.0;
 }
 
-void InProcess(benchmark::State& state) { decodeAll<kitchen::VideoDecoder>(state, false); }
-void DecodingProcess(benchmark::State& state) { decodeAll<kitchen::DecoderProcess>(state, true); }
+void InProcess(benchmark::State& state) { decodeAll<kitchen::VideoDecoder>(state); }
+void DecodingProcess(benchmark::State& state) { decodeAll<kitchen::DecoderProcess>(state); }
 
 } // namespace
 
-BENCHMARK(InProcess)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(DecodingProcess)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(InProcess)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(DecodingProcess)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 int main(int argc, char** argv)
 {

@@ -4,16 +4,18 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 
 extern "C" {
@@ -268,20 +270,30 @@ std::string DecoderProcess::reap(bool kill)
     if (m_pid <= 0) return "has ended";
     if (kill) ::kill(m_pid, SIGKILL);
     int status = 0;
-    rusage usage = {};
     pid_t done;
     do {
-        done = ::wait4(m_pid, &status, 0, &usage);
+        done = ::waitpid(m_pid, &status, 0);
     } while (done < 0 && errno == EINTR);
     m_pid = -1;
     m_stopFeeding = true;
     if (done < 0) return "has ended";
-    m_peakKilobytes = usage.ru_maxrss;
     if (WIFSIGNALED(status)) {
         const int signal = WTERMSIG(status);
         return "ended on signal " + std::to_string(signal) + " (" + strsignal(signal) + ")";
     }
     return "exited with status " + std::to_string(WEXITSTATUS(status));
+}
+
+long DecoderProcess::peakKilobytes()
+{
+    // Not the rusage of the ended child: Linux counts in it what the parent had resident when
+    // it started the child.
+    if (m_pid > 0) {
+        std::ifstream status("/proc/" + std::to_string(m_pid) + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmHWM:", 0) == 0) m_peakKilobytes = std::max(m_peakKilobytes, std::atol(line.c_str() + 6));
+    }
+    return m_peakKilobytes;
 }
 
 bool DecoderProcess::next(std::vector<uint8_t>& rgba, double& seconds)

@@ -52,8 +52,9 @@ public:
     // The decoder's own account at the video's end (VideoDecoder's).
     bool failed() const { return m_endFlags != 0; }
 
-    // The process's peak memory in kilobytes once it has ended (for the benchmark), else 0.
-    long peakKilobytes() const { return m_peakKilobytes; }
+    // The process's peak resident memory in kilobytes so far (for the benchmark: read from
+    // /proc while it runs, the last reading once it has ended).
+    long peakKilobytes();
 
 private:
     bool start(int input, int64_t bytes, std::string& error);

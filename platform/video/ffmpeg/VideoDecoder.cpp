@@ -30,11 +30,6 @@ constexpr int kMaxSide = 4096;
 // does not get to make them.
 constexpr int64_t kFreePixels = 32ll * 1024 * 1024;
 constexpr int64_t kPixelsPerByte = 16384;
-// What is read: WebM (the Matroska demuxer) holding VP8, the game's recordings' codec, decoded by
-// FFmpeg's own VP8 decoder (chosen over libvpx by a fuzzing comparison, see the README). Any
-// other codec a file names stays closed: FFmpeg's hundreds of decoders are not ours to expose.
-constexpr const char* kFormats = "matroska,webm";
-constexpr const char* kDecoderName = "vp8";
 
 int64_t maxPixelsOf(const AVCodecParameters* p) { return VideoDecoder::maxFramePixels(p->width, p->height); }
 

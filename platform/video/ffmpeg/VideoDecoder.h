@@ -17,6 +17,13 @@ namespace kitchen {
 // top-down. Used by the replay overlay and to check recordings.
 class VideoDecoder : public FrameSource {
 public:
+    // What is read: WebM (the Matroska demuxer) holding VP8, the game's recordings' codec,
+    // decoded by FFmpeg's own VP8 decoder (chosen over libvpx by a fuzzing comparison, see the
+    // README). Any other codec a file names stays closed: FFmpeg's hundreds of decoders are
+    // not ours to expose. (format_whitelist and codec_whitelist values.)
+    static constexpr const char* kFormats = "matroska,webm";
+    static constexpr const char* kDecoderName = "vp8";
+
     VideoDecoder();
     ~VideoDecoder() override;
     VideoDecoder(const VideoDecoder&) = delete;
