@@ -101,7 +101,7 @@ bool DecoderProcess::open(const std::string& source, std::string& error, const s
         }
         const bool started = start(file, -1, error);
         ::close(file);
-        return started;
+        return started && readOpening(error);
     }
     // The service's address, read here: the decoding process has no network.
     AVDictionary* options = nullptr;
@@ -135,8 +135,9 @@ bool DecoderProcess::open(const std::string& source, std::string& error, const s
         avio_closep(&io);
         return false;
     }
+    // Fed before its first word: the opening reads the video's start.
     m_feeder = std::thread([this, io, to = pair[0]] { pump(io, to); });
-    return true;
+    return readOpening(error);
 }
 
 void DecoderProcess::pump(AVIOContext* io, int to)
@@ -196,6 +197,11 @@ bool DecoderProcess::start(int input, int64_t bytes, std::string& error)
         return false;
     }
     m_frames = frames[0];
+    return true;
+}
+
+bool DecoderProcess::readOpening(std::string& error)
+{
     uint8_t tag = 0;
     if (!readExactly(&tag, 1)) {
         error = m_fault.empty() ? "cancelled" : m_fault;

@@ -57,7 +57,10 @@ public:
     long peakKilobytes();
 
 private:
+    // Starts the process on its input; readOpening then takes its first word (the video's
+    // size, or why it cannot be played).
     bool start(int input, int64_t bytes, std::string& error);
+    bool readOpening(std::string& error);
     // Reads exactly size bytes within the stall limit; false (with m_fault set) otherwise.
     bool readExactly(uint8_t* data, size_t size);
     void fail(const std::string& why);
