@@ -114,7 +114,12 @@ bool filterSystemCalls()
                    SYS_getpid, SYS_gettid, SYS_tgkill, SYS_close, SYS_getrandom}) {
         f.allow(nr);
     }
-    // A call outside the list ends the process; the sanitizers' own calls (symbolizing a
+    if (kSanitized) {
+        // The sanitizers' own needs: UndefinedBehaviorSanitizer tests memory by writing it into
+        // a pipe, AddressSanitizer sets signal stacks and handlers.
+        for (int nr : {SYS_write, SYS_pipe, SYS_pipe2, SYS_sigaltstack, SYS_rt_sigaction}) f.allow(nr);
+    }
+    // A call outside the list ends the process; the sanitizers' other calls (symbolizing a
     // report, the leak check) fail instead.
     const std::vector<sock_filter> program
         = f.program(kSanitized ? SECCOMP_RET_ERRNO | (EPERM & SECCOMP_RET_DATA) : SECCOMP_RET_KILL_PROCESS);
@@ -133,8 +138,9 @@ std::string DecoderConfinement::apply(const Limits& limits)
     if (::syscall(SYS_close_range, 3u, ~0u, 0u) != 0) {
         for (int fd = 3; fd < 1024; ++fd) ::close(fd);
     }
-    if (!limit(RLIMIT_CPU, (rlim_t)limits.cpuSeconds) || !limit(RLIMIT_FSIZE, 0) || !limit(RLIMIT_CORE, 0)
-        || !limit(RLIMIT_NOFILE, 3)) {
+    // No limit on file sizes: standard error may be a file (a log), and no other file can be
+    // opened anyway. A few descriptors beyond the three: the sanitizers' pipe.
+    if (!limit(RLIMIT_CPU, (rlim_t)limits.cpuSeconds) || !limit(RLIMIT_CORE, 0) || !limit(RLIMIT_NOFILE, 8)) {
         return std::string("cannot set the limits: ") + std::strerror(errno);
     }
     if (!kSanitized && !limit(RLIMIT_AS, (rlim_t)limits.memoryBytes))

@@ -10,8 +10,8 @@ namespace kitchen {
 // manage its own memory, within a processor time and a memory limit. Every other descriptor
 // is closed; on x86-64 a seccomp filter ends the process at any other system call (opening a
 // file or a socket, starting a program, mapping code) and nothing it starts gains privileges.
-// Built with AddressSanitizer, such a call fails instead (the sanitizer makes a few of its
-// own) and the memory limit is left to the sanitizer.
+// Built with AddressSanitizer, such a call fails instead, a few the sanitizers need are
+// allowed (pipes, writes, signal stacks) and the memory limit is left to the sanitizer.
 class DecoderConfinement {
 public:
     struct Limits {
