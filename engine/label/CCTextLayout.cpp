@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <limits>
 
 #include "label/CCFontFace.h"
@@ -110,6 +111,192 @@ std::vector<int> boundaries(UBreakIteratorType type, const std::vector<uint32_t>
         if (cp > 0 && cp < (int)cps.size() && (out.empty() || out.back() != cp)) out.push_back(cp);
     }
     return out;
+}
+
+// What rebalancing a paragraph's lines may cost (ways of ending a line kept, and line starts
+// tried): far more than any label text needs, and it keeps an outsize text (a long message,
+// a made-up name) from holding up a frame.
+constexpr size_t kBalanceWork = size_t(1) << 22;
+
+// The least of any run of values, found at once: per level, the least of every run of
+// 2^level values.
+class RunMinimum {
+public:
+    void assign(const float* values, size_t count)
+    {
+        m_levels.resize(1);
+        m_levels[0].assign(values, values + count);
+        for (size_t len = 2; len <= count; len *= 2) {
+            const std::vector<float>& below = m_levels.back();
+            std::vector<float> level(count - len + 1);
+            for (size_t i = 0; i < level.size(); ++i) level[i] = std::min(below[i], below[i + len / 2]);
+            m_levels.push_back(std::move(level));
+        }
+    }
+    // Values kept, all levels together.
+    size_t size() const
+    {
+        size_t total = 0;
+        for (const std::vector<float>& level : m_levels) total += level.size();
+        return total;
+    }
+    // One past the last of the values [from, to) below `bound`; `from` when none is.
+    size_t lastBelow(size_t from, size_t to, float bound) const
+    {
+        for (size_t level = m_levels.size(); level-- > 0;) {
+            const size_t len = size_t(1) << level;
+            if (to >= from + len && m_levels[level][to - len] >= bound) to -= len;
+        }
+        return to;
+    }
+
+private:
+    std::vector<std::vector<float>> m_levels;
+};
+
+// Lays words 0..m-1 out on `count` lines no wider than `limit`, the last of two words or more,
+// so that the widest line is the narrowest such; of equally wide ways, the one whose later
+// lines are the shorter (as greedy lines are). lineWidth(b, e) is the width of a line of words
+// [b, e); least(b, e) a width that no line of words [b', e) with b' <= b is narrower than
+// (minus infinity when there is none), not growing with b. Returns the first word of each
+// line; none when there is no such way, or when finding it would take more than kBalanceWork.
+//
+// The same as trying every line count at every word with every start, but for what cannot
+// change the outcome: a line ending before word e starts no further back than the wrap width
+// allows (bisection on least); e words take at least and at most so many lines from the start
+// and to the end, so only the counts between those bounds are kept (one or two a word); and of
+// a line's starts, those whose lines before are no narrower than the best found are skipped
+// (the least of any run of them is at hand), and the search stops where an earlier start
+// cannot make a narrower line.
+template <typename LineWidth, typename LeastWidth>
+std::vector<size_t> balanceLines(size_t m, size_t count, float limit, LineWidth lineWidth, LeastWidth least)
+{
+    if (m == 0 || count == 0) return {};
+    // first[e]: the first word a line ending before word e may begin with.
+    std::vector<size_t> first(m + 1, 0);
+    for (size_t e = 1; e <= m; ++e) {
+        size_t a = 0, z = e;
+        while (a < z) {
+            const size_t mid = a + (z - a) / 2;
+            if (least(mid, e) > limit)
+                a = mid + 1;
+            else
+                z = mid;
+        }
+        first[e] = a;
+    }
+    // The bounds below use windows that never move back: each first[e] lowered to the least of
+    // the ones after it (more ways are then allowed, none is lost).
+    std::vector<size_t> from(first);
+    for (size_t e = m; e-- > 1;) from[e] = std::min(from[e], from[e + 1]);
+    const long none = std::numeric_limits<long>::max() / 4;
+    // fewest[e], most[e]: the lines the first e words can take; ...ToEnd[b]: those the words
+    // from b on can.
+    std::vector<long> fewest(m + 1, none), most(m + 1, -1), fewestToEnd(m + 1, none), mostToEnd(m + 1, -1);
+    fewest[0] = most[0] = 0;
+    {
+        std::deque<size_t> low, high; // the window's least and most
+        for (size_t e = 1; e <= m; ++e) {
+            const size_t b = e - 1;
+            while (!low.empty() && fewest[low.back()] >= fewest[b]) low.pop_back();
+            low.push_back(b);
+            while (!high.empty() && most[high.back()] <= most[b]) high.pop_back();
+            high.push_back(b);
+            while (!low.empty() && low.front() < from[e]) low.pop_front();
+            while (!high.empty() && high.front() < from[e]) high.pop_front();
+            if (!low.empty() && fewest[low.front()] < none) fewest[e] = fewest[low.front()] + 1;
+            if (!high.empty() && most[high.front()] >= 0) most[e] = most[high.front()] + 1;
+        }
+    }
+    fewestToEnd[m] = mostToEnd[m] = 0;
+    {
+        std::deque<size_t> low, high;
+        size_t last = m; // the last word a line from b may end before
+        for (size_t b = m; b-- > 0;) {
+            const size_t e = b + 1;
+            while (!low.empty() && fewestToEnd[low.back()] >= fewestToEnd[e]) low.pop_back();
+            low.push_back(e);
+            while (!high.empty() && mostToEnd[high.back()] <= mostToEnd[e]) high.pop_back();
+            high.push_back(e);
+            while (last > b && from[last] > b) --last;
+            while (!low.empty() && low.front() > last) low.pop_front();
+            while (!high.empty() && high.front() > last) high.pop_front();
+            if (!low.empty() && fewestToEnd[low.front()] < none) fewestToEnd[b] = fewestToEnd[low.front()] + 1;
+            if (!high.empty() && mostToEnd[high.front()] >= 0) mostToEnd[b] = mostToEnd[high.front()] + 1;
+        }
+    }
+    // The line counts that can end before each word on the way to `count` lines, as rows: row j
+    // holds the words j lines can end before, in order.
+    const long lines = (long)count;
+    std::vector<long> lowest(m + 1), highest(m + 1);
+    std::vector<size_t> rowAt(count + 2, 0);
+    size_t states = 0;
+    for (size_t e = 0; e <= m; ++e) {
+        lowest[e] = std::max({fewest[e], lines - mostToEnd[e], 0L});
+        highest[e] = std::min({most[e], lines - fewestToEnd[e], lines});
+        for (long j = lowest[e]; j <= highest[e]; ++j) ++rowAt[(size_t)j + 1];
+        states += highest[e] >= lowest[e] ? (size_t)(highest[e] - lowest[e] + 1) : 0;
+        if (states > kBalanceWork / 4) return {};
+    }
+    for (size_t j = 1; j < rowAt.size(); ++j) rowAt[j] += rowAt[j - 1];
+    // widest: the narrowest widest line of the first e words on j lines; start: the first word
+    // of its last line.
+    const float wide = std::numeric_limits<float>::infinity();
+    std::vector<uint32_t> word(states);
+    std::vector<float> widest(states, wide);
+    std::vector<uint32_t> start(states, 0);
+    {
+        std::vector<size_t> next(rowAt.begin(), rowAt.end() - 1);
+        for (size_t e = 0; e <= m; ++e)
+            for (long j = lowest[e]; j <= highest[e]; ++j) word[next[(size_t)j]++] = (uint32_t)e;
+    }
+    if (rowAt[1] != 1 || word[0] != 0) return {};
+    widest[0] = 0.f;
+    size_t work = states;
+    RunMinimum before;
+    for (size_t j = 1; j <= count; ++j) {
+        // Row j - 1's words and widths, [p0, p1).
+        const size_t p0 = rowAt[j - 1], p1 = rowAt[j];
+        if (p0 == p1) return {};
+        before.assign(&widest[p0], p1 - p0);
+        work += before.size();
+        for (size_t s = rowAt[j]; s < rowAt[j + 1]; ++s) {
+            const size_t e = word[s];
+            float best = wide;
+            size_t bestStart = 0;
+            const uint32_t stop = (uint32_t)std::max(first[e], j - 1);
+            const size_t lo = (size_t)(std::lower_bound(&word[p0], &word[p1], stop) - &word[p0]);
+            size_t i = (size_t)(std::lower_bound(&word[p0], &word[p1], (uint32_t)e) - &word[p0]);
+            while (i > lo) {
+                if (++work > kBalanceWork) return {};
+                // Starts whose lines before are as wide as the best already cannot beat it.
+                i = before.lastBelow(lo, i, best);
+                if (i == lo) break;
+                const size_t b = word[p0 + --i];
+                if (least(b, e) >= best) break;
+                if (j == count && e == m && e - b < 2) continue;
+                const float line = lineWidth(b, e);
+                if (line > limit) continue;
+                const float w = std::max(widest[p0 + i], line);
+                if (w < best) {
+                    best = w;
+                    bestStart = b;
+                }
+            }
+            widest[s] = best;
+            start[s] = (uint32_t)bestStart;
+        }
+    }
+    const size_t last = rowAt[count + 1] - 1;
+    if (rowAt[count + 1] == rowAt[count] || word[last] != m || widest[last] == wide) return {};
+    std::vector<size_t> starts(count);
+    size_t e = m;
+    for (size_t j = count; j > 0; --j) {
+        const size_t s = (size_t)(std::lower_bound(&word[rowAt[j]], &word[rowAt[j + 1]], (uint32_t)e) - &word[0]);
+        e = start[s];
+        starts[j - 1] = e;
+    }
+    return starts;
 }
 
 } // namespace
@@ -260,10 +447,10 @@ void CCTextLayout::layoutParagraph(const std::vector<uint32_t>& cps, unsigned in
         while (k < g && glyphs[(size_t)k].cluster < p) ++k;
         glyphStart[(size_t)p] = k;
     }
-    auto trimmedEnd = [&](int a, int b) {
-        while (b > a && isLayoutSpace(cps[(size_t)b - 1])) --b;
-        return b;
-    };
+    // kept[b]: b less the spaces before it (0 when there are only spaces).
+    std::vector<int> kept((size_t)n + 1, 0);
+    for (int b = 1; b <= n; ++b) kept[(size_t)b] = isLayoutSpace(cps[(size_t)b - 1]) ? kept[(size_t)b - 1] : b;
+    auto trimmedEnd = [&](int a, int b) { return std::max(a, kept[(size_t)b]); };
     // A line broken after a soft hyphen ends in a hyphen of the face of the character before it.
     auto hyphenAfter = [&](int a, int b, CCLaidGlyph* drawn) {
         if (b <= a || b >= n || cps[(size_t)b - 1] != kSoftHyphen) return 0.f;
@@ -346,8 +533,9 @@ void CCTextLayout::layoutParagraph(const std::vector<uint32_t>& cps, unsigned in
                 graphemes.push_back(n);
             }
             int cut = -1;
-            for (int p : graphemes) {
-                if (p <= lineStart) continue;
+            for (auto it = std::upper_bound(graphemes.begin(), graphemes.end(), lineStart); it != graphemes.end();
+                 ++it) {
+                const int p = *it;
                 if (p > b) break;
                 if (cut < 0 || widthOf(lineStart, p) <= limit)
                     cut = p;
@@ -377,38 +565,35 @@ void CCTextLayout::layoutParagraph(const std::vector<uint32_t>& cps, unsigned in
     };
     // The lines as `count` lines that break only where allowed, none wider than the wrap width
     // and the last of two words or more, whose widest line is the narrowest such; none when
-    // there are no such lines.
+    // there are no such lines (or the paragraph is too long to look for them).
     auto evenLines = [&](size_t count) {
         std::vector<int> cuts {0};
         for (int b : breaks)
             if (b > cuts.back() && b < n) cuts.push_back(b);
         cuts.push_back(n);
         const size_t m = cuts.size() - 1; // words between cuts
-        const float none = std::numeric_limits<float>::infinity();
-        // widest[j][e]: the narrowest widest line of the first e words on j lines; from[j][e]
-        // the first word of its last line.
-        std::vector<std::vector<float>> widest(count + 1, std::vector<float>(m + 1, none));
-        std::vector<std::vector<size_t>> from(count + 1, std::vector<size_t>(m + 1, 0));
-        widest[0][0] = 0.f;
-        // Of equally wide ways, the one whose later lines are the shorter (as greedy lines are).
-        for (size_t j = 1; j <= count; ++j)
-            for (size_t e = 1; e <= m; ++e)
-                for (size_t b = e; b-- > j - 1;) {
-                    if (widest[j - 1][b] == none || (j == count && e == m && e - b < 2)) continue;
-                    const float line = widthOf(cuts[b], cuts[e]);
-                    if (line > wrapWidth + 0.01f) continue;
-                    const float w = std::max(widest[j - 1][b], line);
-                    if (w < widest[j][e]) {
-                        widest[j][e] = w;
-                        from[j][e] = b;
-                    }
-                }
+        // A line of words [b, e) starts at the pen position of cut b: the farthest any cut up
+        // to b reaches bounds how narrow a line from there to e can be.
+        std::vector<float> reach(m + 1);
+        for (size_t b = 0; b <= m; ++b) {
+            const float pen = prefix[(size_t)glyphStart[(size_t)cuts[b]]];
+            reach[b] = b > 0 ? std::max(reach[b - 1], pen) : pen;
+        }
+        auto lineWidth = [&](size_t b, size_t e) { return widthOf(cuts[b], cuts[e]); };
+        // widthOf(cuts[b'], cuts[e]) is the line's end less its start plus a hyphen that depends
+        // on the end alone, when the line holds more than spaces (else it is nothing).
+        auto least = [&](size_t b, size_t e) {
+            const int end = kept[(size_t)cuts[e]];
+            if (cuts[b] >= end) return -std::numeric_limits<float>::infinity();
+            return prefix[(size_t)glyphStart[(size_t)end]] - reach[b] + hyphenAfter(end - 1, end, nullptr);
+        };
         std::vector<Span> out;
-        if (widest[count][m] == none) return out;
-        for (size_t j = count, e = m; j > 0; e = from[j][e], --j) {
-            int begin = cuts[from[j][e]];
-            while (begin < n && isLayoutSpace(cps[(size_t)begin]) && begin < cuts[e]) ++begin;
-            out.insert(out.begin(), Span {begin, cuts[e], false});
+        const std::vector<size_t> starts = balanceLines(m, count, wrapWidth + 0.01f, lineWidth, least);
+        for (size_t j = 0; j < starts.size(); ++j) {
+            const int end = cuts[j + 1 < starts.size() ? starts[j + 1] : m];
+            int begin = cuts[starts[j]];
+            while (begin < n && isLayoutSpace(cps[(size_t)begin]) && begin < end) ++begin;
+            out.push_back(Span {begin, end, false});
         }
         return out;
     };

@@ -52,7 +52,8 @@ public:
     int lineHeight() const { return m_lineHeight; }
     float maxLineWidth() const { return m_maxWidth; }
     // A paragraph's last line holds one short word alone under a line of several: no way of
-    // breaking its lines (as many, within the wrap width) gives the word company.
+    // breaking its lines (as many, within the wrap width) gives the word company, or the
+    // paragraph is too long to look for one.
     bool leavesAWordAlone() const { return m_wordLeftAlone; }
     // Width rounded up to whole pixels and lines x line height; (0, 0) for empty text.
     CCSize textSize() const;

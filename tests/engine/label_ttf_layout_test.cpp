@@ -293,6 +293,24 @@ TEST_F(LabelTTFLayout, AShortLastWordIsNotLeftAloneUnderALineOfSeveral)
     }
 }
 
+// The same rules for texts of any length (long messages, made-up names): a paragraph of
+// hundreds of lines still gives its short last word company, as many lines as before, broken
+// where the widest is narrowest and the later lines the shorter.
+TEST_F(LabelTTFLayout, LongTextsKeepTheLineRules)
+{
+    // 900 words, three to a line, and "x", which the line of three above has no room for.
+    std::string text;
+    for (int i = 0; i < 900; ++i) text += "ab ";
+    text += "x";
+    const float wrap = width("ab ab ab", 20) + 1;
+    CCTextLayout laid = layout(text, 20, wrap);
+    EXPECT_FALSE(laid.leavesAWordAlone());
+    std::vector<std::u32string> expected(299, U"ab ab ab");
+    expected.push_back(U"ab ab");
+    expected.push_back(U"ab x");
+    EXPECT_EQ(lineTexts(laid, text), expected);
+}
+
 TEST_F(LabelTTFLayout, MalformedUtf8AndControlCharactersDoNotBreakLayout)
 {
     std::vector<uint32_t> cps = CCTextLayout::decodeUtf8(std::string("a\xFF\xC3(b\xE2\x82", 7));
