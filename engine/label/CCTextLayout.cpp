@@ -68,6 +68,19 @@ bool joinsPrevious(uint32_t c)
         || cat == HB_UNICODE_GENERAL_CATEGORY_ENCLOSING_MARK;
 }
 
+// Characters that draw nothing and that shaping looks past (zero-width spaces and joiners,
+// soft hyphens, direction marks).
+bool isFormatCharacter(uint32_t c)
+{
+    return hb_unicode_general_category(hb_unicode_funcs_get_default(), c) == HB_UNICODE_GENERAL_CATEGORY_FORMAT;
+}
+
+// Shaping places each mark on the letter before it, looking back over the marks and format
+// characters between: past this many (no script writes so many on one letter) the marks are
+// shaped apart, so that a made-up stack of marks costs in proportion to its length, not its
+// square.
+constexpr int kMostMarksShapedTogether = 64;
+
 // UTF-16 copy of the code points and, for every UTF-16 offset, its code point index.
 void toUtf16(const std::vector<uint32_t>& cps, std::vector<UChar>& text, std::vector<int>& cpAt)
 {
@@ -385,11 +398,19 @@ void CCTextLayout::layoutParagraph(const std::vector<uint32_t>& cps, unsigned in
         return;
     }
 
-    // 1. A face for every character.
+    // 1. A face for every character, and where a run of one face is shaped in parts.
     std::vector<int> faceOf((size_t)n, 0);
-    for (int i = 0; i < n; ++i) {
+    std::vector<bool> shapeAnew((size_t)n, false);
+    for (int i = 0, letter = 0; i < n; ++i) {
         uint32_t c = cps[(size_t)i];
-        if (i > 0 && (joinsPrevious(c) || c == ' ')) {
+        const bool joins = joinsPrevious(c);
+        if (joins && i - letter > kMostMarksShapedTogether) {
+            shapeAnew[(size_t)i] = true;
+            letter = i;
+        } else if (!joins && !isFormatCharacter(c)) {
+            letter = i;
+        }
+        if (i > 0 && (joins || c == ' ')) {
             faceOf[(size_t)i] = faceOf[(size_t)i - 1];
             continue;
         }
@@ -414,7 +435,7 @@ void CCTextLayout::layoutParagraph(const std::vector<uint32_t>& cps, unsigned in
     hb_buffer_t* buf = shared().buffer;
     for (int start = 0; start < n;) {
         int end = start + 1;
-        while (end < n && faceOf[(size_t)end] == faceOf[(size_t)start]) ++end;
+        while (end < n && faceOf[(size_t)end] == faceOf[(size_t)start] && !shapeAnew[(size_t)end]) ++end;
         CCFontFace* face = faces[(size_t)faceOf[(size_t)start]];
         hb_buffer_clear_contents(buf);
         hb_buffer_add_utf32(buf, cps.data(), n, (unsigned int)start, end - start);

@@ -295,7 +295,8 @@ TEST_F(LabelTTFLayout, AShortLastWordIsNotLeftAloneUnderALineOfSeveral)
 
 // The same rules for texts of any length (long messages, made-up names): a paragraph of
 // hundreds of lines still gives its short last word company, as many lines as before, broken
-// where the widest is narrowest and the later lines the shorter.
+// where the widest is narrowest and the later lines the shorter; a letter under a stack of
+// marks keeps its width however many there are.
 TEST_F(LabelTTFLayout, LongTextsKeepTheLineRules)
 {
     // 900 words, three to a line, and "x", which the line of three above has no room for.
@@ -309,6 +310,15 @@ TEST_F(LabelTTFLayout, LongTextsKeepTheLineRules)
     expected.push_back(U"ab ab");
     expected.push_back(U"ab x");
     EXPECT_EQ(lineTexts(laid, text), expected);
+
+    for (int marks : {3, 64, 65, 2000}) {
+        std::string name = "a";
+        for (int i = 0; i < marks; ++i) name += "\xCC\x81"; // U+0301 combining acute accent
+        name += "b";
+        CCTextLayout stacked = layout(name, 20);
+        ASSERT_EQ(stacked.lines().size(), 1u) << marks;
+        EXPECT_FLOAT_EQ(stacked.maxLineWidth(), width("\xC3\xA1\x62", 20)) << marks << " marks"; // áb
+    }
 }
 
 TEST_F(LabelTTFLayout, MalformedUtf8AndControlCharactersDoNotBreakLayout)
