@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "base/ccMacros.h"
@@ -174,19 +175,64 @@ void CCLabelBMFont::setFntFile(const char* fntFile)
     createFontChars();
 }
 
-float CCLabelBMFont::advanceOf(const std::vector<uint32_t>& line, size_t from, size_t to) const
-{
-    while (to > from && isBMFontSpace(line[to - 1])) --to;
-    float width = 0;
-    uint32_t prev = 0;
-    for (size_t i = from; i < to; ++i) {
-        const ccBMFontDef* def = m_pConfiguration->fontDefForChar(line[i]);
-        if (!def) continue;
-        width += def->xAdvance + (prev ? m_pConfiguration->kerningAmount(prev, line[i]) : 0);
-        prev = line[i];
+namespace {
+
+// A paragraph's characters measured once, so that a run of them is measured at once however
+// long it is: sums of advances and kerning from the paragraph's start (a run's less the
+// kerning its first drawn character has with the one before the run), and where runs of spaces
+// and of other characters end. Spaces at a run's end take no room.
+class RunWidths {
+public:
+    RunWidths(const std::vector<uint32_t>& chars, const CCBMFontConfiguration& font) : m_at(chars.size() + 1)
+    {
+        const uint32_t n = (uint32_t)chars.size();
+        uint32_t prev = 0;
+        for (uint32_t i = 0; i < n; ++i) {
+            Entry& next = m_at[i + 1];
+            next.sum = m_at[i].sum;
+            next.kept = isBMFontSpace(chars[i]) ? m_at[i].kept : i + 1;
+            const ccBMFontDef* def = font.fontDefForChar(chars[i]);
+            if (!def) continue;
+            m_at[i].kernIn = prev ? font.kerningAmount(prev, chars[i]) : 0;
+            m_at[i].drawn = true;
+            next.sum += (int64_t)def->xAdvance + m_at[i].kernIn;
+            prev = chars[i];
+        }
+        m_at[n].firstDrawn = m_at[n].runEnd = n;
+        for (uint32_t i = n; i-- > 0;) {
+            m_at[i].firstDrawn = m_at[i].drawn ? i : m_at[i + 1].firstDrawn;
+            const bool space = isBMFontSpace(chars[i]);
+            m_at[i].space = space;
+            m_at[i].runEnd = i + 1 < n && isBMFontSpace(chars[i + 1]) == space ? m_at[i + 1].runEnd : i + 1;
+        }
     }
-    return width;
-}
+
+    // Characters [from, to) on a line of their own.
+    float width(size_t from, size_t to) const
+    {
+        to = std::max<size_t>(from, m_at[to].kept);
+        const size_t first = m_at[from].firstDrawn;
+        if (first >= to) return 0.f;
+        return (float)(m_at[to].sum - m_at[from].sum - m_at[first].kernIn);
+    }
+    // The end of the spaces from i (i itself when it is no space), and of the word from i.
+    size_t spacesEnd(size_t i) const { return i < m_at.size() - 1 && m_at[i].space ? m_at[i].runEnd : i; }
+    size_t wordEnd(size_t i) const { return i < m_at.size() - 1 && !m_at[i].space ? m_at[i].runEnd : i; }
+
+private:
+    struct Entry {
+        int64_t sum = 0; // characters before this one
+        int32_t kernIn = 0;
+        uint32_t kept = 0; // this position less the spaces before it
+        uint32_t firstDrawn = 0;
+        uint32_t runEnd = 0;
+        bool drawn = false;
+        bool space = false;
+    };
+    std::vector<Entry> m_at;
+};
+
+} // namespace
 
 std::vector<std::vector<uint32_t>> CCLabelBMFont::wrapLines(const std::vector<uint32_t>& text) const
 {
@@ -202,27 +248,27 @@ std::vector<std::vector<uint32_t>> CCLabelBMFont::wrapLines(const std::vector<ui
         std::vector<uint32_t> chars;
         chars.reserve(paragraph.size());
         for (uint32_t idx : paragraph) chars.push_back(text[idx]);
-        auto width = [&](size_t a, size_t b) { return advanceOf(chars, a, b); };
+        const size_t n = chars.size();
+        const RunWidths runs(chars, *m_pConfiguration);
         const float limit = m_fWidth + 0.01f;
-        size_t lineStart = 0, n = chars.size();
+        size_t lineStart = 0;
         while (lineStart < n) {
             // Extend word by word (character by character without spaces).
             size_t end = lineStart, lastFit = lineStart;
             while (end < n) {
-                size_t next = end;
-                while (next < n && isBMFontSpace(chars[next])) ++next;
+                size_t next = runs.spacesEnd(end);
                 if (m_bLineBreakWithoutSpaces) {
                     if (next < n) ++next;
                 } else {
-                    while (next < n && !isBMFontSpace(chars[next])) ++next;
+                    next = runs.wordEnd(next);
                 }
-                if (width(lineStart, next) > limit) break;
+                if (runs.width(lineStart, next) > limit) break;
                 end = lastFit = next;
             }
             if (lastFit == lineStart) {
                 // A word wider than the line: as many characters as fit, at least one.
                 size_t cut = lineStart + 1;
-                while (cut < n && width(lineStart, cut + 1) <= limit) ++cut;
+                while (cut < n && runs.width(lineStart, cut + 1) <= limit) ++cut;
                 lastFit = cut;
             }
             std::vector<uint32_t> line;
@@ -271,6 +317,15 @@ void CCLabelBMFont::createFontChars()
     std::vector<Placed> placed;
     std::vector<float> lineWidths(lines.size(), 0.f);
     std::unordered_set<int> used;
+    // The sprites kept from the last text, by tag (the first child with a tag, as getChildByTag
+    // finds it): one look-up a character rather than a walk over every child.
+    std::unordered_map<int, CCNode*> byTag;
+    if (m_pChildren) {
+        for (CCObject* o : *m_pChildren) {
+            auto* child = static_cast<CCNode*>(o);
+            byTag.emplace(child->getTag(), child);
+        }
+    }
     for (size_t li = 0; li < lines.size(); ++li) {
         float penX = 0, right = 0;
         uint32_t prev = 0;
@@ -288,7 +343,8 @@ void CCLabelBMFont::createFontChars()
             if (rect.size.width > 0 && rect.size.height > 0) {
                 rect.origin.x += m_tImageOffset.x;
                 rect.origin.y += m_tImageOffset.y;
-                auto* sprite = dynamic_cast<CCSprite*>(getChildByTag((int)idx));
+                auto kept = byTag.find((int)idx);
+                auto* sprite = kept != byTag.end() ? dynamic_cast<CCSprite*>(kept->second) : nullptr;
                 if (!sprite) {
                     sprite = CCSprite::createWithTexture(texture, rect);
                     if (!sprite) continue;

@@ -90,7 +90,6 @@ protected:
     void createFontChars();
     // Lines of code points after wrapping.
     std::vector<std::vector<uint32_t>> wrapLines(const std::vector<uint32_t>& text) const;
-    float advanceOf(const std::vector<uint32_t>& line, size_t from, size_t to) const;
     void applyColorTo(CCSprite* sprite);
 
     CCBMFontConfiguration* m_pConfiguration = nullptr;
