@@ -402,6 +402,10 @@ void PKLabelFit::keepWordsWhole(CCLabelTTF* label)
     float grow = 1.f;
     while (!fits() && grow < kMostWordWidening) {
         grow *= 1.05f;
+        // Steps at which the layout already tells a word is still cut need no layout of their
+        // own (a long name or message would be laid out again at every one); the last step is
+        // laid out all the same, the label keeps it.
+        while (grow < kMostWordWidening && label->getTextLayout().splitsWordsAt(box.width * grow)) grow *= 1.05f;
         label->setDimensions(CCSize(box.width * grow, box.height * grow));
     }
     label->setScaleX(label->getScaleX() / grow);

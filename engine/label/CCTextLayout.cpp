@@ -75,6 +75,14 @@ bool isFormatCharacter(uint32_t c)
     return hb_unicode_general_category(hb_unicode_funcs_get_default(), c) == HB_UNICODE_GENERAL_CATEGORY_FORMAT;
 }
 
+// Characters that are a character of their own wherever they stand (no mark or joiner makes
+// one with them): Latin letters, digits and signs, Thai consonants, Chinese characters.
+bool standsAlone(uint32_t c)
+{
+    return (c >= 0x21 && c <= 0x24F && c != 0x7F && c != 0xA0 && c != kSoftHyphen) || (c >= 0xE01 && c <= 0xE2E)
+        || (c >= 0x4E00 && c <= 0x9FFF);
+}
+
 // Shaping places each mark on the letter before it, looking back over the marks and format
 // characters between: past this many (no script writes so many on one letter) the marks are
 // shaped apart, so that a made-up stack of marks costs in proportion to its length, not its
@@ -346,6 +354,12 @@ std::vector<uint32_t> CCTextLayout::decodeUtf8(const std::string& utf8)
     return out;
 }
 
+bool CCTextLayout::splitsWordsAt(float width) const
+{
+    const float limit = width + 0.01f;
+    return m_cutsKnown && m_wrapWidth > 0 && width >= m_wrapWidth && m_loneWidth <= limit && m_cutWidth > limit;
+}
+
 CCSize CCTextLayout::textSize() const
 {
     if (m_lines.empty()) return CCSize(0, 0);
@@ -357,6 +371,9 @@ bool CCTextLayout::layout(const std::string& utf8, const std::vector<CCFontFace*
     m_lines.clear();
     m_maxWidth = 0.f;
     m_wordLeftAlone = false;
+    m_wrapWidth = wrapWidth;
+    m_cutWidth = m_loneWidth = 0.f;
+    m_cutsKnown = true;
     m_ascender = m_descender = m_lineHeight = 0;
     if (faces.empty() || !faces.front()) return false;
     m_ascender = faces.front()->ascender();
@@ -520,6 +537,24 @@ void CCTextLayout::layoutParagraph(const std::vector<uint32_t>& cps, unsigned in
     // 3. Greedy breaking at the allowed positions; over-long words split between characters.
     std::vector<int> breaks = boundaries(UBRK_LINE, cps);
     breaks.push_back(n);
+    // What wider wrap widths would cut (see splitsWordsAt). Lines break greedily: the first
+    // piece between two breaks that is wider than the line (if the paragraph is) starts a line
+    // of its own and is cut, as long as no glyph moves the pen back (a line is then never
+    // narrower than the same line started later); cut into characters when it holds several,
+    // which is certain for two of them that are letters of their own.
+    {
+        float widestCut = 0.f, widestLone = 0.f;
+        for (size_t bi = 0; bi < breaks.size(); ++bi) {
+            const int a = bi > 0 ? breaks[bi - 1] : 0, b = trimmedEnd(a, breaks[bi]);
+            int letters = 0;
+            for (int i = a; i < b && letters < 2; ++i) letters += standsAlone(cps[(size_t)i]);
+            float& widest = letters >= 2 ? widestCut : widestLone;
+            widest = std::max(widest, widthOf(a, breaks[bi]));
+        }
+        m_cutWidth = std::max(m_cutWidth, std::min(widestCut, widthOf(0, n)));
+        m_loneWidth = std::max(m_loneWidth, widestLone);
+        for (const Shaped& glyph : glyphs) m_cutsKnown = m_cutsKnown && glyph.advance >= 0.f;
+    }
     std::vector<int> graphemes; // computed on first need
     struct Span {
         int begin, end;

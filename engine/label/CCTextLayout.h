@@ -55,6 +55,10 @@ public:
     // breaking its lines (as many, within the wrap width) gives the word company, or the
     // paragraph is too long to look for one.
     bool leavesAWordAlone() const { return m_wordLeftAlone; }
+    // Whether the same text wrapped at `width`, no narrower than this layout's wrap width, has
+    // a word cut, as far as this layout tells without laying the text out again: true only
+    // where that is certain.
+    bool splitsWordsAt(float width) const;
     // Width rounded up to whole pixels and lines x line height; (0, 0) for empty text.
     CCSize textSize() const;
 
@@ -72,6 +76,12 @@ private:
     int m_lineHeight = 0;
     float m_maxWidth = 0.f;
     bool m_wordLeftAlone = false;
+    float m_wrapWidth = 0.f;
+    // Of the wrapped paragraphs (see splitsWordsAt): the widest narrower than their pieces of
+    // several characters, and their widest piece that may be one character.
+    float m_cutWidth = 0.f;
+    float m_loneWidth = 0.f;
+    bool m_cutsKnown = true;
 };
 
 } // namespace cocos2d

@@ -347,6 +347,15 @@ TEST_F(LabelStyles, WrappedLabelsKeepTheirWordsWhole)
             EXPECT_LE(label->getTextSize().height, label->getDimensions().height) << c.name;
         }
     }
+    // A word too long for any box (a made-up name) is cut after all, in the box grown to the
+    // most and drawn smaller by as much.
+    CCLabelTTF* name = PKLabelFactory::createButtonLabel(std::string(300, 'x').c_str(), 34);
+    name->setDimensions(CCSize(150, 0));
+    name->setScale(0.7f);
+    PKLabelFit::keepWordsWhole(name);
+    EXPECT_TRUE(name->splitsAWord());
+    EXPECT_GE(name->getDimensions().width, 150 * PKLabelFit::kMostWordWidening);
+    EXPECT_NEAR(150 * 0.7f, name->getDimensions().width * name->getScaleX(), 0.01f);
 }
 
 // A text set into a room as large as it fits: wrapped to the room's width as it is drawn (so a
