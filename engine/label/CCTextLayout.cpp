@@ -76,11 +76,13 @@ bool isFormatCharacter(uint32_t c)
 }
 
 // Characters that are a character of their own wherever they stand (no mark or joiner makes
-// one with them): Latin letters, digits and signs, Thai consonants, Chinese characters.
+// one with them): Latin letters, digits and signs, Thai consonants, Chinese characters. Not
+// the copyright and registered signs: pictographs, which a zero-width joiner after another
+// pictograph makes one character with it.
 bool standsAlone(uint32_t c)
 {
-    return (c >= 0x21 && c <= 0x24F && c != 0x7F && c != 0xA0 && c != kSoftHyphen) || (c >= 0xE01 && c <= 0xE2E)
-        || (c >= 0x4E00 && c <= 0x9FFF);
+    return (c >= 0x21 && c <= 0x24F && c != 0x7F && c != 0xA0 && c != 0xA9 && c != 0xAE && c != kSoftHyphen)
+        || (c >= 0xE01 && c <= 0xE2E) || (c >= 0x4E00 && c <= 0x9FFF);
 }
 
 // Shaping places each mark on the letter before it, looking back over the marks and format

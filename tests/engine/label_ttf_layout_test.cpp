@@ -321,6 +321,40 @@ TEST_F(LabelTTFLayout, LongTextsKeepTheLineRules)
     }
 }
 
+// Label fitting skips the wider wrap widths at which a layout says a word is still cut: each
+// must cut one when laid out, and a long made-up name must be told at once. Pictographs joined
+// by zero-width joiners are one character however wide, which a line holds whole.
+TEST_F(LabelTTFLayout, WiderWidthsSaidToCutAWordDoCutOne)
+{
+    const std::string joined = "\xC2\xA9\xE2\x80\x8D\xC2\xAE\xE2\x80\x8D\xC2\xA9"; // (c) ZWJ (R) ZWJ (c)
+    const std::string cases[] = {
+        std::string(60, 'x'),
+        "ab " + std::string(40, 'q') + " cd",
+        "\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD\xE6\x96\x87", // Chinese
+        "x ab " + joined,
+        joined + joined + " " + joined,
+        "ab\xC2\xAD"
+        "cd\xC2\xAD"
+        "ef\xC2\xAD"
+        "gh ij", // soft hyphens
+    };
+    auto cutsAWord = [](const CCTextLayout& l) {
+        for (const CCTextLine& line : l.lines())
+            if (line.splitsWord) return true;
+        return false;
+    };
+    for (const std::string& text : cases) {
+        for (float wrap : {12.f, 25.f, 40.f}) {
+            const CCTextLayout narrow = layout(text, 20, wrap);
+            for (float w = wrap; w < 4 * wrap; w *= 1.05f) {
+                if (!narrow.splitsWordsAt(w)) continue;
+                EXPECT_TRUE(cutsAWord(layout(text, 20, w))) << text << " at " << w;
+            }
+        }
+    }
+    EXPECT_TRUE(layout(cases[0], 20, 40).splitsWordsAt(120));
+}
+
 TEST_F(LabelTTFLayout, MalformedUtf8AndControlCharactersDoNotBreakLayout)
 {
     std::vector<uint32_t> cps = CCTextLayout::decodeUtf8(std::string("a\xFF\xC3(b\xE2\x82", 7));
