@@ -54,8 +54,8 @@ void PKPlatformUtils::installAlertLook()
     kitchen::AlertOverlay::Look look;
     look.font = PKLabelFactory::getFontName();
     look.boardFrame = "dialogBoard.png";
-    look.firstButtonFrame = "dialogBtn2.png";
-    look.secondButtonFrame = "dialogBtn7.png";
+    look.mainButtonFrame = "dialogBtn2.png";
+    look.otherButtonFrame = "dialogBtn7.png";
     // The colours of the dialogs' headings, body text and button captions.
     look.titleColour = ccc3(64, 66, 87);
     look.messageColour = ccc3(77, 38, 30);

@@ -135,7 +135,8 @@ bool AlertOverlay::initWithRequest(const AlertRequest& request, ButtonHandler ha
     for (int i = 0; i < count; ++i) {
         m_buttonRects[i] = CCRect(x0 + inset + i * (buttonW + inset), y0 + inset, buttonW, kButtonHeight);
         const std::string& text = i == 0 ? request.cancelTitle : *request.otherTitle;
-        CCScale9Sprite* face = art ? artPiece(i == 0 ? look.firstButtonFrame : look.secondButtonFrame) : nullptr;
+        CCScale9Sprite* face
+            = art ? artPiece(i == request.mainButton ? look.mainButtonFrame : look.otherButtonFrame) : nullptr;
         if (face) {
             face->setPreferredSize(m_buttonRects[i].size);
             face->setAnchorPoint(CCPointZero);

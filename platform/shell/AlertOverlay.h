@@ -33,9 +33,10 @@ public:
     struct Look {
         std::string font = "Microsoft YaHei";
         std::string boardFrame;
-        // The first button (the alert's main answer) and the second.
-        std::string firstButtonFrame;
-        std::string secondButtonFrame;
+        // The faces of the button that gives the alert's main answer (the game's Yes colour) and
+        // of the other one (its No colour).
+        std::string mainButtonFrame;
+        std::string otherButtonFrame;
         cocos2d::ccColor3B titleColour = {20, 20, 20};
         cocos2d::ccColor3B messageColour = {60, 60, 60};
         cocos2d::ccColor3B captionColour = {0, 110, 230};

@@ -29,6 +29,7 @@
 #include "platform/shell/AlertOverlay.h"
 #include "platform/shell/DesktopShell.h"
 #include "platform/shell/ScriptedShell.h"
+#include "platform/store/DesktopStore.h"
 #include "sprites/CCSpriteFrameCache.h"
 
 using namespace cocos2d;
@@ -395,6 +396,53 @@ TEST_F(PlatformUtilsHeadless, AlertsWearTheGamesDialogArt)
     runFrames(2);
     EXPECT_EQ(answers.values, (std::vector<std::string> {"true"}));
 
+    kitchen::AlertOverlay::setLook({});
+    PKPlatformUtils::purge();
+    PKNotificationObserver::purge();
+    Shell::setShared(nullptr);
+}
+
+// Every question of the game draws its main answer in the Yes colour (green) and the other in
+// the No colour (blue); the store's purchase question had Cancel green and Buy blue, the reverse.
+// Checked on the picture: the face colour beside each caption.
+TEST_F(PlatformUtilsHeadless, TheStoresPurchaseQuestionHasBuyInTheYesColour)
+{
+    const char* resources = std::getenv("KITCHEN_RESOURCES");
+    ASSERT_NE(nullptr, resources);
+    CCFileUtils::sharedFileUtils()->setSearchPaths(
+        {std::string(resources) + "/1280x720", std::string(resources) + "/sd", std::string(resources)});
+    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("PublicRes.plist");
+    kitchen::DesktopShell* shell = startShell();
+    PKPlatformUtils::installAlertLook();
+    runFrames(1);
+    auto products = [](const std::string& id) -> std::optional<kitchen::StoreProduct> {
+        return kitchen::StoreProduct {id, "55 gems", "", 4.99, "USD"};
+    };
+    auto texts = [](const char* key) -> std::string {
+        const std::string k = key;
+        return k == "store_confirm_buy" ? "Buy" : k == "store_confirm_cancel" ? "Cancel" : "%s for %s?";
+    };
+    kitchen::DesktopStore store(loop(), tempDir() + "/ledger.txt", products, texts, {});
+    store.addPayment("gems55");
+    runFrames(2);
+    ASSERT_EQ(shell->openAlertCount(), 1);
+    kitchen::AlertOverlay* alert = shell->openAlerts()[0];
+    std::vector<unsigned char> rgba;
+    int width = 0, height = 0;
+    ASSERT_TRUE(runner().readFrame(rgba, width, height));
+    // The face's colour a fifth of the way in from its left end, at its middle height.
+    auto faceColour = [&](int button) {
+        const CCRect rect = alert->buttonRect(button);
+        const int x = (int)(rect.getMinX() + 0.2f * rect.size.width);
+        const int y = height - 1 - (int)rect.getMidY();
+        const unsigned char* p = &rgba[((size_t)y * width + x) * 4];
+        return ccc3(p[0], p[1], p[2]);
+    };
+    const std::string cancel = alert->request().cancelTitle, buy = *alert->request().otherTitle;
+    ASSERT_EQ("Buy", buy);
+    const ccColor3B buyFace = faceColour(1), cancelFace = faceColour(0);
+    EXPECT_GT(buyFace.g, buyFace.b + 40) << buy << " is not on the Yes colour";
+    EXPECT_GT(cancelFace.b, cancelFace.g + 20) << cancel << " is not on the No colour";
     kitchen::AlertOverlay::setLook({});
     PKPlatformUtils::purge();
     PKNotificationObserver::purge();
