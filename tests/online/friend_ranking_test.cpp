@@ -399,7 +399,7 @@ TEST_F(FriendsPage, StatesLoggedOutWithoutFriendsAndWithMany)
     EXPECT_EQ(button(empty, PKFriendListPage::kTagLogin), nullptr);
     EXPECT_NE(button(empty, PKFriendListPage::kTagInvite), nullptr);
     EXPECT_NE(button(empty, PKFriendListPage::kTagInviteBonus), nullptr);
-    EXPECT_EQ(empty->getTable(), nullptr) << "the board stays empty";
+    EXPECT_EQ(empty->getTable(), nullptr) << "no rows";
 
     loginWith(descending(9));
     PKDataManager::getInstance()->setLevelScore(kLevel, 450);
@@ -416,6 +416,50 @@ TEST_F(FriendsPage, StatesLoggedOutWithoutFriendsAndWithMany)
     PKFriendListPage* later = showPage();
     ASSERT_NE(later->getTable(), nullptr);
     EXPECT_EQ(PKFriendListPage::getCellSize(), cell);
+}
+
+// Logged in, a level no friend has played: the board says so in the win page's words. Before,
+// the level book's and the fail dialog's page showed an empty board (or the player's row alone)
+// while the win page said "None of your friends has played this level yet".
+TEST_F(FriendsPage, TheBoardSaysWhenNoFriendHasPlayedTheLevel)
+{
+    struct Case {
+        const char* what;
+        std::vector<Friend> friends;
+        int ownScore;
+        bool loggedIn;
+        bool note;
+        unsigned rows;
+    };
+    const Case cases[] = {
+        {"logged out", {}, 0, false, false, 0},
+        {"logged in without friends", {}, 0, true, true, 0},
+        {"friends who have not played it", {{"Ann", 0}, {"Bob", 0}}, 0, true, true, 0},
+        {"only the player has played it", {{"Ann", 0}}, 450, true, true, 0},
+        {"a friend has played it", {{"Ann", 300}, {"Bob", 0}}, 450, true, false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.loggedIn) {
+            loginWith(c.friends);
+        } else {
+            CVSNSController::getInstance()->clearSession();
+        }
+        PKDataManager::getInstance()->setLevelScore(kLevel, c.ownScore);
+        PKFriendListPage* page = showPage();
+        ASSERT_NE(page, nullptr);
+        auto* note = dynamic_cast<CCLabelTTF*>(page->getChildByTag(PKFriendListPage::kTagNoFriends));
+        ASSERT_EQ(c.note, note != nullptr);
+        if (note) {
+            EXPECT_STREQ(note->getString(), getLocalizedString("gInfo_noFriends"));
+            // In the board's middle, inside it.
+            const CCRect board = page->getChildByTag(PKFriendListPage::kTagBoard)->boundingBox();
+            EXPECT_TRUE(board.containsPoint(note->getPosition()));
+            EXPECT_LE(note->boundingBox().size.width, board.size.width);
+        }
+        EXPECT_EQ(c.rows, page->getTable() ? page->numberOfCellsInTableView(page->getTable()) : 0u);
+        page->removeFromParent();
+    }
 }
 
 // The rows read: the player's own row as large as a friend's, its name and score as large as
