@@ -93,7 +93,7 @@ constexpr float kEdgeBandShare = 0.5f;
 // A box of a dialog that holds nothing: a nine-slice at least this large (points) that is
 // neither the dialog's board nor a button's face.
 constexpr float kLeastBoxWidth = 120.f;
-constexpr float kLeastBoxHeight = 80.f;
+constexpr float kLeastBoxHeight = 60.f;
 // A plate drawn over a box that hides this share of it is a cover, not what the box holds.
 constexpr float kCoverShare = 0.9f;
 // Pale letters on a pale plate: both near white (at least kPale light, relative luminance, and

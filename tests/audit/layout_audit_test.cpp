@@ -26,6 +26,7 @@
 #include "gameplay/PKGamingMode.h"
 #include "gameplay/PKGamingScene.h"
 #include "gameplay/PKGuideManager.h"
+#include "gameplay/PKGuideText.h"
 #include "online/CVSNSController.h"
 #include "online/PKIdentityPickerDialog.h"
 #include "online/PKSNSConnectDelegate.h"
@@ -586,7 +587,13 @@ void AuditWalk::walkPlay()
             for (CCNode* bar : {(CCNode*)control->getScoreBar(), (CCNode*)control->getItemBar(),
                                 (CCNode*)control->getPEBar(), (CCNode*)control->getExtraBar()})
                 if (bar && bar->numberOfRunningActions() > 0) return false;
-            return true;
+            // A first-time guide's bubble slides in meanwhile: it rests too.
+            auto* bubble = findUnder<PKGuideText>(CCDirector::sharedDirector()->getRunningScene());
+            if (!bubble) return true;
+            if (CCArray* parts = bubble->getChildren())
+                for (CCObject* part : *parts)
+                    if (static_cast<CCNode*>(part)->numberOfRunningActions() > 0) return false;
+            return bubble->numberOfRunningActions() == 0;
         },
         120);
     if (CCNode* clock = screen->getClock())
