@@ -1,6 +1,8 @@
 #include "core/PKBaseDialog.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <functional>
 
 #include "actions/CCActionEase.h"
 #include "actions/CCActionInstant.h"
@@ -13,6 +15,8 @@
 #include "core/PKMask.h"
 #include "director/CCDirector.h"
 #include "events/CCTouch.h"
+#include "label/CCLabelBMFont.h"
+#include "label/CCLabelTTF.h"
 
 using namespace cocos2d;
 
@@ -22,6 +26,58 @@ namespace {
 const CCPoint kContentOffset(-640.0f, -360.0f);
 // A dialog that hides this share of what a dialog under it draws covers that dialog.
 constexpr float kCoveringShare = 0.75f;
+// Points of a title that may stand under or beside a board before the board cuts it.
+constexpr float kCutSlack = 2.f;
+
+// Whether node is `ancestor` or lies under it.
+bool isInside(CCNode* node, CCNode* ancestor)
+{
+    for (; node; node = node->getParent())
+        if (node == ancestor) return true;
+    return false;
+}
+
+// Whether the board `mine` hides most of what `theirs` draws.
+bool coversMostOf(const CCRect& mine, const CCRect& theirs)
+{
+    const float area = theirs.size.width * theirs.size.height;
+    const float x0 = std::max(theirs.getMinX(), mine.getMinX()), x1 = std::min(theirs.getMaxX(), mine.getMaxX());
+    const float y0 = std::max(theirs.getMinY(), mine.getMinY()), y1 = std::min(theirs.getMaxY(), mine.getMaxY());
+    return area > 0 && x1 > x0 && y1 > y0 && (x1 - x0) * (y1 - y0) >= kCoveringShare * area;
+}
+
+// The boxes of the visible texts under node, in world coordinates.
+void collectTexts(CCNode* node, std::vector<CCRect>& texts)
+{
+    if (!node->isVisible()) return;
+    if (dynamic_cast<CCLabelTTF*>(node) || dynamic_cast<CCLabelBMFont*>(node)) {
+        const CCRect box = getDrawnWorldBox(node);
+        if (box.size.width > 0 && box.size.height > 0) texts.push_back(box);
+    }
+    if (CCArray* children = node->getChildren())
+        for (CCObject* child : *children) collectTexts(static_cast<CCNode*>(child), texts);
+}
+
+// Whether the board `mine` cuts the title of a dialog under it (its topmost line of text): part
+// of its letters under the board, part beside it, where it reads as the board's own heading
+// cut off (the connect dialog's "Connecting" above the smaller identity picker's title).
+bool cutsTitleOf(const CCRect& mine, CCNode* content)
+{
+    std::vector<CCRect> texts;
+    collectTexts(content, texts);
+    float top = -FLT_MAX;
+    for (const CCRect& text : texts) top = std::max(top, text.getMaxY());
+    for (const CCRect& text : texts) {
+        if (text.getMaxY() < top - text.size.height / 2) continue; // below the title's line
+        const float x0 = std::max(text.getMinX(), mine.getMinX()), x1 = std::min(text.getMaxX(), mine.getMaxX());
+        const float y0 = std::max(text.getMinY(), mine.getMinY()), y1 = std::min(text.getMaxY(), mine.getMaxY());
+        const bool under = x1 - x0 > kCutSlack && y1 - y0 > kCutSlack;
+        const bool beside = text.getMinX() < mine.getMinX() - kCutSlack || text.getMaxX() > mine.getMaxX() + kCutSlack
+            || text.getMinY() < mine.getMinY() - kCutSlack || text.getMaxY() > mine.getMaxY() + kCutSlack;
+        if (under && beside) return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -251,20 +307,30 @@ void PKBaseDialog::onShown()
 
 void PKBaseDialog::coverDialogsUnder()
 {
-    CCNode* parent = getParent();
-    CCArray* siblings = parent ? parent->getChildren() : nullptr;
     const CCRect mine = getDrawnWorldBox(m_pContentNode);
-    if (!siblings || mine.size.width <= 0) return;
-    for (CCObject* object : *siblings) {
-        auto* under = dynamic_cast<PKBaseDialog*>(object);
-        if (!under || under == this || !under->isVisible() || !CCNode::isDrawnBefore(under, this)) continue;
-        CCNode* content = under->getContentNode();
-        if (!content || !content->isVisible()) continue;
-        const CCRect theirs = getDrawnWorldBox(content);
-        const float area = theirs.size.width * theirs.size.height;
-        const float x0 = std::max(theirs.getMinX(), mine.getMinX()), x1 = std::min(theirs.getMaxX(), mine.getMaxX());
-        const float y0 = std::max(theirs.getMinY(), mine.getMinY()), y1 = std::min(theirs.getMaxY(), mine.getMaxY());
-        if (area <= 0 || x1 <= x0 || y1 <= y0 || (x1 - x0) * (y1 - y0) < kCoveringShare * area) continue;
+    if (mine.size.width <= 0 || !getParent()) return;
+    CCNode* root = this;
+    while (root->getParent()) root = root->getParent();
+    // Every dialog drawn before this one in the scene: siblings, and also the dialog this one
+    // was opened from (a connect dialog is a child of the title panel or the settings) or one
+    // on another layer (the identity picker stands on the scene over a connect dialog).
+    std::vector<PKBaseDialog*> under;
+    std::function<void(CCNode*)> collect = [&](CCNode* node) {
+        CCArray* children = node->getChildren();
+        if (!children) return;
+        for (CCObject* object : *children) {
+            auto* child = static_cast<CCNode*>(object);
+            if (child == this || !child->isVisible()) continue;
+            if (auto* dialog = dynamic_cast<PKBaseDialog*>(child); dialog && CCNode::isDrawnBefore(dialog, this))
+                under.push_back(dialog);
+            collect(child);
+        }
+    };
+    collect(root);
+    for (PKBaseDialog* dialog : under) {
+        CCNode* content = dialog->getContentNode();
+        if (!content || !content->isShownInTree() || isInside(this, content)) continue;
+        if (!coversMostOf(mine, getDrawnWorldBox(content)) && !cutsTitleOf(mine, content)) continue;
         content->setVisible(false);
         m_covered.emplace_back(content);
     }

@@ -111,9 +111,10 @@ protected:
     float m_fitScale = 1.f;
 
 private:
-    // Once shown, hides the content of the dialogs under it (its siblings drawn before it) whose
-    // boards it covers for the most part: what would show of them around it reads as part of it
-    // (their headers above its title, a second close button). They show again as it goes.
+    // Once shown, hides the content of the dialogs drawn before it anywhere in the scene (the one
+    // it was opened from included) whose boards it covers for the most part, or whose titles its
+    // board cuts: what would show of them around it reads as part of it (their titles above its
+    // own, cut by it; a second close button). They show again as it goes.
     void coverDialogsUnder();
     void uncoverDialogsUnder();
     void onShown();

@@ -41,6 +41,8 @@
 #include "label/CCFontFace.h"
 #include "label/CCLabelTTF.h"
 #include "online/CVAds.h"
+#include "online/PKFriendListPage.h"
+#include "online/PKIdentityPickerDialog.h"
 #include "online/PKInterfaceManager.h"
 #include "online/ScriptedCloudStore.h"
 #include "platform/CCEGLView.h"
@@ -58,6 +60,7 @@
 #include "ui/map/PKLumbrelPosterDialog.h"
 #include "ui/map/PKMainDialog.h"
 #include "ui/map/PKMoneyBar.h"
+#include "ui/map/PKSettingDialog.h"
 #include "ui/store/PKConfirmDialog.h"
 #include "ui/store/PKSingleGoodDialog.h"
 
@@ -508,6 +511,111 @@ TEST_P(MapMoneyBar, TitleScreenNamesTheGame)
         EXPECT_GT(box.size.height, 0.06f * screen.height) << describe(box);
         if (std::string(device) == "en") {
             EXPECT_TRUE(screenshot(shot("title")));
+        }
+    }
+}
+
+// The titles (topmost lines of text) of the dialogs drawn before `top`, anywhere in the scene,
+// that top's board cuts: partly under it and partly beside it, so that what shows of them reads
+// as its own heading, cut off.
+std::vector<std::string> titlesCutBy(PKBaseDialog* top)
+{
+    std::vector<std::string> cut;
+    const CCRect board = getDrawnWorldBox(top->getContentNode());
+    std::function<void(CCNode*, std::vector<CCLabelTTF*>&)> texts = [&](CCNode* node, std::vector<CCLabelTTF*>& found) {
+        if (!node->isVisible()) return;
+        if (auto* label = dynamic_cast<CCLabelTTF*>(node); label && label->getString()[0]) found.push_back(label);
+        if (CCArray* children = node->getChildren())
+            for (CCObject* child : *children) texts(static_cast<CCNode*>(child), found);
+    };
+    std::function<void(CCNode*)> visit = [&](CCNode* node) {
+        if (!node->isVisible() || node == top) return;
+        auto* dialog = dynamic_cast<PKBaseDialog*>(node);
+        if (dialog && dialog->getContentNode() && CCNode::isDrawnBefore(dialog, top)) {
+            std::vector<CCLabelTTF*> labels;
+            texts(dialog->getContentNode(), labels);
+            float highest = -1e9f;
+            for (CCLabelTTF* label : labels) highest = std::max(highest, getDrawnWorldBox(label).getMaxY());
+            for (CCLabelTTF* label : labels) {
+                const CCRect text = getDrawnWorldBox(label);
+                if (text.getMaxY() < highest - text.size.height / 2) continue;
+                const bool under
+                    = std::min(text.getMaxX(), board.getMaxX()) - std::max(text.getMinX(), board.getMinX()) > 2
+                    && std::min(text.getMaxY(), board.getMaxY()) - std::max(text.getMinY(), board.getMinY()) > 2;
+                const bool beside = text.getMinX() < board.getMinX() - 2 || text.getMaxX() > board.getMaxX() + 2
+                    || text.getMinY() < board.getMinY() - 2 || text.getMaxY() > board.getMaxY() + 2;
+                if (under && beside) cut.push_back(std::string("\"") + label->getString() + "\" " + describe(text));
+            }
+        }
+        if (CCArray* children = node->getChildren())
+            for (CCObject* child : *children) visit(static_cast<CCNode*>(child));
+    };
+    visit(CCDirector::sharedDirector()->getRunningScene());
+    return cut;
+}
+
+// The identity picker over the connect dialog, opened as a player opens it (the title panel's
+// login, the settings' login, the level book's friends page), in every language: the connect
+// dialog's title does not poke out above the smaller picker, cut by its board (in German at
+// 1024x768 "Verbindung fehlgeschlagen" stood over "Wer spielt?"), nor does the title of any
+// other dialog under it.
+TEST_P(MapMoneyBar, ADialogOverAnotherCutsNoTitleUnderIt)
+{
+    PKMapScene* map = mapAt(16);
+    ASSERT_NE(map, nullptr);
+    const std::vector<kitchen::SocialIdentity> cast {{"1", "Ada Lovelace"}, {"2", "Grace Hopper"}};
+    struct Opener {
+        const char* name;
+        std::function<CCNode*()> open; // the dialog the connect dialog is opened from, if any
+        std::function<void(CCNode*)> logIn;
+    } openers[] = {
+        {"title panel",
+         [&]() -> CCNode* {
+             PKMainDialog* panel = PKMainDialog::create(map);
+             if (panel) map->addChild(panel, 55);
+             return panel;
+         },
+         [](CCNode* panel) {
+             auto* title = static_cast<PKMainDialog*>(panel);
+             title->onButton(title->getButtons()->getChildByTag(PKMainDialog::kPlaceLogin));
+         }},
+        {"settings",
+         [&]() -> CCNode* {
+             map->onButton(map->getButton(PKMapScene::kSettingsButton));
+             for (CCNode* node : childrenOf(map))
+                 if (auto* settings = dynamic_cast<PKSettingDialog*>(node)) return settings;
+             return nullptr;
+         },
+         [](CCNode* settings) {
+             auto* dialog = static_cast<PKSettingDialog*>(settings);
+             dialog->onButton(findTagged(dialog, PKSettingDialog::kPlaceLogin));
+         }},
+        {"friends page", [&]() -> CCNode* { return map; }, [](CCNode*) { PKFriendListPage::openConnect(nullptr); }},
+    };
+    for (const char* device : {"en", "zh-Hans", "zh-Hant", "fr", "it", "de", "es", "ja", "pt", "th"}) {
+        speak(device);
+        for (const Opener& opener : openers) {
+            SCOPED_TRACE(std::string(device) + " " + opener.name);
+            CCNode* from = opener.open();
+            ASSERT_NE(from, nullptr);
+            pastTheSlideIn();
+            opener.logIn(from);
+            pastTheSlideIn();
+            PKIdentityPickerDialog* picker = PKIdentityPickerDialog::open(cast, [](const std::string&) {});
+            ASSERT_NE(picker, nullptr);
+            pastTheSlideIn();
+            if (std::string(device) == "de" && opener.name == openers[0].name) {
+                EXPECT_TRUE(screenshot(shot("picker_over_connect")));
+            }
+            const std::vector<std::string> cut = titlesCutBy(picker);
+            EXPECT_TRUE(cut.empty()) << GetParam().folder << ": " << ::testing::PrintToString(cut);
+            // Every dialog goes (the connect dialog in the one it was opened from, too).
+            for (CCNode* parent :
+                 {static_cast<CCNode*>(CCDirector::sharedDirector()->getRunningScene()), static_cast<CCNode*>(map)})
+                for (CCNode* node : childrenOf(parent)) {
+                    if (dynamic_cast<PKBaseDialog*>(node)) node->removeFromParent();
+                }
+            runFrames(2);
         }
     }
 }
