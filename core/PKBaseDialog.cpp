@@ -311,6 +311,14 @@ void PKBaseDialog::coverDialogsUnder()
     if (mine.size.width <= 0 || !getParent()) return;
     CCNode* root = this;
     while (root->getParent()) root = root->getParent();
+    std::vector<CCWeakRef> covered = coverDialogs(root, mine, this);
+    m_covered.insert(m_covered.end(), covered.begin(), covered.end());
+}
+
+std::vector<CCWeakRef> PKBaseDialog::coverDialogs(CCNode* root, const CCRect& mine, CCNode* over)
+{
+    std::vector<CCWeakRef> covered;
+    if (!root || mine.size.width <= 0) return covered;
     // Every dialog drawn before this one in the scene: siblings, and also the dialog this one
     // was opened from (a connect dialog is a child of the title panel or the settings) or one
     // on another layer (the identity picker stands on the scene over a connect dialog).
@@ -320,8 +328,9 @@ void PKBaseDialog::coverDialogsUnder()
         if (!children) return;
         for (CCObject* object : *children) {
             auto* child = static_cast<CCNode*>(object);
-            if (child == this || !child->isVisible()) continue;
-            if (auto* dialog = dynamic_cast<PKBaseDialog*>(child); dialog && CCNode::isDrawnBefore(dialog, this))
+            if (child == over || !child->isVisible()) continue;
+            if (auto* dialog = dynamic_cast<PKBaseDialog*>(child);
+                dialog && (!over || CCNode::isDrawnBefore(dialog, over)))
                 under.push_back(dialog);
             collect(child);
         }
@@ -329,16 +338,19 @@ void PKBaseDialog::coverDialogsUnder()
     collect(root);
     for (PKBaseDialog* dialog : under) {
         CCNode* content = dialog->getContentNode();
-        if (!content || !content->isShownInTree() || isInside(this, content)) continue;
+        if (!content || !content->isShownInTree() || (over && isInside(over, content))) continue;
         if (!coversMostOf(mine, getDrawnWorldBox(content)) && !cutsTitleOf(mine, content)) continue;
         content->setVisible(false);
-        m_covered.emplace_back(content);
+        covered.emplace_back(content);
     }
+    return covered;
 }
 
-void PKBaseDialog::uncoverDialogsUnder()
+void PKBaseDialog::uncoverDialogsUnder() { uncover(m_covered); }
+
+void PKBaseDialog::uncover(std::vector<CCWeakRef>& covered)
 {
-    for (const CCWeakRef& covered : m_covered)
-        if (auto* content = dynamic_cast<CCNode*>(covered.get())) content->setVisible(true);
-    m_covered.clear();
+    for (const CCWeakRef& weak : covered)
+        if (auto* content = dynamic_cast<CCNode*>(weak.get())) content->setVisible(true);
+    covered.clear();
 }

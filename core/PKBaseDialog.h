@@ -85,6 +85,14 @@ public:
     bool isUseBackKey() const { return m_bUseBackKey; }
     void setUseBackKey(bool value) { m_bUseBackKey = value; }
 
+    // Hides the content of the dialogs under `root` (those drawn before `over`; all of them when
+    // it is null, for what is drawn above the scene, such as the shell's alerts) that a board at
+    // `board` (world) covers for the most part or whose title it cuts: what would show of them
+    // around it reads as part of it. Returns them, to be shown again with uncover.
+    static std::vector<cocos2d::CCWeakRef> coverDialogs(cocos2d::CCNode* root, const cocos2d::CCRect& board,
+                                                        cocos2d::CCNode* over);
+    static void uncover(std::vector<cocos2d::CCWeakRef>& covered);
+
 protected:
     ~PKBaseDialog() override = default;
 

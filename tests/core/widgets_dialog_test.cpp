@@ -7,6 +7,7 @@
 #include "core/PKDialogDelegate.h"
 #include "core/PKGameUtils.h"
 #include "core/PKMask.h"
+#include "label/CCLabelTTF.h"
 #include "nodes/CCLayer.h"
 #include "platform/CCEGLView.h"
 #include "sprites/CCSprite.h"
@@ -360,6 +361,42 @@ TEST_F(DialogTest, ADialogHidesTheOneItCoversUntilItGoes)
         EXPECT_TRUE(content(lower)->isVisible()) << "back as the upper one starts to go";
         runFrames(framesOf(0.5f) + 2);
         upper->removeFromParent();
+        lower->removeFromParent();
+    }
+}
+
+// What is drawn above the scene (the shell's alerts) covers the dialogs as a dialog over them
+// does: a board that cuts the title of a dialog under it, or hides most of it, hides its content
+// until the cover goes; a small one in its middle leaves it.
+TEST_F(DialogTest, ABoardAboveTheSceneCoversTheDialogsUnderIt)
+{
+    struct Case {
+        const char* name;
+        CCRect board; // the lower dialog's board: 600 x 400 around the screen's centre
+        bool covers;
+    };
+    const Case cases[] = {
+        {"the title cut by its top", CCRect(370, 200, 540, 340), true},
+        {"most of it", CCRect(330, 150, 620, 420), true},
+        {"a small one in its middle", CCRect(540, 300, 200, 120), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log log;
+        TestDialog* lower = TestDialog::create("lower", &log);
+        CCSprite* picture = CCSprite::create();
+        picture->setTextureRect(CCRect(0, 0, 600, 400));
+        lower->getContentNode()->addChild(picture);
+        CCLabelTTF* title = CCLabelTTF::create("Settings", "Arial", 40);
+        title->setPosition(ccp(0, 170));
+        lower->getContentNode()->addChild(title);
+        scene->addChild(lower);
+        runFrames(1);
+        std::vector<CCWeakRef> covered = PKBaseDialog::coverDialogs(scene, c.board, nullptr);
+        EXPECT_EQ(!c.covers, content(lower)->isVisible());
+        PKBaseDialog::uncover(covered);
+        EXPECT_TRUE(content(lower)->isVisible());
+        EXPECT_TRUE(covered.empty());
         lower->removeFromParent();
     }
 }
