@@ -3,7 +3,6 @@
 #include "platform/CCLanguage.h"
 
 #include <filesystem>
-#include <memory>
 
 #include "base/CCArray.h"
 #include "base/CCDictionary.h"
@@ -14,7 +13,6 @@
 #include "core/PKLabelFactory.h"
 #include "core/PKPlainText.h"
 #include "director/CCDirector.h"
-#include "nodes/CCScene.h"
 #include "online/CVEventTracker.h"
 #include "online/CVSNSController.h"
 #include "platform/shell/AlertOverlay.h"
@@ -72,11 +70,7 @@ void PKPlatformUtils::installAlertCovering()
 {
     // An alert over a dialog hides that dialog's content as a dialog over it would: the
     // settings' title no longer pokes out above the logout's question, cut by its board.
-    kitchen::AlertOverlay::setCovering([](const CCRect& board) -> std::function<void()> {
-        CCScene* scene = CCDirector::sharedDirector()->getRunningScene();
-        auto covered = std::make_shared<std::vector<CCWeakRef>>(PKBaseDialog::coverDialogs(scene, board, nullptr));
-        return [covered] { PKBaseDialog::uncover(*covered); };
-    });
+    kitchen::AlertOverlay::setCovering(&PKBaseDialog::coverUnderAbove);
 }
 
 void PKPlatformUtils::showAlert(const char* title, const char* message, const char* cancelTitle, const char* otherTitle,

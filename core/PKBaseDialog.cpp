@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <functional>
+#include <memory>
 
 #include "actions/CCActionEase.h"
 #include "actions/CCActionInstant.h"
@@ -17,6 +18,7 @@
 #include "events/CCTouch.h"
 #include "label/CCLabelBMFont.h"
 #include "label/CCLabelTTF.h"
+#include "nodes/CCScene.h"
 
 using namespace cocos2d;
 
@@ -77,6 +79,18 @@ bool cutsTitleOf(const CCRect& mine, CCNode* content)
         if (under && beside) return true;
     }
     return false;
+}
+
+// A board drawn above the running scene (an alert) and the dialogs it hides while it stays.
+struct BoardAbove {
+    CCRect board;
+    std::vector<CCWeakRef> covered;
+};
+
+std::vector<std::shared_ptr<BoardAbove>>& boardsAbove()
+{
+    static std::vector<std::shared_ptr<BoardAbove>> boards;
+    return boards;
 }
 
 } // namespace
@@ -302,7 +316,31 @@ void PKBaseDialog::onMaskTouched(CCObject* touch)
 void PKBaseDialog::onShown()
 {
     coverDialogsUnder();
+    // A dialog that finishes showing under a board above the scene (an alert asked meanwhile)
+    // is covered by it as those under it were.
+    if (m_pContentNode && m_pContentNode->isShownInTree()) {
+        const CCRect mine = getDrawnWorldBox(m_pContentNode);
+        for (const std::shared_ptr<BoardAbove>& above : boardsAbove()) {
+            if (!coversMostOf(above->board, mine) && !cutsTitleOf(above->board, m_pContentNode)) continue;
+            m_pContentNode->setVisible(false);
+            above->covered.emplace_back(m_pContentNode);
+            break;
+        }
+    }
     onShowFinished();
+}
+
+std::function<void()> PKBaseDialog::coverUnderAbove(const CCRect& board)
+{
+    auto above = std::make_shared<BoardAbove>();
+    above->board = board;
+    above->covered = coverDialogs(CCDirector::sharedDirector()->getRunningScene(), board, nullptr);
+    boardsAbove().push_back(above);
+    return [above] {
+        std::vector<std::shared_ptr<BoardAbove>>& boards = boardsAbove();
+        boards.erase(std::remove(boards.begin(), boards.end(), above), boards.end());
+        uncover(above->covered);
+    };
 }
 
 void PKBaseDialog::coverDialogsUnder()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "actions/CCActionInterval.h"
@@ -92,6 +93,10 @@ public:
     static std::vector<cocos2d::CCWeakRef> coverDialogs(cocos2d::CCNode* root, const cocos2d::CCRect& board,
                                                         cocos2d::CCNode* over);
     static void uncover(std::vector<cocos2d::CCWeakRef>& covered);
+    // The same for a board drawn above the running scene while it stays (the shell's alerts):
+    // the dialogs under it now and those that finish showing under it later; the function
+    // returned shows them all again.
+    static std::function<void()> coverUnderAbove(const cocos2d::CCRect& board);
 
 protected:
     ~PKBaseDialog() override = default;

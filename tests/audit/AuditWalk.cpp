@@ -254,7 +254,7 @@ void AuditWalk::auditAlert(const std::string& name)
     ASSERT_TRUE(overlay && scene) << name;
     scene->addChild(overlay, INT_MAX);
     overlay->attachTouch();
-    step(2);
+    settle(40); // what was opening meanwhile comes to rest under it
     audit(name);
     overlay->detachTouch();
     overlay->removeFromParent();

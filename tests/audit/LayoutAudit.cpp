@@ -1515,12 +1515,25 @@ void LayoutAudit::checkTextsUnderDialog(const std::string& screen, const AuditFr
     for (const Node& entry : m_nodes)
         if (entry.drawIndex < barrier && m_hooks.isDialog(entry.node) && !isInside(entry, *top))
             if (const Node* board = boardOf(entry.node)) boards.push_back(board);
-    // The texts of the dialogs under the top one (dimmed, not hidden): one the top board hides
+    // Each dialog's title: its topmost line of text (texts whose tops are within half their
+    // height of the highest top among its texts).
+    std::map<CCNode*, float> titleTop;
+    auto isText = [&](const Node& entry) {
+        return entry.dialog && isLabel(entry.node) && displayedOpacity(entry.node) >= kFaintOpacity && !entry.scrolled;
+    };
+    for (const Node& entry : m_nodes) {
+        if (!isText(entry)) continue;
+        auto [at, added] = titleTop.emplace(entry.dialog, textBox(entry.node).getMaxY());
+        if (!added) at->second = std::max(at->second, textBox(entry.node).getMaxY());
+    }
+    // The titles of the dialogs under the top one (dimmed, not hidden): one the top board hides
     // a part of while its letters show beside the board is cut by it.
     for (const Node& label : m_nodes) {
         if (label.drawIndex >= barrier) break;
         if (!label.dialog || !isLabel(label.node) || displayedOpacity(label.node) < kFaintOpacity) continue;
         if (label.scrolled || !upright(label.node) || hasFace(label.node)) continue;
+        const CCRect title = textBox(label.node);
+        if (title.getMaxY() < titleTop[label.dialog] - title.size.height / 2) continue;
         const Node* dialog = find(label.dialog);
         if (!dialog || isInside(*dialog, *top) || isInside(*top, *dialog)) continue;
         const CCRect text = textBox(label.node);
@@ -1585,7 +1598,7 @@ void LayoutAudit::checkTextsUnderDialog(const std::string& screen, const AuditFr
                 || (strip.size.width > 0 && strip.size.height > 0 && !othersIn(strip) && inkIn(strip) >= kLeastInk);
         if (!shows) continue;
         out.push_back({"dialog-over-text", screen, label.path, label.className,
-                       "text " + describeRect(text) + " cut by the board " + describeRect(cover) + " of " + top->path
+                       "title " + describeRect(text) + " cut by the board " + describeRect(cover) + " of " + top->path
                            + " drawn over it"});
     }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -399,6 +400,36 @@ TEST_F(DialogTest, ABoardAboveTheSceneCoversTheDialogsUnderIt)
         EXPECT_TRUE(covered.empty());
         lower->removeFromParent();
     }
+}
+
+// A dialog that finishes showing under a board that stays above the scene (the store's question
+// asked while its purchase dialog slides in) is covered by it too, until it goes.
+TEST_F(DialogTest, ADialogShownUnderABoardAboveTheSceneIsCoveredUntilItGoes)
+{
+    Log log;
+    TestDialog* lower = TestDialog::create("lower", &log);
+    CCSprite* picture = CCSprite::create();
+    picture->setTextureRect(CCRect(0, 0, 600, 400));
+    lower->getContentNode()->addChild(picture);
+    scene->addChild(lower);
+    runFrames(1);
+    std::function<void()> uncover = PKBaseDialog::coverUnderAbove(CCRect(370, 200, 540, 340));
+    lower->showByFade();
+    runFrames(framesOf(0.5f) + 2);
+    EXPECT_FALSE(content(lower)->isVisible());
+    uncover();
+    EXPECT_TRUE(content(lower)->isVisible());
+    // Gone: a dialog shown later stays in view.
+    TestDialog* later = TestDialog::create("later", &log);
+    later->getContentNode()->addChild(CCSprite::create());
+    static_cast<CCSprite*>(later->getContentNode()->getChildren()->objectAtIndex(0))
+        ->setTextureRect(CCRect(0, 0, 600, 400));
+    scene->addChild(later);
+    later->showByFade();
+    runFrames(framesOf(0.5f) + 2);
+    EXPECT_TRUE(content(later)->isVisible());
+    later->removeFromParent();
+    lower->removeFromParent();
 }
 
 TEST_F(DialogTest, MaskImageMissingGivesNull) { EXPECT_EQ(PKMask::create("noSuchMask.png", 0), nullptr); }
