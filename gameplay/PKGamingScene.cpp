@@ -15,6 +15,7 @@
 #include "core/PKGameSound.h"
 #include "core/PKGameUtils.h"
 #include "core/PKLabelFactory.h"
+#include "core/PKScreenRoom.h"
 #include "data/PKDataManager.h"
 #include "data/PKEnergyManager.h"
 #include "data/PKFoodManager.h"
@@ -67,6 +68,8 @@ using namespace cocos2d::extension;
 namespace {
 
 const char* const kRewardReason = "level reward";
+// How much larger than its place the clock pops in at the level's start.
+constexpr float kClockPopIn = 1.3f;
 
 struct Sheet {
     const char* texture;
@@ -442,8 +445,11 @@ void PKGamingScene::setClock(CCArmature* clock)
             bone->changeDisplayByIndex(1, true);
         }
     }
-    clock->setScale(1.3f);
-    clock->runAction(CCSequence::create(CCDelayTime::create(1.5f), CCScaleTo::create(0.8f, 1.0f), nullptr));
+    // It pops in larger than its place's scale (the class's) and shrinks to it, never past the
+    // screen's edges by the corner it stands in.
+    const float rest = clock->getScaleX();
+    clock->setScale(rest * PKScreenRoom::growth(clock, kClockPopIn));
+    clock->runAction(CCSequence::create(CCDelayTime::create(1.5f), CCScaleTo::create(0.8f, rest), nullptr));
 }
 
 void PKGamingScene::placeNodeAtLayout(CCNode* node, PKNodeLayout* layout)
@@ -823,9 +829,10 @@ void PKGamingScene::moneyBarLane(float& x, float& scale) const
             left = std::max(left, m_layoutRoot->convertToNodeSpace(ccp(world.getMaxX(), 0)).x + kGap);
     };
     if (m_clock && m_clock->getParent()) {
-        // What it draws at its resting scale (1): it pops in larger and shrinks, the lane stays put.
+        // What it draws at its resting scale (its place's): it pops in larger and shrinks, the lane
+        // stays put.
         const float now = m_clock->getScale();
-        m_clock->setScale(1.f);
+        m_clock->setScale(m_clockLayout.scaleX);
         rightOf(getDrawnWorldBox(m_clock));
         m_clock->setScale(now);
     }

@@ -456,7 +456,13 @@ TEST_P(MapMoneyBar, EveryMapDialogStaysBelowTheBar)
             if (!dialog) continue;
             ++dialogs;
             ASSERT_LT(dialog->getZOrder(), PKMapScene::kMoneyBarZ) << c.name;
-            const CCRect drawn = getDrawnWorldBox(dialog->getContentNode());
+            // Measured where it shows, also while the one over it hides it (the store's
+            // connecting board over the shop's title).
+            CCNode* content = dialog->getContentNode();
+            const bool hidden = !content->isVisible();
+            content->setVisible(true);
+            const CCRect drawn = getDrawnWorldBox(content);
+            content->setVisible(!hidden);
             EXPECT_FALSE(overlaps(drawn, bar))
                 << c.name << " " << describe(drawn) << " under the bar " << describe(bar);
             EXPECT_GE(drawn.getMinY(), -0.5f) << c.name << " leaves the screen at the bottom";
