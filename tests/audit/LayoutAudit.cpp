@@ -197,6 +197,17 @@ std::string around(const std::vector<uint32_t>& text, size_t at)
     return out;
 }
 
+// A branch is told once, by its outermost node: false when an ancestor of the node was told
+// already; the node counts as told either way.
+bool firstOfBranch(CCNode* node, std::vector<CCNode*>& told)
+{
+    bool under = false;
+    for (CCNode* n = node->getParent(); n && !under; n = n->getParent())
+        under = std::find(told.begin(), told.end(), n) != told.end();
+    told.push_back(node);
+    return !under;
+}
+
 bool isLineSeparator(uint32_t c) { return c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029; }
 
 // Whether the text itself starts a line between `from` and `to` (the writer's choice).
@@ -1045,11 +1056,7 @@ void LayoutAudit::checkDialogsUnder(const std::string& screen, std::vector<Audit
             float past = std::max({cover.getMinX() - box.getMinX(), box.getMaxX() - cover.getMaxX(),
                                    cover.getMinY() - box.getMinY(), box.getMaxY() - cover.getMaxY()});
             if (past <= kPeekSlack) continue;
-            bool seen = false;
-            for (CCNode* n = entry.node->getParent(); n && !seen; n = n->getParent())
-                seen = std::find(reported.begin(), reported.end(), n) != reported.end();
-            reported.push_back(entry.node);
-            if (seen) continue;
+            if (!firstOfBranch(entry.node, reported)) continue;
             out.push_back({"dialog-out", screen, entry.path, entry.className,
                            format("%.0f points out from under ", past) + top->path + " ("
                                + format("%.0f%% of its dialog's board covered)",
@@ -1636,11 +1643,7 @@ void LayoutAudit::checkScreenEdge(const std::string& screen, const AuditFrame& s
                                    ink.getMinX() <= onePixel, ink.getMaxX() >= m_screen.width - onePixel};
             if (!meets[side]) continue;
         }
-        bool seenAbove = false;
-        for (CCNode* n = entry.node->getParent(); n && !seenAbove; n = n->getParent())
-            seenAbove = std::find(reported.begin(), reported.end(), n) != reported.end();
-        reported.push_back(entry.node);
-        if (seenAbove) continue;
+        if (!firstOfBranch(entry.node, reported)) continue;
         out.push_back({"screen-edge", screen, entry.path, entry.className,
                        (text ? "text " : "drawn ") + describeRect(box)
                            + format(" cut by the screen's edge: %.0f points past its ", past[side])
