@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <functional>
+#include <memory>
 
 #include "actions/CCActionEase.h"
 #include "actions/CCActionInstant.h"
@@ -17,6 +18,7 @@
 #include "events/CCTouch.h"
 #include "label/CCLabelBMFont.h"
 #include "label/CCLabelTTF.h"
+#include "nodes/CCScene.h"
 
 using namespace cocos2d;
 
@@ -77,6 +79,18 @@ bool cutsTitleOf(const CCRect& mine, CCNode* content)
         if (under && beside) return true;
     }
     return false;
+}
+
+// A board drawn above the running scene (an alert) and the dialogs it hides while it stays.
+struct BoardAbove {
+    CCRect board;
+    std::vector<CCWeakRef> covered;
+};
+
+std::vector<std::shared_ptr<BoardAbove>>& boardsAbove()
+{
+    static std::vector<std::shared_ptr<BoardAbove>> boards;
+    return boards;
 }
 
 } // namespace
@@ -302,7 +316,31 @@ void PKBaseDialog::onMaskTouched(CCObject* touch)
 void PKBaseDialog::onShown()
 {
     coverDialogsUnder();
+    // A dialog that finishes showing under a board above the scene (an alert asked meanwhile)
+    // is covered by it as those under it were.
+    if (m_pContentNode && m_pContentNode->isShownInTree()) {
+        const CCRect mine = getDrawnWorldBox(m_pContentNode);
+        for (const std::shared_ptr<BoardAbove>& above : boardsAbove()) {
+            if (!coversMostOf(above->board, mine) && !cutsTitleOf(above->board, m_pContentNode)) continue;
+            m_pContentNode->setVisible(false);
+            above->covered.emplace_back(m_pContentNode);
+            break;
+        }
+    }
     onShowFinished();
+}
+
+std::function<void()> PKBaseDialog::coverUnderAbove(const CCRect& board)
+{
+    auto above = std::make_shared<BoardAbove>();
+    above->board = board;
+    above->covered = coverDialogs(CCDirector::sharedDirector()->getRunningScene(), board, nullptr);
+    boardsAbove().push_back(above);
+    return [above] {
+        std::vector<std::shared_ptr<BoardAbove>>& boards = boardsAbove();
+        boards.erase(std::remove(boards.begin(), boards.end(), above), boards.end());
+        uncover(above->covered);
+    };
 }
 
 void PKBaseDialog::coverDialogsUnder()
@@ -311,6 +349,14 @@ void PKBaseDialog::coverDialogsUnder()
     if (mine.size.width <= 0 || !getParent()) return;
     CCNode* root = this;
     while (root->getParent()) root = root->getParent();
+    std::vector<CCWeakRef> covered = coverDialogs(root, mine, this);
+    m_covered.insert(m_covered.end(), covered.begin(), covered.end());
+}
+
+std::vector<CCWeakRef> PKBaseDialog::coverDialogs(CCNode* root, const CCRect& mine, CCNode* over)
+{
+    std::vector<CCWeakRef> covered;
+    if (!root || mine.size.width <= 0) return covered;
     // Every dialog drawn before this one in the scene: siblings, and also the dialog this one
     // was opened from (a connect dialog is a child of the title panel or the settings) or one
     // on another layer (the identity picker stands on the scene over a connect dialog).
@@ -320,8 +366,9 @@ void PKBaseDialog::coverDialogsUnder()
         if (!children) return;
         for (CCObject* object : *children) {
             auto* child = static_cast<CCNode*>(object);
-            if (child == this || !child->isVisible()) continue;
-            if (auto* dialog = dynamic_cast<PKBaseDialog*>(child); dialog && CCNode::isDrawnBefore(dialog, this))
+            if (child == over || !child->isVisible()) continue;
+            if (auto* dialog = dynamic_cast<PKBaseDialog*>(child);
+                dialog && (!over || CCNode::isDrawnBefore(dialog, over)))
                 under.push_back(dialog);
             collect(child);
         }
@@ -329,16 +376,19 @@ void PKBaseDialog::coverDialogsUnder()
     collect(root);
     for (PKBaseDialog* dialog : under) {
         CCNode* content = dialog->getContentNode();
-        if (!content || !content->isShownInTree() || isInside(this, content)) continue;
+        if (!content || !content->isShownInTree() || (over && isInside(over, content))) continue;
         if (!coversMostOf(mine, getDrawnWorldBox(content)) && !cutsTitleOf(mine, content)) continue;
         content->setVisible(false);
-        m_covered.emplace_back(content);
+        covered.emplace_back(content);
     }
+    return covered;
 }
 
-void PKBaseDialog::uncoverDialogsUnder()
+void PKBaseDialog::uncoverDialogsUnder() { uncover(m_covered); }
+
+void PKBaseDialog::uncover(std::vector<CCWeakRef>& covered)
 {
-    for (const CCWeakRef& covered : m_covered)
-        if (auto* content = dynamic_cast<CCNode*>(covered.get())) content->setVisible(true);
-    m_covered.clear();
+    for (const CCWeakRef& weak : covered)
+        if (auto* content = dynamic_cast<CCNode*>(weak.get())) content->setVisible(true);
+    covered.clear();
 }

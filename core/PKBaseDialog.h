@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "actions/CCActionInterval.h"
@@ -84,6 +85,18 @@ public:
     void setShowBanner(bool value) { m_bShowBanner = value; }
     bool isUseBackKey() const { return m_bUseBackKey; }
     void setUseBackKey(bool value) { m_bUseBackKey = value; }
+
+    // Hides the content of the dialogs under `root` (those drawn before `over`; all of them when
+    // it is null, for what is drawn above the scene, such as the shell's alerts) that a board at
+    // `board` (world) covers for the most part or whose title it cuts: what would show of them
+    // around it reads as part of it. Returns them, to be shown again with uncover.
+    static std::vector<cocos2d::CCWeakRef> coverDialogs(cocos2d::CCNode* root, const cocos2d::CCRect& board,
+                                                        cocos2d::CCNode* over);
+    static void uncover(std::vector<cocos2d::CCWeakRef>& covered);
+    // The same for a board drawn above the running scene while it stays (the shell's alerts):
+    // the dialogs under it now and those that finish showing under it later; the function
+    // returned shows them all again.
+    static std::function<void()> coverUnderAbove(const cocos2d::CCRect& board);
 
 protected:
     ~PKBaseDialog() override = default;

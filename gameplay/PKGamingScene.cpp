@@ -136,8 +136,11 @@ bool PKGamingScene::initWithLevel(PKLevelData* level)
     m_level->retain();
     // The screen's sheets are needed while it is built (placeholders and the mode's objects
     // take sprite frames at once); loading them again through the queue costs nothing.
+    // The Christmas sheet too on a Christmas level: what the screen builds takes its frames.
     CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+    const bool christmas = PKDataManager::getInstance()->getMapType() == PKDataManager::kMapChristmas;
     for (const Sheet& sheet : kSheets) frames->addSpriteFramesWithFile(sheet.plist);
+    if (christmas) frames->addSpriteFramesWithFile(kChristmasSheet.plist);
     if (!readLayout()) return false;
     chooseMode();
     if (m_mode && !m_mode->getLoadError().empty()) {
@@ -147,8 +150,7 @@ bool PKGamingScene::initWithLevel(PKLevelData* level)
         m_mode = nullptr;
     }
     for (const Sheet& sheet : kSheets) addSpriteFrames(sheet.texture, sheet.plist);
-    if (PKDataManager::getInstance()->getMapType() == PKDataManager::kMapChristmas)
-        addSpriteFrames(kChristmasSheet.texture, kChristmasSheet.plist);
+    if (christmas) addSpriteFrames(kChristmasSheet.texture, kChristmasSheet.plist);
     return true;
 }
 

@@ -36,6 +36,12 @@ AlertOverlay::Look& currentLook()
     return look;
 }
 
+AlertOverlay::Covering& currentCovering()
+{
+    static AlertOverlay::Covering covering;
+    return covering;
+}
+
 // The loaded sprite frame of that name as a nine-slice picture, or null (no name, not loaded).
 CCScale9Sprite* artPiece(const std::string& frame)
 {
@@ -57,6 +63,8 @@ CCLabelTTF* makeAlertLabel(const std::string& text, float size, float width, con
 } // namespace
 
 void AlertOverlay::setLook(const Look& look) { currentLook() = look; }
+
+void AlertOverlay::setCovering(Covering covering) { currentCovering() = std::move(covering); }
 
 const AlertOverlay::Look& AlertOverlay::getLook() { return currentLook(); }
 
@@ -200,10 +208,16 @@ void AlertOverlay::attachTouch()
         dispatcher->addTargetedDelegate(this, kTouchPriority, true);
         m_touchAttached = true;
     }
+    if (currentCovering() && !m_uncover) m_uncover = currentCovering()(m_panelRect);
 }
 
 void AlertOverlay::detachTouch()
 {
+    if (m_uncover) {
+        std::function<void()> uncover = std::move(m_uncover);
+        m_uncover = nullptr;
+        uncover();
+    }
     if (!m_touchAttached) return;
     m_touchAttached = false;
     if (CCTouchDispatcher* dispatcher = CCDirector::sharedDirector()->getTouchDispatcher())

@@ -399,6 +399,10 @@ TEST_F(ExtrasTest, FreeSpinThenPaidSpinsAreCreditedAndSavedOnce)
     runFrames(40);
     EXPECT_TRUE(dialog->isFreeSpin());
     EXPECT_EQ(labelText(dialog, PKAwardDialog::kTagFreeTomorrow), "");
+    // The note's board shows with the note only (an empty box before the first spin).
+    CCNode* noteBoard = findTagged(dialog, PKAwardDialog::kTagBoard);
+    ASSERT_NE(noteBoard, nullptr);
+    EXPECT_FALSE(noteBoard->isVisible());
 
     auto spinToRest = [&] {
         int guard = 0;
@@ -426,6 +430,7 @@ TEST_F(ExtrasTest, FreeSpinThenPaidSpinsAreCreditedAndSavedOnce)
         EXPECT_GT(wealth(), before);
     }
     EXPECT_EQ(labelText(dialog, PKAwardDialog::kTagFreeTomorrow), getLocalizedString("lucky_free_tomorrow"));
+    EXPECT_TRUE(noteBoard->isVisible());
     closeRewards(dialog);
     runFrames(40);
 
