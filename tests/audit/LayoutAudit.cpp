@@ -107,7 +107,7 @@ constexpr double kPaleHueFrom = 15;
 constexpr double kPaleHueTo = 65;
 constexpr double kPaleRatio = 1.6;
 // A headline this many pixels high reads by the shape its outline and shadow draw.
-constexpr float kHeadlinePixels = 60.f;
+constexpr float kHeadlinePixels = 48.f;
 // A button face's colour: the share of its vivid pixels (saturation and value at least
 // kVivid) that fall in one hue band.
 constexpr double kVivid = 0.3;
