@@ -16,9 +16,11 @@
 #include "core/PKMask.h"
 #include "director/CCDirector.h"
 #include "events/CCTouch.h"
+#include "extensions/CCScale9Sprite.h"
 #include "label/CCLabelBMFont.h"
 #include "label/CCLabelTTF.h"
 #include "nodes/CCScene.h"
+#include "sprites/CCSprite.h"
 
 using namespace cocos2d;
 
@@ -30,6 +32,8 @@ const CCPoint kContentOffset(-640.0f, -360.0f);
 constexpr float kCoveringShare = 0.75f;
 // Points of a title that may stand under or beside a board before the board cuts it.
 constexpr float kCutSlack = 2.f;
+// A picture this share of the screen or more is a backdrop, not a dialog's board.
+constexpr float kBackdropShare = 0.9f;
 
 // Whether node is `ancestor` or lies under it.
 bool isInside(CCNode* node, CCNode* ancestor)
@@ -79,6 +83,32 @@ bool cutsTitleOf(const CCRect& mine, CCNode* content)
         if (under && beside) return true;
     }
     return false;
+}
+
+// The board of a dialog's content: its largest picture short of the whole screen (what the eye
+// takes for the dialog; its close button and ribbon tails stand out of it), in world
+// coordinates; what the content draws when it has none.
+CCRect boardOf(CCNode* content)
+{
+    const CCSize screen = CCDirector::sharedDirector()->getVisibleSize();
+    CCRect board;
+    float most = 0;
+    std::function<void(CCNode*)> visit = [&](CCNode* node) {
+        if (!node->isVisible()) return;
+        if (dynamic_cast<CCSprite*>(node) || dynamic_cast<extension::CCScale9Sprite*>(node)) {
+            const CCRect box = getDrawnWorldBox(node);
+            const float area = box.size.width * box.size.height;
+            if (area > most && area < kBackdropShare * screen.width * screen.height) {
+                most = area;
+                board = box;
+            }
+        }
+        if (dynamic_cast<CCLabelTTF*>(node)) return;
+        if (CCArray* children = node->getChildren())
+            for (CCObject* child : *children) visit(static_cast<CCNode*>(child));
+    };
+    if (content) visit(content);
+    return most > 0 ? board : getDrawnWorldBox(content);
 }
 
 // A board drawn above the running scene (an alert) and the dialogs it hides while it stays.
@@ -140,6 +170,7 @@ void PKBaseDialog::onEnter()
 
 void PKBaseDialog::onExit()
 {
+    m_shown = false;
     uncoverDialogsUnder();
     CCLayerRGBA::onExit();
     if (m_bUseBackKey) PKKeyHandler::getInstance()->popDialog(this);
@@ -206,6 +237,7 @@ void PKBaseDialog::showByFade()
 
 void PKBaseDialog::hideByFade()
 {
+    m_shown = false;
     uncoverDialogsUnder();
     if (m_pContentNode) {
         m_pContentNode->runAction(
@@ -244,6 +276,7 @@ void PKBaseDialog::slideIn(const CCPoint& from, Easing easing)
 
 void PKBaseDialog::slideOut(const CCPoint& by, Easing easing)
 {
+    m_shown = false;
     uncoverDialogsUnder();
     PKGameSound::getInstance()->playDialogFallSound();
     if (m_pContentNode) {
@@ -315,7 +348,9 @@ void PKBaseDialog::onMaskTouched(CCObject* touch)
 
 void PKBaseDialog::onShown()
 {
+    m_shown = true;
     coverDialogsUnder();
+    coverUnderShownDialogs();
     // A dialog that finishes showing under a board above the scene (an alert asked meanwhile)
     // is covered by it as those under it were.
     if (m_pContentNode && m_pContentNode->isShownInTree()) {
@@ -328,6 +363,36 @@ void PKBaseDialog::onShown()
         }
     }
     onShowFinished();
+}
+
+void PKBaseDialog::coverUnderShownDialogs()
+{
+    // A dialog that finishes showing under one that had shown over it already (asked for while
+    // this one slid in) is covered by it as those under it were.
+    if (!m_pContentNode || !m_pContentNode->isShownInTree()) return;
+    CCNode* root = this;
+    while (root->getParent()) root = root->getParent();
+    const CCRect mine = getDrawnWorldBox(m_pContentNode);
+    PKBaseDialog* over = nullptr;
+    std::function<void(CCNode*)> find = [&](CCNode* node) {
+        CCArray* children = node->getChildren();
+        for (unsigned int i = 0; children && i < children->count() && !over; ++i) {
+            auto* child = static_cast<CCNode*>(children->objectAtIndex(i));
+            if (child == this || !child->isVisible()) continue;
+            auto* dialog = dynamic_cast<PKBaseDialog*>(child);
+            CCNode* content = dialog ? dialog->getContentNode() : nullptr;
+            if (dialog && dialog->m_shown && content && content->isVisible() && CCNode::isDrawnBefore(this, dialog)
+                && !isInside(dialog, m_pContentNode)) {
+                const CCRect board = boardOf(content);
+                if (coversMostOf(board, mine) || cutsTitleOf(board, m_pContentNode)) over = dialog;
+            }
+            if (!over) find(child);
+        }
+    };
+    find(root);
+    if (!over) return;
+    m_pContentNode->setVisible(false);
+    over->m_covered.emplace_back(m_pContentNode);
 }
 
 std::function<void()> PKBaseDialog::coverUnderAbove(const CCRect& board)
@@ -345,7 +410,7 @@ std::function<void()> PKBaseDialog::coverUnderAbove(const CCRect& board)
 
 void PKBaseDialog::coverDialogsUnder()
 {
-    const CCRect mine = getDrawnWorldBox(m_pContentNode);
+    const CCRect mine = boardOf(m_pContentNode);
     if (mine.size.width <= 0 || !getParent()) return;
     CCNode* root = this;
     while (root->getParent()) root = root->getParent();

@@ -129,6 +129,9 @@ private:
     // board cuts: what would show of them around it reads as part of it (their titles above its
     // own, cut by it; a second close button). They show again as it goes.
     void coverDialogsUnder();
+    // Once shown, hides its content under a dialog drawn over it that had finished showing first
+    // and would have covered it (it was asked for while this one slid in).
+    void coverUnderShownDialogs();
     void uncoverDialogsUnder();
     void onShown();
 
@@ -136,4 +139,6 @@ private:
     cocos2d::CCWeakRef m_delegateObject;
     // The content nodes of the dialogs under it that it hid.
     std::vector<cocos2d::CCWeakRef> m_covered;
+    // Its show has finished (and no hide has begun).
+    bool m_shown = false;
 };

@@ -194,12 +194,23 @@ void PKWinDialog::buildRightPage(int mapType, int language)
             PKLabelFit::setInkInto(
                 bonus, CCRect(place->getPositionX(), place->getPositionY() - band.height / 2, band.width, band.height),
                 bonus->getScaleY());
+            // How far the share button's top at its pulse's peak stands above its place's.
             float rise = 0;
-            if (auto* share = dynamic_cast<PKButtonImage*>(getButton(kTagShare)))
-                rise = (share->getBaseScaleY() - 1) * share->getDisplaySize().height * kButtonPulse / 2;
-            if (CCNode* plate = m_rightPage->getChildByTag(kTagVideoPlate))
-                rise = std::min(rise, plate->boundingBox().getMinY() - 1 - bonus->boundingBox().getMaxY());
-            bonus->setPositionY(bonus->getPositionY() + std::max(0.f, rise));
+            Widget* sharePlace = UIHelper::seekWidgetByTag(m_layout, kTagShare);
+            if (auto* share = dynamic_cast<PKButtonImage*>(getButton(kTagShare)); share && sharePlace)
+                rise = share->getPositionY() - sharePlace->getPositionY()
+                    + (share->getBaseScaleY() - 1) * share->getDisplaySize().height * kButtonPulse / 2;
+            CCNode* plate = m_rightPage->getChildByTag(kTagVideoPlate);
+            if (plate && rise > plate->boundingBox().getMinY() - 1 - bonus->boundingBox().getMaxY()) {
+                // No room to rise as far under the plate: the line takes the band between the
+                // button's raised top and the plate, smaller if it must.
+                const float bottom = place->getPositionY() - band.height / 2 + rise;
+                PKLabelFit::setInkInto(
+                    bonus,
+                    CCRect(place->getPositionX(), bottom, band.width, plate->boundingBox().getMinY() - 1 - bottom));
+            } else {
+                bonus->setPositionY(bonus->getPositionY() + std::max(0.f, rise));
+            }
             bonus->setPositionX(place->getPositionX());
             m_rightPage->addChild(bonus, place->getZOrder(), kTagShareBonus);
         }
@@ -303,12 +314,12 @@ void PKWinDialog::buildButtons(int language)
     PKButtonImage* share = PKButtonImage::create("fbBtn1.png", this, menu_selector(PKWinDialog::onButton));
     if (placeAt(share, kTagShare)) {
         // A little larger than its place for "Compartilhar" beside the sign to read at 960x640
-        // (other captions fit), its top edge kept where the place has it: higher, it would
-        // reach the share line above.
+        // (other captions fit), its bottom edge kept where the place has it: lower, it reached
+        // into the book's lower border. The share line above rises with its top.
         if (language == kGameLanguagePortuguese) {
             const float grown = share->getDisplaySize().height * (kShareButtonScale - share->getBaseScaleY()) / 2;
             share->setBaseScale(kShareButtonScale);
-            share->setPositionY(share->getPositionY() - grown);
+            share->setPositionY(share->getPositionY() + grown);
         }
         CCLabelTTF* label = PKLabelFactory::createButtonLabel(getLocalizedString("btn_share"), 34.f);
         // The size of the Next caption beside it, right of the sign. A word too long for that

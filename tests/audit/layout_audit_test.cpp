@@ -191,7 +191,7 @@ void AuditWalk::walkMapDialogs()
     // Online.
     static QuietConnect connect;
     // Offline the login fails at once: "Connection failed"; then the screen a login that
-    // brought the records in line shows.
+    // brought the records in line shows, and the one of a login whose cloud save failed.
     if (auto* dialog = dynamic_cast<PKSNSConnectDlg*>(PKMapDialogs::createSocialConnect(&connect))) {
         map->addChild(dialog, 30);
         settle();
@@ -199,6 +199,9 @@ void AuditWalk::walkMapDialogs()
         dialog->onDataSyncSuccess(false);
         settle();
         audit("connect_success");
+        dialog->onDataSyncFailed();
+        settle();
+        audit("connect_not_saved");
         closeDialogs();
     } else {
         ADD_FAILURE() << "no connect dialog";

@@ -746,7 +746,7 @@ TEST_F(LevelEndTest, WinPageOffersKeepTheirRoomInEveryLanguage)
     ASSERT_NE(nullptr, screen);
     // The share sign ends 36 in from the face's left (220 wide, centred on the origin).
     const float signRight = -110.f + 36.f;
-    float englishLineRoom = 0;
+    float englishLineRoom = 0, englishShareBottom = 0;
     for (const char* tag : kWinPageLanguages) {
         SCOPED_TRACE(tag);
         PKWinDialog* dialog = winIn(screen, tag);
@@ -790,6 +790,15 @@ TEST_F(LevelEndTest, WinPageOffersKeepTheirRoomInEveryLanguage)
         const float lineRoom = PKLabelFit::inkIn(line).getMinY() - shareTop;
         if (std::string(tag) == "en") englishLineRoom = lineRoom;
         EXPECT_GE(lineRoom, englishLineRoom - 1.5f) << "the share line comes nearer the share button";
+        // Its bottom at the top of its pulse no lower than the English one's: grown downwards, the
+        // Portuguese one reached into the book's lower border.
+        const float shareBottom = share->getPositionY()
+            - share->getDisplaySize().height * share->getBaseScaleY() * PKWinDialog::kButtonPulse / 2;
+        if (std::string(tag) == "en") englishShareBottom = shareBottom;
+        EXPECT_GE(shareBottom, englishShareBottom - 0.5f) << "the share button reaches lower than in English";
+        EXPECT_LE(PKLabelFit::inkIn(line).getMaxY(),
+                  page->getChildByTag(PKWinDialog::kTagVideoPlate)->boundingBox().getMinY())
+            << "the share line reaches the video's plate";
 
         for (int i = 0; i < 3; ++i) {
             CCNode* star = page->getChildByTag(PKWinDialog::kTagFirstStar + i);

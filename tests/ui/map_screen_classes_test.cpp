@@ -44,10 +44,12 @@
 #include "online/PKFriendListPage.h"
 #include "online/PKIdentityPickerDialog.h"
 #include "online/PKInterfaceManager.h"
+#include "online/PKWindowIdentityPicker.h"
 #include "online/ScriptedCloudStore.h"
 #include "platform/CCEGLView.h"
 #include "platform/ads/DesktopAds.h"
 #include "platform/ads/ScriptedAds.h"
+#include "platform/clients/SocialClient.h"
 #include "ui/dialogs/PKAwardDialog.h"
 #include "ui/dialogs/PKMovieDialog.h"
 #include "ui/dialogs/PKShareDialog.h"
@@ -527,7 +529,18 @@ TEST_P(MapMoneyBar, TitleScreenNamesTheGame)
 std::vector<std::string> titlesCutBy(PKBaseDialog* top)
 {
     std::vector<std::string> cut;
-    const CCRect board = getDrawnWorldBox(top->getContentNode());
+    // Its board: its largest picture (its close button stands out of it, over what is behind).
+    CCRect board;
+    std::function<void(CCNode*)> largest = [&](CCNode* node) {
+        if (!node->isVisible()) return;
+        if (dynamic_cast<CCSprite*>(node) || dynamic_cast<extension::CCScale9Sprite*>(node)) {
+            const CCRect box = getDrawnWorldBox(node);
+            if (box.size.width * box.size.height > board.size.width * board.size.height) board = box;
+        }
+        if (CCArray* children = node->getChildren())
+            for (CCObject* child : *children) largest(static_cast<CCNode*>(child));
+    };
+    largest(top->getContentNode());
     std::function<void(CCNode*, std::vector<CCLabelTTF*>&)> texts = [&](CCNode* node, std::vector<CCLabelTTF*>& found) {
         if (!node->isVisible()) return;
         if (auto* label = dynamic_cast<CCLabelTTF*>(node); label && label->getString()[0]) found.push_back(label);
@@ -560,6 +573,28 @@ std::vector<std::string> titlesCutBy(PKBaseDialog* top)
     return cut;
 }
 
+// A social network that asks the window's identity picker who plays, as a window's login does:
+// the connect dialog keeps connecting under the picker.
+class PickerSocialClient : public kitchen::SocialClient {
+public:
+    void didFinishLaunching(const kitchen::LaunchOptions&) override {}
+    void activateApp() override {}
+    bool handleOpenURL(const std::string&, const std::string&, const std::string&) override { return false; }
+    void fetchFriends() override {}
+    void fetchRequests() override {}
+    kitchen::SocialLoginFailure loginFailure() const override { return kitchen::SocialLoginFailure::Cancelled; }
+    void logIn() override
+    {
+        // A cancel (the picker taken off the screen) fails the login.
+        m_picker.pick({{"1", "Ada Lovelace"}, {"2", "Grace Hopper"}}, [](const std::string&) {
+            if (listener()) listener()->onSocialLogin(false, "", "");
+        });
+    }
+
+private:
+    PKWindowIdentityPicker m_picker;
+};
+
 // The identity picker over the connect dialog, opened as a player opens it (the title panel's
 // login, the settings' login, the level book's friends page), in every language: the connect
 // dialog's title does not poke out above the smaller picker, cut by its board (in German at
@@ -569,7 +604,7 @@ TEST_P(MapMoneyBar, ADialogOverAnotherCutsNoTitleUnderIt)
 {
     PKMapScene* map = mapAt(16);
     ASSERT_NE(map, nullptr);
-    const std::vector<kitchen::SocialIdentity> cast {{"1", "Ada Lovelace"}, {"2", "Grace Hopper"}};
+    kitchen::SocialClient::setShared(std::make_unique<PickerSocialClient>());
     struct Opener {
         const char* name;
         std::function<CCNode*()> open; // the dialog the connect dialog is opened from, if any
@@ -605,11 +640,14 @@ TEST_P(MapMoneyBar, ADialogOverAnotherCutsNoTitleUnderIt)
             CCNode* from = opener.open();
             ASSERT_NE(from, nullptr);
             pastTheSlideIn();
+            // The connect dialog slides in, then logs in: the picker slides in over it.
             opener.logIn(from);
             pastTheSlideIn();
-            PKIdentityPickerDialog* picker = PKIdentityPickerDialog::open(cast, [](const std::string&) {});
-            ASSERT_NE(picker, nullptr);
             pastTheSlideIn();
+            PKIdentityPickerDialog* picker = nullptr;
+            for (CCNode* node : childrenOf(CCDirector::sharedDirector()->getRunningScene()))
+                if (auto* found = dynamic_cast<PKIdentityPickerDialog*>(node)) picker = found;
+            ASSERT_NE(picker, nullptr) << "the login asked nobody who plays";
             if (std::string(device) == "de" && opener.name == openers[0].name) {
                 EXPECT_TRUE(screenshot(shot("picker_over_connect")));
             }
@@ -624,6 +662,7 @@ TEST_P(MapMoneyBar, ADialogOverAnotherCutsNoTitleUnderIt)
             runFrames(2);
         }
     }
+    kitchen::SocialClient::setShared(nullptr);
 }
 
 // What two boxes share.
