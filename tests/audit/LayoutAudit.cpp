@@ -1599,10 +1599,25 @@ void LayoutAudit::checkTextsUnderDialog(const std::string& screen, const AuditFr
                 }
             return count;
         };
+        // The letters beside the board must meet its edge: a board over the empty foot or head
+        // of the text's line box (under its letters' baseline, above their caps) hides none of
+        // them.
+        const float onePixel = 1.f / toPixels;
+        auto meetsBoard = [&](int side, const CCRect& strip) {
+            const CCRect ink = inkBox(strip, shown, bare, toPixels);
+            if (ink.size.width <= 0) return false;
+            const bool meets[4]
+                = {ink.getMinY() <= cover.getMaxY() + 2 * onePixel, ink.getMaxY() >= cover.getMinY() - 2 * onePixel,
+                   ink.getMaxX() >= cover.getMinX() - 2 * onePixel, ink.getMinX() <= cover.getMaxX() + 2 * onePixel};
+            return meets[side];
+        };
         bool shows = false;
-        for (const CCRect& strip : strips)
+        for (int side = 0; side < 4; ++side) {
+            const CCRect& strip = strips[side];
             shows = shows
-                || (strip.size.width > 0 && strip.size.height > 0 && !othersIn(strip) && inkIn(strip) >= kLeastInk);
+                || (strip.size.width > 0 && strip.size.height > 0 && !othersIn(strip) && inkIn(strip) >= kLeastInk
+                    && meetsBoard(side, strip));
+        }
         if (!shows) continue;
         out.push_back({"dialog-over-text", screen, label.path, label.className,
                        "title " + describeRect(text) + " cut by the board " + describeRect(cover) + " of " + top->path

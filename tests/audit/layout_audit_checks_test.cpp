@@ -713,6 +713,8 @@ TEST_F(LayoutAuditChecks, ADialogOverAnotherMustNotCutItsTitle)
         {"the title's lower half under the list", CCRect(390, 150, 500, 330), true},
         {"the title clear above the list", CCRect(390, 150, 500, 250), false},
         {"the title hidden under the list", CCRect(390, 150, 500, 420), false},
+        // The line box reaches under the letters' baseline: the list's edge there hides nothing.
+        {"the list's edge under the title's letters, across its line's empty foot", CCRect(390, 150, 500, 309), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
