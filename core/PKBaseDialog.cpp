@@ -383,8 +383,10 @@ void PKBaseDialog::coverUnderShownDialogs()
             CCNode* content = dialog ? dialog->getContentNode() : nullptr;
             if (dialog && dialog->m_shown && content && content->isVisible() && CCNode::isDrawnBefore(this, dialog)
                 && !isInside(dialog, m_pContentNode)) {
-                const CCRect board = boardOf(content);
-                if (coversMostOf(board, mine) || cutsTitleOf(board, m_pContentNode)) over = dialog;
+                const CCRect drawn = getDrawnWorldBox(content), board = boardOf(content);
+                if (coversMostOf(drawn, mine) || coversMostOf(board, mine) || cutsTitleOf(drawn, m_pContentNode)
+                    || cutsTitleOf(board, m_pContentNode))
+                    over = dialog;
             }
             if (!over) find(child);
         }
@@ -410,12 +412,15 @@ std::function<void()> PKBaseDialog::coverUnderAbove(const CCRect& board)
 
 void PKBaseDialog::coverDialogsUnder()
 {
-    const CCRect mine = boardOf(m_pContentNode);
-    if (mine.size.width <= 0 || !getParent()) return;
+    if (!m_pContentNode || !getParent()) return;
     CCNode* root = this;
     while (root->getParent()) root = root->getParent();
-    std::vector<CCWeakRef> covered = coverDialogs(root, mine, this);
-    m_covered.insert(m_covered.end(), covered.begin(), covered.end());
+    // What it draws hides most of a dialog under it (the store over the level book); its board
+    // cuts the title of a smaller one's (its close button stands out above the board).
+    for (const CCRect& mine : {getDrawnWorldBox(m_pContentNode), boardOf(m_pContentNode)}) {
+        std::vector<CCWeakRef> covered = coverDialogs(root, mine, this);
+        m_covered.insert(m_covered.end(), covered.begin(), covered.end());
+    }
 }
 
 std::vector<CCWeakRef> PKBaseDialog::coverDialogs(CCNode* root, const CCRect& mine, CCNode* over)

@@ -188,29 +188,11 @@ void PKWinDialog::buildRightPage(int mapType, int language)
             bonus->setAnchorPoint(ccp(0.f, 0.5f));
             bonus->setPosition(place->getPosition());
             // Its letters and shadow in its place's band (tall scripts included), between the
-            // share button under it and the video's plate above it; over a larger share button
-            // (Portuguese) it rises as far as the button's top does, short of the plate.
+            // share button under it and the video's plate above it.
             const CCSize band = place->getSize();
             PKLabelFit::setInkInto(
                 bonus, CCRect(place->getPositionX(), place->getPositionY() - band.height / 2, band.width, band.height),
                 bonus->getScaleY());
-            // How far the share button's top at its pulse's peak stands above its place's.
-            float rise = 0;
-            Widget* sharePlace = UIHelper::seekWidgetByTag(m_layout, kTagShare);
-            if (auto* share = dynamic_cast<PKButtonImage*>(getButton(kTagShare)); share && sharePlace)
-                rise = share->getPositionY() - sharePlace->getPositionY()
-                    + (share->getBaseScaleY() - 1) * share->getDisplaySize().height * kButtonPulse / 2;
-            CCNode* plate = m_rightPage->getChildByTag(kTagVideoPlate);
-            if (plate && rise > plate->boundingBox().getMinY() - 1 - bonus->boundingBox().getMaxY()) {
-                // No room to rise as far under the plate: the line takes the band between the
-                // button's raised top and the plate, smaller if it must.
-                const float bottom = place->getPositionY() - band.height / 2 + rise;
-                PKLabelFit::setInkInto(
-                    bonus,
-                    CCRect(place->getPositionX(), bottom, band.width, plate->boundingBox().getMinY() - 1 - bottom));
-            } else {
-                bonus->setPositionY(bonus->getPositionY() + std::max(0.f, rise));
-            }
             bonus->setPositionX(place->getPositionX());
             m_rightPage->addChild(bonus, place->getZOrder(), kTagShareBonus);
         }
@@ -311,29 +293,29 @@ void PKWinDialog::buildButtons(int language)
     }
 
     // Share.
-    PKButtonImage* share = PKButtonImage::create("fbBtn1.png", this, menu_selector(PKWinDialog::onButton));
+    CCLabelTTF* shareCaption = PKLabelFactory::createButtonLabel(getLocalizedString("btn_share"), 34.f);
+    const float captionSize = captionScale(language);
+    shareCaption->setScale(captionSize);
+    // Its face widens for a long caption ("Compartilhar") at the Next caption's size, its height
+    // kept: a taller button reached into the book's lower border or pushed the share line above
+    // it into the video's plate.
+    PKButtonImage* share
+        = PKButtonImage::createForCaption("fbBtn1.png", shareCaption, this, menu_selector(PKWinDialog::onButton));
     if (placeAt(share, kTagShare)) {
-        // A little larger than its place for "Compartilhar" beside the sign to read at 960x640
-        // (other captions fit), its bottom edge kept where the place has it: lower, it reached
-        // into the book's lower border. The share line above rises with its top.
-        if (language == kGameLanguagePortuguese) {
-            const float grown = share->getDisplaySize().height * (kShareButtonScale - share->getBaseScaleY()) / 2;
-            share->setBaseScale(kShareButtonScale);
-            share->setPositionY(share->getPositionY() + grown);
-        }
-        CCLabelTTF* label = PKLabelFactory::createButtonLabel(getLocalizedString("btn_share"), 34.f);
+        CCLabelTTF* label = shareCaption;
         // The size of the Next caption beside it, right of the sign. A word too long for that
-        // part of the face ("Compartilhar") would shrink under the size it reads at where the
-        // book makes room for a banner: the sign gives way and the caption takes the whole face.
-        const float size = captionScale(language);
-        label->setScale(size);
+        // part of the face would shrink under the size it reads at where the book makes room
+        // for a banner: the sign gives way and the caption takes the whole face.
+        const float size = captionSize;
         label->setPosition(ccp(kShareCaptionX, 0));
         const CCSize face = share->getDisplaySize();
         PKLabelFit::fitBesideIcon(label, face.width, face.height);
-        if (label->getScaleY() >= size * kShareCaptionLeastShare) {
-            // The sign is drawn on the face's canvas: laid over its centre, it stands in its left end.
-            if (CCSprite* sign = CCSprite::createWithSpriteFrameName("shareSign.png"))
-                share->addDisplayChild(sign, 1, kTagShareSign);
+        // The sign is drawn on the face's canvas: laid over its centre, it stands in its left end
+        // (a face widened for its caption has no room for it).
+        CCSprite* sign = CCSprite::createWithSpriteFrameName("shareSign.png");
+        if (sign && sign->getContentSize().width >= face.width - 0.5f
+            && label->getScaleY() >= size * kShareCaptionLeastShare) {
+            share->addDisplayChild(sign, 1, kTagShareSign);
         } else {
             label->setScale(size);
             label->setPosition(CCPointZero);

@@ -61,7 +61,6 @@ public:
     static constexpr float kShareLineSize = 26.f;
     // Thai's taller line would reach the share button at that size.
     static constexpr float kShareLineSizeThai = 24.f;
-    static constexpr float kShareButtonScale = 1.14f;
     // The share sign (shareSign.png) takes the face's left 38 of 220: the caption is centred on
     // the rest of the face (far enough off the middle that it is not refitted as a centred caption).
     static constexpr float kShareCaptionX = 14.f;

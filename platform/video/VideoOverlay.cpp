@@ -485,8 +485,10 @@ void VideoOverlay::layoutBelow()
         }
         // The status between them, from the paper's lower edge (not the board's frame) up to the
         // picture's frame; one too long to read there gets a row of its own across the board
-        // over them, the picture drawn smaller by as much.
-        bool row = false;
+        // over them, the picture drawn smaller by as much. Under an action that row is kept from
+        // the start: the statuses the action brings (an upload refused, a wait) would shrink the
+        // picture as they come.
+        bool row = action != nullptr;
         if (m_statusLabel) {
             const float bottom = paper().getMinY();
             const float top = m_board.getMinY() + kInfoBand - kPictureBorder;

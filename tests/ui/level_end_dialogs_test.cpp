@@ -783,15 +783,15 @@ TEST_F(LevelEndTest, WinPageOffersKeepTheirRoomInEveryLanguage)
                   0.85f * nextCaption->getScaleY() * nextButton->getBaseScaleY())
             << "the share caption shrank";
 
-        // Portuguese draws a larger share button: the line above keeps about as much room from
-        // it as in English (letters that reach lower take up to a point and a half of it).
+        // The line above keeps about as much room from the share button as in English (letters
+        // that reach lower take up to a point and a half of it).
         const float shareTop = share->getPositionY()
             + share->getDisplaySize().height * share->getBaseScaleY() * PKWinDialog::kButtonPulse / 2;
         const float lineRoom = PKLabelFit::inkIn(line).getMinY() - shareTop;
         if (std::string(tag) == "en") englishLineRoom = lineRoom;
         EXPECT_GE(lineRoom, englishLineRoom - 1.5f) << "the share line comes nearer the share button";
-        // Its bottom at the top of its pulse no lower than the English one's: grown downwards, the
-        // Portuguese one reached into the book's lower border.
+        // Its bottom at the top of its pulse no lower than the English one's: grown for its caption,
+        // the Portuguese one reached into the book's lower border.
         const float shareBottom = share->getPositionY()
             - share->getDisplaySize().height * share->getBaseScaleY() * PKWinDialog::kButtonPulse / 2;
         if (std::string(tag) == "en") englishShareBottom = shareBottom;
