@@ -57,6 +57,7 @@ void PKPlatformUtils::installAlertLook()
     look.boardFrame = "dialogBoard.png";
     look.mainButtonFrame = "dialogBtn2.png";
     look.otherButtonFrame = "dialogBtn7.png";
+    look.sheet = "PublicRes.plist";
     // The colours of the dialogs' headings, body text and button captions.
     look.titleColour = ccc3(64, 66, 87);
     look.messageColour = ccc3(77, 38, 30);

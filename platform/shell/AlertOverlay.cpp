@@ -92,6 +92,9 @@ bool AlertOverlay::initWithRequest(const AlertRequest& request, ButtonHandler ha
     CCLayerColor* dim = CCLayerColor::create(kDim, win.width, win.height);
     if (dim) addChild(dim, 0);
 
+    // The art's sheet before its frames are asked for: an alert may come before any screen has
+    // read it (over the launch's loading); a sheet already read is not read again.
+    if (!look.sheet.empty()) CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(look.sheet.c_str());
     CCScale9Sprite* board = artPiece(look.boardFrame);
     // The art's board has a rim: the text keeps further in.
     const float pad = board ? kPad * 1.5f : kPad;

@@ -37,6 +37,8 @@ public:
         // of the other one (its No colour).
         std::string mainButtonFrame;
         std::string otherButtonFrame;
+        // The sprite sheet those frames come from (read when an alert is made; empty: none).
+        std::string sheet;
         cocos2d::ccColor3B titleColour = {20, 20, 20};
         cocos2d::ccColor3B messageColour = {60, 60, 60};
         cocos2d::ccColor3B captionColour = {0, 110, 230};
