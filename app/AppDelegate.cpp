@@ -134,6 +134,7 @@ bool AppDelegate::applicationDidFinishLaunching()
     installFriendPages();
     PKPhotoShare::install();
     PKPlatformUtils::installAlertLook();
+    PKPlatformUtils::installAlertCovering();
 
     // Offline both ask nothing: the clock follows the device and the feed stays empty.
     TimeStamp::getInstance()->requestServerTime();

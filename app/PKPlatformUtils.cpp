@@ -9,6 +9,7 @@
 #include "base/CCString.h"
 #include "base/ccMacros.h"
 #include "core/CVPerformSelector.h"
+#include "core/PKBaseDialog.h"
 #include "core/PKLabelFactory.h"
 #include "core/PKPlainText.h"
 #include "director/CCDirector.h"
@@ -54,8 +55,9 @@ void PKPlatformUtils::installAlertLook()
     kitchen::AlertOverlay::Look look;
     look.font = PKLabelFactory::getFontName();
     look.boardFrame = "dialogBoard.png";
-    look.firstButtonFrame = "dialogBtn2.png";
-    look.secondButtonFrame = "dialogBtn7.png";
+    look.mainButtonFrame = "dialogBtn2.png";
+    look.otherButtonFrame = "dialogBtn7.png";
+    look.sheet = "PublicRes.plist";
     // The colours of the dialogs' headings, body text and button captions.
     look.titleColour = ccc3(64, 66, 87);
     look.messageColour = ccc3(77, 38, 30);
@@ -63,6 +65,13 @@ void PKPlatformUtils::installAlertLook()
     look.captionOutline = PKLabelFactory::kDarkOutlineColour;
     look.captionOutlineSize = PKLabelFactory::kDarkOutlineSize;
     kitchen::AlertOverlay::setLook(look);
+}
+
+void PKPlatformUtils::installAlertCovering()
+{
+    // An alert over a dialog hides that dialog's content as a dialog over it would: the
+    // settings' title no longer pokes out above the logout's question, cut by its board.
+    kitchen::AlertOverlay::setCovering(&PKBaseDialog::coverUnderAbove);
 }
 
 void PKPlatformUtils::showAlert(const char* title, const char* message, const char* cancelTitle, const char* otherTitle,

@@ -27,6 +27,8 @@ public:
 
     // Alerts in the game's dialog art (board, button faces, font and colours) from now on.
     static void installAlertLook();
+    // The shell's alerts cover the game's dialogs under them as a dialog over them does.
+    static void installAlertCovering();
 
     // Shows the alert and pauses the director. When a button is pressed the director
     // resumes and, when target and selector are set, the selector receives a new CCBool

@@ -1,6 +1,9 @@
 #include "core/PKBaseDialog.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <functional>
+#include <memory>
 
 #include "actions/CCActionEase.h"
 #include "actions/CCActionInstant.h"
@@ -13,6 +16,11 @@
 #include "core/PKMask.h"
 #include "director/CCDirector.h"
 #include "events/CCTouch.h"
+#include "extensions/CCScale9Sprite.h"
+#include "label/CCLabelBMFont.h"
+#include "label/CCLabelTTF.h"
+#include "nodes/CCScene.h"
+#include "sprites/CCSprite.h"
 
 using namespace cocos2d;
 
@@ -22,6 +30,98 @@ namespace {
 const CCPoint kContentOffset(-640.0f, -360.0f);
 // A dialog that hides this share of what a dialog under it draws covers that dialog.
 constexpr float kCoveringShare = 0.75f;
+// Points of a title that may stand under or beside a board before the board cuts it.
+constexpr float kCutSlack = 2.f;
+// A picture this share of the screen or more is a backdrop, not a dialog's board.
+constexpr float kBackdropShare = 0.9f;
+
+// Whether node is `ancestor` or lies under it.
+bool isInside(CCNode* node, CCNode* ancestor)
+{
+    for (; node; node = node->getParent())
+        if (node == ancestor) return true;
+    return false;
+}
+
+// Whether the board `mine` hides most of what `theirs` draws.
+bool coversMostOf(const CCRect& mine, const CCRect& theirs)
+{
+    const float area = theirs.size.width * theirs.size.height;
+    const float x0 = std::max(theirs.getMinX(), mine.getMinX()), x1 = std::min(theirs.getMaxX(), mine.getMaxX());
+    const float y0 = std::max(theirs.getMinY(), mine.getMinY()), y1 = std::min(theirs.getMaxY(), mine.getMaxY());
+    return area > 0 && x1 > x0 && y1 > y0 && (x1 - x0) * (y1 - y0) >= kCoveringShare * area;
+}
+
+// The boxes of the visible texts under node, in world coordinates.
+void collectTexts(CCNode* node, std::vector<CCRect>& texts)
+{
+    if (!node->isVisible()) return;
+    if (dynamic_cast<CCLabelTTF*>(node) || dynamic_cast<CCLabelBMFont*>(node)) {
+        const CCRect box = getDrawnWorldBox(node);
+        if (box.size.width > 0 && box.size.height > 0) texts.push_back(box);
+    }
+    if (CCArray* children = node->getChildren())
+        for (CCObject* child : *children) collectTexts(static_cast<CCNode*>(child), texts);
+}
+
+// Whether the board `mine` cuts the title of a dialog under it (its topmost line of text): part
+// of its letters under the board, part beside it, where it reads as the board's own heading
+// cut off (the connect dialog's "Connecting" above the smaller identity picker's title).
+bool cutsTitleOf(const CCRect& mine, CCNode* content)
+{
+    std::vector<CCRect> texts;
+    collectTexts(content, texts);
+    float top = -FLT_MAX;
+    for (const CCRect& text : texts) top = std::max(top, text.getMaxY());
+    for (const CCRect& text : texts) {
+        if (text.getMaxY() < top - text.size.height / 2) continue; // below the title's line
+        const float x0 = std::max(text.getMinX(), mine.getMinX()), x1 = std::min(text.getMaxX(), mine.getMaxX());
+        const float y0 = std::max(text.getMinY(), mine.getMinY()), y1 = std::min(text.getMaxY(), mine.getMaxY());
+        const bool under = x1 - x0 > kCutSlack && y1 - y0 > kCutSlack;
+        const bool beside = text.getMinX() < mine.getMinX() - kCutSlack || text.getMaxX() > mine.getMaxX() + kCutSlack
+            || text.getMinY() < mine.getMinY() - kCutSlack || text.getMaxY() > mine.getMaxY() + kCutSlack;
+        if (under && beside) return true;
+    }
+    return false;
+}
+
+// The board of a dialog's content: its largest picture short of the whole screen (what the eye
+// takes for the dialog; its close button and ribbon tails stand out of it), in world
+// coordinates; what the content draws when it has none.
+CCRect boardOf(CCNode* content)
+{
+    const CCSize screen = CCDirector::sharedDirector()->getVisibleSize();
+    CCRect board;
+    float most = 0;
+    std::function<void(CCNode*)> visit = [&](CCNode* node) {
+        if (!node->isVisible()) return;
+        if (dynamic_cast<CCSprite*>(node) || dynamic_cast<extension::CCScale9Sprite*>(node)) {
+            const CCRect box = getDrawnWorldBox(node);
+            const float area = box.size.width * box.size.height;
+            if (area > most && area < kBackdropShare * screen.width * screen.height) {
+                most = area;
+                board = box;
+            }
+        }
+        if (dynamic_cast<CCLabelTTF*>(node)) return;
+        if (CCArray* children = node->getChildren())
+            for (CCObject* child : *children) visit(static_cast<CCNode*>(child));
+    };
+    if (content) visit(content);
+    return most > 0 ? board : getDrawnWorldBox(content);
+}
+
+// A board drawn above the running scene (an alert) and the dialogs it hides while it stays.
+struct BoardAbove {
+    CCRect board;
+    std::vector<CCWeakRef> covered;
+};
+
+std::vector<std::shared_ptr<BoardAbove>>& boardsAbove()
+{
+    static std::vector<std::shared_ptr<BoardAbove>> boards;
+    return boards;
+}
 
 } // namespace
 
@@ -70,6 +170,7 @@ void PKBaseDialog::onEnter()
 
 void PKBaseDialog::onExit()
 {
+    m_shown = false;
     uncoverDialogsUnder();
     CCLayerRGBA::onExit();
     if (m_bUseBackKey) PKKeyHandler::getInstance()->popDialog(this);
@@ -136,6 +237,7 @@ void PKBaseDialog::showByFade()
 
 void PKBaseDialog::hideByFade()
 {
+    m_shown = false;
     uncoverDialogsUnder();
     if (m_pContentNode) {
         m_pContentNode->runAction(
@@ -174,6 +276,7 @@ void PKBaseDialog::slideIn(const CCPoint& from, Easing easing)
 
 void PKBaseDialog::slideOut(const CCPoint& by, Easing easing)
 {
+    m_shown = false;
     uncoverDialogsUnder();
     PKGameSound::getInstance()->playDialogFallSound();
     if (m_pContentNode) {
@@ -245,34 +348,117 @@ void PKBaseDialog::onMaskTouched(CCObject* touch)
 
 void PKBaseDialog::onShown()
 {
+    m_shown = true;
     coverDialogsUnder();
+    coverUnderShownDialogs();
+    // A dialog that finishes showing under a board above the scene (an alert asked meanwhile)
+    // is covered by it as those under it were.
+    if (m_pContentNode && m_pContentNode->isShownInTree()) {
+        const CCRect mine = getDrawnWorldBox(m_pContentNode);
+        for (const std::shared_ptr<BoardAbove>& above : boardsAbove()) {
+            if (!coversMostOf(above->board, mine) && !cutsTitleOf(above->board, m_pContentNode)) continue;
+            m_pContentNode->setVisible(false);
+            above->covered.emplace_back(m_pContentNode);
+            break;
+        }
+    }
     onShowFinished();
+}
+
+void PKBaseDialog::coverUnderShownDialogs()
+{
+    // A dialog that finishes showing under one that had shown over it already (asked for while
+    // this one slid in) is covered by it as those under it were.
+    if (!m_pContentNode || !m_pContentNode->isShownInTree()) return;
+    CCNode* root = this;
+    while (root->getParent()) root = root->getParent();
+    const CCRect mine = getDrawnWorldBox(m_pContentNode);
+    PKBaseDialog* over = nullptr;
+    std::function<void(CCNode*)> find = [&](CCNode* node) {
+        CCArray* children = node->getChildren();
+        for (unsigned int i = 0; children && i < children->count() && !over; ++i) {
+            auto* child = static_cast<CCNode*>(children->objectAtIndex(i));
+            if (child == this || !child->isVisible()) continue;
+            auto* dialog = dynamic_cast<PKBaseDialog*>(child);
+            CCNode* content = dialog ? dialog->getContentNode() : nullptr;
+            if (dialog && dialog->m_shown && content && content->isVisible() && CCNode::isDrawnBefore(this, dialog)
+                && !isInside(dialog, m_pContentNode)) {
+                const CCRect drawn = getDrawnWorldBox(content), board = boardOf(content);
+                if (coversMostOf(drawn, mine) || coversMostOf(board, mine) || cutsTitleOf(drawn, m_pContentNode)
+                    || cutsTitleOf(board, m_pContentNode))
+                    over = dialog;
+            }
+            if (!over) find(child);
+        }
+    };
+    find(root);
+    if (!over) return;
+    m_pContentNode->setVisible(false);
+    over->m_covered.emplace_back(m_pContentNode);
+}
+
+std::function<void()> PKBaseDialog::coverUnderAbove(const CCRect& board)
+{
+    auto above = std::make_shared<BoardAbove>();
+    above->board = board;
+    above->covered = coverDialogs(CCDirector::sharedDirector()->getRunningScene(), board, nullptr);
+    boardsAbove().push_back(above);
+    return [above] {
+        std::vector<std::shared_ptr<BoardAbove>>& boards = boardsAbove();
+        boards.erase(std::remove(boards.begin(), boards.end(), above), boards.end());
+        uncover(above->covered);
+    };
 }
 
 void PKBaseDialog::coverDialogsUnder()
 {
-    CCNode* parent = getParent();
-    CCArray* siblings = parent ? parent->getChildren() : nullptr;
-    const CCRect mine = getDrawnWorldBox(m_pContentNode);
-    if (!siblings || mine.size.width <= 0) return;
-    for (CCObject* object : *siblings) {
-        auto* under = dynamic_cast<PKBaseDialog*>(object);
-        if (!under || under == this || !under->isVisible() || !CCNode::isDrawnBefore(under, this)) continue;
-        CCNode* content = under->getContentNode();
-        if (!content || !content->isVisible()) continue;
-        const CCRect theirs = getDrawnWorldBox(content);
-        const float area = theirs.size.width * theirs.size.height;
-        const float x0 = std::max(theirs.getMinX(), mine.getMinX()), x1 = std::min(theirs.getMaxX(), mine.getMaxX());
-        const float y0 = std::max(theirs.getMinY(), mine.getMinY()), y1 = std::min(theirs.getMaxY(), mine.getMaxY());
-        if (area <= 0 || x1 <= x0 || y1 <= y0 || (x1 - x0) * (y1 - y0) < kCoveringShare * area) continue;
-        content->setVisible(false);
-        m_covered.emplace_back(content);
+    if (!m_pContentNode || !getParent()) return;
+    CCNode* root = this;
+    while (root->getParent()) root = root->getParent();
+    // What it draws hides most of a dialog under it (the store over the level book); its board
+    // cuts the title of a smaller one's (its close button stands out above the board).
+    for (const CCRect& mine : {getDrawnWorldBox(m_pContentNode), boardOf(m_pContentNode)}) {
+        std::vector<CCWeakRef> covered = coverDialogs(root, mine, this);
+        m_covered.insert(m_covered.end(), covered.begin(), covered.end());
     }
 }
 
-void PKBaseDialog::uncoverDialogsUnder()
+std::vector<CCWeakRef> PKBaseDialog::coverDialogs(CCNode* root, const CCRect& mine, CCNode* over)
 {
-    for (const CCWeakRef& covered : m_covered)
-        if (auto* content = dynamic_cast<CCNode*>(covered.get())) content->setVisible(true);
-    m_covered.clear();
+    std::vector<CCWeakRef> covered;
+    if (!root || mine.size.width <= 0) return covered;
+    // Every dialog drawn before this one in the scene: siblings, and also the dialog this one
+    // was opened from (a connect dialog is a child of the title panel or the settings) or one
+    // on another layer (the identity picker stands on the scene over a connect dialog).
+    std::vector<PKBaseDialog*> under;
+    std::function<void(CCNode*)> collect = [&](CCNode* node) {
+        CCArray* children = node->getChildren();
+        if (!children) return;
+        for (CCObject* object : *children) {
+            auto* child = static_cast<CCNode*>(object);
+            if (child == over || !child->isVisible()) continue;
+            if (auto* dialog = dynamic_cast<PKBaseDialog*>(child);
+                dialog && (!over || CCNode::isDrawnBefore(dialog, over)))
+                under.push_back(dialog);
+            collect(child);
+        }
+    };
+    collect(root);
+    for (PKBaseDialog* dialog : under) {
+        CCNode* content = dialog->getContentNode();
+        if (!content || !content->isShownInTree() || (over && isInside(over, content))) continue;
+        if (!coversMostOf(mine, getDrawnWorldBox(content)) && !cutsTitleOf(mine, content)) continue;
+        content->setVisible(false);
+        covered.emplace_back(content);
+    }
+    return covered;
+}
+
+void PKBaseDialog::uncoverDialogsUnder() { uncover(m_covered); }
+
+void PKBaseDialog::uncover(std::vector<CCWeakRef>& covered)
+{
+    for (const CCWeakRef& weak : covered)
+        if (auto* content = dynamic_cast<CCNode*>(weak.get())) content->setVisible(true);
+    covered.clear();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "actions/CCActionInterval.h"
@@ -85,6 +86,18 @@ public:
     bool isUseBackKey() const { return m_bUseBackKey; }
     void setUseBackKey(bool value) { m_bUseBackKey = value; }
 
+    // Hides the content of the dialogs under `root` (those drawn before `over`; all of them when
+    // it is null, for what is drawn above the scene, such as the shell's alerts) that a board at
+    // `board` (world) covers for the most part or whose title it cuts: what would show of them
+    // around it reads as part of it. Returns them, to be shown again with uncover.
+    static std::vector<cocos2d::CCWeakRef> coverDialogs(cocos2d::CCNode* root, const cocos2d::CCRect& board,
+                                                        cocos2d::CCNode* over);
+    static void uncover(std::vector<cocos2d::CCWeakRef>& covered);
+    // The same for a board drawn above the running scene while it stays (the shell's alerts):
+    // the dialogs under it now and those that finish showing under it later; the function
+    // returned shows them all again.
+    static std::function<void()> coverUnderAbove(const cocos2d::CCRect& board);
+
 protected:
     ~PKBaseDialog() override = default;
 
@@ -111,10 +124,14 @@ protected:
     float m_fitScale = 1.f;
 
 private:
-    // Once shown, hides the content of the dialogs under it (its siblings drawn before it) whose
-    // boards it covers for the most part: what would show of them around it reads as part of it
-    // (their headers above its title, a second close button). They show again as it goes.
+    // Once shown, hides the content of the dialogs drawn before it anywhere in the scene (the one
+    // it was opened from included) whose boards it covers for the most part, or whose titles its
+    // board cuts: what would show of them around it reads as part of it (their titles above its
+    // own, cut by it; a second close button). They show again as it goes.
     void coverDialogsUnder();
+    // Once shown, hides its content under a dialog drawn over it that had finished showing first
+    // and would have covered it (it was asked for while this one slid in).
+    void coverUnderShownDialogs();
     void uncoverDialogsUnder();
     void onShown();
 
@@ -122,4 +139,6 @@ private:
     cocos2d::CCWeakRef m_delegateObject;
     // The content nodes of the dialogs under it that it hid.
     std::vector<cocos2d::CCWeakRef> m_covered;
+    // Its show has finished (and no hide has begun).
+    bool m_shown = false;
 };

@@ -3,6 +3,7 @@
 #include "cocostudio/armature/CCArmature.h"
 #include "cocostudio/armature/utils/CCArmatureDataManager.h"
 #include "core/PKArmatureFileRegistry.h"
+#include "core/PKScreenRoom.h"
 #include "data/PKLevelData.h"
 #include "gameplay/PKCustomerSeat.h"
 #include "gameplay/PKGamingModeUIDelegate.h"
@@ -132,7 +133,8 @@ void PKGamingModeFixedTime::applyExtension(PKReachableItem* box)
     m_endScheduled = false;
     m_endCheckIn = 0.0f;
     if (m_clock) {
-        CCActionInterval* pulse = CCScaleBy::create(0.6f, 1.5f);
+        // As far as the screen's edges let it, by the corner the clock stands in.
+        CCActionInterval* pulse = CCScaleBy::create(0.6f, PKScreenRoom::growth(m_clock, 1.5f));
         m_clock->runAction(CCSequence::create(pulse, pulse->reverse(), nullptr));
     }
     showBoxSign(box, "time.png", 1.0f, kBonusSeconds, 1.5f);

@@ -15,6 +15,7 @@
 #include "core/PKGameSound.h"
 #include "core/PKGameUtils.h"
 #include "core/PKLabelFactory.h"
+#include "core/PKScreenRoom.h"
 #include "data/PKDataManager.h"
 #include "data/PKEnergyManager.h"
 #include "data/PKFoodManager.h"
@@ -67,6 +68,8 @@ using namespace cocos2d::extension;
 namespace {
 
 const char* const kRewardReason = "level reward";
+// How much larger than its place the clock pops in at the level's start.
+constexpr float kClockPopIn = 1.3f;
 
 struct Sheet {
     const char* texture;
@@ -133,8 +136,11 @@ bool PKGamingScene::initWithLevel(PKLevelData* level)
     m_level->retain();
     // The screen's sheets are needed while it is built (placeholders and the mode's objects
     // take sprite frames at once); loading them again through the queue costs nothing.
+    // The Christmas sheet too on a Christmas level: what the screen builds takes its frames.
     CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+    const bool christmas = PKDataManager::getInstance()->getMapType() == PKDataManager::kMapChristmas;
     for (const Sheet& sheet : kSheets) frames->addSpriteFramesWithFile(sheet.plist);
+    if (christmas) frames->addSpriteFramesWithFile(kChristmasSheet.plist);
     if (!readLayout()) return false;
     chooseMode();
     if (m_mode && !m_mode->getLoadError().empty()) {
@@ -144,8 +150,7 @@ bool PKGamingScene::initWithLevel(PKLevelData* level)
         m_mode = nullptr;
     }
     for (const Sheet& sheet : kSheets) addSpriteFrames(sheet.texture, sheet.plist);
-    if (PKDataManager::getInstance()->getMapType() == PKDataManager::kMapChristmas)
-        addSpriteFrames(kChristmasSheet.texture, kChristmasSheet.plist);
+    if (christmas) addSpriteFrames(kChristmasSheet.texture, kChristmasSheet.plist);
     return true;
 }
 
@@ -440,8 +445,11 @@ void PKGamingScene::setClock(CCArmature* clock)
             bone->changeDisplayByIndex(1, true);
         }
     }
-    clock->setScale(1.3f);
-    clock->runAction(CCSequence::create(CCDelayTime::create(1.5f), CCScaleTo::create(0.8f, 1.0f), nullptr));
+    // It pops in larger than its place's scale (the class's) and shrinks to it, never past the
+    // screen's edges by the corner it stands in.
+    const float rest = clock->getScaleX();
+    clock->setScale(rest * PKScreenRoom::growth(clock, kClockPopIn));
+    clock->runAction(CCSequence::create(CCDelayTime::create(1.5f), CCScaleTo::create(0.8f, rest), nullptr));
 }
 
 void PKGamingScene::placeNodeAtLayout(CCNode* node, PKNodeLayout* layout)
@@ -821,9 +829,10 @@ void PKGamingScene::moneyBarLane(float& x, float& scale) const
             left = std::max(left, m_layoutRoot->convertToNodeSpace(ccp(world.getMaxX(), 0)).x + kGap);
     };
     if (m_clock && m_clock->getParent()) {
-        // What it draws at its resting scale (1): it pops in larger and shrinks, the lane stays put.
+        // What it draws at its resting scale (its place's): it pops in larger and shrinks, the lane
+        // stays put.
         const float now = m_clock->getScale();
-        m_clock->setScale(1.f);
+        m_clock->setScale(m_clockLayout.scaleX);
         rightOf(getDrawnWorldBox(m_clock));
         m_clock->setScale(now);
     }

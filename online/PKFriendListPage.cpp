@@ -134,7 +134,19 @@ void PKFriendListPage::reloadRanking()
     CC_SAFE_RELEASE_NULL(m_ranking);
     CCArray* ranking = PKNetWorkManager::getFriendRanking(m_level, true);
     CCNode* board = getBoard();
-    if (!ranking || ranking->count() == 0 || !board) {
+    // Logged in while no friend has played the level: the board says so, as the win's rank page
+    // does, rather than staying an empty box (or holding the player's row alone).
+    bool friendScored = false;
+    for (unsigned i = 0; ranking && i < ranking->count(); ++i)
+        friendScored = friendScored || !static_cast<PKRankingInfo*>(ranking->objectAtIndex(i))->isMe;
+    if (CCNode* note = getChildByTag(kTagNoFriends)) note->removeFromParent();
+    if (board && !friendScored && CVSNSController::getInstance()->isLoggedIn()) {
+        const CCSize room = board->getContentSize();
+        CCLabelTTF* none = createNoFriendsNote(room.width, room.height);
+        none->setPosition(board->getPosition());
+        addChild(none, 2, kTagNoFriends);
+    }
+    if (!friendScored || !board) {
         m_rowCount = 0;
         if (m_table) m_table->reloadData();
         return;
@@ -248,6 +260,16 @@ void PKFriendListPage::showLoginButton(bool show)
     if (!login) return;
     login->setPosition(board->getPosition());
     buttons->addChild(login, 1, kTagLogin);
+}
+
+CCLabelTTF* PKFriendListPage::createNoFriendsNote(float width, float height)
+{
+    CCLabelTTF* none = PKLabelFactory::createContentLabel(getLocalizedString("gInfo_noFriends"), 30);
+    none->setDimensions(CCSize(width * 0.8f, 0));
+    none->setHorizontalAlignment(kCCTextAlignmentCenter);
+    PKLabelFit::keepWordsWhole(none);
+    PKLabelFit::fitBox(none, width * 0.8f, height * 0.8f);
+    return none;
 }
 
 CCRect PKFriendListPage::titleBand(const CCSize& page)

@@ -6,13 +6,15 @@
 
 namespace cocos2d {
 class CCArray;
-}
+class CCLabelTTF;
+} // namespace cocos2d
 class PKButtonLayer;
 class PKButtonImage;
 
 // The friends page of a level, the left page of the level start and fail dialogs: a title,
 // a board with the scrolling ranking of the friends (and the player) who scored on the
-// level, and below it a login button (logged out) or an invite button. The first successful
+// level, or, logged in while no friend has scored on it, the words that none has; below it a
+// login button (logged out) or an invite button. The first successful
 // invitation while a page of a level is open pays that level's invite bonus of 500 coins,
 // announced under the invite button until claimed.
 class PKFriendListPage : public cocos2d::CCSprite,
@@ -26,6 +28,7 @@ public:
         kTagLogin = 61,
         kTagInvite = 62,
         kTagInviteBonus = 63,
+        kTagNoFriends = 64,
     };
     static constexpr int kInviteBonus = 500;
 
@@ -60,6 +63,9 @@ public:
                                             float boardWidth);
     // The social connect dialog over the running scene, answering the owner.
     static void openConnect(PKSNSConnectDelegate* owner);
+    // "None of your friends has played this level yet.": every friends board's words for a
+    // level no friend has played, wrapped and fitted into the room (points) given.
+    static cocos2d::CCLabelTTF* createNoFriendsNote(float width, float height);
     // The band under the friends title of a book page ("pageLeft.png", of `page` size, its
     // bottom-left corner at the origin): where the title's text may go.
     static cocos2d::CCRect titleBand(const cocos2d::CCSize& page);

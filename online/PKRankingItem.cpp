@@ -23,6 +23,9 @@ const ccColor3B PKRankingItem::kFirstScoreColour = {255, 255, 0};
 namespace {
 
 const char* const kButtonFrame = "videoBtn.png";
+// The button's frame comes with the result book's sheet, which the level book on the map does
+// not load: the row loads it itself, wherever it is built.
+const char* const kButtonSheet = "ResultRes.plist";
 // The name and the score in the game's font, each in its own part of the row: the name in the
 // card's upper half, the score on its brown plate below, with room between them for the name's
 // descenders and the score's outline. The row is drawn at about half its size in the books.
@@ -88,13 +91,12 @@ bool PKRankingItem::init(PKRankingInfo* info, float width)
     fitName(name);
     showScore(info->score, info->index);
 
-    // The row's own button stays hidden: nothing in the game offers it. Its frame comes with
-    // the result book's sheet, which the map does not load for a hidden button.
+    // The row's own button stays hidden: nothing in the game offers it.
     if (CCNode* place = getChildByTag(kTagButton)) {
         PKButtonLayer* buttons = PKButtonLayer::create(0, true);
         addChild(buttons, place->getZOrder(), kTagButtonLayer);
-        const bool haveFrame = CCSpriteFrameCache::sharedSpriteFrameCache()->spriteFrameByName(kButtonFrame);
-        if (PKButtonImage* button = haveFrame ? PKButtonImage::create(kButtonFrame, nullptr, nullptr) : nullptr) {
+        CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(kButtonSheet);
+        if (PKButtonImage* button = PKButtonImage::create(kButtonFrame, nullptr, nullptr)) {
             button->setPosition(place->getPosition());
             button->setScaleX(place->getScaleX());
             button->setScaleY(place->getScaleY());

@@ -186,6 +186,8 @@ void PKSNSConnectDlg::onConnectTimeout(float)
     if (m_screen != kScreenConnecting) return;
     CCLOG("connect: no answer within %.0f s", kConnectTimeout);
     m_failureKey = "net_timeout";
+    // Logged in, it was the cloud save that did not answer.
+    m_failureTitleKey = CVSNSController::getInstance()->isLoggedIn() ? "net_not_saved" : "net_fail";
     showFailed();
 }
 
@@ -208,6 +210,7 @@ void PKSNSConnectDlg::onLogin(CCObject* value)
     } else {
         // Its cause, as the player reads it: a missing secret is not an unreachable service.
         m_failureKey = CVSNSController::loginFailureTextKey(CVSNSController::getInstance()->getLoginFailure());
+        m_failureTitleKey = "net_fail";
         showFailed();
     }
     if (PKSNSConnectDelegate* d = delegate()) d->onLogin(ok);
@@ -235,6 +238,8 @@ void PKSNSConnectDlg::onDataSyncFailed()
 {
     // Logged in; the cloud copy of the records is what failed.
     m_failureKey = "net_sync_failed";
+    // Not "Connection failed" over "Logged in, but ...": the login worked.
+    m_failureTitleKey = "net_not_saved";
     showNextFrame(callfunc_selector(PKSNSConnectDlg::showFailed));
 }
 
@@ -261,7 +266,7 @@ void PKSNSConnectDlg::showResult(bool ok)
     CCSprite* mark = m_pictures[ok ? kSelectSign : kCross];
     const float markWidth = pictureWidth(mark);
     const float markGap = kMarkGap * m_boardSize.height / kBoardHeight;
-    CCLabelTTF* title = createTitle(ok ? "net_success" : "net_fail", mark ? markWidth + markGap : 0.f);
+    CCLabelTTF* title = createTitle(ok ? "net_success" : m_failureTitleKey, mark ? markWidth + markGap : 0.f);
     m_pPanel->addChild(title);
     const CCRect titleInk = PKLabelFit::inkIn(title);
     if (mark) {

@@ -92,6 +92,8 @@ private:
     bool m_bSucceeded = false;
     // The text of the failure screen: what failed (the login's cause, the pass, no answer).
     const char* m_failureKey = "net_connect_failed";
+    // The failure screen's title: the connection failed, or (logged in) the cloud save did.
+    const char* m_failureTitleKey = "net_fail";
     bool m_bObserving = false;
     PKSNSConnectDelegate* m_pConnectDelegate;
     cocos2d::CCWeakRef m_connectDelegateObject;

@@ -104,11 +104,7 @@ void PKVelmoraRankPage::fillFrame()
         addChild(buttons, frame->getZOrder() + 1, kTagButtons);
         return;
     }
-    CCLabelTTF* none = PKLabelFactory::createContentLabel(getLocalizedString("gInfo_noFriends"), 30);
-    none->setDimensions(CCSize(listSize.width * 0.8f, 0));
-    none->setHorizontalAlignment(kCCTextAlignmentCenter);
-    PKLabelFit::keepWordsWhole(none);
-    PKLabelFit::fitBox(none, listSize.width * 0.8f, frameSize.height * 0.8f);
+    CCLabelTTF* none = PKFriendListPage::createNoFriendsNote(listSize.width, frameSize.height);
     none->setPosition(frame->getPosition());
     addChild(none, frame->getZOrder() + 1, kTagNoFriends);
 }

@@ -7,6 +7,7 @@
 #include "actions/CCActionInterval.h"
 #include "cocostudio/gui/Widget.h"
 #include "core/PKLabelFactory.h"
+#include "core/PKScreenRoom.h"
 #include "label/CCLabelTTF.h"
 #include "sprites/CCSprite.h"
 #include "ui/PKHudNames.h"
@@ -63,11 +64,13 @@ void PKExtraBar::setProgress(int current, int target, bool immediate)
         refreshLabel();
         return;
     }
-    CCActionInterval* grow = CCScaleBy::create(0.5f, 1.5f);
+    // The picture and the count grow together, as far as the screen's bottom edge lets them.
+    const float factor = std::min(PKScreenRoom::growth(m_picture, 1.5f), PKScreenRoom::growth(m_label, 1.5f));
+    CCActionInterval* grow = CCScaleBy::create(0.5f, factor);
     if (m_picture) {
         m_picture->runAction(CCSequence::create(
             grow, grow->reverse(), CCCallFunc::create(this, callfunc_selector(PKExtraBar::refreshLabel)), nullptr));
-        CCActionInterval* labelGrow = CCScaleBy::create(0.5f, 1.5f);
+        CCActionInterval* labelGrow = CCScaleBy::create(0.5f, factor);
         m_label->runAction(CCSequence::create(labelGrow, labelGrow->reverse(), nullptr));
     } else {
         refreshLabel();

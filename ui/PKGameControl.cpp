@@ -10,6 +10,7 @@
 #include "core/PKGameUtils.h"
 #include "core/PKKeyHandler.h"
 #include "core/PKLabelFactory.h"
+#include "core/PKScreenRoom.h"
 #include "data/PKLevelData.h"
 #include "director/CCDirector.h"
 #include "events/CCNotificationCenter.h"
@@ -138,7 +139,9 @@ void PKGameControl::buildCustomerCounter(float scale)
     m_counter->addChild(m_counterLabel);
     if (m_ui) m_ui->positionAtClock(m_counter);
     addChild(m_counter);
-    CCActionInterval* grow = CCScaleBy::create(1.5f, 1.5f);
+    // It pops in where the clock stands, as far as the screen's edges let it.
+    CCActionInterval* grow
+        = CCScaleBy::create(1.5f, PKScreenRoom::growth(m_counter, 1.5f, PKScreenRoom::kBackOutOvershoot));
     m_counter->runAction(
         CCSequence::create(CCEaseBackOut::create(grow), CCEaseBackOut::create(grow->reverse()), nullptr));
 }
@@ -360,7 +363,7 @@ void PKGameControl::setCustomerCounter(int current, int target, bool immediate)
         refreshCustomerCounter();
         return;
     }
-    CCActionInterval* grow = CCScaleBy::create(0.5f, 1.3f);
+    CCActionInterval* grow = CCScaleBy::create(0.5f, PKScreenRoom::growth(m_counter, 1.3f));
     m_counter->runAction(CCSequence::create(
         grow, grow->reverse(), CCCallFunc::create(this, callfunc_selector(PKGameControl::refreshCustomerCounter)),
         nullptr));

@@ -32,6 +32,7 @@
 #include "online/CVAds.h"
 #include "online/CVSNSController.h"
 #include "platform/CCImage.h"
+#include "sprites/CCSprite.h"
 #include "ui/PKLevelEndServices.h"
 #include "ui/PKLoadingMapScene.h"
 #include "ui/PKResultBook.h"
@@ -76,11 +77,15 @@ float captionScale(int language)
 }
 
 // A label over the placeholder of that tag, centred both ways.
-CCLabelTTF* centredLabelAt(Widget* layout, int tag, const char* key, float scale, const CCSize& dimensions)
+// onPaper: a caption on the page's cream paper, dark (light letters read poorly there); else one
+// on a dark plate, light.
+CCLabelTTF* centredLabelAt(Widget* layout, int tag, const char* key, float scale, const CCSize& dimensions,
+                           bool onPaper)
 {
     Widget* place = UIHelper::seekWidgetByTag(layout, tag);
     if (!place) return nullptr;
-    CCLabelTTF* label = PKLabelFactory::createButtonLabel(getLocalizedString(key), 34.f);
+    CCLabelTTF* label = onPaper ? PKLabelFactory::createContentLabel(getLocalizedString(key), 34.f)
+                                : PKLabelFactory::createButtonLabel(getLocalizedString(key), 34.f);
     label->setDimensions(dimensions);
     label->setHorizontalAlignment(kCCTextAlignmentCenter);
     label->setVerticalAlignment(kCCVerticalTextAlignmentCenter);
@@ -183,18 +188,11 @@ void PKWinDialog::buildRightPage(int mapType, int language)
             bonus->setAnchorPoint(ccp(0.f, 0.5f));
             bonus->setPosition(place->getPosition());
             // Its letters and shadow in its place's band (tall scripts included), between the
-            // share button under it and the video's plate above it; over a larger share button
-            // (Portuguese) it rises as far as the button's top does, short of the plate.
+            // share button under it and the video's plate above it.
             const CCSize band = place->getSize();
             PKLabelFit::setInkInto(
                 bonus, CCRect(place->getPositionX(), place->getPositionY() - band.height / 2, band.width, band.height),
                 bonus->getScaleY());
-            float rise = 0;
-            if (auto* share = dynamic_cast<PKButtonImage*>(getButton(kTagShare)))
-                rise = (share->getBaseScaleY() - 1) * share->getDisplaySize().height * kButtonPulse / 2;
-            if (CCNode* plate = m_rightPage->getChildByTag(kTagVideoPlate))
-                rise = std::min(rise, plate->boundingBox().getMinY() - 1 - bonus->boundingBox().getMaxY());
-            bonus->setPositionY(bonus->getPositionY() + std::max(0.f, rise));
             bonus->setPositionX(place->getPositionX());
             m_rightPage->addChild(bonus, place->getZOrder(), kTagShareBonus);
         }
@@ -203,6 +201,18 @@ void PKWinDialog::buildRightPage(int mapType, int language)
 
 void PKWinDialog::buildButtons(int language)
 {
+    // Where the row of offers stands: the video bonus and the replay at their places, the page's
+    // middle, and the room it takes between the scores' divider and the share line.
+    m_pageMiddle = m_layout->getSize().width / 2;
+    if (Widget* place = UIHelper::seekWidgetByTag(m_layout, kTagVideoBonus)) m_videoPlaceX = place->getPositionX();
+    if (Widget* place = UIHelper::seekWidgetByTag(m_layout, kTagReplay)) m_replayPlaceX = place->getPositionX();
+    m_videoX = m_videoPlaceX;
+    m_replayX = m_replayPlaceX;
+    if (CCNode* divider = m_rightPage->getChildByTag(kTagDivider)) {
+        if (Widget* line = UIHelper::seekWidgetByTag(m_layout, kTagShareBonus))
+            m_emptyRowDrop
+                = std::max(0.f, (divider->getPositionY() - line->getPositionY() - line->getSize().height / 2) / 2);
+    }
     PKButtonLayer* buttons = PKButtonLayer::create(0, true);
     CCNotificationCenter* center = CCNotificationCenter::sharedNotificationCenter();
     auto placeAt = [&](PKButtonImage* button, int tag) -> Widget* {
@@ -224,7 +234,7 @@ void PKWinDialog::buildButtons(int language)
             // One size in every language, large enough to read on the smallest screens; long
             // captions take a further line on the plate.
             if (CCLabelTTF* label
-                = centredLabelAt(m_layout, kTagVideoLabel, "WatchVideo", kVideoCaptionScale, CCSize(300, 0))) {
+                = centredLabelAt(m_layout, kTagVideoLabel, "WatchVideo", kVideoCaptionScale, CCSize(300, 0), false)) {
                 // On the plate and below the TV at the top of its pulse (the layout keeps the TV
                 // above the plate, so the caption has the plate's whole height: Thai's two lines
                 // need it to read on the smallest screens).
@@ -257,7 +267,7 @@ void PKWinDialog::buildButtons(int language)
         PKButtonImage* replay = PKButtonImage::create("videoBtn.png", this, menu_selector(PKWinDialog::onButton));
         if (placeAt(replay, kTagReplay)) {
             replay->pulse(1.0f, kPulse);
-            if (CCLabelTTF* label = centredLabelAt(m_layout, kTagReplayLabel, "WatchReplay", 0.7f, CCSize())) {
+            if (CCLabelTTF* label = centredLabelAt(m_layout, kTagReplayLabel, "WatchReplay", 0.7f, CCSize(), true)) {
                 // Under the button, clear of it at the top of its pulse (centred on its place, a
                 // long caption reached into the button's rim), and above the share line: a
                 // caption too wide for its place goes on two lines before it shrinks.
@@ -283,29 +293,29 @@ void PKWinDialog::buildButtons(int language)
     }
 
     // Share.
-    PKButtonImage* share = PKButtonImage::create("fbBtn1.png", this, menu_selector(PKWinDialog::onButton));
+    CCLabelTTF* shareCaption = PKLabelFactory::createButtonLabel(getLocalizedString("btn_share"), 34.f);
+    const float captionSize = captionScale(language);
+    shareCaption->setScale(captionSize);
+    // Its face widens for a long caption ("Compartilhar") at the Next caption's size, its height
+    // kept: a taller button reached into the book's lower border or pushed the share line above
+    // it into the video's plate.
+    PKButtonImage* share
+        = PKButtonImage::createForCaption("fbBtn1.png", shareCaption, this, menu_selector(PKWinDialog::onButton));
     if (placeAt(share, kTagShare)) {
-        // A little larger than its place for "Compartilhar" beside the sign to read at 960x640
-        // (other captions fit), its top edge kept where the place has it: higher, it would
-        // reach the share line above.
-        if (language == kGameLanguagePortuguese) {
-            const float grown = share->getDisplaySize().height * (kShareButtonScale - share->getBaseScaleY()) / 2;
-            share->setBaseScale(kShareButtonScale);
-            share->setPositionY(share->getPositionY() - grown);
-        }
-        CCLabelTTF* label = PKLabelFactory::createButtonLabel(getLocalizedString("btn_share"), 34.f);
+        CCLabelTTF* label = shareCaption;
         // The size of the Next caption beside it, right of the sign. A word too long for that
-        // part of the face ("Compartilhar") would shrink under the size it reads at where the
-        // book makes room for a banner: the sign gives way and the caption takes the whole face.
-        const float size = captionScale(language);
-        label->setScale(size);
+        // part of the face would shrink under the size it reads at where the book makes room
+        // for a banner: the sign gives way and the caption takes the whole face.
+        const float size = captionSize;
         label->setPosition(ccp(kShareCaptionX, 0));
         const CCSize face = share->getDisplaySize();
         PKLabelFit::fitBesideIcon(label, face.width, face.height);
-        if (label->getScaleY() >= size * kShareCaptionLeastShare) {
-            // The sign is drawn on the face's canvas: laid over its centre, it stands in its left end.
-            if (CCSprite* sign = CCSprite::createWithSpriteFrameName("shareSign.png"))
-                share->addDisplayChild(sign, 1, kTagShareSign);
+        // The sign is drawn on the face's canvas: laid over its centre, it stands in its left end
+        // (a face widened for its caption has no room for it).
+        CCSprite* sign = CCSprite::createWithSpriteFrameName("shareSign.png");
+        if (sign && sign->getContentSize().width >= face.width - 0.5f
+            && label->getScaleY() >= size * kShareCaptionLeastShare) {
+            share->addDisplayChild(sign, 1, kTagShareSign);
         } else {
             label->setScale(size);
             label->setPosition(CCPointZero);
@@ -330,6 +340,7 @@ void PKWinDialog::buildButtons(int language)
         setVideoButtonVisible(false);
         center->addObserver(this, callfuncO_selector(PKWinDialog::onVideoLoaded), kVideoLoaded, nullptr);
     }
+    layOutOffers();
 }
 
 CCNode* PKWinDialog::getButton(int tag) const
@@ -344,6 +355,62 @@ void PKWinDialog::setVideoButtonVisible(bool visible)
     if (!m_rightPage) return;
     for (int tag : {kTagVideoLabel, kTagVideoPlate})
         if (CCNode* node = m_rightPage->getChildByTag(tag)) node->setVisible(visible);
+    layOutOffers();
+}
+
+void PKWinDialog::showPaidBonus(int amount)
+{
+    CCNode* plate = m_rightPage ? m_rightPage->getChildByTag(kTagVideoPlate) : nullptr;
+    auto* tv = dynamic_cast<PKButtonImage*>(getButton(kTagVideoBonus));
+    if (!plate || !tv || m_videoPaid) return;
+    m_videoPaid = true;
+    // The coin where the TV stood, as large as its face, and the amount on its plate.
+    plate->setVisible(true);
+    if (CCSprite* coin = CCSprite::createWithSpriteFrameName("coinIcon.png")) {
+        const CCSize face = tv->getDisplaySize();
+        const CCSize size = coin->getContentSize();
+        if (size.width > 0 && size.height > 0)
+            coin->setScale(tv->getBaseScaleY() * std::min(face.width / size.width, face.height / size.height));
+        coin->setPosition(tv->getPosition());
+        m_rightPage->addChild(coin, 2, kTagVideoPaid);
+    }
+    CCLabelTTF* paid = PKLabelFactory::createButtonLabel(("+" + std::to_string(amount)).c_str(), 34.f);
+    paid->setFontName(PKLabelFactory::kNumberFontName);
+    paid->setPosition(plate->getPosition());
+    PKLabelFit::setInkInto(paid, plate->boundingBox());
+    m_rightPage->addChild(paid, 2, kTagVideoPaidAmount);
+    layOutOffers();
+}
+
+void PKWinDialog::layOutOffers()
+{
+    if (!m_rightPage) return;
+    CCNode* video = getButton(kTagVideoBonus);
+    CCNode* replay = getButton(kTagReplay);
+    const bool videoShown = m_videoPaid || (video && video->isVisible());
+    const bool replayShown = replay && replay->isVisible();
+    // One offer alone stands in the page's middle (the right half stood empty beside a lone
+    // video bonus); two keep their places.
+    const float videoX = videoShown && !replayShown ? m_pageMiddle : m_videoPlaceX;
+    const float replayX = replayShown && !videoShown ? m_pageMiddle : m_replayPlaceX;
+    auto shift = [](CCNode* node, float by) {
+        if (node) node->setPositionX(node->getPositionX() + by);
+    };
+    shift(video, videoX - m_videoX);
+    for (int tag : {kTagVideoPlate, kTagVideoLabel, kTagVideoPaid, kTagVideoPaidAmount})
+        shift(m_rightPage->getChildByTag(tag), videoX - m_videoX);
+    shift(replay, replayX - m_replayX);
+    shift(m_rightPage->getChildByTag(kTagReplayLabel), replayX - m_replayX);
+    m_videoX = videoX;
+    m_replayX = replayX;
+    // No offer at all: the scores stand lower, the page's middle taken by them.
+    const float drop = videoShown || replayShown ? 0.f : m_emptyRowDrop;
+    if (drop == m_scoresDrop) return;
+    for (int tag : {int(kTagFirstStar), kTagFirstStar + 1, kTagFirstStar + 2, int(kTagScoreBoard), int(kTagScore),
+                    int(kTagPicture), int(kTagRequirement), int(kTagDivider)})
+        if (CCNode* node = m_rightPage->getChildByTag(tag))
+            node->setPositionY(node->getPositionY() - (drop - m_scoresDrop));
+    m_scoresDrop = drop;
 }
 
 void PKWinDialog::onEnter()
@@ -513,6 +580,7 @@ void PKWinDialog::grantVideoBonus()
 {
     const int amount = videoBonusFor(m_result->score);
     PKDataManager::getInstance()->addCoin(amount);
+    showPaidBonus(amount);
     showCoins(amount);
 }
 

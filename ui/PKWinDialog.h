@@ -37,6 +37,9 @@ public:
         kTagReplayLabel = 3782,
         kTagShare = 1624,
         kTagNext = 1621,
+        // The coins a watched video paid, in its place: their picture and their amount.
+        kTagVideoPaid = 5040,
+        kTagVideoPaidAmount = 5041,
     };
     enum Choice { kChoiceNext = 2, kChoiceShare = 1624 };
     static constexpr const char* kLayoutFile = "uiPanels/WinInfoPage.ExportJson";
@@ -58,7 +61,6 @@ public:
     static constexpr float kShareLineSize = 26.f;
     // Thai's taller line would reach the share button at that size.
     static constexpr float kShareLineSizeThai = 24.f;
-    static constexpr float kShareButtonScale = 1.14f;
     // The share sign (shareSign.png) takes the face's left 38 of 220: the caption is centred on
     // the rest of the face (far enough off the middle that it is not refitted as a centred caption).
     static constexpr float kShareCaptionX = 14.f;
@@ -123,6 +125,12 @@ private:
     void grantVideoBonus();
     void showCoins(int amount);
     void setVideoButtonVisible(bool visible);
+    // The coins the video paid, where its offer stood.
+    void showPaidBonus(int amount);
+    // The row of offers (the video bonus or what it paid, the replay) as it stands now: one
+    // alone in the page's middle, two at their places; none, the page's scores stand lower,
+    // between the title and the share line, so that no blank is left in its middle.
+    void layOutOffers();
 
     bool m_shared = false;
     bool m_replayGuidePending = false;
@@ -135,6 +143,16 @@ private:
     bool m_rewardsOpen = false;
     PKGameResultInfo* m_result = nullptr;
     bool m_videoBonusUsed = false;
+    bool m_videoPaid = false;
+    // The row of offers: where the layout puts the video bonus and the replay, the page's
+    // middle, and how far the scores stand lower while the row is empty (and how far they do now).
+    float m_videoPlaceX = 0;
+    float m_replayPlaceX = 0;
+    float m_videoX = 0; // where the video bonus's group stands now
+    float m_replayX = 0;
+    float m_pageMiddle = 0;
+    float m_emptyRowDrop = 0;
+    float m_scoresDrop = 0;
     // A video this dialog started is playing; its reward is paid once.
     bool m_videoPlaying = false;
     bool m_videoRewarded = false; // the video this dialog started earned its reward

@@ -175,6 +175,7 @@ class Part:
         self.barrier_pos = {}  # barrier id -> local (x, y)
         self.carrier_path = {}  # tag -> local (x, y)
         self.decorations = []  # (tag, x, y, z, scale x, scale y, rotation)
+        self.rabbit_walks = {}  # rabbit tag: how far it hops
         self.stills = []       # (tag, x, y, z, scale)
         self.taken = []        # (x, y, radius) of things placed, for the scenery
         self.ground = []       # flat SVG under the road
@@ -291,47 +292,67 @@ def place_carriers(part):
 
 
 RABBIT_WALK = 500  # the rabbit hops this far to the right and back (PKRabbit)
+# Shorter hops where no band that long is free: its layout node's width says how far.
+RABBIT_WALKS = (RABBIT_WALK, 400, 300, 200)
 RABBIT_HALF_WIDTH = 40
 RABBIT_HEIGHT = 100  # ears and hop included
 
 
-def rabbit_covers(part, x, y):
-    """The scenery in front of a rabbit standing at (x, y) that its walk would cover: the
-    part's planned standing things (a foot at (a, b), as wide as 2c and up to 2.9c tall, y up)
-    whose foot is nearer than the rabbit's and whose box meets the band it hops through."""
-    band = (x - RABBIT_HALF_WIDTH, y - 10, x + RABBIT_WALK + RABBIT_HALF_WIDTH, y + RABBIT_HEIGHT)
-    return [(a, b, c) for a, b, c in part.taken[part.planned_from:part.decorated_from]
-            if b - 0.3 * c < y and band[0] < a + c and a - c < band[2] and band[1] < b + 2.9 * c
-            and b - 0.3 * c < band[3]]
+# A level's button and the stars a won level shows over it (y up from the button's centre).
+LEVEL_BOX = (-60, -55, 60, 100)
+
+
+def rabbit_covers(part, x, y, walk=RABBIT_WALK):
+    """What a rabbit standing at (x, y) would hop across: the part's planned standing things in
+    front of it (a foot at (a, b), as wide as 2c and up to 2.9c tall, y up) whose foot is nearer
+    than the rabbit's and whose box meets the band it hops through, and every level's button
+    with its stars and every barrier (drawn over the rabbit, it seemed to walk over the stars)."""
+    band = (x - RABBIT_HALF_WIDTH, y - 10, x + walk + RABBIT_HALF_WIDTH, y + RABBIT_HEIGHT)
+    covered = [(a, b, c) for a, b, c in part.taken[part.planned_from:part.decorated_from]
+               if b - 0.3 * c < y and band[0] < a + c and a - c < band[2] and band[1] < b + 2.9 * c
+               and b - 0.3 * c < band[3]]
+    for a, b in list(part.level_pos.values()) + list(part.barrier_pos.values()):
+        if band[0] < a + LEVEL_BOX[2] and a + LEVEL_BOX[0] < band[2] and band[1] < b + LEVEL_BOX[3] \
+                and b + LEVEL_BOX[1] < band[3]:
+            covered.append((a, b, 0))
+    return covered
 
 
 def check_rabbits(parts):
-    """Errors for every rabbit whose walk covers scenery standing in front of it."""
+    """Errors for every rabbit whose walk covers a level or scenery standing in front of it."""
     errors = []
     for part in parts:
         for tag, x, y, *_ in part.decorations:
-            if 1100 <= tag <= 1119 and rabbit_covers(part, x, y):
-                errors.append("map %d part %d: the rabbit %d at (%d, %d) hops over scenery in front of it at %s"
+            walk = part.rabbit_walks.get(tag, RABBIT_WALK)
+            if 1100 <= tag <= 1119 and rabbit_covers(part, x, y, walk):
+                errors.append("map %d part %d: the rabbit %d at (%d, %d) hops over a level or scenery in front of it at %s"
                               % (part.map_type, part.index, tag, x, y,
-                                 ", ".join("(%d, %d)" % (a, b) for a, b, _ in rabbit_covers(part, x, y))))
+                                 ", ".join("(%d, %d)" % (a, b) for a, b, _ in rabbit_covers(part, x, y, walk))))
     return errors
 
 
 def rabbit_walk(part):
-    """Where a rabbit can hop its whole way to the right and back: the band it hops through
-    stays clear of the scenery of the part's picture that stands in front of it (a tree whose
-    foot is nearer than the rabbit's, with its crown, a house, a pond), which the rabbit, drawn
-    over the picture, would otherwise cover. What stands behind it may be passed in front of.
-    The band is kept free of what is placed later. None when the part has no such place."""
+    """Where a rabbit can hop its way to the right and back, and how far: the band it hops
+    through stays clear of the levels' buttons with their stars and of the scenery of the part's
+    picture that stands in front of it (a tree whose foot is nearer than the rabbit's, with its
+    crown, a house, a pond), which the rabbit, drawn over the picture, would otherwise cover.
+    What stands behind it may be passed in front of. The longest walk that finds a place; the
+    band is kept free of what is placed later. None when the part has no such place."""
     # Its own seed: the part's other random choices stay as they were.
     rng = random.Random(part.map_type * 1000 + part.index + 7919)
-    for _ in range(400):
-        x, y = rng.uniform(RABBIT_HALF_WIDTH, PART - RABBIT_WALK - RABBIT_HALF_WIDTH), rng.uniform(60, 880)
-        if rabbit_covers(part, x, y):
-            continue
-        for k in range(0, RABBIT_WALK + 1, 50):
-            part.taken.append((x + k, y + RABBIT_HEIGHT / 2, RABBIT_HEIGHT / 2))
-        return (round(x), round(y))
+    for walk in RABBIT_WALKS:
+        # Random places first, then every place of a grid in a random order.
+        tries = [(rng.uniform(RABBIT_HALF_WIDTH, PART - walk - RABBIT_HALF_WIDTH), rng.uniform(60, 880))
+                 for _ in range(400)]
+        grid = [(x, y) for x in range(RABBIT_HALF_WIDTH, int(PART - walk - RABBIT_HALF_WIDTH) + 1, 16)
+                for y in range(60, 881, 16)]
+        rng.shuffle(grid)
+        for x, y in tries + grid:
+            if rabbit_covers(part, x, y, walk):
+                continue
+            for k in range(0, walk + 1, 50):
+                part.taken.append((x + k, y + RABBIT_HEIGHT / 2, RABBIT_HEIGHT / 2))
+            return (round(x), round(y), walk)
     return None
 
 
@@ -359,6 +380,7 @@ def place_decorations(part):
         spot = rabbit_walk(part)
         if spot:
             part.add_decoration(record, spot[0], spot[1], z=1)
+            part.rabbit_walks[part.decorations[-1][0]] = spot[2]
     if theme.butterflies:
         for _ in range(part.rng.randint(1, 2)):
             spot = part.find_spot(25)
@@ -375,8 +397,8 @@ def place_decorations(part):
 # Writing
 # ---------------------------------------------------------------------------------------------
 
-def node(tag, x, y, z=1, sx=1.0, sy=1.0, rot=0.0, name=None):
-    options = {"name": name or "n%d" % tag, "tag": tag, "x": x, "y": y, "width": 0, "height": 0,
+def node(tag, x, y, z=1, sx=1.0, sy=1.0, rot=0.0, name=None, width=0):
+    options = {"name": name or "n%d" % tag, "tag": tag, "x": x, "y": y, "width": width, "height": 0,
                "ZOrder": z, "layoutType": 0, "colorType": 0, "clipAble": False,
                "backGroundImageData": {"path": "", "resourceType": 0}}
     if sx != 1.0:
@@ -397,7 +419,9 @@ def layout_json(part):
     for tag, (x, y) in sorted(part.carrier_path.items()):
         children.append(node(tag, x, y, 3, name="carrier%d" % tag))
     for tag, x, y, z, sx, sy, rot in sorted(part.decorations):
-        children.append(node(tag, x, y, z, sx, sy, rot))
+        # A rabbit's width: how far it hops (the whole way when it is not given).
+        walk = part.rabbit_walks.get(tag, RABBIT_WALK)
+        children.append(node(tag, x, y, z, sx, sy, rot, width=walk if walk != RABBIT_WALK else 0))
     for tag, x, y, z, scale in sorted(part.stills):
         children.append(node(tag, x, y, z, scale, scale))
     doc = {"version": "1.2.0.1", "designWidth": 1024, "designHeight": 1024, "textures": [], "texturesPng": [],

@@ -27,6 +27,8 @@ const ccColor3B kInk = {70, 40, 20};
 const ccColor3B kWhite = {255, 255, 255};
 const ccColor3B kCaptionStroke = {74, 44, 26};
 const float kCloseSize = 72.f;
+// What the headline keeps clear of the poster's top edge and of the badge under it.
+const float kHeadlineMargin = 8.f;
 
 CCLabelTTF* makeAdLabel(const std::string& text, float size, float width, const ccColor3B& color)
 {
@@ -72,8 +74,17 @@ bool HouseAdOverlay::initWithTexts(const Texts& texts, std::function<void()> onC
         m_badge->setPosition(ccp(win.width / 2, posterOrigin.y + posterH * 0.62f));
         addChild(m_badge, 2);
     }
-    if (CCLabelTTF* headline = makeAdLabel(texts.headline, 44.f, posterW - 40.f, kInk)) {
-        headline->setPosition(ccp(win.width / 2, posterOrigin.y + posterH * 0.9f));
+    // One line between the turning badge and the poster's top edge, shrunk to that band (wrapped
+    // on two lines, it reached past the poster's top).
+    if (CCLabelTTF* headline
+        = texts.headline.empty() ? nullptr : CCLabelTTF::create(texts.headline.c_str(), kAdFont, 44.f)) {
+        headline->setColor(kInk);
+        const float top = posterOrigin.y + posterH - kHeadlineMargin;
+        const float bottom = posterOrigin.y + posterH * 0.62f + badgeSize / 2 + kHeadlineMargin;
+        const CCSize size = headline->getContentSize();
+        if (size.width > 0 && size.height > 0)
+            headline->setScale(std::min(1.f, std::min((posterW - 40.f) / size.width, (top - bottom) / size.height)));
+        headline->setPosition(ccp(win.width / 2, (top + bottom) / 2));
         addChild(headline, 3);
     }
     if (CCLabelTTF* body = makeAdLabel(texts.body, 28.f, posterW - 60.f, kInk)) {

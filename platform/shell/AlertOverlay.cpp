@@ -36,6 +36,12 @@ AlertOverlay::Look& currentLook()
     return look;
 }
 
+AlertOverlay::Covering& currentCovering()
+{
+    static AlertOverlay::Covering covering;
+    return covering;
+}
+
 // The loaded sprite frame of that name as a nine-slice picture, or null (no name, not loaded).
 CCScale9Sprite* artPiece(const std::string& frame)
 {
@@ -57,6 +63,8 @@ CCLabelTTF* makeAlertLabel(const std::string& text, float size, float width, con
 } // namespace
 
 void AlertOverlay::setLook(const Look& look) { currentLook() = look; }
+
+void AlertOverlay::setCovering(Covering covering) { currentCovering() = std::move(covering); }
 
 const AlertOverlay::Look& AlertOverlay::getLook() { return currentLook(); }
 
@@ -84,6 +92,9 @@ bool AlertOverlay::initWithRequest(const AlertRequest& request, ButtonHandler ha
     CCLayerColor* dim = CCLayerColor::create(kDim, win.width, win.height);
     if (dim) addChild(dim, 0);
 
+    // The art's sheet before its frames are asked for: an alert may come before any screen has
+    // read it (over the launch's loading); a sheet already read is not read again.
+    if (!look.sheet.empty()) CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(look.sheet.c_str());
     CCScale9Sprite* board = artPiece(look.boardFrame);
     // The art's board has a rim: the text keeps further in.
     const float pad = board ? kPad * 1.5f : kPad;
@@ -135,7 +146,8 @@ bool AlertOverlay::initWithRequest(const AlertRequest& request, ButtonHandler ha
     for (int i = 0; i < count; ++i) {
         m_buttonRects[i] = CCRect(x0 + inset + i * (buttonW + inset), y0 + inset, buttonW, kButtonHeight);
         const std::string& text = i == 0 ? request.cancelTitle : *request.otherTitle;
-        CCScale9Sprite* face = art ? artPiece(i == 0 ? look.firstButtonFrame : look.secondButtonFrame) : nullptr;
+        CCScale9Sprite* face
+            = art ? artPiece(i == request.mainButton ? look.mainButtonFrame : look.otherButtonFrame) : nullptr;
         if (face) {
             face->setPreferredSize(m_buttonRects[i].size);
             face->setAnchorPoint(CCPointZero);
@@ -199,10 +211,16 @@ void AlertOverlay::attachTouch()
         dispatcher->addTargetedDelegate(this, kTouchPriority, true);
         m_touchAttached = true;
     }
+    if (currentCovering() && !m_uncover) m_uncover = currentCovering()(m_panelRect);
 }
 
 void AlertOverlay::detachTouch()
 {
+    if (m_uncover) {
+        std::function<void()> uncover = std::move(m_uncover);
+        m_uncover = nullptr;
+        uncover();
+    }
     if (!m_touchAttached) return;
     m_touchAttached = false;
     if (CCTouchDispatcher* dispatcher = CCDirector::sharedDirector()->getTouchDispatcher())

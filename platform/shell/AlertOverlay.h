@@ -33,9 +33,12 @@ public:
     struct Look {
         std::string font = "Microsoft YaHei";
         std::string boardFrame;
-        // The first button (the alert's main answer) and the second.
-        std::string firstButtonFrame;
-        std::string secondButtonFrame;
+        // The faces of the button that gives the alert's main answer (the game's Yes colour) and
+        // of the other one (its No colour).
+        std::string mainButtonFrame;
+        std::string otherButtonFrame;
+        // The sprite sheet those frames come from (read when an alert is made; empty: none).
+        std::string sheet;
         cocos2d::ccColor3B titleColour = {20, 20, 20};
         cocos2d::ccColor3B messageColour = {60, 60, 60};
         cocos2d::ccColor3B captionColour = {0, 110, 230};
@@ -45,6 +48,11 @@ public:
     };
     static void setLook(const Look& look);
     static const Look& getLook();
+    // What the game does under an alert while it shows: given the alert's board (world
+    // rectangle), it hides what of its own dialogs would read as part of the alert (a title
+    // its board cuts) and returns how to show them again, which runs when the alert goes.
+    using Covering = std::function<std::function<void()>(const cocos2d::CCRect& board)>;
+    static void setCovering(Covering covering);
 
     // Below every game handler (dialog masks, guides use 0 and above).
     static constexpr int kTouchPriority = -(1 << 30);
@@ -56,6 +64,8 @@ public:
     cocos2d::CCRect buttonRect(int index) const;
     cocos2d::CCRect panelRect() const { return m_panelRect; }
 
+    // The alert takes every touch, and covers what the game's covering hides under it, from
+    // attachTouch to detachTouch.
     void attachTouch();
     void detachTouch();
 
@@ -79,6 +89,8 @@ private:
     // The buttons' own colour when not pressed (white for the art's faces).
     cocos2d::ccColor3B m_buttonColours[2];
     int m_pressed = -1;
+    // Shows again what the covering hid, while the alert shows.
+    std::function<void()> m_uncover;
     bool m_touchAttached = false;
     bool m_done = false;
 };

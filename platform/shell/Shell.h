@@ -17,6 +17,9 @@ struct AlertRequest {
     std::string message;
     std::string cancelTitle;
     std::optional<std::string> otherTitle;
+    // The button that gives the alert's main answer ("Yes", "Buy"), drawn as the main one (the
+    // game's alerts put it first; the store's purchase question has Cancel first and Buy second).
+    int mainButton = 0;
 
     int buttonCount() const { return otherTitle ? 2 : 1; }
 };

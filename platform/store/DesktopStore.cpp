@@ -90,6 +90,8 @@ void DesktopStore::addPayment(const std::string& productId)
                                   formatStorePrice(product->price, product->currencyCode, product->priceLocale));
     request.cancelTitle = m_texts("store_confirm_cancel");
     request.otherTitle = m_texts("store_confirm_buy");
+    // Buy is the answer in the game's Yes colour, Cancel in its No colour, as everywhere else.
+    request.mainButton = 1;
     std::shared_ptr<bool> alive = m_alive;
     Shell::shared().showAlert(request, [this, alive, productId](int button) {
         if (!*alive) return;

@@ -35,6 +35,8 @@ const ccColor4B kPictureFrame = {74, 44, 26, 255};
 const CCSize kVideoCloseSize(160.f, 72.f);
 // Room above the picture for the title and below it for the status and the buttons.
 const float kTitleBand = 90.f;
+// What a plain title keeps clear above and below it in its band.
+const float kTitleMargin = 10.f;
 const float kBottomBand = 150.f;
 const int kCaptionTag = 1;
 
@@ -160,9 +162,10 @@ bool VideoOverlay::initWithTitle(const std::string& title, const std::string& cl
         buildBoard(title);
         return true;
     }
-    m_title = makeVideoLabel(title, 40.f, win.width - 2 * closeSize.width - 60.f);
+    m_title = CCLabelTTF::create(title.c_str(), kVideoFont, 40.f);
     if (m_title) {
-        m_title->setPosition(ccp(win.width / 2, win.height - kTitleBand / 2));
+        m_title->setColor(kVideoWhite);
+        fitPlainTitle();
         addChild(m_title, 3);
     }
     m_statusLabel = makeVideoLabel("", 28.f, win.width - 80.f);
@@ -357,7 +360,24 @@ void VideoOverlay::setTitle(const std::string& text)
 {
     if (!m_title) return;
     m_title->setString(text.c_str());
-    if (hasLook()) layoutTitle();
+    if (hasLook())
+        layoutTitle();
+    else
+        fitPlainTitle();
+}
+
+void VideoOverlay::fitPlainTitle()
+{
+    // One line in the band above the picture, between the close button and its mirror: shrunk to
+    // that width and to the band's height less a margin above and below (wrapped on two lines at
+    // full size, a headline reached the screen's top edge).
+    CCSize win = CCDirector::sharedDirector()->getWinSize();
+    const float room = 2 * (closeRect().getMinX() - win.width / 2) - 44.f;
+    const CCSize size = m_title->getContentSize();
+    m_title->setScale(1.f);
+    if (size.width > 0 && size.height > 0)
+        m_title->setScale(std::min(1.f, std::min(room / size.width, (kTitleBand - 2 * kTitleMargin) / size.height)));
+    m_title->setPosition(ccp(win.width / 2, win.height - kTitleBand / 2));
 }
 
 void VideoOverlay::setStatus(const std::string& text)
@@ -465,8 +485,10 @@ void VideoOverlay::layoutBelow()
         }
         // The status between them, from the paper's lower edge (not the board's frame) up to the
         // picture's frame; one too long to read there gets a row of its own across the board
-        // over them, the picture drawn smaller by as much.
-        bool row = false;
+        // over them, the picture drawn smaller by as much. Under an action that row is kept from
+        // the start: the statuses the action brings (an upload refused, a wait) would shrink the
+        // picture as they come.
+        bool row = action != nullptr;
         if (m_statusLabel) {
             const float bottom = paper().getMinY();
             const float top = m_board.getMinY() + kInfoBand - kPictureBorder;

@@ -175,6 +175,8 @@ private:
     int buttonAt(const cocos2d::CCPoint& point) const;
     cocos2d::CCLabelTTF* label(const std::string& text, float size, LabelKind kind) const;
     void buildBoard(const std::string& title);
+    // The title of an overlay without the game's look, fitted to its band.
+    void fitPlainTitle();
     void layoutTitle();
     // Where the status line and the action go: beside the result under a picture, or under the
     // middle of the board.

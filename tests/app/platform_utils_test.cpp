@@ -29,7 +29,9 @@
 #include "platform/shell/AlertOverlay.h"
 #include "platform/shell/DesktopShell.h"
 #include "platform/shell/ScriptedShell.h"
+#include "platform/store/DesktopStore.h"
 #include "sprites/CCSpriteFrameCache.h"
+#include "support/LogCapture.h"
 
 using namespace cocos2d;
 using kitchen::PlatformValue;
@@ -348,8 +350,75 @@ TEST_F(PlatformUtilsHeadless, AlertOverlayAnswersWhileTheGameIsPaused)
 }
 
 // The game's alerts stand in its dialog art: its board behind the text, its button faces under
-// the captions (pale, outlined) where the taps land, not a plain white box.
+// the captions (pale, outlined) where the taps land, not a plain white box. Also before any
+// screen has read the art's sheet (an alert over the launch's loading: the cloud's "sync
+// complete"): the alert reads it itself, and asks for no frame the cache does not hold.
 TEST_F(PlatformUtilsHeadless, AlertsWearTheGamesDialogArt)
+{
+    const char* resources = std::getenv("KITCHEN_RESOURCES");
+    ASSERT_NE(nullptr, resources);
+    CCFileUtils::sharedFileUtils()->setSearchPaths(
+        {std::string(resources) + "/1280x720", std::string(resources) + "/sd", std::string(resources)});
+    for (bool sheetRead : {true, false}) {
+        SCOPED_TRACE(sheetRead ? "a screen read the sheet" : "no screen read the sheet yet");
+        CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+        if (sheetRead)
+            frames->addSpriteFramesWithFile("PublicRes.plist");
+        else
+            frames->removeSpriteFramesFromFile("PublicRes.plist");
+        kitchen_test::LogCapture log;
+        kitchen::DesktopShell* shell = startShell();
+        PKPlatformUtils::installAlertLook();
+        runFrames(1);
+
+        Answers answers(loop());
+        PKPlatformUtils::getInstance()->showAlert("Cannot invite friends", "Log in first.", "Log in", "Cancel",
+                                                  &answers, callfuncO_selector(Answers::onAnswer));
+        runFrames(2);
+        ASSERT_EQ(shell->openAlertCount(), 1);
+        kitchen::AlertOverlay* alert = shell->openAlerts()[0];
+        // Every picture of the alert, in world space: the board and a face under each button.
+        std::vector<CCRect> pictures;
+        std::vector<CCLabelTTF*> captions;
+        for (CCObject* child : *alert->getChildren()) {
+            auto* node = static_cast<CCNode*>(child);
+            if (dynamic_cast<extension::CCScale9Sprite*>(node))
+                pictures.push_back(CCRectApplyAffineTransform(node->boundingBox(), alert->nodeToWorldTransform()));
+            if (auto* label = dynamic_cast<CCLabelTTF*>(node)) captions.push_back(label);
+        }
+        auto holds = [](const CCRect& outer, const CCRect& inner) {
+            return outer.getMinX() <= inner.getMinX() + 0.5f && outer.getMaxX() >= inner.getMaxX() - 0.5f
+                && outer.getMinY() <= inner.getMinY() + 0.5f && outer.getMaxY() >= inner.getMaxY() - 0.5f;
+        };
+        ASSERT_EQ(pictures.size(), 3u) << "a board and two button faces of the game's art";
+        EXPECT_TRUE(holds(pictures[0], alert->panelRect()));
+        for (int i = 0; i < 2; ++i) {
+            SCOPED_TRACE(i);
+            const CCRect button = alert->buttonRect(i);
+            EXPECT_TRUE(holds(pictures[0], button)) << "the button stands on the board";
+            EXPECT_TRUE(holds(pictures[1 + i], button)) << "a face where the taps land";
+        }
+        int pale = 0;
+        for (CCLabelTTF* caption : captions) pale += caption->getColor().r == 255 && caption->getColor().g == 255;
+        EXPECT_EQ(pale, 2) << "the captions in the buttons' style";
+        for (const std::string& line : log.atLeast(SDL_LOG_PRIORITY_WARN))
+            EXPECT_EQ(line.find("not found"), std::string::npos) << line;
+        CCRect login = alert->buttonRect(0);
+        tap(login.getMidX(), 720 - login.getMidY());
+        runFrames(2);
+        EXPECT_EQ(answers.values, (std::vector<std::string> {"true"}));
+
+        kitchen::AlertOverlay::setLook({});
+        PKPlatformUtils::purge();
+        PKNotificationObserver::purge();
+        Shell::setShared(nullptr);
+    }
+}
+
+// Every question of the game draws its main answer in the Yes colour (green) and the other in
+// the No colour (blue); the store's purchase question had Cancel green and Buy blue, the reverse.
+// Checked on the picture: the face colour beside each caption.
+TEST_F(PlatformUtilsHeadless, TheStoresPurchaseQuestionHasBuyInTheYesColour)
 {
     const char* resources = std::getenv("KITCHEN_RESOURCES");
     ASSERT_NE(nullptr, resources);
@@ -359,42 +428,34 @@ TEST_F(PlatformUtilsHeadless, AlertsWearTheGamesDialogArt)
     kitchen::DesktopShell* shell = startShell();
     PKPlatformUtils::installAlertLook();
     runFrames(1);
-
-    Answers answers(loop());
-    PKPlatformUtils::getInstance()->showAlert("Cannot invite friends", "Log in first.", "Log in", "Cancel", &answers,
-                                              callfuncO_selector(Answers::onAnswer));
+    auto products = [](const std::string& id) -> std::optional<kitchen::StoreProduct> {
+        return kitchen::StoreProduct {id, "55 gems", "", 4.99, "USD"};
+    };
+    auto texts = [](const char* key) -> std::string {
+        const std::string k = key;
+        return k == "store_confirm_buy" ? "Buy" : k == "store_confirm_cancel" ? "Cancel" : "%s for %s?";
+    };
+    kitchen::DesktopStore store(loop(), tempDir() + "/ledger.txt", products, texts, {});
+    store.addPayment("gems55");
     runFrames(2);
     ASSERT_EQ(shell->openAlertCount(), 1);
     kitchen::AlertOverlay* alert = shell->openAlerts()[0];
-    // Every picture of the alert, in world space: the board and a face under each button.
-    std::vector<CCRect> pictures;
-    std::vector<CCLabelTTF*> captions;
-    for (CCObject* child : *alert->getChildren()) {
-        auto* node = static_cast<CCNode*>(child);
-        if (dynamic_cast<extension::CCScale9Sprite*>(node))
-            pictures.push_back(CCRectApplyAffineTransform(node->boundingBox(), alert->nodeToWorldTransform()));
-        if (auto* label = dynamic_cast<CCLabelTTF*>(node)) captions.push_back(label);
-    }
-    auto holds = [](const CCRect& outer, const CCRect& inner) {
-        return outer.getMinX() <= inner.getMinX() + 0.5f && outer.getMaxX() >= inner.getMaxX() - 0.5f
-            && outer.getMinY() <= inner.getMinY() + 0.5f && outer.getMaxY() >= inner.getMaxY() - 0.5f;
+    std::vector<unsigned char> rgba;
+    int width = 0, height = 0;
+    ASSERT_TRUE(runner().readFrame(rgba, width, height));
+    // The face's colour a fifth of the way in from its left end, at its middle height.
+    auto faceColour = [&](int button) {
+        const CCRect rect = alert->buttonRect(button);
+        const int x = (int)(rect.getMinX() + 0.2f * rect.size.width);
+        const int y = height - 1 - (int)rect.getMidY();
+        const unsigned char* p = &rgba[((size_t)y * width + x) * 4];
+        return ccc3(p[0], p[1], p[2]);
     };
-    ASSERT_EQ(pictures.size(), 3u) << "a board and two button faces of the game's art";
-    EXPECT_TRUE(holds(pictures[0], alert->panelRect()));
-    for (int i = 0; i < 2; ++i) {
-        SCOPED_TRACE(i);
-        const CCRect button = alert->buttonRect(i);
-        EXPECT_TRUE(holds(pictures[0], button)) << "the button stands on the board";
-        EXPECT_TRUE(holds(pictures[1 + i], button)) << "a face where the taps land";
-    }
-    int pale = 0;
-    for (CCLabelTTF* caption : captions) pale += caption->getColor().r == 255 && caption->getColor().g == 255;
-    EXPECT_EQ(pale, 2) << "the captions in the buttons' style";
-    CCRect login = alert->buttonRect(0);
-    tap(login.getMidX(), 720 - login.getMidY());
-    runFrames(2);
-    EXPECT_EQ(answers.values, (std::vector<std::string> {"true"}));
-
+    const std::string cancel = alert->request().cancelTitle, buy = *alert->request().otherTitle;
+    ASSERT_EQ("Buy", buy);
+    const ccColor3B buyFace = faceColour(1), cancelFace = faceColour(0);
+    EXPECT_GT(buyFace.g, buyFace.b + 40) << buy << " is not on the Yes colour";
+    EXPECT_GT(cancelFace.b, cancelFace.g + 20) << cancel << " is not on the No colour";
     kitchen::AlertOverlay::setLook({});
     PKPlatformUtils::purge();
     PKNotificationObserver::purge();

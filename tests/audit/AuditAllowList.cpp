@@ -7,10 +7,11 @@
 
 namespace {
 
-const char* const kChecks[] = {"label-overflow", "label-overlap", "label-over-control", "word-break", "small-text",
-                               "offscreen",      "touch-overlap", "touch-through",      "above-dim",  "hud-over-seat",
-                               "contrast",       "nine-slice",    "badge-over-text",    "label-edge", "lone-word",
-                               "dialog-out",     "map-under-hud", "map-button-overlap"};
+const char* const kChecks[] = {
+    "label-overflow",  "label-overlap",    "label-over-control", "word-break",    "small-text",    "offscreen",
+    "touch-overlap",   "touch-through",    "above-dim",          "hud-over-seat", "contrast",      "nine-slice",
+    "badge-over-text", "label-edge",       "lone-word",          "dialog-out",    "map-under-hud", "map-button-overlap",
+    "frame-missing",   "dialog-over-text", "screen-edge",        "empty-box",     "pale-text",     "answer-colours"};
 
 std::string trim(const std::string& text)
 {

@@ -1,6 +1,7 @@
 #include "AuditWalk.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -11,12 +12,16 @@
 #include "GameAuditHooks.h"
 #include "MapScreenAudit.h"
 #include "PlayScreenAudit.h"
+#include "base/CCDictionary.h"
+#include "base/CCString.h"
 #include "cocostudio/armature/utils/CCDataReaderHelper.h"
 #include "core/PKBaseDialog.h"
 #include "core/PKDisplayNode.h"
+#include "core/PKLocalization.h"
 #include "director/CCDirector.h"
 #include "director/CCDirectorRenderer.h"
 #include "particles/CCParticleSystem.h"
+#include "platform/shell/AlertOverlay.h"
 #include "renderer/CCTextureCache.h"
 #include "ui/map/PKMapScene.h"
 
@@ -76,6 +81,7 @@ HeadlessRunner::Options AuditWalk::options() const
 void AuditWalk::SetUp()
 {
     m_startCpu = std::clock();
+    m_logWatch = std::make_unique<AuditLogWatch>();
     ScenarioLaunchTest::SetUp();
     if (IsSkipped()) return;
     CCDirectorRenderer::setDrawingSkipped(true);
@@ -95,6 +101,7 @@ void AuditWalk::SetUp()
 void AuditWalk::TearDown()
 {
     ScenarioLaunchTest::TearDown();
+    m_logWatch.reset();
     CCDirectorRenderer::setDrawingSkipped(false);
 }
 
@@ -162,6 +169,26 @@ void AuditWalk::audit(const std::string& name)
 {
     CCScene* scene = CCDirector::sharedDirector()->getRunningScene();
     ASSERT_NE(scene, nullptr) << name;
+    // The answers' captions: every text whose English is a plain yes or no, in the run's language.
+    if (!m_answersRead) {
+        m_answersRead = true;
+        const std::vector<std::string> yes = {"Yes", "OK", "Confirm", "Buy"}, no = {"No", "Cancel"};
+        if (CCDictionary* texts = CCDictionary::createWithContentsOfFile("language/language.xml")) {
+            CCDictElement* element = nullptr;
+            CCDICT_FOREACH(texts, element)
+            {
+                auto* entry = dynamic_cast<CCDictionary*>(element->getObject());
+                auto* english = entry ? dynamic_cast<CCString*>(entry->objectForKey(std::string("en"))) : nullptr;
+                if (!english) continue;
+                const std::string text = english->getCString();
+                const char* key = element->getStrKey();
+                if (std::find(yes.begin(), yes.end(), text) != yes.end())
+                    m_yesCaptions.push_back(getLocalizedString(key));
+                if (std::find(no.begin(), no.end(), text) != no.end()) m_noCaptions.push_back(getLocalizedString(key));
+            }
+        }
+        EXPECT_FALSE(m_yesCaptions.empty() || m_noCaptions.empty()) << "no yes or no captions in the texts";
+    }
     // The two frames the audit looks at are drawn; the walk's others are not.
     struct Drawn {
         Drawn() { CCDirectorRenderer::setDrawingSkipped(false); }
@@ -171,6 +198,7 @@ void AuditWalk::audit(const std::string& name)
     runFrames(1);
     LayoutAudit layout(hooks());
     layout.setLanguage(GetParam().language);
+    layout.setAnswers(m_yesCaptions, m_noCaptions);
     layout.collect(m_auditRoot ? m_auditRoot : scene);
     m_auditRoot = nullptr;
     AuditFrame shown;
@@ -203,6 +231,8 @@ void AuditWalk::audit(const std::string& name)
             m_findings.push_back(std::move(finding));
     }
     for (AuditFinding& finding : layout.probeTouches(name)) m_findings.push_back(std::move(finding));
+    // Frames missed while the screen was built and drawn.
+    for (AuditFinding& finding : m_logWatch->take(name)) m_findings.push_back(std::move(finding));
     // The world map as it rests with nothing over it: its buttons whole and apart.
     if (PKMapScene* map = PKMapScene::getRunningMap(); map && map->isRunning() && !layout.topModal()) {
         for (AuditFinding& finding : MapScreenAudit::buttonsUnderHud(name, map, layout))
@@ -211,6 +241,23 @@ void AuditWalk::audit(const std::string& name)
             m_findings.push_back(std::move(finding));
     }
     m_screens.push_back(name);
+}
+
+void AuditWalk::auditAlert(const std::string& name)
+{
+    if (m_shell->openAlertCount() == 0) {
+        ADD_FAILURE() << "no alert open for " << name;
+        return;
+    }
+    kitchen::AlertOverlay* overlay = kitchen::AlertOverlay::create(m_shell->openAlerts().back().request, nullptr);
+    CCScene* scene = CCDirector::sharedDirector()->getRunningScene();
+    ASSERT_TRUE(overlay && scene) << name;
+    scene->addChild(overlay, INT_MAX);
+    overlay->attachTouch();
+    settle(40); // what was opening meanwhile comes to rest under it
+    audit(name);
+    overlay->detachTouch();
+    overlay->removeFromParent();
 }
 
 void AuditWalk::auditPlay(const std::string& name, PKGamingScene* screen)
@@ -255,6 +302,9 @@ void AuditWalk::closeDialogs()
 void AuditWalk::finish()
 {
     const AuditRun& run = GetParam();
+    // Frames missed after the last screen (or by a walk that audits no screens of its own).
+    for (AuditFinding& finding : m_logWatch->take("walk_end")) m_findings.push_back(std::move(finding));
+    m_screens.push_back("walk_end");
     AuditAllowList allow;
     std::vector<std::string> errors;
     const char* allowPath = std::getenv("KITCHEN_AUDIT_ALLOW");

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <ctime>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "AuditAllowList.h"
 #include "AuditFinding.h"
+#include "AuditLogWatch.h"
 #include "ContactSheet.h"
 #include "LayoutAudit.h"
 #include "scenarios/scenario_launch_support.h"
@@ -32,8 +34,9 @@ struct AuditRun {
 // market, the map and its dialogs later on, a level played, lost and won), each part going
 // on from the state the parts before it left; each screen is audited once (LayoutAudit plus
 // the play screen's own checks) and, with KITCHEN_GALLERY_DIR set, saved there as
-// <name>.png. At the end every finding the allow-list does not hold fails the test, and so
-// does every stale entry.
+// <name>.png. A frame asked for that no loaded sheet holds is a finding of the screen built
+// when it was asked for. At the end every finding the allow-list does not hold fails the
+// test, and so does every stale entry.
 //
 // Environment: KITCHEN_GALLERY_DIR (pictures) or KITCHEN_GALLERY_ROOT (pictures in
 // <root>/<class>/<language>), KITCHEN_AUDIT_ALLOW (allow-list, default the
@@ -58,6 +61,10 @@ protected:
     // Fails for every finding outside the allow-list and every stale entry.
     void finish();
 
+    // The top alert the shell holds open, drawn over the running scene as the desktop shell
+    // draws it (taking every touch), audited under the name and taken away again (the alert
+    // stays open for the walk to answer).
+    void auditAlert(const std::string& name);
     // Adds the dialog over the running map (or scene), audits it and takes it away.
     void show(cocos2d::CCNode* dialog, const std::string& name, int zOrder = 30);
     // The level through the game-loading scene, once its play screen runs; null when none came.
@@ -127,5 +134,11 @@ protected:
     std::vector<std::string> m_screens;
     std::string m_galleryDir;
     ContactSheet m_sheet;
+    // The run's captions of the buttons that answer yes and no (read once).
+    std::vector<std::string> m_yesCaptions;
+    std::vector<std::string> m_noCaptions;
+    bool m_answersRead = false;
     std::clock_t m_startCpu = 0;
+    // Frames asked for before their sheet was loaded, told per screen.
+    std::unique_ptr<AuditLogWatch> m_logWatch;
 };

@@ -85,6 +85,33 @@ constexpr float kLeastShadowClearPixels = 1.f;
 constexpr float kCoveringShare = 0.75f;
 // Points a node of a covered dialog may reach past the board over it (antialiased edges).
 constexpr float kPeekSlack = 3.f;
+// Points a text, control or picture may reach past the screen's edge (antialiased edges).
+constexpr float kEdgeSlack = 2.f;
+// A picture this share of the screen's width or height is a band or a backdrop laid to the
+// edge, not a thing cut by it.
+constexpr float kEdgeBandShare = 0.5f;
+// A box of a dialog that holds nothing: a nine-slice at least this large (points) that is
+// neither the dialog's board nor a button's face.
+constexpr float kLeastBoxWidth = 120.f;
+constexpr float kLeastBoxHeight = 60.f;
+// A plate drawn over a box that hides this share of it is a cover, not what the box holds.
+constexpr float kCoverShare = 0.9f;
+// Pale letters on a pale plate: both near white (at least kPale light, relative luminance, and
+// grey or a warm tint of little saturation: white, cream, tan; not yellow, nor a light green or
+// blue), the letters less than kPaleRatio apart from the plate behind them (their outline alone
+// keeps them apart).
+constexpr double kPale = 0.5;
+constexpr double kGreySaturation = 0.12;
+constexpr double kPaleSaturation = 0.4;
+constexpr double kPaleHueFrom = 15;
+constexpr double kPaleHueTo = 65;
+constexpr double kPaleRatio = 1.6;
+// A headline this many pixels high reads by the shape its outline and shadow draw.
+constexpr float kHeadlinePixels = 48.f;
+// A button face's colour: the share of its vivid pixels (saturation and value at least
+// kVivid) that fall in one hue band.
+constexpr double kVivid = 0.3;
+constexpr double kFaceHueShare = 0.5;
 
 std::string format(const char* fmt, double a, double b = 0, double c = 0, double d = 0)
 {
@@ -168,6 +195,17 @@ std::string around(const std::vector<uint32_t>& text, size_t at)
         utf8(text[i] == '\n' ? ' ' : text[i], out);
     }
     return out;
+}
+
+// A branch is told once, by its outermost node: false when an ancestor of the node was told
+// already; the node counts as told either way.
+bool firstOfBranch(CCNode* node, std::vector<CCNode*>& told)
+{
+    bool under = false;
+    for (CCNode* n = node->getParent(); n && !under; n = n->getParent())
+        under = std::find(told.begin(), told.end(), n) != told.end();
+    told.push_back(node);
+    return !under;
 }
 
 bool isLineSeparator(uint32_t c) { return c == '\n' || c == '\r' || c == 0x2028 || c == 0x2029; }
@@ -353,10 +391,25 @@ Clearance clearance(const CCRect& ink, const CCRect& plate, const AuditFrame& sh
     return out;
 }
 
+// A colour near white: light and of little saturation (cream, white; not yellow).
+bool isPale(const unsigned char* rgb);
+
 double channel(double c)
 {
     c /= 255.0;
     return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+bool isPale(const unsigned char* rgb)
+{
+    const int high = std::max({rgb[0], rgb[1], rgb[2]}), low = std::min({rgb[0], rgb[1], rgb[2]});
+    if (high == 0 || LayoutAudit::relativeLuminance(rgb[0], rgb[1], rgb[2]) < kPale) return false;
+    const double saturation = double(high - low) / high;
+    if (saturation <= kGreySaturation) return true;
+    // Warm: cream, tan, ivory (a light green or blue is a colour, a button's gloss).
+    if (saturation > kPaleSaturation || rgb[0] != high) return false;
+    const double hue = 60.0 * (rgb[1] - rgb[2]) / (high - low);
+    return hue >= kPaleHueFrom && hue <= kPaleHueTo;
 }
 
 } // namespace
@@ -612,6 +665,8 @@ bool LayoutAudit::draws(CCNode* node) const
 const LayoutAudit::Node* LayoutAudit::ownerControl(const Node& entry) const
 {
     if (!m_hooks.touchArea) return nullptr;
+    if (m_hooks.captionOf)
+        if (CCNode* control = m_hooks.captionOf(entry.node)) return find(control);
     for (CCNode* n = entry.node; n; n = n->getParent()) {
         CCRect area;
         if (m_hooks.touchArea(n, area)) return find(n);
@@ -727,9 +782,13 @@ std::vector<AuditFinding> LayoutAudit::check(const std::string& screen, const Au
     findPicturesOverText();
     checkLoneWords(screen, out);
     checkDialogsUnder(screen, out);
+    checkEmptyBoxes(screen, out);
     if (!shown.empty() && !bare.empty()) {
         checkContrast(screen, shown, bare, out);
         checkEdges(screen, shown, bare, out);
+        checkScreenEdge(screen, shown, bare, out);
+        checkTextsUnderDialog(screen, shown, bare, out);
+        checkAnswerColours(screen, bare, out);
     }
     return out;
 }
@@ -997,11 +1056,7 @@ void LayoutAudit::checkDialogsUnder(const std::string& screen, std::vector<Audit
             float past = std::max({cover.getMinX() - box.getMinX(), box.getMaxX() - cover.getMaxX(),
                                    cover.getMinY() - box.getMinY(), box.getMaxY() - cover.getMaxY()});
             if (past <= kPeekSlack) continue;
-            bool seen = false;
-            for (CCNode* n = entry.node->getParent(); n && !seen; n = n->getParent())
-                seen = std::find(reported.begin(), reported.end(), n) != reported.end();
-            reported.push_back(entry.node);
-            if (seen) continue;
+            if (!firstOfBranch(entry.node, reported)) continue;
             out.push_back({"dialog-out", screen, entry.path, entry.className,
                            format("%.0f points out from under ", past) + top->path + " ("
                                + format("%.0f%% of its dialog's board covered)",
@@ -1046,7 +1101,7 @@ void LayoutAudit::checkControls(const std::string& screen, std::vector<AuditFind
         std::vector<CCRect> runs = textRuns(label->node);
         for (const Control& control : controls) {
             // Its own control, or one it lies in as part of it (a cell holding a button).
-            if (isInside(*label, *control.entry)) continue;
+            if (isInside(*label, *control.entry) || ownerControl(*label) == control.entry) continue;
             CCRect both;
             if (overlapping(runs, control.area, both)) {
                 out.push_back({"label-over-control", screen, label->path, label->className,
@@ -1370,6 +1425,7 @@ void LayoutAudit::checkContrast(const std::string& screen, const AuditFrame& sho
             return std::abs(a[0] - fr) + std::abs(a[1] - fg) + std::abs(a[2] - fb) < 40;
         };
         double fillLum = fr >= 0 ? relativeLuminance(fr, fg, fb) : -1;
+        unsigned char fill[3] = {(unsigned char)std::max(0, fr), (unsigned char)fg, (unsigned char)fb};
         if (fr < 0) {
             // Bitmap font: the fill is the ink most unlike the background.
             double bgSum = 0, n = 0;
@@ -1379,14 +1435,15 @@ void LayoutAudit::checkContrast(const std::string& screen, const AuditFrame& sho
                     ++n;
                 }
             double bg = bgSum / std::max(1.0, n);
-            std::vector<double> inks;
+            std::vector<std::pair<double, const unsigned char*>> inks;
             for (int y = y0; y <= y1; ++y)
                 for (int x = x0; x <= x1; ++x)
-                    if (isInk(x, y)) inks.push_back(lum(shown.at(x, y)));
+                    if (isInk(x, y)) inks.emplace_back(lum(shown.at(x, y)), shown.at(x, y));
             if (inks.size() < 8) continue;
             std::sort(inks.begin(), inks.end(),
-                      [bg](double a, double b) { return std::fabs(a - bg) > std::fabs(b - bg); });
-            fillLum = inks[inks.size() / 4];
+                      [bg](const auto& a, const auto& b) { return std::fabs(a.first - bg) > std::fabs(b.first - bg); });
+            fillLum = inks[inks.size() / 4].first;
+            std::copy(inks[inks.size() / 4].second, inks[inks.size() / 4].second + 3, fill);
         }
         // Around each fill pixel, two pixels out: what the eye sees the fill against.
         std::vector<double> ratios;
@@ -1424,9 +1481,316 @@ void LayoutAudit::checkContrast(const std::string& screen, const AuditFrame& sho
         } else {
             pixelsHigh = text.size.height * toPixels;
         }
+        // Pale letters on a pale plate: their own colour against what lies behind them, where
+        // an outline may carry them past the ratio above but the eye still looks for them.
+        if (fills >= 6 && pixelsHigh < kHeadlinePixels && isPale(fill)) {
+            std::vector<std::pair<double, const unsigned char*>> behind;
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x)
+                    if (isFill(x, y)) behind.emplace_back(lum(bare.at(x, y)), bare.at(x, y));
+            std::nth_element(behind.begin(), behind.begin() + behind.size() / 2, behind.end(),
+                             [](const auto& a, const auto& b) { return a.first < b.first; });
+            const auto& plate = behind[behind.size() / 2];
+            const double apart = contrastRatio(lum(fill), plate.first);
+            if (isPale(plate.second) && apart < kPaleRatio)
+                out.push_back({"pale-text", screen, entry.path, entry.className,
+                               format("pale letters (%.0f,%.0f,%.0f)", fill[0], fill[1], fill[2])
+                                   + format(" on a pale plate (%.0f,%.0f,%.0f): ", plate.second[0], plate.second[1],
+                                            plate.second[2])
+                                   + format("%.2f:1 apart, below %.1f:1, only their outline tells them (text %.0f px)",
+                                            apart, kPaleRatio, pixelsHigh)});
+        }
         double need = pixelsHigh >= kLargeTextPixels ? 3.0 : 4.5;
         if (ratio < need)
             out.push_back({"contrast", screen, entry.path, entry.className,
                            format("%.2f:1 below %.1f:1 (text %.0f px)", ratio, need, pixelsHigh)});
+    }
+}
+
+void LayoutAudit::checkTextsUnderDialog(const std::string& screen, const AuditFrame& shown, const AuditFrame& bare,
+                                        std::vector<AuditFinding>& out) const
+{
+    const Node* top = topModal();
+    if (!top || !m_hooks.isDialog) return;
+    const Node* topBoard = boardOf(top->node);
+    if (!topBoard || !upright(topBoard->node)) return;
+    const CCRect cover = boxOf(drawnCorners(topBoard->node));
+    const int barrier = topDim() ? topDim()->drawIndex : top->drawIndex;
+    const float toPixels = shown.width / std::max(1.f, m_screen.width);
+    // The boards of the dialogs under the top one: a text under one of them is hidden there.
+    std::vector<const Node*> boards;
+    for (const Node& entry : m_nodes)
+        if (entry.drawIndex < barrier && m_hooks.isDialog(entry.node) && !isInside(entry, *top))
+            if (const Node* board = boardOf(entry.node)) boards.push_back(board);
+    // Each dialog's title: its topmost line of text (texts whose tops are within half their
+    // height of the highest top among its texts).
+    std::map<CCNode*, float> titleTop;
+    auto isText = [&](const Node& entry) {
+        return entry.dialog && isLabel(entry.node) && displayedOpacity(entry.node) >= kFaintOpacity && !entry.scrolled;
+    };
+    for (const Node& entry : m_nodes) {
+        if (!isText(entry)) continue;
+        auto [at, added] = titleTop.emplace(entry.dialog, textBox(entry.node).getMaxY());
+        if (!added) at->second = std::max(at->second, textBox(entry.node).getMaxY());
+    }
+    // The titles of the dialogs under the top one (dimmed, not hidden): one the top board hides
+    // a part of while its letters show beside the board is cut by it.
+    for (const Node& label : m_nodes) {
+        if (label.drawIndex >= barrier) break;
+        if (!label.dialog || !isLabel(label.node) || displayedOpacity(label.node) < kFaintOpacity) continue;
+        if (label.scrolled || !upright(label.node) || hasFace(label.node)) continue;
+        const CCRect title = textBox(label.node);
+        if (title.getMaxY() < titleTop[label.dialog] - title.size.height / 2) continue;
+        const Node* dialog = find(label.dialog);
+        if (!dialog || isInside(*dialog, *top) || isInside(*top, *dialog)) continue;
+        const CCRect text = textBox(label.node);
+        const CCRect both = intersection(text, cover);
+        if (both.size.width <= kSlack || both.size.height <= kSlack || contains(cover, text, kPeekSlack)) continue;
+        bool hidden = false;
+        for (const Node* board : boards)
+            hidden = hidden
+                || (board->drawIndex > label.drawIndex && board->dialog != label.dialog
+                    && contains(boxOf(drawnCorners(board->node)), text, kSlack));
+        if (hidden) continue;
+        // Its letters beside the board: ink in a strip of the text's box outside it.
+        const CCRect strips[4]
+            = {CCRect(text.getMinX(), cover.getMaxY(), text.size.width, text.getMaxY() - cover.getMaxY()),
+               CCRect(text.getMinX(), text.getMinY(), text.size.width, cover.getMinY() - text.getMinY()),
+               CCRect(text.getMinX(), text.getMinY(), cover.getMinX() - text.getMinX(), text.size.height),
+               CCRect(cover.getMaxX(), text.getMinY(), text.getMaxX() - cover.getMaxX(), text.size.height)};
+        // (A strip another text drawn over it reaches into may hold that one's ink: it does not tell.)
+        auto othersIn = [&](const CCRect& strip) {
+            for (const Node& other : m_nodes)
+                if (&other != &label && isLabel(other.node) && displayedOpacity(other.node) >= kFaintOpacity
+                    && !isShadowOf(label.node, other.node) && !isShadowOf(other.node, label.node)
+                    && other.drawIndex > label.drawIndex && overlapBeyond(textBox(other.node), strip, 0))
+                    return true;
+            return false;
+        };
+        // Its ink strictly inside the strip (whole pixels): what the texts change there, in the
+        // text's own colours (its fill or its outline; a picture moving between the frames is
+        // no text).
+        std::vector<ccColor3B> colours;
+        if (auto* ttf = dynamic_cast<CCLabelTTF*>(label.node)) {
+            const ccFontDefinition* def = ttf->getTextDefinition();
+            const ccColor3B& tint = ttf->getDisplayedColor();
+            colours.push_back(ccc3(def->m_fontFillColor.r * tint.r / 255, def->m_fontFillColor.g * tint.g / 255,
+                                   def->m_fontFillColor.b * tint.b / 255));
+            if (def->m_stroke.m_strokeEnabled) colours.push_back(def->m_stroke.m_strokeColor);
+        }
+        auto inTextColour = [&](const unsigned char* p) {
+            if (colours.empty()) return true;
+            for (const ccColor3B& c : colours)
+                if (std::abs(p[0] - c.r) + std::abs(p[1] - c.g) + std::abs(p[2] - c.b) < 60) return true;
+            return false;
+        };
+        auto inkIn = [&](const CCRect& strip) {
+            const int x0 = std::max(0, (int)std::ceil(strip.getMinX() * toPixels));
+            const int x1 = std::min(shown.width, (int)std::floor(strip.getMaxX() * toPixels));
+            const int y0 = std::max(0, shown.height - (int)std::floor(strip.getMaxY() * toPixels));
+            const int y1 = std::min(shown.height, shown.height - (int)std::ceil(strip.getMinY() * toPixels));
+            int count = 0;
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) {
+                    const unsigned char* a = shown.at(x, y);
+                    const unsigned char* b = bare.at(x, y);
+                    count += std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 24
+                        && inTextColour(a);
+                }
+            return count;
+        };
+        // The letters beside the board must meet its edge: a board over the empty foot or head
+        // of the text's line box (under its letters' baseline, above their caps) hides none of
+        // them.
+        const float onePixel = 1.f / toPixels;
+        auto meetsBoard = [&](int side, const CCRect& strip) {
+            const CCRect ink = inkBox(strip, shown, bare, toPixels);
+            if (ink.size.width <= 0) return false;
+            const bool meets[4]
+                = {ink.getMinY() <= cover.getMaxY() + 2 * onePixel, ink.getMaxY() >= cover.getMinY() - 2 * onePixel,
+                   ink.getMaxX() >= cover.getMinX() - 2 * onePixel, ink.getMinX() <= cover.getMaxX() + 2 * onePixel};
+            return meets[side];
+        };
+        bool shows = false;
+        for (int side = 0; side < 4; ++side) {
+            const CCRect& strip = strips[side];
+            shows = shows
+                || (strip.size.width > 0 && strip.size.height > 0 && !othersIn(strip) && inkIn(strip) >= kLeastInk
+                    && meetsBoard(side, strip));
+        }
+        if (!shows) continue;
+        out.push_back({"dialog-over-text", screen, label.path, label.className,
+                       "title " + describeRect(text) + " cut by the board " + describeRect(cover) + " of " + top->path
+                           + " drawn over it"});
+    }
+}
+
+void LayoutAudit::checkScreenEdge(const std::string& screen, const AuditFrame& shown, const AuditFrame& bare,
+                                  std::vector<AuditFinding>& out) const
+{
+    const float toPixels = shown.width / std::max(1.f, m_screen.width);
+    const CCRect screenBox(0, 0, m_screen.width, m_screen.height);
+    std::vector<CCNode*> reported;
+    for (const Node& entry : m_nodes) {
+        if (entry.scrolled || isCovered(entry) || !draws(entry.node) || dynamic_cast<CCLayerColor*>(entry.node))
+            continue;
+        const bool text = isLabel(entry.node);
+        const CCRect box = text ? textBox(entry.node) : boxOf(drawnCorners(entry.node));
+        if (!text
+            && (box.size.width >= kEdgeBandShare * m_screen.width
+                || box.size.height >= kEdgeBandShare * m_screen.height))
+            continue;
+        // Wholly off the screen: waiting out of view, not cut.
+        const CCRect seen = intersection(box, screenBox);
+        if (seen.size.width <= kSlack || seen.size.height <= kSlack) continue;
+        const float past[4]
+            = {box.getMaxY() - m_screen.height, -box.getMinY(), -box.getMinX(), box.getMaxX() - m_screen.width};
+        int side = 0;
+        for (int k = 1; k < 4; ++k)
+            if (past[k] > past[side]) side = k;
+        if (past[side] <= kEdgeSlack) continue;
+        // A text's box may reach out where its letters do not: the letters must meet the edge.
+        if (text) {
+            const CCRect ink = inkBox(intersection(box, screenBox), shown, bare, toPixels);
+            const float onePixel = 1.f / toPixels;
+            if (ink.size.width <= 0) continue;
+            const bool meets[4] = {ink.getMaxY() >= m_screen.height - onePixel, ink.getMinY() <= onePixel,
+                                   ink.getMinX() <= onePixel, ink.getMaxX() >= m_screen.width - onePixel};
+            if (!meets[side]) continue;
+        }
+        if (!firstOfBranch(entry.node, reported)) continue;
+        out.push_back({"screen-edge", screen, entry.path, entry.className,
+                       (text ? "text " : "drawn ") + describeRect(box)
+                           + format(" cut by the screen's edge: %.0f points past its ", past[side])
+                           + kSideNames[side]});
+    }
+}
+
+void LayoutAudit::checkEmptyBoxes(const std::string& screen, std::vector<AuditFinding>& out) const
+{
+    const float screenArea = m_screen.width * m_screen.height;
+    for (const Node& box : m_nodes) {
+        if (!dynamic_cast<CCScale9Sprite*>(box.node) || !box.dialog || box.scrolled || isCovered(box)) continue;
+        if (displayedOpacity(box.node) < kFaintOpacity || ownerControl(box)) continue;
+        const CCRect area = boxOf(drawnCorners(box.node));
+        const float size = area.size.width * area.size.height;
+        if (area.size.width < kLeastBoxWidth || area.size.height < kLeastBoxHeight
+            || size >= kBackdropShare * screenArea)
+            continue;
+        if (boardOf(box.dialog) == &box) continue;
+        // What it holds: something of its dialog drawn after it, its middle in the box.
+        bool holds = false;
+        for (const Node& inside : m_nodes) {
+            if (inside.drawIndex <= box.drawIndex || inside.dialog != box.dialog || !draws(inside.node)) continue;
+            const CCRect drawn = inside.box;
+            if (!area.containsPoint(ccp(drawn.getMidX(), drawn.getMidY()))) continue;
+            if (drawn.size.width * drawn.size.height >= kCoverShare * size && contains(drawn, area, kSlack)) continue;
+            holds = true;
+            break;
+        }
+        if (holds) continue;
+        out.push_back({"empty-box", screen, box.path, box.className,
+                       "a box " + describeRect(area) + " of its dialog with nothing drawn in it"});
+    }
+}
+
+namespace {
+
+// The hue (degrees) of a vivid pixel; negative for a dull one (grey, dark, pale).
+double vividHue(const unsigned char* p)
+{
+    const double r = p[0] / 255.0, g = p[1] / 255.0, b = p[2] / 255.0;
+    const double high = std::max({r, g, b}), low = std::min({r, g, b});
+    if (high < kVivid || high <= 0 || (high - low) / high < kVivid) return -1;
+    const double d = high - low;
+    double h = high == r ? std::fmod((g - b) / d, 6.0) : high == g ? (b - r) / d + 2 : (r - g) / d + 4;
+    h *= 60;
+    return h < 0 ? h + 360 : h;
+}
+
+bool sameCaption(const std::string& caption, const std::vector<std::string>& answers)
+{
+    std::string text;
+    for (char c : caption)
+        if (c != '\n') text += c;
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    while (!text.empty() && text.front() == ' ') text.erase(text.begin());
+    return std::find(answers.begin(), answers.end(), text) != answers.end();
+}
+
+} // namespace
+
+void LayoutAudit::checkAnswerColours(const std::string& screen, const AuditFrame& bare,
+                                     std::vector<AuditFinding>& out) const
+{
+    if (!m_hooks.touchArea || (m_yesCaptions.empty() && m_noCaptions.empty())) return;
+    const float toPixels = bare.width / std::max(1.f, m_screen.width);
+    enum Colour { Other, Green, Blue };
+    // The colour of a face: its vivid pixels, as drawn without the texts.
+    auto faceColour = [&](const CCRect& area) {
+        const int x0 = std::max(0, (int)std::floor(area.getMinX() * toPixels));
+        const int x1 = std::min(bare.width, (int)std::ceil(area.getMaxX() * toPixels));
+        const int y0 = std::max(0, bare.height - (int)std::ceil(area.getMaxY() * toPixels));
+        const int y1 = std::min(bare.height, bare.height - (int)std::floor(area.getMinY() * toPixels));
+        int vivid = 0, green = 0, blue = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const double hue = vividHue(bare.at(x, y));
+                if (hue < 0) continue;
+                ++vivid;
+                green += hue >= 75 && hue <= 165;
+                blue += hue >= 185 && hue <= 260;
+            }
+        if (vivid == 0) return Other;
+        if (green >= kFaceHueShare * vivid) return Green;
+        if (blue >= kFaceHueShare * vivid) return Blue;
+        return Other;
+    };
+    struct Answer {
+        const Node* control;
+        std::string caption;
+        bool yes;
+        Colour colour;
+    };
+    // The texts that say yes or no, with the control they are part of.
+    struct Said {
+        const Node* label;
+        const Node* owner;
+        CCPoint middle;
+        bool yes;
+    };
+    std::vector<Said> said;
+    for (const Node& label : m_nodes) {
+        if (!isLabel(label.node) || displayedOpacity(label.node) < kFaintOpacity || isCovered(label)) continue;
+        const std::string caption = labelText(label.node);
+        const bool yes = sameCaption(caption, m_yesCaptions);
+        if (!yes && !sameCaption(caption, m_noCaptions)) continue;
+        const CCRect text = textBox(label.node);
+        said.push_back({&label, ownerControl(label), ccp(text.getMidX(), text.getMidY()), yes});
+    }
+    std::vector<Answer> answers;
+    for (const Said& s : said) {
+        // Its button: the control it is part of, else the one whose face it is drawn over.
+        const Node* control = s.owner;
+        CCRect area;
+        if (!control)
+            for (const Node& entry : m_nodes)
+                if (entry.drawIndex < s.label->drawIndex && !isCovered(entry) && m_hooks.touchArea(entry.node, area)
+                    && area.containsPoint(s.middle))
+                    control = &entry;
+        if (!control || !m_hooks.touchArea(control->node, area) || area.size.width <= 0) continue;
+        answers.push_back({control, labelText(s.label->node), s.yes, faceColour(area)});
+    }
+    // A yes and a no side by side: each in the game's colour for it.
+    for (const Answer& a : answers) {
+        const bool against = a.yes ? a.colour == Blue : a.colour == Green;
+        if (!against) continue;
+        const Answer* other = nullptr;
+        for (const Answer& b : answers)
+            if (b.yes != a.yes && b.control->dialog == a.control->dialog) other = &b;
+        if (!other) continue;
+        out.push_back({"answer-colours", screen, a.control->path, a.control->className,
+                       "\"" + a.caption + "\" on a " + (a.colour == Green ? "green" : "blue") + " face beside \""
+                           + other->caption + "\": the game's yes is green, its no blue"});
     }
 }

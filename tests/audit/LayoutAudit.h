@@ -27,7 +27,12 @@ struct CCTextLine;
 // Also what reads badly though nothing overflows: a picture drawn over a text (a badge on a
 // ribbon's words), a text on or against the rim of the plate under it (a caption touching its
 // button's edge, a title on its board's border), a last line that holds one word or number
-// alone, and a dialog peeking out from under one that covers most of it.
+// alone, and a dialog peeking out from under one that covers most of it. And what a player
+// meets at a glance: a text of a dialog cut by the board of a dialog drawn over it (a title
+// poking out above it), a text, control or picture cut by the screen's edge, a box of a
+// dialog with nothing in it (where a text belongs), pale letters on a pale plate that only
+// their outline keeps apart from it, and answer buttons coloured against the game's
+// convention (its Yes green, its No blue).
 //
 // The audit knows the engine's node kinds only; the game tells it through hooks which nodes
 // are dialogs, their dims, what a touchable node's touch area is, and which nodes scroll
@@ -45,6 +50,9 @@ public:
         std::function<cocos2d::CCNode*(cocos2d::CCNode*)> dimOf;
         // A node outside the dialog that is shown above its dim on purpose (with it).
         std::function<bool(cocos2d::CCNode* node, cocos2d::CCNode* dialog)> belongsTo;
+        // The control a text is the caption of though it is not part of it (laid over its face
+        // beside it); null for none.
+        std::function<cocos2d::CCNode*(cocos2d::CCNode* text)> captionOf;
     };
 
     // One visible node the walk found, in drawing order.
@@ -65,6 +73,13 @@ public:
 
     // The language of the texts (the game's code): its rules of where lines may break.
     void setLanguage(const std::string& language) { m_language = language; }
+    // The captions, in the run's language, of buttons that answer yes (Yes, OK, Buy) and no
+    // (No, Cancel): the game draws the first on green faces, the second on blue ones.
+    void setAnswers(std::vector<std::string> yes, std::vector<std::string> no)
+    {
+        m_yesCaptions = std::move(yes);
+        m_noCaptions = std::move(no);
+    }
 
     // Collects the visible nodes of the scene (after a frame was drawn, so children are sorted).
     void collect(cocos2d::CCNode* scene);
@@ -168,6 +183,12 @@ private:
     void checkNineSlices(const std::string& screen, std::vector<AuditFinding>& out) const;
     void checkContrast(const std::string& screen, const AuditFrame& shown, const AuditFrame& bare,
                        std::vector<AuditFinding>& out) const;
+    void checkTextsUnderDialog(const std::string& screen, const AuditFrame& shown, const AuditFrame& bare,
+                               std::vector<AuditFinding>& out) const;
+    void checkScreenEdge(const std::string& screen, const AuditFrame& shown, const AuditFrame& bare,
+                         std::vector<AuditFinding>& out) const;
+    void checkEmptyBoxes(const std::string& screen, std::vector<AuditFinding>& out) const;
+    void checkAnswerColours(const std::string& screen, const AuditFrame& bare, std::vector<AuditFinding>& out) const;
 
     Hooks m_hooks;
     std::vector<Node> m_nodes;
@@ -179,6 +200,8 @@ private:
     // The boxes of what the director draws over the scene (platform overlays).
     std::vector<cocos2d::CCRect> m_overlayBoxes;
     std::string m_language = "en";
+    std::vector<std::string> m_yesCaptions;
+    std::vector<std::string> m_noCaptions;
     cocos2d::CCSize m_screen;
     int m_coverIndex = 0;
     // Indices in m_nodes of the top dialog and its dim; -1 for none.

@@ -1,6 +1,7 @@
 // The walk's part of a logged-in player with friends who played the level: the friends page of
 // the level book (the friends' rows, the player's own and the invite button), the win's rank
-// page after the climb and the fail dialog's friends page. The friends' scores come from their
+// page after the climb and the fail dialog's friends page; then the same pages when no friend
+// has played the level. The friends' scores come from their
 // cloud records as the social client and the cloud deliver them; logged out again at the end.
 #include "AuditWalk.h"
 
@@ -52,8 +53,10 @@ public:
         CVSNSController* sns = CVSNSController::getInstance();
         sns->setSession("audit");
         std::vector<CVSNSController::Friend> list;
+        // Each login its own friends: the records of an earlier one's stay in the cloud.
+        ++m_logins;
         for (size_t i = 0; i < friends.size(); ++i) {
-            const std::string id = "auditf" + std::to_string(i);
+            const std::string id = "auditf" + std::to_string(m_logins) + "x" + std::to_string(i);
             list.push_back({id, friends[i].first, "", ""});
             PKPlistValue fields = PKPlistValue::dictionary();
             fields.entries()["owner"] = PKPlistValue::string("fb" + id);
@@ -68,6 +71,7 @@ public:
 private:
     CloudObjectStore* m_before;
     ScriptedCloudStore m_cloud;
+    int m_logins = 0;
 };
 
 } // namespace
@@ -111,5 +115,30 @@ void AuditWalk::walkFriends()
     }
     audit("win_friends");
     closeDialogs();
+
+    // Friends none of whom has played the level, nor has the player: every friends page says so.
+    login.logIn({{"Ada Lovelace", 0}, {"Grace Hopper", 0}});
     data->setLevelScore(kFriendsLevel, 0);
+    step(2);
+    screen->showLevelEnd(resultOf(40, 0));
+    settle();
+    audit("fail_friends_none");
+    closeDialogs();
+    data->setLevelScore(kFriendsLevel, 1000);
+    screen->showLevelEnd(resultOf(1000, 3));
+    settle();
+    if (auto* rate = findUnder<PKRateDialog>(CCDirector::sharedDirector()->getRunningScene())) {
+        rate->removeFromParent();
+        settle(10);
+    }
+    audit("win_friends_none");
+    closeDialogs();
+    map = toMap(kFriendsLevel + 1);
+    ASSERT_NE(map, nullptr);
+    data->setLevelScore(kFriendsLevel, 0);
+    PKMapScene::setCurrentLevelOfRun(kFriendsLevel);
+    map->openLevelStart();
+    settle();
+    audit("level_start_friends_none");
+    closeDialogs();
 }

@@ -4,8 +4,10 @@
 #include <algorithm>
 
 #include "AuditAllowList.h"
+#include "AuditLogWatch.h"
 #include "LayoutAudit.h"
 #include "base/CCSet.h"
+#include "base/ccMacros.h"
 #include "director/CCDirector.h"
 #include "engine/HeadlessFixture.h"
 #include "engine/gfx_test_support.h"
@@ -85,6 +87,7 @@ protected:
         };
         LayoutAudit layout(hooks);
         layout.setLanguage(language);
+        layout.setAnswers(m_yes, m_no);
         layout.collect(scene);
         AuditFrame shown, bare, undimmed;
         runner().readFrame(shown.rgba, shown.width, shown.height);
@@ -119,6 +122,28 @@ protected:
         l->setFontFillColor(fill);
         return l;
     }
+
+    // A picture of one colour.
+    static CCSprite* picture(float w, float h, gfx_test::Rgba colour)
+    {
+        return CCSprite::createWithTexture(gfx_test::solidTexture((int)w, (int)h, colour));
+    }
+
+    // A dialog (with its dim) whose board of one colour stands at the rectangle.
+    static CCNode* dialog(CCScene* scene, const CCRect& board, const ccColor4B& colour, int z)
+    {
+        const CCSize size = CCDirector::sharedDirector()->getWinSize();
+        CCNode* node = CCNode::create();
+        scene->addChild(node, z, kDialogTag);
+        node->addChild(CCLayerColor::create(ccc4(0, 0, 0, 100), size.width, size.height), 0, kDimTag);
+        CCLayerColor* plate = CCLayerColor::create(colour, board.size.width, board.size.height);
+        plate->setPosition(board.origin);
+        node->addChild(plate, 1);
+        return node;
+    }
+
+    std::vector<std::string> m_yes;
+    std::vector<std::string> m_no;
 
     // A 30x30 picture of one colour as a nine-slice with 10-pixel corners.
     static CCScale9Sprite* slice()
@@ -673,6 +698,215 @@ TEST_F(LayoutAuditChecks, ADialogUnderOneThatCoversItMustNotPeekOut)
             EXPECT_EQ("CCScene/CCNode#777/CCLayerColor[1]", found[0].path) << found[0].detail;
         }
     }
+}
+
+TEST_F(LayoutAuditChecks, ADialogOverAnotherMustNotCutItsTitle)
+{
+    // A connect dialog whose title stands at the top of its board; over it a smaller list of
+    // who plays. The list's board cuts the title, leaves it clear above, or hides it whole.
+    struct Case {
+        const char* what;
+        CCRect over;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"the title's lower half under the list", CCRect(390, 150, 500, 330), true},
+        {"the title clear above the list", CCRect(390, 150, 500, 250), false},
+        {"the title hidden under the list", CCRect(390, 150, 500, 420), false},
+        // The line box reaches under the letters' baseline: the list's edge there hides nothing.
+        {"the list's edge under the title's letters, across its line's empty foot", CCRect(390, 150, 500, 309), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CCScene* scene = CCScene::create();
+        CCNode* connect = dialog(scene, CCRect(340, 120, 600, 400), ccc4(250, 236, 200, 255), 1);
+        CCLabelTTF* title = label("Verbinden", 40, ccc3(60, 60, 90));
+        title->setPosition(ccp(640, 480));
+        connect->addChild(title, 2);
+        dialog(scene, c.over, ccc4(255, 244, 214, 255), 2);
+        std::vector<AuditFinding> found = audit(scene, "dialog-over-text");
+        ASSERT_EQ(c.cut, !found.empty());
+        if (c.cut) {
+            EXPECT_EQ("CCScene/CCNode#777/CCLabelTTF", found[0].path) << found[0].detail;
+        }
+    }
+}
+
+TEST_F(LayoutAuditChecks, NothingMayBeCutByTheScreensEdge)
+{
+    // A ring in the top left corner, a caption near the right edge, a band along the top and a
+    // bar waiting above the screen.
+    struct Case {
+        const char* what;
+        CCPoint ring;
+        float captionX;
+        int cut;
+    };
+    const CCSize size = CCDirector::sharedDirector()->getWinSize();
+    const Case cases[] = {
+        {"all on screen", ccp(80, size.height - 80), size.width - 120, 0},
+        {"the ring past the top left corner", ccp(50, size.height - 40), size.width - 120, 1},
+        {"the caption's letters past the right edge", ccp(80, size.height - 80), size.width - 30, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CCScene* scene = CCScene::create();
+        scene->addChild(CCLayerColor::create(ccc4(120, 200, 90, 255)));
+        CCSprite* band = picture(size.width + 40, 40, {150, 90, 50, 255});
+        band->setPosition(ccp(size.width / 2, size.height - 10));
+        scene->addChild(band);
+        CCSprite* waiting = picture(200, 60, {250, 236, 200, 255});
+        waiting->setPosition(ccp(400, size.height + 100));
+        scene->addChild(waiting);
+        CCSprite* ring = picture(140, 140, {230, 60, 40, 255});
+        ring->setPosition(c.ring);
+        scene->addChild(ring);
+        CCLabelTTF* caption = label("Hotdog", 30, ccc3(40, 30, 20));
+        caption->setPosition(ccp(c.captionX, 300));
+        scene->addChild(caption);
+        EXPECT_EQ(c.cut, (int)audit(scene, "screen-edge").size());
+    }
+}
+
+TEST_F(LayoutAuditChecks, ABoxOfADialogMustHoldSomething)
+{
+    // A page's inner board: empty, holding a line, or a button's face (a control of its own).
+    struct Case {
+        const char* what;
+        bool text;
+        bool button;
+        bool empty;
+    };
+    for (Case c : {Case {"empty", false, false, true}, Case {"holding a line", true, false, false},
+                   Case {"a button's face", false, true, false}}) {
+        SCOPED_TRACE(c.what);
+        CCScene* scene = CCScene::create();
+        CCNode* page = dialog(scene, CCRect(340, 120, 600, 480), ccc4(250, 236, 200, 255), 1);
+        CCScale9Sprite* box = slice();
+        box->setContentSize(CCSize(400, 300));
+        box->setPosition(ccp(640, 360));
+        if (c.button) {
+            CCNode* button = CCNode::create();
+            button->setContentSize(CCSize(400, 300));
+            button->setAnchorPoint(ccp(0.5f, 0.5f));
+            button->setPosition(ccp(640, 360));
+            page->addChild(button, 2, kTouchTag);
+            box->setPosition(ccp(200, 150));
+            button->addChild(box);
+        } else {
+            page->addChild(box, 2);
+        }
+        if (c.text) {
+            CCLabelTTF* none = label("None of your friends has played this level yet.", 20, ccc3(60, 40, 20));
+            none->setPosition(ccp(640, 360));
+            page->addChild(none, 3);
+        }
+        EXPECT_EQ(c.empty, !audit(scene, "empty-box").empty());
+    }
+}
+
+TEST_F(LayoutAuditChecks, PaleLettersOnAPalePlateAreFoundThoughOutlined)
+{
+    struct Case {
+        const char* name;
+        ccColor3B fill;
+        ccColor4B plate;
+        bool pale;
+    };
+    const ccColor4B cream = ccc4(250, 236, 200, 255);
+    for (Case c : {Case {"white on cream", ccc3(255, 255, 255), cream, true},
+                   Case {"cream on cream", ccc3(255, 255, 199), cream, true},
+                   Case {"brown on cream", ccc3(90, 50, 20), cream, false},
+                   Case {"yellow on cream", ccc3(255, 220, 0), cream, false},
+                   Case {"cream on green", ccc3(255, 255, 199), ccc4(90, 170, 60, 255), false}}) {
+        SCOPED_TRACE(c.name);
+        CCScene* scene = CCScene::create();
+        scene->addChild(CCLayerColor::create(c.plate));
+        CCLabelTTF* text = label("x7 Price 120", 30, c.fill);
+        text->enableStroke(ccc3(48, 28, 16), 3.5f);
+        text->setPosition(ccp(400, 300));
+        scene->addChild(text);
+        EXPECT_EQ(c.pale, !audit(scene, "pale-text").empty());
+    }
+}
+
+TEST_F(LayoutAuditChecks, AnswerButtonsKeepTheGamesColours)
+{
+    // A purchase question with two answers: yes on green and no on blue, the other way round,
+    // or two of one kind.
+    m_yes = {"Buy", "OK"};
+    m_no = {"Cancel"};
+    struct Case {
+        const char* what;
+        const char* first;
+        ccColor4B firstFace;
+        const char* second;
+        ccColor4B secondFace;
+        int against;
+    };
+    const ccColor4B green = ccc4(100, 190, 60, 255), blue = ccc4(60, 140, 230, 255);
+    const Case cases[] = {
+        {"cancel blue, buy green", "Cancel", blue, "Buy", green, 0},
+        {"cancel green, buy blue", "Cancel", green, "Buy", blue, 2},
+        {"buy blue alone with a share", "Share", green, "Buy", blue, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CCScene* scene = CCScene::create();
+        CCNode* question = dialog(scene, CCRect(340, 160, 600, 400), ccc4(250, 236, 200, 255), 1);
+        int i = 0;
+        for (auto [text, face] : {std::pair {c.first, c.firstFace}, std::pair {c.second, c.secondFace}}) {
+            CCLayerColor* button = CCLayerColor::create(face, 220, 70);
+            button->setPosition(ccp(400 + 260 * i++, 200));
+            question->addChild(button, 2, kTouchTag);
+            CCLabelTTF* caption = label(text, 28, ccc3(255, 255, 199));
+            caption->enableStroke(ccc3(48, 28, 16), 3.5f);
+            caption->setPosition(ccp(110, 35));
+            button->addChild(caption);
+        }
+        EXPECT_EQ(c.against, (int)audit(scene, "answer-colours").size());
+    }
+}
+
+TEST(AuditLogWatchTest, AFrameAskedForThatNoSheetHoldsIsAFindingOfItsScreen)
+{
+    EXPECT_EQ("videoBtn.png", AuditLogWatch::missingFrame("CCSpriteFrameCache: frame 'videoBtn.png' not found"));
+    EXPECT_EQ("a.png",
+              AuditLogWatch::missingFrame(
+                  "CCDisplayFactory: armature 'x' bone 'y': sprite frame 'a.png' not found; the display stays empty"));
+    EXPECT_EQ("", AuditLogWatch::missingFrame("texture 'a.png' not found"));
+    EXPECT_EQ("", AuditLogWatch::missingFrame("CCSpriteFrameCache: reading 'ResultRes.plist' again for frame 'a.png'"));
+
+    // The lines go on to a log that keeps them (not to the test's output, where a search of the
+    // logs for frames missing would find them).
+    struct Kept {
+        std::vector<std::string> lines;
+        static void output(void* self, int, SDL_LogPriority, const char* message)
+        {
+            static_cast<Kept*>(self)->lines.push_back(message);
+        }
+    } kept;
+    SDL_LogOutputFunction before = nullptr;
+    void* beforeData = nullptr;
+    SDL_LogGetOutputFunction(&before, &beforeData);
+    SDL_LogSetOutputFunction(&Kept::output, &kept);
+    std::vector<AuditFinding> found;
+    {
+        AuditLogWatch watch;
+        for (int i = 0; i < 3; ++i) CCLOG("CCSpriteFrameCache: frame '%s' not found", "videoBtn.png");
+        CCLOG("CCSpriteFrameCache: frame '%s' not found", "pageLeft.png");
+        CCLOG("an unrelated line");
+        found = watch.take("level_start_friends");
+        EXPECT_TRUE(watch.take("next").empty()) << "each line is told once";
+    }
+    SDL_LogSetOutputFunction(before, beforeData);
+    EXPECT_EQ(5u, kept.lines.size()) << "every line goes on to the log";
+    ASSERT_EQ(2u, found.size());
+    EXPECT_EQ("frame-missing", found[0].check);
+    EXPECT_EQ("level_start_friends", found[0].screen);
+    EXPECT_EQ("videoBtn.png", found[0].path);
+    EXPECT_NE(found[0].detail.find("3 time"), std::string::npos) << found[0].detail;
+    EXPECT_EQ("pageLeft.png", found[1].path);
 }
 
 TEST(LayoutAuditMath, RelativeLuminanceAndContrastFollowWcag)

@@ -26,13 +26,17 @@
 #include "gameplay/PKGamingMode.h"
 #include "gameplay/PKGamingScene.h"
 #include "gameplay/PKGuideManager.h"
+#include "gameplay/PKGuideText.h"
 #include "online/CVSNSController.h"
 #include "online/PKIdentityPickerDialog.h"
 #include "online/PKSNSConnectDelegate.h"
 #include "online/PKSNSConnectDlg.h"
+#include "online/PKWindowIdentityPicker.h"
+#include "platform/clients/SocialClient.h"
 #include "scenarios/guide_geometry.h"
 #include "support/Wallet.h"
 #include "ui/PKContinueDialog.h"
+#include "ui/PKGameControl.h"
 #include "ui/PKGameInfoDialog.h"
 #include "ui/PKLoadingGameScene.h"
 #include "ui/PKLoadingMapScene.h"
@@ -52,6 +56,7 @@
 #include "ui/map/PKMapScene.h"
 #include "ui/map/PKMoneyBar.h"
 #include "ui/map/PKRateDialog.h"
+#include "ui/map/PKSettingDialog.h"
 #include "ui/store/PKConfirmDialog.h"
 #include "ui/store/PKCookingwareConfirmDialog.h"
 #include "ui/store/PKMarketDialog.h"
@@ -85,6 +90,29 @@ PKGameResultInfo* result(int level, int score, int stars)
     info->firstStarScore = 75;
     return info;
 }
+
+// A social network whose login asks who plays, as the desktop's client asks when the computer
+// knows several identities: the game's own list over the running scene. Every choice is
+// answered as a cancelled login.
+class PickingSocialClient : public kitchen::SocialClient {
+public:
+    void didFinishLaunching(const kitchen::LaunchOptions&) override {}
+    void activateApp() override {}
+    bool handleOpenURL(const std::string&, const std::string&, const std::string&) override { return false; }
+    void fetchFriends() override {}
+    void fetchRequests() override {}
+    kitchen::SocialLoginFailure loginFailure() const override { return kitchen::SocialLoginFailure::Cancelled; }
+    void logIn() override
+    {
+        m_picker.pick({{"100001", "Ada Lovelace"}, {"100002", "Grace Hopper"}, {"100003", "Edsger Dijkstra"}},
+                      [](const std::string&) {
+                          if (listener()) listener()->onSocialLogin(false, "", "");
+                      });
+    }
+
+private:
+    PKWindowIdentityPicker m_picker;
+};
 
 // The connect dialog's owner in the walk: nothing happens on its answers.
 struct QuietConnect : PKSNSConnectDelegate {
@@ -163,7 +191,7 @@ void AuditWalk::walkMapDialogs()
     // Online.
     static QuietConnect connect;
     // Offline the login fails at once: "Connection failed"; then the screen a login that
-    // brought the records in line shows.
+    // brought the records in line shows, and the one of a login whose cloud save failed.
     if (auto* dialog = dynamic_cast<PKSNSConnectDlg*>(PKMapDialogs::createSocialConnect(&connect))) {
         map->addChild(dialog, 30);
         settle();
@@ -171,6 +199,9 @@ void AuditWalk::walkMapDialogs()
         dialog->onDataSyncSuccess(false);
         settle();
         audit("connect_success");
+        dialog->onDataSyncFailed();
+        settle();
+        audit("connect_not_saved");
         closeDialogs();
     } else {
         ADD_FAILURE() << "no connect dialog";
@@ -233,6 +264,18 @@ void AuditWalk::walkFirstLaunch()
     }
     ASSERT_NE(map, nullptr);
     audit("title");
+    // Its login: the connect dialog, and over it the list of who plays.
+    if (PKMainDialog* panel = titlePanelOf(map)) {
+        kitchen::SocialClient::setShared(std::make_unique<PickingSocialClient>());
+        panel->onButton(panel->getButtons()->getChildByTag(PKMainDialog::kPlaceLogin));
+        settle(90);
+        auto* picker = findUnder<PKIdentityPickerDialog>(CCDirector::sharedDirector()->getRunningScene());
+        EXPECT_NE(picker, nullptr) << "the login from the title panel asks nobody who plays";
+        audit("title_connect_picker");
+        if (picker) picker->removeFromParent(); // a cancel
+        step(2);
+        kitchen::SocialClient::setShared(nullptr);
+    }
     map = toMap(1);
     ASSERT_NE(map, nullptr);
     audit("map_first");
@@ -371,11 +414,25 @@ void AuditWalk::walkMap()
         audit(b.name);
         closeDialogs();
     }
-    // Logged in, the settings offer the logout instead (the walk goes on logged out).
+    // Logged in, the settings offer the logout instead, which asks first (the walk goes on
+    // logged out).
     CVSNSController::getInstance()->setSession("audit");
     map->onButton(map->getButton(PKMapScene::kSettingsButton));
     settle();
     audit("settings_logged_in");
+    if (auto* settings = findUnder<PKSettingDialog>(map)) {
+        auto* logout = dynamic_cast<PKBaseButton*>(findNodeUnder(settings, [](CCNode* node) {
+            return node->getTag() == PKSettingDialog::kPlaceLogin && dynamic_cast<PKBaseButton*>(node);
+        }));
+        if (logout) {
+            logout->onClicked();
+            step(2);
+            auditAlert("settings_logout");
+            m_shell->pressButton(1); // stays logged in
+        } else {
+            ADD_FAILURE() << "no logout button in the settings";
+        }
+    }
     closeDialogs();
     CVSNSController::getInstance()->clearSession();
     map->openShop(CCInteger::create(2));
@@ -392,6 +449,7 @@ void AuditWalk::walkMap()
                 = card->convertToWorldSpace(ccp(PKShopDialog::kCellWidth / 2, shop->getTableSize().height / 2));
             tap(centre.x, CCDirector::sharedDirector()->getWinSize().height - centre.y);
             step(5);
+            auditAlert("shop_confirm");
             if (m_shell->openAlertCount() > 0) m_shell->pressButton(1);
             settle(120);
             audit("shop_bought");
@@ -523,6 +581,27 @@ void AuditWalk::walkPlay()
     audit("level_goal");
     CCSize size = CCDirector::sharedDirector()->getWinSize();
     tap(size.width / 2, size.height / 2);
+    // The level under way: its bars come in from the edges, then, while they rest and the
+    // clock has popped in larger than it rests at, the screen is looked at.
+    stepUntil(
+        [screen] {
+            auto* control = dynamic_cast<PKGameControl*>(screen->getGameControl());
+            if (!control) return false;
+            for (CCNode* bar : {(CCNode*)control->getScoreBar(), (CCNode*)control->getItemBar(),
+                                (CCNode*)control->getPEBar(), (CCNode*)control->getExtraBar()})
+                if (bar && bar->numberOfRunningActions() > 0) return false;
+            // A first-time guide's bubble slides in meanwhile: it rests too.
+            auto* bubble = findUnder<PKGuideText>(CCDirector::sharedDirector()->getRunningScene());
+            if (!bubble) return true;
+            if (CCArray* parts = bubble->getChildren())
+                for (CCObject* part : *parts)
+                    if (static_cast<CCNode*>(part)->numberOfRunningActions() > 0) return false;
+            return bubble->numberOfRunningActions() == 0;
+        },
+        120);
+    if (CCNode* clock = screen->getClock())
+        std::printf("play_start: the clock at %.2f of its size\n", clock->getScale());
+    audit("play_start");
     settle();
     if (!screen->getGameControl()) {
         ADD_FAILURE() << "a tap on the goal did not start the level";
@@ -641,6 +720,8 @@ std::vector<AuditWalk::Part> AuditWalk::parts()
 {
     return {
         {"first_launch", &AuditWalk::walkFirstLaunch},
+        // A player who logs in at once with friends meets their pages before any result book.
+        {"friends", &AuditWalk::walkFriends},
         {"tutorials", &AuditWalk::walkTutorials},
         {"demo", &AuditWalk::walkDemo},
         {"first_rewards", &AuditWalk::walkFirstRewards},
@@ -648,7 +729,6 @@ std::vector<AuditWalk::Part> AuditWalk::parts()
         {"map", &AuditWalk::walkMap},
         {"maps", &AuditWalk::walkMaps},
         {"map_dialogs", &AuditWalk::walkMapDialogs},
-        {"friends", &AuditWalk::walkFriends},
         {"play", &AuditWalk::walkPlay},
     };
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "core/PKDialogDelegate.h"
 #include "core/PKGameUtils.h"
 #include "core/PKMask.h"
+#include "label/CCLabelTTF.h"
 #include "nodes/CCLayer.h"
 #include "platform/CCEGLView.h"
 #include "sprites/CCSprite.h"
@@ -362,6 +364,72 @@ TEST_F(DialogTest, ADialogHidesTheOneItCoversUntilItGoes)
         upper->removeFromParent();
         lower->removeFromParent();
     }
+}
+
+// What is drawn above the scene (the shell's alerts) covers the dialogs as a dialog over them
+// does: a board that cuts the title of a dialog under it, or hides most of it, hides its content
+// until the cover goes; a small one in its middle leaves it.
+TEST_F(DialogTest, ABoardAboveTheSceneCoversTheDialogsUnderIt)
+{
+    struct Case {
+        const char* name;
+        CCRect board; // the lower dialog's board: 600 x 400 around the screen's centre
+        bool covers;
+    };
+    const Case cases[] = {
+        {"the title cut by its top", CCRect(370, 200, 540, 340), true},
+        {"most of it", CCRect(330, 150, 620, 420), true},
+        {"a small one in its middle", CCRect(540, 300, 200, 120), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Log log;
+        TestDialog* lower = TestDialog::create("lower", &log);
+        CCSprite* picture = CCSprite::create();
+        picture->setTextureRect(CCRect(0, 0, 600, 400));
+        lower->getContentNode()->addChild(picture);
+        CCLabelTTF* title = CCLabelTTF::create("Settings", "Arial", 40);
+        title->setPosition(ccp(0, 170));
+        lower->getContentNode()->addChild(title);
+        scene->addChild(lower);
+        runFrames(1);
+        std::vector<CCWeakRef> covered = PKBaseDialog::coverDialogs(scene, c.board, nullptr);
+        EXPECT_EQ(!c.covers, content(lower)->isVisible());
+        PKBaseDialog::uncover(covered);
+        EXPECT_TRUE(content(lower)->isVisible());
+        EXPECT_TRUE(covered.empty());
+        lower->removeFromParent();
+    }
+}
+
+// A dialog that finishes showing under a board that stays above the scene (the store's question
+// asked while its purchase dialog slides in) is covered by it too, until it goes.
+TEST_F(DialogTest, ADialogShownUnderABoardAboveTheSceneIsCoveredUntilItGoes)
+{
+    Log log;
+    TestDialog* lower = TestDialog::create("lower", &log);
+    CCSprite* picture = CCSprite::create();
+    picture->setTextureRect(CCRect(0, 0, 600, 400));
+    lower->getContentNode()->addChild(picture);
+    scene->addChild(lower);
+    runFrames(1);
+    std::function<void()> uncover = PKBaseDialog::coverUnderAbove(CCRect(370, 200, 540, 340));
+    lower->showByFade();
+    runFrames(framesOf(0.5f) + 2);
+    EXPECT_FALSE(content(lower)->isVisible());
+    uncover();
+    EXPECT_TRUE(content(lower)->isVisible());
+    // Gone: a dialog shown later stays in view.
+    TestDialog* later = TestDialog::create("later", &log);
+    later->getContentNode()->addChild(CCSprite::create());
+    static_cast<CCSprite*>(later->getContentNode()->getChildren()->objectAtIndex(0))
+        ->setTextureRect(CCRect(0, 0, 600, 400));
+    scene->addChild(later);
+    later->showByFade();
+    runFrames(framesOf(0.5f) + 2);
+    EXPECT_TRUE(content(later)->isVisible());
+    later->removeFromParent();
+    lower->removeFromParent();
 }
 
 TEST_F(DialogTest, MaskImageMissingGivesNull) { EXPECT_EQ(PKMask::create("noSuchMask.png", 0), nullptr); }

@@ -150,6 +150,14 @@ protected:
         }
         return nullptr;
     }
+    // The screen's title: its text other than the line under the pictures.
+    static std::string title(PKSNSConnectDlg* dialog)
+    {
+        for (CCNode* node : childrenOf(dialog->getPanel()))
+            if (auto* label = dynamic_cast<CCLabelTTF*>(node); label && label->getTag() != PKSNSConnectDlg::kTagText)
+                return label->getString();
+        return "";
+    }
     static std::string line(PKSNSConnectDlg* dialog)
     {
         auto* label = dynamic_cast<CCLabelTTF*>(dialog->getPanel()->getChildByTag(PKSNSConnectDlg::kTagText));
@@ -269,7 +277,7 @@ TEST_F(ConnectDialog, TheResultsMarkStandsBesideTheTitleCentredWithIt)
     const Class classes[] = {{1280, 720}, {1024, 768}, {960, 640}};
     CCEGLView* view = CCEGLView::sharedEGLView();
     const CCSize design = view->getDesignResolutionSize();
-    for (const char* language : {"en", "de", "th", "ja", "fr"}) {
+    for (const char* language : {"en", "zh-Hans", "zh-Hant", "fr", "it", "de", "es", "ja", "pt", "th"}) {
         setDeviceLanguages({language});
         forgetLanguageCaches();
         for (const Class& c : classes) {
@@ -293,8 +301,8 @@ TEST_F(ConnectDialog, TheResultsMarkStandsBesideTheTitleCentredWithIt)
                 for (CCNode* node : childrenOf(dialog->getPanel())) {
                     if (auto* sprite = dynamic_cast<CCSprite*>(node); sprite && sprite->isFrameDisplayed(markFrame))
                         mark = sprite;
-                    if (auto* label = dynamic_cast<CCLabelTTF*>(node);
-                        label && std::string(label->getString()) == getLocalizedString(ok ? "net_success" : "net_fail"))
+                    if (auto* label = dynamic_cast<CCLabelTTF*>(node); label
+                        && std::string(label->getString()) == getLocalizedString(ok ? "net_success" : "net_not_saved"))
                         title = label;
                 }
                 ASSERT_NE(mark, nullptr) << name;
@@ -358,17 +366,22 @@ TEST_F(ConnectDialog, AFailedLoginSaysItsCause)
         EXPECT_EQ(dialog->getScreen(), PKSNSConnectDlg::kScreenFailed);
         EXPECT_EQ(line(dialog), getLocalizedString(c.text));
         EXPECT_NE(line(dialog), c.text) << "no text for the key";
+        EXPECT_EQ(title(dialog), getLocalizedString("net_fail"));
         dialog->removeFromParent();
         runFrames(2);
         CVSNSController::purge();
     }
-    // A pass that fails after the login is not the network's silence either.
+    // A pass that fails after the login is not the network's silence either, nor a failed
+    // connection: the title says the progress is not saved online (it said "Connection failed"
+    // above "Logged in, but ...").
     CVSNSController::getInstance()->setSession("100001");
     PKSNSConnectDlg* dialog = open(nullptr);
     ASSERT_NE(dialog, nullptr);
     dialog->onDataSyncFailed();
     runFrames(2);
     EXPECT_EQ(line(dialog), getLocalizedString("net_sync_failed"));
+    EXPECT_EQ(title(dialog), getLocalizedString("net_not_saved"));
+    EXPECT_NE(title(dialog), "net_not_saved") << "no text for the key";
 }
 
 TEST_F(ConnectDialog, WithoutAnAnswerItTimesOutAndALateAnswerReachesNobody)
@@ -381,6 +394,7 @@ TEST_F(ConnectDialog, WithoutAnAnswerItTimesOutAndALateAnswerReachesNobody)
     runFrames(30);
     EXPECT_EQ(dialog->getScreen(), PKSNSConnectDlg::kScreenFailed);
     EXPECT_EQ(line(dialog), getLocalizedString("net_timeout"));
+    EXPECT_EQ(title(dialog), getLocalizedString("net_fail"));
     click(button(dialog, true));
     EXPECT_EQ(m_journal->calls, (Calls {"closed"}));
 
@@ -390,6 +404,7 @@ TEST_F(ConnectDialog, WithoutAnAnswerItTimesOutAndALateAnswerReachesNobody)
     ASSERT_TRUE(PKDataManager::getInstance()->isSyncRunning());
     runFrames(int(PKSNSConnectDlg::kConnectTimeout * 60));
     ASSERT_EQ(dialog->getScreen(), PKSNSConnectDlg::kScreenFailed);
+    EXPECT_EQ(title(dialog), getLocalizedString("net_not_saved")) << "logged in, the cloud save did not answer";
     click(button(dialog, true));
     m_cloud.deliverAll();
     runFrames(2);

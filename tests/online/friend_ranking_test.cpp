@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@
 #include "online/PKRankingList.h"
 #include "online/PKSNSConnectDlg.h"
 #include "online/PKVelmoraRankPage.h"
+#include "sprites/CCSpriteFrameCache.h"
+#include "support/LogCapture.h"
 #include "ui/dialogs/PKRewardsDialog.h"
 #include "ui/map/PKHeadNode.h"
 
@@ -185,15 +188,11 @@ TEST_F(FriendRanking, RowsShowRankHeadNameAndAYellowBestScore)
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(head->getUserId(), "f0");
     EXPECT_EQ(head->getPictureFrame(), "snsHeadDefault.png");
-    // The row's own button stays hidden (on the map its frame is not even loaded); the spare
-    // placeholder is gone.
+    // The row's own button stays hidden; the spare placeholder is gone.
     EXPECT_EQ(row->getChildByTag(PKRankingItem::kTagUnused), nullptr);
     CCNode* buttons = row->getChildByTag(PKRankingItem::kTagButtonLayer);
     ASSERT_NE(buttons, nullptr);
-    EXPECT_EQ(buttons->getChildByTag(PKRankingItem::kTagButton), nullptr);
-    CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile("ResultRes.plist");
-    PKRankingItem* played = PKRankingItem::create(first, 230);
-    CCNode* hidden = played->getChildByTag(PKRankingItem::kTagButtonLayer)->getChildByTag(PKRankingItem::kTagButton);
+    CCNode* hidden = buttons->getChildByTag(PKRankingItem::kTagButton);
     ASSERT_NE(hidden, nullptr);
     EXPECT_FALSE(hidden->isVisible());
 
@@ -210,6 +209,41 @@ TEST_F(FriendRanking, RowsShowRankHeadNameAndAYellowBestScore)
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(head->getUserId(), "me");
     EXPECT_EQ(head->getBoardFrame(), "selfHeadBoardBg.png");
+}
+
+// A row's button frame comes with the result book's sheet. The level book's friends page on the
+// map is reached without any result book (launched, logged in, the book opened): the row asked
+// for "videoBtn.png" before any sheet holding it was read, and the frame cache said so in the log
+// for every row. The row loads the sheet itself, whatever was read before.
+TEST_F(FriendRanking, ARowLoadsTheSheetOfItsButtonWhereverItIsBuilt)
+{
+    CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+    struct Case {
+        const char* before;
+        std::function<void()> leave;
+    } cases[] = {{"the result book's sheet never read", [] {}},
+                 {"read for a result book, then dropped as unused",
+                  [frames] {
+                      frames->addSpriteFramesWithFile("ResultRes.plist");
+                      frames->removeUnusedSpriteFrames();
+                  }},
+                 {"read, then removed on purpose", [frames] {
+                      frames->addSpriteFramesWithFile("ResultRes.plist");
+                      frames->removeSpriteFramesFromFile("ResultRes.plist");
+                  }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.before);
+        frames->removeSpriteFramesFromFile("ResultRes.plist");
+        c.leave();
+        kitchen_test::LogCapture log;
+        PKRankingItem* row = PKRankingItem::create(PKRankingInfo::create("f0", "Ann", 500, false), 230);
+        ASSERT_NE(row, nullptr);
+        CCNode* button = row->getChildByTag(PKRankingItem::kTagButtonLayer)->getChildByTag(PKRankingItem::kTagButton);
+        ASSERT_NE(button, nullptr);
+        EXPECT_FALSE(button->isVisible());
+        for (const std::string& line : log.atLeast(SDL_LOG_PRIORITY_WARN))
+            EXPECT_EQ(line.find("not found"), std::string::npos) << line;
+    }
 }
 
 TEST_F(FriendRanking, WindowShowsTheTopTwoAndThePlayersNeighbourhood)
@@ -365,7 +399,7 @@ TEST_F(FriendsPage, StatesLoggedOutWithoutFriendsAndWithMany)
     EXPECT_EQ(button(empty, PKFriendListPage::kTagLogin), nullptr);
     EXPECT_NE(button(empty, PKFriendListPage::kTagInvite), nullptr);
     EXPECT_NE(button(empty, PKFriendListPage::kTagInviteBonus), nullptr);
-    EXPECT_EQ(empty->getTable(), nullptr) << "the board stays empty";
+    EXPECT_EQ(empty->getTable(), nullptr) << "no rows";
 
     loginWith(descending(9));
     PKDataManager::getInstance()->setLevelScore(kLevel, 450);
@@ -382,6 +416,50 @@ TEST_F(FriendsPage, StatesLoggedOutWithoutFriendsAndWithMany)
     PKFriendListPage* later = showPage();
     ASSERT_NE(later->getTable(), nullptr);
     EXPECT_EQ(PKFriendListPage::getCellSize(), cell);
+}
+
+// Logged in, a level no friend has played: the board says so in the win page's words. Before,
+// the level book's and the fail dialog's page showed an empty board (or the player's row alone)
+// while the win page said "None of your friends has played this level yet".
+TEST_F(FriendsPage, TheBoardSaysWhenNoFriendHasPlayedTheLevel)
+{
+    struct Case {
+        const char* what;
+        std::vector<Friend> friends;
+        int ownScore;
+        bool loggedIn;
+        bool note;
+        unsigned rows;
+    };
+    const Case cases[] = {
+        {"logged out", {}, 0, false, false, 0},
+        {"logged in without friends", {}, 0, true, true, 0},
+        {"friends who have not played it", {{"Ann", 0}, {"Bob", 0}}, 0, true, true, 0},
+        {"only the player has played it", {{"Ann", 0}}, 450, true, true, 0},
+        {"a friend has played it", {{"Ann", 300}, {"Bob", 0}}, 450, true, false, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.loggedIn) {
+            loginWith(c.friends);
+        } else {
+            CVSNSController::getInstance()->clearSession();
+        }
+        PKDataManager::getInstance()->setLevelScore(kLevel, c.ownScore);
+        PKFriendListPage* page = showPage();
+        ASSERT_NE(page, nullptr);
+        auto* note = dynamic_cast<CCLabelTTF*>(page->getChildByTag(PKFriendListPage::kTagNoFriends));
+        ASSERT_EQ(c.note, note != nullptr);
+        if (note) {
+            EXPECT_STREQ(note->getString(), getLocalizedString("gInfo_noFriends"));
+            // In the board's middle, inside it.
+            const CCRect board = page->getChildByTag(PKFriendListPage::kTagBoard)->boundingBox();
+            EXPECT_TRUE(board.containsPoint(note->getPosition()));
+            EXPECT_LE(note->boundingBox().size.width, board.size.width);
+        }
+        EXPECT_EQ(c.rows, page->getTable() ? page->numberOfCellsInTableView(page->getTable()) : 0u);
+        page->removeFromParent();
+    }
 }
 
 // The rows read: the player's own row as large as a friend's, its name and score as large as

@@ -11,7 +11,9 @@
 #include "base/CCString.h"
 #include "director/CCDirector.h"
 #include "engine/HeadlessFixture.h"
+#include "label/CCLabelTTF.h"
 #include "nodes/CCScene.h"
+#include "platform/CCEGLView.h"
 #include "platform/CCFileUtils.h"
 #include "platform/ads/DesktopAds.h"
 #include "platform/ads/HouseAdOverlay.h"
@@ -35,6 +37,19 @@ std::string englishText(const char* key)
     }();
     auto* entry = texts ? dynamic_cast<CCDictionary*>(texts->objectForKey(std::string(key))) : nullptr;
     auto* text = entry ? dynamic_cast<CCString*>(entry->objectForKey(std::string("en"))) : nullptr;
+    return text ? text->m_sString : std::string(key);
+}
+
+// A text of the game in one of its languages (the language file's codes: en, cn, tw, ...).
+std::string gameText(const char* key, const char* language)
+{
+    static CCDictionary* texts = [] {
+        CCDictionary* all = CCDictionary::createWithContentsOfFile("language/language.xml");
+        if (all) all->retain();
+        return all;
+    }();
+    auto* entry = texts ? dynamic_cast<CCDictionary*>(texts->objectForKey(std::string(key))) : nullptr;
+    auto* text = entry ? dynamic_cast<CCString*>(entry->objectForKey(std::string(language))) : nullptr;
     return text ? text->m_sString : std::string(key);
 }
 
@@ -288,6 +303,48 @@ TEST_F(DesktopAdsTest, ThePostersCloseButtonWearsTheGameButton)
     EXPECT_EQ(ads.getClipOverlay(), nullptr);
     EXPECT_TRUE(ads.getOverlay()->hasCloseFace());
     tapClose();
+}
+
+// The rewarded video's headline reads whole above the clip: at every screen class and in every
+// language it stays on one line in the band above the picture, clear of the screen's top edge and
+// of the picture (wrapped on two lines, it touched the top of the screen); on the poster (no clip
+// to play) it stays on the poster, clear of its top edge.
+TEST_F(DesktopAdsTest, TheHeadlineStaysClearOfTheScreensAndThePostersTop)
+{
+    CCEGLView* view = CCEGLView::sharedEGLView();
+    const CCSize design = view->getDesignResolutionSize();
+    struct Class {
+        float width, height;
+    };
+    for (const Class& c : {Class {1280, 720}, Class {1024, 768}, Class {960, 640}}) {
+        view->setDesignResolutionSize(c.width, c.height, kResolutionExactFit);
+        for (const char* language : {"en", "cn", "tw", "fr", "it", "de", "es", "jp", "pt", "th"}) {
+            SCOPED_TRACE(std::to_string((int)c.width) + "x" + std::to_string((int)c.height) + " " + language);
+            const std::string headline = gameText("house_ad_headline", language);
+            ASSERT_NE(headline, "house_ad_headline");
+            auto titleOf = [&](CCNode* overlay) -> CCRect {
+                for (CCObject* child : *overlay->getChildren())
+                    if (auto* label = dynamic_cast<CCLabelTTF*>(child); label && headline == label->getString())
+                        return CCRectApplyAffineTransform(label->boundingBox(), overlay->nodeToWorldTransform());
+                ADD_FAILURE() << "no headline";
+                return CCRect();
+            };
+            kitchen::VideoOverlay* clip = kitchen::VideoOverlay::create(
+                headline, gameText("house_ad_close", language), [] {}, "");
+            ASSERT_NE(clip, nullptr);
+            CCRect title = titleOf(clip);
+            EXPECT_LE(title.getMaxY(), c.height - 4.f) << "against the screen's top edge";
+            EXPECT_GE(title.getMinY(), c.height - 90.f) << "down over the picture";
+            EXPECT_LE(title.getMaxX(), clip->closeRect().getMinX()) << "under the close button";
+            kitchen::HouseAdOverlay* poster = kitchen::HouseAdOverlay::create(
+                {headline, gameText("house_ad_body", language), gameText("house_ad_close", language)}, [] {}, "");
+            ASSERT_NE(poster, nullptr);
+            title = titleOf(poster);
+            const float posterTop = 0.85f * c.height;
+            EXPECT_LE(title.getMaxY(), posterTop - 4.f) << "against the poster's top edge";
+        }
+    }
+    view->setDesignResolutionSize(design.width, design.height, kResolutionExactFit);
 }
 
 } // namespace

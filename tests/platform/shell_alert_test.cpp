@@ -167,3 +167,27 @@ TEST_F(ShellAlertTest, TheAlertIsDrawnOverTheScene)
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) screenshot((exe.parent_path().parent_path() / "screens" / "shell_alert.png").string());
 }
+
+// What the game hides under an alert (a dialog whose title the alert's board cuts) is hidden
+// while the alert shows, given the alert's board, and shown again once when it goes.
+TEST_F(ShellAlertTest, TheGamesCoveringRunsWhileTheAlertShows)
+{
+    std::vector<CCRect> boards;
+    int uncovered = 0;
+    AlertOverlay::setCovering([&](const CCRect& board) -> std::function<void()> {
+        boards.push_back(board);
+        return [&uncovered] { ++uncovered; };
+    });
+    std::vector<int> answers;
+    show(request("Log out", "Cancel"), answers);
+    ASSERT_NE(top(), nullptr);
+    ASSERT_EQ(boards.size(), 1u);
+    EXPECT_EQ(boards[0].origin, top()->panelRect().origin);
+    EXPECT_EQ(boards[0].size, top()->panelRect().size);
+    EXPECT_EQ(uncovered, 0);
+    tapRect(top()->buttonRect(1));
+    EXPECT_EQ(answers, (std::vector<int> {1}));
+    EXPECT_EQ(uncovered, 1);
+    EXPECT_EQ(boards.size(), 1u);
+    AlertOverlay::setCovering(nullptr);
+}

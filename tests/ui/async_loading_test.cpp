@@ -238,11 +238,19 @@ TEST_F(AsyncLoading, RefreshingTheRunningMapRecomputesTheOpenLevel)
     PKDataManager* data = PKDataManager::getInstance();
     data->setOpenLevel(1);
     PKMapScene::refreshRunningMap(); // no map running: only the records change
+    // The map as a player comes to it: through its loading, which reads its sheets.
+    ASSERT_TRUE(PKLevelDatabase::getInstance()->openDatabase("data/GameConfig/GameConfig.s3db"));
     CCScene* scene = CCScene::create();
-    PKMapScene* map = PKMapScene::create(scene, nullptr, nullptr);
-    ASSERT_NE(map, nullptr);
+    PKLoadingMapScene* layer = PKLoadingMapScene::create(scene, PKLoadingMapScene::kReturnPlain);
+    ASSERT_NE(layer, nullptr);
     CCDirector::sharedDirector()->replaceScene(scene);
     runFrames(2);
+    PKMapScene* map = layer->getMapScene();
+    ASSERT_NE(map, nullptr);
+    CCScene* next = layer->getNextScene();
+    next->retain();
+    ASSERT_TRUE(runUntilRunning(next));
+    next->release();
     ASSERT_EQ(PKMapScene::getRunningMap(), map);
     EXPECT_EQ(PKMapScene::getCurrentLevelOfRun(), 1);
     // Stars won elsewhere (a cloud copy, a restore) move the open level on.

@@ -7,6 +7,7 @@
 
 #include "node_boxes.h"
 #include "play_screen_support.h"
+#include "text_contrast.h"
 
 #include "../core/core_test_support.h"
 
@@ -257,7 +258,7 @@ protected:
     // The market's cards: name and plate text inside the card, clear of its rim.
     void checkCards(PKMarketDialog* market, const std::string& where)
     {
-        int seen = 0;
+        int seen = 0, prices = 0;
         extension::CCTableView* table = market->getTable();
         for (unsigned i = 0; i < market->getGroups().size(); ++i) {
             // Every offer in turn, scrolled into view (the table builds the cards in view only).
@@ -286,8 +287,18 @@ protected:
                 EXPECT_TRUE(holds(inside, textBox(label), 0.f))
                     << where << ": \"" << label->getString() << "\" reaches the rim of card " << i;
             }
+            // The price reads on its light plate: dark letters (white ones with an outline read
+            // poorly there).
+            for (CCObject* child : *container->getChildren()) {
+                auto* price = dynamic_cast<CCLabelTTF*>(child);
+                if (!price || price->getTag() != PKCookingwareItemTableCell::kTagPrice) continue;
+                EXPECT_GE(textcontrast::onPaper(price->getColor()), 4.5)
+                    << where << ": the price \"" << price->getString() << "\" is pale on its plate";
+                ++prices;
+            }
         }
         EXPECT_EQ(static_cast<int>(market->getGroups().size()), seen) << where << ": every card";
+        EXPECT_GT(prices, 0) << where << ": no price looked at";
     }
     // The card's rim and a margin inside it (design points).
     static constexpr float kCardRim = 16.f;

@@ -1,7 +1,9 @@
 // The barrier dialogs, the required cooking-ware dialog, the rewards and item-unlocked dialogs
 // on the real map scene.
 #include "level_test_support.h"
+#include "text_contrast.h"
 
+#include "core/PKLabelFactory.h"
 #include "core/PKLabelFit.h"
 #include "core/PKMask.h"
 #include "data/PKBarrierInfo.h"
@@ -311,6 +313,29 @@ TEST_F(LevelDialogs, RewardsListCentresOnABoardThatGrowsWithIt)
             << c.ids.size() << ": ink " << ink.getMinY() << ".." << ink.getMaxY() << ", paper from "
             << at.y + paper.getMinY() << ", list down to " << listFoot;
     }
+}
+
+// The amounts ("x7" of a video bonus, "x500") read on the pop-up's cream paper: dark letters in
+// the number face, not pale ones with an outline.
+TEST_F(LevelDialogs, RewardAmountsAreDarkOnThePaper)
+{
+    auto* rewards = new std::vector<PKRewardItem*> {new PKRewardItem {6001, 7}, new PKRewardItem {6002, 500}};
+    PKRewardsDialog* dialog = PKRewardsDialog::create(rewards);
+    ASSERT_NE(dialog, nullptr);
+    int amounts = 0;
+    for (CCObject* child : *dialog->getContentNode()->getChildren()) {
+        auto* row = static_cast<CCNode*>(child);
+        if (row->getZOrder() != 2 || !row->getChildren()) continue;
+        for (CCObject* part : *row->getChildren()) {
+            auto* amount = dynamic_cast<CCLabelTTF*>(part);
+            if (!amount) continue;
+            ++amounts;
+            SCOPED_TRACE(amount->getString());
+            EXPECT_GE(textcontrast::onPaper(amount->getColor()), 4.5) << "pale on the cream paper";
+            EXPECT_STREQ(amount->getFontName(), PKLabelFactory::kNumberFontName);
+        }
+    }
+    EXPECT_EQ(amounts, 2);
 }
 
 TEST_F(LevelDialogs, RewardsCallbackRunsOnceAfterClosing)

@@ -16,6 +16,7 @@
 #include "core/PKBaseButton.h"
 #include "core/PKButtonImage.h"
 #include "core/PKButtonLayer.h"
+#include "core/PKDrawnBox.h"
 #include "core/PKGameSound.h"
 #include "core/PKKeyHandler.h"
 #include "core/PKLabelFit.h"
@@ -551,6 +552,117 @@ TEST_F(LevelEndTest, VideoBonusOnlyForAVideoThatEndedWithItsReward)
     CVAds::getInstance()->setService(nullptr);
 }
 
+std::vector<CCNode*> kidsOf(CCNode* node)
+{
+    std::vector<CCNode*> nodes;
+    if (CCArray* children = node ? node->getChildren() : nullptr)
+        for (CCObject* child : *children) nodes.push_back(static_cast<CCNode*>(child));
+    return nodes;
+}
+
+// What the win page shows between its title and its share line leaves no wide blank: the
+// largest band across the page with nothing drawn in it, in the page's space.
+float largestBlankBand(PKWinDialog* dialog)
+{
+    CCNode* page = dialog->getRightPage();
+    std::vector<CCNode*> parts;
+    for (CCNode* child : kidsOf(page)) {
+        if (child->getTag() == PKWinDialog::kTagButtons) {
+            for (CCNode* button : kidsOf(child)) parts.push_back(button);
+        } else {
+            parts.push_back(child);
+        }
+    }
+    CCNode* title = page->getChildByTag(PKWinDialog::kTagTitleBg);
+    CCNode* line = page->getChildByTag(PKWinDialog::kTagShareBonus);
+    if (!title || !line) return 1e9f;
+    const CCAffineTransform toPage = page->worldToNodeTransform();
+    const float top = CCRectApplyAffineTransform(getDrawnWorldBox(title), toPage).getMinY();
+    const float bottom = CCRectApplyAffineTransform(getDrawnWorldBox(line), toPage).getMaxY();
+    std::vector<std::pair<float, float>> spans;
+    for (CCNode* part : parts) {
+        if (part == title || part == line || !part->isVisible()) continue;
+        const CCRect box = CCRectApplyAffineTransform(getDrawnWorldBox(part), toPage);
+        if (box.size.height > 0) spans.emplace_back(box.getMinY(), box.getMaxY());
+    }
+    std::sort(spans.begin(), spans.end(), [](auto& a, auto& b) { return a.second > b.second; });
+    float largest = 0, reached = top;
+    for (auto [low, high] : spans) {
+        if (high < bottom) continue;
+        largest = std::max(largest, reached - high);
+        reached = std::min(reached, low);
+    }
+    return std::max(largest, reached - bottom);
+}
+
+// The win page's row of offers: a video bonus alone (a campaign level has no replay) stands in
+// the page's middle (it stood left of it, the right half empty), the coins a watched video paid
+// take its place (the middle went blank), and with no offer at all the scores come lower, so
+// that no wide blank is left in the page's middle.
+TEST_F(LevelEndTest, TheWinPagesOffersFillItsMiddle)
+{
+    PKGamingScene* screen = open(makeLevel());
+    ASSERT_NE(nullptr, screen);
+    auto owned = std::make_unique<kitchen::ScriptedAds>();
+    kitchen::ScriptedAds* ads = owned.get();
+    CVAds::getInstance()->setService(std::move(owned));
+    ads->videoArrives();
+    PKWinDialog* dialog = PKWinDialog::create(screen, result(3, 155, 2));
+    ASSERT_NE(nullptr, dialog);
+    screen->getLayoutRoot()->addChild(dialog, PKGamingScene::kZLevelEnd);
+    runFrames(60);
+    CCNode* page = dialog->getRightPage();
+    const float middle = page->getContentSize().width / 2;
+    CCNode* tv = dialog->getButton(PKWinDialog::kTagVideoBonus);
+    ASSERT_NE(nullptr, tv);
+    EXPECT_EQ(nullptr, dialog->getButton(PKWinDialog::kTagReplay)) << "a campaign level has no replay";
+    EXPECT_NEAR(tv->getPositionX(), middle, 1.f) << "the lone video bonus is off the page's middle";
+    for (int tag : {PKWinDialog::kTagVideoPlate, PKWinDialog::kTagVideoLabel}) {
+        ASSERT_NE(nullptr, page->getChildByTag(tag));
+        EXPECT_NEAR(page->getChildByTag(tag)->getPositionX(), middle, 1.f) << tag;
+    }
+    EXPECT_LT(largestBlankBand(dialog), 120.f) << "offered";
+    EXPECT_TRUE(screenshot(screenPath("level_end_win_offer_alone.png")));
+
+    // Watched to its end: the coins it paid stand in its place.
+    dialog->onButton(tv);
+    ads->videoCloses(true);
+    runFrames(2);
+    for (CCNode* node : kidsOf(CCDirector::sharedDirector()->getRunningScene()))
+        if (dynamic_cast<PKRewardsDialog*>(node)) node->removeFromParent();
+    runFrames(2);
+    EXPECT_FALSE(tv->isVisible());
+    auto* paid = dynamic_cast<CCLabelTTF*>(page->getChildByTag(PKWinDialog::kTagVideoPaidAmount));
+    ASSERT_NE(nullptr, paid);
+    EXPECT_TRUE(paid->isVisible());
+    EXPECT_EQ(std::string("+16"), paid->getString());
+    CCNode* coin = page->getChildByTag(PKWinDialog::kTagVideoPaid);
+    ASSERT_NE(nullptr, coin);
+    EXPECT_NEAR(coin->getPositionX(), middle, 1.f);
+    EXPECT_TRUE(
+        nodeboxes::holds(page->getChildByTag(PKWinDialog::kTagVideoPlate)->boundingBox(), PKLabelFit::inkIn(paid)))
+        << "the amount leaves its plate";
+    EXPECT_LT(largestBlankBand(dialog), 120.f) << "paid";
+    EXPECT_TRUE(screenshot(screenPath("level_end_win_video_paid.png")));
+
+    // No video to offer at all.
+    ads->videoReady = false;
+    PKWinDialog* bare = PKWinDialog::create(screen, result(3, 155, 2));
+    ASSERT_NE(nullptr, bare);
+    screen->getLayoutRoot()->addChild(bare, PKGamingScene::kZLevelEnd + 1);
+    runFrames(60);
+    EXPECT_FALSE(bare->getButton(PKWinDialog::kTagVideoBonus)->isVisible());
+    EXPECT_LT(largestBlankBand(bare), 120.f) << "no offer";
+    // A video arrives: the offer takes the middle again, the scores their places.
+    ads->videoArrives();
+    runFrames(2);
+    EXPECT_TRUE(bare->getButton(PKWinDialog::kTagVideoBonus)->isVisible());
+    EXPECT_NEAR(page->getChildByTag(PKWinDialog::kTagDivider)->getPositionY(),
+                bare->getRightPage()->getChildByTag(PKWinDialog::kTagDivider)->getPositionY(), 0.5f);
+    EXPECT_LT(largestBlankBand(bare), 120.f) << "offered later";
+    CVAds::getInstance()->setService(nullptr);
+}
+
 // The share offer waits under the first clear's rewards pop-up: its caption is not left bright
 // as if it stood above the pop-up, and no text of the page shows through a text of the pop-up
 // ("Tap to continue" over the share line read as one sentence). It is back once the pop-up closes.
@@ -634,7 +746,7 @@ TEST_F(LevelEndTest, WinPageOffersKeepTheirRoomInEveryLanguage)
     ASSERT_NE(nullptr, screen);
     // The share sign ends 36 in from the face's left (220 wide, centred on the origin).
     const float signRight = -110.f + 36.f;
-    float englishLineRoom = 0;
+    float englishLineRoom = 0, englishShareBottom = 0;
     for (const char* tag : kWinPageLanguages) {
         SCOPED_TRACE(tag);
         PKWinDialog* dialog = winIn(screen, tag);
@@ -671,13 +783,22 @@ TEST_F(LevelEndTest, WinPageOffersKeepTheirRoomInEveryLanguage)
                   0.85f * nextCaption->getScaleY() * nextButton->getBaseScaleY())
             << "the share caption shrank";
 
-        // Portuguese draws a larger share button: the line above keeps about as much room from
-        // it as in English (letters that reach lower take up to a point and a half of it).
+        // The line above keeps about as much room from the share button as in English (letters
+        // that reach lower take up to a point and a half of it).
         const float shareTop = share->getPositionY()
             + share->getDisplaySize().height * share->getBaseScaleY() * PKWinDialog::kButtonPulse / 2;
         const float lineRoom = PKLabelFit::inkIn(line).getMinY() - shareTop;
         if (std::string(tag) == "en") englishLineRoom = lineRoom;
         EXPECT_GE(lineRoom, englishLineRoom - 1.5f) << "the share line comes nearer the share button";
+        // Its bottom at the top of its pulse no lower than the English one's: grown for its caption,
+        // the Portuguese one reached into the book's lower border.
+        const float shareBottom = share->getPositionY()
+            - share->getDisplaySize().height * share->getBaseScaleY() * PKWinDialog::kButtonPulse / 2;
+        if (std::string(tag) == "en") englishShareBottom = shareBottom;
+        EXPECT_GE(shareBottom, englishShareBottom - 0.5f) << "the share button reaches lower than in English";
+        EXPECT_LE(PKLabelFit::inkIn(line).getMaxY(),
+                  page->getChildByTag(PKWinDialog::kTagVideoPlate)->boundingBox().getMinY())
+            << "the share line reaches the video's plate";
 
         for (int i = 0; i < 3; ++i) {
             CCNode* star = page->getChildByTag(PKWinDialog::kTagFirstStar + i);

@@ -10,6 +10,7 @@
 #include "gameplay/PKCustomMask.h"
 #include "gameplay/PKFoodStepGroup.h"
 #include "gameplay/PKGuideManager.h"
+#include "label/CCLabelTTF.h"
 #include "support/Wallet.h"
 
 using namespace cocos2d;
@@ -498,6 +499,13 @@ TEST_F(RecipeBook, SelectingARowMovesThePracticeButtonAndRebuildsTheRecipe)
         ASSERT_NE(board, nullptr) << i;
         EXPECT_NEAR(board->getPositionY(), h * 0.75f - h * 0.22f * (float)i, 0.01f);
         EXPECT_NE(dynamic_cast<PKFoodStepGroup*>(page->getChildByTag(11 + 3 * i)), nullptr) << i;
+        // Its number in the margin, dark on the cream paper (it was pale there, outlined).
+        auto* number = dynamic_cast<CCLabelTTF*>(page->getChildByTag(12 + 3 * i));
+        ASSERT_NE(number, nullptr) << i;
+        EXPECT_EQ(std::string(number->getString()), std::to_string(i + 1));
+        const ccColor3B fill = number->getTextDefinition()->m_fontFillColor, tint = number->getColor();
+        EXPECT_LT(fill.r * tint.r / 255 + fill.g * tint.g / 255 + fill.b * tint.b / 255, 3 * 128)
+            << i << ": a dark figure";
     }
     EXPECT_NE(dynamic_cast<PKButtonLayer*>(page->getChildByTag(3 * n + 10)), nullptr);
     runFrames(30);

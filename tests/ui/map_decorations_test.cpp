@@ -1,8 +1,10 @@
 #include "ui/map_test_support.h"
 
+#include <filesystem>
 #include <random>
 
 #include "cocostudio/armature/CCArmature.h"
+#include "support/JsonText.h"
 #include "ui/map/PKBird.h"
 #include "ui/map/PKContinousClound.h"
 #include "ui/map/PKDuck.h"
@@ -65,6 +67,56 @@ TEST_F(MapDecorations, RabbitHopsRightFirstThenBackFacingTheWayItGoes)
     EXPECT_GE(back, 2.95f);
     EXPECT_FLOAT_EQ(armature->getScaleX(), -1.f);
     EXPECT_NEAR(secondsUntil([&] { return armature->getPositionX() <= 0.f; }, 3.1f), 3.f, 0.05f);
+}
+
+TEST_F(MapDecorations, RabbitHopsAsFarAsItsPlaceSays)
+{
+    auto* rabbit = static_cast<PKRabbit*>(addToScene(PKRabbit::create(110, 300)));
+    CCArmature* armature = rabbit->getArmature();
+    ASSERT_NE(armature, nullptr);
+    EXPECT_GE(secondsUntil([&] { return armature->getPositionX() >= 300.f; }, 6.1f), 0.f);
+    runFrames(30);
+    EXPECT_FLOAT_EQ(armature->getPositionX(), 300.f) << "it hops on past its place's width";
+    EXPECT_EQ(PKRabbit::create(110, 0)->getWalkDistance(), PKRabbit::kWalkDistance);
+}
+
+// Every rabbit of the three maps hops clear of the levels' buttons with the stars a won level
+// shows over them, and of the barriers: drawn under them, the rabbit of the first part walked
+// across level 3's stars.
+TEST_F(MapDecorations, RabbitsHopClearOfTheLevelsAndTheirStars)
+{
+    // A level's button and its stars around its place (y up), and the rabbit's hop from its place.
+    const CCRect level(-55.f, -50.f, 110.f, 135.f);
+    const float rabbitHalfWidth = 40.f, rabbitHeight = 100.f;
+    int rabbits = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(m_resources + "/sd/maps")) {
+        if (entry.path().extension() != ".json") continue;
+        rapidjson::Document doc;
+        std::string error;
+        ASSERT_TRUE(JsonText::parseFile(doc, entry.path().string(), error)) << entry.path() << ": " << error;
+        const rapidjson::Value& children = doc["widgetTree"]["children"];
+        std::vector<CCRect> levels;
+        std::vector<std::pair<int, CCRect>> hops;
+        for (const rapidjson::Value& child : children.GetArray()) {
+            const rapidjson::Value& o = child["options"];
+            const int tag = o["tag"].GetInt();
+            const float x = o["x"].GetFloat(), y = o["y"].GetFloat();
+            if ((tag >= 10000 && tag < 20000) || (tag >= 8011 && tag <= 8098)) {
+                levels.push_back(CCRect(x + level.getMinX(), y + level.getMinY(), level.size.width, level.size.height));
+            } else if (tag >= 1100 && tag <= 1119) {
+                const float walk = o["width"].GetFloat() > 0 ? o["width"].GetFloat() : PKRabbit::kWalkDistance;
+                hops.push_back({tag, CCRect(x - rabbitHalfWidth, y, walk + 2 * rabbitHalfWidth, rabbitHeight)});
+            }
+        }
+        for (const auto& [tag, hop] : hops) {
+            ++rabbits;
+            for (const CCRect& box : levels)
+                EXPECT_FALSE(hop.intersectsRect(box))
+                    << entry.path().filename() << ": rabbit " << tag << " hops across a level at (" << box.getMidX()
+                    << ", " << box.getMinY() - level.getMinY() << ")";
+        }
+    }
+    EXPECT_GE(rabbits, 5) << "the maps' rabbits were not found";
 }
 
 TEST_F(MapDecorations, DuckSwimsLeftFirstAndTurnsOnlyAfterTheTurnMovement)

@@ -41,11 +41,15 @@
 #include "label/CCFontFace.h"
 #include "label/CCLabelTTF.h"
 #include "online/CVAds.h"
+#include "online/PKFriendListPage.h"
+#include "online/PKIdentityPickerDialog.h"
 #include "online/PKInterfaceManager.h"
+#include "online/PKWindowIdentityPicker.h"
 #include "online/ScriptedCloudStore.h"
 #include "platform/CCEGLView.h"
 #include "platform/ads/DesktopAds.h"
 #include "platform/ads/ScriptedAds.h"
+#include "platform/clients/SocialClient.h"
 #include "ui/dialogs/PKAwardDialog.h"
 #include "ui/dialogs/PKMovieDialog.h"
 #include "ui/dialogs/PKShareDialog.h"
@@ -58,6 +62,7 @@
 #include "ui/map/PKLumbrelPosterDialog.h"
 #include "ui/map/PKMainDialog.h"
 #include "ui/map/PKMoneyBar.h"
+#include "ui/map/PKSettingDialog.h"
 #include "ui/store/PKConfirmDialog.h"
 #include "ui/store/PKSingleGoodDialog.h"
 
@@ -453,7 +458,13 @@ TEST_P(MapMoneyBar, EveryMapDialogStaysBelowTheBar)
             if (!dialog) continue;
             ++dialogs;
             ASSERT_LT(dialog->getZOrder(), PKMapScene::kMoneyBarZ) << c.name;
-            const CCRect drawn = getDrawnWorldBox(dialog->getContentNode());
+            // Measured where it shows, also while the one over it hides it (the store's
+            // connecting board over the shop's title).
+            CCNode* content = dialog->getContentNode();
+            const bool hidden = !content->isVisible();
+            content->setVisible(true);
+            const CCRect drawn = getDrawnWorldBox(content);
+            content->setVisible(!hidden);
             EXPECT_FALSE(overlaps(drawn, bar))
                 << c.name << " " << describe(drawn) << " under the bar " << describe(bar);
             EXPECT_GE(drawn.getMinY(), -0.5f) << c.name << " leaves the screen at the bottom";
@@ -510,6 +521,148 @@ TEST_P(MapMoneyBar, TitleScreenNamesTheGame)
             EXPECT_TRUE(screenshot(shot("title")));
         }
     }
+}
+
+// The titles (topmost lines of text) of the dialogs drawn before `top`, anywhere in the scene,
+// that top's board cuts: partly under it and partly beside it, so that what shows of them reads
+// as its own heading, cut off.
+std::vector<std::string> titlesCutBy(PKBaseDialog* top)
+{
+    std::vector<std::string> cut;
+    // Its board: its largest picture (its close button stands out of it, over what is behind).
+    CCRect board;
+    std::function<void(CCNode*)> largest = [&](CCNode* node) {
+        if (!node->isVisible()) return;
+        if (dynamic_cast<CCSprite*>(node) || dynamic_cast<extension::CCScale9Sprite*>(node)) {
+            const CCRect box = getDrawnWorldBox(node);
+            if (box.size.width * box.size.height > board.size.width * board.size.height) board = box;
+        }
+        if (CCArray* children = node->getChildren())
+            for (CCObject* child : *children) largest(static_cast<CCNode*>(child));
+    };
+    largest(top->getContentNode());
+    std::function<void(CCNode*, std::vector<CCLabelTTF*>&)> texts = [&](CCNode* node, std::vector<CCLabelTTF*>& found) {
+        if (!node->isVisible()) return;
+        if (auto* label = dynamic_cast<CCLabelTTF*>(node); label && label->getString()[0]) found.push_back(label);
+        if (CCArray* children = node->getChildren())
+            for (CCObject* child : *children) texts(static_cast<CCNode*>(child), found);
+    };
+    std::function<void(CCNode*)> visit = [&](CCNode* node) {
+        if (!node->isVisible() || node == top) return;
+        auto* dialog = dynamic_cast<PKBaseDialog*>(node);
+        if (dialog && dialog->getContentNode() && CCNode::isDrawnBefore(dialog, top)) {
+            std::vector<CCLabelTTF*> labels;
+            texts(dialog->getContentNode(), labels);
+            float highest = -1e9f;
+            for (CCLabelTTF* label : labels) highest = std::max(highest, getDrawnWorldBox(label).getMaxY());
+            for (CCLabelTTF* label : labels) {
+                const CCRect text = getDrawnWorldBox(label);
+                if (text.getMaxY() < highest - text.size.height / 2) continue;
+                const bool under
+                    = std::min(text.getMaxX(), board.getMaxX()) - std::max(text.getMinX(), board.getMinX()) > 2
+                    && std::min(text.getMaxY(), board.getMaxY()) - std::max(text.getMinY(), board.getMinY()) > 2;
+                const bool beside = text.getMinX() < board.getMinX() - 2 || text.getMaxX() > board.getMaxX() + 2
+                    || text.getMinY() < board.getMinY() - 2 || text.getMaxY() > board.getMaxY() + 2;
+                if (under && beside) cut.push_back(std::string("\"") + label->getString() + "\" " + describe(text));
+            }
+        }
+        if (CCArray* children = node->getChildren())
+            for (CCObject* child : *children) visit(static_cast<CCNode*>(child));
+    };
+    visit(CCDirector::sharedDirector()->getRunningScene());
+    return cut;
+}
+
+// A social network that asks the window's identity picker who plays, as a window's login does:
+// the connect dialog keeps connecting under the picker.
+class PickerSocialClient : public kitchen::SocialClient {
+public:
+    void didFinishLaunching(const kitchen::LaunchOptions&) override {}
+    void activateApp() override {}
+    bool handleOpenURL(const std::string&, const std::string&, const std::string&) override { return false; }
+    void fetchFriends() override {}
+    void fetchRequests() override {}
+    kitchen::SocialLoginFailure loginFailure() const override { return kitchen::SocialLoginFailure::Cancelled; }
+    void logIn() override
+    {
+        // A cancel (the picker taken off the screen) fails the login.
+        m_picker.pick({{"1", "Ada Lovelace"}, {"2", "Grace Hopper"}}, [](const std::string&) {
+            if (listener()) listener()->onSocialLogin(false, "", "");
+        });
+    }
+
+private:
+    PKWindowIdentityPicker m_picker;
+};
+
+// The identity picker over the connect dialog, opened as a player opens it (the title panel's
+// login, the settings' login, the level book's friends page), in every language: the connect
+// dialog's title does not poke out above the smaller picker, cut by its board (in German at
+// 1024x768 "Verbindung fehlgeschlagen" stood over "Wer spielt?"), nor does the title of any
+// other dialog under it.
+TEST_P(MapMoneyBar, ADialogOverAnotherCutsNoTitleUnderIt)
+{
+    PKMapScene* map = mapAt(16);
+    ASSERT_NE(map, nullptr);
+    kitchen::SocialClient::setShared(std::make_unique<PickerSocialClient>());
+    struct Opener {
+        const char* name;
+        std::function<CCNode*()> open; // the dialog the connect dialog is opened from, if any
+        std::function<void(CCNode*)> logIn;
+    } openers[] = {
+        {"title panel",
+         [&]() -> CCNode* {
+             PKMainDialog* panel = PKMainDialog::create(map);
+             if (panel) map->addChild(panel, 55);
+             return panel;
+         },
+         [](CCNode* panel) {
+             auto* title = static_cast<PKMainDialog*>(panel);
+             title->onButton(title->getButtons()->getChildByTag(PKMainDialog::kPlaceLogin));
+         }},
+        {"settings",
+         [&]() -> CCNode* {
+             map->onButton(map->getButton(PKMapScene::kSettingsButton));
+             for (CCNode* node : childrenOf(map))
+                 if (auto* settings = dynamic_cast<PKSettingDialog*>(node)) return settings;
+             return nullptr;
+         },
+         [](CCNode* settings) {
+             auto* dialog = static_cast<PKSettingDialog*>(settings);
+             dialog->onButton(findTagged(dialog, PKSettingDialog::kPlaceLogin));
+         }},
+        {"friends page", [&]() -> CCNode* { return map; }, [](CCNode*) { PKFriendListPage::openConnect(nullptr); }},
+    };
+    for (const char* device : {"en", "zh-Hans", "zh-Hant", "fr", "it", "de", "es", "ja", "pt", "th"}) {
+        speak(device);
+        for (const Opener& opener : openers) {
+            SCOPED_TRACE(std::string(device) + " " + opener.name);
+            CCNode* from = opener.open();
+            ASSERT_NE(from, nullptr);
+            pastTheSlideIn();
+            // The connect dialog slides in, then logs in: the picker slides in over it.
+            opener.logIn(from);
+            pastTheSlideIn();
+            pastTheSlideIn();
+            PKIdentityPickerDialog* picker = nullptr;
+            for (CCNode* node : childrenOf(CCDirector::sharedDirector()->getRunningScene()))
+                if (auto* found = dynamic_cast<PKIdentityPickerDialog*>(node)) picker = found;
+            ASSERT_NE(picker, nullptr) << "the login asked nobody who plays";
+            if (std::string(device) == "de" && opener.name == openers[0].name) {
+                EXPECT_TRUE(screenshot(shot("picker_over_connect")));
+            }
+            const std::vector<std::string> cut = titlesCutBy(picker);
+            EXPECT_TRUE(cut.empty()) << GetParam().folder << ": " << ::testing::PrintToString(cut);
+            // Every dialog goes (the connect dialog in the one it was opened from, too).
+            for (CCNode* parent :
+                 {static_cast<CCNode*>(CCDirector::sharedDirector()->getRunningScene()), static_cast<CCNode*>(map)})
+                for (CCNode* node : childrenOf(parent)) {
+                    if (dynamic_cast<PKBaseDialog*>(node)) node->removeFromParent();
+                }
+            runFrames(2);
+        }
+    }
+    kitchen::SocialClient::setShared(nullptr);
 }
 
 // What two boxes share.

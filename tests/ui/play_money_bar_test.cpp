@@ -148,10 +148,10 @@ TEST_P(PlayMoneyBar, SlidesInForDialogsThatWantItAndOutAfterTheLast)
     }
     CCNode* clock = screen->getClock();
     ASSERT_NE(nullptr, clock);
-    // The clock pops in larger and settles at scale 1 (the dialog holds it mid-way here): the
-    // bar leaves what it draws at rest in view.
+    // The clock pops in larger and settles at the scale of its place, the class's (the dialog
+    // holds it mid-way here): the bar leaves what it draws at rest in view.
     const float popScale = clock->getScale();
-    clock->setScale(1.f);
+    clock->setScale(GetParam().scale);
     EXPECT_GE(getDrawnWorldBox(bar).getMinX(), getDrawnWorldBox(clock).getMaxX()) << "over the clock";
     clock->setScale(popScale);
     const CCRect panel = screen->getGameControl()->getScorePanelRect();

@@ -39,10 +39,12 @@
 #include "gameplay/PKCustomerSeat.h"
 #include "gameplay/PKMaterial.h"
 #include "gameplay/PKRole.h"
+#include "gameplay/PKTableItem_ExtendBox.h"
 #include "gameplay/PKTipBoard.h"
 #include "gameplay/PKTrash.h"
 #include "label/CCLabelBMFont.h"
 #include "platform/CCLanguage.h"
+#include "ui/PKExtraBar.h"
 #include "ui/PKItemBar.h"
 #include "ui/PKLevelEndDialogs.h"
 #include "ui/PKLoadingGameScene.h"
@@ -773,6 +775,90 @@ TEST_P(PlayScreenClassTest, DishNamesAndBoosterCountsStayOnTheirPlates)
         }
     }
     EXPECT_GT(names, 500) << "few dish names were looked at";
+}
+
+// The HUD grows in place to catch the eye: the clock pops in at the level's start and pulses when
+// an extension box adds time, its ring pulses in the last ten seconds, the customer counter pops
+// in and grows with each count, the goal bar's picture and count grow with each dish. At every
+// class, at every frame of these, what each draws stays whole on the screen, and so do the bars
+// at rest (at 1024x768 the clock popped in over the top-left corner, cut by the screen's edges).
+TEST_P(PlayScreenClassTest, HudStaysWholeOnScreenWhileItPopsAndPulses)
+{
+    const ScreenClass& screenClass = GetParam();
+    installLevelEndDialogs();
+    CCDirectorRenderer::setDrawingSkipped(true);
+    markPlayGuidesSeen();
+    std::vector<std::string> faults;
+    // Frame by frame for `frames` frames (the first fault of each is kept).
+    auto check = [&](const char* what, CCNode* node, int frames) {
+        ASSERT_NE(node, nullptr) << what;
+        bool seen = false;
+        for (int frame = 0; frame <= frames; ++frame) {
+            if (frame > 0) runFrames(1);
+            const CCRect box = drawnBox(node);
+            if (!seen
+                && (box.getMinX() < -0.5f || box.getMinY() < -0.5f || box.getMaxX() > screenClass.width + 0.5f
+                    || box.getMaxY() > screenClass.height + 0.5f)) {
+                faults.push_back(std::string(what) + " at frame " + std::to_string(frame) + " " + describe(box));
+                seen = true;
+            }
+        }
+    };
+    // The level's goal shown, then tapped away: the level begins and its HUD comes in.
+    auto started = [&](int level) -> PKGamingScene* {
+        PKGamingScene* screen = playLevel(level);
+        if (!screen) return nullptr;
+        runFrames(60);
+        tap(screenClass.width / 2.f, screenClass.height / 2.f);
+        for (int i = 0; i < 120 && !screen->getGameControl(); ++i) runFrames(1);
+        return screen;
+    };
+
+    // A timed level with a goal: the clock pops in and shrinks to its place.
+    PKGamingScene* timed = started(5);
+    ASSERT_NE(timed, nullptr);
+    ASSERT_NE(timed->getClock(), nullptr);
+    const float popped = timed->getClock()->getScale();
+    check("the clock popping in", timed->getClock(), 180);
+    EXPECT_GT(popped, timed->getClock()->getScale()) << "the clock did not pop in";
+    PKGameControl* hud = hudOf(timed);
+    ASSERT_NE(hud, nullptr);
+    for (int tag : {PKGameControl::kTagScoreBar, PKGameControl::kTagItemBar, PKGameControl::kTagPEBar,
+                    PKGameControl::kTagExtraBar})
+        check(("HUD bar " + std::to_string(tag)).c_str(), hud->getChildByTag(tag), 0);
+    // An extension box reached: thirty seconds more, the clock pulses.
+    PKTableItem_ExtendBox* box = PKTableItem_ExtendBox::create();
+    ASSERT_NE(box, nullptr);
+    box->retain();
+    PKGamingMode* mode = timed->getGamingMode();
+    ASSERT_FALSE(mode->getSeats().empty());
+    mode->getSeats().front()->setItem(box);
+    mode->onRoleReachItem(box);
+    check("the clock pulsing", timed->getClock(), 90);
+    box->release();
+    // The last ten seconds.
+    mode->pause();
+    timed->setTimeLeft(9);
+    check("the clock warning", timed->getClock(), 60);
+    // Every star of the score reached, lit one after the other.
+    hud->getScoreBar()->setScore(10000);
+    check("the score bar lighting its stars", hud->getScoreBar(), 120);
+    // A dish of the goal served.
+    hud->getExtraBar()->setProgress(1, 2, false);
+    check("the goal bar growing", hud->getExtraBar(), 70);
+
+    // A level of a number of customers: the counter pops in where the clock stands, and grows
+    // with a count.
+    PKGamingScene* counted = started(4);
+    ASSERT_NE(counted, nullptr);
+    hud = hudOf(counted);
+    ASSERT_NE(hud, nullptr);
+    check("the customer counter popping in", hud->getCustomerCounter(), 200);
+    hud->setCustomerCounter(1, 8, false);
+    check("the customer counter growing", hud->getCustomerCounter(), 70);
+    CCDirectorRenderer::setDrawingSkipped(false);
+    EXPECT_TRUE(faults.empty()) << screenClass.folder
+                                << ": off the screen's edges: " << ::testing::PrintToString(faults);
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreenClasses, PlayScreenClassTest, ::testing::ValuesIn(kClasses),

@@ -8,6 +8,7 @@
 #include "cocostudio/armature/animation/CCArmatureAnimation.h"
 #include "cocostudio/armature/utils/CCArmatureDataManager.h"
 #include "core/PKBaseButton.h"
+#include "core/PKDrawnBox.h"
 #include "core/PKKeyHandler.h"
 #include "core/PKLocalization.h"
 #include "data/PKDataManager.h"
@@ -198,6 +199,27 @@ TEST_F(PlayScreenTest, PauseDialogClosesToPlayAndTheBackKeyDoesTheSame)
     // The pause button of the score bar opens it again.
     CCNotificationCenter::sharedNotificationCenter()->postNotification("ScoreBar_tappedPause");
     ASSERT_NE(nullptr, hud->getChildByTag(PKGameControl::kTagPauseDialog));
+}
+
+// The pause board ends under its buttons' plate as far as it stands beside it: it had a band of
+// empty board about 100 points high under them.
+TEST_F(PlayScreenTest, PauseBoardEndsUnderItsButtonsAsItStandsBesideThem)
+{
+    PKGamingScene* screen = open(makeLevel());
+    ASSERT_NE(nullptr, screen);
+    PKPauseDialog* dialog = openPauseDialog(screen);
+    ASSERT_NE(nullptr, dialog);
+    CCNode* content = dialog->getContentNode();
+    ASSERT_NE(nullptr, content);
+    // The layout's board and the plate the exit, replay and play buttons stand on.
+    CCNode* board = content->getChildByTag(1055);
+    CCNode* plate = content->getChildByTag(1643);
+    ASSERT_TRUE(board && plate);
+    const CCRect outer = getDrawnWorldBox(board), inner = getDrawnWorldBox(plate);
+    const float side = inner.getMinX() - outer.getMinX();
+    const float under = inner.getMinY() - outer.getMinY();
+    EXPECT_GT(under, 0.f) << "the plate reaches the board's edge";
+    EXPECT_NEAR(under, side, 0.1f * side) << "the board's margin under the buttons differs from its side margin";
 }
 
 TEST_F(PlayScreenTest, PauseDialogExitReportsTheFailAndLeavesForTheMap)

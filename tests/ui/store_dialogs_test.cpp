@@ -14,6 +14,7 @@
 #include "core/PKGameUtils.h"
 #include "core/PKKeyHandler.h"
 #include "core/PKLabelFactory.h"
+#include "core/PKLabelFit.h"
 #include "core/PKLocalization.h"
 #include "core/PKNotificationObserver.h"
 #include "data/PKCookingWareManager.h"
@@ -265,15 +266,39 @@ TEST_F(StoreDialogsTest, PackRowsShowTheirDecorationsAndReuseLeavesNothingBehind
         // Without the store the catalogue's "4.99 USD" reads as the store writes it.
         EXPECT_EQ(PKShopPriceText::currentPrice(*c.good), price->getString());
         EXPECT_EQ('$', price->getString()[0]);
-        // White figures on the cream card read through their dark outline.
-        for (int tag : {Cell::kTagPrice, Cell::kTagAmount}) {
-            CCNode* shadow = row->getChildByTag(tag);
-            if (!shadow) continue;
-            auto* front
-                = shadow->getChildren() ? dynamic_cast<CCLabelTTF*>(shadow->getChildren()->objectAtIndex(0)) : nullptr;
-            ASSERT_NE(nullptr, front) << tag;
-            EXPECT_TRUE(front->getTextDefinition()->m_stroke.m_strokeEnabled) << tag;
-            EXPECT_EQ(PKLabelFactory::kDarkOutlineSize, front->getTextDefinition()->m_stroke.m_strokeSize) << tag;
+    }
+}
+
+// The cards' figures (price, amount, struck old price or amount) read on the light card: dark
+// letters, not white ones with an outline, and clear of the card's paper's edges, the longest
+// amount ("x130000") too, which stood against the rim.
+TEST_F(StoreDialogsTest, PackFiguresAreDarkOnTheCardAndClearOfItsEdges)
+{
+    using Cell = PKChargeItemTableCell;
+    // The card's paper in the card's space: goodBoardBase.png's inner rectangle, where the card
+    // stands 5 points in.
+    const float paperLeft = 19.f, paperRight = 181.f;
+    std::vector<const PKShopGoodInfo*> goods;
+    for (const auto& pack : PKStoreManager::getInstance()->getGemPacks()) goods.push_back(pack.get());
+    for (const auto& pack : PKStoreManager::getInstance()->getCoinPacks()) goods.push_back(pack.get());
+    ASSERT_GE(goods.size(), 10u);
+    for (const PKShopGoodInfo* good : goods) {
+        Cell* row = Cell::create(good);
+        ASSERT_NE(nullptr, row);
+        for (int tag : {Cell::kTagPrice, Cell::kTagAmount, Cell::kTagStruck}) {
+            auto* label = dynamic_cast<CCLabelTTF*>(row->getChildByTag(tag));
+            if (!label) continue;
+            SCOPED_TRACE(good->IAP_ID + " " + label->getString());
+            // The letters a player reads: a face drawn over a shadow of the text is its child.
+            CCLabelTTF* face = label;
+            if (CCArray* children = label->getChildren())
+                for (CCObject* child : *children)
+                    if (auto* front = dynamic_cast<CCLabelTTF*>(child)) face = front;
+            EXPECT_GE(textcontrast::onPaper(face->getColor()), 4.5) << "pale on the cream card";
+            const CCRect ink = PKLabelFit::inkIn(label);
+            const float clearance = 0.25f * ink.size.height;
+            EXPECT_GE(ink.getMinX(), paperLeft + clearance) << "against the card's left edge";
+            EXPECT_LE(ink.getMaxX(), paperRight - clearance) << "against the card's right edge";
         }
     }
 }

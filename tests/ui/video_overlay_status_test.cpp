@@ -114,4 +114,33 @@ TEST_F(VideoOverlayStatus, TheStatusUnderAReplayReadsOnThePaperClearOfThePicture
     }
 }
 
+// The replay's picture keeps its size whatever status comes under it: a refusal too long for the
+// room beside the result took a row of its own and the picture shrank as it came (German,
+// "Der Server kann Uploads gerade nicht prüfen. ..."), and grew back as it went.
+TEST_F(VideoOverlayStatus, TheReplaysPictureKeepsItsSizeAsStatusesComeAndGo)
+{
+    const std::vector<uint8_t> picture(64 * 36 * 3, 90);
+    for (const char* tag : {"en", "zh-Hans", "zh-Hant", "fr", "it", "de", "es", "ja", "pt", "th"}) {
+        setDeviceLanguages({tag});
+        forgetLanguageCaches();
+        SCOPED_TRACE(tag);
+        kitchen::VideoOverlay* view = kitchen::VideoOverlay::create(
+            getLocalizedString("video_replay_title"), getLocalizedString("video_close"), [] {}, "btnRed_n.png",
+            AppController::videoLook());
+        ASSERT_NE(view, nullptr);
+        // As the replay opens: its result and its upload, then its first frame.
+        view->setResult(getLocalizedString("gEnd_score"), 98, 2);
+        view->setAction(getLocalizedString("video_upload"), kitchen::VideoOverlay::Action::Go, [] {});
+        view->setFrame(picture.data(), 64, 36);
+        const CCRect first = view->pictureRect();
+        ASSERT_GT(first.size.width, 0.f);
+        for (const char* key : {"video_upload_refused", "video_service_unreachable", "video_upload_quota", ""}) {
+            view->setStatus(*key ? getLocalizedString(key) : "");
+            view->setAction(getLocalizedString(*key ? "video_upload" : "video_uploading"),
+                            kitchen::VideoOverlay::Action::Idle, nullptr);
+            EXPECT_TRUE(view->pictureRect().equals(first)) << (*key ? key : "no status");
+        }
+    }
+}
+
 } // namespace

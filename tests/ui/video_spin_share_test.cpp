@@ -9,9 +9,11 @@
 
 #include "../core/core_test_support.h"
 #include "core/PKButtonImage.h"
+#include "core/PKDrawnBox.h"
 #include "core/PKGameSound.h"
 #include "core/PKGameUtils.h"
 #include "core/PKLabelFactory.h"
+#include "core/PKLabelFit.h"
 #include "core/PKLocalization.h"
 #include "data/PKItemsManager.h"
 #include "data/PKMaterialManager.h"
@@ -397,6 +399,10 @@ TEST_F(ExtrasTest, FreeSpinThenPaidSpinsAreCreditedAndSavedOnce)
     runFrames(40);
     EXPECT_TRUE(dialog->isFreeSpin());
     EXPECT_EQ(labelText(dialog, PKAwardDialog::kTagFreeTomorrow), "");
+    // The note's board shows with the note only (an empty box before the first spin).
+    CCNode* noteBoard = findTagged(dialog, PKAwardDialog::kTagBoard);
+    ASSERT_NE(noteBoard, nullptr);
+    EXPECT_FALSE(noteBoard->isVisible());
 
     auto spinToRest = [&] {
         int guard = 0;
@@ -424,6 +430,7 @@ TEST_F(ExtrasTest, FreeSpinThenPaidSpinsAreCreditedAndSavedOnce)
         EXPECT_GT(wealth(), before);
     }
     EXPECT_EQ(labelText(dialog, PKAwardDialog::kTagFreeTomorrow), getLocalizedString("lucky_free_tomorrow"));
+    EXPECT_TRUE(noteBoard->isVisible());
     closeRewards(dialog);
     runFrames(40);
 
@@ -713,43 +720,61 @@ TEST_F(ExtrasTest, ShareDialogsOnScreen)
 // The passed-friends strip: each score stands within its dark plate (in Thai too, whose line
 // boxes are taller) and the friend's name reads where the dialog is drawn smallest (an x-height
 // of 9 px at 0.75 of the design size). Before, the plates were lower than the scores and the
-// name was set at 26 points in a strip drawn at 0.9.
+// name was set at 26 points in a strip drawn at 0.9. The name, a two-word name of the local
+// cast, is in the game's face on one line, clear of the friend's picture and of the row's end
+// (in a thin plain face it filled its row, touching both, in Thai).
 TEST_F(ExtrasTest, PassedFriendsStripScoresStayOnTheirPlatesAndTheNameReads)
 {
     PKShareDialog::RankEntry me {"100001", "Me", 5200, 2};
-    std::vector<PKShareDialog::RankEntry> passed {{"100002", "Grace Hopper", 5100, 3}};
-    for (const char* language : {"en-US", "th-TH"}) {
-        SCOPED_TRACE(language);
+    std::function<CCNode*(CCNode*, int)> find = [&](CCNode* node, int tag) -> CCNode* {
+        if (node->getTag() == tag) return node;
+        CCObject* child = nullptr;
+        CCARRAY_FOREACH(node->getChildren(), child)
+        {
+            if (CCNode* found = find(static_cast<CCNode*>(child), tag)) return found;
+        }
+        return nullptr;
+    };
+    for (const char* language : {"en-US", "zh-Hans", "zh-Hant", "fr", "it", "de", "es", "ja", "pt", "th-TH"}) {
         setDeviceLanguages({language});
         forgetLanguageCaches();
-        PKShareDialog* dialog = PKShareDialog::createPassedFriends(nullptr, 12, me, passed);
-        ASSERT_NE(dialog, nullptr);
-        std::function<CCNode*(CCNode*, int)> find = [&](CCNode* node, int tag) -> CCNode* {
-            if (node->getTag() == tag) return node;
-            CCObject* child = nullptr;
-            CCARRAY_FOREACH(node->getChildren(), child)
-            {
-                if (CCNode* found = find(static_cast<CCNode*>(child), tag)) return found;
+        for (const char* friendName : {"Grace Hopper", "Emma Fischer", "Felix Garcia"}) {
+            SCOPED_TRACE(std::string(language) + " " + friendName);
+            std::vector<PKShareDialog::RankEntry> passed {{"100002", friendName, 5100, 3}};
+            PKShareDialog* dialog = PKShareDialog::createPassedFriends(nullptr, 12, me, passed);
+            ASSERT_NE(dialog, nullptr);
+            CCNode* strip = find(dialog, PKShareDialog::kTagPicture);
+            ASSERT_NE(strip, nullptr);
+            for (auto [scoreTag, plateTag] :
+                 {std::pair {PKShareDialog::kTagMyScore, 4637}, std::pair {PKShareDialog::kTagFriendScore, 4641}}) {
+                CCNode* score = strip->getChildByTag(scoreTag);
+                CCNode* plate = strip->getChildByTag(plateTag);
+                ASSERT_NE(score, nullptr);
+                ASSERT_NE(plate, nullptr);
+                EXPECT_GE(score->boundingBox().getMinY(), plate->boundingBox().getMinY()) << scoreTag;
+                EXPECT_LE(score->boundingBox().getMaxY(), plate->boundingBox().getMaxY()) << scoreTag;
             }
-            return nullptr;
-        };
-        CCNode* strip = find(dialog, PKShareDialog::kTagPicture);
-        ASSERT_NE(strip, nullptr);
-        for (auto [scoreTag, plateTag] :
-             {std::pair {PKShareDialog::kTagMyScore, 4637}, std::pair {PKShareDialog::kTagFriendScore, 4641}}) {
-            CCNode* score = strip->getChildByTag(scoreTag);
-            CCNode* plate = strip->getChildByTag(plateTag);
-            ASSERT_NE(score, nullptr);
-            ASSERT_NE(plate, nullptr);
-            EXPECT_GE(score->boundingBox().getMinY(), plate->boundingBox().getMinY()) << scoreTag;
-            EXPECT_LE(score->boundingBox().getMaxY(), plate->boundingBox().getMaxY()) << scoreTag;
+            auto* name = dynamic_cast<CCLabelTTF*>(strip->getChildByTag(PKShareDialog::kTagFriendName));
+            ASSERT_NE(name, nullptr);
+            ASSERT_EQ(name->getTextLayout().lines().size(), 1u);
+            EXPECT_STREQ(name->getFontName(), PKLabelFactory::getFontName());
+            const float xHeight = name->getTextLayout().lines()[0].glyphs.front().face->xHeight()
+                * std::abs(name->getScaleY()) * std::abs(strip->getScaleY());
+            EXPECT_GE(xHeight * 0.75f, 9.f);
+            // Clear of the picture on its left and of the row's right end by a quarter of the
+            // letters' height at least.
+            const CCRect ink = CCRectApplyAffineTransform(PKLabelFit::inkIn(name), strip->nodeToWorldTransform());
+            CCNode* head = strip->getChildByTag(PKShareDialog::kTagFriendHead);
+            CCNode* row = strip->getChildByTag(4627);
+            ASSERT_NE(head, nullptr);
+            ASSERT_NE(row, nullptr);
+            const CCRect picture = getDrawnWorldBox(head), card = getDrawnWorldBox(row);
+            const float gap = 0.25f * ink.size.height;
+            EXPECT_GE(ink.getMinX(), picture.getMaxX() + gap) << "against the picture";
+            EXPECT_LE(ink.getMaxX(), card.getMaxX() - gap) << "against the row's end";
+            EXPECT_GE(ink.getMinY(), card.getMinY()) << "off the row";
+            EXPECT_LE(ink.getMaxY(), card.getMaxY()) << "off the row";
         }
-        auto* name = dynamic_cast<CCLabelTTF*>(strip->getChildByTag(PKShareDialog::kTagFriendName));
-        ASSERT_NE(name, nullptr);
-        ASSERT_FALSE(name->getTextLayout().lines().empty());
-        const float xHeight = name->getTextLayout().lines()[0].glyphs.front().face->xHeight()
-            * std::abs(name->getScaleY()) * std::abs(strip->getScaleY());
-        EXPECT_GE(xHeight * 0.75f, 9.f);
     }
     restoreDeviceLanguages();
     forgetLanguageCaches();

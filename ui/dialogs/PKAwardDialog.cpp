@@ -265,9 +265,14 @@ void PKAwardDialog::buildWheel(CCNode* container)
 void PKAwardDialog::refreshFace()
 {
     m_price = priceAfter(m_spinsToday);
-    if (m_freeTomorrow)
+    if (m_freeTomorrow) {
         static_cast<CCLabelTTF*>(m_freeTomorrow)
             ->setString(m_spinsToday > 0 ? getLocalizedString("lucky_free_tomorrow") : "");
+        // The note's board comes with the note: before the day's first spin it would be an
+        // empty box.
+        if (CCNode* board = m_content ? m_content->getChildByTag(kTagBoard) : nullptr)
+            board->setVisible(m_spinsToday > 0);
+    }
     if (!m_spinButton) return;
     m_spinButton->removeAllDisplayChildren();
     if (isFreeSpin()) {

@@ -1,5 +1,7 @@
 #include "ui/dialogs/PKMovieDialog.h"
+
 #include "base/CCLogPriority.h"
+#include <string>
 
 #include "actions/CCActionInstant.h"
 #include "cocostudio/armature/CCArmature.h"
@@ -44,6 +46,16 @@ constexpr int kCoinPrizes = 4;
 constexpr int kMovieMaterialPrizes = 6;
 constexpr float kRowY = -20.f;
 constexpr float kMessageScale = 0.8f;
+
+// The amount beside its picture on the reward board: dark in the number face (white letters read
+// poorly on the light board).
+CCLabelTTF* amountLabel(const std::string& text)
+{
+    CCLabelTTF* amount = PKLabelFactory::createContentLabel(text.c_str(), 34);
+    amount->setFontName(PKLabelFactory::kNumberFontName);
+    amount->setScale(0.8f);
+    return amount;
+}
 
 // Nodes anchored at their middle left (all but the last) and middle right (the last), side by
 // side and centred on x = 0.
@@ -197,8 +209,7 @@ void PKMovieDialog::fillOfferRow()
     fitOnRewardBoard(willGet);
     row->addChild(willGet);
     CCSprite* gem = CCSprite::createWithSpriteFrameName("diamondIcon.png");
-    CCLabelTTF* amount = PKLabelFactory::createButtonLabel(m_count < kGemVideos ? "x1" : "x1 or ", 34);
-    amount->setScale(0.8f);
+    CCLabelTTF* amount = amountLabel(m_count < kGemVideos ? "x1" : "x1 or ");
     if (!gem) gem = CCSprite::create();
     gem->setScale(0.6f);
     row->addChild(gem);
@@ -231,8 +242,7 @@ void PKMovieDialog::fillRewardRow(const PKRewardItem& reward)
     CCNode* icon = PKRewardsDialog::createIcon(reward.id);
     if (!icon) icon = CCSprite::create();
     icon->setScale(0.6f);
-    CCLabelTTF* amount = PKLabelFactory::createButtonLabel(("x" + std::to_string(reward.count)).c_str(), 34);
-    amount->setScale(0.8f);
+    CCLabelTTF* amount = amountLabel("x" + std::to_string(reward.count));
     row->addChild(icon);
     row->addChild(amount);
     layOutRow({icon, amount});

@@ -105,8 +105,10 @@ bool PKRewardsDialog::init(std::vector<PKRewardItem*>* rewards)
             icon->setPosition(ccp(-100, 0));
             row->addChild(icon, 1);
         }
+        // Dark in the number face on the cream paper (pale letters read poorly there).
         CCLabelTTF* amount
-            = PKLabelFactory::createButtonLabel(("x" + std::to_string(reward ? reward->count : 0)).c_str(), 34);
+            = PKLabelFactory::createContentLabel(("x" + std::to_string(reward ? reward->count : 0)).c_str(), 34);
+        amount->setFontName(PKLabelFactory::kNumberFontName);
         amount->setAnchorPoint(ccp(1, 0.5f));
         amount->setPosition(ccp(100, 0));
         row->addChild(amount, 1);

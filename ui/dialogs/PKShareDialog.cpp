@@ -9,6 +9,7 @@
 #include "core/PKArmatureFileRegistry.h"
 #include "core/PKButtonImage.h"
 #include "core/PKButtonLayer.h"
+#include "core/PKDrawnBox.h"
 #include "core/PKGameUtils.h"
 #include "core/PKLabelFactory.h"
 #include "core/PKLabelFit.h"
@@ -46,6 +47,12 @@ const char* const kRotateEffectFile = "effects/rotateEffect/rotateEffect.ExportJ
 const char* const kPublishStory = "cvsns_event_publish_story";
 const char* const kRefreshMoney = "event_refreshMoney";
 const char* const kEpisodeDone = "ShareEvent_upgradeComplete";
+// The friend's name on the passed-friends strip: its size before it is fitted, and its clearance
+// from the picture and the row's end (a share of its band's height).
+const float kFriendNameSize = 30.f;
+const float kNameClearance = 0.25f;
+// How far left of the picture's place the strip stands: its rows are 52 wider than the place.
+const float kStripShift = 26.f;
 
 std::string localized(const char* key) { return getLocalizedString(key); }
 
@@ -292,15 +299,32 @@ bool PKShareDialog::initPassedFriends(int level, const RankEntry& me, const std:
         head->setUserId(passed.id.c_str());
         PKPlaceholder::replace(strip, kTagFriendHead, head);
     }
-    // One line over the score (a long name wrapped onto two ran into it), narrower when longer
-    // than its place.
-    CCLabelTTF* friendName = CCLabelTTF::create(passed.name.c_str(), "Arial", 28);
-    friendName->setColor(ccc3(0, 0, 0));
-    PKLabelFit::fitToPlace(friendName, strip->getChildByTag(kTagFriendName));
-    PKPlaceholder::replace(strip, kTagFriendName, friendName);
+    // The friend's name in the game's face, on one line over the score (a long name wrapped onto
+    // two ran into it): in the row's room right of the picture, clear of the picture and of the
+    // row's end by a quarter of its band, as large as that room lets it be.
+    CCLabelTTF* friendName = PKLabelFactory::createContentLabel(passed.name.c_str(), kFriendNameSize);
+    CCNode* namePlace = strip->getChildByTag(kTagFriendName);
+    CCNode* friendHead = strip->getChildByTag(kTagFriendHead);
+    CCNode* friendRow = strip->getChildByTag(kTagFriendRow);
+    if (namePlace && friendHead && friendRow) {
+        // The place's band about its position, where the layout centres the name.
+        const CCSize place = namePlace->getContentSize();
+        const CCRect band(namePlace->getPositionX() - place.width / 2, namePlace->getPositionY() - place.height / 2,
+                          place.width, place.height);
+        const float gap = kNameClearance * band.size.height;
+        const float left
+            = CCRectApplyAffineTransform(getDrawnWorldBox(friendHead), strip->worldToNodeTransform()).getMaxX() + gap;
+        const float right = friendRow->boundingBox().getMaxX() - gap;
+        PKPlaceholder::replace(strip, kTagFriendName, friendName);
+        PKLabelFit::setInkInto(friendName, CCRect(left, band.getMinY(), right - left, band.size.height));
+    } else {
+        PKPlaceholder::replace(strip, kTagFriendName, friendName);
+    }
     // At the picture's full size: at 0.9 the friend's name read too small at the smaller classes.
+    // Its rows are wider than the picture's place (room for the name beside the picture): it
+    // keeps to the left of the text beside it.
     strip->setScale(1.f);
-    placePicture(strip);
+    placePicture(strip, ccp(-kStripShift, 0));
 
     if (passedFriends.size() == 1)
         setDisplayText(getLocalizedStringWithValues("share_passSingleFriend_show", {passed.name}));

@@ -43,6 +43,7 @@ public:
         kTagFriendName = 4634,
         kTagMyScore = 4635,
         kTagFriendScore = 4636,
+        kTagFriendRow = 4627,
     };
     static constexpr int kBonusCoins = 500;
 

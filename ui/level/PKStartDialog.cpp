@@ -858,8 +858,9 @@ void PKStartDialog::buildRecipePage(const std::string& dish)
             group->setPosition(corner);
             m_recipePage->addChild(group, 2, 11 + 3 * i);
         }
-        CCLabelTTF* number = PKLabelFactory::createButtonLabel(std::to_string(i + 1).c_str(), 34);
-        // In the page's margin beside its card: on the card's corner it covered the card's frame.
+        // Dark on the page's cream paper (pale letters read there by their outline alone), in
+        // the page's margin beside its card: on the card's corner it covered the card's frame.
+        CCLabelTTF* number = PKLabelFactory::createContentLabel(std::to_string(i + 1).c_str(), 34);
         PKLabelFit::fitWidth(number, 44.f);
         number->setPosition(ccp(corner.x - 28, board->getPositionY()));
         m_recipePage->addChild(number, 3, 12 + 3 * i);

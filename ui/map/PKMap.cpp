@@ -886,7 +886,9 @@ void PKMap::makeDecoration(PKMapPart& part, int tag, PKNodeLayout& layout, const
     if (inRange(tag, 1010, 1019)) {
         item = PKBird::create();
     } else if (inRange(tag, 1100, 1119)) {
-        item = PKRabbit::create(tag / 10);
+        // Its place's width, where it has one: how far it hops clear of the levels' stars.
+        item = PKRabbit::create(tag / 10,
+                                (int)std::lround(layout.boundingBox.size.width / std::max(0.01f, layout.scaleX)));
     } else if (inRange(tag, 1120, 1129)) {
         item = PKDuck::create();
     } else if (PKMapAnimationInfo* animation = m_db->getAnimation(tag / 10)) {

@@ -11,10 +11,10 @@
 using namespace cocos2d;
 using namespace cocos2d::extension;
 
-PKRabbit* PKRabbit::create(int animationId)
+PKRabbit* PKRabbit::create(int animationId, int walkDistance)
 {
     auto* rabbit = new PKRabbit();
-    if (!rabbit->init(animationId)) {
+    if (!rabbit->init(animationId, walkDistance)) {
         delete rabbit;
         return nullptr;
     }
@@ -22,10 +22,10 @@ PKRabbit* PKRabbit::create(int animationId)
     return rabbit;
 }
 
-bool PKRabbit::init(int animationId)
+bool PKRabbit::init(int animationId, int walkDistance)
 {
     if (!CCNode::init()) return false;
-    m_walkDistance = 500;
+    m_walkDistance = walkDistance > 0 ? walkDistance : kWalkDistance;
     m_walkTime = 3.0f;
     PKMapAnimationInfo* record = PKMapDesignDatabase::getInstance()->getAnimation(animationId);
     if (!record) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "core/PKGameGraphics.h"
 #include "core/PKGameUtils.h"
 #include "core/PKLabelFactory.h"
 #include "core/PKLabelFit.h"
@@ -21,27 +20,44 @@ namespace {
 const char* const kChargeItemTableCellLayout = "uiPanels/shopItem.ExportJson";
 // The badge's text on the smallest screen class (drawn at three quarters) still reads.
 constexpr float kReadableEvaluateScale = 0.66f;
-// The price inside the card's paper, clear of its rim (long store formats: "4,99 US$").
-constexpr float kPriceWidth = 146.f;
+// The card's paper (goodBoardBase.png and its twins draw a rim around it), in the card's space:
+// its texts keep kPaperClearance clear of its edges (long store formats: "4,99 US$", "x130000").
+constexpr float kPaperLeft = 19.f;
+constexpr float kPaperRight = 181.f;
+constexpr float kPaperClearance = 10.f;
+constexpr float kPriceWidth = kPaperRight - kPaperLeft - 2 * kPaperClearance;
 
 std::string priceText(const PKShopGoodInfo& good) { return PKShopPriceText::currentPrice(good); }
 
-CCLabelTTF* shadowLabel(const std::string& text)
+// Amounts and prices: dark in the number face on the light card (white with a dark outline read
+// poorly on the cream).
+CCLabelTTF* cardText(const std::string& text)
 {
-    CCLabelTTF* label = createShadowLabel(text.c_str(), "Arial", ccWHITE, 30, 3, 100);
+    CCLabelTTF* label = PKLabelFactory::createContentLabel(text.c_str(), 30);
+    label->setFontName(PKLabelFactory::kNumberFontName);
     label->setHorizontalAlignment(kCCTextAlignmentCenter);
-    // White on the cream card: the front text gets an outline.
-    if (CCArray* children = label->getChildren())
-        PKLabelFactory::addDarkOutline(dynamic_cast<CCLabelTTF*>(children->objectAtIndex(0)));
     return label;
 }
 
+// The amount right-aligned at its place, its letters clear of the paper's right edge, shrunk
+// when it would not fit the paper.
 CCLabelTTF* amountLabel(int amount)
 {
-    CCLabelTTF* label = shadowLabel("x" + std::to_string(amount));
+    CCLabelTTF* label = cardText("x" + std::to_string(amount));
     label->setAnchorPoint(ccp(1, 0.5f));
     label->setHorizontalAlignment(kCCTextAlignmentRight);
+    PKLabelFit::fitWidth(label, kPriceWidth);
     return label;
+}
+
+void keepOnPaper(CCLabelTTF* label)
+{
+    if (!label) return;
+    const CCRect ink = PKLabelFit::inkIn(label);
+    const float over = ink.getMaxX() - (kPaperRight - kPaperClearance);
+    if (over > 0) label->setPositionX(label->getPositionX() - over);
+    const float under = kPaperLeft + kPaperClearance - ink.getMinX();
+    if (under > 0) label->setPositionX(label->getPositionX() + under);
 }
 
 } // namespace
@@ -77,7 +93,7 @@ bool PKChargeItemTableCell::setGood(const PKShopGoodInfo* good)
         sprite->setAnchorPoint(CCPointZero);
     }
     addSprite(good->pngPath.c_str(), kTagPicture, true);
-    CCLabelTTF* price = shadowLabel(priceText(*good));
+    CCLabelTTF* price = cardText(priceText(*good));
     PKLabelFit::fitWidth(price, kPriceWidth);
     layout.place(price, kTagPrice, this, true);
 
@@ -102,23 +118,28 @@ bool PKChargeItemTableCell::setGood(const PKShopGoodInfo* good)
     };
     if (good->popular || good->bestValue) {
         addSprite("diagonal.png", kTagStruck, true);
-        CCLabelTTF* old = good->popular ? shadowLabel(PKShopPriceText::previousPrice(*good))
-                                        : shadowLabel("x" + std::to_string(good->prevBuyNum));
+        CCLabelTTF* old = good->popular ? cardText(PKShopPriceText::previousPrice(*good))
+                                        : cardText("x" + std::to_string(good->prevBuyNum));
         if (layout.place(old, kTagStruck, this, false, -1) && good->popular) m_previousPrice = old;
         if (good->popular) {
             addSprite("popular.png", kTagBadge, true);
             addEvaluate();
             addSticker("per20Off.png");
-            layout.place(amountLabel(good->crtBuyNum), kTagAmount, this, true);
+            CCLabelTTF* amount = amountLabel(good->crtBuyNum);
+            if (layout.place(amount, kTagAmount, this, true)) keepOnPaper(amount);
         } else {
-            layout.place(amountLabel(good->crtBuyNum), kTagAmount, this, true);
+            CCLabelTTF* amount = amountLabel(good->crtBuyNum);
+            if (layout.place(amount, kTagAmount, this, true)) keepOnPaper(amount);
             addSprite("bestValue.png", kTagBadge, true);
             addEvaluate();
             addSticker("per30Up.png");
         }
     } else {
         CCLabelTTF* amount = amountLabel(good->crtBuyNum);
-        if (layout.place(amount, kTagAmount, this, false)) amount->setPositionY(amount->getPositionY() - 30);
+        if (layout.place(amount, kTagAmount, this, false)) {
+            amount->setPositionY(amount->getPositionY() - 30);
+            keepOnPaper(amount);
+        }
     }
     return true;
 }
@@ -126,21 +147,13 @@ bool PKChargeItemTableCell::setGood(const PKShopGoodInfo* good)
 void PKChargeItemTableCell::refreshPrice()
 {
     if (!m_good) return;
-    // The face rides on the shadow.
-    auto setShadowText = [](CCLabelTTF* label, const std::string& text) {
-        label->setString(text.c_str());
-        CCArray* children = label->getChildren();
-        for (unsigned int i = 0; children && i < children->count(); ++i) {
-            if (auto* face = dynamic_cast<CCLabelTTF*>(children->objectAtIndex(i))) face->setString(text.c_str());
-        }
-    };
     if (auto* label = dynamic_cast<CCLabelTTF*>(getChildByTag(kTagPrice))) {
-        setShadowText(label, priceText(*m_good));
+        label->setString(priceText(*m_good).c_str());
         label->setScale(1.f);
         PKLabelFit::fitWidth(label, kPriceWidth);
     }
     // The old price follows the store's format once the store has answered.
-    if (m_previousPrice) setShadowText(m_previousPrice, PKShopPriceText::previousPrice(*m_good));
+    if (m_previousPrice) m_previousPrice->setString(PKShopPriceText::previousPrice(*m_good).c_str());
 }
 
 std::string PKChargeItemTableCell::getPreviousPrice() const

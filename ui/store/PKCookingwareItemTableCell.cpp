@@ -144,8 +144,10 @@ bool PKCookingwareItemTableCell::setWare(int wareId)
     }
     bool coins = ware->coin != 0;
     CCSprite* icon = CCSprite::createWithSpriteFrameName(coins ? "coinIcon.png" : "diamondIcon.png");
-    CCLabelTTF* price = PKLabelFactory::createButtonLabel(std::to_string(coins ? ware->coin : ware->cash).c_str(), 34);
-    PKLabelFactory::addDarkOutline(price);
+    // Dark in the number face on the light price plate, as the plate's other texts (pale letters
+    // with an outline read poorly there).
+    CCLabelTTF* price = PKLabelFactory::createContentLabel(std::to_string(coins ? ware->coin : ware->cash).c_str(), 34);
+    price->setFontName(PKLabelFactory::kNumberFontName);
     price->setAnchorPoint(ccp(1, 0.5f));
     price->setScale(0.8f);
     float half = price->getContentSize().width * 0.8f / 2;

@@ -435,10 +435,11 @@ bool FfmpegVideoClient::cover(const std::string& title)
         return true;
     }
     const std::string& face = m_options.closeButtonFrame;
-    CCSpriteFrameCache* frames = CCSpriteFrameCache::sharedSpriteFrameCache();
+    // The faces' sheet, before they are asked for (nothing is read again when it is loaded):
+    // asking first would log a frame missing wherever the sheet is not loaded yet.
     const std::string& wanted = face.empty() ? m_options.look.board : face;
-    if (!wanted.empty() && !m_options.buttonSheet.empty() && !frames->spriteFrameByName(wanted.c_str()))
-        frames->addSpriteFramesWithFile(m_options.buttonSheet.c_str());
+    if (!wanted.empty() && !m_options.buttonSheet.empty())
+        CCSpriteFrameCache::sharedSpriteFrameCache()->addSpriteFramesWithFile(m_options.buttonSheet.c_str());
     m_overlay = VideoOverlay::create(
         title, text("video_close"), [this] { close(); }, face, m_options.look);
     if (!m_overlay) return false;
