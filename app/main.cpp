@@ -323,6 +323,7 @@ int runHeadless(const Options& o)
     // The shutdown purge runs while the engine session is still up.
     app.shutdown();
     controller.shutdownOnlineClients();
+    runner.loop().noteQuitSignalAfterRun();
     return code;
 }
 
@@ -368,6 +369,7 @@ int runWindowed(Options o)
         code = app.run();
         app.shutdown();
         controller.shutdownOnlineClients();
+        loop.noteQuitSignalAfterRun();
     }
     CCDirector::purgeSharedDirector();
     CCTouchInput::purgeTouchInput();

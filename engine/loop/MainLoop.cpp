@@ -115,6 +115,14 @@ int MainLoop::run()
     return m_exitCode;
 }
 
+int MainLoop::noteQuitSignalAfterRun() const
+{
+    if (m_quitSignalSeen) return 0;
+    int signal = QuitSignals::received();
+    if (signal) CCLogInfo("MainLoop: %s: the game was already ending; it ends in order", QuitSignals::name(signal));
+    return signal;
+}
+
 void MainLoop::quit(int exitCode)
 {
     m_exitCode = exitCode;

@@ -83,6 +83,12 @@ public:
     void setDirectorEnabled(bool enabled) { m_directorEnabled = enabled; }
     bool isDirectorEnabled() const { return m_directorEnabled; }
 
+    // After the run and the shutdown's saves: a quit signal that came once the loop had already
+    // ended (at its frame limit, or closed, while the records were being written) is said in the
+    // log, so that whoever sent it sees it taken; the game was ending in order anyway. Returns
+    // that signal, 0 when none came or the loop took it.
+    int noteQuitSignalAfterRun() const;
+
     // Dispatches one event as if the input source had reported it (main thread).
     void dispatch(const InputEvent& event);
 

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include <SDL_log.h>
 #include <unistd.h>
 
 #include "loop/MainLoop.h"
@@ -143,4 +144,37 @@ TEST(LoopQuitSignalsDeathTest, ABurstIsOneRequestAndOnlyAThirdOrALaterOneEndsAtO
     }
     TemporaryFileList::remove(writing);
     EXPECT_EQ(TemporaryFileList::size(), listedBefore);
+}
+
+// A signal that comes once the loop has ended (at its frame limit, while the shutdown writes
+// the records: the last of a first launch's files) is not lost: the log says it was taken and
+// the game ends in order. One that the loop took is not said twice.
+TEST(LoopQuitSignalsDeathTest, ASignalDuringTheShutdownIsSaidTaken)
+{
+    EXPECT_EXIT(
+        {
+            SDL_LogSetPriority(SDL_LOG_CATEGORY_APPLICATION, SDL_LOG_PRIORITY_INFO);
+            QuitSignals::install();
+            VirtualClock clock;
+            MainLoop loop(clock);
+            loop.setDirectorEnabled(false);
+            loop.setFrameLimit(3);
+            if (loop.run() != 0 || loop.frameCount() != 3) std::_Exit(2);
+            if (loop.noteQuitSignalAfterRun() != 0) std::_Exit(3);
+            std::raise(SIGTERM);
+            std::_Exit(loop.noteQuitSignalAfterRun() == SIGTERM ? 0 : 4);
+        },
+        ::testing::ExitedWithCode(0), "MainLoop: SIGTERM: the game was already ending; it ends in order");
+    EXPECT_EXIT(
+        {
+            QuitSignals::install();
+            std::raise(SIGINT);
+            VirtualClock clock;
+            MainLoop loop(clock);
+            loop.setDirectorEnabled(false);
+            loop.setFrameLimit(1000);
+            loop.run();
+            std::_Exit(loop.frameCount() == 1 && loop.noteQuitSignalAfterRun() == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
