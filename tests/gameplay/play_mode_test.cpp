@@ -457,7 +457,8 @@ TEST_F(PlayModeTest, EachModeEndsWhenItsLimitIsReachedAndNoSeatIsBusy)
         };
         runSeconds(0.5f);
         EXPECT_EQ(m->getCustomerCount(), 1);
-        EXPECT_EQ(m->getAllCustomers().size(), 1u) << "the second arrival seats nobody";
+        ASSERT_EQ(m->getAllCustomers().size(), 1u) << "the second arrival seats nobody";
+        ASSERT_FALSE(hud->callsOf("counter").empty());
         EXPECT_EQ(hud->callsOf("counter").front(), "counter! 0 1");
         m->getAllCustomers()[0]->leave();
         runSeconds(2.0f);

@@ -181,7 +181,7 @@ TEST_F(SocialController, RefusedLoginsAndBadProfilesNeverSetAnOwner)
         EXPECT_EQ(PKUserDBObject::getDefaultOwner(), "") << id;
         EXPECT_EQ(sns->getUserId(), nullptr) << id;
     }
-    EXPECT_EQ(login.values.size(), 5u);
+    ASSERT_EQ(login.values.size(), 5u);
     EXPECT_FALSE(login.values.back());
     // Getters say null, never an empty text.
     EXPECT_EQ(sns->getUserName(), nullptr);
