@@ -48,16 +48,20 @@ else
 fi
 
 # The demo level headless: the title panel's play, the demo level's button, the book's play and
-# the goal dialog, each tapped twice (the frames are the same in every run).
+# the goal dialog, each tapped twice (the frames are the same in every run). The clock is the
+# loop's own, so each screen is ready at the same frame in every run however busy the machine:
+# the title panel by frame 120, the button 50 frames after the panel's play, the book's play 30
+# after the button, the goal dialog 250 after the book's play; each first tap comes 80 to 120
+# frames after that, its second 50 later.
 cat >"$work/demo.txt" <<'EOF'
-400 tap 640 540
-500 tap 640 540
-700 tap 720 480
-800 tap 720 480
-1000 tap 945 637
-1100 tap 945 637
-1400 tap 640 360
-1500 tap 640 360
+200 tap 640 540
+250 tap 640 540
+350 tap 720 480
+400 tap 720 480
+500 tap 945 637
+550 tap 945 637
+850 tap 640 360
+900 tap 640 360
 EOF
 
 # A fresh player (records, settings, caches) in $work/$1, with a folder named like an

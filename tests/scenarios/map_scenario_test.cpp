@@ -817,7 +817,10 @@ TEST_F(MapScenario, TheOnlineGiftPlaysAHouseVideoAndPaysItsGemOnce)
     ASSERT_NE(ads->getOverlay(), nullptr) << "the house video covers the game";
     EXPECT_TRUE(PKGameSound::getInstance()->isMuted());
     shoot("video_playing");
+    // The rest of the video is not looked at: its frames are not drawn.
+    cocos2d::CCDirectorRenderer::setDrawingSkipped(true);
     runFrames(6 * 60);
+    cocos2d::CCDirectorRenderer::setDrawingSkipped(false);
     EXPECT_EQ(data->getCash(), gems) << "paid when the video closes";
     CCRect close = ads->getOverlay()->closeRect();
     tap(close.getMidX(), CCDirector::sharedDirector()->getWinSize().height - close.getMidY());
