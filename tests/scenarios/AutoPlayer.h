@@ -13,7 +13,10 @@
 // are served first. A mystery order stays a mystery: its picture is one dish unless a count
 // badge shows more, and such a customer gets a dish nobody else waits for, or the dish this
 // level's customers have ordered most so far, as a person would guess. It uses no boosters
-// unless told to. It closes the goal dialog the level opens with, follows the first-time guides
+// unless told to. It closes the goal dialog the level opens with, and a dialog one of its taps
+// opened by mistake (the pause button's, a booster's purchase when none is left) with the dialog's
+// close button, as a person does; one it cannot close is reported as its own fault (the try cannot
+// go on, and the level is not to blame). It follows the first-time guides
 // (a person reads each step's words first, at its profile's pace, then taps what the step points
 // at; a step that many taps do not move on, or a guide that holds the level with nothing left on
 // the screen, is reported, and the player then waits), refuses the
@@ -98,6 +101,9 @@ public:
     // The seconds the guides held the level beyond its own clock (a guide pauses the play while
     // the player reads and follows it): time the level took its player all the same.
     float getGuideSeconds() const;
+    // Why the player cannot finish the try (a dialog it opened and cannot close), empty while it
+    // can: its own fault, not the level's; it does nothing more.
+    const std::string& getOwnFault() const { return m_ownFault; }
 
 private:
     struct Need {
@@ -122,6 +128,8 @@ private:
     // Waits a reaction before acting on something that just appeared (a dialog, a guide step).
     void reactToNewSight();
     bool refuseContinueOffer();
+    // Closes a dialog a tap in play opened by mistake; true while one is open.
+    bool closeMistakenDialog();
     // Counts the dishes on the bubbles this player has seen, once per customer.
     void noteShownOrders(PKGamingMode* mode);
     // The dish a person would guess for a mystery order.
@@ -197,6 +205,9 @@ private:
     int m_guideTaps = 0;
     int m_nextGuideTap = 6;
     int m_offerSteps = 0;
+    int m_dialogSteps = 0; // looks since a dialog opened by mistake came up
+    int m_dialogTaps = 0;  // taps on its close button
+    std::string m_ownFault;
     std::map<std::string, int> m_shownDishes; // dishes seen on the bubbles so far
     std::vector<std::string> m_shownOrder;    // the same dishes in the order first seen
     std::set<const PKCustomer*> m_noted;      // seated customers whose bubble was counted

@@ -56,7 +56,8 @@ struct LevelOutcome {
     int premiumUsed = 0;                  // premium materials chosen for the play
     std::string lossReason;               // empty when won
     std::vector<std::string> stuckGuides; // guide steps the player could not follow (the play ends there)
-    int requirementProgress = 0;          // of the level's extra goal, when it has one
+    std::string ownFault;        // why the automatic player could not finish the play: its fault, not the level's
+    int requirementProgress = 0; // of the level's extra goal, when it has one
     int requirementCount = 0;
 
     // The score over the first star's threshold, as a share of it.
@@ -176,7 +177,11 @@ protected:
             outcome
                 = playLevel(mapType, level, seed + 7919u * static_cast<uint32_t>(tries - 1), 0, "", profile, premium);
             if (tries == 1 && first) *first = outcome;
-            if (outcome.stars >= 1 || tries == 3 || !outcome.stuckGuides.empty()) return outcome;
+            // A stuck guide (the game's fault) or a try the player could not finish (its own) ends the
+            // tries, as does the loop's end (a quit signal): no play can follow.
+            if (outcome.stars >= 1 || tries == 3 || !outcome.stuckGuides.empty() || !outcome.ownFault.empty()
+                || loop().hasQuit())
+                return outcome;
         }
     }
 
@@ -514,16 +519,19 @@ protected:
         // The player refuses the continue offer itself.
         const int maxFrames = 60 * 3600;
         for (int frame = 0; frame < maxFrames && runningPlayScreen() == screen; frame += 4) {
-            runFrames(4);
+            // The loop has ended (a quit signal): no frame runs any more, and the play is abandoned.
+            if (runFrames(4) == 0) break;
             if (runningPlayScreen() != screen || player.levelEnd() != AutoPlayer::LevelEnd::None) break;
             player.step();
             if (!player.getStuckGuides().empty()) break; // the guide holds the level: it cannot end
+            if (!player.getOwnFault().empty()) break;    // nor can a dialog the player left open
             if (!shotTaken && mode->getElapsedTime() >= shotAt) {
                 shot(screen, shotName);
                 shotTaken = true;
             }
         }
         out.stuckGuides = player.getStuckGuides();
+        out.ownFault = player.getOwnFault();
         out.guidesMet = player.getGuidesMet();
         out.guideSeconds = player.getGuideSeconds();
         out.taps = player.getTapCount();
@@ -545,6 +553,11 @@ protected:
         if (best > out.score) out.score = best;
         if (!out.stuckGuides.empty()) {
             out.lossReason = "guide not followed: " + out.stuckGuides.front();
+        } else if (!out.ownFault.empty()) {
+            // scripts/balance-report tells the player's faults from the level's by this opening.
+            out.lossReason = "the automatic player could not finish the try: " + out.ownFault;
+        } else if (loop().hasQuit()) {
+            out.lossReason = "the play was abandoned: the loop ended";
         } else if (!out.played) {
             out.lossReason = "the level did not end";
         } else if (out.stars < 1) {

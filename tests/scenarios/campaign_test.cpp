@@ -21,23 +21,36 @@
 #include "gameplay/PKCustomerOrder.h"
 #include "gameplay/PKCustomerSeat.h"
 #include "gameplay/PKFood.h"
+#include "gameplay/PKGameHud.h"
 #include "gameplay/PKGuideManager.h"
 #include "gameplay/PKMaterial.h"
 #include "gameplay/PKRole.h"
+#include "loop/QuitSignals.h"
 #include "support/Wallet.h"
 #include "ui/PKPatienceBar.h"
+#include "ui/PKScoreBar.h"
+#include "ui/store/PKConfirmDialog.h"
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <optional>
 #include <random>
 #include <set>
+#include <spawn.h>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -190,6 +203,19 @@ protected:
         level->parseOrderInterval(interval);
         level->parseFirstArrival(arrivals);
         return level;
+    }
+
+    // The first node under root with the tag, depth first.
+    static cocos2d::CCNode* findByTag(cocos2d::CCNode* root, int tag)
+    {
+        cocos2d::CCObject* child = nullptr;
+        CCARRAY_FOREACH(root->getChildren(), child)
+        {
+            auto* node = static_cast<cocos2d::CCNode*>(child);
+            if (node->getTag() == tag) return node;
+            if (cocos2d::CCNode* found = findByTag(node, tag)) return found;
+        }
+        return nullptr;
     }
 
     // Lets the player close the goal dialog the level opens with; false when play did not begin.
@@ -534,6 +560,68 @@ TEST_F(PlayerProfiles, AGuideStepTapsCannotMoveOnIsReportedNotEnded)
     }
 }
 
+// A finger that lands on a booster's button with none left opens the booster's purchase, one on the
+// score bar's pause button the pause dialog: either holds the level until it is closed (the skilled
+// campaign once left a purchase open for the hour a try may last). The player closes it with its close
+// button, as a person who did not mean to open it does, and wins the level. A dialog it does not
+// know how to close (a yes/no question) it reports as its own fault, and leaves the level to the
+// test: a try it cannot finish is not the level's doing.
+TEST_F(PlayerProfiles, ADialogOpenedByMistakeIsClosed)
+{
+    struct Case {
+        const char* name;
+        std::function<void(PKGamingScene*, PKGamingMode*)> open;
+        const char* fault; // empty: the player closes it
+    };
+    const Case cases[] = {
+        {"a booster's purchase",
+         [this](PKGamingScene*, PKGamingMode* mode) {
+             const CCRect r = mode->getHud()->getItemButtonRect(PKItemsManager::kInstaCook);
+             tapAt(ccp(r.getMidX(), r.getMidY()));
+         },
+         ""},
+        {"the pause dialog",
+         [this](PKGamingScene* screen, PKGamingMode*) {
+             CCNode* pause = findByTag(hudOf(screen), PKScoreBar::kTagPauseButton);
+             ASSERT_NE(nullptr, pause);
+             tapAt(pause->getParent()->convertToWorldSpace(pause->getPosition()));
+         },
+         ""},
+        {"a question it does not know",
+         [](PKGamingScene* screen, PKGamingMode* mode) {
+             mode->pause();
+             screen->getLayoutRoot()->addChild(PKConfirmDialog::create(screen, new PKConfirmInfo {"?"}), 100);
+         },
+         "it could not close PKConfirmDialog"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startAsNewPlayer();
+        markPlayGuidesSeen();
+        ASSERT_EQ(0, PKItemsManager::getInstance()->getItemCount(PKItemsManager::kInstaCook));
+        PKLevelData* level = testLevel(3, "(Pancake,Kid,1.0)", 3, 1, "3,5", "1");
+        SeededUndrawnPlay seeded;
+        std::optional<AutoPlayer> player;
+        PKGamingMode* mode = beginTestLevel(3, level, "skilled", player);
+        ASSERT_NE(nullptr, mode);
+        runFrames(60);
+        c.open(runningPlayScreen(), mode);
+        runFrames(40);
+        ASSERT_FALSE(mode->isRunning()) << "the dialog holds the level";
+        for (int frame = 0; frame < 60 * 120 && player->levelEnd() == AutoPlayer::LevelEnd::None; frame += 4) {
+            runFrames(4);
+            player->step();
+        }
+        if (*c.fault) {
+            EXPECT_EQ(AutoPlayer::LevelEnd::None, player->levelEnd());
+            EXPECT_NE(std::string::npos, player->getOwnFault().find(c.fault)) << player->getOwnFault();
+        } else {
+            EXPECT_EQ("", player->getOwnFault());
+            EXPECT_EQ(AutoPlayer::LevelEnd::Won, player->levelEnd()) << "score " << mode->getScore();
+        }
+    }
+}
+
 // A mystery customer's dish is not drawn: the player cooks what a person would guess (the dish
 // the others order) and never the hidden one, which nobody else orders here.
 TEST_F(PlayerProfiles, AMysteryOrderIsGuessedNotRead)
@@ -668,6 +756,84 @@ TEST_F(CampaignReport, UpgradesAreBoughtOnlyForWaresThePlayerHasSeen)
     }
 }
 
+// The lines of a file, each with whether it ended with a newline (a line cut short does not).
+std::vector<std::pair<std::string, bool>> linesOf(const std::string& path)
+{
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::pair<std::string, bool>> out;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = text.find('\n', start);
+        out.emplace_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start),
+                         end != std::string::npos);
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    return out;
+}
+
+// A worker of scripts/balance-report (this program running CampaignReport.Levels) stops in order
+// on SIGTERM, as `timeout` and a cancelled CI job send it: within seconds, the play under way
+// abandoned, the rows written whole, and the run failed naming the signal; it is not left to run
+// on until a SIGKILL.
+TEST_F(CampaignReport, AWorkerStopsInOrderOnSIGTERM)
+{
+    const std::string table = tempDir() + "/stopped.tsv";
+    const std::string log = tempDir() + "/stopped.log";
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e)
+        if (std::string(*e).rfind("KITCHEN_CAMPAIGN_", 0) != 0) env.emplace_back(*e);
+    env.insert(env.end(),
+               {"KITCHEN_CAMPAIGN_REPORT=" + table, "KITCHEN_CAMPAIGN_LEVELS=1:1-8", "KITCHEN_CAMPAIGN_PROFILE=expert",
+                "KITCHEN_CAMPAIGN_SEED_OFFSET=" + std::to_string(sampleDay())});
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string filter = "--gtest_filter=CampaignReport.Levels";
+    char* argv[] = {self.data(), filter.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t worker = 0;
+    ASSERT_EQ(0, posix_spawn(&worker, self.c_str(), &actions, nullptr, argv, envp.data()));
+    posix_spawn_file_actions_destroy(&actions);
+    auto waitFor = [&](int seconds, int& status) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+        while (std::chrono::steady_clock::now() < deadline) {
+            if (waitpid(worker, &status, WNOHANG) == worker) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    };
+    // Stopped once its first row is written, while the second level plays.
+    int status = 0;
+    bool ended = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
+    while (!ended && linesOf(table).empty() && std::chrono::steady_clock::now() < deadline) ended = waitFor(0, status);
+    ASSERT_FALSE(ended) << "the worker ended before it was stopped";
+    ASSERT_FALSE(linesOf(table).empty()) << "no row within four minutes";
+    ASSERT_EQ(0, kill(worker, SIGTERM));
+    ended = waitFor(60, status);
+    if (!ended) {
+        kill(worker, SIGKILL);
+        waitpid(worker, &status, 0);
+    }
+    std::ifstream in(log);
+    const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(ended) << "SIGTERM did not stop the worker within a minute: " << output;
+    ASSERT_TRUE(WIFEXITED(status)) << "the worker died of a signal: " << output;
+    EXPECT_EQ(1, WEXITSTATUS(status)) << "a stopped run fails";
+    EXPECT_NE(std::string::npos, output.find("stopped by SIGTERM after ")) << output;
+    const auto rows = linesOf(table);
+    EXPECT_LT(rows.size(), 8u) << "the run went on after the signal";
+    for (const auto& [row, whole] : rows) {
+        EXPECT_TRUE(whole) << "a row cut short: " << row;
+        EXPECT_EQ(24, std::count(row.begin(), row.end(), '\t')) << row;
+        EXPECT_EQ(std::string::npos, row.find("did not open")) << "a row of no play: " << row;
+    }
+}
+
 TEST_F(CampaignReport, Levels)
 {
     const char* reportPath = std::getenv("KITCHEN_CAMPAIGN_REPORT");
@@ -693,12 +859,19 @@ TEST_F(CampaignReport, Levels)
     const int offset = small ? sampleDay() : (offsetText ? std::atoi(offsetText) : 0);
     std::ofstream report(path);
     ASSERT_TRUE(report.good()) << path;
+    // A report's worker stops in order on a quit signal (`timeout`, a cancelled job, Ctrl+C): the
+    // game's handler notes it and the loop ends, the play under way is abandoned (no row), the
+    // rows written so far stay and the run fails naming the signal (scripts/balance-report names
+    // the stop). Without it SDL's own handler would swallow SIGTERM and the run would go on.
+    if (!small) cocos2d::QuitSignals::install();
     // Nothing is looked at: the levels' loading and result screens need not be drawn either.
     DrawingSkipped drawingSkipped;
     int lastMap = 0;
     // The campaign's player's own results on the map so far: each first try's score over its first star.
     std::vector<float> reached;
-    for (auto [map, level] : parseLevels(small ? "1:4" : levels)) {
+    const std::vector<std::pair<int, int>> asked = parseLevels(small ? "1:4" : levels);
+    size_t rows = 0;
+    for (auto [map, level] : asked) {
         // In the fresh mode the figures do not depend on --levels or --jobs.
         // A campaign's player meets the guides of its levels as it plays them.
         if (!campaign || map != lastMap) {
@@ -723,9 +896,19 @@ TEST_F(CampaignReport, Levels)
         int tries = 0;
         LevelOutcome first;
         LevelOutcome o = playLevelInTries(map, level, seedOf(kSeed, level, offset), *profile, tries, beforeTry, &first);
+        if (loop().hasQuit()) {
+            // scripts/balance-report reads this line ("stopped by SIG...") from the worker's log.
+            const int signal = cocos2d::QuitSignals::received();
+            ADD_FAILURE() << "CampaignReport.Levels: stopped by "
+                          << (signal ? cocos2d::QuitSignals::name(signal) : "the loop's end") << " after " << rows
+                          << " of " << asked.size() << " levels; the play of map " << map << " level " << level
+                          << " was abandoned";
+            return;
+        }
         EXPECT_TRUE(o.stuckGuides.empty()) << "map " << map << " level " << level << ": " << o.lossReason;
         writeRow(report, map, level, o, tries, first, bought.size(), coinsSpent, savingFor, premiumPrice);
         report.flush();
+        ++rows;
         if (o.thresholds[0] > 0)
             reached.push_back(static_cast<float>(first.score) / static_cast<float>(o.thresholds[0]));
     }
