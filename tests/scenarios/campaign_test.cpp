@@ -99,9 +99,10 @@ protected:
     {
         const SampleLevel& s = GetParam();
         DrawingSkipped drawingSkipped; // the level's loading and result screens too
-        startNewcomerAt(s.mapType, s.level);
-        LevelOutcome outcome = playLevelInTries(s.mapType, s.level, seedOf(kSeed, s.level, sampleDay()),
-                                                *PlayerProfile::byName(profileName), tries);
+        const PlayerProfile& profile = *PlayerProfile::byName(profileName);
+        startNewcomerAt(s.mapType, s.level, kSeed, sampleDay(), profile);
+        LevelOutcome outcome
+            = playLevelInTries(s.mapType, s.level, seedOf(kSeed, s.level, sampleDay()), profile, tries);
         EXPECT_TRUE(outcome.played) << outcome.lossReason << ", " << dayNote();
         EXPECT_TRUE(outcome.stuckGuides.empty()) << outcome.lossReason << ", " << dayNote();
         std::cout << profileName << " " << dayNote() << ", map " << s.mapType << " level " << s.level << ": "
@@ -681,13 +682,14 @@ protected:
 TEST_F(CampaignReport, TheCampaignPlayerMeetsTheFirstGuideAtItsPace)
 {
     const int main = PKDataManager::kMapMain;
-    // Before main 6 a newcomer has met only the win page's guide to the premium ingredients it won.
-    EXPECT_EQ(std::set<std::string> {"IntroOrganicMaterial"}, guidesMetBefore(main, 6));
-    EXPECT_EQ((std::set<std::string> {"IntroMucky", "IntroOrganicMaterial"}), guidesMetBefore(main, 7));
-
     const PlayerProfile& casual = *PlayerProfile::byName("casual");
+    // Before main 6 a newcomer has met only the win page's guide to the premium ingredients it won.
+    EXPECT_EQ(std::set<std::string> {"IntroOrganicMaterial"}, guidesMetBefore(main, 6, kSeed, sampleDay(), casual));
+    EXPECT_EQ((std::set<std::string> {"IntroMucky", "IntroOrganicMaterial"}),
+              guidesMetBefore(main, 7, kSeed, sampleDay(), casual));
+
     DrawingSkipped drawingSkipped;
-    startNewcomerAt(main, 6);
+    startNewcomerAt(main, 6, kSeed, sampleDay(), casual);
     const LevelOutcome o = playLevel(main, 6, seedOf(kSeed, 6, sampleDay()), 0, "", casual);
     ASSERT_TRUE(o.played) << o.lossReason << ", " << dayNote();
     EXPECT_EQ(std::vector<std::string> {"IntroMucky"}, o.guidesMet) << dayNote();
@@ -697,6 +699,34 @@ TEST_F(CampaignReport, TheCampaignPlayerMeetsTheFirstGuideAtItsPace)
     EXPECT_LT(o.guideSeconds, 30.f) << dayNote();
     ASSERT_NE(nullptr, runningPlayScreen());
     EXPECT_NEAR(runningPlayScreen()->getGamingMode()->getElapsedTime() + o.guideSeconds, o.seconds, 0.01f);
+}
+
+// A newcomer has met a first-time guide only where its cause came on the day. Main 13 brings the
+// first secret customers, gentlemen of small weight: on day 201 none came to a casual player's tries
+// of it, on day 200 one did. A casual newcomer who reaches main 14 on day 201 has not met their guide,
+// and reads it where a secret customer first comes to it (main 24, its time in that level's seconds);
+// one on day 200 has met it.
+TEST_F(CampaignReport, ANewcomerHasMetAGuideOnlyWhereItsCauseCame)
+{
+    const int main = PKDataManager::kMapMain;
+    const PlayerProfile& casual = *PlayerProfile::byName("casual");
+    DrawingSkipped drawingSkipped;
+    for (const auto& [day, came] : {std::pair {201, false}, std::pair {200, true}}) {
+        SCOPED_TRACE(::testing::Message() << "day " << day);
+        // Main 13's fresh plays on the day, as the report plays them.
+        startNewcomerAt(main, 13, kSeed, day, casual);
+        int tries = 0;
+        playLevelInTries(main, 13, seedOf(kSeed, 13, day), casual, tries);
+        ASSERT_EQ(came, PKDataManager::getInstance()->getAchievementFlag("Customer_Secret"))
+            << "the plays of main 13 changed: pick a day a secret customer came to them and one none did";
+        EXPECT_EQ(came, guidesMetBefore(main, 14, kSeed, day, casual).count("Customer_Secret") == 1);
+        if (came) continue;
+        startNewcomerAt(main, 24, kSeed, day, casual);
+        const LevelOutcome o = playLevelInTries(main, 24, seedOf(kSeed, 24, day), casual, tries);
+        const std::vector<std::string>& met = o.guidesMet;
+        EXPECT_NE(met.end(), std::find(met.begin(), met.end(), "Customer_Secret")) << o.lossReason;
+        EXPECT_GT(o.guideSeconds, 5.f);
+    }
 }
 
 TEST_F(CampaignReport, AThirdStarOutOfReachBuysPremiumIngredientsWhileSaving)
@@ -875,7 +905,7 @@ TEST_F(CampaignReport, Levels)
         // In the fresh mode the figures do not depend on --levels or --jobs.
         // A campaign's player meets the guides of its levels as it plays them.
         if (!campaign || map != lastMap) {
-            startNewcomerAt(map, level);
+            startNewcomerAt(map, level, kSeed, offset, *profile);
             if (campaign && startCoins > 0) wallet_test::setCoin(PKDataManager::getInstance(), startCoins);
             reached.clear();
         }
