@@ -81,7 +81,8 @@ int runSeed()
 }
 
 // The day the CI samples play: a fresh one each run, never one of the days the star thresholds
-// are fitted on (0-4) nor one the balance was mended on (100-102, 104729, 271828).
+// are fitted on (0-4) nor one the balance was mended on (100-102, 104729, 271828, 583921, 712406,
+// 846213: 1000 + a seed below 100000 is none of them).
 int sampleDay() { return 1000 + runSeed(); }
 
 // How to play the sample's day again, for a failure's message.
