@@ -16,6 +16,7 @@
 #include "core/PKDisplayNode.h"
 #include "director/CCDirector.h"
 #include "director/CCDirectorRenderer.h"
+#include "loop/QuitSignals.h"
 #include "particles/CCParticleSystem.h"
 #include "renderer/CCTextureCache.h"
 #include "ui/map/PKMapScene.h"
@@ -75,6 +76,10 @@ HeadlessRunner::Options AuditWalk::options() const
 
 void AuditWalk::SetUp()
 {
+    // scripts/gallery and scripts/audit-allowlist end their walks with SIGTERM: the game's handler
+    // notes it and the loop ends, the walk runs on no frame, and finish() fails naming the signal and
+    // records nothing. Without it SDL's handler would swallow the signal and the walk run on.
+    QuitSignals::install();
     m_startCpu = std::clock();
     ScenarioLaunchTest::SetUp();
     if (IsSkipped()) return;
@@ -144,7 +149,7 @@ void AuditWalk::walkAll()
     for (const Part& part : partsInOrder()) {
         SCOPED_TRACE(part.name);
         (this->*part.walk)();
-        if (HasFatalFailure()) return;
+        if (HasFatalFailure() || loop().hasQuit()) return;
     }
 }
 
@@ -254,6 +259,13 @@ void AuditWalk::closeDialogs()
 
 void AuditWalk::finish()
 {
+    if (loop().hasQuit()) {
+        // Stopped part way: what it saw is no walk's record.
+        const int signal = QuitSignals::received();
+        ADD_FAILURE() << "layout audit walk stopped by " << (signal ? QuitSignals::name(signal) : "the loop's end")
+                      << ": nothing recorded";
+        return;
+    }
     const AuditRun& run = GetParam();
     AuditAllowList allow;
     std::vector<std::string> errors;

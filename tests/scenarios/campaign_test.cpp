@@ -26,31 +26,23 @@
 #include "gameplay/PKMaterial.h"
 #include "gameplay/PKRole.h"
 #include "loop/QuitSignals.h"
+#include "support/ProgramRun.h"
 #include "support/Wallet.h"
 #include "ui/PKPatienceBar.h"
 #include "ui/PKScoreBar.h"
 #include "ui/store/PKConfirmDialog.h"
 
 #include <algorithm>
-#include <chrono>
-#include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <optional>
 #include <random>
 #include <set>
-#include <spawn.h>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -809,53 +801,24 @@ std::vector<std::pair<std::string, bool>> linesOf(const std::string& path)
 TEST_F(CampaignReport, AWorkerStopsInOrderOnSIGTERM)
 {
     const std::string table = tempDir() + "/stopped.tsv";
-    const std::string log = tempDir() + "/stopped.log";
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e)
-        if (std::string(*e).rfind("KITCHEN_CAMPAIGN_", 0) != 0) env.emplace_back(*e);
-    env.insert(env.end(),
-               {"KITCHEN_CAMPAIGN_REPORT=" + table, "KITCHEN_CAMPAIGN_LEVELS=1:1-8", "KITCHEN_CAMPAIGN_PROFILE=expert",
-                "KITCHEN_CAMPAIGN_SEED_OFFSET=" + std::to_string(sampleDay())});
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    std::string filter = "--gtest_filter=CampaignReport.Levels";
-    char* argv[] = {self.data(), filter.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t worker = 0;
-    ASSERT_EQ(0, posix_spawn(&worker, self.c_str(), &actions, nullptr, argv, envp.data()));
-    posix_spawn_file_actions_destroy(&actions);
-    auto waitFor = [&](int seconds, int& status) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-        while (std::chrono::steady_clock::now() < deadline) {
-            if (waitpid(worker, &status, WNOHANG) == worker) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return false;
-    };
-    // Stopped once its first row is written, while the second level plays.
-    int status = 0;
-    bool ended = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
-    while (!ended && linesOf(table).empty() && std::chrono::steady_clock::now() < deadline) ended = waitFor(0, status);
-    ASSERT_FALSE(ended) << "the worker ended before it was stopped";
+    kitchen_test::ProgramRun worker("CampaignReport.Levels",
+                                    {{"KITCHEN_CAMPAIGN_REPORT", table},
+                                     {"KITCHEN_CAMPAIGN_LEVELS", "1:1-8"},
+                                     {"KITCHEN_CAMPAIGN_PROFILE", "expert"},
+                                     {"KITCHEN_CAMPAIGN_MODE", "fresh"},
+                                     {"KITCHEN_CAMPAIGN_COINS", "0"},
+                                     {"KITCHEN_CAMPAIGN_SEED_OFFSET", std::to_string(sampleDay())}},
+                                    tempDir() + "/stopped.log");
+    ASSERT_TRUE(worker.started());
+    // Stopped once its first row is written, while the next level plays.
+    ASSERT_FALSE(worker.waitUntil([&] { return !linesOf(table).empty(); }, 240))
+        << "the worker ended before it was stopped: " << worker.output();
     ASSERT_FALSE(linesOf(table).empty()) << "no row within four minutes";
-    ASSERT_EQ(0, kill(worker, SIGTERM));
-    ended = waitFor(60, status);
-    if (!ended) {
-        kill(worker, SIGKILL);
-        waitpid(worker, &status, 0);
-    }
-    std::ifstream in(log);
-    const std::string output((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_TRUE(ended) << "SIGTERM did not stop the worker within a minute: " << output;
-    ASSERT_TRUE(WIFEXITED(status)) << "the worker died of a signal: " << output;
-    EXPECT_EQ(1, WEXITSTATUS(status)) << "a stopped run fails";
-    EXPECT_NE(std::string::npos, output.find("stopped by SIGTERM after ")) << output;
+    ASSERT_TRUE(worker.signal(SIGTERM));
+    ASSERT_TRUE(worker.waitEnd(60)) << "SIGTERM did not stop the worker within a minute";
+    ASSERT_TRUE(worker.exited()) << "the worker died of a signal: " << worker.output();
+    EXPECT_EQ(1, worker.exitCode()) << "a stopped run fails";
+    EXPECT_NE(std::string::npos, worker.output().find("stopped by SIGTERM after ")) << worker.output();
     const auto rows = linesOf(table);
     EXPECT_LT(rows.size(), 8u) << "the run went on after the signal";
     for (const auto& [row, whole] : rows) {
