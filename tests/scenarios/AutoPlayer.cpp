@@ -791,6 +791,15 @@ bool AutoPlayer::handleReadyWares(PKGamingMode* mode)
         std::string key = readyFoodOf(ware);
         const PKFoodRecord* record = PKFoodManager::getInstance()->getFoodByKey(key);
         if (!record) continue;
+        // A food that completes a step waiting on another ware (fried fish parked on the board for
+        // its chips) goes there first, as a person finishes what stands on the counter: served to
+        // another customer, it leaves the parked part holding that ware while the customers who need
+        // the ware leave.
+        if (PKCookingWare* waiting = wareWaitingFor(mode, key, ware)) {
+            tapItem(ware);
+            tapItem(waiting);
+            return true;
+        }
         if (wanted[key] > 0 || (anySecret && record->price > 0)) {
             tapItem(ware);
             if (PKCustomer* customer = customerWanting(mode, key)) tapSeatOf(mode, customer);
@@ -875,6 +884,23 @@ bool AutoPlayer::handleStuckWares(PKGamingMode* mode)
         return true;
     }
     return false;
+}
+
+PKCookingWare* AutoPlayer::wareWaitingFor(PKGamingMode* mode, const std::string& food, PKCookingWare* from) const
+{
+    const std::vector<Need> wanted = needs(mode);
+    for (auto& [id, ware] : *mode->getCookingWares()) {
+        if (ware == from || ware->getStateCode() != kWareHolding || ware->getFamilyBaseId() == kHoldingPlateFamily)
+            continue;
+        if (!holdsParkedIntermediate(mode, ware)) continue;
+        for (const Need& need : wanted) {
+            const PKFoodRecord* record = PKFoodManager::getInstance()->getFoodByKey(need.dish);
+            if (!record) continue;
+            for (const PKRecipeStep& step : record->recipeSteps)
+                if (step.cookingWareType == ware->getFamilyBaseId() && fitsOn(ware, step, food)) return ware;
+        }
+    }
+    return nullptr;
 }
 
 bool AutoPlayer::holdsParkedIntermediate(PKGamingMode* mode, PKCookingWare* ware) const

@@ -7,8 +7,9 @@
 // collects the boxes customers leave and repairs broken wares. A material taken by a missed tap
 // is set down on an empty ware whose step takes materials alone, not thrown away. A food done
 // for a later step waits where that step goes when its ware is needed again (fried fish on the
-// board while the only fryer makes the chips), and a dish whose part is done on a ware where it
-// would burn is finished first, as a person watching the burn clock does. It reads the goal as
+// board while the only fryer makes the chips, which go to it before any customer), and a dish whose
+// part is done on a ware where it would burn is finished first, as a person watching the burn clock
+// does. It reads the goal as
 // a person does: the seated customers the level's extra goal still needs ("serve 2 Dancers")
 // are served first. A mystery order stays a mystery: its picture is one dish unless a count
 // badge shows more, and such a customer gets a dish nobody else waits for, or the dish this
@@ -168,6 +169,9 @@ private:
     // Moves an intermediate food done on a ware of the family to the ware of its next step; false
     // when there is none to move.
     bool parkIntermediate(PKGamingMode* mode, int family);
+    // A ware (not from) holding an intermediate food parked for a step of a dish still wanted that
+    // the food completes or goes on with; null when none.
+    PKCookingWare* wareWaitingFor(PKGamingMode* mode, const std::string& food, PKCookingWare* from) const;
     // Whether the ware holds an intermediate food put there for a step still to do.
     bool holdsParkedIntermediate(PKGamingMode* mode, PKCookingWare* ware) const;
     // A ware of the step's family holding only inputs of the step, or null.

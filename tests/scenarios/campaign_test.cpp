@@ -373,8 +373,10 @@ TEST_F(PlayerProfiles, AMisTappedMaterialIsSetDownWhereItIsUsed)
 
 // A food done on a ware that is needed again, or that would burn there, is seen to as a person
 // does: fried fish on the only fryer goes to the board to wait for its chips (left on the fryer it
-// blocks them until it burns, over and over), a fried egg is finished into ham and eggs before
-// the sandwich beside it. Nothing burns and every customer is served.
+// blocks them until it burns, over and over), and the chips go to it before a customer who orders
+// chips alone (served first, they left the fish holding the board while the customers who needed
+// the board left); a fried egg is finished into ham and eggs before the sandwich beside it. Nothing
+// burns, no part waits long for its next step and every customer is served.
 TEST_F(PlayerProfiles, AnIntermediateFoodNeitherBlocksItsWareNorBurns)
 {
     struct Case {
@@ -387,6 +389,7 @@ TEST_F(PlayerProfiles, AnIntermediateFoodNeitherBlocksItsWareNorBurns)
         {160, "(Fish and chips,Kid,1.0)", 3, "expert"},
         {160, "(Fish and chips,Kid,0.5);(Fried chicken,Lady,0.5)", 4, "skilled"},
         {412, "(Ham and eggs,Kid,0.5);(Ham sandwich,Lady,0.5)", 4, "skilled"},
+        {160, "(Fish and chips,Kid,0.5);(French fries,Lady,0.5)", 6, "skilled"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.orders);
@@ -399,16 +402,30 @@ TEST_F(PlayerProfiles, AnIntermediateFoodNeitherBlocksItsWareNorBurns)
         PKGamingMode* mode = screen->getGamingMode();
         AutoPlayer player = playerFor(screen, kSeed, *PlayerProfile::byName(c.profile));
         bool burnt = false;
+        // How long a part waited on another ware for its next step, the longest wait of the level.
+        std::map<const PKCookingWare*, int> parkedSince;
+        int longestParked = 0;
         for (int frame = 0; frame < 60 * 300 && player.levelEnd() == AutoPlayer::LevelEnd::None; frame += 4) {
             runFrames(4);
             player.step();
-            for (auto& [id, ware] : *mode->getCookingWares())
+            for (auto& [id, ware] : *mode->getCookingWares()) {
                 burnt = burnt
                     || (ware->getStateCode() == kWareFoodReady && ware->getDish() && ware->getDish()->isBurnFood());
+                bool parked = false;
+                if (ware->getStateCode() == kWareHolding)
+                    for (auto& [slot, item] : ware->getPlacedItems())
+                        parked = parked || dynamic_cast<PKFood*>(item.item);
+                if (!parked) {
+                    parkedSince.erase(ware);
+                    continue;
+                }
+                longestParked = std::max(longestParked, frame - parkedSince.emplace(ware, frame).first->second);
+            }
         }
         EXPECT_EQ(AutoPlayer::LevelEnd::Won, player.levelEnd()) << "score " << mode->getScore();
         EXPECT_EQ(c.customers, mode->getPlayData()->getCustomerTotal()) << "every customer was served";
         EXPECT_FALSE(burnt) << "a food burnt on its ware";
+        EXPECT_LT(longestParked, 12 * 60) << "a part waited " << longestParked / 60 << " s for its next step";
     }
 }
 
