@@ -163,6 +163,21 @@ class FittedThresholds(unittest.TestCase):
         alone = self.fitted(*self.CASES[0][1:])
         self.assertEqual(alone[-1]["stars"][0], lvls[-1]["stars"][0])
 
+    def test_a_slow_players_bad_day_is_read_from_the_plays_of_the_levels_goal_too(self):
+        # Ten plays of a level rarely show its worst day: a level whose own plays agree still keeps
+        # its first star under the bad day the other levels of its goal show (a slow start that ends
+        # a lost-customer level with a third of its usual score). A play that served next to nothing
+        # lowers no other level (test_one_low_first_star_does_not_hold_down_the_levels_after_it).
+        steady = [400, 410, 420, 405, 415, 400, 410, 420, 405, 415]
+        fresh, camp = [600, 620, 640, 610, 630], [700, 720, 740, 710, 730]
+        refs = {("Level", n): dict(fingerprint="f", skilled=fresh, campaign=camp,
+                                   slow=steady[:-1] + [130] if n % 6 == 0 else steady) for n in range(1, 61)}
+        lvls = [level(n) for n in range(1, 61)]
+        G.assign_stars("Level", lvls, [(1, "K", (1, 60), 0, [], None)], refs, lambda lvl: "f")
+        for lvl in lvls:
+            with self.subTest(level=lvl["level"]):
+                self.assertLessEqual(lvl["stars"][0] * (1 + G.SLOW_MARGIN), 130 + 5)
+
     def test_a_level_that_upgrades_do_not_help_asks_no_upgrades(self):
         kinds = {lvl["_star_kind"] for lvl in self.fitted(*self.CASES[2][1:])}
         self.assertNotIn("upgrade", kinds)

@@ -158,7 +158,7 @@ protected:
     // A player of a campaign owns boosters from rewards and uses them.
     bool usesBoosters = false;
 
-    // The seed of a level's first try on the day `offset` (0-4 are the days the star thresholds
+    // The seed of a level's first try on the day `offset` (0-9 are the days the star thresholds
     // are fitted on; any other offset plays customers the fitting never saw).
     static uint32_t seedOf(uint32_t base, int level, int offset)
     {

@@ -9,7 +9,7 @@
 // scripts/balance-report plays every level through CampaignReport.Levels: KITCHEN_CAMPAIGN_REPORT
 // names the table to write and KITCHEN_CAMPAIGN_LEVELS the levels ("map:first-last" pieces cut
 // at commas, e.g. "1:1-468,2:1-30"); KITCHEN_CAMPAIGN_PROFILE names the player profile (default
-// "expert"); KITCHEN_CAMPAIGN_SEED_OFFSET the day (0-4: the days the star thresholds are fitted
+// "expert"); KITCHEN_CAMPAIGN_SEED_OFFSET the day (0-9: the days the star thresholds are fitted
 // on; any other number plays customers they were not fitted to); KITCHEN_CAMPAIGN_COINS gives a
 // campaign's player coins to start with (a campaign taken up in the middle of a map). Without
 // the first two it plays one level into a table of its own and checks the row.
@@ -73,7 +73,7 @@ int runSeed()
 }
 
 // The day the CI samples play: a fresh one each run, never one of the days the star thresholds
-// are fitted on (0-4) nor one the balance was mended on (100-102, 104729, 271828, 583921, 712406,
+// are fitted on (0-9) nor one the balance was mended on (100-102, 104729, 271828, 583921, 712406,
 // 846213: 1000 + a seed below 100000 is none of them).
 int sampleDay() { return 1000 + runSeed(); }
 
@@ -865,7 +865,7 @@ TEST_F(CampaignReport, Levels)
     // A campaign taken up in the middle of a map starts with the coins a player has earned by then.
     const char* coinsText = std::getenv("KITCHEN_CAMPAIGN_COINS");
     const int startCoins = coinsText && !small ? std::atoi(coinsText) : 0;
-    // The day: 0-4 are the days the star thresholds are fitted on, others validate them.
+    // The day: 0-9 are the days the star thresholds are fitted on, others validate them.
     const char* offsetText = std::getenv("KITCHEN_CAMPAIGN_SEED_OFFSET");
     const int offset = small ? sampleDay() : (offsetText ? std::atoi(offsetText) : 0);
     std::ofstream report(path);
