@@ -36,6 +36,18 @@ class BodyClaims {
     await this.db.query(`DELETE FROM ${this.table}`);
   }
 
+  // Inside another transaction (`query` its own): no claim is made until that transaction
+  // ends, so that what it finds idle stays idle while it drops it.
+  async holdOff(query) {
+    await query('SELECT pg_advisory_xact_lock($1)', [claimLock]);
+  }
+
+  // An SQL condition: a live claim holds the upload named by the SQL text `upload`; `now`
+  // is the parameter ($n) that carries this.clock().
+  heldSql(upload, now) {
+    return `EXISTS (SELECT 1 FROM ${this.table} c WHERE c.upload = ${upload} AND c.until_ms >= ${now})`;
+  }
+
   // A claim for a body of `owner` to `upload` (a text naming it; null when the body makes
   // something new): {release()}, or {status, refused, retryAfter} when the body must not
   // be read now.

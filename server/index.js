@@ -177,7 +177,11 @@ async function serve({ first, workerName, allReady = Promise.resolve() }) {
     await bootstrapSchema({ url: `http://${host}:${port}/parse`, appId, masterKey }, definitions);
   }
   allReady.then(() => (ready = true));
+  // A burst of signals is one stop (see workers.js).
+  let stopping = false;
   const stop = () => {
+    if (stopping) return;
+    stopping = true;
     server.close();
     Promise.resolve(parseServer.handleShutdown && parseServer.handleShutdown())
       .then(() => db.end())

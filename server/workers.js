@@ -20,7 +20,10 @@ function startWorkers(cluster, count, { ended = () => {} } = {}) {
       worker.once('message', message => message && message.ready && resolve(worker));
       worker.once('exit', code => reject(new Error(`a server process ended during start-up (exit ${code})`)));
     });
+  // Signals come in bursts (a terminal's SIGINT reaches every process of the group, a
+  // service manager or `timeout` signals again): the first starts the stop, the others are it.
   const stop = () => {
+    if (stopping) return;
     stopping = true;
     for (const worker of Object.values(cluster.workers)) worker.process.kill('SIGTERM');
     setTimeout(() => process.exit(0), 4000).unref();

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdint>
+#include <ctime>
 
 #include "platform/TemporaryFileList.h"
 
@@ -11,16 +13,45 @@ namespace cocos2d {
 
 namespace {
 
+// What the handler keeps: the first signal, when it came (monotonic nanoseconds, 0 until
+// then) and how many came. Lock-free atomics only: the handler may run on any thread, two at
+// once for two signals.
 std::atomic<int> g_received {0};
+std::atomic<int64_t> g_firstAt {0};
+std::atomic<int> g_count {0};
+std::atomic<int64_t> g_graceNanos {0};
 
 const int kQuitSignals[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr int kRequestsInABurst = 2;
+
+int64_t monotonicNanos()
+{
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    // Never 0, which means "no signal yet".
+    return (int64_t)now.tv_sec * 1000000000 + now.tv_nsec + 1;
+}
 
 void onQuitSignal(int signal)
 {
-    int none = 0;
-    if (g_received.compare_exchange_strong(none, signal)) return;
-    // The second one: the game is asked to end now. What is half written goes first; then the
-    // signal, unhandled, ends the process as soon as this handler returns.
+    const int64_t now = monotonicNanos();
+    const int count = g_count.fetch_add(1) + 1;
+    if (count == 1) {
+        g_firstAt.store(now);
+        g_received.store(signal);
+        return;
+    }
+    // A signal on another thread may still be noting the first: then it is the same moment.
+    const int64_t first = g_firstAt.load();
+    const int64_t since = first == 0 || now < first ? 0 : now - first;
+    if (count <= kRequestsInABurst && since < g_graceNanos.load()) {
+        int none = 0;
+        g_received.compare_exchange_strong(none, signal);
+        return;
+    }
+    // Asked again: the game ends now. What is half written goes first, so every record is
+    // either in place whole or as it was; then the signal, unhandled, ends the process as
+    // soon as this handler returns.
     TemporaryFileList::unlinkAllNow();
     struct sigaction fallback {};
     fallback.sa_handler = SIG_DFL;
@@ -31,15 +62,17 @@ void onQuitSignal(int signal)
 
 } // namespace
 
-void QuitSignals::install()
+void QuitSignals::install(std::chrono::milliseconds grace)
 {
-    static_assert(std::atomic<int>::is_always_lock_free, "the signal handler sets it");
+    static_assert(std::atomic<int>::is_always_lock_free && std::atomic<int64_t>::is_always_lock_free,
+                  "the signal handler sets them");
+    g_graceNanos.store(std::chrono::duration_cast<std::chrono::nanoseconds>(grace).count());
     // SDL would turn SIGTERM and SIGINT into a quit event only a window's loop reads.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     struct sigaction action {};
     action.sa_handler = onQuitSignal;
     sigemptyset(&action.sa_mask);
-    // One handler at a time: a second signal finds the first noted.
+    // One handler at a time on a thread: a second signal finds the first noted.
     for (int signal : kQuitSignals) sigaddset(&action.sa_mask, signal);
     action.sa_flags = SA_RESTART;
     for (int signal : kQuitSignals) {

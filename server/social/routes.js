@@ -30,6 +30,16 @@ const refusalText = {
   sender_full: `the inbox holds ${maxRequestsPerSender} requests from you already, as many as it takes from one friend`,
 };
 
+// The error of a request not stored for some recipients: every reason with the recipients it
+// holds for, and as the code the reason when all share one ("mixed" when they do not).
+function refusalOfRequests(refused, recipients) {
+  const byReason = new Map();
+  for (const { to, reason } of refused) byReason.set(reason, [...(byReason.get(reason) || []), to]);
+  const reasons = [...byReason].map(([reason, to]) => `${refusalText[reason]} (${to.join(', ')})`);
+  const code = byReason.size === 1 ? refused[0].reason : 'mixed';
+  return { message: `not sent to ${refused.length} of ${recipients}: ${reasons.join('; ')}`, code };
+}
+
 function fail(res, status, message) {
   return res.status(status).json({ error: { message } });
 }
@@ -161,11 +171,7 @@ function socialRoutes(service, { media = new MediaCheck(), bodies = {} } = {}) {
     const recipients = [...new Set(to)];
     const { made, sent, refused } = await service.sendRequest(req.socialId, message, objectId, recipients);
     if (refused.length === 0) return res.json({ request: made, to: sent });
-    const why = refusalText[refused[0].reason];
-    res.status(409).json({
-      error: { message: `not sent to ${refused.length} of ${recipients.length}: ${why}`, code: refused[0].reason },
-      request: made, to: sent, refused,
-    });
+    res.status(409).json({ error: refusalOfRequests(refused, recipients.length), request: made, to: sent, refused });
   });
 
   router.delete('/requests/:id', signedIn, async (req, res) => {
@@ -208,16 +214,16 @@ function socialRoutes(service, { media = new MediaCheck(), bodies = {} } = {}) {
   router.post('/me/photos', signedIn, photoRequest, pictureBody(async (req, res, body) => {
     const { caption, link, type } = req.photo;
     const bytes = body ? await fs.promises.readFile(body.path) : null;
-    if (!bytes) return refuseWithCode(res, 400, `the body is not a ${type} picture`, 'unreadable');
+    if (!bytes) return refuseWithCode(res, 400, `the body is not an ${type} picture`, 'unreadable');
     const size = pictureSize(bytes, type);
-    if (!size) return refuseWithCode(res, 400, `the body is not a ${type} picture`, 'unreadable');
+    if (!size) return refuseWithCode(res, 400, `the body is not an ${type} picture`, 'unreadable');
     if (size.width > maxPhotoSide || size.height > maxPhotoSide) {
       return refuseWithCode(res, 413, `pictures are at most ${maxPhotoSide}x${maxPhotoSide}`);
     }
     // Then every pixel.
     const checked = await media.problem('picture', body, req.socialId);
     if (checked && checked.unavailable) return refuseWithCode(res, 503, checked.unavailable, 'check_unavailable');
-    if (checked) return refuseWithCode(res, 400, `the body is not a ${type} picture: ${checked.refused}`, 'unreadable');
+    if (checked) return refuseWithCode(res, 400, `the body is not an ${type} picture: ${checked.refused}`, 'unreadable');
     const { id, dropped } = await service.addPhoto(req.socialId, { caption, link, type, ...size, bytes });
     res.status(201).json({ id, url: `/social/photos/${id}`, width: size.width, height: size.height, replaced: dropped });
   }));

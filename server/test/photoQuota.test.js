@@ -94,3 +94,25 @@ test('shares at the same moment through four processes keep the count and never 
   assert.deepStrictEqual(answers.filter(x => x.status !== 201).map(x => x.text), []);
   assert.strictEqual((await burst.mine(b)).length, 50, 'a burst of 100 keeps 50');
 });
+
+// A body that is no picture of its type is refused in plain words ("an image/png picture",
+// not "a image/png picture"); the check's own refusal follows the same words.
+test('a body that is no picture of its type says so in plain words', async t => {
+  const refusing = { problem: async () => ({ refused: 'its pixels do not decode' }) };
+  const claims = { claim: async () => ({ release: () => {} }) };
+  const { services, url } = await processes(t, 1, '/social', db => {
+    const social = new SocialService(db, new FakeClock().now);
+    return { service: social, router: socialRoutes(social, { media: refusing, bodies: { claims } }) };
+  });
+  const a = await player(services[0]);
+  const cases = [
+    ['no picture', 'image/png', Buffer.from('not a picture'), /^the body is not an image\/png picture$/],
+    ['no JPEG', 'image/jpeg', Buffer.from('not a picture'), /^the body is not an image\/jpeg picture$/],
+    ['refused by its check', 'image/png', picturePng('#336699', 8), /^the body is not an image\/png picture: its pixels do not decode$/],
+  ];
+  for (const [what, type, body, message] of cases) {
+    const answer = await call(`${url()}/me/photos`, { method: 'POST', token: a.token, type, body });
+    assert.strictEqual(answer.status, 400, what);
+    assert.match(answer.json.error.message, message, what);
+  }
+});

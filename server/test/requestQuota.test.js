@@ -62,6 +62,17 @@ test('one friend cannot fill the inbox for the others, and a request not stored 
   assert.deepStrictEqual(both.json.to, [recipient.id]);
   assert.strictEqual(both.json.request.length, 1);
   assert.deepStrictEqual(both.json.refused, [{ to: stranger.id, reason: 'not_friend' }]);
+  assert.strictEqual(both.json.error.message, `not sent to 1 of 2: only friends receive requests (${stranger.id})`);
+  assert.strictEqual(both.json.error.code, 'not_friend');
+  // Refused for two recipients for two reasons: the answer names each, not only the first.
+  const another = await player(social);
+  const three = await send(flooder, [another.id, recipient.id, stranger.id]);
+  assert.strictEqual(three.status, 409);
+  assert.deepStrictEqual(three.json.to, []);
+  assert.strictEqual(three.json.error.message,
+    `not sent to 3 of 3: only friends receive requests (${another.id}, ${stranger.id}); `
+    + `the inbox holds 20 requests from you already, as many as it takes from one friend (${recipient.id})`);
+  assert.strictEqual(three.json.error.code, 'mixed', 'no one reason stands for all');
   // A recipient id of the wrong shape stores nothing.
   const bad = await send(other, [recipient.id, '../x']);
   assert.strictEqual(bad.status, 400);

@@ -219,3 +219,84 @@ test('bodies read into memory are bounded per process, before they are read', as
   assert.strictEqual((await call(url, { method: 'PUT', type: 'application/octet-stream', body: Buffer.alloc(MiB) })).status, 200);
   second.end();
 });
+
+// A player's new upload makes room by dropping an unfinished one of theirs; it used to drop
+// the oldest even while its body was arriving or being checked, and that PUT then ended 404
+// "not finished in time" (expired), its bytes and its check wasted. Now only an idle one goes;
+// when every unfinished one is in use, the new upload is refused as too many at once, with a
+// wait; and a body whose upload its owner deleted while it arrived says so.
+test('a new upload drops only an idle unfinished one, never one being received or checked', async t => {
+  const root = fs.mkdtempSync(path.join(os.tmpdir(), 'kitchen-bodies-test-'));
+  t.after(() => fs.rmSync(root, { recursive: true, force: true }));
+  const folder = path.join(root, 'tmp');
+  let checking = null;
+  let letCheckEnd = null;
+  const checkEnds = new Promise(resolve => (letCheckEnd = resolve));
+  // The first check waits until the test lets it end; the others pass at once.
+  const media = {
+    problem: async () => {
+      if (!checking) return null;
+      const started = checking;
+      checking = null;
+      started();
+      await checkEnds;
+      return null;
+    },
+  };
+  const s = await videoService(t, { perPlayer: 10, playerBytes: 64 * MiB, videos: 100, bytes: 1024 * MiB, pendingPerPlayer: 3, pendingSeconds: 600 },
+    media, { folder: new BodyFolder(folder), claims: { perPlayer: 3 }, seconds: 20 });
+  const a = await player(s.social);
+  const create = async () => call(`${s.url}/uploads`, { method: 'POST', token: a.token, body: {} });
+  const bearer = { Authorization: `Bearer ${a.token}`, 'Content-Type': 'video/webm' };
+  const bytes = webm({ padding: 64 * 1024 });
+  // Sends the first half of the upload's body and holds the rest back, until the body is in a file.
+  const receiving = async id => {
+    const before = filesIn(folder).length;
+    const body = held(`${s.url}/uploads/${id}`, bearer, bytes.length);
+    open.push(body);
+    await body.written;
+    body.send(bytes.subarray(0, bytes.length / 2));
+    await until(() => filesIn(folder).length > before, 'the body in a file');
+    return body;
+  };
+
+  // Whatever fails, no body or check is left holding the server open.
+  const open = [];
+  try {
+    const [u1, u2, u3] = [(await create()).json.id, (await create()).json.id, (await create()).json.id];
+    const arriving = await receiving(u1);
+    const checked = new Promise(resolve => (checking = resolve));
+    const beingChecked = call(`${s.url}/uploads/${u2}`, { method: 'PUT', token: a.token, type: 'video/webm', body: bytes });
+    await checked;
+
+    const fourth = await create();
+    assert.strictEqual(fourth.status, 201, 'an idle one makes room');
+    const idleOne = await call(`${s.url}/uploads/${u3}`, { method: 'PUT', token: a.token, type: 'video/webm', body: bytes });
+    assert.strictEqual(idleOne.status, 404, 'the idle one went');
+    // Every unfinished upload in use: the new one waits its turn, under its own cause.
+    const lastIdle = await receiving(fourth.json.id);
+    const refused = await create();
+    assert.strictEqual(refused.status, 429);
+    assert.strictEqual(refused.json.error.code, 'too_many');
+    assert.match(refused.json.error.message, /unfinished uploads are being received or checked/);
+    assert.ok(Number(refused.headers['retry-after']) > 0, 'with a wait');
+
+    // The body that was arriving and the one being checked are stored.
+    arriving.send(bytes.subarray(bytes.length / 2));
+    letCheckEnd();
+    assert.strictEqual((await arriving.answer).status, 200, 'the body that was arriving');
+    assert.strictEqual((await beingChecked).status, 200, 'the body that was being checked');
+    const listed = await s.listed(a);
+    assert.ok(listed.includes(u1) && listed.includes(u2), JSON.stringify(listed));
+
+    // Its owner deletes the upload while its body arrives: the PUT says it was deleted, not that
+    // it was late.
+    assert.strictEqual((await call(`${s.url}/uploads/${fourth.json.id}`, { method: 'DELETE', token: a.token })).status, 200);
+    lastIdle.send(bytes.subarray(bytes.length / 2));
+    assert.deepStrictEqual(await lastIdle.answer, { status: 404, retryAfter: null, code: null, closed: true });
+    assert.strictEqual((await create()).status, 201, 'room again');
+  } finally {
+    letCheckEnd();
+    for (const body of open) body.end();
+  }
+});

@@ -27,7 +27,8 @@ const videoLock = 0x76696465;
 // The limits, from the backend's settings. A player keeps at most `perPlayer` videos and
 // `playerBytes` bytes; an upload made and never finished is dropped after
 // `pendingSeconds`, and one beyond `pendingPerPlayer` unfinished ones drops the oldest of
-// them. The service keeps at most `videos` videos and `bytes` bytes in all: past that a
+// them that no body is arriving for (a body being received or checked holds its upload; when
+// every one is held, the new upload is refused until one is done). The service keeps at most `videos` videos and `bytes` bytes in all: past that a
 // new upload of a player within their own quota makes room by dropping the oldest video
 // of whoever holds the most bytes, so that no player can shut the others out.
 function videoLimits(env = process.env) {
@@ -69,13 +70,15 @@ function cleanMetadata(body) {
 // The videos and their metadata, in the social network's schema of the backend's database,
 // so that every server process sees the same uploads.
 class VideoStore {
-  // table, parts: where the videos and their bytes are (tests use tables of their own).
-  constructor(social, limits, { clock = () => Date.now(), table = 'social.videos', parts = 'social.video_parts' } = {}) {
+  // table, parts: where the videos and their bytes are (tests use tables of their own);
+  // claims: the claims of the bodies in flight (bodyClaims.js), which hold their uploads.
+  constructor(social, limits, { clock = () => Date.now(), table = 'social.videos', parts = 'social.video_parts', claims }) {
     this.social = social;
     this.limits = limits;
     this.clock = clock;
     this.table = table;
     this.parts = parts;
+    this.claims = claims;
   }
 
   // fn(query) inside a transaction holding the video lock; query gives the rows.
@@ -86,24 +89,39 @@ class VideoStore {
     });
   }
 
-  // A new upload waiting for its bytes: {id}, or {refused} with the reason.
+  // A new upload waiting for its bytes: {id}, or {refused, status, code, retryAfter} with
+  // the reason. Unfinished uploads that expired or make room for this one go, but never one
+  // whose body is being received or checked: that upload is in use, and dropping it would
+  // waste its bytes and answer its PUT with a cause that is not its own.
   async create(owner, metadata) {
     const { perPlayer, pendingPerPlayer, pendingSeconds } = this.limits;
     return this.locked(async query => {
+      // No body starts for an upload this finds idle until it is done.
+      await this.claims.holdOff(query);
       const now = this.clock();
-      await query(`DELETE FROM ${this.table} WHERE NOT complete AND created_ms < $1`, [now - pendingSeconds * 1000]);
+      const idle = `NOT ${this.claims.heldSql(`'video:' || v.id`, '$2')}`;
+      const claimNow = this.claims.clock();
+      await query(`DELETE FROM ${this.table} v WHERE NOT complete AND created_ms < $1 AND ${idle}`,
+        [now - pendingSeconds * 1000, claimNow]);
       const [counts] = await query(
-        `SELECT count(*) FILTER (WHERE complete) AS complete, count(*) FILTER (WHERE NOT complete) AS pending
-         FROM ${this.table} WHERE owner = $1`, [owner]);
+        `SELECT count(*) FILTER (WHERE complete) AS complete, count(*) FILTER (WHERE NOT complete) AS pending,
+           count(*) FILTER (WHERE NOT complete AND ${idle}) AS idle
+         FROM ${this.table} v WHERE owner = $1`, [owner, claimNow]);
       if (Number(counts.complete) >= perPlayer) {
-        return { refused: `you have ${perPlayer} videos, as many as a player may keep; delete one to upload another`, code: 'quota' };
+        return { status: 429, refused: `you have ${perPlayer} videos, as many as a player may keep; delete one to upload another`, code: 'quota' };
       }
-      // The oldest unfinished uploads make room for this one.
+      // The oldest idle unfinished uploads make room for this one.
       const extra = Number(counts.pending) - (pendingPerPlayer - 1);
+      if (extra > Number(counts.idle)) {
+        return {
+          status: 429, code: 'too_many', retryAfter: this.claims.limits.retryAfterSeconds,
+          refused: `your ${Number(counts.pending)} unfinished uploads are being received or checked; send this one when one of them is done`,
+        };
+      }
       if (extra > 0) {
         await query(
-          `DELETE FROM ${this.table} WHERE id IN (SELECT id FROM ${this.table} WHERE owner = $1 AND NOT complete
-           ORDER BY id LIMIT $2)`, [owner, extra]);
+          `DELETE FROM ${this.table} WHERE id IN (SELECT v.id FROM ${this.table} v WHERE owner = $1 AND NOT complete
+           AND ${idle} ORDER BY v.id LIMIT $3)`, [owner, claimNow, extra]);
       }
       const rows = await query(
         `INSERT INTO ${this.table} (owner, gamename, level, score, star, created_ms)
@@ -153,13 +171,14 @@ class VideoStore {
   }
 
   // Stores the bytes of an upload still waiting for them (`file`: {path, size} of the file
-  // they arrived in): {ok}, {already} when another upload came first, {gone} when it expired,
-  // or {refused, status} when the owner's quota has no room.
+  // they arrived in): {ok}, {already} when another upload came first, {expired} when it was
+  // not finished in time, {gone} when its owner deleted it meanwhile, or {refused, status}
+  // when the owner's quota has no room.
   async complete(id, owner, file) {
     const written = await this.writeParts(id, file);
     if (!written.ok) return written;
     const stored = await this.completeWritten(id, owner, file.size);
-    if (stored.gone || stored.refused) await this.social.query(`DELETE FROM ${this.parts} WHERE video = $1`, [id]);
+    if (stored.gone || stored.expired || stored.refused) await this.social.query(`DELETE FROM ${this.parts} WHERE video = $1`, [id]);
     return stored;
   }
 
@@ -172,7 +191,7 @@ class VideoStore {
       if (upload.complete) return { already: true };
       if (Number(upload.created_ms) < now - pendingSeconds * 1000) {
         await query(`DELETE FROM ${this.table} WHERE id = $1`, [id]);
-        return { gone: true };
+        return { expired: true };
       }
       const [mine] = await query(
         `SELECT count(*) AS count, coalesce(sum(size), 0) AS size FROM ${this.table} WHERE owner = $1 AND complete`, [owner]);
@@ -251,17 +270,25 @@ function describeRow(r) {
 // and the claims of those in flight ({claims}: bodyClaims.js), and how long one may take
 // ({seconds}).
 function videoRoutes({ social, limits = videoLimits(), store: storeOptions = {}, media = new MediaCheck(), bodies = {} }) {
-  const store = new VideoStore(social, limits, storeOptions);
+  const claims = bodies.claims || new BodyClaims(social.db);
+  const store = new VideoStore(social, limits, { ...storeOptions, claims });
   const router = express.Router();
   const refuse = refuseWithCode;
   const json = jsonBody({ limit: 4 * KiB, refuse });
-  const claims = bodies.claims || new BodyClaims(social.db);
   const videoBody = fileBody({
     limit: maxVideoBytes,
     seconds: bodies.seconds || 120,
     refuse: (res, status, message) => refuse(res, status, status === 413 ? `a video is at most ${sizeText(maxVideoBytes)}` : message),
     folder: bodies.folder || new BodyFolder(),
-    claim: req => claims.claim(req.socialId, `video:${req.video.id}`),
+    claim: async req => {
+      const claimed = await claims.claim(req.socialId, `video:${req.video.id}`);
+      if (claimed.refused) return claimed;
+      // A newer upload may have taken this one's place (or its owner deleted it) since it
+      // was looked up; once claimed, nothing but its owner drops it.
+      if (await store.find(req.video.id)) return claimed;
+      claimed.release();
+      return { status: 404, refused: 'no such upload (it was deleted, or a newer upload of yours took its place)' };
+    },
   });
 
   // Express 4 does not pass a rejected promise on: every async handler goes through this.
@@ -297,7 +324,8 @@ function videoRoutes({ social, limits = videoLimits(), store: storeOptions = {},
     const metadata = cleanMetadata(req.body);
     if (!metadata) return res.status(400).json({ error: { message: 'bad metadata' } });
     const video = await store.create(req.socialId, metadata);
-    if (video.refused) return refuse(res, 429, video.refused, video.code);
+    if (video.retryAfter) res.set('Retry-After', String(video.retryAfter));
+    if (video.refused) return refuse(res, video.status, video.refused, video.code);
     res.status(201).json({ id: video.id });
   }));
 
@@ -324,7 +352,9 @@ function videoRoutes({ social, limits = videoLimits(), store: storeOptions = {},
     if (checked) return refuse(res, 400, `not a WebM video the game can play: ${checked.refused}`, 'unreadable');
     const stored = await store.complete(video.id, req.socialId, body);
     if (stored.already) return refuse(res, 409, 'already uploaded', 'already_uploaded');
-    if (stored.gone) return refuse(res, 404, 'no such upload (it was not finished in time)', 'expired');
+    if (stored.expired) return refuse(res, 404, 'no such upload (it was not finished in time)', 'expired');
+    // Nothing else drops an upload whose body is held (VideoStore.create skips those).
+    if (stored.gone) return refuse(res, 404, 'no such upload (it was deleted while its bytes arrived)');
     if (stored.refused) return refuse(res, stored.status, stored.refused, stored.code);
     res.json({ id: video.id, bytes: body.size });
   }));

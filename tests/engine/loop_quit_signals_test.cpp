@@ -1,13 +1,18 @@
-// Quit signals (QuitSignals): the first ends the main loop as closing the window does; a second
-// ends the process at once, removing the temporary files being written first. Each case runs
+// Quit signals (QuitSignals): the first ends the main loop as closing the window does, and so
+// does a burst; a third or a later one ends the process at once, removing the temporary files
+// being written first. Each case runs
 // in a child process (a death test): the handlers stay installed for good once installed.
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <unistd.h>
 
@@ -71,9 +76,12 @@ TEST(LoopQuitSignalsDeathTest, AnIgnoredHangupStaysIgnored)
         ::testing::ExitedWithCode(0), "");
 }
 
-// The second signal ends the process by that signal, and the temporary files being written
-// go with it; a file already put in place or removed is not touched.
-TEST(LoopQuitSignalsDeathTest, ASecondSignalEndsAtOnceRemovingWhatIsBeingWritten)
+// A burst of quit signals (`timeout` signals the game and then its process group; a service
+// manager, a terminal and its shell each send theirs) is one request: the loop ends in order.
+// Only a third signal, or one after the grace, ends the process at once, by that signal; the
+// temporary files being written go with it, and a file already put in place or removed is not
+// touched. (Two signals at once used to end the game at once, its recording and records lost.)
+TEST(LoopQuitSignalsDeathTest, ABurstIsOneRequestAndOnlyAThirdOrALaterOneEndsAtOnce)
 {
     kitchen_test::ScratchDir dir;
     ASSERT_FALSE(dir.path().empty());
@@ -91,16 +99,48 @@ TEST(LoopQuitSignalsDeathTest, ASecondSignalEndsAtOnceRemovingWhatIsBeingWritten
     CCFileUtils::discardTemporaryFile(discarded);
     EXPECT_EQ(TemporaryFileList::size(), listedBefore + 1);
 
-    EXPECT_EXIT(
-        {
-            QuitSignals::install();
-            std::raise(SIGTERM);
-            std::raise(SIGINT);
-            std::_Exit(0);
-        },
-        ::testing::KilledBySignal(SIGINT), "");
-    EXPECT_FALSE(std::filesystem::exists(writing));
-    EXPECT_TRUE(std::filesystem::exists(dir / "record.plist"));
+    struct Case {
+        const char* name;
+        std::vector<int> signals;
+        int pauseAfterFirstMs;
+        int killedBy; // 0: the loop ends in order
+    };
+    // A short grace keeps the later request quick to test.
+    const std::chrono::milliseconds grace(1000);
+    const Case cases[] = {
+        {"the same signal twice at once", {SIGTERM, SIGTERM}, 0, 0},
+        {"two kinds at once", {SIGTERM, SIGINT}, 0, 0},
+        {"a hangup after an interrupt", {SIGINT, SIGHUP}, 0, 0},
+        {"a second one within the grace", {SIGTERM, SIGTERM}, 100, 0},
+        {"a third one", {SIGTERM, SIGINT, SIGHUP}, 0, SIGHUP},
+        {"a second one after the grace", {SIGINT, SIGTERM}, 1200, SIGTERM},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto run = [&] {
+            QuitSignals::install(grace);
+            for (size_t i = 0; i < c.signals.size(); ++i) {
+                std::raise(c.signals[i]);
+                if (i == 0 && c.pauseAfterFirstMs > 0)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(c.pauseAfterFirstMs));
+            }
+            if (QuitSignals::received() != c.signals[0]) std::_Exit(2);
+            if (!std::filesystem::exists(writing)) std::_Exit(3);
+            runLoopAndReport();
+        };
+        if (c.killedBy) {
+            EXPECT_EXIT(run(), ::testing::KilledBySignal(c.killedBy), "");
+            EXPECT_FALSE(std::filesystem::exists(writing));
+            // Written again for the next case.
+            std::FILE* again = std::fopen(writing.c_str(), "w");
+            ASSERT_NE(again, nullptr);
+            std::fclose(again);
+        } else {
+            EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
+            EXPECT_TRUE(std::filesystem::exists(writing));
+        }
+        EXPECT_TRUE(std::filesystem::exists(dir / "record.plist"));
+    }
     TemporaryFileList::remove(writing);
     EXPECT_EQ(TemporaryFileList::size(), listedBefore);
 }

@@ -16,14 +16,24 @@ wait_for() {
 said() { grep -q -- "$1" "$log"; }
 
 # Sends the game a signal and waits for it to end:
-#   end_game LIMIT [SIGNAL]   SIGNAL (default TERM, as a service manager, `timeout` or a logout
-#                             sends it); a game still running LIMIT seconds later is killed and
-#                             fails the test. Sets `code` to its exit code and `end_seconds` to
-#                             how long it took (one decimal).
+#   end_game LIMIT [SIGNAL [SIGNAL...]]
+#                             each SIGNAL in turn, at once (default TERM, as a service manager,
+#                             `timeout` or a logout sends it; "group:TERM" sends it to the game's
+#                             process group, as `timeout` does after signalling the game); a game
+#                             still running LIMIT seconds later is killed and fails the test.
+#                             Sets `code` to its exit code and `end_seconds` to how long it took
+#                             (one decimal).
 end_game() {
   local limit=$1 signal=${2:-TERM} start
+  shift
+  [ $# -gt 0 ] || set -- TERM
   start=$(date +%s%N)
-  kill "-$signal" "$game"
+  for signal in "$@"; do
+    case "$signal" in
+      group:*) signal=${signal#group:}; kill "-$signal" -- "-$game" ;;
+      *) kill "-$signal" "$game" ;;
+    esac
+  done
   local end=$((SECONDS + limit + 1))
   # A zombie (ended, not yet waited for) counts as ended.
   while [ "$(awk '{print $3}' "/proc/$game/stat" 2>/dev/null || echo Z)" != Z ]; do

@@ -3,12 +3,17 @@
 # ends the game as closing its window does, whatever the mode and however the game was
 # started, with a recording under way (the demo level, which the game records): the game exits
 # 0 within 10 s, the recording is finished (it decodes whole), and no temporary file is left.
-# A second signal during that shutdown may end the game at once, but it too leaves no
-# temporary file. The launch's sweep of the recordings folder leaves a folder named like a
-# temporary file. Prints how long each signal took to end the game.
+# Signals come in bursts: `timeout` signals the game and then its process group, a terminal
+# and its shell each send theirs. A burst is one request for that orderly stop; only a third
+# signal (or one well after the first) ends the game at once, and even then the recording is
+# whole or not there and no record is half written. After each end the next launch reads
+# every record back whole. The launch's sweep of the recordings folder leaves a folder named
+# like a temporary file. Prints how long each end took.
 #
-# usage: quit_signal_test.sh headless|window KITCHEN VIDEO_CHECK [RESOURCES]
+# usage: quit_signal_test.sh headless|window|first-launch KITCHEN VIDEO_CHECK [RESOURCES]
 #   VIDEO_CHECK: kitchen_video_check (server/checker), the game's own decoder over every frame
+#   first-launch: a new player's first launch, signalled as each of its first temporary files
+#   appears (a stand-in for "at any moment" of the start-up): each ends in order.
 set -uo pipefail
 mode=$1
 kitchen=$2
@@ -33,6 +38,10 @@ if [ "$mode" = window ]; then
 else
   # shellcheck source=game_process.sh
   source "$here/game_process.sh"
+  if [ "$mode" = first-launch ] && ! command -v inotifywait >/dev/null; then
+    echo "FAIL: inotifywait is not installed (scripts/setup installs inotify-tools)"
+    exit 1
+  fi
   work=$(mktemp -d "${TMPDIR:-/tmp}/kitchen-quit-XXXXXX")
   game=""
   trap '[ -n "$game" ] && kill -KILL "$game" 2>/dev/null; rm -rf "$work"' EXIT
@@ -54,6 +63,7 @@ EOF
 # A fresh player (records, settings, caches) in $work/$1, with a folder named like an
 # interrupted recording's temporary file among the recordings: not the game's, so it stays.
 planted="Videos/rec-20250101-000000-00.webm.kitchen-tmp-Ab12Cd"
+case_number=0
 new_player() {
   local home="$work/$1"
   mkdir -p "$home/documents/$planted" "$home/config" "$home/data" "$home/cache"
@@ -61,6 +71,7 @@ new_player() {
     SDL_AUDIODRIVER=dummy)
   documents="$home/documents"
   log="$home/game.log"
+  : >"$log"
   game_args=(--verbose --documents "$documents")
   [ -n "$resources" ] && game_args+=(--resources "$resources")
 }
@@ -72,7 +83,7 @@ check_end() {
   local name=$1 signal=$2 how=${3:-}
   local videos=("$documents"/Videos/rec-*.webm)
   if [ "$how" != "at once" ]; then
-    grep -q "MainLoop: SIG$signal: the game ends as when its window closes" "$log" \
+    grep -Eq "MainLoop: SIG($signal): the game ends as when its window closes" "$log" \
       || fail "$name: the game did not take SIG$signal for a quit"
     [ -f "${videos[0]}" ] || fail "$name: no recording: $(ls "$documents/Videos")"
     grep -q "video: recorded " "$log" || fail "$name: the recording was not finished"
@@ -85,48 +96,131 @@ check_end() {
   left=$(find "$documents" "$work" -name '*.kitchen-tmp-*' -type f)
   [ -z "$left" ] || fail "$name: temporary files left: $left"
   [ -d "$documents/$planted" ] || fail "$name: the launch removed the folder $planted"
+  records_read_back "$name"
+}
+
+# The next launch of the same player reads every record back whole (a damaged one is logged).
+records_read_back() {
+  local name=$1 again="$log.again"
+  "${player[@]}" "$kitchen" --headless --frames 30 "${game_args[@]}" >"$again" 2>&1 \
+    || fail "$name: the next launch failed: $(tail -n 5 "$again")"
+  if grep -q "is damaged" "$again"; then
+    fail "$name: the next launch found a damaged record: $(grep "is damaged" "$again")"
+  fi
+}
+
+# The record files a player has (names), for comparing two ends.
+records_of() { ls "$documents/UserDB" 2>/dev/null | grep -v kitchen-tmp | sort | tr '\n' ' '; }
+
+# Starts the new player's game on the demo script in the background, in a session of its own
+# (its pid is its process group's), setting `game`; with "ignored", SIGTERM is left ignored as a
+# starter may leave it; with "timeout", under `timeout`, which then is `game`: signalled, it
+# signals the game and then its process group, the burst the game must take as one request.
+start_game() {
+  local how=${1:-plain}
+  local run=("${player[@]}" "$kitchen" --headless --frames 100000 --script "$work/demo.txt" "${game_args[@]}")
+  case "$how" in
+    ignored) (trap '' TERM && exec setsid "${run[@]}") >"$log" 2>&1 & ;;
+    timeout) setsid timeout -s TERM 900 "${run[@]}" >"$log" 2>&1 & ;;
+    *) setsid "${run[@]}" >"$log" 2>&1 & ;;
+  esac
+  game=$!
 }
 
 if [ "$mode" = headless ]; then
-  # name, signal, how the game is started (plain; with the signal ignored, as a starter may
-  # leave it; a background job of a script, as here, starts with SIGINT ignored anyway).
+  # name | how the game is started | the signals that end it ("group:" to its process group) |
+  # how it ends: "in order" (exit 0, the recording finished) or "at once" (by the last signal).
+  # A background job of a script, as here, starts with SIGINT ignored anyway.
   cases=(
-    "SIGTERM|TERM|plain"
-    "SIGINT|INT|plain"
-    "SIGTERM, ignored by the starter|TERM|ignored"
+    "SIGTERM|plain|TERM|in order"
+    "SIGINT|plain|INT|in order"
+    "SIGTERM, ignored by the starter|ignored|TERM|in order"
+    "SIGTERM to the game and then its process group|plain|TERM group:TERM|in order"
+    "SIGTERM and SIGINT at once|plain|TERM INT|in order"
+    "under timeout, signalled|timeout|TERM|in order"
+    "three signals at once|plain|HUP INT TERM|at once"
   )
+  reference=""
   for c in "${cases[@]}"; do
-    IFS='|' read -r name signal start <<<"$c"
-    new_player "${signal}-$start"
-    if [ "$start" = ignored ]; then
-      (trap '' TERM && exec "${player[@]}" "$kitchen" --headless --frames 100000 --script "$work/demo.txt" \
-        "${game_args[@]}") >"$log" 2>&1 &
-    else
-      "${player[@]}" "$kitchen" --headless --frames 100000 --script "$work/demo.txt" "${game_args[@]}" >"$log" 2>&1 &
-    fi
-    game=$!
+    IFS='|' read -r name how signals ending <<<"$c"
+    new_player "case-$((++case_number))"
+    start_game "$how"
     wait_for 240 said "play: level 0 begins" || fail "$name: the demo level did not begin"
     said "video: recording " || fail "$name: the demo level is not recorded"
-    end_game 10 "$signal"
-    [ "$code" -eq 0 ] || fail "$name: the game ended with code $code"
-    check_end "$name" "$signal"
-    echo "headless, $name mid-recording: exit 0 after $end_seconds s"
+    read -r -a sent <<<"$signals"
+    if [ "$ending" = "at once" ]; then
+      # Stopped while they come, so that all three are there when it goes on.
+      kill -STOP "$game"
+      for signal in "${sent[@]}"; do kill "-$signal" "$game"; done
+      end_game 10 CONT
+      # Ended by the third (128 + its number), whichever that was.
+      [ "$code" -eq 129 ] || [ "$code" -eq 130 ] || [ "$code" -eq 143 ] || fail "$name: the game ended with code $code"
+      check_end "$name" TERM "at once"
+    else
+      end_game 10 "${sent[@]}"
+      [ "$code" -eq 0 ] || fail "$name: the game ended with code $code"
+      # Whichever of the burst's signals came first.
+      check_end "$name" "$(IFS='|' && echo "${sent[*]#group:}")"
+      # The same records as one SIGTERM at the same moment.
+      if [ -z "$reference" ]; then
+        reference=$(records_of)
+      elif [ "$(records_of)" != "$reference" ]; then
+        fail "$name: the records differ from one signal's: $(records_of) (one signal: $reference)"
+      fi
+    fi
+    echo "headless, $name mid-recording: exit $code after $end_seconds s"
   done
 
-  # A second signal before the first one's shutdown is over may end the game at once. The game
-  # is stopped while both come, so that the second surely finds the first noted.
-  new_player second
-  "${player[@]}" "$kitchen" --headless --frames 100000 --script "$work/demo.txt" "${game_args[@]}" >"$log" 2>&1 &
+  # With no display a windowed start runs headless: a burst ends it in order too.
+  new_player no-display
+  (unset DISPLAY WAYLAND_DISPLAY && exec setsid "${player[@]}" "$kitchen" --frames 100000 "${game_args[@]}") >"$log" 2>&1 &
   game=$!
-  wait_for 240 said "play: level 0 begins" || fail "two signals: the demo level did not begin"
-  kill -STOP "$game"
-  kill -TERM "$game"
-  kill -INT "$game"
-  end_game 10 CONT
-  # Ended by the second signal (128 + its number), whichever of the two came second.
-  [ "$code" -eq 143 ] || [ "$code" -eq 130 ] || fail "two signals: the game ended with code $code"
-  check_end "two signals" TERM "at once"
-  echo "headless, SIGTERM and SIGINT at once mid-recording: ended by the second ($code) after $end_seconds s"
+  wait_for 240 said "map: map 1 on screen" || fail "no display: the map did not come up"
+  said "no display available; running headless" || fail "no display: the game did not fall back to headless"
+  end_game 10 TERM group:TERM
+  [ "$code" -eq 0 ] || fail "no display: the game ended with code $code"
+  grep -q "MainLoop: SIGTERM: the game ends as when its window closes" "$log" || fail "no display: SIGTERM was not taken for a quit"
+  records_read_back "no display"
+  echo "no display, SIGTERM to the game and then its process group: exit 0 after $end_seconds s"
+elif [ "$mode" = first-launch ]; then
+  # The first launch writes the player's first records, one temporary file each, then the
+  # title panel's and the demo level's. A signal as each of the first eight appears ends the
+  # game in order: taken for a quit, records whole at the next launch, nothing left half written.
+  for n in 1 2 3 4 5 6 7 8; do
+    new_player "first-$n"
+    # No record yet; the records' and recordings' folders are there, so that the watch sees
+    # every file made in them (a folder made while watching is watched a moment late).
+    rm -rf "${documents:?}"/*
+    mkdir -p "$documents/UserDB" "$documents/Videos"
+    mkfifo "$work/events-$n"
+    inotifywait -m -r -q -e create --format '%w%f' "$documents" >"$work/events-$n" 2>/dev/null &
+    watcher=$!
+    exec {events}<"$work/events-$n"
+    # Watching before the game starts: no file of it is missed.
+    sleep 0.2
+    start_game plain
+    seen=0
+    file=""
+    while [ $seen -lt $n ] && read -r -t 240 file <&"$events"; do
+      case "$file" in *.kitchen-tmp-*) seen=$((seen + 1)) ;; esac
+    done
+    [ $seen -eq $n ] || fail "first launch: temporary file $n never appeared (saw $seen)"
+    end_game 10 TERM
+    kill "$watcher" 2>/dev/null
+    wait "$watcher" 2>/dev/null
+    exec {events}<&-
+    [ "$code" -eq 0 ] || fail "first launch, at temporary file $n (${file##*/}): the game ended with code $code"
+    grep -q "MainLoop: SIGTERM: the game ends as when its window closes" "$log" \
+      || fail "first launch, at temporary file $n (${file##*/}): the signal was lost"
+    left=$(find "$documents" -name '*.kitchen-tmp-*' -type f)
+    [ -z "$left" ] || fail "first launch, at temporary file $n: temporary files left: $left"
+    for video in "$documents"/Videos/rec-*.webm; do
+      [ -f "$video" ] || continue
+      verdict=$("$video_check" "$video" 2>&1) || fail "first launch, at temporary file $n: the recording does not decode: $verdict"
+    done
+    records_read_back "first launch, at temporary file $n"
+    echo "first launch, SIGTERM as temporary file $n (${file##*/}) appeared: exit 0 after $end_seconds s"
+  done
 else
   new_player window
   "${player[@]}" "$kitchen" "${game_args[@]}" >"$log" 2>&1 &
@@ -134,9 +228,10 @@ else
   wait_for 60 find_window || fail "no game window appeared"
   x_step "focus the window" xdotool windowfocus --sync "$window" 2>/dev/null || true
   open_demo_level
-  end_game 10 TERM
+  # A burst (a terminal's and its shell's): one request.
+  end_game 10 TERM INT
   [ "$code" -eq 0 ] || fail "window: the game ended with code $code"
-  check_end window TERM
-  echo "window, SIGTERM mid-recording: exit 0 after $end_seconds s"
+  check_end window "TERM|INT"
+  echo "window, SIGTERM and SIGINT at once mid-recording: exit 0 after $end_seconds s"
 fi
 echo "ok"

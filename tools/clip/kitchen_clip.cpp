@@ -7,7 +7,8 @@
 //   kitchen_clip RESOURCES OUT.webm
 //
 // Exit code 0 when the clip was written, 1 with a reason otherwise. A quit signal (SIGTERM,
-// SIGINT) stops it at the next frame: no clip, nothing of it left behind.
+// SIGINT; a burst of them is one) stops it at the next frame: no clip, nothing of it left
+// behind.
 
 #include <algorithm>
 #include <cstdio>
@@ -116,12 +117,13 @@ void followGuide(HeadlessRunner& runner)
 
 int main(int argc, char** argv)
 {
+    // First, so that no signal finds the default action (or one its starter left ignored).
+    QuitSignals::install();
     if (argc != 3) return fail("usage: kitchen_clip RESOURCES OUT.webm");
     const std::filesystem::path resources = argv[1];
     const std::string out = argv[2];
     if (!std::filesystem::is_directory(resources)) return fail("no content folder " + resources.string());
     if (!kitchen::VideoEncoder::isAvailable()) return fail("this FFmpeg has no VP8 encoder");
-    QuitSignals::install();
 
     // A player of its own: fresh records, settings and caches; English; no recorder, no backend.
     std::error_code ec;
