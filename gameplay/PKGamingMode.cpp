@@ -43,6 +43,7 @@
 #include "gameplay/PKGuideDelegate.h"
 #include "gameplay/PKGuideManager.h"
 #include "gameplay/PKIntervalCounter.h"
+#include "gameplay/PKLevelFreeze.h"
 #include "gameplay/PKMaterial.h"
 #include "gameplay/PKOrderGenerator.h"
 #include "gameplay/PKRandomSource.h"
@@ -118,6 +119,7 @@ PKGamingMode::PKGamingMode(PKGamingModeUIDelegate* ui, PKLevelData* level, int s
     // Held: at shutdown the manager is purged before the scene (and this mode) goes.
     m_guideManager = PKGuideManager::getInstance();
     m_guideManager->retain();
+    m_freeze = new PKLevelFreeze([this] { return levelNodes(); });
     m_playData = PKLevelPlayCounter::getInstance()->createPlayData(level ? level->level : 0);
     m_muckyCounter = std::make_unique<PKIntervalCounter>(level ? level->muckyMin : 0, level ? level->muckyMax : 0);
     m_wastageManager
@@ -182,6 +184,7 @@ PKGamingMode::PKGamingMode(PKGamingModeUIDelegate* ui, PKLevelData* level, int s
 
 PKGamingMode::~PKGamingMode()
 {
+    m_freeze->release();
     // The boosters must not call a mode that is gone (a replay's new mode may have taken over).
     if (PKItemsManager::getInstance()->getMode() == this) PKItemsManager::getInstance()->resetForGame(nullptr);
     CCNotificationCenter* center = CCNotificationCenter::sharedNotificationCenter();
@@ -652,7 +655,14 @@ void PKGamingMode::onGuideComplete(CCObject*)
     }
     // A level that has ended (a guide of its result dialog) stays ended.
     if (!m_stopped) resume();
+    // The end the guide held back comes now that the player has finished it.
+    if (m_endAwaitsGuide && !m_guideManager->isGuideRunning()) {
+        m_endAwaitsGuide = false;
+        checkGameOver();
+    }
 }
+
+bool PKGamingMode::isGuideOverPlay() const { return !m_stopped && m_guideManager->isGuideRunning(); }
 
 std::unique_ptr<PKGuideStep> PKGamingMode::createGuideStep(const std::string& text, int kind,
                                                            std::unique_ptr<PKGuideTarget> target)
@@ -796,6 +806,21 @@ bool PKGamingMode::hasBusySeat() const
     return std::any_of(m_seats.begin(), m_seats.end(), [](PKCustomerSeat* seat) { return !seat->isFree(); });
 }
 
+std::vector<CCNode*> PKGamingMode::levelNodes() const
+{
+    std::vector<CCNode*> nodes;
+    for (PKCustomerSeat* seat : m_seats) {
+        nodes.push_back(seat);
+        // A table item lies on the play screen beside its seat, not under it.
+        if (PKReachableItem* item = seat->getItem()) nodes.push_back(item);
+    }
+    for (const auto& [id, ware] : m_cookingWares) nodes.push_back(ware);
+    for (const auto& [key, material] : m_materials) nodes.push_back(material);
+    nodes.push_back(m_role);
+    nodes.push_back(m_trash);
+    return nodes;
+}
+
 void PKGamingMode::pause()
 {
     m_running = false;
@@ -804,10 +829,14 @@ void PKGamingMode::pause()
     for (auto& [id, ware] : m_cookingWares) ware->pauseClock();
     if (m_role) m_role->pause();
     CCNotificationCenter::sharedNotificationCenter()->postNotification(kNotificationGamePause);
+    // Nothing of the level moves on while the play is paused: a seat's fade, a ware's delayed
+    // start, an item's timer; what they start meanwhile is held too.
+    m_freeze->freeze();
 }
 
 void PKGamingMode::resume()
 {
+    m_freeze->thaw();
     m_running = true;
     if (!m_stopped) {
         for (PKCustomer* customer : getAllCustomers()) customer->setPaused(false);
@@ -820,6 +849,9 @@ void PKGamingMode::resume()
 
 void PKGamingMode::reset()
 {
+    // The replay sends the level's customers away while its mask covers the screen.
+    m_freeze->thaw();
+    m_endAwaitsGuide = false;
     CCNotificationCenter::sharedNotificationCenter()->postNotification(kNotificationReset);
     m_resetting = true;
     for (PKCustomerSeat* seat : m_seats) {
@@ -1253,26 +1285,12 @@ int PKGamingMode::useLeftoverBox()
         if (!item) continue;
         int kind = item->getKind();
         if (kind != PKReachableItem::kKindGiftBox && kind != PKReachableItem::kKindExtendBox) continue;
-        dropBoxGuide();
         onRoleReachItem(item);
         // A box its handler could not take off the seat would be offered for ever.
         if (seat->getItem() == item) seat->setItem(nullptr);
         return kind;
     }
     return 0;
-}
-
-void PKGamingMode::dropBoxGuide()
-{
-    // A box's guide waits for a tap on its box (its first step); a box the level uses itself
-    // leaves nothing to tap, and the guide would hold the play for ever. It goes unseen (the next
-    // box brings it) and the play it held goes on.
-    const std::string& guide = m_guideManager->getGuideName();
-    if (!m_guideManager->isGuideRunning() || m_guideManager->getStepIndex() != 0
-        || (guide != "IntroGiftBox" && guide != "IntroExtendBox"))
-        return;
-    m_guideManager->cancelGuide();
-    resume();
 }
 
 bool PKGamingMode::useLeftoverBoxes()
@@ -1666,6 +1684,12 @@ PKGameResultInfo* PKGamingMode::buildResult(int stars) const
 void PKGamingMode::checkGameOver()
 {
     if (m_resetting) return;
+    // No result or continue offer opens under a guide, and a guide is not cut short: the end
+    // waits until the player has finished it (onGuideComplete).
+    if (isGuideOverPlay()) {
+        m_endAwaitsGuide = true;
+        return;
+    }
     if (isGoalReached()) {
         win();
         return;
@@ -1713,6 +1737,8 @@ void PKGamingMode::win()
     pause();
     m_running = false;
     m_stopped = true;
+    // The level's end plays out: the chef's end animation, the last effects.
+    m_freeze->thaw();
     PKGameSound::getInstance()->stopLevelSounds();
     if (m_role) {
         m_role->endLevel(isGoalReached());

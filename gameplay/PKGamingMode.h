@@ -26,6 +26,7 @@ class PKGameResultInfo;
 class PKGamingModeUIDelegate;
 class PKIntervalCounter;
 class PKLevelData;
+class PKLevelFreeze;
 class PKMaterial;
 class PKOrderGenerator;
 class PKRole;
@@ -133,6 +134,8 @@ public:
 
     bool isStopped() const { return m_stopped; }
     bool isRunning() const { return m_running; }
+    // A guide runs over the level's play (not over its result): the level's end waits for it.
+    bool isGuideOverPlay() const;
     bool isResetting() const { return m_resetting; }
     bool isInstantDishActive() const { return m_instantDishActive; }
 
@@ -217,8 +220,6 @@ protected:
     void seatOrder(PKCustomerSeat* seat, PKCustomerOrder* order);
     // Used up every box left on the seats; true when one of them was an extension box.
     bool useLeftoverBoxes();
-    // Ends the guide of a box that waits for a tap on its box, which the level is using itself.
-    void dropBoxGuide();
     // The floating "+amount" sign of a box at its place on screen (picture, its scale, end scale).
     void showBoxSign(cocos2d::CCNode* box, const char* frameName, float pictureScale, int amount, float endScale);
     static cocos2d::CCPoint worldPositionOf(cocos2d::CCNode* node);
@@ -294,6 +295,8 @@ private:
     void openLevelGoal();
     void useChosenOrganics();
     void refreshLoveBar();
+    // The nodes of the level that a pause holds still.
+    std::vector<cocos2d::CCNode*> levelNodes() const;
 
     std::string m_loadError;
     ItemHandler m_itemHandlers[10] = {};
@@ -332,4 +335,8 @@ private:
     bool m_returnedCustomerGuidePending = false;
     // The dirty-table lesson's rubbing hand while "IntroMucky" runs.
     cocos2d::extension::CCArmature* m_cleanTableArmature = nullptr;
+    // Holds the level's nodes still while the play is paused (retained).
+    PKLevelFreeze* m_freeze = nullptr;
+    // The level reached its end while a guide ran over the play: the guide's end brings it.
+    bool m_endAwaitsGuide = false;
 };

@@ -90,6 +90,8 @@ bool PKGuideManager::startGuide(const std::string& name, PKGuideStepList* steps)
     return true;
 }
 
+bool PKGuideManager::isMaskShown() const { return m_guideRunning && m_mask && m_mask->getParent(); }
+
 PKGuideStep* PKGuideManager::getCurrentStep() const
 {
     if (!m_guideRunning || !m_steps || m_stepIndex < 0 || m_stepIndex >= static_cast<int>(m_steps->size()))
@@ -142,8 +144,8 @@ void PKGuideManager::showStep()
         const CCRect& r = target->touchRect;
         const bool circle = target->itemKind == 1;
         const float radius = std::min(r.size.width, r.size.height) / 2.f;
-        CCRect hole = circle ? CCRect(target->position.x - radius, target->position.y - radius, 2 * radius, 2 * radius)
-                             : r;
+        CCRect hole
+            = circle ? CCRect(target->position.x - radius, target->position.y - radius, 2 * radius, 2 * radius) : r;
         // The screen may widen the hole so that it cuts nothing in two, and tells the arrow
         // what to keep off.
         std::vector<CCRect> keepClear;

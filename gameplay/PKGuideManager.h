@@ -50,6 +50,8 @@ public:
     void setCurrentTarget(const PKGuideTarget& target);
 
     bool isGuideRunning() const { return m_guideRunning; }
+    // A running guide's mask is on its screen, taking every touch outside its hole.
+    bool isMaskShown() const;
     const std::string& getGuideName() const { return m_guideName; }
     int getStepIndex() const { return m_stepIndex; }
     PKGuideStep* getCurrentStep() const;

@@ -15,6 +15,7 @@
 #include "events/CCNotificationCenter.h"
 #include "gameplay/PKGamingMode.h"
 #include "gameplay/PKGamingModeUIDelegate.h"
+#include "gameplay/PKGuideManager.h"
 #include "label/CCLabelTTF.h"
 #include "online/CVEventTracker.h"
 #include "online/CVSNSController.h"
@@ -163,7 +164,10 @@ void PKGameControl::onPauseTapped(CCObject*) { showPauseDialog(); }
 void PKGameControl::showPauseDialog()
 {
     PKGamingMode* mode = m_ui ? m_ui->getGamingMode() : nullptr;
-    if (!mode || mode->isInstantDishActive() || mode->isStopped() || getChildByTag(kTagPauseDialog)) return;
+    // Not under a guide's mask either: it would take every touch meant for the dialog.
+    if (!mode || mode->isInstantDishActive() || mode->isStopped() || PKGuideManager::getInstance()->isMaskShown()
+        || getChildByTag(kTagPauseDialog))
+        return;
     PKGameSound::getInstance()->playButtonSound();
     if (PKPauseDialog* dialog = PKPauseDialog::create(m_ui)) addChild(dialog, 10, kTagPauseDialog);
     mode->pause();
@@ -173,7 +177,7 @@ void PKGameControl::onGotoBuy(CCObject* object)
 {
     auto* itemId = dynamic_cast<CCInteger*>(object);
     PKGamingMode* mode = m_ui ? m_ui->getGamingMode() : nullptr;
-    if (!itemId || !mode) return;
+    if (!itemId || !mode || PKGuideManager::getInstance()->isMaskShown()) return;
     mode->pause();
     CCNode* dialog = PKPlayDialogs::createBoosterPurchase(m_ui->getDialogDelegate(), itemId->getValue(), this,
                                                           callfuncO_selector(PKGameControl::onBoosterBought),

@@ -150,6 +150,12 @@ void CCActionManager::resumeTarget(CCObject* pTarget)
     if (element != m_elements.end()) element->paused = false;
 }
 
+bool CCActionManager::isTargetPaused(CCObject* pTarget)
+{
+    auto element = find(pTarget);
+    return element != m_elements.end() && element->paused;
+}
+
 CCSet* CCActionManager::pauseAllRunningActions()
 {
     CCSet* paused = CCSet::create();

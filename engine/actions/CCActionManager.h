@@ -31,6 +31,8 @@ public:
     unsigned int numberOfRunningActionsInTarget(CCObject* pTarget);
     void pauseTarget(CCObject* pTarget);
     void resumeTarget(CCObject* pTarget);
+    // Whether the target's actions are paused (false when it has none).
+    bool isTargetPaused(CCObject* pTarget);
     // Pauses every target that has running actions and returns them (retained by the set).
     CCSet* pauseAllRunningActions();
     void resumeTargets(CCSet* targetsToResume);

@@ -534,17 +534,18 @@ protected:
 
     // Plays the level with the automatic player from its goal dialog to its win or fail dialog,
     // which stays open (a continue offer is refused); shotAt > 0 takes a screenshot named
-    // shotName after that many seconds of play.
+    // shotName after that many seconds of play. A fixture (the level's record, changed for a
+    // test) is played instead of the database's record.
     LevelOutcome playLevel(int mapType, int level, uint32_t seed, float shotAt = 0, const std::string& shotName = "",
                            const PlayerProfile& profile = PlayerProfile::expert(),
-                           const std::vector<std::string>& premium = {})
+                           const std::vector<std::string>& premium = {}, PKLevelData* fixture = nullptr)
     {
         LevelOutcome out;
         // The level's own draws (orders, dirty tables, tips) come from the seed, whatever ran before.
         PKSeededRandomSource random(seed);
         SharedRandom scope(&random);
         std::srand(seed);
-        PKGamingScene* screen = enterLevel(mapType, level, nullptr, premium);
+        PKGamingScene* screen = enterLevel(mapType, level, fixture, premium);
         if (!screen || !screen->getGamingMode()) {
             out.lossReason = "the play screen did not open";
             return out;

@@ -688,7 +688,9 @@ protected:
 // A campaign's player meets the first-time guides of play as a newcomer does: main 6 brings the
 // first dirty tables and with them the first such guide. The player reads each step at its pace
 // while the guide holds the level, and that time counts in the level's seconds. A newcomer who has
-// just reached main 7 has met the guide, one who has just reached main 6 has not.
+// just reached main 7 has met the guide, one who has just reached main 6 has not. Main 6 itself
+// leaves its dirty tables to the day (one customer in five to eight, and only one served before it
+// goes leaves one): here every served customer leaves one, so the guide comes whatever the day.
 TEST_F(CampaignReport, TheCampaignPlayerMeetsTheFirstGuideAtItsPace)
 {
     const int main = PKDataManager::kMapMain;
@@ -700,7 +702,10 @@ TEST_F(CampaignReport, TheCampaignPlayerMeetsTheFirstGuideAtItsPace)
 
     DrawingSkipped drawingSkipped;
     startNewcomerAt(main, 6, kSeed, sampleDay(), casual);
-    const LevelOutcome o = playLevel(main, 6, seedOf(kSeed, 6, sampleDay()), 0, "", casual);
+    PKLevelData* level = PKLevelDatabase::getInstance()->getLevelData(6, main);
+    ASSERT_NE(nullptr, level);
+    level->parseMuckyInterval("1,1");
+    const LevelOutcome o = playLevel(main, 6, seedOf(kSeed, 6, sampleDay()), 0, "", casual, {}, level);
     ASSERT_TRUE(o.played) << o.lossReason << ", " << dayNote();
     EXPECT_EQ(std::vector<std::string> {"IntroMucky"}, o.guidesMet) << dayNote();
     EXPECT_TRUE(PKDataManager::getInstance()->getAchievementFlag("IntroMucky"));

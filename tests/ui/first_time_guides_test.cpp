@@ -1,11 +1,12 @@
 // First-time guides inside a normal level, on the real play screen: what a customer leaves
-// on a seat is introduced once, holding the play until the guide ends; the dirty table's
-// guide shows the rubbing hand once the player touches the table.
+// on a seat is introduced once, holding the play until the guide ends (and the level's end
+// with it); the dirty table's guide shows the rubbing hand once the player touches the table.
 
 #include "play_screen_support.h"
 
 #include "cocostudio/armature/CCArmature.h"
 #include "data/PKLevelDatabase.h"
+#include "director/CCDirectorRenderer.h"
 #include "gameplay/PKCustomMask.h"
 #include "gameplay/PKCustomer.h"
 #include "gameplay/PKCustomerSeat.h"
@@ -15,6 +16,9 @@
 #include "gameplay/PKTableItem_Garbage.h"
 #include "gameplay/PKTableItem_GiftBox.h"
 #include "gameplay/PKTableItem_LikeHeart.h"
+#include "ui/PKContinueDialog.h"
+#include "ui/PKFailDialog.h"
+#include "ui/PKWinDialog.h"
 
 using namespace cocos2d;
 
@@ -118,46 +122,105 @@ TEST_F(FirstTimeGuides, GiftBoxGuideGoesOnWhenTheBoxIsTapped)
     EXPECT_TRUE(PKDataManager::getInstance()->getAchievementFlag("IntroGiftBox"));
 }
 
-// The customer whose leaving ends a lost-customer level drops a box as it leaves, and once it has
-// gone the level's end uses the box: the box's guide, which waits for a tap on that box, goes and
-// holds nothing (it had held the play for ever once a tap fell where the box had been); the player
-// meets it at its next box.
-TEST_F(FirstTimeGuides, ABoxTheLevelsEndUsesAtOnceHoldsNoGuide)
+// The last customer of a level leaves something on its seat as it goes, and something holds the
+// play: the item's first-time guide, or the pause dialog the player opened as the customer got
+// up. While it holds, nothing of the level moves on (the customer neither fades nor goes, the
+// clock stands), no continue offer or result opens under it, and the back key opens no pause
+// dialog under a guide. The player finishes the guide as a person does: the box is tapped (the
+// chef goes for it and the play runs on under the guide's last words, long enough for the level to
+// reach its end: the customer gone, or the time up), then the words; the dirty table is touched,
+// then the words. The guide is recorded as seen only then, and only then does the level end (an
+// extension box lets it go on).
+TEST_F(FirstTimeGuides, NothingMovesAndNoEndOpensWhileSomethingHoldsThePlay)
 {
     struct Case {
-        const char* guide;
+        const char* name; // the guide, or the pause dialog
+        const char* type; // the level's limit: one customer lost, or one second of play
         std::function<PKReachableItem*()> make;
-        bool goesOn; // an extension box lets one more customer go: the level goes on
+        bool goesOn; // an extension box lets one more customer go, or adds time: the level goes on
     };
     const Case cases[] = {
-        {"IntroExtendBox", [] { return PKTableItem_ExtendBox::create(); }, true},
-        {"IntroGiftBox", [] { return PKTableItem_GiftBox::create(20); }, false},
+        {"IntroGiftBox", "LOST_CUSTOMER", [] { return PKTableItem_GiftBox::create(20); }, false},
+        {"IntroGiftBox", "FIXED_TIME", [] { return PKTableItem_GiftBox::create(20); }, false},
+        {"IntroExtendBox", "LOST_CUSTOMER", [] { return PKTableItem_ExtendBox::create(); }, true},
+        {"IntroMagicHeart", "LOST_CUSTOMER", [] { return PKTableItem_LikeHeart::create(); }, false},
+        {"IntroMucky", "LOST_CUSTOMER", [] { return PKTableItem_Garbage::create(); }, false},
+        {"IntroMucky", "FIXED_TIME", [] { return PKTableItem_Garbage::create(); }, false},
+        {"pause dialog", "LOST_CUSTOMER", nullptr, false},
+    };
+    auto endOpen = [](PKGamingScene* screen) {
+        for (CCObject* child : *screen->getLayoutRoot()->getChildren())
+            if (dynamic_cast<PKContinueDialog*>(child) || dynamic_cast<PKWinDialog*>(child)
+                || dynamic_cast<PKFailDialog*>(child))
+                return true;
+        return false;
     };
     PKGuideManager* guides = PKGuideManager::getInstance();
+    // Only the logic is looked at.
+    cocos2d::CCDirectorRenderer::setDrawingSkipped(true);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.guide);
-        PKDataManager::getInstance()->setAchievementFlag("LostCustomerMode", true); // the goal's own guide
-        PKGamingScene* screen = open(makeLevel("LOST_CUSTOMER", 1));
+        SCOPED_TRACE(std::string(c.name) + ", " + c.type);
+        const bool guided = c.make != nullptr;
+        PKDataManager* data = PKDataManager::getInstance();
+        data->setAchievementFlag(c.name, false);
+        data->setAchievementFlag("LostCustomerMode", true); // the goal's own guide
+        PKGamingScene* screen = open(makeLevel(c.type, 1));
         ASSERT_NE(nullptr, screen);
         PKGamingMode* mode = screen->getGamingMode();
         mode->begin();
         PKCustomer* customer = seatCustomer(mode);
         ASSERT_NE(nullptr, customer);
-        // As a customer's leaving does: the box first, then the leaving (unserved: the last one lost).
-        mode->onCustomerDropItem(customer, c.make());
-        ASSERT_EQ(c.guide, guides->getGuideName());
-        const CCRect hole = guides->getCurrentStep()->target->touchRect;
+        PKCustomerSeat* seat = mode->getSeats()[0];
+        customer->retain(); // looked at after it has gone
+        // As a customer's leaving does: the item first, then the leaving (unserved).
+        if (guided) {
+            mode->onCustomerDropItem(customer, c.make());
+            ASSERT_EQ(c.name, guides->getGuideName());
+        }
         customer->leave();
-        runFrames(120); // the customer fades out while the guide shows; then its seat is free
-        EXPECT_FALSE(guides->isGuideRunning());
-        EXPECT_EQ(nullptr, guides->getMask()->getParent());
-        EXPECT_FALSE(PKDataManager::getInstance()->getAchievementFlag(c.guide)) << "no box was left to tap";
-        // Without the extension the level's end holds the play (its continue offer), not the guide.
-        EXPECT_EQ(c.goesOn, mode->isRunning());
-        // A tap where the box was changes nothing.
-        tapWorld(ccp(hole.getMidX(), hole.getMidY()));
+        PKPauseDialog* pauseDialog = guided ? nullptr : openPauseDialog(screen);
+        if (!guided) {
+            ASSERT_NE(nullptr, pauseDialog);
+        }
+        const float clock = mode->getElapsedTime();
+        runFrames(150); // the fade takes 1.5 s
+        EXPECT_EQ(customer, seat->getCustomer()) << "the customer went while the play was held";
+        EXPECT_EQ(255, customer->getOpacity()) << "the customer faded while the play was held";
+        EXPECT_EQ(clock, mode->getElapsedTime());
+        EXPECT_FALSE(mode->isRunning());
+        EXPECT_FALSE(endOpen(screen)) << "the level ended under what holds the play";
+        if (guided) {
+            EXPECT_TRUE(guides->isGuideRunning());
+            EXPECT_FALSE(data->getAchievementFlag(c.name));
+            back();
+            runFrames(40);
+            EXPECT_EQ(nullptr, hudOf(screen)->getChildByTag(PKGameControl::kTagPauseDialog))
+                << "a pause dialog opened under the guide";
+            // The player's taps: on what the guide shows, then, after a while, on its last words.
+            const CCRect hole = guides->getCurrentStep()->target->touchRect;
+            tapWorld(ccp(hole.getMidX(), hole.getMidY()));
+            ASSERT_EQ(1, guides->getStepIndex());
+            runFrames(240);
+            EXPECT_TRUE(guides->isGuideRunning());
+            EXPECT_FALSE(endOpen(screen)) << "the level ended under the guide's last words";
+            EXPECT_FALSE(data->getAchievementFlag(c.name));
+            if (const PKGuideTarget* next = guides->getCurrentStep()->target.get())
+                tapWorld(ccp(next->touchRect.getMidX(), next->touchRect.getMidY()));
+            else
+                tapWorld(ccp(640, 360));
+            EXPECT_FALSE(guides->isGuideRunning());
+            EXPECT_TRUE(data->getAchievementFlag(c.name)) << "finished, so seen";
+        } else {
+            back(); // the back key closes the pause dialog to play
+        }
+        runFrames(240);
+        EXPECT_EQ(nullptr, seat->getCustomer()) << "the customer went once the play went on";
+        customer->release();
+        // Without the extension the level's end holds the play (its continue offer).
+        EXPECT_EQ(!c.goesOn, endOpen(screen));
         EXPECT_EQ(c.goesOn, mode->isRunning());
     }
+    cocos2d::CCDirectorRenderer::setDrawingSkipped(false);
 }
 
 TEST_F(FirstTimeGuides, DirtyTableGuideShowsTheHandUntilItEnds)
