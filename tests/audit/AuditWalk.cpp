@@ -78,8 +78,10 @@ void AuditWalk::SetUp()
 {
     // scripts/gallery and scripts/audit-allowlist end their walks with SIGTERM: the game's handler
     // notes it and the loop ends, the walk runs on no frame, and finish() fails naming the signal and
-    // records nothing. Without it SDL's handler would swallow the signal and the walk run on.
-    QuitSignals::install();
+    // records nothing (before, SDL's quit event ended the loop unnamed and the walk recorded itself
+    // as whole). Installed once a process, as the game does first thing.
+    static const bool quitSignalsInstalled = (QuitSignals::install(), true);
+    (void)quitSignalsInstalled;
     m_startCpu = std::clock();
     ScenarioLaunchTest::SetUp();
     if (IsSkipped()) return;
