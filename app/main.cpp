@@ -34,8 +34,8 @@
 #include <utility>
 
 #include "base/ccMacros.h"
+#include "platform/video/ffmpeg/DecoderProcess.h"
 #include "platform/video/ffmpeg/FfmpegVideoClient.h"
-#include "platform/video/ffmpeg/VideoDecoder.h"
 #endif
 
 using namespace cocos2d;
@@ -390,7 +390,8 @@ void setUpRecorder()
             return std::make_unique<kitchen::FfmpegVideoClient>(loop, std::move(options));
         });
     AppController::setVideoFileOpener([](const std::string& path) -> std::unique_ptr<kitchen::FrameSource> {
-        auto decoder = std::make_unique<kitchen::VideoDecoder>();
+        // A clip is decoded in a process of its own, as every video is.
+        auto decoder = std::make_unique<kitchen::DecoderProcess>();
         std::string error;
         if (decoder->open(path, error)) return decoder;
         CCLOG("launch: the video '%s' cannot be played: %s", path.c_str(), error.c_str());

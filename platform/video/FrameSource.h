@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace kitchen {
@@ -18,6 +19,9 @@ public:
     // The next frame into rgba (width * height * 4 bytes) and its time in seconds; false at
     // the end or on a broken stream.
     virtual bool next(std::vector<uint8_t>& rgba, double& seconds) = 0;
+    // Why the frames stopped before the video's end when the source itself broke down (its
+    // decoding process ended), "" otherwise: a player says the video cannot be played.
+    virtual std::string fault() const { return ""; }
 };
 
 } // namespace kitchen

@@ -130,6 +130,7 @@ void VideoPlayer::run()
             if (!decoded) {
                 m_free.push_back(buffer);
                 m_sourceEnded = true;
+                m_sourceFault = source->fault();
             } else {
                 m_queue.push_back({buffer, seconds});
             }
@@ -137,6 +138,17 @@ void VideoPlayer::run()
         m_changed.notify_all();
         if (!decoded) return;
     }
+}
+
+void VideoPlayer::endLocked()
+{
+    // Frames that stopped because the source broke down: the video cannot be played whole.
+    if (!m_sourceFault.empty()) {
+        m_state = State::Failed;
+        m_error = m_sourceFault;
+        return;
+    }
+    m_state = State::Ended;
 }
 
 const VideoPlayer::Frame* VideoPlayer::update()
@@ -147,7 +159,7 @@ const VideoPlayer::Frame* VideoPlayer::update()
     if (!m_started) {
         if (m_wait) m_changed.wait(lock, [this] { return !m_queue.empty() || m_sourceEnded; });
         if (m_queue.empty()) {
-            if (m_sourceEnded) m_state = State::Ended;
+            if (m_sourceEnded) endLocked();
             return nullptr;
         }
         // The video's clock starts with its first picture on the screen.
@@ -172,7 +184,7 @@ const VideoPlayer::Frame* VideoPlayer::update()
         m_changed.notify_all();
         m_changed.wait(lock);
     }
-    if (m_queue.empty() && m_sourceEnded) m_state = State::Ended;
+    if (m_queue.empty() && m_sourceEnded) endLocked();
     if (!found) return nullptr;
     if (m_shownBuffer) m_free.push_back(m_shownBuffer);
     m_shownBuffer = due.buffer;

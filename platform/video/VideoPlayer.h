@@ -85,6 +85,8 @@ private:
     double videoTimeLocked() const;
     // Drops queued frames overtaken by a later queued frame that is also due. Lock held.
     void dropOvertakenLocked(double now);
+    // The source has no more frames and none is queued: Ended, or Failed when it broke down.
+    void endLocked();
 
     const cocos2d::Clock& m_clock;
     Opener m_opener;
@@ -98,6 +100,7 @@ private:
     std::deque<Decoded> m_queue;
     State m_state = State::Opening;
     bool m_sourceEnded = false;
+    std::string m_sourceFault; // FrameSource::fault() at its end
     bool m_stop = false;
     std::atomic<bool> m_cancelled {false};
     bool m_started = false;

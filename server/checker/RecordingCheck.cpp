@@ -3,8 +3,8 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/dict.h>
 #include <libavutil/log.h>
-#include <libavutil/opt.h>
 }
 
 #include <sys/stat.h>
@@ -89,15 +89,16 @@ std::optional<std::vector<uint8_t>> pictureOf(const AVCodecParameters* parameter
 {
     ErrorsNotCounted quiet;
     Decoder d;
-    const AVCodec* codec = avcodec_find_decoder(parameters->codec_id);
-    if (!codec || !d.packet || !d.frame || !(d.context = avcodec_alloc_context3(codec))
-        || avcodec_parameters_to_context(d.context, parameters) < 0
-        || av_opt_set_int(d.context, "max_pixels", VideoDecoder::maxFramePixels(parameters->width, parameters->height),
-                          0)
-            < 0
-        || avcodec_open2(d.context, codec, nullptr) < 0 || av_new_packet(d.packet, (int)size) < 0) {
-        return std::nullopt;
-    }
+    // The game's decoder, and no other (packetProblem checked the codec).
+    const AVCodec* codec = avcodec_find_decoder_by_name(VideoDecoder::kDecoderName);
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "codec_whitelist", VideoDecoder::kDecoderName, 0);
+    av_dict_set_int(&options, "max_pixels", VideoDecoder::maxFramePixels(parameters->width, parameters->height), 0);
+    const bool opened = codec && parameters->codec_id == codec->id && d.packet && d.frame
+        && (d.context = avcodec_alloc_context3(codec)) && avcodec_parameters_to_context(d.context, parameters) >= 0
+        && avcodec_open2(d.context, codec, &options) >= 0;
+    av_dict_free(&options);
+    if (!opened || av_new_packet(d.packet, (int)size) < 0) return std::nullopt;
     std::copy(data, data + size, d.packet->data);
     d.packet->flags = AV_PKT_FLAG_KEY;
     if (avcodec_send_packet(d.context, d.packet) < 0 || avcodec_send_packet(d.context, nullptr) < 0
@@ -145,6 +146,9 @@ std::string packetProblem(const std::string& path, int& packets, const CheckTime
     Demuxer demuxer;
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);
+    // WebM only, and only VP8 decoded while probing the streams (as the game's decoder).
+    av_dict_set(&options, "format_whitelist", VideoDecoder::kFormats, 0);
+    av_dict_set(&options, "codec_whitelist", VideoDecoder::kDecoderName, 0);
     int opened = avformat_open_input(&demuxer.format, path.c_str(), av_find_input_format("matroska"), &options);
     av_dict_free(&options);
     if (opened < 0 || !demuxer.packet || avformat_find_stream_info(demuxer.format, nullptr) < 0) {

@@ -8,6 +8,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // FFmpeg is not instrumented: what one input damages there may show inputs later.
+    fuzz::traceInput(data, size, LLVMFuzzerTestOneInput);
     std::string path = fuzz::writeScratch("rec-20260101-000000-00.webm", data, size);
     kitchen::VideoDecoder decoder;
     std::string error;

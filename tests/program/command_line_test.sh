@@ -95,6 +95,10 @@ run "$kitchen" --language xx --headless --frames 2 >/dev/null 2>&1
 prefix="$work/prefix"
 if cmake --install "$build" --prefix "$prefix" >/dev/null; then
   [ -x "$prefix/games/kitchen" ] || fail "no games/kitchen installed"
+  # The video decoding process, where the installed program looks for it (built with FFmpeg).
+  if [ -x "$build/app/kitchen_video_decode" ]; then
+    [ -x "$prefix/lib/kitchen/kitchen_video_decode" ] || fail "no lib/kitchen/kitchen_video_decode installed"
+  fi
   [ -f "$prefix/share/man/man6/kitchen.6.gz" ] || fail "no man6 page installed"
   [ -f "$prefix/share/metainfo/org.kitchengame.Kitchen.metainfo.xml" ] || fail "no metainfo installed"
   [ -f "$prefix/share/icons/hicolor/scalable/apps/org.kitchengame.Kitchen.svg" ] || fail "no scalable icon installed"

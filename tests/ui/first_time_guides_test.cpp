@@ -4,6 +4,8 @@
 
 #include "play_screen_support.h"
 
+#include "../gameplay/gameplay_test_support.h"
+
 #include "cocostudio/armature/CCArmature.h"
 #include "data/PKLevelDatabase.h"
 #include "director/CCDirectorRenderer.h"
@@ -156,6 +158,11 @@ TEST_F(FirstTimeGuides, NothingMovesAndNoEndOpensWhileSomethingHoldsThePlay)
         return false;
     };
     PKGuideManager* guides = PKGuideManager::getInstance();
+    // The level's draws at their lowest, the same on every run: where the level goes on, its next
+    // customer comes as soon as it may and takes the first free seat, the one the held customer
+    // leaves.
+    ScriptedRandom lowest;
+    SharedRandomScope draws(&lowest);
     // Only the logic is looked at.
     cocos2d::CCDirectorRenderer::setDrawingSkipped(true);
     for (const Case& c : cases) {
@@ -214,7 +221,15 @@ TEST_F(FirstTimeGuides, NothingMovesAndNoEndOpensWhileSomethingHoldsThePlay)
             back(); // the back key closes the pause dialog to play
         }
         runFrames(240);
-        EXPECT_EQ(nullptr, seat->getCustomer()) << "the customer went once the play went on";
+        // Gone from its seat and from the screen. Where the level goes on, its next customer
+        // takes the seat this one freed: a seat holding someone is no sign that it stayed.
+        EXPECT_NE(customer, seat->getCustomer()) << "the customer went once the play went on";
+        EXPECT_EQ(nullptr, customer->getParent()) << "the customer went once the play went on";
+        if (c.goesOn) {
+            const std::vector<PKCustomerSeat*>& seats = mode->getSeats();
+            EXPECT_TRUE(std::any_of(seats.begin(), seats.end(), [](PKCustomerSeat* s) { return s->getCustomer(); }))
+                << "the level went on: its next customer came";
+        }
         customer->release();
         // Without the extension the level's end holds the play (its continue offer).
         EXPECT_EQ(!c.goesOn, endOpen(screen));

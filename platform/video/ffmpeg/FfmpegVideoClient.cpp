@@ -26,6 +26,7 @@
 #include "platform/video/VideoOverlay.h"
 #include "platform/video/VideoPlayer.h"
 #include "platform/video/VideoServiceReply.h"
+#include "platform/video/ffmpeg/DecoderProcess.h"
 #include "platform/video/ffmpeg/VideoDecoder.h"
 #include "platform/video/ffmpeg/VideoEncoder.h"
 #include "renderer/CCQuadBatcher.h"
@@ -565,8 +566,10 @@ void FfmpegVideoClient::startPlayback(const std::string& source)
 VideoPlayer::Opener FfmpegVideoClient::decoderOpener(const std::string& source, const std::string& headers,
                                                      std::shared_ptr<VideoDecoder::Failure> failure)
 {
+    // Every video, the game's own recordings too, is decoded in a process of its own: a file
+    // that was side-loaded, damaged or crafted can end that process only.
     return [source, headers, failure](std::string& error, const std::atomic<bool>& cancelled) {
-        auto decoder = std::make_unique<VideoDecoder>();
+        auto decoder = std::make_unique<DecoderProcess>();
         if (!decoder->open(source, error, headers, &cancelled)) {
             if (failure) *failure = decoder->failure();
             return std::unique_ptr<FrameSource>();

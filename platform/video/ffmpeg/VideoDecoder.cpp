@@ -1,5 +1,8 @@
 #include "platform/video/ffmpeg/VideoDecoder.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -13,6 +16,8 @@ extern "C" {
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
+
+#include "platform/video/ffmpeg/ScalerPicture.h"
 
 namespace kitchen {
 
@@ -28,8 +33,9 @@ constexpr int64_t kPixelsPerByte = 16384;
 
 int64_t maxPixelsOf(const AVCodecParameters* p) { return VideoDecoder::maxFramePixels(p->width, p->height); }
 
-// What an opening's error code says to a player.
-VideoDecoder::Failure failureOf(int code)
+} // namespace
+
+VideoDecoder::Failure VideoDecoder::failureOfOpening(int code)
 {
     using F = VideoDecoder::Failure;
     switch (code) {
@@ -50,14 +56,42 @@ VideoDecoder::Failure failureOf(int code)
     default: return F::Unplayable;
     }
 }
+
+namespace {
+
+// Reading a descriptor for FFmpeg (openDescriptor).
+int readInput(void* opaque, uint8_t* buffer, int size)
+{
+    const auto* input = static_cast<const VideoDecoder::Input*>(opaque);
+    for (;;) {
+        const ssize_t got = ::read(input->fd, buffer, (size_t)size);
+        if (got > 0) return (int)got;
+        if (got == 0) return AVERROR_EOF;
+        if (errno != EINTR) return AVERROR(errno);
+    }
+}
+
+int64_t seekInput(void* opaque, int64_t offset, int whence)
+{
+    const auto* input = static_cast<const VideoDecoder::Input*>(opaque);
+    if (whence & AVSEEK_SIZE) return input->bytes;
+    const off_t at = ::lseek(input->fd, (off_t)offset, whence & ~AVSEEK_FORCE);
+    return at < 0 ? AVERROR(errno) : (int64_t)at;
+}
+
 } // namespace
 
 struct VideoDecoder::State {
     AVFormatContext* format = nullptr;
+    // A descriptor's reader (openDescriptor), which the format does not free.
+    AVIOContext* io = nullptr;
+    Input input;
     AVCodecContext* context = nullptr;
     AVFrame* frame = nullptr;
     AVPacket* packet = nullptr;
     SwsContext* scaler = nullptr;
+    // What the scaler writes (never the caller's buffer: see ScalerPicture).
+    std::unique_ptr<ScalerPicture> picture;
     int stream = -1;
     bool draining = false;
     // What the file may still have decoded (kFreePixels, kPixelsPerByte).
@@ -70,6 +104,10 @@ struct VideoDecoder::State {
         av_frame_free(&frame);
         avcodec_free_context(&context);
         if (format) avformat_close_input(&format);
+        if (io) {
+            av_freep(&io->buffer);
+            avio_context_free(&io);
+        }
     }
 };
 
@@ -102,17 +140,58 @@ bool VideoDecoder::open(const std::string& source, std::string& error, const std
         state->format->interrupt_callback.opaque = const_cast<std::atomic<bool>*>(cancelled);
     }
     AVDictionary* options = nullptr;
-    // Recordings and the service's videos are WebM, read by that demuxer alone: another
-    // container or a playlist behind the name could have the decoder open other files or
-    // addresses. A file opens files only, an address the network only.
+    // A file opens files only, an address the network only.
     const bool address = source.find("://") != std::string::npos;
     av_dict_set(&options, "protocol_whitelist", address ? "http,https,tcp,tls" : "file", 0);
     if (!httpHeaders.empty()) av_dict_set(&options, "headers", httpHeaders.c_str(), 0);
+    return openWith(std::move(state), source, options, error);
+}
+
+bool VideoDecoder::openDescriptor(int fd, int64_t bytes, std::string& error)
+{
+    av_log_set_level(AV_LOG_ERROR);
+    m_failure = Failure::Unplayable;
+    auto state = std::make_unique<State>();
+    struct stat info = {};
+    if (fstat(fd, &info) != 0) {
+        error = "cannot read the video";
+        return false;
+    }
+    const bool seekable = S_ISREG(info.st_mode);
+    state->input = {fd, seekable ? (int64_t)info.st_size : bytes, seekable};
+    constexpr int kBufferBytes = 64 * 1024;
+    auto* buffer = static_cast<unsigned char*>(av_malloc(kBufferBytes));
+    state->format = avformat_alloc_context();
+    state->io = buffer
+        ? avio_alloc_context(buffer, kBufferBytes, 0, &state->input, readInput, nullptr, seekable ? seekInput : nullptr)
+        : nullptr;
+    if (!state->io) av_free(buffer);
+    if (!state->format || !state->io) {
+        error = "out of memory";
+        return false;
+    }
+    state->io->seekable = seekable ? AVIO_SEEKABLE_NORMAL : 0;
+    state->format->pb = state->io;
+    // The bytes come through state->io alone: no protocol may open anything.
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "", 0);
+    return openWith(std::move(state), "", options, error);
+}
+
+bool VideoDecoder::openWith(std::unique_ptr<State> state, const std::string& url, AVDictionary* options,
+                            std::string& error)
+{
+    // Recordings and the service's videos are WebM, read by that demuxer alone: another
+    // container or a playlist behind the name could have the decoder open other files or
+    // addresses.
+    av_dict_set(&options, "format_whitelist", kFormats, 0);
+    // Also for the decoders the probing opens on every stream (sound, subtitles).
+    av_dict_set(&options, "codec_whitelist", kDecoderName, 0);
     const AVInputFormat* webm = av_find_input_format("matroska");
-    int opened = webm ? avformat_open_input(&state->format, source.c_str(), webm, &options) : -1;
+    int opened = webm ? avformat_open_input(&state->format, url.c_str(), webm, &options) : -1;
     av_dict_free(&options);
     if (opened < 0) {
-        m_failure = failureOf(opened);
+        m_failure = failureOfOpening(opened);
         char reason[AV_ERROR_MAX_STRING_SIZE] = {};
         av_strerror(opened, reason, sizeof reason);
         error = std::string("cannot open the video: ") + reason;
@@ -128,20 +207,29 @@ bool VideoDecoder::open(const std::string& source, std::string& error, const std
         error = "no stream information";
         return false;
     }
-    const AVCodec* decoder = nullptr;
-    state->stream = av_find_best_stream(state->format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
-    if (state->stream < 0 || !decoder) {
+    state->stream = av_find_best_stream(state->format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    if (state->stream < 0) {
         error = "no video stream";
         return false;
     }
     AVStream* stream = state->format->streams[state->stream];
+    const AVCodec* decoder = avcodec_find_decoder_by_name(kDecoderName);
+    if (stream->codecpar->codec_id != AV_CODEC_ID_VP8 || !decoder) {
+        error = "the video is not VP8";
+        return false;
+    }
     state->context = avcodec_alloc_context3(decoder);
     state->frame = av_frame_alloc();
     state->packet = av_packet_alloc();
-    if (!state->context || !state->frame || !state->packet
-        || avcodec_parameters_to_context(state->context, stream->codecpar) < 0
-        || av_opt_set_int(state->context, "max_pixels", maxPixelsOf(stream->codecpar), 0) < 0
-        || avcodec_open2(state->context, decoder, nullptr) < 0) {
+    AVDictionary* decoding = nullptr;
+    av_dict_set(&decoding, "codec_whitelist", kDecoderName, 0);
+    av_dict_set_int(&decoding, "max_pixels", maxPixelsOf(stream->codecpar), 0);
+    av_dict_set_int(&decoding, "threads", 1, 0);
+    const bool decoderOpen = state->context && state->frame && state->packet
+        && avcodec_parameters_to_context(state->context, stream->codecpar) >= 0
+        && avcodec_open2(state->context, decoder, &decoding) >= 0;
+    av_dict_free(&decoding);
+    if (!decoderOpen) {
         error = "cannot open the decoder";
         return false;
     }
@@ -152,6 +240,7 @@ bool VideoDecoder::open(const std::string& source, std::string& error, const std
     }
     m_width = w;
     m_height = h;
+    state->picture = std::make_unique<ScalerPicture>(w, h, 4);
     // A stream of unknown length (a live address) has no budget but its frames' size.
     const int64_t bytes = state->format->pb ? avio_size(state->format->pb) : -1;
     state->pixelsLeft = bytes >= 0 ? kFreePixels + kPixelsPerByte * std::min<int64_t>(bytes, INT32_MAX)
@@ -171,8 +260,8 @@ bool VideoDecoder::receive(std::vector<uint8_t>& rgba, double& seconds)
         if (received != AVERROR(EAGAIN) && received != AVERROR_EOF) m_failed = true;
         return false;
     }
-    if (s.frame->width != m_width || s.frame->height != m_height) {
-        // A size change mid-stream is not something our recordings do.
+    if (s.frame->width != m_width || s.frame->height != m_height || s.frame->format != AV_PIX_FMT_YUV420P) {
+        // A size or format change mid-stream is not something our recordings do.
         av_frame_unref(s.frame);
         m_failed = true;
         return false;
@@ -191,10 +280,8 @@ bool VideoDecoder::receive(std::vector<uint8_t>& rgba, double& seconds)
         m_failed = true;
         return false;
     }
-    rgba.resize((size_t)m_width * m_height * 4);
-    uint8_t* dest[1] = {rgba.data()};
-    int strides[1] = {m_width * 4};
-    sws_scale(s.scaler, s.frame->data, s.frame->linesize, 0, m_height, dest, strides);
+    sws_scale(s.scaler, s.frame->data, s.frame->linesize, 0, m_height, s.picture->planes(), s.picture->strides());
+    s.picture->copyTo(rgba);
     AVRational base = s.format->streams[s.stream]->time_base;
     int64_t pts = s.frame->best_effort_timestamp;
     seconds = pts == AV_NOPTS_VALUE ? 0.0 : pts * av_q2d(base);

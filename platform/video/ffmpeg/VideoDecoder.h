@@ -8,6 +8,7 @@
 
 #include "platform/video/FrameSource.h"
 
+struct AVDictionary;
 struct AVPacket;
 
 namespace kitchen {
@@ -16,6 +17,13 @@ namespace kitchen {
 // top-down. Used by the replay overlay and to check recordings.
 class VideoDecoder : public FrameSource {
 public:
+    // What is read: WebM (the Matroska demuxer) holding VP8, the game's recordings' codec,
+    // decoded by FFmpeg's own VP8 decoder (chosen over libvpx by a fuzzing comparison, see the
+    // README). Any other codec a file names stays closed: FFmpeg's hundreds of decoders are
+    // not ours to expose. (format_whitelist and codec_whitelist values.)
+    static constexpr const char* kFormats = "matroska,webm";
+    static constexpr const char* kDecoderName = "vp8";
+
     VideoDecoder();
     ~VideoDecoder() override;
     VideoDecoder(const VideoDecoder&) = delete;
@@ -27,6 +35,9 @@ public:
     // once it turns true; it must outlive the decoder.
     bool open(const std::string& source, std::string& error, const std::string& httpHeaders = "",
               const std::atomic<bool>* cancelled = nullptr);
+    // The same from a descriptor that stays the caller's: a file (read and sought), or a pipe
+    // whose length (for the decoding budget) is bytes, -1 when unknown. No protocol is opened.
+    bool openDescriptor(int fd, int64_t bytes, std::string& error);
     // The most pixels FFmpeg may make of a frame of a stream that declares that size (a
     // frame whose own header claims more is refused before its buffers are made).
     static int64_t maxFramePixels(int width, int height);
@@ -36,6 +47,14 @@ public:
     // this decoder plays (Unplayable).
     enum class Failure { None, Missing, Unreachable, LoginNeeded, ServiceError, Unplayable };
     Failure failure() const { return m_failure; }
+    // What an FFmpeg error of an opening (of a file or an address) says to a player.
+    static Failure failureOfOpening(int code);
+    // A descriptor read by openDescriptor.
+    struct Input {
+        int fd = -1;
+        int64_t bytes = -1;
+        bool seekable = false;
+    };
     int width() const override { return m_width; }
     int height() const override { return m_height; }
     double frameRate() const override { return m_frameRate; }
@@ -54,6 +73,7 @@ public:
 
 private:
     struct State;
+    bool openWith(std::unique_ptr<State> state, const std::string& url, AVDictionary* options, std::string& error);
     bool receive(std::vector<uint8_t>& rgba, double& seconds);
     bool keyFrameFits(const AVPacket* packet) const;
 

@@ -10,6 +10,7 @@ extern "C" {
 }
 
 #include "platform/CCImage.h"
+#include "platform/video/ffmpeg/ScalerPicture.h"
 
 namespace kitchen {
 
@@ -139,7 +140,8 @@ bool VideoEncoder::open(const Options& options, std::string& error)
     // The queue, the one the main thread fills and the one the worker keeps for the thumbnail.
     int count = std::max(1, options.queueCapacity) + 2;
     for (int i = 0; i < count; ++i) {
-        m_buffers.push_back(std::make_unique<std::vector<uint8_t>>(bytes));
+        // swscale reads past the last row, which its rows run bottom-up from.
+        m_buffers.push_back(std::make_unique<std::vector<uint8_t>>(bytes + ScalerPicture::kPadding));
         m_free.push_back(m_buffers.back().get());
     }
     m_worker = std::thread([this] { run(); });
@@ -237,8 +239,9 @@ bool VideoEncoder::encode(const std::vector<uint8_t>& rgba, int64_t pts)
     if (av_frame_make_writable(codec.frame) < 0) return false;
     // GL rows run bottom-up: start at the last row and walk backwards.
     int stride = m_options.sourceWidth * 4;
-    const uint8_t* source[1] = {rgba.data() + (size_t)stride * (m_options.sourceHeight - 1)};
-    int strides[1] = {-stride};
+    // swscale reads four planes and strides, whatever the format uses.
+    const uint8_t* source[4] = {rgba.data() + (size_t)stride * (m_options.sourceHeight - 1)};
+    int strides[4] = {-stride};
     sws_scale(codec.scaler, source, strides, 0, m_options.sourceHeight, codec.frame->data, codec.frame->linesize);
     codec.frame->pts = pts;
     if (avcodec_send_frame(codec.context, codec.frame) < 0) return false;
@@ -280,14 +283,14 @@ void VideoEncoder::writeThumbnail(const std::vector<uint8_t>& rgba)
     SwsContext* scaler = sws_getContext(m_options.sourceWidth, m_options.sourceHeight, sourceFormat(m_options), w, h,
                                         AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!scaler) return;
-    std::vector<uint8_t> small((size_t)w * h * 4);
     int stride = m_options.sourceWidth * 4;
-    const uint8_t* source[1] = {rgba.data() + (size_t)stride * (m_options.sourceHeight - 1)};
-    int strides[1] = {-stride};
-    uint8_t* dest[1] = {small.data()};
-    int destStrides[1] = {w * 4};
-    sws_scale(scaler, source, strides, 0, m_options.sourceHeight, dest, destStrides);
+    const uint8_t* source[4] = {rgba.data() + (size_t)stride * (m_options.sourceHeight - 1)};
+    int strides[4] = {-stride};
+    ScalerPicture picture(w, h, 4);
+    sws_scale(scaler, source, strides, 0, m_options.sourceHeight, picture.planes(), picture.strides());
     sws_freeContext(scaler);
+    std::vector<uint8_t> small;
+    picture.copyTo(small);
     // The screen has no transparency worth keeping.
     for (size_t i = 3; i < small.size(); i += 4) small[i] = 255;
     // Saved under a temporary name and renamed into place.
