@@ -178,6 +178,29 @@ class FittedThresholds(unittest.TestCase):
             with self.subTest(level=lvl["level"]):
                 self.assertLessEqual(lvl["stars"][0] * (1 + G.SLOW_MARGIN), 130 + 5)
 
+    def test_the_committed_fit_expects_a_slow_first_try_under_its_margin_on_few_days(self):
+        # The slow player's first try must keep its margin on every level of a day. Taking each
+        # fitted level's plays to spread as those of its goal do (each over its level's median),
+        # the chances of a first try under the margin, summed over a day's levels, stay under one
+        # day in ten; a bad day read at one play in two hundred of the goal came to one in four.
+        import bisect
+        import build_sql
+        import reference
+        levels = build_sql.campaign_levels(build_sql.Catalogue())
+        refs = reference.load()
+        fitted = [(lvl, refs[(table, lvl["level"])]) for table, lvls in levels for lvl in lvls
+                  if (table, lvl["level"]) in refs and refs[(table, lvl["level"])]["slow"]
+                  and refs[(table, lvl["level"])]["fingerprint"] == reference.fingerprint(lvl)]
+        pools = {}
+        for lvl, ref in fitted:
+            pools.setdefault(lvl["type"], []).extend(x / G.median(ref["slow"]) for x in ref["slow"])
+        for pool in pools.values():
+            pool.sort()
+        self.assertGreater(len(fitted), 400)
+        expected = sum(bisect.bisect_left(pools[lvl["type"]], lvl["stars"][0] * (1 + G.SLOW_MARGIN) / G.median(ref["slow"]))
+                       / float(len(pools[lvl["type"]])) for lvl, ref in fitted)
+        self.assertLess(expected, 0.1)
+
     def test_a_level_that_upgrades_do_not_help_asks_no_upgrades(self):
         kinds = {lvl["_star_kind"] for lvl in self.fitted(*self.CASES[2][1:])}
         self.assertNotIn("upgrade", kinds)

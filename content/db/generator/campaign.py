@@ -551,7 +551,11 @@ AUTHORED_MARGIN = 2.5
 # least first-try margin below a tenth on eight study days of ten; ten plays with the goal's
 # quantile, on one. A play below SLOW_POOL_FLOOR of its level's median served next to nothing (no
 # first star saves it): it stays out of the goal's plays, or one such play would lower every level.
-SLOW_POOLED_QUANTILE = 0.005
+# One play in two thousand (the lowest or second-lowest of a goal's), not one in two hundred: the
+# margin must hold on every level of a day, and with one in two hundred the goal's own plays expected
+# a first try under it on about one day in four (Christmas 18, a timed level whose ten plays agreed
+# within 10 %, met a day of cheap orders at 0.55 of its median); now about one day in twenty.
+SLOW_POOLED_QUANTILE = 0.0005
 SLOW_POOL_FLOOR = 0.1
 SLOW_SPREAD = 4.0
 SLOW_LEAST_DEVIATION = 0.08
