@@ -20,6 +20,7 @@
 #include "core/PKLocalization.h"
 #include "director/CCDirector.h"
 #include "director/CCDirectorRenderer.h"
+#include "loop/QuitSignals.h"
 #include "particles/CCParticleSystem.h"
 #include "platform/shell/AlertOverlay.h"
 #include "renderer/CCTextureCache.h"
@@ -80,6 +81,12 @@ HeadlessRunner::Options AuditWalk::options() const
 
 void AuditWalk::SetUp()
 {
+    // scripts/gallery and scripts/audit-allowlist end their walks with SIGTERM: the game's handler
+    // notes it and the loop ends, the walk runs on no frame, and finish() fails naming the signal and
+    // records nothing (before, SDL's quit event ended the loop unnamed and the walk recorded itself
+    // as whole). Installed once a process, as the game does first thing.
+    static const bool quitSignalsInstalled = (QuitSignals::install(), true);
+    (void)quitSignalsInstalled;
     m_startCpu = std::clock();
     m_logWatch = std::make_unique<AuditLogWatch>();
     ScenarioLaunchTest::SetUp();
@@ -151,7 +158,7 @@ void AuditWalk::walkAll()
     for (const Part& part : partsInOrder()) {
         SCOPED_TRACE(part.name);
         (this->*part.walk)();
-        if (HasFatalFailure()) return;
+        if (HasFatalFailure() || loop().hasQuit()) return;
     }
 }
 
@@ -301,6 +308,13 @@ void AuditWalk::closeDialogs()
 
 void AuditWalk::finish()
 {
+    if (loop().hasQuit()) {
+        // Stopped part way: what it saw is no walk's record.
+        const int signal = QuitSignals::received();
+        ADD_FAILURE() << "layout audit walk stopped by " << (signal ? QuitSignals::name(signal) : "the loop's end")
+                      << ": nothing recorded";
+        return;
+    }
     const AuditRun& run = GetParam();
     // Frames missed after the last screen (or by a walk that audits no screens of its own).
     for (AuditFinding& finding : m_logWatch->take("walk_end")) m_findings.push_back(std::move(finding));

@@ -30,10 +30,11 @@ TEST_P(AuditKitchens, EveryLevel)
     PKLevelDatabase* levels = PKLevelDatabase::getInstance();
     std::set<std::string> seen;
     int kitchens = 0;
-    for (auto [mapType, letter] : {std::pair {PKDataManager::kMapMain, 'M'}, std::pair {PKDataManager::kMapChristmas, 'C'},
-                                   std::pair {PKDataManager::kMapFestora, 'F'}}) {
+    for (auto [mapType, letter] :
+         {std::pair {PKDataManager::kMapMain, 'M'}, std::pair {PKDataManager::kMapChristmas, 'C'},
+          std::pair {PKDataManager::kMapFestora, 'F'}}) {
         int last = levels->getMaxLevel(mapType);
-        for (int number = 1; number <= last; ++number) {
+        for (int number = 1; number <= last && !loop().hasQuit(); ++number) {
             PKLevelData* level = levels->getLevelData(number, mapType);
             if (!level || !seen.insert(PlayScreenAudit::kitchenKey(*level)).second) continue;
             if (level->background.empty()) level->background = "gamingBg/kitchen1.png";

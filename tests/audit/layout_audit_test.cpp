@@ -34,6 +34,8 @@
 #include "online/PKWindowIdentityPicker.h"
 #include "platform/clients/SocialClient.h"
 #include "scenarios/guide_geometry.h"
+#include "support/ProgramRun.h"
+#include "support/ScratchDir.h"
 #include "support/Wallet.h"
 #include "ui/PKContinueDialog.h"
 #include "ui/PKGameControl.h"
@@ -770,6 +772,30 @@ const AuditRun kRuns[] = {
 #endif
 
 } // namespace
+
+// scripts/gallery and scripts/audit-allowlist end a walk with SIGTERM (stopped themselves, or timed
+// out): the walk stops within seconds, fails naming the signal and records nothing, instead of
+// running on to its end.
+TEST(AuditWalkStop, AWalkStopsInOrderOnSIGTERM)
+{
+    kitchen_test::ScratchDir dir;
+    kitchen_test::ProgramRun walk("Screens/AuditWalk.EveryScreen/c1280x720_en",
+                                  {{"KITCHEN_AUDIT_RECORD", dir / "records"},
+                                   {"KITCHEN_AUDIT_REPORT", ""},
+                                   {"KITCHEN_GALLERY_DIR", ""},
+                                   {"KITCHEN_GALLERY_ROOT", ""}},
+                                  dir / "walk.log");
+    ASSERT_TRUE(walk.started());
+    // Stopped once the map is on screen, early in the walk.
+    ASSERT_FALSE(walk.waitUntil([&] { return walk.output().find("map 1 on screen") != std::string::npos; }, 240))
+        << "the walk ended before it was stopped: " << walk.output();
+    ASSERT_TRUE(walk.signal(SIGTERM));
+    ASSERT_TRUE(walk.waitEnd(60)) << "SIGTERM did not stop the walk within a minute";
+    ASSERT_TRUE(walk.exited()) << "the walk died of a signal";
+    EXPECT_EQ(1, walk.exitCode()) << "a stopped walk fails";
+    EXPECT_NE(std::string::npos, walk.output().find("layout audit walk stopped by SIGTERM: nothing recorded"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "records")) << "a record of a walk cut short";
+}
 
 // Test names: Screens/AuditWalk.EveryScreen/c1024x768_de.
 INSTANTIATE_TEST_SUITE_P(Screens, AuditWalk, ::testing::ValuesIn(kRuns),

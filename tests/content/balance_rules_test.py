@@ -163,6 +163,44 @@ class FittedThresholds(unittest.TestCase):
         alone = self.fitted(*self.CASES[0][1:])
         self.assertEqual(alone[-1]["stars"][0], lvls[-1]["stars"][0])
 
+    def test_a_slow_players_bad_day_is_read_from_the_plays_of_the_levels_goal_too(self):
+        # Ten plays of a level rarely show its worst day: a level whose own plays agree still keeps
+        # its first star under the bad day the other levels of its goal show (a slow start that ends
+        # a lost-customer level with a third of its usual score). A play that served next to nothing
+        # lowers no other level (test_one_low_first_star_does_not_hold_down_the_levels_after_it).
+        steady = [400, 410, 420, 405, 415, 400, 410, 420, 405, 415]
+        fresh, camp = [600, 620, 640, 610, 630], [700, 720, 740, 710, 730]
+        refs = {("Level", n): dict(fingerprint="f", skilled=fresh, campaign=camp,
+                                   slow=steady[:-1] + [130] if n % 6 == 0 else steady) for n in range(1, 61)}
+        lvls = [level(n) for n in range(1, 61)]
+        G.assign_stars("Level", lvls, [(1, "K", (1, 60), 0, [], None)], refs, lambda lvl: "f")
+        for lvl in lvls:
+            with self.subTest(level=lvl["level"]):
+                self.assertLessEqual(lvl["stars"][0] * (1 + G.SLOW_MARGIN), 130 + 5)
+
+    def test_the_committed_fit_expects_a_slow_first_try_under_its_margin_on_few_days(self):
+        # The slow player's first try must keep its margin on every level of a day. Taking each
+        # fitted level's plays to spread as those of its goal do (each over its level's median),
+        # the chances of a first try under the margin, summed over a day's levels, stay under one
+        # day in ten; a bad day read at one play in two hundred of the goal came to one in four.
+        import bisect
+        import build_sql
+        import reference
+        levels = build_sql.campaign_levels(build_sql.Catalogue())
+        refs = reference.load()
+        fitted = [(lvl, refs[(table, lvl["level"])]) for table, lvls in levels for lvl in lvls
+                  if (table, lvl["level"]) in refs and refs[(table, lvl["level"])]["slow"]
+                  and refs[(table, lvl["level"])]["fingerprint"] == reference.fingerprint(lvl)]
+        pools = {}
+        for lvl, ref in fitted:
+            pools.setdefault(lvl["type"], []).extend(x / G.median(ref["slow"]) for x in ref["slow"])
+        for pool in pools.values():
+            pool.sort()
+        self.assertGreater(len(fitted), 400)
+        expected = sum(bisect.bisect_left(pools[lvl["type"]], lvl["stars"][0] * (1 + G.SLOW_MARGIN) / G.median(ref["slow"]))
+                       / float(len(pools[lvl["type"]])) for lvl, ref in fitted)
+        self.assertLess(expected, 0.1)
+
     def test_a_level_that_upgrades_do_not_help_asks_no_upgrades(self):
         kinds = {lvl["_star_kind"] for lvl in self.fitted(*self.CASES[2][1:])}
         self.assertNotIn("upgrade", kinds)
@@ -219,23 +257,41 @@ class ReportAgreesWithTheGenerator(unittest.TestCase):
 
 # A stand-in for the scenario test program: writes a row per level it is given (three stars, the
 # first try won; 60 s a level, 90 s for the slow profile, so a table tells whose it is), and as
-# told by FAKE_PLAYER: "kill" is killed on main level 3, "skip" leaves main level 3 out and ends well.
+# told by FAKE_PLAYER: "kill" is killed on main level 3, "skip" leaves main level 3 out and ends
+# well, "hang" sleeps, "term" plays its last level until a SIGTERM, which it obeys as the real one
+# does (its play abandoned, the test failed naming the stop).
 FAKE_PLAYER = """#!%s
-import os, signal, time
-if os.environ.get("FAKE_PLAYER") == "hang":
+import os, signal, sys, time
+def note_pid():
     with open(os.environ["FAKE_PIDS"], "a") as pids:
         pids.write("%%d\\n" %% os.getpid())
+if os.environ.get("FAKE_PLAYER") == "hang":
+    note_pid()
     time.sleep(600)
 levels = [tuple(int(x) for x in piece.split(":")) for piece in os.environ["KITCHEN_CAMPAIGN_LEVELS"].split(",")]
 seconds = 90 if os.environ["KITCHEN_CAMPAIGN_PROFILE"] == "slow" else 60
 with open(os.environ["KITCHEN_CAMPAIGN_REPORT"], "w") as out:
-    for m, level in levels:
+    for n, (m, level) in enumerate(levels):
         if (m, level) == (1, 3) and os.environ.get("FAKE_PLAYER") == "skip":
             continue
         if (m, level) == (1, 3) and os.environ.get("FAKE_PLAYER") == "kill":
             out.flush()
             os.kill(os.getpid(), signal.SIGKILL)
+        if n == len(levels) - 1 and os.environ.get("FAKE_PLAYER") == "term":
+            out.flush()
+            def stop(signum, frame, n=n, level=level):
+                print("[  FAILED  ] CampaignReport.Levels: stopped by SIGTERM after %%d of %%d levels; the play "
+                      "of map 1 level %%d was abandoned" %% (n, len(levels), level), flush=True)
+                os._exit(1)
+            signal.signal(signal.SIGTERM, stop)
+            note_pid()
+            time.sleep(600)
         first_loss = "requirement Lady: 1 of 2" if level == 2 else "-"
+        if (m, level) == (1, 3) and os.environ.get("FAKE_PLAYER") == "fault":
+            fault = "the automatic player could not finish the try: it could not close the pause dialog"
+            out.write("\\t".join(map(str, [m, level, 0, 20, 100, 200, 250, 3600, fault, 1, 0, 0, 0, 50, 20, 0, 0, 0,
+                                         0, 0, 0, 0, 0, fault])) + "\\n")
+            continue
         out.write("\\t".join(map(str, [m, level, 3, 300, 100, 200, 250, seconds, "-", 2 if level == 2 else 1, 0, 0, 0,
                                      50, 300, 0, 0, 0, 0, 0, 0, 1, 2, first_loss])) + "\\n")
 """
@@ -275,18 +331,22 @@ class ReportRuns(unittest.TestCase):
         os.environ.pop("FAKE_PLAYER", None)
         self.tmp.cleanup()
 
-    def run_report(self, mode, *args):
+    def run_report(self, mode, *args, out=None):
         import contextlib
         import io
         os.environ["FAKE_PLAYER"] = mode
         text = io.StringIO()
         with contextlib.redirect_stdout(text), contextlib.redirect_stderr(text):
-            code = self.report.main(["--build", self.build, "--out", self.out, "--profile", "slow", "--jobs", "2",
-                                     "--levels", "1:1-6"] + list(args), binary=[self.player])
+            code = self.report.main(["--build", self.build, "--out", out or self.out, "--profile", "slow", "--jobs",
+                                     "2", "--levels", "1:1-6"] + list(args), binary=[self.player])
         return code, text.getvalue()
 
-    def table(self, day, name="levels.tsv"):
-        return os.path.join(self.out, "day-%d" % day, name)
+    def table(self, day, name="levels.tsv", levels=None):
+        return os.path.join(self.out, *((["levels-" + levels] if levels else []) + ["day-%d" % day, name]))
+
+    def summary_text(self):
+        with open(os.path.join(self.out, "summary.txt"), encoding="utf-8") as f:
+            return f.read()
 
     def rows(self, day):
         with open(self.table(day), encoding="utf-8") as f:
@@ -360,6 +420,17 @@ class ReportRuns(unittest.TestCase):
             with self.subTest(name):
                 self.assertAlmostEqual(expected, margin(*args))
 
+    def test_a_try_the_player_could_not_finish_is_its_fault_not_the_levels(self):
+        # Main 3's only try ended with a dialog the automatic player could not close: the report
+        # names it as the player's fault, and judges the level's own targets on the other levels.
+        code, text = self.run_report("fault", "--profile", "casual", "--seed-offset", "5555")
+        self.assertEqual(1, code, text)
+        self.assertIn("FAIL   every try played out", text)
+        self.assertIn("main 3 (the automatic player could not finish the try: it could not close the pause dialog)",
+                      text)
+        self.assertIn("PASS   every level won with a star within three tries", text)
+        self.assertIn("PASS   no level longer than 240 s", text)
+
     def casual_day(self, day=5555, *args):
         """A whole casual run on the day, whose targets all pass on the fake player's rows."""
         code, text = self.run_report("", "--profile", "casual", "--seed-offset", str(day), *args)
@@ -380,17 +451,22 @@ class ReportRuns(unittest.TestCase):
             ("an extra row", lambda lines: lines + [extra], [], "main 9"),
             ("a row twice", lambda lines: lines + [lines[2]], [], "main 2"),
             ("judged as another profile", lambda lines: lines, ["--profile", "slow"], "profile casual"),
-            ("another level set asked for", lambda lines: lines, ["--levels", "1:1-4"], "main 5"),
+            ("another level set asked for", lambda lines: lines, ["--levels", "1:1-4"], "levels-1.1-4/day-5555"),
         ]
         for name, edit, args, named in cases:
             with self.subTest(name):
                 self.casual_day()
+                self.assertIn("PASS", self.summary_text())
                 self.edit_table(5555, edit)
                 code, text = self.run_report("", "--profile", "casual", "--table-only", "--seed-offset", "5555", *args)
                 self.assertEqual(1, code, text)
                 self.assertIn(named, text)
                 self.assertIn("not judged", text)
                 self.assertNotIn("PASS", text)
+                # The summary of the earlier judgement, a pass, is not left to read as this one's.
+                self.assertIn(named, self.summary_text())
+                self.assertNotIn("PASS", self.summary_text())
+                self.assertFalse(os.path.exists(os.path.join(self.out, "balance.png")))
 
     def test_a_table_without_the_record_of_its_run_is_not_judged(self):
         # A table of an older report: its rows alone do not tell which run made them.
@@ -406,12 +482,34 @@ class ReportRuns(unittest.TestCase):
         self.assertIn("--profile casual --seed-offset 5555", text)
         self.assertNotIn("PASS", text)
 
-    def test_the_fitting_day_is_kept_per_profile_and_level_set(self):
+    def test_a_run_never_replaces_another_profiles_or_level_sets_table(self):
         self.casual_day()
-        # A slow run beside casual's fitting day plays a fitting day of its own (slow levels last 90 s).
-        code, text = self.run_report("", "--seed-offset", "6666")
+        # A slow run into casual's folder is refused before it plays: casual's table stays as it was.
+        code, text = self.run_report("", "--seed-offset", "5555")
+        self.assertEqual(2, code, text)
+        self.assertIn("day-5555/levels.tsv (casual)", text)
+        self.assertNotIn("plays day", text)
+        self.assertEqual(6, self.rows(5555))
+        self.assertEqual("casual", self.report.balance_tables.read_record(self.table(5555))["profile"])
+        # In a folder of its own it plays, its own fitting day too (slow levels last 90 s).
+        code, text = self.run_report("", "--seed-offset", "6666", out=os.path.join(self.build, "slow"))
         self.assertIn("plays day 0", text)
         self.assertRegex(text, r"longest level \(s\), fitting +90\n")
+        # Another level set of the same day is kept under its own name beside the whole set's table,
+        # and each is judged as its own.
+        text = self.casual_day(5555, "--levels", "1:2-4")
+        self.assertEqual(6, self.rows(5555))
+        with open(self.table(5555, levels="1.2-4"), encoding="utf-8") as f:
+            self.assertEqual(3, len(f.readlines()) - 1)
+        for levels in ("1:1-6", "1:2-4"):
+            code, text = self.run_report("", "--profile", "casual", "--table-only", "--seed-offset", "5555",
+                                         "--levels", levels)
+            self.assertEqual(0, code, text)
+            self.assertIn("PASS", text)
+            self.assertRegex(text, r"\n {46} +%s\n" % levels[2:])
+
+    def test_the_fitting_day_is_kept_per_level_set(self):
+        self.casual_day()
         # Another level set: its own fitting day, the block table headed by the levels of this run.
         text = self.casual_day(7777, "--levels", "1:2-4")
         self.assertIn("plays day 0", text)
@@ -423,7 +521,7 @@ class ReportRuns(unittest.TestCase):
         self.assertRegex(text, r"longest level \(s\), fitting +60\n")
 
     def test_a_day_looked_at_or_below_a_thousand_plays_for_reproduction_and_judges_nothing(self):
-        for day in (104729, 100, 555, 999):
+        for day in (104729, 583921, 712406, 846213, 100, 555, 999):
             with self.subTest(day=day):
                 for args in ([], ["--table-only"]):
                     code, text = self.run_report("", "--profile", "casual", "--seed-offset", str(day), *args)
@@ -486,6 +584,61 @@ class ReportRuns(unittest.TestCase):
                 for pid in players:
                     self.assertFalse(running(pid), "player %d still runs" % pid)
                 self.assertFalse(os.path.exists(self.table(555)))
+
+    def test_players_stopped_by_sigterm_fail_the_run_by_name(self):
+        """`timeout` or a cancelled job sends SIGTERM to the players (and to the report, or not):
+        each stops in order and says so, and the report fails naming each stop and keeps the rows
+        that came as incomplete, judging nothing."""
+        import signal
+        import subprocess
+        import time
+        os.makedirs(os.path.join(self.build, "tests"), exist_ok=True)
+        binary = os.path.join(self.build, "tests", "scenario_tests")
+        with open(self.player) as f, open(binary, "w") as g:
+            g.write(f.read())
+        os.chmod(binary, 0o755)
+        pids = os.path.join(self.build, "pids")
+        for who, code in (("the players", 1), ("the report", 128 + signal.SIGTERM)):
+            with self.subTest(who):
+                open(pids, "w").close()
+                proc = subprocess.Popen(
+                    [sys.executable, os.path.join(ROOT, "scripts", "balance-report"), "--build", self.build,
+                     "--out", self.out, "--profile", "slow", "--jobs", "2", "--levels", "1:1-6",
+                     "--seed-offset", "555"],
+                    env=dict(os.environ, FAKE_PLAYER="term", FAKE_PIDS=pids), stdout=subprocess.PIPE,
+                    stderr=subprocess.STDOUT, text=True)
+                deadline = time.time() + 60
+                while len(self.read(pids).split()) < 2 and time.time() < deadline:
+                    time.sleep(0.05)
+                players = [int(pid) for pid in self.read(pids).split()]
+                self.addCleanup(self.end_all, players)
+                self.assertEqual(2, len(players))
+                for pid in players if who == "the players" else [proc.pid]:
+                    os.kill(pid, signal.SIGTERM)
+                text, _ = proc.communicate(timeout=60)
+                self.assertEqual(code, proc.returncode, text)
+                self.assertEqual(2, text.count("was stopped by SIGTERM after 2 of 3 levels"), text)
+                self.assertIn("the play of map 1 level 5 was abandoned", text)
+                self.assertNotIn("PASS", text)
+                self.assertFalse(os.path.exists(self.table(555)))
+                self.assertEqual(5, len(self.read(self.table(555, "levels.incomplete.tsv")).splitlines()),
+                                 "the header and the rows that came")
+
+    @staticmethod
+    def read(path):
+        with open(path, encoding="utf-8") as f:
+            return f.read()
+
+    def end_all(self, pids):
+        """Kills the fake players still running (only those: a pid may have been given again)."""
+        import signal
+        for pid in pids:
+            try:
+                with open("/proc/%d/cmdline" % pid, "rb") as f:
+                    if self.build.encode() in f.read():
+                        os.kill(pid, signal.SIGKILL)
+            except OSError:
+                pass
 
     def test_validation_days_are_never_ones_tuned_or_looked_at(self):
         class Rigged:

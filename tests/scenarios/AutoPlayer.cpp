@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/PKBaseButton.h"
+#include "core/PKBaseDialog.h"
 #include "data/PKFoodManager.h"
 #include "data/PKFoodRecord.h"
 #include "data/PKItemsManager.h"
@@ -30,8 +32,14 @@
 #include "ui/PKFailDialog.h"
 #include "ui/PKGameInfoDialog.h"
 #include "ui/PKPatienceBar.h"
+#include "ui/PKPauseDialog.h"
 #include "ui/PKPracticeFinishDialog.h"
 #include "ui/PKWinDialog.h"
+#include "ui/store/PKSingleGoodDialog.h"
+
+#include <cxxabi.h>
+#include <memory>
+#include <typeinfo>
 
 using namespace cocos2d;
 
@@ -232,6 +240,7 @@ AutoPlayer::LevelEnd AutoPlayer::levelEnd() const
 
 void AutoPlayer::step()
 {
+    if (!m_ownFault.empty()) return; // the try cannot go on
     if (refuseContinueOffer()) return;
     // The goal dialog drops in for about half a second; a tap anywhere then closes it.
     if (dialogOn<PKGameInfoDialog>(m_screen)) {
@@ -241,6 +250,7 @@ void AutoPlayer::step()
     }
     m_goalSteps = 0;
     m_nextGoalTap = 12;
+    if (closeMistakenDialog()) return;
     if (followGuide()) return;
     PKGamingMode* mode = m_screen->getGamingMode();
     if (mode && !mode->isStopped()) noteShownOrders(mode);
@@ -343,6 +353,91 @@ bool AutoPlayer::refuseContinueOffer()
     if (!refuse || !refuse->getParent()) return true;
     // The button's picture is drawn centred on its position.
     if (tapWhenReady(refuse->getParent()->convertToWorldSpace(refuse->getPosition()))) m_offerSteps = 1;
+    return true;
+}
+
+namespace {
+
+// The dialogs a tap in play opens by mistake and the tag of the button that closes each: the score
+// bar's pause button opens the pause dialog, a booster's button with none left the booster's
+// purchase. Each holds the level until it is closed.
+struct MistakenDialog {
+    const char* name;
+    bool (*opened)(CCNode*);
+    int closeTag;
+};
+
+const MistakenDialog kMistakenDialogs[] = {
+    {"the pause dialog", [](CCNode* node) { return dynamic_cast<PKPauseDialog*>(node) != nullptr; },
+     PKPauseDialog::kTagClose},
+    {"the booster purchase dialog", [](CCNode* node) { return dynamic_cast<PKPropDialog*>(node) != nullptr; },
+     PKSingleGoodDialog::kTagClose},
+};
+
+// A dialog that is none of the level's own (the goal, the continue offer, the level's end).
+bool isStrayDialog(CCNode* node)
+{
+    return dynamic_cast<PKBaseDialog*>(node) && !dynamic_cast<PKGameInfoDialog*>(node)
+        && !dynamic_cast<PKContinueDialog*>(node) && !dynamic_cast<PKWinDialog*>(node)
+        && !dynamic_cast<PKFailDialog*>(node) && !dynamic_cast<PKPracticeFinishDialog*>(node);
+}
+
+// The first node under root, depth first, that matches.
+template <class Match>
+CCNode* findUnder(CCNode* root, Match matches)
+{
+    CCObject* child = nullptr;
+    CCARRAY_FOREACH(root->getChildren(), child)
+    {
+        auto* node = static_cast<CCNode*>(child);
+        if (matches(node)) return node;
+        if (CCNode* found = findUnder(node, matches)) return found;
+    }
+    return nullptr;
+}
+
+std::string typeNameOf(CCNode* node)
+{
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(*node).name(), nullptr, nullptr, &status),
+                                                std::free);
+    return status == 0 && name ? name.get() : typeid(*node).name();
+}
+
+} // namespace
+
+bool AutoPlayer::closeMistakenDialog()
+{
+    CCNode* dialog = findUnder(m_screen, isStrayDialog);
+    if (!dialog) {
+        m_dialogSteps = 0;
+        m_dialogTaps = 0;
+        return false;
+    }
+    if (m_dialogSteps++ == 0) reactToNewSight();
+    // Let it drop in, and give each tap time to close it.
+    if (m_dialogSteps < 12) return true;
+    const MistakenDialog* known = nullptr;
+    for (const MistakenDialog& kind : kMistakenDialogs)
+        if (kind.opened(dialog)) known = &kind;
+    CCNode* close = known
+        ? findUnder(dialog,
+                    [&](CCNode* node) {
+                        return node->getTag() == known->closeTag && dynamic_cast<PKBaseButton*>(node) != nullptr;
+                    })
+        : nullptr;
+    if (!close || m_dialogTaps >= 5) {
+        // A dialog the player cannot close holds the level for ever: the try cannot go on, and
+        // that is the player's doing, not the level's.
+        m_ownFault = "it could not close " + (known ? std::string(known->name) : typeNameOf(dialog))
+            + (close ? " (five taps on its close button did not close it)" : " (no close button it knows)");
+        return true;
+    }
+    // The button's picture is drawn centred on its position.
+    if (tapWhenReady(close->getParent()->convertToWorldSpace(close->getPosition()))) {
+        ++m_dialogTaps;
+        m_dialogSteps = 1;
+    }
     return true;
 }
 
@@ -696,6 +791,15 @@ bool AutoPlayer::handleReadyWares(PKGamingMode* mode)
         std::string key = readyFoodOf(ware);
         const PKFoodRecord* record = PKFoodManager::getInstance()->getFoodByKey(key);
         if (!record) continue;
+        // A food that completes a step waiting on another ware (fried fish parked on the board for
+        // its chips) goes there first, as a person finishes what stands on the counter: served to
+        // another customer, it leaves the parked part holding that ware while the customers who need
+        // the ware leave.
+        if (PKCookingWare* waiting = wareWaitingFor(mode, key, ware)) {
+            tapItem(ware);
+            tapItem(waiting);
+            return true;
+        }
         if (wanted[key] > 0 || (anySecret && record->price > 0)) {
             tapItem(ware);
             if (PKCustomer* customer = customerWanting(mode, key)) tapSeatOf(mode, customer);
@@ -780,6 +884,23 @@ bool AutoPlayer::handleStuckWares(PKGamingMode* mode)
         return true;
     }
     return false;
+}
+
+PKCookingWare* AutoPlayer::wareWaitingFor(PKGamingMode* mode, const std::string& food, PKCookingWare* from) const
+{
+    const std::vector<Need> wanted = needs(mode);
+    for (auto& [id, ware] : *mode->getCookingWares()) {
+        if (ware == from || ware->getStateCode() != kWareHolding || ware->getFamilyBaseId() == kHoldingPlateFamily)
+            continue;
+        if (!holdsParkedIntermediate(mode, ware)) continue;
+        for (const Need& need : wanted) {
+            const PKFoodRecord* record = PKFoodManager::getInstance()->getFoodByKey(need.dish);
+            if (!record) continue;
+            for (const PKRecipeStep& step : record->recipeSteps)
+                if (step.cookingWareType == ware->getFamilyBaseId() && fitsOn(ware, step, food)) return ware;
+        }
+    }
+    return nullptr;
 }
 
 bool AutoPlayer::holdsParkedIntermediate(PKGamingMode* mode, PKCookingWare* ware) const

@@ -7,13 +7,17 @@
 // collects the boxes customers leave and repairs broken wares. A material taken by a missed tap
 // is set down on an empty ware whose step takes materials alone, not thrown away. A food done
 // for a later step waits where that step goes when its ware is needed again (fried fish on the
-// board while the only fryer makes the chips), and a dish whose part is done on a ware where it
-// would burn is finished first, as a person watching the burn clock does. It reads the goal as
+// board while the only fryer makes the chips, which go to it before any customer), and a dish whose
+// part is done on a ware where it would burn is finished first, as a person watching the burn clock
+// does. It reads the goal as
 // a person does: the seated customers the level's extra goal still needs ("serve 2 Dancers")
 // are served first. A mystery order stays a mystery: its picture is one dish unless a count
 // badge shows more, and such a customer gets a dish nobody else waits for, or the dish this
 // level's customers have ordered most so far, as a person would guess. It uses no boosters
-// unless told to. It closes the goal dialog the level opens with, follows the first-time guides
+// unless told to. It closes the goal dialog the level opens with, and a dialog one of its taps
+// opened by mistake (the pause button's, a booster's purchase when none is left) with the dialog's
+// close button, as a person does; one it cannot close is reported as its own fault (the try cannot
+// go on, and the level is not to blame). It follows the first-time guides
 // (a person reads each step's words first, at its profile's pace, then taps what the step points
 // at; a step that many taps do not move on, or a guide that holds the level with nothing left on
 // the screen, is reported, and the player then waits), refuses the
@@ -98,6 +102,9 @@ public:
     // The seconds the guides held the level beyond its own clock (a guide pauses the play while
     // the player reads and follows it): time the level took its player all the same.
     float getGuideSeconds() const;
+    // Why the player cannot finish the try (a dialog it opened and cannot close), empty while it
+    // can: its own fault, not the level's; it does nothing more.
+    const std::string& getOwnFault() const { return m_ownFault; }
 
 private:
     struct Need {
@@ -122,6 +129,8 @@ private:
     // Waits a reaction before acting on something that just appeared (a dialog, a guide step).
     void reactToNewSight();
     bool refuseContinueOffer();
+    // Closes a dialog a tap in play opened by mistake; true while one is open.
+    bool closeMistakenDialog();
     // Counts the dishes on the bubbles this player has seen, once per customer.
     void noteShownOrders(PKGamingMode* mode);
     // The dish a person would guess for a mystery order.
@@ -160,6 +169,9 @@ private:
     // Moves an intermediate food done on a ware of the family to the ware of its next step; false
     // when there is none to move.
     bool parkIntermediate(PKGamingMode* mode, int family);
+    // A ware (not from) holding an intermediate food parked for a step of a dish still wanted that
+    // the food completes or goes on with; null when none.
+    PKCookingWare* wareWaitingFor(PKGamingMode* mode, const std::string& food, PKCookingWare* from) const;
     // Whether the ware holds an intermediate food put there for a step still to do.
     bool holdsParkedIntermediate(PKGamingMode* mode, PKCookingWare* ware) const;
     // A ware of the step's family holding only inputs of the step, or null.
@@ -197,6 +209,9 @@ private:
     int m_guideTaps = 0;
     int m_nextGuideTap = 6;
     int m_offerSteps = 0;
+    int m_dialogSteps = 0; // looks since a dialog opened by mistake came up
+    int m_dialogTaps = 0;  // taps on its close button
+    std::string m_ownFault;
     std::map<std::string, int> m_shownDishes; // dishes seen on the bubbles so far
     std::vector<std::string> m_shownOrder;    // the same dishes in the order first seen
     std::set<const PKCustomer*> m_noted;      // seated customers whose bubble was counted

@@ -14,6 +14,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iostream>
+#include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <system_error>
@@ -56,7 +59,8 @@ struct LevelOutcome {
     int premiumUsed = 0;                  // premium materials chosen for the play
     std::string lossReason;               // empty when won
     std::vector<std::string> stuckGuides; // guide steps the player could not follow (the play ends there)
-    int requirementProgress = 0;          // of the level's extra goal, when it has one
+    std::string ownFault;        // why the automatic player could not finish the play: its fault, not the level's
+    int requirementProgress = 0; // of the level's extra goal, when it has one
     int requirementCount = 0;
 
     // The score over the first star's threshold, as a share of it.
@@ -154,7 +158,7 @@ protected:
     // A player of a campaign owns boosters from rewards and uses them.
     bool usesBoosters = false;
 
-    // The seed of a level's first try on the day `offset` (0-4 are the days the star thresholds
+    // The seed of a level's first try on the day `offset` (0-9 are the days the star thresholds
     // are fitted on; any other offset plays customers the fitting never saw).
     static uint32_t seedOf(uint32_t base, int level, int offset)
     {
@@ -176,7 +180,11 @@ protected:
             outcome
                 = playLevel(mapType, level, seed + 7919u * static_cast<uint32_t>(tries - 1), 0, "", profile, premium);
             if (tries == 1 && first) *first = outcome;
-            if (outcome.stars >= 1 || tries == 3 || !outcome.stuckGuides.empty()) return outcome;
+            // A stuck guide (the game's fault) or a try the player could not finish (its own) ends the
+            // tries, as does the loop's end (a quit signal): no play can follow.
+            if (outcome.stars >= 1 || tries == 3 || !outcome.stuckGuides.empty() || !outcome.ownFault.empty()
+                || loop().hasQuit())
+                return outcome;
         }
     }
 
@@ -397,25 +405,71 @@ protected:
         return AutoPlayer::dialogOn<PKContinueDialog>(screen);
     }
 
-    // The first-time guides of play a player who has just reached the level has met: those whose
-    // cause shows in a level it played to get there (the map's levels before it, and for the
-    // Christmas and Festora maps the main levels up to the barrier whose win opens them): the
-    // lost-customer goal, a friendly, generous, irritable or nation customer and what each leaves
-    // on the table, two dishes in one order, a secret customer, dirty tables, a broken ware, a
-    // customer the goal asks to serve again, and a level's rewards (their premium ingredients'
-    // guide on the win page). A cause left to chance there (a customer of small weight) counts as
-    // met. The guides of the level itself it meets there.
-    static std::set<std::string> guidesMetBefore(int mapType, int level)
+    // The first-time guides of play a player of the profile who has just reached the level on the
+    // day has met: those that came up in the levels it played to get there (the map's levels before
+    // it, and for the Christmas and Festora maps first the main levels up to the barrier whose win
+    // opens them), as the fresh plays of those levels on that day (seeds from seedBase) show them. A
+    // guide counts only where its cause came: a level whose record holds the cause of a guide not
+    // met yet (the lost-customer goal, a friendly, generous, irritable or nation customer and what
+    // each leaves on the table, two dishes in one order, a secret customer, dirty tables, a broken
+    // ware, a customer the goal asks to serve again) is played for it, as a customer of small
+    // weight or a secret one may not come that day, and a guide waits while another is up. Only the
+    // guide of a level's win page (its rewards' premium ingredients) comes from the record: the
+    // player won the level. Each level is played once a process. The guides of the level itself it
+    // meets there.
+    std::set<std::string> guidesMetBefore(int mapType, int level, uint32_t seedBase, int day,
+                                          const PlayerProfile& profile)
     {
         std::set<std::string> met;
-        auto played = [&met](int map, int last) {
-            for (int lv = 1; lv <= last; ++lv) guidesOf(map, lv, met);
+        auto played = [&](int map, int last) {
+            for (int lv = 1; lv <= last; ++lv) meetOn(map, lv, seedBase, day, profile, met);
         };
         if (mapType == PKDataManager::kMapChristmas) played(PKDataManager::kMapMain, PKMapScene::kChristmasSwitchFrom);
         if (mapType == PKDataManager::kMapFestora) played(PKDataManager::kMapMain, PKMapScene::kFestoraFrom);
         played(mapType, level - 1);
         return met;
     }
+
+    // Adds to met the guides a player who has met those meets on the level, played fresh on the day.
+    void meetOn(int mapType, int level, uint32_t seedBase, int day, const PlayerProfile& profile,
+                std::set<std::string>& met)
+    {
+        std::set<std::string> causes;
+        guidesOf(mapType, level, causes);
+        if (causes.erase(kWinPageGuide)) met.insert(kWinPageGuide);
+        std::set<std::string> unmet;
+        std::set_difference(causes.begin(), causes.end(), met.begin(), met.end(), std::inserter(unmet, unmet.end()));
+        if (unmet.empty()) return;
+        // The guides met before a level follow from the profile, the day and the seeds alone.
+        const std::string key = profile.name + ' ' + std::to_string(seedBase) + ' ' + std::to_string(day) + ' '
+            + std::to_string(mapType) + ' ' + std::to_string(level);
+        static std::map<std::string, std::set<std::string>> shownOn;
+        auto known = shownOn.find(key);
+        if (known == shownOn.end()) {
+            const bool boosters = usesBoosters;
+            usesBoosters = false; // a newcomer owns none
+            startAsNewPlayer();
+            PKDataManager* data = PKDataManager::getInstance();
+            for (const std::string& guide : met) data->setAchievementFlag(guide.c_str(), true);
+            DrawingSkipped drawingSkipped;
+            int tries = 0;
+            playLevelInTries(mapType, level, seedOf(seedBase, level, day), profile, tries);
+            std::set<std::string> shown;
+            for (const std::string& guide : unmet)
+                if (data->getAchievementFlag(guide.c_str())) shown.insert(guide);
+            usesBoosters = boosters;
+            std::cout << "newcomer's guides: map " << mapType << " level " << level << " (day " << day << ", "
+                      << profile.name << ") showed " << shown.size() << " of " << unmet.size() << " not met:";
+            for (const std::string& guide : unmet)
+                std::cout << ' ' << guide << (shown.count(guide) ? "" : " (not shown)");
+            std::cout << std::endl;
+            known = shownOn.emplace(key, shown).first;
+        }
+        met.insert(known->second.begin(), known->second.end());
+    }
+
+    // The guide of a level's win page, shown with the rewards' premium ingredients.
+    static constexpr const char* kWinPageGuide = "IntroOrganicMaterial";
 
     // The guides whose cause shows in the level's record (see guidesMetBefore).
     static void guidesOf(int mapType, int level, std::set<std::string>& out)
@@ -447,22 +501,17 @@ protected:
         const PKCustomerInfo* required = nullptr;
         if (record->requirementCount > 0 && customers->getCustomerInfoByKey(record->requirementName.c_str(), required))
             out.insert("ReturnedCustomer");
-        if (!record->rewards.empty()) out.insert("IntroOrganicMaterial");
+        if (!record->rewards.empty()) out.insert(kWinPageGuide);
     }
 
-    // A new player who has just reached the level: it has met the guides of the levels before
-    // it (guidesMetBefore) and meets the level's own.
-    static void meetAsNewcomer(int mapType, int level)
+    // A new player (see startAsNewPlayer) of the profile who has just reached the level on the day:
+    // it has met the guides of the levels before it (guidesMetBefore) and meets the level's own.
+    void startNewcomerAt(int mapType, int level, uint32_t seedBase, int day, const PlayerProfile& profile)
     {
-        PKDataManager* data = PKDataManager::getInstance();
-        for (const std::string& guide : guidesMetBefore(mapType, level)) data->setAchievementFlag(guide.c_str(), true);
-    }
-
-    // A new player (see startAsNewPlayer) who has just reached the level.
-    void startNewcomerAt(int mapType, int level)
-    {
+        const std::set<std::string> met = guidesMetBefore(mapType, level, seedBase, day, profile);
         startAsNewPlayer();
-        meetAsNewcomer(mapType, level);
+        PKDataManager* data = PKDataManager::getInstance();
+        for (const std::string& guide : met) data->setAchievementFlag(guide.c_str(), true);
     }
 
     // Forgets the player: coins, boosters, premium materials, stars and the first-time guides
@@ -515,16 +564,19 @@ protected:
         // The player refuses the continue offer itself.
         const int maxFrames = 60 * 3600;
         for (int frame = 0; frame < maxFrames && runningPlayScreen() == screen; frame += 4) {
-            runFrames(4);
+            // The loop has ended (a quit signal): no frame runs any more, and the play is abandoned.
+            if (runFrames(4) == 0) break;
             if (runningPlayScreen() != screen || player.levelEnd() != AutoPlayer::LevelEnd::None) break;
             player.step();
             if (!player.getStuckGuides().empty()) break; // the guide holds the level: it cannot end
+            if (!player.getOwnFault().empty()) break;    // nor can a dialog the player left open
             if (!shotTaken && mode->getElapsedTime() >= shotAt) {
                 shot(screen, shotName);
                 shotTaken = true;
             }
         }
         out.stuckGuides = player.getStuckGuides();
+        out.ownFault = player.getOwnFault();
         out.guidesMet = player.getGuidesMet();
         out.guideSeconds = player.getGuideSeconds();
         out.taps = player.getTapCount();
@@ -546,6 +598,11 @@ protected:
         if (best > out.score) out.score = best;
         if (!out.stuckGuides.empty()) {
             out.lossReason = "guide not followed: " + out.stuckGuides.front();
+        } else if (!out.ownFault.empty()) {
+            // scripts/balance-report tells the player's faults from the level's by this opening.
+            out.lossReason = "the automatic player could not finish the try: " + out.ownFault;
+        } else if (loop().hasQuit()) {
+            out.lossReason = "the play was abandoned: the loop ended";
         } else if (!out.played) {
             out.lossReason = "the level did not end";
         } else if (out.stars < 1) {

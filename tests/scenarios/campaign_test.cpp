@@ -9,7 +9,7 @@
 // scripts/balance-report plays every level through CampaignReport.Levels: KITCHEN_CAMPAIGN_REPORT
 // names the table to write and KITCHEN_CAMPAIGN_LEVELS the levels ("map:first-last" pieces cut
 // at commas, e.g. "1:1-468,2:1-30"); KITCHEN_CAMPAIGN_PROFILE names the player profile (default
-// "expert"); KITCHEN_CAMPAIGN_SEED_OFFSET the day (0-4: the days the star thresholds are fitted
+// "expert"); KITCHEN_CAMPAIGN_SEED_OFFSET the day (0-9: the days the star thresholds are fitted
 // on; any other number plays customers they were not fitted to); KITCHEN_CAMPAIGN_COINS gives a
 // campaign's player coins to start with (a campaign taken up in the middle of a map). Without
 // the first two it plays one level into a table of its own and checks the row.
@@ -21,11 +21,16 @@
 #include "gameplay/PKCustomerOrder.h"
 #include "gameplay/PKCustomerSeat.h"
 #include "gameplay/PKFood.h"
+#include "gameplay/PKGameHud.h"
 #include "gameplay/PKGuideManager.h"
 #include "gameplay/PKMaterial.h"
 #include "gameplay/PKRole.h"
+#include "loop/QuitSignals.h"
+#include "support/ProgramRun.h"
 #include "support/Wallet.h"
 #include "ui/PKPatienceBar.h"
+#include "ui/PKScoreBar.h"
+#include "ui/store/PKConfirmDialog.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -68,7 +73,8 @@ int runSeed()
 }
 
 // The day the CI samples play: a fresh one each run, never one of the days the star thresholds
-// are fitted on (0-4) nor one the balance was mended on (100-102, 104729, 271828).
+// are fitted on (0-9) nor one the balance was mended on (100-102, 104729, 271828, 583921, 712406,
+// 846213: 1000 + a seed below 100000 is none of them).
 int sampleDay() { return 1000 + runSeed(); }
 
 // How to play the sample's day again, for a failure's message.
@@ -86,9 +92,10 @@ protected:
     {
         const SampleLevel& s = GetParam();
         DrawingSkipped drawingSkipped; // the level's loading and result screens too
-        startNewcomerAt(s.mapType, s.level);
-        LevelOutcome outcome = playLevelInTries(s.mapType, s.level, seedOf(kSeed, s.level, sampleDay()),
-                                                *PlayerProfile::byName(profileName), tries);
+        const PlayerProfile& profile = *PlayerProfile::byName(profileName);
+        startNewcomerAt(s.mapType, s.level, kSeed, sampleDay(), profile);
+        LevelOutcome outcome
+            = playLevelInTries(s.mapType, s.level, seedOf(kSeed, s.level, sampleDay()), profile, tries);
         EXPECT_TRUE(outcome.played) << outcome.lossReason << ", " << dayNote();
         EXPECT_TRUE(outcome.stuckGuides.empty()) << outcome.lossReason << ", " << dayNote();
         std::cout << profileName << " " << dayNote() << ", map " << s.mapType << " level " << s.level << ": "
@@ -190,6 +197,19 @@ protected:
         level->parseOrderInterval(interval);
         level->parseFirstArrival(arrivals);
         return level;
+    }
+
+    // The first node under root with the tag, depth first.
+    static cocos2d::CCNode* findByTag(cocos2d::CCNode* root, int tag)
+    {
+        cocos2d::CCObject* child = nullptr;
+        CCARRAY_FOREACH(root->getChildren(), child)
+        {
+            auto* node = static_cast<cocos2d::CCNode*>(child);
+            if (node->getTag() == tag) return node;
+            if (cocos2d::CCNode* found = findByTag(node, tag)) return found;
+        }
+        return nullptr;
     }
 
     // Lets the player close the goal dialog the level opens with; false when play did not begin.
@@ -353,8 +373,10 @@ TEST_F(PlayerProfiles, AMisTappedMaterialIsSetDownWhereItIsUsed)
 
 // A food done on a ware that is needed again, or that would burn there, is seen to as a person
 // does: fried fish on the only fryer goes to the board to wait for its chips (left on the fryer it
-// blocks them until it burns, over and over), a fried egg is finished into ham and eggs before
-// the sandwich beside it. Nothing burns and every customer is served.
+// blocks them until it burns, over and over), and the chips go to it before a customer who orders
+// chips alone (served first, they left the fish holding the board while the customers who needed
+// the board left); a fried egg is finished into ham and eggs before the sandwich beside it. Nothing
+// burns, no part waits long for its next step and every customer is served.
 TEST_F(PlayerProfiles, AnIntermediateFoodNeitherBlocksItsWareNorBurns)
 {
     struct Case {
@@ -367,6 +389,7 @@ TEST_F(PlayerProfiles, AnIntermediateFoodNeitherBlocksItsWareNorBurns)
         {160, "(Fish and chips,Kid,1.0)", 3, "expert"},
         {160, "(Fish and chips,Kid,0.5);(Fried chicken,Lady,0.5)", 4, "skilled"},
         {412, "(Ham and eggs,Kid,0.5);(Ham sandwich,Lady,0.5)", 4, "skilled"},
+        {160, "(Fish and chips,Kid,0.5);(French fries,Lady,0.5)", 6, "skilled"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.orders);
@@ -379,16 +402,30 @@ TEST_F(PlayerProfiles, AnIntermediateFoodNeitherBlocksItsWareNorBurns)
         PKGamingMode* mode = screen->getGamingMode();
         AutoPlayer player = playerFor(screen, kSeed, *PlayerProfile::byName(c.profile));
         bool burnt = false;
+        // How long a part waited on another ware for its next step, the longest wait of the level.
+        std::map<const PKCookingWare*, int> parkedSince;
+        int longestParked = 0;
         for (int frame = 0; frame < 60 * 300 && player.levelEnd() == AutoPlayer::LevelEnd::None; frame += 4) {
             runFrames(4);
             player.step();
-            for (auto& [id, ware] : *mode->getCookingWares())
+            for (auto& [id, ware] : *mode->getCookingWares()) {
                 burnt = burnt
                     || (ware->getStateCode() == kWareFoodReady && ware->getDish() && ware->getDish()->isBurnFood());
+                bool parked = false;
+                if (ware->getStateCode() == kWareHolding)
+                    for (auto& [slot, item] : ware->getPlacedItems())
+                        parked = parked || dynamic_cast<PKFood*>(item.item);
+                if (!parked) {
+                    parkedSince.erase(ware);
+                    continue;
+                }
+                longestParked = std::max(longestParked, frame - parkedSince.emplace(ware, frame).first->second);
+            }
         }
         EXPECT_EQ(AutoPlayer::LevelEnd::Won, player.levelEnd()) << "score " << mode->getScore();
         EXPECT_EQ(c.customers, mode->getPlayData()->getCustomerTotal()) << "every customer was served";
         EXPECT_FALSE(burnt) << "a food burnt on its ware";
+        EXPECT_LT(longestParked, 12 * 60) << "a part waited " << longestParked / 60 << " s for its next step";
     }
 }
 
@@ -534,6 +571,68 @@ TEST_F(PlayerProfiles, AGuideStepTapsCannotMoveOnIsReportedNotEnded)
     }
 }
 
+// A finger that lands on a booster's button with none left opens the booster's purchase, one on the
+// score bar's pause button the pause dialog: either holds the level until it is closed (the skilled
+// campaign once left a purchase open for the hour a try may last). The player closes it with its close
+// button, as a person who did not mean to open it does, and wins the level. A dialog it does not
+// know how to close (a yes/no question) it reports as its own fault, and leaves the level to the
+// test: a try it cannot finish is not the level's doing.
+TEST_F(PlayerProfiles, ADialogOpenedByMistakeIsClosed)
+{
+    struct Case {
+        const char* name;
+        std::function<void(PKGamingScene*, PKGamingMode*)> open;
+        const char* fault; // empty: the player closes it
+    };
+    const Case cases[] = {
+        {"a booster's purchase",
+         [this](PKGamingScene*, PKGamingMode* mode) {
+             const CCRect r = mode->getHud()->getItemButtonRect(PKItemsManager::kInstaCook);
+             tapAt(ccp(r.getMidX(), r.getMidY()));
+         },
+         ""},
+        {"the pause dialog",
+         [this](PKGamingScene* screen, PKGamingMode*) {
+             CCNode* pause = findByTag(hudOf(screen), PKScoreBar::kTagPauseButton);
+             ASSERT_NE(nullptr, pause);
+             tapAt(pause->getParent()->convertToWorldSpace(pause->getPosition()));
+         },
+         ""},
+        {"a question it does not know",
+         [](PKGamingScene* screen, PKGamingMode* mode) {
+             mode->pause();
+             screen->getLayoutRoot()->addChild(PKConfirmDialog::create(screen, new PKConfirmInfo {"?"}), 100);
+         },
+         "it could not close PKConfirmDialog"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startAsNewPlayer();
+        markPlayGuidesSeen();
+        ASSERT_EQ(0, PKItemsManager::getInstance()->getItemCount(PKItemsManager::kInstaCook));
+        PKLevelData* level = testLevel(3, "(Pancake,Kid,1.0)", 3, 1, "3,5", "1");
+        SeededUndrawnPlay seeded;
+        std::optional<AutoPlayer> player;
+        PKGamingMode* mode = beginTestLevel(3, level, "skilled", player);
+        ASSERT_NE(nullptr, mode);
+        runFrames(60);
+        c.open(runningPlayScreen(), mode);
+        runFrames(40);
+        ASSERT_FALSE(mode->isRunning()) << "the dialog holds the level";
+        for (int frame = 0; frame < 60 * 120 && player->levelEnd() == AutoPlayer::LevelEnd::None; frame += 4) {
+            runFrames(4);
+            player->step();
+        }
+        if (*c.fault) {
+            EXPECT_EQ(AutoPlayer::LevelEnd::None, player->levelEnd());
+            EXPECT_NE(std::string::npos, player->getOwnFault().find(c.fault)) << player->getOwnFault();
+        } else {
+            EXPECT_EQ("", player->getOwnFault());
+            EXPECT_EQ(AutoPlayer::LevelEnd::Won, player->levelEnd()) << "score " << mode->getScore();
+        }
+    }
+}
+
 // A mystery customer's dish is not drawn: the player cooks what a person would guess (the dish
 // the others order) and never the hidden one, which nobody else orders here.
 TEST_F(PlayerProfiles, AMysteryOrderIsGuessedNotRead)
@@ -595,13 +694,14 @@ protected:
 TEST_F(CampaignReport, TheCampaignPlayerMeetsTheFirstGuideAtItsPace)
 {
     const int main = PKDataManager::kMapMain;
-    // Before main 6 a newcomer has met only the win page's guide to the premium ingredients it won.
-    EXPECT_EQ(std::set<std::string> {"IntroOrganicMaterial"}, guidesMetBefore(main, 6));
-    EXPECT_EQ((std::set<std::string> {"IntroMucky", "IntroOrganicMaterial"}), guidesMetBefore(main, 7));
-
     const PlayerProfile& casual = *PlayerProfile::byName("casual");
+    // Before main 6 a newcomer has met only the win page's guide to the premium ingredients it won.
+    EXPECT_EQ(std::set<std::string> {"IntroOrganicMaterial"}, guidesMetBefore(main, 6, kSeed, sampleDay(), casual));
+    EXPECT_EQ((std::set<std::string> {"IntroMucky", "IntroOrganicMaterial"}),
+              guidesMetBefore(main, 7, kSeed, sampleDay(), casual));
+
     DrawingSkipped drawingSkipped;
-    startNewcomerAt(main, 6);
+    startNewcomerAt(main, 6, kSeed, sampleDay(), casual);
     PKLevelData* level = PKLevelDatabase::getInstance()->getLevelData(6, main);
     ASSERT_NE(nullptr, level);
     level->parseMuckyInterval("1,1");
@@ -614,6 +714,34 @@ TEST_F(CampaignReport, TheCampaignPlayerMeetsTheFirstGuideAtItsPace)
     EXPECT_LT(o.guideSeconds, 30.f) << dayNote();
     ASSERT_NE(nullptr, runningPlayScreen());
     EXPECT_NEAR(runningPlayScreen()->getGamingMode()->getElapsedTime() + o.guideSeconds, o.seconds, 0.01f);
+}
+
+// A newcomer has met a first-time guide only where its cause came on the day. Main 13 brings the
+// first secret customers, gentlemen of small weight: on day 201 none came to a casual player's tries
+// of it, on day 200 one did. A casual newcomer who reaches main 14 on day 201 has not met their guide,
+// and reads it where a secret customer first comes to it (main 24, its time in that level's seconds);
+// one on day 200 has met it.
+TEST_F(CampaignReport, ANewcomerHasMetAGuideOnlyWhereItsCauseCame)
+{
+    const int main = PKDataManager::kMapMain;
+    const PlayerProfile& casual = *PlayerProfile::byName("casual");
+    DrawingSkipped drawingSkipped;
+    for (const auto& [day, came] : {std::pair {201, false}, std::pair {200, true}}) {
+        SCOPED_TRACE(::testing::Message() << "day " << day);
+        // Main 13's fresh plays on the day, as the report plays them.
+        startNewcomerAt(main, 13, kSeed, day, casual);
+        int tries = 0;
+        playLevelInTries(main, 13, seedOf(kSeed, 13, day), casual, tries);
+        ASSERT_EQ(came, PKDataManager::getInstance()->getAchievementFlag("Customer_Secret"))
+            << "the plays of main 13 changed: pick a day a secret customer came to them and one none did";
+        EXPECT_EQ(came, guidesMetBefore(main, 14, kSeed, day, casual).count("Customer_Secret") == 1);
+        if (came) continue;
+        startNewcomerAt(main, 24, kSeed, day, casual);
+        const LevelOutcome o = playLevelInTries(main, 24, seedOf(kSeed, 24, day), casual, tries);
+        const std::vector<std::string>& met = o.guidesMet;
+        EXPECT_NE(met.end(), std::find(met.begin(), met.end(), "Customer_Secret")) << o.lossReason;
+        EXPECT_GT(o.guideSeconds, 5.f);
+    }
 }
 
 TEST_F(CampaignReport, AThirdStarOutOfReachBuysPremiumIngredientsWhileSaving)
@@ -673,6 +801,55 @@ TEST_F(CampaignReport, UpgradesAreBoughtOnlyForWaresThePlayerHasSeen)
     }
 }
 
+// The lines of a file, each with whether it ended with a newline (a line cut short does not).
+std::vector<std::pair<std::string, bool>> linesOf(const std::string& path)
+{
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::pair<std::string, bool>> out;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = text.find('\n', start);
+        out.emplace_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start),
+                         end != std::string::npos);
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    return out;
+}
+
+// A worker of scripts/balance-report (this program running CampaignReport.Levels) stops in order
+// on SIGTERM, as `timeout` and a cancelled CI job send it: within seconds, the play under way
+// abandoned, the rows written whole, and the run failed naming the signal; it is not left to run
+// on until a SIGKILL.
+TEST_F(CampaignReport, AWorkerStopsInOrderOnSIGTERM)
+{
+    const std::string table = tempDir() + "/stopped.tsv";
+    kitchen_test::ProgramRun worker("CampaignReport.Levels",
+                                    {{"KITCHEN_CAMPAIGN_REPORT", table},
+                                     {"KITCHEN_CAMPAIGN_LEVELS", "1:1-8"},
+                                     {"KITCHEN_CAMPAIGN_PROFILE", "expert"},
+                                     {"KITCHEN_CAMPAIGN_MODE", "fresh"},
+                                     {"KITCHEN_CAMPAIGN_COINS", "0"},
+                                     {"KITCHEN_CAMPAIGN_SEED_OFFSET", std::to_string(sampleDay())}},
+                                    tempDir() + "/stopped.log");
+    ASSERT_TRUE(worker.started());
+    // Stopped once its first row is written, while the next level plays.
+    ASSERT_FALSE(worker.waitUntil([&] { return !linesOf(table).empty(); }, 240))
+        << "the worker ended before it was stopped: " << worker.output();
+    ASSERT_FALSE(linesOf(table).empty()) << "no row within four minutes";
+    ASSERT_TRUE(worker.signal(SIGTERM));
+    ASSERT_TRUE(worker.waitEnd(60)) << "SIGTERM did not stop the worker within a minute";
+    ASSERT_TRUE(worker.exited()) << "the worker died of a signal: " << worker.output();
+    EXPECT_EQ(1, worker.exitCode()) << "a stopped run fails";
+    EXPECT_NE(std::string::npos, worker.output().find("stopped by SIGTERM after ")) << worker.output();
+    const auto rows = linesOf(table);
+    EXPECT_LT(rows.size(), 8u) << "the run went on after the signal";
+    for (const auto& [row, whole] : rows) {
+        EXPECT_TRUE(whole) << "a row cut short: " << row;
+        EXPECT_EQ(24, std::count(row.begin(), row.end(), '\t')) << row;
+        EXPECT_EQ(std::string::npos, row.find("did not open")) << "a row of no play: " << row;
+    }
+}
+
 TEST_F(CampaignReport, Levels)
 {
     const char* reportPath = std::getenv("KITCHEN_CAMPAIGN_REPORT");
@@ -693,21 +870,28 @@ TEST_F(CampaignReport, Levels)
     // A campaign taken up in the middle of a map starts with the coins a player has earned by then.
     const char* coinsText = std::getenv("KITCHEN_CAMPAIGN_COINS");
     const int startCoins = coinsText && !small ? std::atoi(coinsText) : 0;
-    // The day: 0-4 are the days the star thresholds are fitted on, others validate them.
+    // The day: 0-9 are the days the star thresholds are fitted on, others validate them.
     const char* offsetText = std::getenv("KITCHEN_CAMPAIGN_SEED_OFFSET");
     const int offset = small ? sampleDay() : (offsetText ? std::atoi(offsetText) : 0);
     std::ofstream report(path);
     ASSERT_TRUE(report.good()) << path;
+    // A report's worker stops in order on a quit signal (`timeout`, a cancelled job, Ctrl+C): the
+    // game's handler notes it and the loop ends, the play under way is abandoned (no row), the
+    // rows written so far stay and the run fails naming the signal (scripts/balance-report names
+    // the stop). Without it SDL's own handler would swallow SIGTERM and the run would go on.
+    if (!small) cocos2d::QuitSignals::install();
     // Nothing is looked at: the levels' loading and result screens need not be drawn either.
     DrawingSkipped drawingSkipped;
     int lastMap = 0;
     // The campaign's player's own results on the map so far: each first try's score over its first star.
     std::vector<float> reached;
-    for (auto [map, level] : parseLevels(small ? "1:4" : levels)) {
+    const std::vector<std::pair<int, int>> asked = parseLevels(small ? "1:4" : levels);
+    size_t rows = 0;
+    for (auto [map, level] : asked) {
         // In the fresh mode the figures do not depend on --levels or --jobs.
         // A campaign's player meets the guides of its levels as it plays them.
         if (!campaign || map != lastMap) {
-            startNewcomerAt(map, level);
+            startNewcomerAt(map, level, kSeed, offset, *profile);
             if (campaign && startCoins > 0) wallet_test::setCoin(PKDataManager::getInstance(), startCoins);
             reached.clear();
         }
@@ -728,9 +912,19 @@ TEST_F(CampaignReport, Levels)
         int tries = 0;
         LevelOutcome first;
         LevelOutcome o = playLevelInTries(map, level, seedOf(kSeed, level, offset), *profile, tries, beforeTry, &first);
+        if (loop().hasQuit()) {
+            // scripts/balance-report reads this line ("stopped by SIG...") from the worker's log.
+            const int signal = cocos2d::QuitSignals::received();
+            ADD_FAILURE() << "CampaignReport.Levels: stopped by "
+                          << (signal ? cocos2d::QuitSignals::name(signal) : "the loop's end") << " after " << rows
+                          << " of " << asked.size() << " levels; the play of map " << map << " level " << level
+                          << " was abandoned";
+            return;
+        }
         EXPECT_TRUE(o.stuckGuides.empty()) << "map " << map << " level " << level << ": " << o.lossReason;
         writeRow(report, map, level, o, tries, first, bought.size(), coinsSpent, savingFor, premiumPrice);
         report.flush();
+        ++rows;
         if (o.thresholds[0] > 0)
             reached.push_back(static_cast<float>(first.score) / static_cast<float>(o.thresholds[0]));
     }

@@ -772,8 +772,10 @@ def campaign_levels(cat):
             ("FestoraLevel", G.fill(cat, "FestoraLevel", L.FESTORA_LEVELS, M.FESTORA_LEVEL_COUNT,
                                     C.FESTORA_EPISODES, G.FESTORA_CURVE)))
         references = R.load()
+        # A slow player's bad day on a goal is read from the plays of all three maps.
+        shares = G.goal_bad_day_shares(_CAMPAIGN["levels"], references, R.fingerprint)
         for (table, lvls), eps in zip(_CAMPAIGN["levels"], (C.EPISODES, C.CHRISTMAS_EPISODES, C.FESTORA_EPISODES)):
-            G.assign_stars(table, lvls, eps, references, R.fingerprint)
+            G.assign_stars(table, lvls, eps, references, R.fingerprint, shares)
     return _CAMPAIGN["levels"]
 
 

@@ -424,6 +424,12 @@ class LevelMaker:
                     specials.insert(0, candidate)
             weight = 1.0 if dish == newest else round(0.5 + 0.1 * rnd.randint(0, 3), 1)
             orders.append((dish, who, weight, 1) if dish == newest else (dish, who, weight))
+        if kind == LC:
+            # An irritable customer who leaves angry makes everyone impatient, and on a lost-customer
+            # level the losses end it: the newest dish, forced first and ordered most, is never theirs
+            # there (a slow player's first try of main 388 ended after 25 s without a point).
+            orders = [(o[0], plain[(level + i) % len(plain)]) + o[2:]
+                      if len(o) > 3 and CUSTOMER_TYPE[o[1]] == "irritable" else o for i, o in enumerate(orders)]
         orders = self.limit_tourists(orders, kind, plain, level)
         if has_feature("combo", level, k, map_level):
             combos = self.combos_of(menu)
@@ -535,9 +541,22 @@ LOST_MARGIN = 0.4
 AUTHORED_MARGIN = 2.5
 # The slow player's first star: the score it makes on a bad day, less the margin it must keep.
 # A bad day is the mean of its plays less SLOW_SPREAD standard deviations (at least
-# SLOW_LEAST_DEVIATION of the mean: five plays tell the spread only roughly), and never above
+# SLOW_LEAST_DEVIATION of the mean: ten plays tell the spread only roughly), and never above
 # its worst play less SLOW_WORST_MARGIN, nor below SLOW_WORST_FLOOR of that play. Four deviations,
-# as a day left out of the fit fell below three on a few levels each time.
+# as a day left out of the fit fell below three on a few levels each time. Nor is it above the
+# level's median play times SLOW_POOLED_QUANTILE of the slow plays of every level of its goal, each
+# over its own level's median: the worst days come about once in two hundred plays (a slow start on
+# a lost-customer level ends it with a quarter of its usual score, on ten study days of all levels),
+# which a level's own ten plays rarely show and its goal's thousands do. Five plays a level left the
+# least first-try margin below a tenth on eight study days of ten; ten plays with the goal's
+# quantile, on one. A play below SLOW_POOL_FLOOR of its level's median served next to nothing (no
+# first star saves it): it stays out of the goal's plays, or one such play would lower every level.
+# One play in two thousand (the lowest or second-lowest of a goal's), not one in two hundred: the
+# margin must hold on every level of a day, and with one in two hundred the goal's own plays expected
+# a first try under it on about one day in four (Christmas 18, a timed level whose ten plays agreed
+# within 10 %, met a day of cheap orders at 0.55 of its median); now about one day in twenty.
+SLOW_POOLED_QUANTILE = 0.0005
+SLOW_POOL_FLOOR = 0.1
 SLOW_SPREAD = 4.0
 SLOW_LEAST_DEVIATION = 0.08
 SLOW_MARGIN = 0.10
@@ -550,7 +569,7 @@ MOST_FIRST_STAR_RISE = 1.55
 # is set where it serves the campaign's player (upgrades, premium ingredients) best for what it
 # costs in this share: a level whose campaign plays beat its fresh ones by far gets a third star
 # between the two. The second half asks a little less than the report allows (a quarter): with
-# one day of the five left out of the fit, its plays three-star about 1.5 points more often than
+# one fitting day left out of the fit, its plays three-star about 1.5 points more often than
 # the share fitted, and other days vary by as much again.
 FRESH_THREE_STARS = [(0.0, 0.9), (0.13, 0.85), (0.3, 0.65), (0.5, 0.28), (0.62, 0.2), (0.75, 0.17), (1.0, 0.14)]
 # The lowest third star: this share of the skilled player's worst fresh play.
@@ -591,9 +610,10 @@ def median(values):
     return (v[(n - 1) // 2] + v[n // 2]) / 2.0
 
 
-def bad_day(values):
+def bad_day(values, goal_share=None):
     """A low quantile of the plays: the mean less SLOW_SPREAD deviations, capped by the worst
-    play less its margin."""
+    play less its margin and by the median play times goal_share (the low quantile of the plays of
+    the level's goal, each over its level's median; see goal_bad_day_shares)."""
     n = len(values)
     mean = sum(values) / float(n)
     deviation = (sum((x - mean) ** 2 for x in values) / max(1, n - 1)) ** 0.5
@@ -601,7 +621,26 @@ def bad_day(values):
     # A day or two of collapse spreads the plays so far that the quantile falls to nothing: the
     # worst play itself still bounds a bad day from below.
     low = max(mean - SLOW_SPREAD * deviation, SLOW_WORST_FLOOR * min(values))
-    return min(low, min(values) / (1.0 + SLOW_WORST_MARGIN) * (1.0 + SLOW_MARGIN))
+    low = min(low, min(values) / (1.0 + SLOW_WORST_MARGIN) * (1.0 + SLOW_MARGIN))
+    if goal_share is not None:
+        low = min(low, median(values) * goal_share)
+    return low
+
+
+def goal_bad_day_shares(levels_by_table, references, fingerprint):
+    """play type -> the SLOW_POOLED_QUANTILE quantile of the slow plays of every level of that goal
+    whose reference plays match it (all maps), each play over its level's median."""
+    shares = {}
+    for table, lvls in levels_by_table:
+        for lvl in lvls:
+            ref = references.get((table, lvl["level"]))
+            if "stars" in lvl or not ref or ref["fingerprint"] != fingerprint(lvl) or not ref["slow"]:
+                continue
+            mid = median(ref["slow"])
+            if mid > 0:
+                shares.setdefault(lvl["type"], []).extend(
+                    x / float(mid) for x in ref["slow"] if x >= SLOW_POOL_FLOOR * mid)
+    return {kind: sorted(values)[int(SLOW_POOLED_QUANTILE * len(values))] for kind, values in shares.items()}
 
 
 def spread(values):
@@ -646,9 +685,12 @@ def fit_third_stars(chances, weights, quota):
     return pick(high)
 
 
-def assign_stars(table, lvls, episodes, references, fingerprint):
+def assign_stars(table, lvls, episodes, references, fingerprint, goal_shares=None):
     """Sets "stars" of every level without its own from its reference plays, when they match
-    the level's content; levels without them keep the estimate."""
+    the level's content; levels without them keep the estimate. goal_shares (goal_bad_day_shares of
+    all maps; by default of this one) bound each slow player's bad day."""
+    if goal_shares is None:
+        goal_shares = goal_bad_day_shares([(table, lvls)], references, fingerprint)
     count = len(lvls)
     refs = {}
     for lvl in lvls:
@@ -699,7 +741,7 @@ def assign_stars(table, lvls, episodes, references, fingerprint):
             margin += LOST_MARGIN
         if "_share" not in lvl:
             margin = AUTHORED_MARGIN + (OPENING_MARGIN if opening else 0)
-        one = min(median(fresh) / (1.0 + margin), bad_day(ref["slow"]) / (1.0 + SLOW_MARGIN))
+        one = min(median(fresh) / (1.0 + margin), bad_day(ref["slow"], goal_shares.get(lvl["type"])) / (1.0 + SLOW_MARGIN))
         if opening:
             one /= 1.0 + OPENING_RELIEF
         if camp:

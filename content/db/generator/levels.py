@@ -88,7 +88,8 @@ MAIN_LEVELS = [
                  ("Pancake", "Twins", 0.4)],
          mucky=(4, 7), organic=["Egg", "Beef", "Cheese"], unlock=4003, rewards=[("diamond", 2)],
          hint="combo"),
-    dict(level=11, type=FC, total=14, max_order=3, interval=(5, 9), arrivals=[1, 5, 10],
+    # Twelve customers: with fourteen a casual player's play lasted up to 232 s.
+    dict(level=11, type=FC, total=12, max_order=3, interval=(5, 9), arrivals=[1, 5, 10],
          orders=[("Burger", "Gentleman", 0.8), ("Pancake&Cola", "Lady", 0.6), ("Hot dog", "Kid", 0.7),
                  ("Bacon and eggs", "Officer", 0.6), ("Pancake", "Twins", 0.5)],
          special=[(4, 6, "Cheeseburger&Cola", "Tycoon")],
@@ -103,10 +104,12 @@ MAIN_LEVELS = [
     dict(level=13, type=FT, total=150, max_order=3, interval=(5, 8), arrivals=[1, 5, 10],
          orders=[("Cheeseburger", "Critic", 1.0, 2), ("Burger", "Gentleman", 0.6), ("Hot dog&Cola", "Kid", 0.6),
                  ("Bacon and eggs", "Officer", 0.6), ("Pancake", "Twins", 0.5), ("Salad", "Granny", 0.5),
-                 ("Cheeseburger", "Critic", 0.0, 7)],
+                 ("Cheeseburger", "Critic", 0.0, 4)],
          secret=["Gentleman"], requirement=("Cheeseburger", 2), mucky=(4, 6),
          organic=["Egg", "Beef", "Cheese"], unlock=4121, rewards=[("coin", 150), ("consumption", 1)], hint="iceCream"),
-    dict(level=14, type=FC, total=14, max_order=4, interval=(5, 9), arrivals=[1, 4, 9, 15],
+    # Twelve customers: three first-time guides come here (the friend, the magic heart, the broken
+    # ware), and with fourteen a casual player's play, their reading included, lasted up to 246 s.
+    dict(level=14, type=FC, total=12, max_order=4, interval=(5, 9), arrivals=[1, 4, 9, 15],
          orders=[("Burger&Cola", "Buddy", 0.7, 1), ("Cheeseburger", "Critic", 0.6), ("Hot dog", "Kid", 0.7),
                  ("Burger&Salad", "Lady", 0.5), ("Bacon and eggs", "Officer", 0.6),
                  ("Pancake", "Twins", 0.5), ("Burger", "Grumpy", 0.5)],
@@ -186,13 +189,16 @@ FESTORA_LEVELS = [
          orders=[("Pumpkin pie", "Dancer", 0.4, 1), ("Honey roast chicken", "Farmer", 0.7),
                  ("Corn bread", "Lady", 0.6), ("Candy apple", "Kid", 0.6)],
          organic=["Pumpkin", "Chicken"], hint="traveller"),
+    # Few dancers in a timed level: each one served in time adds half a minute (at a weight of 0.25
+    # a casual player's play ran to 233 s).
     dict(level=6, type=FT, total=120, max_order=3, interval=(5, 9), arrivals=[1, 5, 10],
          orders=[("Pumpkin pie&Candy apple", "Gentleman", 0.6, 1), ("Honey roast chicken", "Farmer", 0.6),
-                 ("Pumpkin soup", "Granny", 0.6), ("Corn bread", "Dancer", 0.25)],
+                 ("Pumpkin soup", "Granny", 0.6), ("Corn bread", "Dancer", 0.1)],
          mucky=(5, 8), organic=["Pumpkin", "Chicken"], rewards=[("coin", 100)], hint="combo"),
-    # Few dancers: each one served in time brings three more customers.
+    # Few dancers: each one served in time brings three more customers (at a weight of 0.25 a
+    # casual player's play ran to 282 s on a day dancers kept coming).
     dict(level=7, type=FC, total=8, max_order=3, interval=(5, 9), arrivals=[1, 5, 10],
-         orders=[("Honey roast chicken&Corn bread", "Twins", 0.6), ("Pumpkin pie", "Dancer", 0.25),
+         orders=[("Honey roast chicken&Corn bread", "Twins", 0.6), ("Pumpkin pie", "Dancer", 0.1),
                  ("Pumpkin soup", "Granny", 0.6), ("Candy apple", "Kid", 0.5)],
          mucky=(5, 8), organic=["Pumpkin", "Chicken"], hint="double"),
     # Few dancers in a timed level: each one served in time adds half a minute.
@@ -207,10 +213,12 @@ FESTORA_LEVELS = [
                  ("Pumpkin pie&Candy apple", "Kid", 0.6), ("Corn bread", "Dancer", 0.5),
                  ("Honey roast chicken&Corn bread", "Farmer", 0.5)],
          mucky=(4, 7), broken=(10, 14), organic=["Pumpkin", "Chicken", "Honey"], hint="grumpy"),
+    # The two dancers the goal asks for come forced; few others, as each one served in time adds
+    # half a minute (at a weight of 0.8 a casual player's play ran to 262 s).
     dict(level=10, type=FT, total=90, max_order=4, interval=(5, 9), arrivals=[1, 4, 9, 14],
          orders=[("Pumpkin pie&Candy apple", "Gentleman", 0.6), ("Honey roast chicken", "Farmer", 0.5),
                  ("Honey roast chicken&Corn bread", "Kid", 0.5), ("Pumpkin soup", "Triplets", 0.4),
-                 ("Corn bread", "Dancer", 0.8, 2), ("Pumpkin soup", "Dancer", 0.2, 5)],
+                 ("Corn bread", "Dancer", 0.3, 2), ("Pumpkin soup", "Dancer", 0.1, 5)],
          special=[(4, 6, "Pumpkin pie", "Tycoon")], requirement=("Dancer", 2), mucky=(4, 6),
          broken=(10, 14), organic=["Pumpkin", "Chicken", "Honey"], rewards=[("diamond", 3)],
          hint="traveller"),

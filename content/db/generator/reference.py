@@ -1,5 +1,5 @@
 """Reference plays: what the automatic player scored on each level on the fitting days (the
-seed offsets 0-4 of the balance report), as the `skilled` profile fresh (a new player who has
+seed offsets 0-9 of the balance report), as the `skilled` profile fresh (a new player who has
 just reached the level, no upgrades) and in a campaign (one player who plays the map in order,
 buys ware upgrades, premium ingredients and boosters), and as the `slow` profile fresh, with
 the slow player's play seconds. The star thresholds of the generated levels are set from these
@@ -29,7 +29,7 @@ MAP_NAMES = {"main": 1, "christmas": 2, "festora": 3}
 TABLES = {1: "Level", 2: "ChristmasLevel", 3: "FestoraLevel"}
 MAP_NAMES_BY_TABLE = {v: k for k, v in TABLES.items()}
 # The days the thresholds are fitted on; the report's other seed offsets validate them.
-FITTING_DAYS = (0, 1, 2, 3, 4)
+FITTING_DAYS = tuple(range(10))
 COLUMNS = ("skilled", "campaign", "slow", "slow_seconds")
 HEADER = "map\tlevel\tfingerprint\t" + "\t".join(COLUMNS) + "\n"
 
