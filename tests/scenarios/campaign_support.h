@@ -125,6 +125,26 @@ protected:
         return nullptr;
     }
 
+    // A short level to play to its end: two customers, one seated at a time, each ordering a
+    // pancake, the first coming after a second.
+    static PKLevelData* twoPancakeLevel()
+    {
+        PKLevelData* level = PKLevelData::create(3, 1, "FIXED_CUSTOMER", 2);
+        level->parseStarScore("10;20;30");
+        level->parseOrders("(Pancake,Kid,1.0)");
+        level->maxOrder = 1;
+        level->parseOrderInterval("3,5");
+        level->parseFirstArrival("1");
+        return level;
+    }
+
+    // The run's seed (KITCHEN_TEST_SEED), 1 when none is given.
+    static uint32_t seedOfTheRun()
+    {
+        const char* given = std::getenv("KITCHEN_TEST_SEED");
+        return given && std::atoi(given) > 0 ? static_cast<uint32_t>(std::atoi(given)) : 1u;
+    }
+
     // A tap at a point of the world (origin bottom left) as a finger's (origin top left).
     void tapAt(const cocos2d::CCPoint& world)
     {

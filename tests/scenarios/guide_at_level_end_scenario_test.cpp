@@ -12,7 +12,6 @@
 #include "gameplay/PKCustomerSeat.h"
 #include "gameplay/PKGuideManager.h"
 
-#include <cstdlib>
 #include <map>
 
 using namespace cocos2d;
@@ -23,19 +22,13 @@ class GuideAtTheLevelsEnd : public CampaignLevelTest {};
 
 TEST_F(GuideAtTheLevelsEnd, TheLastCustomersDirtyTableGuideComesBeforeTheWin)
 {
-    const char* given = std::getenv("KITCHEN_TEST_SEED");
-    const uint32_t seed = given && std::atoi(given) > 0 ? static_cast<uint32_t>(std::atoi(given)) : 1u;
+    const uint32_t seed = seedOfTheRun();
     startAsNewPlayer();
     markPlayGuidesSeen();
     PKDataManager* data = PKDataManager::getInstance();
     data->setAchievementFlag("IntroMucky", false);
     // Two pancakes for one seat; the second and last customer, served, leaves a dirty table.
-    PKLevelData* level = PKLevelData::create(3, 1, "FIXED_CUSTOMER", 2);
-    level->parseStarScore("10;20;30");
-    level->parseOrders("(Pancake,Kid,1.0)");
-    level->maxOrder = 1;
-    level->parseOrderInterval("3,5");
-    level->parseFirstArrival("1");
+    PKLevelData* level = twoPancakeLevel();
     level->parseMuckyInterval("2,2");
     PKSeededRandomSource random(seed);
     SharedRandom scope(&random);
