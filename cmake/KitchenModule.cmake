@@ -64,11 +64,18 @@ set(CTEST_FILE [==[${ctest_file}]==])
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -D CONFIG=${config} -P ${CMAKE_SOURCE_DIR}/cmake/KitchenSuites.cmake
     BYPRODUCTS ${ctest_file} VERBATIM)
+  # A program left unbuilt stands as one failing test, with the program's labels, so that a
+  # run that leaves those labels out does not count it.
+  cmake_parse_arguments(ARG_PROPERTY "" "LABELS" "" ${ARG_PROPERTIES})
+  set(placeholder_labels "")
+  if(ARG_PROPERTY_LABELS)
+    set(placeholder_labels "\n  set_tests_properties(${name}_NOT_BUILT PROPERTIES LABELS [==[${ARG_PROPERTY_LABELS}]==])")
+  endif()
   file(WRITE ${include_file}
 "if(EXISTS [==[${ctest_file}]==])
   include([==[${ctest_file}]==])
 else()
-  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)
+  add_test(${name}_NOT_BUILT ${name}_NOT_BUILT)${placeholder_labels}
 endif()
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})

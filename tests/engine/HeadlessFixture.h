@@ -9,6 +9,7 @@
 #include "cocostudio/armature/utils/CCArmatureDataManager.h"
 #include "cocostudio/reader/ActionManager.h"
 #include "cocostudio/reader/SceneReader.h"
+#include "director/CCDirectorRenderer.h"
 #include "loop/HeadlessRunner.h"
 #include "renderer/CCTextureCache.h"
 #include "sprites/CCSpriteFrameCache.h"
@@ -65,6 +66,21 @@ protected:
     cocos2d::VirtualClock& clock() { return m_runner->clock(); }
 
     unsigned long runFrames(unsigned long n) { return m_runner->runFrames(n); }
+    // A long wait whose pictures nobody looks at: every frame updates, one in `every` is drawn,
+    // and the last, so what comes on the screen meanwhile is still drawn and what a screenshot
+    // takes next is the frame as it stands. Drawing is most of a frame's cost under the
+    // sanitizers.
+    unsigned long runFramesDrawingSome(unsigned long n, unsigned long every = 10)
+    {
+        if (cocos2d::CCDirectorRenderer::isDrawingSkipped()) return runFrames(n);
+        unsigned long ran = 0;
+        for (unsigned long i = 1; i <= n && ran == i - 1; ++i) {
+            cocos2d::CCDirectorRenderer::setDrawingSkipped(i != n && i % every != 0);
+            ran += m_runner->runFrames(1);
+        }
+        cocos2d::CCDirectorRenderer::setDrawingSkipped(false);
+        return ran;
+    }
     unsigned long frame() const { return m_runner->frame(); }
     void tap(float x, float y) { m_runner->tap(x, y); }
     void touchDown(float x, float y) { m_runner->touchDown(x, y); }

@@ -354,7 +354,7 @@ TEST_F(LevelEndTest, AWinAsksForTheRatePromptWhenDueAndOnlyOnce)
         PKGamingScene* screen = open(makeLevel());
         ASSERT_NE(nullptr, screen);
         screen->showLevelEnd(result(c.openLevel - 1, 120, 2));
-        runFrames(60); // the ranking plays once the dialog is in
+        runFramesDrawingSome(60); // the ranking plays once the dialog is in
         CCScene* running = CCDirector::sharedDirector()->getRunningScene();
         PKRateDialog* rate = childOf<PKRateDialog>(running);
         EXPECT_EQ(c.prompt, rate != nullptr);
@@ -388,7 +388,7 @@ TEST_F(LevelEndTest, TheRatePromptWaitsForTheFirstClearGuide)
         won->rewards = {{2001, 2}};
         auto* dialog = PKWinDialog::create(screen, won);
         screen->getLayoutRoot()->addChild(dialog, PKGamingScene::kZLevelEnd);
-        runFrames(60); // the opening, the rewards with their guide, the ranking
+        runFramesDrawingSome(60); // the opening, the rewards with their guide, the ranking
         CCScene* running = CCDirector::sharedDirector()->getRunningScene();
         ASSERT_TRUE(PKGuideManager::getInstance()->isGuideRunning());
         EXPECT_TRUE(dialog->isRatePromptWaiting());
@@ -527,7 +527,7 @@ TEST_F(LevelEndTest, VideoBonusOnlyForAVideoThatEndedWithItsReward)
     ads->videoArrives();
     runFrames(2);
     expectOffer(true, "a video arrived");
-    runFrames(100);
+    runFramesDrawingSome(100);
     EXPECT_TRUE(screenshot(screenPath("level_end_win_video_offer.png")));
 
     dialog->onButton(button);
@@ -610,7 +610,7 @@ TEST_F(LevelEndTest, TheWinPagesOffersFillItsMiddle)
     PKWinDialog* dialog = PKWinDialog::create(screen, result(3, 155, 2));
     ASSERT_NE(nullptr, dialog);
     screen->getLayoutRoot()->addChild(dialog, PKGamingScene::kZLevelEnd);
-    runFrames(60);
+    runFramesDrawingSome(60);
     CCNode* page = dialog->getRightPage();
     const float middle = page->getContentSize().width / 2;
     CCNode* tv = dialog->getButton(PKWinDialog::kTagVideoBonus);
@@ -650,7 +650,7 @@ TEST_F(LevelEndTest, TheWinPagesOffersFillItsMiddle)
     PKWinDialog* bare = PKWinDialog::create(screen, result(3, 155, 2));
     ASSERT_NE(nullptr, bare);
     screen->getLayoutRoot()->addChild(bare, PKGamingScene::kZLevelEnd + 1);
-    runFrames(60);
+    runFramesDrawingSome(60);
     EXPECT_FALSE(bare->getButton(PKWinDialog::kTagVideoBonus)->isVisible());
     EXPECT_LT(largestBlankBand(bare), 120.f) << "no offer";
     // A video arrives: the offer takes the middle again, the scores their places.
@@ -1019,7 +1019,7 @@ TEST_F(LevelEndTest, WinFriendsBoxOffersTheLoginLikeTheFailPage)
     ASSERT_NE(nullptr, screen);
     PKWinDialog* win = PKWinDialog::create(screen, result(3, 120, 2));
     screen->getLayoutRoot()->addChild(win, PKGamingScene::kZLevelEnd);
-    runFrames(60);
+    runFramesDrawingSome(60);
     auto* page = dynamic_cast<PKVelmoraRankPage*>(win->getContentNode()->getChildByTag(PKWinDialog::kTagRankPage));
     ASSERT_NE(nullptr, page);
     EXPECT_EQ(nullptr, page->getList());
@@ -1037,7 +1037,7 @@ TEST_F(LevelEndTest, WinFriendsBoxOffersTheLoginLikeTheFailPage)
 
     PKFailDialog* fail = PKFailDialog::create(screen, result(3, 40, 0));
     screen->getLayoutRoot()->addChild(fail, PKGamingScene::kZLevelEnd);
-    runFrames(60);
+    runFramesDrawingSome(60);
     auto* friends = childOf<PKFriendListPage>(fail->getContentNode());
     ASSERT_NE(nullptr, friends);
     EXPECT_NE(nullptr, friends->getButtonLayer()->getChildByTag(PKFriendListPage::kTagLogin)) << "as the fail page";
@@ -1205,7 +1205,7 @@ TEST_F(LevelEndTest, TheDemoLevelRecordsItsPlayAndEndsTheRecordingOnItsResult)
     EXPECT_EQ(recorder.calls(), (std::vector<std::string> {"pause", "resume"}));
 
     // A customer pays as the level ends: the coins are still on their way to the score bar.
-    runFrames(180);
+    runFramesDrawingSome(180);
     PKCustomer* customer = nullptr;
     for (PKCustomerSeat* seat : mode->getSeats())
         if (seat->getCustomer()) customer = seat->getCustomer();
@@ -1268,7 +1268,7 @@ TEST_F(LevelEndTest, OnlyTheWinOfARecordedDemoLevelOffersItsReplay)
         screen->showLevelEnd(won);
         auto* dialog = childOf<PKWinDialog>(screen->getLayoutRoot());
         ASSERT_NE(nullptr, dialog);
-        runFrames(60);
+        runFramesDrawingSome(60);
         CCNode* replay = dialog->getButton(PKWinDialog::kTagReplay);
         EXPECT_EQ(c.replay, replay != nullptr);
         if (!replay) continue;
@@ -1308,7 +1308,7 @@ TEST_F(LevelEndTest, ScreenshotsInTwoLanguages)
         data->addOrganicCount("Lettuce", 2);
         PKGamingScene* screen = open(level);
         ASSERT_NE(nullptr, screen);
-        runFrames(100);
+        runFramesDrawingSome(100);
         EXPECT_TRUE(screenshot(name("goal")));
         if (std::string(language.code) == "jp") {
             restoreDeviceLanguages();
@@ -1329,7 +1329,7 @@ TEST_F(LevelEndTest, ScreenshotsInTwoLanguages)
         ads->videoReady = true;
         CVAds::getInstance()->setService(std::move(ads));
         screen->showLevelEnd(won);
-        runFrames(120);
+        runFramesDrawingSome(120);
         EXPECT_TRUE(screenshot(name("win")));
         CVAds::getInstance()->setService(nullptr);
         if (auto* win = childOf<PKWinDialog>(screen->getLayoutRoot())) win->removeFromParent();
@@ -1343,7 +1343,7 @@ TEST_F(LevelEndTest, ScreenshotsInTwoLanguages)
         PKFailDialog* fail = PKFailDialog::create(screen, lost);
         fail->setHint(4001, getLocalizedString("gEnd_Hint"));
         screen->getLayoutRoot()->addChild(fail, PKGamingScene::kZLevelEnd);
-        runFrames(120);
+        runFramesDrawingSome(120);
         EXPECT_TRUE(screenshot(name("fail")));
         fail->removeFromParent();
 
@@ -1362,7 +1362,7 @@ TEST_F(LevelEndTest, ChristmasBookAndTheFirstClearGuideInScreenshots)
     data->setMapType(PKDataManager::kMapChristmas);
     PKGamingScene* screen = open(makeLevel("FIXED_CUSTOMER", 12));
     ASSERT_NE(nullptr, screen);
-    runFrames(100);
+    runFramesDrawingSome(100);
     tap(640, 360); // the goal dialog
     runFrames(40);
 
@@ -1374,7 +1374,7 @@ TEST_F(LevelEndTest, ChristmasBookAndTheFirstClearGuideInScreenshots)
     PKWinDialog* win = PKWinDialog::create(screen, won);
     ASSERT_NE(nullptr, win);
     screen->getLayoutRoot()->addChild(win, PKGamingScene::kZLevelEnd);
-    runFrames(120);
+    runFramesDrawingSome(120);
     ASSERT_EQ(3u, win->getStars().size());
     EXPECT_EQ("levelStar_chris", static_cast<CCArmature*>(win->getStars()[0])->getName());
     // The first clear's rewards first, then the premium-material guide.
@@ -1398,7 +1398,7 @@ TEST_F(LevelEndTest, ChristmasBookAndTheFirstClearGuideInScreenshots)
     PKFailDialog* fail = PKFailDialog::create(screen, lost);
     fail->setHint(1001, getLocalizedString("gEnd_Hint"));
     screen->getLayoutRoot()->addChild(fail, PKGamingScene::kZLevelEnd);
-    runFrames(120);
+    runFramesDrawingSome(120);
     EXPECT_TRUE(screenshot(screenPath("level_end_fail_chris.png")));
 }
 

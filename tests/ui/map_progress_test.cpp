@@ -105,7 +105,7 @@ TEST_F(MapProgress, AfterTheDemoWinTheMapOffersNoLockedLevelAndShowsTheStarsWon)
         next->retain();
         for (int i = 0; i < 600 && CCDirector::sharedDirector()->getRunningScene() != next; ++i) runFrames(1);
         EXPECT_EQ(CCDirector::sharedDirector()->getRunningScene(), next);
-        runFrames(300);
+        runFramesDrawingSome(300);
         next->release();
         EXPECT_FALSE(showsLevelStart(map)) << "a book opened after the demo level's win";
         PKLevelButton* stage = map->getMap()->getLevelButton(0);

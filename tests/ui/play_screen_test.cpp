@@ -508,12 +508,12 @@ TEST_F(PlayScreenTest, LevelFiveFromTheLoadingScene)
         screen = running ? dynamic_cast<PKGamingScene*>(running->getChildByTag(kGamingSceneTag)) : nullptr;
     }
     ASSERT_NE(nullptr, screen);
-    runFrames(240);
+    runFramesDrawingSome(240);
     std::error_code ec;
     std::filesystem::path screens
         = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / "screens";
     EXPECT_TRUE(screenshot((screens / "play_level5.png").string()));
-    runFrames(420);
+    runFramesDrawingSome(420);
     EXPECT_TRUE(screenshot((screens / "play_level5_later.png").string()));
     PKGameControl* hud = hudOf(screen);
     ASSERT_NE(nullptr, hud);
