@@ -877,13 +877,32 @@ bool AutoPlayer::handleStuckWares(PKGamingMode* mode)
             m_holdingSince.erase(ware);
             continue;
         }
+        // What no wanted step takes, on a ware a wanted dish needs (a biscuit a missed tap set on the
+        // only board, with croissants ordered), blocks that dish now: a person takes it back at once.
         auto since = m_holdingSince.emplace(ware, t).first->second;
-        if (t - since < kStuckWareSeconds || !mode->getRole()->getCarriedItems().empty()) continue;
+        if ((t - since < kStuckWareSeconds && !blocksWantedStep(mode, ware))
+            || !mode->getRole()->getCarriedItems().empty())
+            continue;
         m_holdingSince.erase(ware);
         tapItem(ware);
         return true;
     }
     return false;
+}
+
+bool AutoPlayer::blocksWantedStep(PKGamingMode* mode, PKCookingWare* ware) const
+{
+    bool needed = false;
+    for (const Need& need : needs(mode)) {
+        const PKFoodRecord* record = PKFoodManager::getInstance()->getFoodByKey(need.dish);
+        if (!record) continue;
+        for (const PKRecipeStep& step : record->recipeSteps) {
+            if (step.cookingWareType != ware->getFamilyBaseId()) continue;
+            if (fitsOn(ware, step)) return false;
+            needed = true;
+        }
+    }
+    return needed;
 }
 
 PKCookingWare* AutoPlayer::wareWaitingFor(PKGamingMode* mode, const std::string& food, PKCookingWare* from) const

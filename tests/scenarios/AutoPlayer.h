@@ -172,6 +172,8 @@ private:
     // A ware (not from) holding an intermediate food parked for a step of a dish still wanted that
     // the food completes or goes on with; null when none.
     PKCookingWare* wareWaitingFor(PKGamingMode* mode, const std::string& food, PKCookingWare* from) const;
+    // Whether a wanted dish has a step on the ware's family and what the ware holds fits none of them.
+    bool blocksWantedStep(PKGamingMode* mode, PKCookingWare* ware) const;
     // Whether the ware holds an intermediate food put there for a step still to do.
     bool holdsParkedIntermediate(PKGamingMode* mode, PKCookingWare* ware) const;
     // A ware of the step's family holding only inputs of the step, or null.
