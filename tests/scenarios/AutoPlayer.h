@@ -5,7 +5,8 @@
 // which recipe step of which dish to do next, carries materials and intermediate foods to the
 // wares, takes ready dishes to the customers who want them, throws burnt or unwanted food away,
 // collects the boxes customers leave and repairs broken wares. A material taken by a missed tap
-// is set down on an empty ware whose step takes materials alone, not thrown away. A food done
+// is set down on an empty ware whose step takes materials alone, not thrown away; one set on a
+// ware a wanted dish needs, where no wanted step takes it, is taken back at once. A food done
 // for a later step waits where that step goes when its ware is needed again (fried fish on the
 // board while the only fryer makes the chips, which go to it before any customer), and a dish whose
 // part is done on a ware where it would burn is finished first, as a person watching the burn clock
