@@ -21,6 +21,7 @@
 
 #include "director/CCDirector.h"
 #include "engine/HeadlessFixture.h"
+#include "engine/base/SanitizerBuild.h"
 #include "nodes/CCScene.h"
 #include "platform/CCFileUtils.h"
 #include "platform/video/VideoOverlay.h"
@@ -34,17 +35,7 @@
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+constexpr bool kSanitized = cocos2d::kSanitizedBuild;
 
 constexpr uint8_t kRed = 200, kGreen = 40, kBlue = 60;
 

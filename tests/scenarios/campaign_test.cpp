@@ -739,7 +739,7 @@ protected:
 // A campaign's player meets the first-time guides of play as a newcomer does: main 6 brings the
 // first dirty tables and with them the first such guide. The player reads each step at its pace
 // while the guide holds the level, and that time counts in the level's seconds. A newcomer who has
-// just reached main 7 has met the guide, one who has just reached main 6 has not. Main 6 itself
+// just reached main 6 has not met the guide. Main 6 itself
 // leaves its dirty tables to the day (one customer in five to eight, and only one served before it
 // goes leaves one): here every served customer leaves one, so the guide comes whatever the day.
 TEST_F(CampaignReport, TheCampaignPlayerMeetsTheFirstGuideAtItsPace)
@@ -748,8 +748,12 @@ TEST_F(CampaignReport, TheCampaignPlayerMeetsTheFirstGuideAtItsPace)
     const PlayerProfile& casual = *PlayerProfile::byName("casual");
     // Before main 6 a newcomer has met only the win page's guide to the premium ingredients it won.
     EXPECT_EQ(std::set<std::string> {"IntroOrganicMaterial"}, guidesMetBefore(main, 6, kSeed, sampleDay(), casual));
-    EXPECT_EQ((std::set<std::string> {"IntroMucky", "IntroOrganicMaterial"}),
-              guidesMetBefore(main, 7, kSeed, sampleDay(), casual));
+    // One who has just reached main 7 has met the dirty table's guide too where main 6 brought one
+    // on the day (day 1049 brings none), and nothing else.
+    const std::set<std::string> before7 = guidesMetBefore(main, 7, kSeed, sampleDay(), casual);
+    EXPECT_TRUE(before7 == std::set<std::string> {"IntroOrganicMaterial"}
+                || before7 == (std::set<std::string> {"IntroMucky", "IntroOrganicMaterial"}))
+        << dayNote();
 
     DrawingSkipped drawingSkipped;
     startNewcomerAt(main, 6, kSeed, sampleDay(), casual);

@@ -16,21 +16,13 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/base/SanitizerBuild.h"
+
 namespace kitchen {
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+constexpr bool kSanitized = cocos2d::kSanitizedBuild;
 
 bool limit(int resource, rlim_t value)
 {
