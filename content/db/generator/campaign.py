@@ -68,8 +68,9 @@ EPISODE_PACE = {("Level", 6): 1.35}
 # How long a lost-customer level's waits take to halve in the episode's kitchen relative to the
 # curve: where a player keeps up with short waits longer than elsewhere, they shrink faster. In
 # Little Italy the slow player's lost-customer levels ran 138 s at the median against 95-121 s in
-# every other kitchen, and a casual player's main 91 ran to 262 s on a good day.
-EPISODE_HALF_LIFE = {("Level", 4): 0.8}
+# every other kitchen, and a casual player's main 91 ran to 262 s on a good day (at four fifths
+# of the time they still ran 133 s).
+EPISODE_HALF_LIFE = {("Level", 4): 0.65}
 # Timed levels of an episode's kitchen relative to the curve: the customers seated when the clock
 # runs out are still served, and with one fryer (or the Bread Factory's slow bread maker) that
 # takes long.
