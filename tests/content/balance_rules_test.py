@@ -45,9 +45,51 @@ class LostCustomerLength(unittest.TestCase):
 
         for lvl in (lv for lv in levels if lv["type"] == G.LC):
             _, interval, _, _, _, decay, _ = G.curve_at(G.MAIN_CURVE, lvl["level"])
+            episode = next(ep[0] for ep in build_sql.C.EPISODES if ep[2][0] <= lvl["level"] <= ep[2][1])
             with self.subTest(level=lvl["level"]):
                 expected = half_life((G.DECAY_EVERY, decay), interval) / G.servings_pace(lvl["orders"])
+                expected *= G.EPISODE_HALF_LIFE.get(("Level", episode), 1.0)
                 self.assertLess(abs(half_life(lvl["decay"], lvl["interval"]) / expected - 1), 0.05)
+
+    def test_no_kitchens_lost_customer_levels_outlast_the_others(self):
+        # A good day on a lost-customer level lasts until the waits beat the player: where a
+        # kitchen's slow plays of them run long, a casual player's good day runs past four minutes
+        # (main 91: 262 s). Read from the fitting plays of the levels as they are now.
+        import build_sql
+        import reference
+        import statistics
+        refs = reference.load()
+        levels = dict(build_sql.campaign_levels(build_sql.Catalogue()))["Level"][len(build_sql.L.MAIN_LEVELS):]
+        by_kitchen = {}
+        for lvl in (lv for lv in levels if lv["type"] == G.LC):
+            row = refs.get(("Level", lvl["level"]))
+            with self.subTest(level=lvl["level"]):
+                self.assertTrue(row and row["fingerprint"] == reference.fingerprint(lvl), "no fitting plays")
+                seconds = statistics.median(row["slow_seconds"])
+                episode = next(ep[1] for ep in build_sql.C.EPISODES if ep[2][0] <= lvl["level"] <= ep[2][1])
+                by_kitchen.setdefault(episode, []).append(seconds)
+                self.assertLessEqual(seconds, 160)
+        for kitchen, seconds in by_kitchen.items():
+            with self.subTest(kitchen=kitchen):
+                self.assertLessEqual(statistics.mean(seconds), 130)
+
+
+class TimedLevelLength(unittest.TestCase):
+    def test_customers_who_add_time_come_only_as_many_as_the_goal_needs_and_one(self):
+        # A customer served in time who leaves an extension box adds half a minute to a timed
+        # level: drawn by weight, they come as often as the day brings them and a casual player's
+        # festora 10 ran to 281 s. In a timed level they come only forced, at most one more than
+        # a goal counting them asks for.
+        import build_sql
+        kinds = {c[1]: c[3] for c in build_sql.C.CUSTOMERS}
+        for table, lvls in build_sql.campaign_levels(build_sql.Catalogue()):
+            for lvl in (lv for lv in lvls if lv["type"] == G.FT):
+                extending = [o for o in lvl["orders"] if kinds[o[1]] == "nation"]
+                goal = lvl.get("requirement")
+                needed = goal[1] if goal and goal[0] in {o[1] for o in extending} else 0
+                with self.subTest(table=table, level=lvl["level"]):
+                    self.assertEqual([], [o for o in extending if o[2] > 0 or len(o) < 4])
+                    self.assertLessEqual(len(extending), needed + 1)
 
 
 class ManyServings(unittest.TestCase):

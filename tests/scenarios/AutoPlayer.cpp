@@ -877,13 +877,32 @@ bool AutoPlayer::handleStuckWares(PKGamingMode* mode)
             m_holdingSince.erase(ware);
             continue;
         }
+        // What no wanted step takes, on a ware a wanted dish needs (a biscuit a missed tap set on the
+        // only board, with croissants ordered), blocks that dish now: a person takes it back at once.
         auto since = m_holdingSince.emplace(ware, t).first->second;
-        if (t - since < kStuckWareSeconds || !mode->getRole()->getCarriedItems().empty()) continue;
+        if ((t - since < kStuckWareSeconds && !blocksWantedStep(mode, ware))
+            || !mode->getRole()->getCarriedItems().empty())
+            continue;
         m_holdingSince.erase(ware);
         tapItem(ware);
         return true;
     }
     return false;
+}
+
+bool AutoPlayer::blocksWantedStep(PKGamingMode* mode, PKCookingWare* ware) const
+{
+    bool needed = false;
+    for (const Need& need : needs(mode)) {
+        const PKFoodRecord* record = PKFoodManager::getInstance()->getFoodByKey(need.dish);
+        if (!record) continue;
+        for (const PKRecipeStep& step : record->recipeSteps) {
+            if (step.cookingWareType != ware->getFamilyBaseId()) continue;
+            if (fitsOn(ware, step)) return false;
+            needed = true;
+        }
+    }
+    return needed;
 }
 
 PKCookingWare* AutoPlayer::wareWaitingFor(PKGamingMode* mode, const std::string& food, PKCookingWare* from) const
@@ -1015,19 +1034,29 @@ bool AutoPlayer::startCooking(PKGamingMode* mode)
     for (size_t i = 0; i < all.size(); ++i)
         if (!covered[i]) open.push_back(all[i]);
     // Intermediate foods already put where their next step goes count as made, for a dish whose
-    // step goes on that ware's family (rice put on the pan is omurice's, not the sushi roll's).
-    std::map<std::pair<std::string, int>, int> parked;
+    // step takes them on that ware beside what it holds (rice put on the pan is omurice's, not the
+    // sushi roll's; a patty parked beside cheese is the cheeseburger's: counted for a burger, it
+    // left the cheeseburger never finished and the board held).
+    std::map<std::pair<PKCookingWare*, std::string>, int> parked;
     for (auto& [id, ware] : *mode->getCookingWares()) {
         if (ware->getStateCode() != kWareHolding) continue;
         for (auto& [slot, item] : ware->getPlacedItems())
-            if (dynamic_cast<PKFood*>(item.item)) ++parked[{foodKeyOf(item.item), ware->getFamilyBaseId()}];
+            if (dynamic_cast<PKFood*>(item.item)) ++parked[{ware, foodKeyOf(item.item)}];
     }
-    // The family of the ware the part goes on in the dish's recipe (0 when none takes it).
-    auto familyTaking = [](const PKFoodRecord* record, const std::string& part) {
-        for (const PKRecipeStep& step : record->recipeSteps)
-            for (const PKReachableItem* input : step.getInputs())
-                if (input->getKeyName() == part) return step.cookingWareType;
-        return 0;
+    // A part (any, when empty) parked where the dish's recipe takes it, or parked.end().
+    auto parkedFor = [&](const PKFoodRecord* record, const std::string& part) {
+        for (auto entry = parked.begin(); entry != parked.end(); ++entry) {
+            if (entry->second <= 0 || (!part.empty() && entry->first.second != part)) continue;
+            PKCookingWare* ware = entry->first.first;
+            for (const PKRecipeStep& step : record->recipeSteps) {
+                const bool takes
+                    = std::any_of(step.getInputs().begin(), step.getInputs().end(), [&](const PKReachableItem* input) {
+                          return input->getKeyName() == entry->first.second;
+                      });
+                if (takes && step.cookingWareType == ware->getFamilyBaseId() && fitsOn(ware, step)) return entry;
+            }
+        }
+        return parked.end();
     };
     // A dish already begun goes first, as a person finishes what stands on the counter: one whose
     // part is done on a ware where it will burn (a part no customer takes as it is), then one
@@ -1049,9 +1078,7 @@ bool AutoPlayer::startCooking(PKGamingMode* mode)
     auto usesParked = [&](const Need& need) {
         const PKFoodRecord* record = PKFoodManager::getInstance()->getFoodByKey(need.dish);
         if (!record) return false;
-        for (auto& [part, count] : parked)
-            if (count > 0 && familyTaking(record, part.first) == part.second) return true;
-        return false;
+        return parkedFor(record, {}) != parked.end();
     };
     // Among equally urgent needs the seeded generator decides, so ties do not always go left;
     // a person now and then starts the second order first.
@@ -1073,8 +1100,8 @@ bool AutoPlayer::startCooking(PKGamingMode* mode)
                 continue;
             }
             if (step.keyName != need.dish) {
-                auto found = parked.find({step.keyName, familyTaking(record, step.keyName)});
-                if (found != parked.end() && found->second > 0) {
+                auto found = parkedFor(record, step.keyName);
+                if (found != parked.end()) {
                     --found->second;
                     continue;
                 }

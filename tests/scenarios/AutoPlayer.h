@@ -5,7 +5,8 @@
 // which recipe step of which dish to do next, carries materials and intermediate foods to the
 // wares, takes ready dishes to the customers who want them, throws burnt or unwanted food away,
 // collects the boxes customers leave and repairs broken wares. A material taken by a missed tap
-// is set down on an empty ware whose step takes materials alone, not thrown away. A food done
+// is set down on an empty ware whose step takes materials alone, not thrown away; one set on a
+// ware a wanted dish needs, where no wanted step takes it, is taken back at once. A food done
 // for a later step waits where that step goes when its ware is needed again (fried fish on the
 // board while the only fryer makes the chips, which go to it before any customer), and a dish whose
 // part is done on a ware where it would burn is finished first, as a person watching the burn clock
@@ -172,6 +173,8 @@ private:
     // A ware (not from) holding an intermediate food parked for a step of a dish still wanted that
     // the food completes or goes on with; null when none.
     PKCookingWare* wareWaitingFor(PKGamingMode* mode, const std::string& food, PKCookingWare* from) const;
+    // Whether a wanted dish has a step on the ware's family and what the ware holds fits none of them.
+    bool blocksWantedStep(PKGamingMode* mode, PKCookingWare* ware) const;
     // Whether the ware holds an intermediate food put there for a step still to do.
     bool holdsParkedIntermediate(PKGamingMode* mode, PKCookingWare* ware) const;
     // A ware of the step's family holding only inputs of the step, or null.

@@ -371,6 +371,112 @@ TEST_F(PlayerProfiles, AMisTappedMaterialIsSetDownWhereItIsUsed)
     }
 }
 
+// A finger that took the wrong material set it on the only board (a biscuit, with croissants
+// ordered, whose dough is kneaded there): nothing wanted finishes it and it keeps the board from
+// the dough. A person takes it back as soon as the board is needed, rather than standing idle
+// while the customers wait (the slow player's first try of main 249 scored 0 that way).
+TEST_F(PlayerProfiles, AWrongMaterialOnANeededWareIsTakenBackAtOnce)
+{
+    startAsNewPlayer();
+    markPlayGuidesSeen();
+    PKLevelData* level = testLevel(249, "(Croissant,Kid,1.0);(Cheesecake,Lady,0.0)", 1, 1, "3,5", "3");
+    SeededUndrawnPlay seeded;
+    PKGamingScene* screen = enterLevel(PKDataManager::kMapMain, 249, level);
+    ASSERT_NE(nullptr, screen);
+    PKGamingMode* mode = screen->getGamingMode();
+    AutoPlayer player = playerFor(screen, kSeed);
+    ASSERT_TRUE(closeGoalDialog(mode, player));
+    PKCookingWare* board = nullptr;
+    for (auto& [id, ware] : *mode->getCookingWares())
+        if (ware->getFamilyBaseId() == 4060) board = ware;
+    ASSERT_NE(nullptr, board);
+    auto tapAndWalk = [&](PKReachableItem* item) {
+        tapAt(ccp(item->getTouchRect().getMidX(), item->getTouchRect().getMidY()));
+        runFrames(60);
+    };
+    auto waiting = [&] {
+        for (PKCustomerSeat* seat : mode->getSeats())
+            if (seat->getCustomer() && seat->getCustomer()->isWaiting()) return true;
+        return false;
+    };
+    for (int i = 0; i < 60 * 20 && !waiting(); i += 4) runFrames(4);
+    ASSERT_TRUE(waiting());
+    tapAndWalk(mode->getMaterials().at("Biscuit"));
+    tapAndWalk(board);
+    auto holdsBiscuit = [&] {
+        for (auto& [slot, item] : board->getPlacedItems())
+            if (item.item->getKeyName() == "Biscuit") return true;
+        return false;
+    };
+    ASSERT_TRUE(holdsBiscuit());
+    int frame = 0;
+    for (; frame < 60 * 30 && holdsBiscuit(); frame += 4) {
+        runFrames(4);
+        player.step();
+    }
+    EXPECT_LT(frame, 2 * 60) << "the biscuit held the board " << frame / 60.f << " s with a croissant ordered";
+    for (; frame < 60 * 120 && player.levelEnd() == AutoPlayer::LevelEnd::None; frame += 4) {
+        runFrames(4);
+        player.step();
+    }
+    EXPECT_EQ(AutoPlayer::LevelEnd::Won, player.levelEnd()) << "score " << mode->getScore();
+}
+
+// A patty parked on the board beside cheese waits for the cheeseburger's bun. A burger takes a
+// patty on the same board, but not beside cheese: counted as a burger's, the parked patty left
+// the cheeseburger never finished while the player, a patty ready on the pan for the other burger
+// and nowhere to put it, stood idle for 13 s with every customer waiting.
+TEST_F(PlayerProfiles, APartParkedForOneDishIsNotCountedForAnother)
+{
+    startAsNewPlayer();
+    markPlayGuidesSeen();
+    // Two burgers, then the cheeseburger (forced once after one and two orders; no weight otherwise).
+    PKLevelData* level
+        = testLevel(15, "(Burger,Kid,1.0);(Burger,Lady,0.0,1);(Cheeseburger,Gentleman,0.0,2)", 3, 3, "3,5", "1,2,3");
+    SeededUndrawnPlay seeded;
+    PKGamingScene* screen = enterLevel(PKDataManager::kMapMain, 15, level);
+    ASSERT_NE(nullptr, screen);
+    PKGamingMode* mode = screen->getGamingMode();
+    AutoPlayer player = playerFor(screen, kSeed);
+    ASSERT_TRUE(closeGoalDialog(mode, player));
+    PKCookingWare* pan = nullptr;
+    PKCookingWare* board = nullptr;
+    for (auto& [id, ware] : *mode->getCookingWares()) {
+        if (ware->getFamilyBaseId() == 4000 && !pan) pan = ware;
+        if (ware->getFamilyBaseId() == 4020) board = ware;
+    }
+    ASSERT_NE(nullptr, pan);
+    ASSERT_NE(nullptr, board);
+    auto tapAndWalk = [&](PKReachableItem* item) {
+        tapAt(ccp(item->getTouchRect().getMidX(), item->getTouchRect().getMidY()));
+        runFrames(60);
+    };
+    auto cookPatty = [&] {
+        tapAndWalk(mode->getMaterials().at("Beef"));
+        tapAndWalk(pan);
+        for (int i = 0; i < 60 * 10 && pan->getStateCode() != kWareFoodReady; i += 4) runFrames(4);
+        return pan->getStateCode() == kWareFoodReady;
+    };
+    ASSERT_TRUE(cookPatty());
+    tapAndWalk(pan);
+    tapAndWalk(board);
+    tapAndWalk(mode->getMaterials().at("Cheese"));
+    tapAndWalk(board);
+    ASSERT_EQ(kWareHolding, board->getStateCode());
+    ASSERT_TRUE(cookPatty());
+    int frame = 0;
+    for (; frame < 60 * 60 && mode->getPlayData()->getCustomerTotal() == 0; frame += 4) {
+        runFrames(4);
+        player.step();
+    }
+    EXPECT_LT(frame, 8 * 60) << "the first customer was served after " << frame / 60.f << " s";
+    for (; frame < 60 * 120 && player.levelEnd() == AutoPlayer::LevelEnd::None; frame += 4) {
+        runFrames(4);
+        player.step();
+    }
+    EXPECT_EQ(AutoPlayer::LevelEnd::Won, player.levelEnd()) << "score " << mode->getScore();
+}
+
 // A food done on a ware that is needed again, or that would burn there, is seen to as a person
 // does: fried fish on the only fryer goes to the board to wait for its chips (left on the fryer it
 // blocks them until it burns, over and over), and the chips go to it before a customer who orders

@@ -65,6 +65,12 @@ EPISODE_FACTOR = {
 # a lost-customer level is lost before the first dishes are fried.
 # A lost-customer level's waiting-time decay follows the pace (see make).
 EPISODE_PACE = {("Level", 6): 1.35}
+# How long a lost-customer level's waits take to halve in the episode's kitchen relative to the
+# curve: where a player keeps up with short waits longer than elsewhere, they shrink faster. In
+# Little Italy the slow player's lost-customer levels ran 138 s at the median against 95-121 s in
+# every other kitchen, and a casual player's main 91 ran to 262 s on a good day (at four fifths
+# of the time they still ran 133 s).
+EPISODE_HALF_LIFE = {("Level", 4): 0.65}
 # Timed levels of an episode's kitchen relative to the curve: the customers seated when the clock
 # runs out are still served, and with one fryer (or the Bread Factory's slow bread maker) that
 # takes long.
@@ -449,7 +455,8 @@ class LevelMaker:
             # Waits shrink per customer: where customers come slower, or order more servings each,
             # they shrink more each time, as much per second as elsewhere, or the level outlasts
             # four minutes.
-            lvl["decay"] = (DECAY_EVERY, round(decay ** (pace * servings_pace(orders)), 2))
+            half_life = EPISODE_HALF_LIFE.get((self.table, ep[0]), 1.0)
+            lvl["decay"] = (DECAY_EVERY, round(decay ** (pace * servings_pace(orders) / half_life), 2))
             lvl["_curve_losses"] = losses
         if has_feature("special", level, k, map_level):
             dish = menu[rnd.randrange(len(menu))]

@@ -189,11 +189,12 @@ FESTORA_LEVELS = [
          orders=[("Pumpkin pie", "Dancer", 0.4, 1), ("Honey roast chicken", "Farmer", 0.7),
                  ("Corn bread", "Lady", 0.6), ("Candy apple", "Kid", 0.6)],
          organic=["Pumpkin", "Chicken"], hint="traveller"),
-    # Few dancers in a timed level: each one served in time adds half a minute (at a weight of 0.25
-    # a casual player's play ran to 233 s).
+    # One dancer in a timed level: each one served in time adds half a minute, so a dancer drawn
+    # by weight leaves the level's length to the day (at a weight of 0.25 a casual player's play
+    # ran to 233 s).
     dict(level=6, type=FT, total=120, max_order=3, interval=(5, 9), arrivals=[1, 5, 10],
          orders=[("Pumpkin pie&Candy apple", "Gentleman", 0.6, 1), ("Honey roast chicken", "Farmer", 0.6),
-                 ("Pumpkin soup", "Granny", 0.6), ("Corn bread", "Dancer", 0.1)],
+                 ("Pumpkin soup", "Granny", 0.6), ("Corn bread", "Dancer", 0.0, 4)],
          mucky=(5, 8), organic=["Pumpkin", "Chicken"], rewards=[("coin", 100)], hint="combo"),
     # Few dancers: each one served in time brings three more customers (at a weight of 0.25 a
     # casual player's play ran to 282 s on a day dancers kept coming).
@@ -201,10 +202,10 @@ FESTORA_LEVELS = [
          orders=[("Honey roast chicken&Corn bread", "Twins", 0.6), ("Pumpkin pie", "Dancer", 0.1),
                  ("Pumpkin soup", "Granny", 0.6), ("Candy apple", "Kid", 0.5)],
          mucky=(5, 8), organic=["Pumpkin", "Chicken"], hint="double"),
-    # Few dancers in a timed level: each one served in time adds half a minute.
+    # One dancer in a timed level: each one served in time adds half a minute.
     dict(level=8, type=FT, total=130, max_order=3, interval=(5, 9), arrivals=[1, 5, 10],
          orders=[("Pumpkin pie&Candy apple", "Gentleman", 0.6, 1), ("Honey roast chicken", "Farmer", 0.6),
-                 ("Corn bread", "Lady", 0.5), ("Pumpkin soup", "Dancer", 0.2),
+                 ("Corn bread", "Lady", 0.5), ("Pumpkin soup", "Dancer", 0.0, 3),
                  ("Pumpkin pie&Candy apple", "Gentleman", 0.0, 6)],
          special=[(4, 6, "Honey roast chicken&Corn bread", "Tycoon")], requirement=("Pumpkin pie", 2),
          mucky=(4, 7), organic=["Pumpkin", "Chicken", "Honey"], hint="traveller"),
@@ -213,12 +214,14 @@ FESTORA_LEVELS = [
                  ("Pumpkin pie&Candy apple", "Kid", 0.6), ("Corn bread", "Dancer", 0.5),
                  ("Honey roast chicken&Corn bread", "Farmer", 0.5)],
          mucky=(4, 7), broken=(10, 14), organic=["Pumpkin", "Chicken", "Honey"], hint="grumpy"),
-    # The two dancers the goal asks for come forced; few others, as each one served in time adds
-    # half a minute (at a weight of 0.8 a casual player's play ran to 262 s).
+    # The two dancers the goal asks for come forced, and one more for a player who lost one; no
+    # others, as each one served in time adds half a minute (with a few more drawn by weight a
+    # casual player's play ran to 281 s on a day they kept coming).
     dict(level=10, type=FT, total=90, max_order=4, interval=(5, 9), arrivals=[1, 4, 9, 14],
          orders=[("Pumpkin pie&Candy apple", "Gentleman", 0.6), ("Honey roast chicken", "Farmer", 0.5),
                  ("Honey roast chicken&Corn bread", "Kid", 0.5), ("Pumpkin soup", "Triplets", 0.4),
-                 ("Corn bread", "Dancer", 0.3, 2), ("Pumpkin soup", "Dancer", 0.1, 5)],
+                 ("Corn bread", "Dancer", 0.0, 2), ("Pumpkin soup", "Dancer", 0.0, 5),
+                 ("Corn bread", "Dancer", 0.0, 9)],
          special=[(4, 6, "Pumpkin pie", "Tycoon")], requirement=("Dancer", 2), mucky=(4, 6),
          broken=(10, 14), organic=["Pumpkin", "Chicken", "Honey"], rewards=[("diamond", 3)],
          hint="traveller"),
