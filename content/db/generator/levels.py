@@ -223,12 +223,12 @@ FESTORA_LEVELS = [
          mucky=(4, 7), broken=(10, 14), organic=["Pumpkin", "Chicken", "Honey"], hint="grumpy"),
     # The two dancers the goal asks for come forced, and one more for a player who lost one; no
     # others, as each one served in time adds half a minute (with a few more drawn by weight a
-    # casual player's play ran to 281 s on a day they kept coming). The clock starts at 90 s: at 75 s
-    # the third did not come in time for a slow player who lost the first.
-    dict(level=10, type=FT, total=90, max_order=4, interval=(5, 9), arrivals=[1, 4, 9, 14],
+    # casual player's play ran to 281 s on a day they kept coming). With the three, the clock starts
+    # at 75 s and the second comes fourth (at 90 s a casual player's play ran to 238 s).
+    dict(level=10, type=FT, total=75, max_order=4, interval=(5, 9), arrivals=[1, 4, 9, 14],
          orders=[("Pumpkin pie&Candy apple", "Gentleman", 0.6), ("Honey roast chicken", "Farmer", 0.5),
                  ("Honey roast chicken&Corn bread", "Kid", 0.5), ("Pumpkin soup", "Triplets", 0.4),
-                 ("Corn bread", "Dancer", 0.0, 2), ("Pumpkin soup", "Dancer", 0.0, 5),
+                 ("Corn bread", "Dancer", 0.0, 2), ("Pumpkin soup", "Dancer", 0.0, 4),
                  ("Corn bread", "Dancer", 0.0, 9)],
          special=[(4, 6, "Pumpkin pie", "Tycoon")], requirement=("Dancer", 2), mucky=(4, 6),
          broken=(10, 14), organic=["Pumpkin", "Chicken", "Honey"], rewards=[("diamond", 3)],
