@@ -54,24 +54,38 @@ class LostCustomerLength(unittest.TestCase):
     def test_no_kitchens_lost_customer_levels_outlast_the_others(self):
         # A good day on a lost-customer level lasts until the waits beat the player: where a
         # kitchen's slow plays of them run long, a casual player's good day runs past four minutes
-        # (main 91: 262 s). Read from the fitting plays of the levels as they are now.
-        import build_sql
-        import reference
-        import statistics
-        refs = reference.load()
-        levels = dict(build_sql.campaign_levels(build_sql.Catalogue()))["Level"][len(build_sql.L.MAIN_LEVELS):]
-        by_kitchen = {}
-        for lvl in (lv for lv in levels if lv["type"] == G.LC):
-            row = refs.get(("Level", lvl["level"]))
-            with self.subTest(level=lvl["level"]):
-                self.assertTrue(row and row["fingerprint"] == reference.fingerprint(lvl), "no fitting plays")
-                seconds = statistics.median(row["slow_seconds"])
-                episode = next(ep[1] for ep in build_sql.C.EPISODES if ep[2][0] <= lvl["level"] <= ep[2][1])
-                by_kitchen.setdefault(episode, []).append(seconds)
-                self.assertLessEqual(seconds, 160)
-        for kitchen, seconds in by_kitchen.items():
-            with self.subTest(kitchen=kitchen):
-                self.assertLessEqual(statistics.mean(seconds), 130)
+        # (main 91: 262 s).
+        assert_no_kitchen_outlasts(self, G.LC, 160, 130)
+
+
+def assert_no_kitchen_outlasts(test, kind, level_most, kitchen_most):
+    """Every generated main level of the kind runs at most level_most seconds at the median of its
+    slow fitting plays, the levels as they are now, and every kitchen's at most kitchen_most on average."""
+    import build_sql
+    import reference
+    import statistics
+    refs = reference.load()
+    levels = dict(build_sql.campaign_levels(build_sql.Catalogue()))["Level"][len(build_sql.L.MAIN_LEVELS):]
+    by_kitchen = {}
+    for lvl in (lv for lv in levels if lv["type"] == kind):
+        row = refs.get(("Level", lvl["level"]))
+        with test.subTest(level=lvl["level"]):
+            test.assertTrue(row and row["fingerprint"] == reference.fingerprint(lvl), "no fitting plays")
+            seconds = statistics.median(row["slow_seconds"])
+            episode = next(ep[1] for ep in build_sql.C.EPISODES if ep[2][0] <= lvl["level"] <= ep[2][1])
+            by_kitchen.setdefault(episode, []).append(seconds)
+            test.assertLessEqual(seconds, level_most)
+    for kitchen, seconds in by_kitchen.items():
+        with test.subTest(kitchen=kitchen):
+            test.assertLessEqual(statistics.mean(seconds), kitchen_most)
+
+
+class FixedCustomerLength(unittest.TestCase):
+    def test_no_kitchens_fixed_customer_levels_outlast_the_others(self):
+        # Where one ware makes most of a kitchen's menu every customer waits on it: the Waffle
+        # House's slow plays of main 122 ran 202 s at the median and a casual player's main 125
+        # 241 s, where every other kitchen's ran 120-190 s.
+        assert_no_kitchen_outlasts(self, G.FC, 190, 165)
 
 
 class TimedLevelLength(unittest.TestCase):
@@ -118,6 +132,18 @@ class ExtraGoals(unittest.TestCase):
             for lvl in (lv for lv in lvls if lv.get("requirement")):
                 with self.subTest(table=table, level=lvl["level"]):
                     self.assertLessEqual(G.requirement_shortfall(cat, lvl), 0.01, lvl["requirement"])
+
+    def test_a_goal_that_forced_orders_meet_has_one_forced_more(self):
+        # A player who loses one of exactly as many forced orders as the goal counts has lost the
+        # level unless the day draws another (a slow player's main 13 lost its first try so).
+        import build_sql
+        for table, lvls in build_sql.campaign_levels(build_sql.Catalogue()):
+            for lvl in (lv for lv in lvls if lv.get("requirement")):
+                name, count = lvl["requirement"]
+                forced = sum(G.SERVINGS.get(G.CUSTOMER_TYPE[o[1]], 1) * o[0].split("&").count(name)
+                             if o[1] != name else 1 for o in lvl["orders"] if len(o) > 3)
+                with self.subTest(table=table, level=lvl["level"]):
+                    self.assertNotEqual(count, forced, lvl["requirement"])
 
     def test_the_shortfall_counts_weighted_forced_and_special_orders(self):
         import build_sql

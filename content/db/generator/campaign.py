@@ -79,8 +79,11 @@ EPISODE_SECONDS = {("Level", 6): 0.6, ("Level", 8): 0.8}
 # Factory one fewer, as a player who keeps up there bakes on for minutes.
 EPISODE_EXTRA_LOSSES = {("Level", 8): -1}
 # Customers of a fixed-customer level of the episode's kitchen relative to the curve: the Fry
-# Shack's one fryer makes each customer take long.
-EPISODE_CUSTOMERS = {("Level", 6): 0.8}
+# Shack's one fryer makes each customer take long, and so does the Waffle House's one waffle maker
+# for most of its menu (its fixed-customer levels ran 161 s at the slow player's median, main 122
+# 202 s, and a casual player's main 125 241 s; with nine tenths of the customers main 122 still
+# ran 194 s).
+EPISODE_CUSTOMERS = {("Level", 5): 0.8, ("Level", 6): 0.8}
 # Episodes the report has not measured yet.
 DEFAULT_EPISODE_FACTOR = 1.2
 

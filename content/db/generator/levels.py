@@ -42,6 +42,9 @@ traveller | Serve travellers well: they may leave a box that extends the level. 
 #   orders: (food, customer, weight[, forced-after count])
 #   special: (first, last, food, customer)
 #   guide: (food, customer)
+# A goal counting dishes or customers that forced orders meet gets one forced order more, for a
+# player who loses one: with only the two it asks, a slow player lost main 13's first try on a day
+# no third cheeseburger was drawn.
 # ---------------------------------------------------------------------------------------------
 FC, FT, LC = "FIXED_CUSTOMER", "FIXED_TIME", "LOST_CUSTOMER"
 
@@ -63,7 +66,8 @@ MAIN_LEVELS = [
          organic=["Egg"], unlock=4002, hint="premium"),
     dict(level=5, type=FT, total=100, max_order=3, interval=(5, 9), arrivals=[1, 5, 12],
          orders=[("Burger", "Gentleman", 1.0, 1), ("Cola", "Student", 0.8, 1), ("Salad", "Lady", 0.7),
-                 ("Pancake", "Kid", 0.7), ("Burger", "Gentleman", 0.0, 6)],
+                 ("Pancake", "Kid", 0.7), ("Burger", "Gentleman", 0.0, 6),
+                 ("Burger", "Gentleman", 0.0, 8)],
          requirement=("Burger", 2), organic=["Egg", "Beef"], rewards=[("coin", 100)], hint="upgradePan"),
     dict(level=6, type=FC, total=10, max_order=3, interval=(5, 9), arrivals=[1, 5, 11],
          orders=[("Cheeseburger", "Granny", 1.0, 1), ("Burger", "Gentleman", 0.8), ("Cola", "Student", 0.6),
@@ -80,7 +84,8 @@ MAIN_LEVELS = [
          hint="plate"),
     dict(level=9, type=FC, total=12, max_order=3, interval=(5, 9), arrivals=[1, 5, 10],
          orders=[("Pancake", "Twins", 1.2, 1), ("Fried egg", "Twins", 0.9), ("Hot dog", "Kid", 0.7),
-                 ("Cheeseburger", "Granny", 0.6), ("Burger", "Gentleman", 0.8), ("Salad", "Lady", 0.5)],
+                 ("Cheeseburger", "Granny", 0.6), ("Burger", "Gentleman", 0.8), ("Salad", "Lady", 0.5),
+                 ("Pancake", "Twins", 0.0, 6)],
          requirement=("Pancake", 2), mucky=(4, 7), organic=["Egg", "Beef", "Cheese"], hint="double"),
     dict(level=10, type=FT, total=150, max_order=3, interval=(5, 9), arrivals=[1, 5, 10],
          orders=[("Burger&Cola", "Student", 0.8, 1), ("Hot dog&Cola", "Kid", 0.6),
@@ -104,7 +109,7 @@ MAIN_LEVELS = [
     dict(level=13, type=FT, total=150, max_order=3, interval=(5, 8), arrivals=[1, 5, 10],
          orders=[("Cheeseburger", "Critic", 1.0, 2), ("Burger", "Gentleman", 0.6), ("Hot dog&Cola", "Kid", 0.6),
                  ("Bacon and eggs", "Officer", 0.6), ("Pancake", "Twins", 0.5), ("Salad", "Granny", 0.5),
-                 ("Cheeseburger", "Critic", 0.0, 4)],
+                 ("Cheeseburger", "Critic", 0.0, 4), ("Cheeseburger", "Critic", 0.0, 7)],
          secret=["Gentleman"], requirement=("Cheeseburger", 2), mucky=(4, 6),
          organic=["Egg", "Beef", "Cheese"], unlock=4121, rewards=[("coin", 150), ("consumption", 1)], hint="iceCream"),
     # Twelve customers: three first-time guides come here (the friend, the magic heart, the broken
@@ -120,7 +125,8 @@ MAIN_LEVELS = [
          orders=[("Burger&Cola", "Gentleman", 0.6), ("Cheeseburger&Cola", "Critic", 0.5),
                  ("Hot dog", "Kid", 1.2, 1), ("Bacon and eggs&Salad", "Officer", 0.5),
                  ("Pancake&Cola", "Student", 0.5), ("Pancake", "Triplets", 0.5, 2),
-                 ("Burger", "Grumpy", 0.5), ("Hot dog&Cola", "Buddy", 0.5), ("Hot dog", "Kid", 0.0, 6)],
+                 ("Burger", "Grumpy", 0.5), ("Hot dog&Cola", "Buddy", 0.5), ("Hot dog", "Kid", 0.0, 6),
+                 ("Hot dog", "Kid", 0.0, 9)],
          special=[(5, 7, "Cheeseburger", "Tycoon")],
          requirement=("Hot dog", 2), mucky=(4, 6), broken=(10, 14),
          organic=["Egg", "Beef", "Cheese", "Bacon", "Sausage"],
@@ -155,7 +161,7 @@ CHRISTMAS_LEVELS = [
     dict(level=8, type=FT, total=150, max_order=3, interval=(5, 9), arrivals=[1, 5, 10],
          orders=[("Roast turkey&Cranberry sauce", "Gentleman", 0.6), ("Christmas pudding", "Granny", 0.6, 1),
                  ("Gingerbread man&Hot chocolate", "Kid", 0.6), ("Hot chocolate", "Elf", 0.6),
-                 ("Christmas pudding", "Granny", 0.0, 6)],
+                 ("Christmas pudding", "Granny", 0.0, 6), ("Christmas pudding", "Granny", 0.0, 9)],
          special=[(4, 6, "Roast turkey", "Santa")], requirement=("Christmas pudding", 2),
          mucky=(4, 7), organic=["Turkey", "Chocolate", "Raisin"], hint="oven"),
     dict(level=9, type=LC, total=4, max_order=4, interval=(4, 8), arrivals=[1, 4, 9, 14], decay=(2, 0.85),
@@ -206,7 +212,8 @@ FESTORA_LEVELS = [
     dict(level=8, type=FT, total=130, max_order=3, interval=(5, 9), arrivals=[1, 5, 10],
          orders=[("Pumpkin pie&Candy apple", "Gentleman", 0.6, 1), ("Honey roast chicken", "Farmer", 0.6),
                  ("Corn bread", "Lady", 0.5), ("Pumpkin soup", "Dancer", 0.0, 3),
-                 ("Pumpkin pie&Candy apple", "Gentleman", 0.0, 6)],
+                 ("Pumpkin pie&Candy apple", "Gentleman", 0.0, 6),
+                 ("Pumpkin pie&Candy apple", "Gentleman", 0.0, 9)],
          special=[(4, 6, "Honey roast chicken&Corn bread", "Tycoon")], requirement=("Pumpkin pie", 2),
          mucky=(4, 7), organic=["Pumpkin", "Chicken", "Honey"], hint="traveller"),
     dict(level=9, type=LC, total=4, max_order=4, interval=(4, 8), arrivals=[1, 4, 9, 14], decay=(2, 0.85),
@@ -216,11 +223,12 @@ FESTORA_LEVELS = [
          mucky=(4, 7), broken=(10, 14), organic=["Pumpkin", "Chicken", "Honey"], hint="grumpy"),
     # The two dancers the goal asks for come forced, and one more for a player who lost one; no
     # others, as each one served in time adds half a minute (with a few more drawn by weight a
-    # casual player's play ran to 281 s on a day they kept coming).
-    dict(level=10, type=FT, total=90, max_order=4, interval=(5, 9), arrivals=[1, 4, 9, 14],
+    # casual player's play ran to 281 s on a day they kept coming). With the three, the clock starts
+    # at 75 s and the second comes fourth (at 90 s a casual player's play ran to 238 s).
+    dict(level=10, type=FT, total=75, max_order=4, interval=(5, 9), arrivals=[1, 4, 9, 14],
          orders=[("Pumpkin pie&Candy apple", "Gentleman", 0.6), ("Honey roast chicken", "Farmer", 0.5),
                  ("Honey roast chicken&Corn bread", "Kid", 0.5), ("Pumpkin soup", "Triplets", 0.4),
-                 ("Corn bread", "Dancer", 0.0, 2), ("Pumpkin soup", "Dancer", 0.0, 5),
+                 ("Corn bread", "Dancer", 0.0, 2), ("Pumpkin soup", "Dancer", 0.0, 4),
                  ("Corn bread", "Dancer", 0.0, 9)],
          special=[(4, 6, "Pumpkin pie", "Tycoon")], requirement=("Dancer", 2), mucky=(4, 6),
          broken=(10, 14), organic=["Pumpkin", "Chicken", "Honey"], rewards=[("diamond", 3)],
