@@ -31,9 +31,9 @@
 #include "online/PKIdentityPickerDialog.h"
 #include "online/PKSNSConnectDelegate.h"
 #include "online/PKSNSConnectDlg.h"
-#include "online/PKWindowIdentityPicker.h"
 #include "platform/clients/SocialClient.h"
 #include "scenarios/guide_geometry.h"
+#include "support/PickingSocialClient.h"
 #include "support/ProgramRun.h"
 #include "support/ScratchDir.h"
 #include "support/Wallet.h"
@@ -92,29 +92,6 @@ PKGameResultInfo* result(int level, int score, int stars)
     info->firstStarScore = 75;
     return info;
 }
-
-// A social network whose login asks who plays, as the desktop's client asks when the computer
-// knows several identities: the game's own list over the running scene. Every choice is
-// answered as a cancelled login.
-class PickingSocialClient : public kitchen::SocialClient {
-public:
-    void didFinishLaunching(const kitchen::LaunchOptions&) override {}
-    void activateApp() override {}
-    bool handleOpenURL(const std::string&, const std::string&, const std::string&) override { return false; }
-    void fetchFriends() override {}
-    void fetchRequests() override {}
-    kitchen::SocialLoginFailure loginFailure() const override { return kitchen::SocialLoginFailure::Cancelled; }
-    void logIn() override
-    {
-        m_picker.pick({{"100001", "Ada Lovelace"}, {"100002", "Grace Hopper"}, {"100003", "Edsger Dijkstra"}},
-                      [](const std::string&) {
-                          if (listener()) listener()->onSocialLogin(false, "", "");
-                      });
-    }
-
-private:
-    PKWindowIdentityPicker m_picker;
-};
 
 // The connect dialog's owner in the walk: nothing happens on its answers.
 struct QuietConnect : PKSNSConnectDelegate {
@@ -268,7 +245,8 @@ void AuditWalk::walkFirstLaunch()
     audit("title");
     // Its login: the connect dialog, and over it the list of who plays.
     if (PKMainDialog* panel = titlePanelOf(map)) {
-        kitchen::SocialClient::setShared(std::make_unique<PickingSocialClient>());
+        kitchen::SocialClient::setShared(std::make_unique<PickingSocialClient>(std::vector<kitchen::SocialIdentity> {
+            {"100001", "Ada Lovelace"}, {"100002", "Grace Hopper"}, {"100003", "Edsger Dijkstra"}}));
         panel->onButton(panel->getButtons()->getChildByTag(PKMainDialog::kPlaceLogin));
         settle(90);
         auto* picker = findUnder<PKIdentityPickerDialog>(CCDirector::sharedDirector()->getRunningScene());

@@ -36,6 +36,7 @@
 #include "director/CCTransitionScene.h"
 #include "gameplay/PKCustomerManager.h"
 #include "gameplay/PKRandomSource.h"
+#include "gameplay/PKReachableItem.h"
 #include "ui/PKContinueDialog.h"
 #include "ui/PKFailDialog.h"
 #include "ui/PKLevelEndDialogs.h"
@@ -65,6 +66,16 @@ struct LevelOutcome {
 
     // The score over the first star's threshold, as a share of it.
     float margin() const { return thresholds[0] > 0 ? float(score - thresholds[0]) / float(thresholds[0]) : 0.f; }
+};
+
+// What a test looks at while the player plays on (CampaignLevelTest::playWhile): beforeStep
+// sees each round's four frames before the player's step, afterStep sees the step; both are told
+// the frames played before the round. A fatal failure in either ends the play (wrap the call in
+// ASSERT_NO_FATAL_FAILURE to end the test with it).
+struct PlayWatch {
+    std::function<void(int frame)> beforeStep;
+    std::function<void(int frame)> afterStep;
+    int played = 0; // frames already played that count towards the play's bound
 };
 
 class CampaignLevelTest : public PlayScreenTest {
@@ -175,6 +186,50 @@ protected:
             seed, profile);
     }
     std::vector<unsigned int> tapFrames;
+
+    // The player plays on, a step every four frames, while `going` holds and `seconds` of play
+    // have not gone by; the frames played (those of watch.played included).
+    int playWhile(AutoPlayer& player, int seconds, const std::function<bool()>& going, const PlayWatch& watch = {})
+    {
+        int frame = watch.played;
+        for (; frame < 60 * seconds && going(); frame += 4) {
+            runFrames(4);
+            if (watch.beforeStep) {
+                watch.beforeStep(frame);
+                if (HasFatalFailure()) break;
+            }
+            player.step();
+            if (watch.afterStep) {
+                watch.afterStep(frame);
+                if (HasFatalFailure()) break;
+            }
+        }
+        return frame;
+    }
+
+    // The player plays on until the level ends in its win or fail dialog or `seconds` of play
+    // have gone by.
+    void playUntilLevelEnd(AutoPlayer& player, int seconds, const PlayWatch& watch = {})
+    {
+        const auto going = [&player] { return player.levelEnd() == AutoPlayer::LevelEnd::None; };
+        playWhile(player, seconds, going, watch);
+    }
+
+    // A watch's step that fails when a guide step holds the level (the player reported it: the
+    // level cannot end).
+    static std::function<void(int)> noGuideStuck(const AutoPlayer& player)
+    {
+        return [&player](int) { ASSERT_TRUE(player.getStuckGuides().empty()) << player.getStuckGuides().front(); };
+    }
+
+    // Taps the middle of an item of the kitchen, then lets the chef walk there and take or put.
+    void tapAndWalk(PKReachableItem* item, int walkFrames = 60)
+    {
+        ASSERT_NE(nullptr, item);
+        tapAt(ccp(item->getTouchRect().getMidX(), item->getTouchRect().getMidY()));
+        runFrames(walkFrames);
+    }
+
     // A player of a campaign owns boosters from rewards and uses them.
     bool usesBoosters = false;
 

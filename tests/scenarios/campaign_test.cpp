@@ -212,13 +212,18 @@ protected:
         return nullptr;
     }
 
+    // Whether a seated customer waits for an order.
+    static bool aCustomerWaits(PKGamingMode* mode)
+    {
+        for (PKCustomerSeat* seat : mode->getSeats())
+            if (seat->getCustomer() && seat->getCustomer()->isWaiting()) return true;
+        return false;
+    }
+
     // Lets the player close the goal dialog the level opens with; false when play did not begin.
     bool closeGoalDialog(PKGamingMode* mode, AutoPlayer& player)
     {
-        for (int i = 0; i < 300 && mode->isStopped(); ++i) {
-            runFrames(4);
-            player.step();
-        }
+        playWhile(player, 20, [mode] { return mode->isStopped(); });
         return !mode->isStopped();
     }
 
@@ -295,23 +300,15 @@ TEST_F(PlayerProfiles, ACarriedItemNoWareTakesIsThrownAway)
         PKGamingMode* mode = screen->getGamingMode();
         AutoPlayer player = playerFor(screen, kSeed);
         ASSERT_TRUE(closeGoalDialog(mode, player));
-        auto tapAndWalk = [&](PKReachableItem* item) {
-            ASSERT_NE(nullptr, item);
-            tapAt(ccp(item->getTouchRect().getMidX(), item->getTouchRect().getMidY()));
-            runFrames(90);
-        };
         PKReachableItem* milk = mode->getMaterials().at("Milk");
         PKReachableItem* pan = nullptr;
         for (auto& [id, ware] : *mode->getCookingWares())
             if (ware->getFamilyBaseId() == 4000) pan = ware;
-        tapAndWalk(milk);
-        tapAndWalk(pan);
-        tapAndWalk(milk);
+        tapAndWalk(milk, 90);
+        tapAndWalk(pan, 90);
+        tapAndWalk(milk, 90);
         ASSERT_EQ(1u, mode->getRole()->getCarriedItems().size());
-        for (int frame = 0; frame < 60 * 120 && player.levelEnd() == AutoPlayer::LevelEnd::None; frame += 4) {
-            runFrames(4);
-            player.step();
-        }
+        playUntilLevelEnd(player, 120);
         EXPECT_EQ(AutoPlayer::LevelEnd::Won, player.levelEnd()) << "score " << mode->getScore();
         EXPECT_EQ(2, mode->getPlayData()->getCustomerTotal()) << "both customers were served";
     }
@@ -345,21 +342,11 @@ TEST_F(PlayerProfiles, AMisTappedMaterialIsSetDownWhereItIsUsed)
         PKGamingMode* mode = screen->getGamingMode();
         AutoPlayer player = playerFor(screen, kSeed);
         ASSERT_TRUE(closeGoalDialog(mode, player));
-        auto waiting = [&] {
-            for (PKCustomerSeat* seat : mode->getSeats())
-                if (seat->getCustomer() && seat->getCustomer()->isWaiting()) return true;
-            return false;
-        };
-        for (int i = 0; i < 60 * 20 && !waiting(); i += 4) runFrames(4);
-        ASSERT_TRUE(waiting());
-        PKReachableItem* material = mode->getMaterials().at(c.material);
-        tapAt(ccp(material->getTouchRect().getMidX(), material->getTouchRect().getMidY()));
-        runFrames(90);
+        for (int i = 0; i < 60 * 20 && !aCustomerWaits(mode); i += 4) runFrames(4);
+        ASSERT_TRUE(aCustomerWaits(mode));
+        tapAndWalk(mode->getMaterials().at(c.material), 90);
         ASSERT_EQ(1u, mode->getRole()->getCarriedItems().size());
-        for (int i = 0; i < 60 * 10 && !mode->getRole()->getCarriedItems().empty(); i += 4) {
-            runFrames(4);
-            player.step();
-        }
+        playWhile(player, 10, [mode] { return !mode->getRole()->getCarriedItems().empty(); });
         runFrames(60);
         bool setDown = false;
         for (auto& [id, ware] : *mode->getCookingWares()) {
@@ -390,17 +377,8 @@ TEST_F(PlayerProfiles, AWrongMaterialOnANeededWareIsTakenBackAtOnce)
     for (auto& [id, ware] : *mode->getCookingWares())
         if (ware->getFamilyBaseId() == 4060) board = ware;
     ASSERT_NE(nullptr, board);
-    auto tapAndWalk = [&](PKReachableItem* item) {
-        tapAt(ccp(item->getTouchRect().getMidX(), item->getTouchRect().getMidY()));
-        runFrames(60);
-    };
-    auto waiting = [&] {
-        for (PKCustomerSeat* seat : mode->getSeats())
-            if (seat->getCustomer() && seat->getCustomer()->isWaiting()) return true;
-        return false;
-    };
-    for (int i = 0; i < 60 * 20 && !waiting(); i += 4) runFrames(4);
-    ASSERT_TRUE(waiting());
+    for (int i = 0; i < 60 * 20 && !aCustomerWaits(mode); i += 4) runFrames(4);
+    ASSERT_TRUE(aCustomerWaits(mode));
     tapAndWalk(mode->getMaterials().at("Biscuit"));
     tapAndWalk(board);
     auto holdsBiscuit = [&] {
@@ -409,16 +387,9 @@ TEST_F(PlayerProfiles, AWrongMaterialOnANeededWareIsTakenBackAtOnce)
         return false;
     };
     ASSERT_TRUE(holdsBiscuit());
-    int frame = 0;
-    for (; frame < 60 * 30 && holdsBiscuit(); frame += 4) {
-        runFrames(4);
-        player.step();
-    }
+    const int frame = playWhile(player, 30, holdsBiscuit);
     EXPECT_LT(frame, 2 * 60) << "the biscuit held the board " << frame / 60.f << " s with a croissant ordered";
-    for (; frame < 60 * 120 && player.levelEnd() == AutoPlayer::LevelEnd::None; frame += 4) {
-        runFrames(4);
-        player.step();
-    }
+    playUntilLevelEnd(player, 120, {.played = frame});
     EXPECT_EQ(AutoPlayer::LevelEnd::Won, player.levelEnd()) << "score " << mode->getScore();
 }
 
@@ -447,10 +418,6 @@ TEST_F(PlayerProfiles, APartParkedForOneDishIsNotCountedForAnother)
     }
     ASSERT_NE(nullptr, pan);
     ASSERT_NE(nullptr, board);
-    auto tapAndWalk = [&](PKReachableItem* item) {
-        tapAt(ccp(item->getTouchRect().getMidX(), item->getTouchRect().getMidY()));
-        runFrames(60);
-    };
     auto cookPatty = [&] {
         tapAndWalk(mode->getMaterials().at("Beef"));
         tapAndWalk(pan);
@@ -464,16 +431,9 @@ TEST_F(PlayerProfiles, APartParkedForOneDishIsNotCountedForAnother)
     tapAndWalk(board);
     ASSERT_EQ(kWareHolding, board->getStateCode());
     ASSERT_TRUE(cookPatty());
-    int frame = 0;
-    for (; frame < 60 * 60 && mode->getPlayData()->getCustomerTotal() == 0; frame += 4) {
-        runFrames(4);
-        player.step();
-    }
+    const int frame = playWhile(player, 60, [mode] { return mode->getPlayData()->getCustomerTotal() == 0; });
     EXPECT_LT(frame, 8 * 60) << "the first customer was served after " << frame / 60.f << " s";
-    for (; frame < 60 * 120 && player.levelEnd() == AutoPlayer::LevelEnd::None; frame += 4) {
-        runFrames(4);
-        player.step();
-    }
+    playUntilLevelEnd(player, 120, {.played = frame});
     EXPECT_EQ(AutoPlayer::LevelEnd::Won, player.levelEnd()) << "score " << mode->getScore();
 }
 
@@ -511,9 +471,7 @@ TEST_F(PlayerProfiles, AnIntermediateFoodNeitherBlocksItsWareNorBurns)
         // How long a part waited on another ware for its next step, the longest wait of the level.
         std::map<const PKCookingWare*, int> parkedSince;
         int longestParked = 0;
-        for (int frame = 0; frame < 60 * 300 && player.levelEnd() == AutoPlayer::LevelEnd::None; frame += 4) {
-            runFrames(4);
-            player.step();
+        auto watchTheWares = [&](int frame) {
             for (auto& [id, ware] : *mode->getCookingWares()) {
                 burnt = burnt
                     || (ware->getStateCode() == kWareFoodReady && ware->getDish() && ware->getDish()->isBurnFood());
@@ -527,7 +485,8 @@ TEST_F(PlayerProfiles, AnIntermediateFoodNeitherBlocksItsWareNorBurns)
                 }
                 longestParked = std::max(longestParked, frame - parkedSince.emplace(ware, frame).first->second);
             }
-        }
+        };
+        playUntilLevelEnd(player, 300, {.afterStep = watchTheWares});
         EXPECT_EQ(AutoPlayer::LevelEnd::Won, player.levelEnd()) << "score " << mode->getScore();
         EXPECT_EQ(c.customers, mode->getPlayData()->getCustomerTotal()) << "every customer was served";
         EXPECT_FALSE(burnt) << "a food burnt on its ware";
@@ -573,13 +532,12 @@ TEST_F(PlayerProfiles, TheCustomerTheGoalNeedsIsServedFirst)
         for (int frame = 0; frame < 60 * 60 && !bothWaitApart(); frame += 4) runFrames(4);
         ASSERT_TRUE(bothWaitApart());
         std::string servedFirst;
-        for (int frame = 0; frame < 60 * 60 && servedFirst.empty(); frame += 4) {
-            runFrames(4);
-            player->step();
+        auto watchTheServed = [&](int) {
             for (PKCustomerSeat* seat : mode->getSeats())
                 if (seat->getCustomer() && seat->getCustomer()->isFullyServed())
                     servedFirst = seat->getCustomer()->getOrder()->customerKey;
-        }
+        };
+        playWhile(*player, 60, [&] { return servedFirst.empty(); }, {.afterStep = watchTheServed});
         EXPECT_EQ(c.servedFirst, servedFirst);
     }
 }
@@ -616,10 +574,7 @@ TEST_F(PlayerProfiles, AMysteryPictureIsOneDishUnlessACountShows)
         for (int frame = 0; frame < 60 * 20 && !waits(); frame += 4) runFrames(4);
         ASSERT_TRUE(waits());
         EXPECT_EQ(c.read, player->readOrders().size());
-        for (int frame = 0; frame < 60 * 120 && player->levelEnd() == AutoPlayer::LevelEnd::None; frame += 4) {
-            runFrames(4);
-            player->step();
-        }
+        playUntilLevelEnd(*player, 120);
         EXPECT_EQ(AutoPlayer::LevelEnd::Won, player->levelEnd()) << "score " << mode->getScore();
     }
 }
@@ -663,14 +618,8 @@ TEST_F(PlayerProfiles, AGuideStepTapsCannotMoveOnIsReportedNotEnded)
             mode->pause(); // as a first-time guide holds the play
             guides->getMask()->removeFromParent();
         }
-        for (int frame = 0; frame < 60 * 120 && player->getStuckGuides().empty(); frame += 4) {
-            runFrames(4);
-            player->step();
-        }
-        for (int frame = 0; frame < 60 * 10; frame += 4) {
-            runFrames(4);
-            player->step();
-        }
+        playWhile(*player, 120, [&] { return player->getStuckGuides().empty(); });
+        playWhile(*player, 10, [] { return true; });
         EXPECT_EQ(std::vector<std::string> {c.reported}, player->getStuckGuides());
         EXPECT_TRUE(guides->isGuideRunning()) << "the player ended the guide";
         guides->cancelGuide();
@@ -725,10 +674,7 @@ TEST_F(PlayerProfiles, ADialogOpenedByMistakeIsClosed)
         c.open(runningPlayScreen(), mode);
         runFrames(40);
         ASSERT_FALSE(mode->isRunning()) << "the dialog holds the level";
-        for (int frame = 0; frame < 60 * 120 && player->levelEnd() == AutoPlayer::LevelEnd::None; frame += 4) {
-            runFrames(4);
-            player->step();
-        }
+        playUntilLevelEnd(*player, 120);
         if (*c.fault) {
             EXPECT_EQ(AutoPlayer::LevelEnd::None, player->levelEnd());
             EXPECT_NE(std::string::npos, player->getOwnFault().find(c.fault)) << player->getOwnFault();
@@ -758,15 +704,14 @@ TEST_F(PlayerProfiles, AMysteryOrderIsGuessedNotRead)
     int mysteries = 0;
     bool panCooked = false;
     std::set<const PKCustomer*> seen;
-    for (int frame = 0; frame < 60 * 300 && player.levelEnd() == AutoPlayer::LevelEnd::None; frame += 4) {
-        runFrames(4);
-        player.step();
+    auto watchTheOrders = [&](int) {
         for (PKCustomerSeat* seat : mode->getSeats())
             if (seat->getCustomer() && seat->getCustomer()->isSecret() && seen.insert(seat->getCustomer()).second)
                 ++mysteries;
         for (auto& [id, ware] : *mode->getCookingWares())
             panCooked = panCooked || (ware->getFamilyBaseId() == 4000 && ware->getStateCode() == kWareWorking);
-    }
+    };
+    playUntilLevelEnd(player, 300, {.afterStep = watchTheOrders});
     EXPECT_NE(AutoPlayer::LevelEnd::None, player.levelEnd());
     EXPECT_GT(mysteries, 0);
     EXPECT_FALSE(panCooked) << "the hidden fried egg was cooked";

@@ -43,8 +43,7 @@ TEST_F(GuideAtTheLevelsEnd, TheLastCustomersDirtyTableGuideComesBeforeTheWin)
     int movedFrames = 0;
     float clockAtGuide = 0;
     std::map<PKCustomer*, GLubyte> leaving; // the customers seated when the guide came, and their opacity
-    for (int frame = 0; frame < 60 * 180 && player.levelEnd() == AutoPlayer::LevelEnd::None; frame += 4) {
-        runFrames(4);
+    auto watchTheGuide = [&](int) {
         const bool guided = guides->isGuideRunning() && guides->getGuideName() == "IntroMucky";
         if (guided && !guideCame) {
             guideCame = true;
@@ -63,9 +62,9 @@ TEST_F(GuideAtTheLevelsEnd, TheLastCustomersDirtyTableGuideComesBeforeTheWin)
             }
             if (moved) ++movedFrames;
         }
-        player.step();
-        ASSERT_TRUE(player.getStuckGuides().empty()) << player.getStuckGuides().front();
-    }
+    };
+    ASSERT_NO_FATAL_FAILURE(
+        playUntilLevelEnd(player, 180, {.beforeStep = watchTheGuide, .afterStep = noGuideStuck(player)}));
     ASSERT_TRUE(guideCame) << "the last customer's dirty table brought no guide, seed " << seed;
     EXPECT_FALSE(endUnderGuide) << "the win dialog opened under the guide, seed " << seed;
     EXPECT_EQ(0, movedFrames) << "the level moved on while the guide held it, seed " << seed;

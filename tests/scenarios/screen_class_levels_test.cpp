@@ -132,8 +132,7 @@ TEST_P(ScreenClassWin, TheHudStaysUnderTheWinDialogsMask)
     // The counter in play, full ("2/2" and its tick) and at rest.
     std::vector<unsigned char> inPlay;
     CCRect box;
-    for (int frame = 0; frame < 60 * 120 && player.levelEnd() == AutoPlayer::LevelEnd::None; frame += 4) {
-        runFrames(4);
+    auto watchTheCounter = [&](int) {
         PKGameControl* hud = hudOf(screen); // it comes when the goal dialog goes
         CCNode* counter = hud ? hud->getCustomerCounter() : nullptr;
         if (inPlay.empty() && counter && counter->getChildByTag(PKGameControl::kTagCounterDone)
@@ -141,9 +140,9 @@ TEST_P(ScreenClassWin, TheHudStaysUnderTheWinDialogsMask)
             box = nodeboxes::drawnBox(counter);
             inPlay = drawnFrame();
         }
-        player.step();
-        ASSERT_TRUE(player.getStuckGuides().empty()) << player.getStuckGuides().front();
-    }
+    };
+    ASSERT_NO_FATAL_FAILURE(
+        playUntilLevelEnd(player, 120, {.beforeStep = watchTheCounter, .afterStep = noGuideStuck(player)}));
     ASSERT_EQ(AutoPlayer::LevelEnd::Won, player.levelEnd()) << "seed " << seed;
     ASSERT_FALSE(inPlay.empty()) << "the counter was never seen full in play, seed " << seed;
     PKWinDialog* win = AutoPlayer::dialogOn<PKWinDialog>(screen);

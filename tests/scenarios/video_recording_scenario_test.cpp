@@ -214,11 +214,10 @@ protected:
         AutoPlayer player = playerFor(screen, kRecordingSeed);
         auto* timed = dynamic_cast<PKGamingModeFixedTime*>(screen->getGamingMode());
         ASSERT_NE(nullptr, timed);
-        for (int frame = 0; frame < 60 * 120 && player.levelEnd() == AutoPlayer::LevelEnd::None; frame += 4) {
-            runFrames(4);
-            player.step();
+        auto slowAtTheEnd = [&](int) {
             if (m_slowAtTheEnd && timed->getElapsedTime() >= (float)timed->getTimeLimit()) m_slowEncoder = true;
-        }
+        };
+        playUntilLevelEnd(player, 120, {.afterStep = slowAtTheEnd});
         ASSERT_EQ(AutoPlayer::LevelEnd::Won, player.levelEnd());
         waitForTheRecording();
         m_slowEncoder = false;

@@ -12,6 +12,7 @@
 
 #include "../core/core_test_support.h"
 #include "../scenarios/title_panel_support.h"
+#include "../support/PickingSocialClient.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,7 +45,6 @@
 #include "online/PKFriendListPage.h"
 #include "online/PKIdentityPickerDialog.h"
 #include "online/PKInterfaceManager.h"
-#include "online/PKWindowIdentityPicker.h"
 #include "online/ScriptedCloudStore.h"
 #include "platform/CCEGLView.h"
 #include "platform/ads/DesktopAds.h"
@@ -573,28 +573,6 @@ std::vector<std::string> titlesCutBy(PKBaseDialog* top)
     return cut;
 }
 
-// A social network that asks the window's identity picker who plays, as a window's login does:
-// the connect dialog keeps connecting under the picker.
-class PickerSocialClient : public kitchen::SocialClient {
-public:
-    void didFinishLaunching(const kitchen::LaunchOptions&) override {}
-    void activateApp() override {}
-    bool handleOpenURL(const std::string&, const std::string&, const std::string&) override { return false; }
-    void fetchFriends() override {}
-    void fetchRequests() override {}
-    kitchen::SocialLoginFailure loginFailure() const override { return kitchen::SocialLoginFailure::Cancelled; }
-    void logIn() override
-    {
-        // A cancel (the picker taken off the screen) fails the login.
-        m_picker.pick({{"1", "Ada Lovelace"}, {"2", "Grace Hopper"}}, [](const std::string&) {
-            if (listener()) listener()->onSocialLogin(false, "", "");
-        });
-    }
-
-private:
-    PKWindowIdentityPicker m_picker;
-};
-
 // The identity picker over the connect dialog, opened as a player opens it (the title panel's
 // login, the settings' login, the level book's friends page), in every language: the connect
 // dialog's title does not poke out above the smaller picker, cut by its board (in German at
@@ -604,7 +582,8 @@ TEST_P(MapMoneyBar, ADialogOverAnotherCutsNoTitleUnderIt)
 {
     PKMapScene* map = mapAt(16);
     ASSERT_NE(map, nullptr);
-    kitchen::SocialClient::setShared(std::make_unique<PickerSocialClient>());
+    kitchen::SocialClient::setShared(std::make_unique<PickingSocialClient>(
+        std::vector<kitchen::SocialIdentity> {{"1", "Ada Lovelace"}, {"2", "Grace Hopper"}}));
     struct Opener {
         const char* name;
         std::function<CCNode*()> open; // the dialog the connect dialog is opened from, if any
