@@ -164,6 +164,8 @@ MANY_SERVINGS_CUSTOMERS = 0.85
 MOST_SERVINGS = 1.2
 # Customers who leave extension boxes.
 NATION = {TOURIST, "Dancer"}
+# Seconds an extension box adds to a timed level.
+EXTENSION_SECONDS = 30
 
 # Fail-page tips by level type; each comes with a picture (every campaign level has premium
 # materials, the fixed-customer tip shows the level's first).
@@ -197,6 +199,8 @@ def arrivals_for(seats):
 # Dishes a customer of the type wants of its order.
 SERVINGS = {"double": 2, "triple": 3}
 CUSTOMER_TYPE = {c[1]: c[3] for c in CUSTOMERS}
+# Customer types who pay nothing when served late (below a fifth of their patience).
+PAYS_NOTHING_LATE = {"picky"}
 
 
 def order_service(cat, food):
@@ -230,13 +234,17 @@ def served_customers(cat, lvl):
 def requirement_shortfall(cat, lvl):
     """The chance that the customers a good player meets in the level bring fewer of what its extra
     goal asks (dishes of a food, or customers of a kind) than it asks: weighted orders drawn at
-    random, an order forced once and a special customer's rhythm counted as sure. 0 without a goal."""
+    random, an order forced once and a special customer's rhythm counted as sure. 0 without a goal.
+    A picky customer served late pays nothing and an unpaid dish meets no goal: a picky customer's
+    order counts for none, as a player who serves late cannot count on it."""
     if not lvl.get("requirement"):
         return 0.0
     name, count = lvl["requirement"]
     met = int(served_customers(cat, lvl))
 
     def units(food, customer):
+        if CUSTOMER_TYPE[customer] in PAYS_NOTHING_LATE:
+            return 0
         if customer == name:
             return 1
         return food.split("&").count(name) * SERVINGS.get(CUSTOMER_TYPE[customer], 1)
@@ -476,6 +484,13 @@ class LevelMaker:
             count = min(5, int(0.5 * served_customers(self.cat, lvl) * share_of_orders))
             if count >= 2:
                 lvl["requirement"] = (newest, count)
+                # The dish the goal counts is ordered by a customer who pays when served late: a
+                # dish that pays nothing meets no goal (main 13's cheeseburgers, all a critic's,
+                # went unpaid to a slow player).
+                orders = lvl["orders"] = [
+                    (o[0], plain[(level + i) % len(plain)]) + o[2:]
+                    if o[0] == newest and CUSTOMER_TYPE[o[1]] in PAYS_NOTHING_LATE else o
+                    for i, o in enumerate(orders)]
         if has_feature("organic", level, k, map_level):
             mats = []
             for dish in menu:
