@@ -594,9 +594,11 @@ MOST_FIRST_STAR_RISE = 1.55
 # is set where it serves the campaign's player (upgrades, premium ingredients) best for what it
 # costs in this share: a level whose campaign plays beat its fresh ones by far gets a third star
 # between the two. The second half asks a little less than the report allows (a quarter): with
-# one fitting day left out of the fit, its plays three-star about 1.5 points more often than
-# the share fitted, and other days vary by as much again.
-FRESH_THREE_STARS = [(0.0, 0.9), (0.13, 0.85), (0.3, 0.65), (0.5, 0.28), (0.62, 0.2), (0.75, 0.17), (1.0, 0.14)]
+# one fitting day left out of the fit, its plays three-star about 2 points more often than the
+# share fitted, and other days vary by as much again. Each point fresh buys about one of the
+# campaign's (at least a half there): the second half sits where a day left out keeps about four
+# points from both, 20-21 % fresh and 55 % with the campaign.
+FRESH_THREE_STARS = [(0.0, 0.9), (0.13, 0.85), (0.3, 0.65), (0.5, 0.27), (0.62, 0.19), (0.75, 0.16), (1.0, 0.13)]
 # The lowest third star: this share of the skilled player's worst fresh play.
 EASIEST_THIRD_STAR = 0.75
 # A kitchen's first three levels are where it is learnt: their third star is at most this share of
