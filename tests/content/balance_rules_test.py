@@ -125,7 +125,9 @@ class ExtraGoals(unittest.TestCase):
         # "Serve 3 Christmas puddings" where a player meets one pudding order in 150 s is lost
         # whatever the player does: the orders a good player meets fall short of an extra goal's
         # count at most once in a hundred plays (orders forced once and special customers count as
-        # sure). A slow player meets fewer, and lost christmas 8 three times in five.
+        # sure; a picky customer's as none, as served late it pays nothing). A slow player meets
+        # fewer, and lost christmas 8 three times in five; one who served main 13's critics late
+        # lost the goal with every cheeseburger served.
         import build_sql
         cat = build_sql.Catalogue()
         for table, lvls in build_sql.campaign_levels(cat):
@@ -145,6 +147,24 @@ class ExtraGoals(unittest.TestCase):
                 with self.subTest(table=table, level=lvl["level"]):
                     self.assertNotEqual(count, forced, lvl["requirement"])
 
+    def test_a_spare_goal_order_comes_while_a_player_who_lost_one_still_meets_customers(self):
+        # A spare forced order that comes after the customers a player meets helps nobody: festora
+        # 10's came ninth, and a slow player who lost the first dancer ran out of clock before it.
+        # A timed level counts the clock the served goal customers who add time add to it.
+        import build_sql
+        cat = build_sql.Catalogue()
+        for table, lvls in build_sql.campaign_levels(cat):
+            for lvl in (lv for lv in lvls if lv.get("requirement")):
+                name, count = lvl["requirement"]
+                forced = [o for o in lvl["orders"] if len(o) > 3 and (o[1] == name or name in o[0].split("&"))]
+                if len(forced) <= count:
+                    continue
+                clock = dict(lvl)
+                if lvl["type"] == G.FT and name in G.NATION:
+                    clock["total"] = lvl["total"] + G.EXTENSION_SECONDS * (count - 1)
+                with self.subTest(table=table, level=lvl["level"]):
+                    self.assertLess(max(o[3] for o in forced), G.served_customers(cat, clock))
+
     def test_the_shortfall_counts_weighted_forced_and_special_orders(self):
         import build_sql
         cat = build_sql.Catalogue()
@@ -163,6 +183,12 @@ class ExtraGoals(unittest.TestCase):
                                                       requirement=("Santa", 2)), 0.0),
             ("too few special customers", dict(orders=[("Salad", "Kid", 1.0)], special=[(3, 4, "Salad", "Santa")],
                                                requirement=("Santa", 4)), 1.0),
+            # A picky customer served late pays nothing, and an unpaid dish meets no goal.
+            ("a picky customer's order counts for none", dict(orders=[("Salad", "Critic", 1.0, 1)],
+                                                               requirement=("Salad", 1)), 1.0),
+            ("a forced order of one who pays late is sure", dict(orders=[("Salad", "Critic", 1.0),
+                                                                         ("Salad", "Granny", 0.0, 3)],
+                                                                 requirement=("Salad", 1)), 0.0),
         ]
         for name, fields, expected in cases:
             with self.subTest(name):

@@ -336,6 +336,16 @@ protected:
         return static_cast<float>(stars[2]) > last[last.size() / 2] * static_cast<float>(stars[0]);
     }
 
+    // What a campaign's player remembers of a first try for judging the next levels (reached): its
+    // score over the first star, unless premium ingredients or boosters made it. A person knows such
+    // a score was not its own; counted, it took the third stars after it for within reach and
+    // bought no help for them (three in five such levels went without their third star).
+    static void rememberFirstTry(std::vector<float>& reached, const LevelOutcome& first)
+    {
+        if (first.thresholds[0] <= 0 || first.premiumUsed > 0 || first.boostersUsed > 0) return;
+        reached.push_back(static_cast<float>(first.score) / static_cast<float>(first.thresholds[0]));
+    }
+
     // The premium materials a campaign's player takes into the level, as a person uses them: on
     // a hard level (one it has just failed, whose goal asks more than points or whose third star
     // it does not expect to reach), or when the

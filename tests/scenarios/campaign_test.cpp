@@ -829,6 +829,44 @@ TEST_F(CampaignReport, AThirdStarOutOfReachBuysPremiumIngredientsWhileSaving)
     }
 }
 
+TEST_F(CampaignReport, AFirstTryHelpedByPremiumIngredientsOrBoostersIsNotRememberedAsThePlayers)
+{
+    const struct {
+        const char* name;
+        int firstStar, premium, boosters;
+        std::vector<float> remembered;
+    } cases[] = {
+        {"its own play", 200, 0, 0, {1.5f}},
+        {"premium ingredients", 200, 2, 0, {}},
+        {"a booster", 200, 0, 1, {}},
+        {"no first star to judge by", 0, 0, 0, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelOutcome first;
+        first.score = 300;
+        first.thresholds = {c.firstStar, c.firstStar * 2, c.firstStar * 3};
+        first.premiumUsed = c.premium;
+        first.boostersUsed = c.boosters;
+        std::vector<float> reached;
+        rememberFirstTry(reached, first);
+        EXPECT_EQ(c.remembered, reached);
+    }
+    // Main 300's third star, judged after a level whose premium ingredients made twice the usual
+    // score: the player still sees it out of reach and takes premium ingredients in.
+    const std::array<int, 3> stars = PKLevelDatabase::getInstance()->getLevelData(300, 1)->starScores;
+    const float usual = 0.8f * static_cast<float>(stars[2]) / static_cast<float>(stars[0]);
+    std::vector<float> reached(4, usual);
+    LevelOutcome helped;
+    helped.thresholds = stars;
+    helped.score = static_cast<int>(3.f * usual * static_cast<float>(stars[0]));
+    helped.premiumUsed = 3;
+    for (int i = 0; i < 3; ++i) rememberFirstTry(reached, helped);
+    startAsNewPlayer();
+    wallet_test::setCoin(PKDataManager::getInstance(), 2500);
+    EXPECT_FALSE(shopBeforeTry(1, 300, 1, reached).premium.empty());
+}
+
 // A campaign's player buys upgrades only for wares it has seen cook: those of the levels it has
 // played and of the open level's book. The 4040 family first cooks on main 34 and the 4190 family
 // on main 274: a player with coins to spare before them buys neither, on them it may.
@@ -980,8 +1018,7 @@ TEST_F(CampaignReport, Levels)
         writeRow(report, map, level, o, tries, first, bought.size(), coinsSpent, savingFor, premiumPrice);
         report.flush();
         ++rows;
-        if (o.thresholds[0] > 0)
-            reached.push_back(static_cast<float>(first.score) / static_cast<float>(o.thresholds[0]));
+        rememberFirstTry(reached, first);
     }
     if (!small) return;
     report.close();

@@ -164,6 +164,8 @@ MANY_SERVINGS_CUSTOMERS = 0.85
 MOST_SERVINGS = 1.2
 # Customers who leave extension boxes.
 NATION = {TOURIST, "Dancer"}
+# Seconds an extension box adds to a timed level.
+EXTENSION_SECONDS = 30
 
 # Fail-page tips by level type; each comes with a picture (every campaign level has premium
 # materials, the fixed-customer tip shows the level's first).
@@ -197,6 +199,8 @@ def arrivals_for(seats):
 # Dishes a customer of the type wants of its order.
 SERVINGS = {"double": 2, "triple": 3}
 CUSTOMER_TYPE = {c[1]: c[3] for c in CUSTOMERS}
+# Customer types who pay nothing when served late (below a fifth of their patience).
+PAYS_NOTHING_LATE = {"picky"}
 
 
 def order_service(cat, food):
@@ -230,13 +234,17 @@ def served_customers(cat, lvl):
 def requirement_shortfall(cat, lvl):
     """The chance that the customers a good player meets in the level bring fewer of what its extra
     goal asks (dishes of a food, or customers of a kind) than it asks: weighted orders drawn at
-    random, an order forced once and a special customer's rhythm counted as sure. 0 without a goal."""
+    random, an order forced once and a special customer's rhythm counted as sure. 0 without a goal.
+    A picky customer served late pays nothing and an unpaid dish meets no goal: a picky customer's
+    order counts for none, as a player who serves late cannot count on it."""
     if not lvl.get("requirement"):
         return 0.0
     name, count = lvl["requirement"]
     met = int(served_customers(cat, lvl))
 
     def units(food, customer):
+        if CUSTOMER_TYPE[customer] in PAYS_NOTHING_LATE:
+            return 0
         if customer == name:
             return 1
         return food.split("&").count(name) * SERVINGS.get(CUSTOMER_TYPE[customer], 1)
@@ -476,6 +484,13 @@ class LevelMaker:
             count = min(5, int(0.5 * served_customers(self.cat, lvl) * share_of_orders))
             if count >= 2:
                 lvl["requirement"] = (newest, count)
+                # The dish the goal counts is ordered by a customer who pays when served late: a
+                # dish that pays nothing meets no goal (main 13's cheeseburgers, all a critic's,
+                # went unpaid to a slow player).
+                orders = lvl["orders"] = [
+                    (o[0], plain[(level + i) % len(plain)]) + o[2:]
+                    if o[0] == newest and CUSTOMER_TYPE[o[1]] in PAYS_NOTHING_LATE else o
+                    for i, o in enumerate(orders)]
         if has_feature("organic", level, k, map_level):
             mats = []
             for dish in menu:
@@ -579,9 +594,11 @@ MOST_FIRST_STAR_RISE = 1.55
 # is set where it serves the campaign's player (upgrades, premium ingredients) best for what it
 # costs in this share: a level whose campaign plays beat its fresh ones by far gets a third star
 # between the two. The second half asks a little less than the report allows (a quarter): with
-# one fitting day left out of the fit, its plays three-star about 1.5 points more often than
-# the share fitted, and other days vary by as much again.
-FRESH_THREE_STARS = [(0.0, 0.9), (0.13, 0.85), (0.3, 0.65), (0.5, 0.28), (0.62, 0.2), (0.75, 0.17), (1.0, 0.14)]
+# one fitting day left out of the fit, its plays three-star about 2 points more often than the
+# share fitted, and other days vary by as much again. Each point fresh buys about one of the
+# campaign's (at least a half there): the second half sits where a day left out keeps about four
+# points from both, 20-21 % fresh and 55 % with the campaign.
+FRESH_THREE_STARS = [(0.0, 0.9), (0.13, 0.85), (0.3, 0.65), (0.5, 0.27), (0.62, 0.19), (0.75, 0.16), (1.0, 0.13)]
 # The lowest third star: this share of the skilled player's worst fresh play.
 EASIEST_THIRD_STAR = 0.75
 # A kitchen's first three levels are where it is learnt: their third star is at most this share of

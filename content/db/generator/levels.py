@@ -44,7 +44,9 @@ traveller | Serve travellers well: they may leave a box that extends the level. 
 #   guide: (food, customer)
 # A goal counting dishes or customers that forced orders meet gets one forced order more, for a
 # player who loses one: with only the two it asks, a slow player lost main 13's first try on a day
-# no third cheeseburger was drawn.
+# no third cheeseburger was drawn. The orders forced for a goal come from customers who pay when
+# served late: a critic served late pays nothing, and an unpaid dish meets no goal. The spare comes
+# while a player who lost one of the others still meets customers.
 # ---------------------------------------------------------------------------------------------
 FC, FT, LC = "FIXED_CUSTOMER", "FIXED_TIME", "LOST_CUSTOMER"
 
@@ -109,7 +111,7 @@ MAIN_LEVELS = [
     dict(level=13, type=FT, total=150, max_order=3, interval=(5, 8), arrivals=[1, 5, 10],
          orders=[("Cheeseburger", "Critic", 1.0, 2), ("Burger", "Gentleman", 0.6), ("Hot dog&Cola", "Kid", 0.6),
                  ("Bacon and eggs", "Officer", 0.6), ("Pancake", "Twins", 0.5), ("Salad", "Granny", 0.5),
-                 ("Cheeseburger", "Critic", 0.0, 4), ("Cheeseburger", "Critic", 0.0, 7)],
+                 ("Cheeseburger", "Granny", 0.0, 4), ("Cheeseburger", "Granny", 0.0, 7)],
          secret=["Gentleman"], requirement=("Cheeseburger", 2), mucky=(4, 6),
          organic=["Egg", "Beef", "Cheese"], unlock=4121, rewards=[("coin", 150), ("consumption", 1)], hint="iceCream"),
     # Twelve customers: three first-time guides come here (the friend, the magic heart, the broken
@@ -224,12 +226,13 @@ FESTORA_LEVELS = [
     # The two dancers the goal asks for come forced, and one more for a player who lost one; no
     # others, as each one served in time adds half a minute (with a few more drawn by weight a
     # casual player's play ran to 281 s on a day they kept coming). With the three, the clock starts
-    # at 75 s and the second comes fourth (at 90 s a casual player's play ran to 238 s).
+    # at 75 s and the second comes fourth (at 90 s a casual player's play ran to 238 s); the spare
+    # comes sixth, as ninth came after the clock ran out for a player who had lost the first.
     dict(level=10, type=FT, total=75, max_order=4, interval=(5, 9), arrivals=[1, 4, 9, 14],
          orders=[("Pumpkin pie&Candy apple", "Gentleman", 0.6), ("Honey roast chicken", "Farmer", 0.5),
                  ("Honey roast chicken&Corn bread", "Kid", 0.5), ("Pumpkin soup", "Triplets", 0.4),
                  ("Corn bread", "Dancer", 0.0, 2), ("Pumpkin soup", "Dancer", 0.0, 4),
-                 ("Corn bread", "Dancer", 0.0, 9)],
+                 ("Corn bread", "Dancer", 0.0, 6)],
          special=[(4, 6, "Pumpkin pie", "Tycoon")], requirement=("Dancer", 2), mucky=(4, 6),
          broken=(10, 14), organic=["Pumpkin", "Chicken", "Honey"], rewards=[("diamond", 3)],
          hint="traveller"),
