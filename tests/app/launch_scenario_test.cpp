@@ -19,6 +19,7 @@
 #include "gameplay/PKGamingModeServices.h"
 #include "misc_nodes/CCProgressTimer.h"
 #include "nodes/CCScene.h"
+#include "online/CVAnalytics.h"
 #include "online/CVSNSController.h"
 #include "online/TimeStamp.h"
 #include "platform/CCEGLView.h"
@@ -255,14 +256,21 @@ TEST_F(LaunchTest, ShutdownWritesEveryRecord)
 
 // The shutdown leaves nothing of the session for the next one in the process: not the hooks
 // the launch installed (a play screen would otherwise wait for a goal dialog nobody asked
-// for), nor the run's place on the map and in the market.
+// for), nor the run's place on the map and in the market, nor the analytics log in the
+// session's documents.
 TEST_F(LaunchTest, ShutdownTakesBackWhatTheLaunchInstalled)
 {
     launch(1);
     ASSERT_TRUE((bool)PKGamingModeServices::shared().createGoalDialog);
     PKMapScene::setCurrentLevelOfRun(7);
     PKMarketDialog::setScrollOffset(-240.f);
+    const std::string analytics = m_documents + "Analytics.jsonl";
+    CVAnalytics::getInstance()->failLevel(3);
+    CVAnalytics::purge();
+    ASSERT_TRUE(std::filesystem::exists(analytics));
+    const auto written = std::filesystem::file_size(analytics);
     m_app->shutdown();
+    m_controller.reset();
 
     EXPECT_EQ(nullptr, PKGameHud::create(nullptr, PKLevelData::kTypeFixedTime, ""));
     const PKGamingModeServices& play = PKGamingModeServices::shared();
@@ -277,6 +285,9 @@ TEST_F(LaunchTest, ShutdownTakesBackWhatTheLaunchInstalled)
     EXPECT_EQ(PKMapScene::getCurrentLevelOfRun(), -1);
     EXPECT_TRUE(PKMapScene::willShowTitlePanel());
     EXPECT_EQ(PKMarketDialog::getScrollOffset(), 0.f);
+    CVAnalytics::getInstance()->failLevel(4);
+    CVAnalytics::purge();
+    EXPECT_EQ(std::filesystem::file_size(analytics), written);
 }
 
 // ---- side-loaded archive ----
