@@ -20,6 +20,7 @@
 #include "core/PKGameSound.h"
 #include "core/PKGameUtils.h"
 #include "core/PKKeyHandler.h"
+#include "core/PKLabelFactory.h"
 #include "core/PKLocalization.h"
 #include "core/PKNotificationObserver.h"
 #include "core/PKResourcePath.h"
@@ -43,6 +44,7 @@
 #include "gameplay/PKCustomerFactory.h"
 #include "gameplay/PKCustomerManager.h"
 #include "gameplay/PKGameHud.h"
+#include "gameplay/PKGamingMode.h"
 #include "gameplay/PKGamingModeServices.h"
 #include "gameplay/PKGuideManager.h"
 #include "online/AppPromotion.h"
@@ -52,6 +54,7 @@
 #include "online/CVIAPManager.h"
 #include "online/CVPlayRecorder.h"
 #include "online/CVSNSController.h"
+#include "online/PKFriendListPage.h"
 #include "online/PKFriendPages.h"
 #include "online/PKInterfaceManager.h"
 #include "online/PKLevelPlayCounter.h"
@@ -285,6 +288,9 @@ void AppDelegate::purgeServices()
     PKItemsManager::purge();
     PKResourcePath::purge();
     purgeLocalizedStrings();
+    PKLabelFactory::resetFont();
+    // Read from the session's content, which a side-loaded package may change.
+    PKGamingMode::clearItemPositions();
 
     // Outside services.
     CVPlayRecorder::purge();
@@ -326,6 +332,8 @@ void AppDelegate::purgeServices()
     PKMapScene::resetRun();
     PKLoadingMapScene::resetRun();
     PKMarketDialog::setScrollOffset(0.f);
+    // Measured on the session's screen class.
+    PKFriendListPage::resetCellSize();
 
     // The records last, written before they go: a service purged above may still read or
     // write one, which would otherwise bring it back with this session's data for the next.

@@ -7,6 +7,7 @@
 #include <zlib.h>
 
 #include "app/WritableFolders.h"
+#include "core/PKLabelFactory.h"
 #include "data/PKBarrierManager.h"
 #include "data/PKDataManager.h"
 #include "data/PKEnergyManager.h"
@@ -16,6 +17,7 @@
 #include "director/CCDirector.h"
 #include "events/CCNotificationCenter.h"
 #include "gameplay/PKGameHud.h"
+#include "gameplay/PKGamingMode.h"
 #include "gameplay/PKGamingModeServices.h"
 #include "misc_nodes/CCProgressTimer.h"
 #include "nodes/CCScene.h"
@@ -256,14 +258,17 @@ TEST_F(LaunchTest, ShutdownWritesEveryRecord)
 
 // The shutdown leaves nothing of the session for the next one in the process: not the hooks
 // the launch installed (a play screen would otherwise wait for a goal dialog nobody asked
-// for), nor the run's place on the map and in the market, nor the analytics log in the
-// session's documents.
+// for), nor the run's place on the map and in the market, nor what it read from its content
+// and its language, nor the analytics log in the session's documents.
 TEST_F(LaunchTest, ShutdownTakesBackWhatTheLaunchInstalled)
 {
     launch(1);
     ASSERT_TRUE((bool)PKGamingModeServices::shared().createGoalDialog);
     PKMapScene::setCurrentLevelOfRun(7);
     PKMarketDialog::setScrollOffset(-240.f);
+    PKGamingMode::loadItemPositions();
+    ASSERT_STREQ(PKGamingMode::findItemRolePoint("cs1"), "rp1");
+    ASSERT_STREQ(PKLabelFactory::getFontName(), "Microsoft YaHei");
     const std::string analytics = m_documents + "Analytics.jsonl";
     CVAnalytics::getInstance()->failLevel(3);
     CVAnalytics::purge();
@@ -285,6 +290,10 @@ TEST_F(LaunchTest, ShutdownTakesBackWhatTheLaunchInstalled)
     EXPECT_EQ(PKMapScene::getCurrentLevelOfRun(), -1);
     EXPECT_TRUE(PKMapScene::willShowTitlePanel());
     EXPECT_EQ(PKMarketDialog::getScrollOffset(), 0.f);
+    EXPECT_EQ(PKGamingMode::findItemRolePoint("cs1"), nullptr);
+    m_shell->languages = {"th"};
+    resetGameUtilsCachesForTesting();
+    EXPECT_STREQ(PKLabelFactory::getFontName(), "Microsoft Tai Le Bold");
     CVAnalytics::getInstance()->failLevel(4);
     CVAnalytics::purge();
     EXPECT_EQ(std::filesystem::file_size(analytics), written);
