@@ -74,6 +74,7 @@ protected:
         // The engine session goes first: scenes still unloading their resources need the paths.
         HeadlessFixture::TearDown();
         cocos2d::CCFileUtils* files = cocos2d::CCFileUtils::sharedFileUtils();
+        files->setDefaultResourceRootPath("");
         files->setSearchPaths({});
         files->setWritablePath("");
         resetGameUtilsCachesForTesting();
