@@ -294,6 +294,7 @@ TEST_F(LaunchTest, ShutdownTakesBackWhatTheLaunchInstalled)
     m_shell->languages = {"th"};
     resetGameUtilsCachesForTesting();
     EXPECT_STREQ(PKLabelFactory::getFontName(), "Microsoft Tai Le Bold");
+    PKLabelFactory::resetFont(); // the session is over: the fixture's shutdown purges nothing more
     CVAnalytics::getInstance()->failLevel(4);
     CVAnalytics::purge();
     EXPECT_EQ(std::filesystem::file_size(analytics), written);
