@@ -92,6 +92,7 @@ AppController::~AppController()
     if (m_receivesNotifications) kitchen::Shell::shared().setNotificationReceivedHandler(nullptr);
     shutdownOnlineClients();
     if (m_storeInstalled) kitchen::StoreService::setShared(nullptr);
+    if (m_analyticsInstalled) CVAnalytics::installClient(nullptr);
 }
 
 std::string AppController::cloudServerAddress(const std::string& endpoint)
@@ -339,6 +340,7 @@ void AppController::configureOutsideClients()
         return std::string(id ? id : "");
     };
     CVAnalytics::installClient(std::make_unique<CVAnalyticsLogClient>(std::move(analytics)));
+    m_analyticsInstalled = true;
 
     std::string conversionId = settings.get(kitchen::setting::kConversionId);
     kitchen::ConversionTracker& tracker = kitchen::ConversionTracker::shared();

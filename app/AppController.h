@@ -146,4 +146,6 @@ private:
     bool m_socialInstalled = false;
     // The desktop store runs on the loop: it goes with the controller, before the loop.
     bool m_storeInstalled = false;
+    // The analytics log writes into this session's documents: it goes with the controller.
+    bool m_analyticsInstalled = false;
 };

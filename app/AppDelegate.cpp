@@ -20,6 +20,7 @@
 #include "core/PKGameSound.h"
 #include "core/PKGameUtils.h"
 #include "core/PKKeyHandler.h"
+#include "core/PKLabelFactory.h"
 #include "core/PKLocalization.h"
 #include "core/PKNotificationObserver.h"
 #include "core/PKResourcePath.h"
@@ -42,6 +43,9 @@
 #include "events/CCNotificationCenter.h"
 #include "gameplay/PKCustomerFactory.h"
 #include "gameplay/PKCustomerManager.h"
+#include "gameplay/PKGameHud.h"
+#include "gameplay/PKGamingMode.h"
+#include "gameplay/PKGamingModeServices.h"
 #include "gameplay/PKGuideManager.h"
 #include "online/AppPromotion.h"
 #include "online/CVAds.h"
@@ -50,6 +54,7 @@
 #include "online/CVIAPManager.h"
 #include "online/CVPlayRecorder.h"
 #include "online/CVSNSController.h"
+#include "online/PKFriendListPage.h"
 #include "online/PKFriendPages.h"
 #include "online/PKInterfaceManager.h"
 #include "online/PKLevelPlayCounter.h"
@@ -58,10 +63,15 @@
 #include "online/TimeStamp.h"
 #include "platform/CCEGLView.h"
 #include "platform/CCFileUtils.h"
+#include "platform/shell/AlertOverlay.h"
 #include "ui/PKLevelEndDialogs.h"
+#include "ui/PKLevelEndServices.h"
 #include "ui/PKLoadingAppScene.h"
+#include "ui/PKLoadingMapScene.h"
 #include "ui/PKPlayScreenServices.h"
+#include "ui/level/PKStartDialog.h"
 #include "ui/map/PKMapScene.h"
+#include "ui/store/PKMarketDialog.h"
 #include "ui/store/PKTransactionDialog.h"
 
 using namespace cocos2d;
@@ -278,6 +288,9 @@ void AppDelegate::purgeServices()
     PKItemsManager::purge();
     PKResourcePath::purge();
     purgeLocalizedStrings();
+    PKLabelFactory::resetFont();
+    // Read from the session's content, which a side-loaded package may change.
+    PKGamingMode::clearItemPositions();
 
     // Outside services.
     CVPlayRecorder::purge();
@@ -302,6 +315,25 @@ void AppDelegate::purgeServices()
     PKGameSound::purge();
     AppPromotion::purge();
     TimeStamp::purge();
+
+    // What the launch installed: the play screen's and the level end's dialogs, pages and
+    // share, the friends' page of the level spread, the purchase view and the alerts' look.
+    // A session after this one installs its own; until then each behaves as when offline.
+    PKGameHud::setCreator(nullptr);
+    PKGamingModeServices::shared() = PKGamingModeServices();
+    PKLevelEndServices::shared() = PKLevelEndServices();
+    PKPhotoShare::purge();
+    PKStartDialog::setFriendsPageMaker(nullptr);
+    PKStoreManager::setTransactionView(nullptr);
+    kitchen::AlertOverlay::setLook({});
+    kitchen::AlertOverlay::setCovering(nullptr);
+    // The run's own state: the map's level and title panel, the friends' records asked for,
+    // the textures dropped on the first way to the map, the market's scroll.
+    PKMapScene::resetRun();
+    PKLoadingMapScene::resetRun();
+    PKMarketDialog::setScrollOffset(0.f);
+    // Measured on the session's screen class.
+    PKFriendListPage::resetCellSize();
 
     // The records last, written before they go: a service purged above may still read or
     // write one, which would otherwise bring it back with this session's data for the next.

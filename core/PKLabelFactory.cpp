@@ -84,4 +84,4 @@ void PKLabelFactory::addDarkOutline(CCLabelTTF* label)
     if (label) label->enableStroke(kDarkOutlineColour, kDarkOutlineSize, true);
 }
 
-void PKLabelFactory::resetFontForTesting() { g_fontName.clear(); }
+void PKLabelFactory::resetFont() { g_fontName.clear(); }

@@ -38,6 +38,6 @@ public:
     static constexpr float kDarkOutlineSize = 3.5f;
     static constexpr cocos2d::ccColor3B kDarkOutlineColour {48, 28, 16};
 
-    // Tests only: choose the font again on next use.
-    static void resetFontForTesting();
+    // Chooses the font again on next use: the next session may speak another language.
+    static void resetFont();
 };

@@ -57,10 +57,17 @@ PKPhotoShare* PKPhotoShare::getInstance()
     return g_photoShare;
 }
 
+void PKPhotoShare::purge()
+{
+    if (!g_photoShare) return;
+    g_photoShare->release();
+    g_photoShare = nullptr;
+}
+
 void PKPhotoShare::install()
 {
-    PKPhotoShare* share = getInstance();
-    PKLevelEndServices::shared().shareImage = [share](CCImage* picture) { share->share(picture); };
+    getInstance();
+    PKLevelEndServices::shared().shareImage = [](CCImage* picture) { getInstance()->share(picture); };
 }
 
 PKPhotoShare::PKPhotoShare() = default;

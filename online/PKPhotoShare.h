@@ -13,9 +13,11 @@ class CCImage;
 // alert. Nothing is paid in either case.
 class PKPhotoShare : public cocos2d::CCObject {
 public:
-    // Installs the slot (once, at launch); the object lives until the process ends.
+    // Installs the slot (once, at launch); the object lives until the shutdown purges it.
     static void install();
     static PKPhotoShare* getInstance();
+    // Drops the object, and with it a share still waiting for its outcome.
+    static void purge();
 
     void share(cocos2d::CCImage* picture);
     // "cvsns_event_share_image" (CCBool).

@@ -13,7 +13,7 @@ bool g_texturesPurged = false;
 }
 
 bool PKLoadingMapScene::hasPurgedTexturesThisRun() { return g_texturesPurged; }
-void PKLoadingMapScene::resetRunFlagForTesting() { g_texturesPurged = false; }
+void PKLoadingMapScene::resetRun() { g_texturesPurged = false; }
 
 PKLoadingMapScene* PKLoadingMapScene::create(CCScene* scene, int returnMode, int wonLevel)
 {

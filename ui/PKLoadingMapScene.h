@@ -30,7 +30,8 @@ public:
     // The free textures are dropped on the first update of the first map-loading layer of
     // the run only.
     static bool hasPurgedTexturesThisRun();
-    static void resetRunFlagForTesting();
+    // Back to a new run (the shutdown ends one).
+    static void resetRun();
 
 private:
     int m_returnMode = kReturnPlain;

@@ -7,19 +7,26 @@
 #include <zlib.h>
 
 #include "app/WritableFolders.h"
+#include "core/PKLabelFactory.h"
 #include "data/PKBarrierManager.h"
 #include "data/PKDataManager.h"
 #include "data/PKEnergyManager.h"
+#include "data/PKLevelData.h"
 #include "data/PKUserDBObject.h"
 #include "data/PKUserDBObjectSyncDelegate.h"
 #include "director/CCDirector.h"
 #include "events/CCNotificationCenter.h"
+#include "gameplay/PKGameHud.h"
+#include "gameplay/PKGamingMode.h"
+#include "gameplay/PKGamingModeServices.h"
 #include "misc_nodes/CCProgressTimer.h"
 #include "nodes/CCScene.h"
+#include "online/CVAnalytics.h"
 #include "online/CVSNSController.h"
 #include "online/TimeStamp.h"
 #include "platform/CCEGLView.h"
 #include "platform/CCImage.h"
+#include "platform/shell/AlertOverlay.h"
 #include "platform/sound/RecordingSoundKit.h"
 #include "renderer/CCTexture2D.h"
 #include "renderer/CCTextureCache.h"
@@ -27,6 +34,7 @@
 #include "ui/PKLoadingAppScene.h"
 #include "ui/PKLoadingBar.h"
 #include "ui/map/PKMapScene.h"
+#include "ui/store/PKMarketDialog.h"
 
 using namespace cocos2d;
 
@@ -246,6 +254,50 @@ TEST_F(LaunchTest, ShutdownWritesEveryRecord)
     for (const char* record : {"GameDataRecord", "PublicSetup", "CookingwareLevel"})
         EXPECT_TRUE(std::filesystem::exists(PKUserDBObject::filePathForName(record))) << record;
     EXPECT_TRUE(m_app->hasShutDown());
+}
+
+// The shutdown leaves nothing of the session for the next one in the process: not the hooks
+// the launch installed (a play screen would otherwise wait for a goal dialog nobody asked
+// for), nor the run's place on the map and in the market, nor what it read from its content
+// and its language, nor the analytics log in the session's documents.
+TEST_F(LaunchTest, ShutdownTakesBackWhatTheLaunchInstalled)
+{
+    launch(1);
+    ASSERT_TRUE((bool)PKGamingModeServices::shared().createGoalDialog);
+    PKMapScene::setCurrentLevelOfRun(7);
+    PKMarketDialog::setScrollOffset(-240.f);
+    PKGamingMode::loadItemPositions();
+    ASSERT_STREQ(PKGamingMode::findItemRolePoint("cs1"), "rp1");
+    ASSERT_STREQ(PKLabelFactory::getFontName(), "Microsoft YaHei");
+    const std::string analytics = m_documents + "Analytics.jsonl";
+    CVAnalytics::getInstance()->failLevel(3);
+    CVAnalytics::purge();
+    ASSERT_TRUE(std::filesystem::exists(analytics));
+    const auto written = std::filesystem::file_size(analytics);
+    m_app->shutdown();
+    m_controller.reset();
+
+    EXPECT_EQ(nullptr, PKGameHud::create(nullptr, PKLevelData::kTypeFixedTime, ""));
+    const PKGamingModeServices& play = PKGamingModeServices::shared();
+    EXPECT_FALSE(play.createGoalDialog || play.createContinueDialog || play.countRatePrompt || play.shouldPromptRate
+                 || play.showInterstitialIfDue);
+    const PKLevelEndServices& end = PKLevelEndServices::shared();
+    EXPECT_FALSE(end.createRankPage || end.startRankPage || end.createFriendListPage || end.createRewardsDialog
+                 || end.createPassedFriendsShare || end.createThreeStarsShare || end.createNewRecordShare
+                 || end.showRateDialogIfDue || end.pushBannerShown || end.popBannerShown || end.shareImage
+                 || end.hasReplay || end.playReplay);
+    EXPECT_EQ(kitchen::AlertOverlay::getLook().boardFrame, "");
+    EXPECT_EQ(PKMapScene::getCurrentLevelOfRun(), -1);
+    EXPECT_TRUE(PKMapScene::willShowTitlePanel());
+    EXPECT_EQ(PKMarketDialog::getScrollOffset(), 0.f);
+    EXPECT_EQ(PKGamingMode::findItemRolePoint("cs1"), nullptr);
+    m_shell->languages = {"th"};
+    resetGameUtilsCachesForTesting();
+    EXPECT_STREQ(PKLabelFactory::getFontName(), "Microsoft Tai Le Bold");
+    PKLabelFactory::resetFont(); // the session is over: the fixture's shutdown purges nothing more
+    CVAnalytics::getInstance()->failLevel(4);
+    CVAnalytics::purge();
+    EXPECT_EQ(std::filesystem::file_size(analytics), written);
 }
 
 // ---- side-loaded archive ----

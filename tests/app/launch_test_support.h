@@ -32,7 +32,8 @@ protected:
         HeadlessFixture::SetUp();
         if (HasFatalFailure()) return;
         const char* resources = std::getenv("KITCHEN_RESOURCES");
-        ASSERT_TRUE(resources && std::filesystem::is_directory(resources)) << "no built content at KITCHEN_RESOURCES (target content)";
+        ASSERT_TRUE(resources && std::filesystem::is_directory(resources))
+            << "no built content at KITCHEN_RESOURCES (target content)";
         m_resources = resources;
         m_documents = tempDir() + "/Documents/";
         std::filesystem::create_directories(m_documents);
@@ -45,7 +46,7 @@ protected:
         m_shell = shell.get();
         kitchen::Shell::setShared(std::move(shell));
         resetGameUtilsCachesForTesting();
-        PKLoadingMapScene::resetRunFlagForTesting();
+        PKLoadingMapScene::resetRun();
         // A fresh sound kit per launch; a kit that cannot start fails the test instead of
         // stopping the process.
         kitchen::sound::SoundKit::setShared(nullptr);
@@ -73,6 +74,7 @@ protected:
         // The engine session goes first: scenes still unloading their resources need the paths.
         HeadlessFixture::TearDown();
         cocos2d::CCFileUtils* files = cocos2d::CCFileUtils::sharedFileUtils();
+        files->setDefaultResourceRootPath("");
         files->setSearchPaths({});
         files->setWritablePath("");
         resetGameUtilsCachesForTesting();

@@ -31,5 +31,5 @@ inline void forgetLanguageCaches()
 {
     resetGameUtilsCachesForTesting();
     purgeLocalizedStrings();
-    PKLabelFactory::resetFontForTesting();
+    PKLabelFactory::resetFont();
 }

@@ -38,12 +38,12 @@ protected:
             CCFontRegistry::sharedRegistry()->reset();
         }
         resetGameUtilsCachesForTesting();
-        PKLabelFactory::resetFontForTesting();
+        PKLabelFactory::resetFont();
     }
     void TearDown() override
     {
         resetGameUtilsCachesForTesting();
-        PKLabelFactory::resetFontForTesting();
+        PKLabelFactory::resetFont();
         restoreDeviceLanguages();
         HeadlessFixture::TearDown();
         CCFileUtils::purgeFileUtils();
@@ -463,7 +463,7 @@ TEST_F(LabelStyles, TextsKeepClearOfTheRimsTheyAreSetIn)
     for (const char* language : {"en", "th-TH"}) {
         setDeviceLanguages({language});
         resetGameUtilsCachesForTesting();
-        PKLabelFactory::resetFontForTesting();
+        PKLabelFactory::resetFont();
         const bool thai = language[0] == 't';
         for (const Case& c : cases) {
             const std::string name = std::string(c.name) + " (" + language + ")";
@@ -540,7 +540,7 @@ TEST_F(LabelStyles, CaptionsKeepPaddingFromTheEndsOfTheirFace)
         SCOPED_TRACE(c.name);
         setDeviceLanguages({c.language});
         resetGameUtilsCachesForTesting();
-        PKLabelFactory::resetFontForTesting();
+        PKLabelFactory::resetFont();
         CCNode* parent = CCNode::create();
         CCLabelTTF* caption = PKLabelFactory::createButtonLabel(c.text, c.kind == GrownFace ? 30.f : 34.f);
         const float natural = caption->getContentSize().width;

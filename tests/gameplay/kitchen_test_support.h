@@ -45,7 +45,8 @@ protected:
         HeadlessFixture::SetUp();
         if (HasFatalFailure()) return;
         const char* resources = std::getenv("KITCHEN_RESOURCES");
-        ASSERT_TRUE(resources && std::filesystem::is_directory(resources)) << "no built content at KITCHEN_RESOURCES (target content)";
+        ASSERT_TRUE(resources && std::filesystem::is_directory(resources))
+            << "no built content at KITCHEN_RESOURCES (target content)";
         m_resources = resources;
         cocos2d::CCFileUtils* files = cocos2d::CCFileUtils::sharedFileUtils();
         files->setDefaultResourceRootPath(m_resources);
@@ -98,7 +99,11 @@ protected:
         PKCookingWareManager::purge();
         PKFoodManager::purge();
         PKMaterialManager::purge();
-        cocos2d::CCFileUtils::sharedFileUtils()->setSearchPaths({});
+        // The content root as it was before the test: a later test that looks for a file
+        // the content also has must not find the content's.
+        cocos2d::CCFileUtils* files = cocos2d::CCFileUtils::sharedFileUtils();
+        files->setDefaultResourceRootPath("");
+        files->setSearchPaths({});
         resetGameUtilsCachesForTesting();
     }
 

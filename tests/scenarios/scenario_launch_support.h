@@ -55,7 +55,7 @@ protected:
         // this process name textures of a context that is gone.
         cocos2d::CCSpriteFrameCache::purgeSharedSpriteFrameCache();
         cocos2d::CCTextureCache::purgeSharedTextureCache();
-        PKMapScene::resetRunForTesting();
+        PKMapScene::resetRun();
         PKMapDialogs::clearMissing();
     }
 

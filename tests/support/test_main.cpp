@@ -5,8 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
+
+#include <unistd.h>
 
 #include "support/SkippedTestList.h"
 
@@ -22,9 +27,48 @@ std::string skipMessage(const testing::TestResult& result)
     return "";
 }
 
+// The game keeps its documents (records, caches) under $XDG_DATA_HOME. A test program gets a
+// folder of its own, empty at its start and removed at its end: a test that does not choose its
+// own documents neither reads what an earlier run left in the player's real ones nor writes
+// into them.
+class PrivateDataHome {
+public:
+    PrivateDataHome()
+    {
+        std::error_code ec;
+        std::string pattern = (std::filesystem::temp_directory_path(ec) / "kitchen-tests-XXXXXX").string();
+        if (ec || !mkdtemp(pattern.data())) {
+            std::fprintf(stderr, "tests: no private data folder could be made; XDG_DATA_HOME is left as it is\n");
+            return;
+        }
+        m_path = pattern;
+        setenv("XDG_DATA_HOME", m_path.c_str(), 1);
+    }
+    ~PrivateDataHome()
+    {
+        std::error_code ec;
+        if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
+    }
+    PrivateDataHome(const PrivateDataHome&) = delete;
+    PrivateDataHome& operator=(const PrivateDataHome&) = delete;
+
+private:
+    std::string m_path;
+};
+
+int runTests(int argc, char** argv);
+
 } // namespace
 
 int main(int argc, char** argv)
+{
+    PrivateDataHome dataHome;
+    return runTests(argc, argv);
+}
+
+namespace {
+
+int runTests(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
     const int status = RUN_ALL_TESTS();
@@ -51,6 +95,9 @@ int main(int argc, char** argv)
     }
     std::fprintf(stderr, "skips: %d on the reviewed list (%s), %zu not\n", allowed, KITCHEN_SKIP_ALLOW_LIST,
                  refused.size());
-    for (const std::string& line : refused) std::fprintf(stderr, "skips: FAILED, skipped without a reviewed reason: %s\n", line.c_str());
+    for (const std::string& line : refused)
+        std::fprintf(stderr, "skips: FAILED, skipped without a reviewed reason: %s\n", line.c_str());
     return refused.empty() ? status : 1;
 }
+
+} // namespace

@@ -206,7 +206,7 @@ TEST_F(AsyncLoading, MapLoadingAppliesItsReturnModeAtHundred)
     for (Case c : {Case {PKLoadingMapScene::kReturnPlain, false}, Case {PKLoadingMapScene::kReturnWon, true},
                    Case {PKLoadingMapScene::kReturnLevelStart, true}}) {
         ASSERT_TRUE(PKLevelDatabase::getInstance()->openDatabase("data/GameConfig/GameConfig.s3db"));
-        PKMapScene::resetRunForTesting();
+        PKMapScene::resetRun();
         PKMapDialogs::clearMissing();
         PKDataManager::getInstance()->setOpenLevel(2);
         PKDataManager::getInstance()->setPreviousOpenLevel(2);
@@ -234,7 +234,7 @@ TEST_F(AsyncLoading, MapLoadingAppliesItsReturnModeAtHundred)
 
 TEST_F(AsyncLoading, RefreshingTheRunningMapRecomputesTheOpenLevel)
 {
-    PKMapScene::resetRunForTesting();
+    PKMapScene::resetRun();
     PKDataManager* data = PKDataManager::getInstance();
     data->setOpenLevel(1);
     PKMapScene::refreshRunningMap(); // no map running: only the records change

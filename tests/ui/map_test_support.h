@@ -75,7 +75,7 @@ protected:
     // Every singleton the map touches, and the player's records, as at the first start.
     void resetGame()
     {
-        PKMapScene::resetRunForTesting();
+        PKMapScene::resetRun();
         PKMapDialogs::clearMissing();
         PKMapDesignDatabase::purge();
         PKLevelDatabase::purge();

@@ -128,6 +128,8 @@ protected:
         PKItemsManager::purge();
         PKEnergyManager::purge();
         CVIAPManager::purge();
+        // The market keeps its scroll for the run; the next test's market starts at the left.
+        PKMarketDialog::setScrollOffset(0.f);
         m_records.reset();
         WidgetsFixture::TearDown();
     }

@@ -120,13 +120,13 @@ bool isBoxedInteger(CCObject* object, int* value)
 int PKMapScene::s_currentLevel = -1;
 bool PKMapScene::s_showTitlePanel = true;
 
-void PKMapScene::resetRunForTesting()
+void PKMapScene::resetRun()
 {
     s_currentLevel = -1;
     s_showTitlePanel = true;
     setMapActive(false);
-    PKMap_Christmas::resetRunFlagForTesting();
-    PKMap_Festora::resetRunFlagForTesting();
+    PKMap_Christmas::resetRun();
+    PKMap_Festora::resetRun();
 }
 
 PKMapScene* PKMapScene::create(CCScene* parent, CCObject* progressTarget, SEL_PKProgress progressSelector)

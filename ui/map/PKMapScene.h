@@ -90,8 +90,8 @@ public:
     static int getCurrentLevelOfRun() { return s_currentLevel; }
     static void setCurrentLevelOfRun(int level) { s_currentLevel = level; }
     static bool willShowTitlePanel() { return s_showTitlePanel; }
-    // Tests: the state of a new run.
-    static void resetRunForTesting();
+    // Back to the state of a new run (the shutdown ends one).
+    static void resetRun();
 
     PKMapScene(cocos2d::CCObject* progressTarget, SEL_PKProgress progressSelector);
     ~PKMapScene() override;

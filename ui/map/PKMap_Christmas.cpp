@@ -33,7 +33,7 @@ PKMap_Christmas* PKMap_Christmas::create(PKMapDelegate* delegate)
     return createMap(new PKMap_Christmas(delegate), kParts, -200.f);
 }
 
-void PKMap_Christmas::resetRunFlagForTesting() { g_christmasFriendsFetched = false; }
+void PKMap_Christmas::resetRun() { g_christmasFriendsFetched = false; }
 
 bool PKMap_Christmas::init()
 {

@@ -16,7 +16,8 @@ public:
     // The gift list was closed.
     void onGiftClosed();
 
-    static void resetRunFlagForTesting();
+    // Friends' Christmas records are asked for once per run; back to a new run.
+    static void resetRun();
 
 private:
     explicit PKMap_Christmas(PKMapDelegate* delegate) : PKMap(delegate) {}

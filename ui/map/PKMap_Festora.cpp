@@ -13,7 +13,7 @@ PKMap_Festora* PKMap_Festora::create(PKMapDelegate* delegate)
     return createMap(new PKMap_Festora(delegate), kParts, -200.f);
 }
 
-void PKMap_Festora::resetRunFlagForTesting() { g_festoraFriendsFetched = false; }
+void PKMap_Festora::resetRun() { g_festoraFriendsFetched = false; }
 
 bool PKMap_Festora::init()
 {

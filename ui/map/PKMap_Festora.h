@@ -11,8 +11,8 @@ public:
     bool init() override;
     void onEnter() override;
 
-    // Friends' Festora records are asked for once per run (tests start a new "run").
-    static void resetRunFlagForTesting();
+    // Friends' Festora records are asked for once per run; back to a new run.
+    static void resetRun();
 
 private:
     explicit PKMap_Festora(PKMapDelegate* delegate) : PKMap(delegate) {}
