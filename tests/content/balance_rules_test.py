@@ -80,6 +80,22 @@ def assert_no_kitchen_outlasts(test, kind, level_most, kitchen_most):
             test.assertLessEqual(statistics.mean(seconds), kitchen_most)
 
 
+def assert_extending_customers_come_only_forced(test, kind):
+    """Customers who leave extension boxes come in levels of this kind only forced, at most one
+    more than a goal counting them asks for: drawn by weight, they come as often as the day
+    brings them, and each one's box brings more play."""
+    import build_sql
+    kinds = {c[1]: c[3] for c in build_sql.C.CUSTOMERS}
+    for table, lvls in build_sql.campaign_levels(build_sql.Catalogue()):
+        for lvl in (lv for lv in lvls if lv["type"] == kind):
+            extending = [o for o in lvl["orders"] if kinds[o[1]] == "nation"]
+            goal = lvl.get("requirement")
+            needed = goal[1] if goal and goal[0] in {o[1] for o in extending} else 0
+            with test.subTest(table=table, level=lvl["level"]):
+                test.assertEqual([], [o for o in extending if o[2] > 0 or len(o) < 4])
+                test.assertLessEqual(len(extending), needed + 1)
+
+
 class FixedCustomerLength(unittest.TestCase):
     def test_no_kitchens_fixed_customer_levels_outlast_the_others(self):
         # Where one ware makes most of a kitchen's menu every customer waits on it: the Waffle
@@ -87,23 +103,19 @@ class FixedCustomerLength(unittest.TestCase):
         # 241 s, where every other kitchen's ran 120-190 s.
         assert_no_kitchen_outlasts(self, G.FC, 190, 165)
 
+    def test_customers_who_add_customers_come_only_as_many_as_the_goal_needs_and_one(self):
+        # In a fixed-customer level the box brings three more customers, who may bring another
+        # tourist: drawn by weight, a casual player's main 413 of twelve customers ran 245 s on a
+        # day tourists kept coming, and a skilled player's main 318 248 s.
+        assert_extending_customers_come_only_forced(self, G.FC)
+
 
 class TimedLevelLength(unittest.TestCase):
     def test_customers_who_add_time_come_only_as_many_as_the_goal_needs_and_one(self):
         # A customer served in time who leaves an extension box adds half a minute to a timed
         # level: drawn by weight, they come as often as the day brings them and a casual player's
-        # festora 10 ran to 281 s. In a timed level they come only forced, at most one more than
-        # a goal counting them asks for.
-        import build_sql
-        kinds = {c[1]: c[3] for c in build_sql.C.CUSTOMERS}
-        for table, lvls in build_sql.campaign_levels(build_sql.Catalogue()):
-            for lvl in (lv for lv in lvls if lv["type"] == G.FT):
-                extending = [o for o in lvl["orders"] if kinds[o[1]] == "nation"]
-                goal = lvl.get("requirement")
-                needed = goal[1] if goal and goal[0] in {o[1] for o in extending} else 0
-                with self.subTest(table=table, level=lvl["level"]):
-                    self.assertEqual([], [o for o in extending if o[2] > 0 or len(o) < 4])
-                    self.assertLessEqual(len(extending), needed + 1)
+        # festora 10 ran to 281 s.
+        assert_extending_customers_come_only_forced(self, G.FT)
 
 
 class ManyServings(unittest.TestCase):

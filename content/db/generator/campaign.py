@@ -148,9 +148,13 @@ GENEROUS = {"Level": "Tycoon", "ChristmasLevel": "Santa", "FestoraLevel": "Tycoo
 # (30 more seconds, 3 more customers, one more loss allowed): with a larger share a good player
 # earns more play than the play takes, and the level never ends.
 # Timed levels get no tourists: their boxes stretched a level of three minutes to five; lost-customer
-# levels few, as each one served allows another loss.
+# levels few, as each one served allows another loss. In a fixed-customer level the one its share
+# allows comes once, forced (TOURIST_FORCED_AFTER), and a plain customer orders its share: drawn
+# by weight, the customers each box brought brought more tourists on some days, and a casual
+# player's main 413 of twelve customers ran 245 s.
 TOURIST = "Tourist"
 TOURIST_SHARE = {FT: 0.0, FC: 0.08, LC: 0.05}
+TOURIST_FORCED_AFTER = 3
 MANY_DISHES = {"Twins", "Triplets"}
 # Customers who order for more than one (twins, triplets, a buddy and friend). Where one of them
 # orders the newest dish, the most ordered one, a fixed-customer level takes this share of the
@@ -347,12 +351,13 @@ class LevelMaker:
 
     @staticmethod
     def limit_tourists(orders, kind, plain, level):
-        """Orders whose tourists take at most their share (TOURIST_SHARE) of the level's orders."""
+        """Orders whose tourists take at most their share (TOURIST_SHARE) of the level's orders; in a
+        fixed-customer level a plain customer takes that share and the tourist comes once, forced."""
         others = sum(o[2] for o in orders if o[1] != TOURIST)
         cap = TOURIST_SHARE[kind] * others / (1.0 - TOURIST_SHARE[kind])
         if cap <= 0:
             return [(o[0], plain[level % len(plain)]) + o[2:] if o[1] in NATION else o for o in orders]
-        out = []
+        out, forced = [], []
         for order in orders:
             if order[1] == TOURIST and order[2] > cap:
                 weight = int(cap * 10) / 10.0
@@ -361,8 +366,12 @@ class LevelMaker:
                     order = (order[0], plain[level % len(plain)]) + order[2:]
                 else:
                     order = (order[0], order[1], weight)
+            if kind == FC and order[1] in NATION and order[2] > 0:
+                if not forced:
+                    forced.append((order[0], order[1], 0.0, TOURIST_FORCED_AFTER))
+                order = (order[0], plain[level % len(plain)]) + order[2:]
             out.append(order)
-        return out
+        return out + forced
 
     def make_unique(self, lvl, seen):
         """The level changed in something a player meets until no level before it on its map is

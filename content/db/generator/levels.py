@@ -204,10 +204,11 @@ FESTORA_LEVELS = [
          orders=[("Pumpkin pie&Candy apple", "Gentleman", 0.6, 1), ("Honey roast chicken", "Farmer", 0.6),
                  ("Pumpkin soup", "Granny", 0.6), ("Corn bread", "Dancer", 0.0, 4)],
          mucky=(5, 8), organic=["Pumpkin", "Chicken"], rewards=[("coin", 100)], hint="combo"),
-    # Few dancers: each one served in time brings three more customers (at a weight of 0.25 a
-    # casual player's play ran to 282 s on a day dancers kept coming).
+    # One dancer, forced: each one served in time brings three more customers, who drawn by weight
+    # may bring more dancers (at a weight of 0.25 a casual player's play ran to 282 s on a day
+    # dancers kept coming).
     dict(level=7, type=FC, total=8, max_order=3, interval=(5, 9), arrivals=[1, 5, 10],
-         orders=[("Honey roast chicken&Corn bread", "Twins", 0.6), ("Pumpkin pie", "Dancer", 0.1),
+         orders=[("Honey roast chicken&Corn bread", "Twins", 0.6), ("Pumpkin pie", "Dancer", 0.0, 3),
                  ("Pumpkin soup", "Granny", 0.6), ("Candy apple", "Kid", 0.5)],
          mucky=(5, 8), organic=["Pumpkin", "Chicken"], hint="double"),
     # One dancer in a timed level: each one served in time adds half a minute.
