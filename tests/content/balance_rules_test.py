@@ -57,6 +57,12 @@ class LostCustomerLength(unittest.TestCase):
         # (main 91: 262 s).
         assert_no_kitchen_outlasts(self, G.LC, 160, 130)
 
+    def test_customers_who_add_losses_come_only_as_many_as_the_goal_needs_and_one(self):
+        # Each one served in time allows one more loss; drawn by weight they come as the day
+        # brings them, and on a day three dancers came first with one slow dish each a slow
+        # player lost three of festora 9's four losses before serving anyone.
+        assert_extending_customers_come_only_forced(self, G.LC)
+
 
 def assert_no_kitchen_outlasts(test, kind, level_most, kitchen_most):
     """Every generated main level of the kind runs at most level_most seconds at the median of its

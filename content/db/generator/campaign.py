@@ -148,10 +148,11 @@ GENEROUS = {"Level": "Tycoon", "ChristmasLevel": "Santa", "FestoraLevel": "Tycoo
 # (30 more seconds, 3 more customers, one more loss allowed): with a larger share a good player
 # earns more play than the play takes, and the level never ends.
 # Timed levels get no tourists: their boxes stretched a level of three minutes to five; lost-customer
-# levels few, as each one served allows another loss. In a fixed-customer level the one its share
-# allows comes once, forced (TOURIST_FORCED_AFTER), and a plain customer orders its share: drawn
-# by weight, the customers each box brought brought more tourists on some days, and a casual
-# player's main 413 of twelve customers ran 245 s.
+# levels few, as each one served allows another loss. In fixed- and lost-customer levels the one its
+# share allows comes once, forced (TOURIST_FORCED_AFTER), and a plain customer orders its share:
+# drawn by weight, the customers each box brought brought more tourists on some days (a casual
+# player's main 413 of twelve customers ran 245 s), and where several came first with one slow dish
+# each, a slow player lost most of a lost-customer level's allowed losses before serving anyone.
 TOURIST = "Tourist"
 TOURIST_SHARE = {FT: 0.0, FC: 0.08, LC: 0.05}
 TOURIST_FORCED_AFTER = 3
@@ -352,7 +353,8 @@ class LevelMaker:
     @staticmethod
     def limit_tourists(orders, kind, plain, level):
         """Orders whose tourists take at most their share (TOURIST_SHARE) of the level's orders; in a
-        fixed-customer level a plain customer takes that share and the tourist comes once, forced."""
+        fixed- or lost-customer level a plain customer takes that share and the tourist comes once,
+        forced."""
         others = sum(o[2] for o in orders if o[1] != TOURIST)
         cap = TOURIST_SHARE[kind] * others / (1.0 - TOURIST_SHARE[kind])
         if cap <= 0:
@@ -366,7 +368,7 @@ class LevelMaker:
                     order = (order[0], plain[level % len(plain)]) + order[2:]
                 else:
                     order = (order[0], order[1], weight)
-            if kind == FC and order[1] in NATION and order[2] > 0:
+            if kind in (FC, LC) and order[1] in NATION and order[2] > 0:
                 if not forced:
                     forced.append((order[0], order[1], 0.0, TOURIST_FORCED_AFTER))
                 order = (order[0], plain[level % len(plain)]) + order[2:]

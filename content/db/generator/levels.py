@@ -193,8 +193,11 @@ FESTORA_LEVELS = [
          orders=[("Corn bread", "Lady", 0.8, 1), ("Honey roast chicken", "Farmer", 0.7),
                  ("Pumpkin soup", "Granny", 0.6), ("Candy apple", "Kid", 0.6)],
          organic=["Pumpkin"], hint="premium"),
+    # The dancer comes once, forced: each one served in time allows one more loss, and a gentleman
+    # orders its share of pumpkin pies.
     dict(level=5, type=LC, total=3, max_order=3, interval=(4, 8), arrivals=[1, 5, 10], decay=(2, 0.87),
-         orders=[("Pumpkin pie", "Dancer", 0.4, 1), ("Honey roast chicken", "Farmer", 0.7),
+         orders=[("Pumpkin pie", "Dancer", 0.0, 1), ("Pumpkin pie", "Gentleman", 0.4),
+                 ("Honey roast chicken", "Farmer", 0.7),
                  ("Corn bread", "Lady", 0.6), ("Candy apple", "Kid", 0.6)],
          organic=["Pumpkin", "Chicken"], hint="traveller"),
     # One dancer in a timed level: each one served in time adds half a minute, so a dancer drawn
@@ -219,9 +222,11 @@ FESTORA_LEVELS = [
                  ("Pumpkin pie&Candy apple", "Gentleman", 0.0, 9)],
          special=[(4, 6, "Honey roast chicken&Corn bread", "Tycoon")], requirement=("Pumpkin pie", 2),
          mucky=(4, 7), organic=["Pumpkin", "Chicken", "Honey"], hint="traveller"),
+    # One dancer, forced: drawn by weight (0.5) three dancers came first on a day, each with a
+    # corn bread, and a slow player lost three of the four allowed losses before serving anyone.
     dict(level=9, type=LC, total=4, max_order=4, interval=(4, 8), arrivals=[1, 4, 9, 14], decay=(2, 0.85),
          orders=[("Honey roast chicken", "Grumpy", 0.5), ("Pumpkin soup", "Granny", 0.6),
-                 ("Pumpkin pie&Candy apple", "Kid", 0.6), ("Corn bread", "Dancer", 0.5),
+                 ("Pumpkin pie&Candy apple", "Kid", 0.6), ("Corn bread", "Dancer", 0.0, 3),
                  ("Honey roast chicken&Corn bread", "Farmer", 0.5)],
          mucky=(4, 7), broken=(10, 14), organic=["Pumpkin", "Chicken", "Honey"], hint="grumpy"),
     # The two dancers the goal asks for come forced, and one more for a player who lost one; no
