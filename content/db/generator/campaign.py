@@ -593,6 +593,16 @@ AUTHORED_MARGIN = 2.5
 # within 10 %, met a day of cheap orders at 0.55 of its median); now about one day in twenty.
 SLOW_POOLED_QUANTILE = 0.0005
 SLOW_POOL_FLOOR = 0.1
+# The most a goal's bad day may be, over its level's median. A goal's fitting plays are a few
+# thousand at most (a lost-customer level's 760) and cannot show a day in two thousand: on the
+# twenty days the report drew to validate the fit, 1,520 slow first tries of lost-customer levels
+# went below the least of their 760 fitting plays (a quarter of the median) four times, once to
+# 0.07 (a slow start of two same-dish orders and a missed tap, after which every dish came just
+# after its customer left), and the timed and fixed-customer levels' first tries went below their
+# goals' quantile on a few more. Read off those days, a day expected a first try under the margin
+# once in five, five days in a row passed about one time in three; with these ceilings about seven
+# times in ten. A lost-customer level's first star is then the score of its first few customers.
+GOAL_BAD_DAY_CEILING = {FT: 0.4, FC: 0.4, LC: 0.15}
 SLOW_SPREAD = 4.0
 SLOW_LEAST_DEVIATION = 0.08
 SLOW_MARGIN = 0.10
@@ -667,7 +677,8 @@ def bad_day(values, goal_share=None):
 
 def goal_bad_day_shares(levels_by_table, references, fingerprint):
     """play type -> the SLOW_POOLED_QUANTILE quantile of the slow plays of every level of that goal
-    whose reference plays match it (all maps), each play over its level's median."""
+    whose reference plays match it (all maps), each play over its level's median, at most the goal's
+    GOAL_BAD_DAY_CEILING."""
     shares = {}
     for table, lvls in levels_by_table:
         for lvl in lvls:
@@ -678,7 +689,8 @@ def goal_bad_day_shares(levels_by_table, references, fingerprint):
             if mid > 0:
                 shares.setdefault(lvl["type"], []).extend(
                     x / float(mid) for x in ref["slow"] if x >= SLOW_POOL_FLOOR * mid)
-    return {kind: sorted(values)[int(SLOW_POOLED_QUANTILE * len(values))] for kind, values in shares.items()}
+    return {kind: min(sorted(values)[int(SLOW_POOLED_QUANTILE * len(values))], GOAL_BAD_DAY_CEILING[kind])
+            for kind, values in shares.items()}
 
 
 def spread(values):
