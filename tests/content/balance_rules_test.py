@@ -123,6 +123,20 @@ class TimedLevelLength(unittest.TestCase):
         # festora 10 ran to 281 s.
         assert_extending_customers_come_only_forced(self, G.FT)
 
+    def test_customers_who_order_three_servings_come_once_forced(self):
+        # Customers seated when the clock runs out are still served: triplets drawn by weight who
+        # sat down last kept a casual player nearly a minute and a half after main 15's clock (244
+        # s), and every timed level a casual player took over 225 s on had them (none of 204
+        # without). Forced once, they come early.
+        import build_sql
+        kinds = {c[1]: c[3] for c in build_sql.C.CUSTOMERS}
+        for table, lvls in build_sql.campaign_levels(build_sql.Catalogue()):
+            for lvl in (lv for lv in lvls if lv["type"] == G.FT):
+                many = [o for o in lvl["orders"] if kinds[o[1]] == "triple"]
+                with self.subTest(table=table, level=lvl["level"]):
+                    self.assertEqual([], [o for o in many if o[2] > 0 or len(o) < 4])
+                    self.assertLessEqual(len(many), 1)
+
 
 class ManyServings(unittest.TestCase):
     def test_fixed_customer_levels_ask_no_more_dishes_where_twins_and_triplets_order(self):

@@ -169,6 +169,11 @@ MANY_SERVINGS_CUSTOMERS = 0.85
 MOST_SERVINGS = 1.2
 # Customers who leave extension boxes.
 NATION = {TOURIST, "Dancer"}
+# Customer types who order three servings. A timed level still serves whoever sits when its clock runs
+# out, and triplets drawn by weight who sat down last kept a casual player nearly a minute and a
+# half longer (main 15, 244 s): in a timed level they come once, forced (TOURIST_FORCED_AFTER or
+# the first free place after it), and a plain customer orders their share.
+THREE_SERVINGS = {"triple"}
 # Seconds an extension box adds to a timed level.
 EXTENSION_SECONDS = 30
 
@@ -375,6 +380,23 @@ class LevelMaker:
             out.append(order)
         return out + forced
 
+    @staticmethod
+    def limit_triplets(orders, kind, plain, level):
+        """Orders whose triplets in a timed level come once, forced, a plain customer ordering their
+        share."""
+        if kind != FT:
+            return orders
+        many = [o for o in orders if CUSTOMER_TYPE[o[1]] in THREE_SERVINGS]
+        if not many:
+            return orders
+        taken = {o[3] for o in orders if len(o) > 3}
+        place = TOURIST_FORCED_AFTER
+        while place in taken:
+            place += 1
+        out = [(o[0], plain[level % len(plain)]) + o[2:] if o in many and o[2] > 0 else o
+               for o in orders if o not in many or o[2] > 0]
+        return out + [(many[0][0], many[0][1], 0.0, place)]
+
     def make_unique(self, lvl, seen):
         """The level changed in something a player meets until no level before it on its map is
         the same: another kind of customer takes one of its orders, or it gets dirty tables or
@@ -387,7 +409,8 @@ class LevelMaker:
         _, special = self.customers(map_level)
         kinds = {CUSTOMER_TYPE[o[1]] for o in lvl["orders"]}
         for who in special:
-            if CUSTOMER_TYPE[who] in kinds or who in NATION:
+            if CUSTOMER_TYPE[who] in kinds or who in NATION or \
+                    (lvl["type"] == FT and CUSTOMER_TYPE[who] in THREE_SERVINGS):
                 continue
             for i, order in enumerate(lvl["orders"]):
                 # The newest dish keeps its customer (the level's count and requirement lean on it).
@@ -459,6 +482,7 @@ class LevelMaker:
             orders = [(o[0], plain[(level + i) % len(plain)]) + o[2:]
                       if len(o) > 3 and CUSTOMER_TYPE[o[1]] == "irritable" else o for i, o in enumerate(orders)]
         orders = self.limit_tourists(orders, kind, plain, level)
+        orders = self.limit_triplets(orders, kind, plain, level)
         if has_feature("combo", level, k, map_level):
             combos = self.combos_of(menu)
             rnd.shuffle(combos)
