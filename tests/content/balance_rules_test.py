@@ -123,20 +123,6 @@ class TimedLevelLength(unittest.TestCase):
         # festora 10 ran to 281 s.
         assert_extending_customers_come_only_forced(self, G.FT)
 
-    def test_customers_who_order_three_servings_come_once_forced(self):
-        # Customers seated when the clock runs out are still served: triplets drawn by weight who
-        # sat down last kept a casual player nearly a minute and a half after main 15's clock (244
-        # s), and every timed level a casual player took over 225 s on had them (none of 204
-        # without). Forced once, they come early.
-        import build_sql
-        kinds = {c[1]: c[3] for c in build_sql.C.CUSTOMERS}
-        for table, lvls in build_sql.campaign_levels(build_sql.Catalogue()):
-            for lvl in (lv for lv in lvls if lv["type"] == G.FT):
-                many = [o for o in lvl["orders"] if kinds[o[1]] == "triple"]
-                with self.subTest(table=table, level=lvl["level"]):
-                    self.assertEqual([], [o for o in many if o[2] > 0 or len(o) < 4])
-                    self.assertLessEqual(len(many), 1)
-
 
 class ManyServings(unittest.TestCase):
     def test_fixed_customer_levels_ask_no_more_dishes_where_twins_and_triplets_order(self):
@@ -150,6 +136,33 @@ class ManyServings(unittest.TestCase):
             customers = round(customers * G.EPISODE_CUSTOMERS.get(("Level", episode), 1.0))
             with self.subTest(level=lvl["level"]):
                 self.assertLessEqual(lvl["total"] * G.servings_pace(lvl["orders"]), customers + 0.5)
+
+    def test_fixed_customer_levels_count_the_customers_a_tourists_box_brings(self):
+        # A tourist served in time leaves a box that brings three more customers: main 446, with
+        # thirteen of its own, had sixteen and ran 238 s for a casual player.
+        import build_sql
+        for table, lvls in build_sql.campaign_levels(build_sql.Catalogue()):
+            generated = lvls[len({"Level": build_sql.L.MAIN_LEVELS, "ChristmasLevel": build_sql.L.CHRISTMAS_LEVELS,
+                                  "FestoraLevel": build_sql.L.FESTORA_LEVELS}[table]):]
+            curve = {"Level": G.MAIN_CURVE, "ChristmasLevel": G.CHRISTMAS_CURVE, "FestoraLevel": G.FESTORA_CURVE}[table]
+            for lvl in (lv for lv in generated if lv["type"] == G.FC and any(o[1] in G.NATION for o in lv["orders"])):
+                with self.subTest(table=table, level=lvl["level"]):
+                    self.assertLessEqual(lvl["total"] + G.EXTENSION_CUSTOMERS, G.curve_at(curve, lvl["level"])[3])
+
+    def test_customers_who_order_three_servings_come_once_forced(self):
+        # Customers seated when a timed level's clock runs out are still served: triplets drawn by
+        # weight who sat down last kept a casual player nearly a minute and a half after main 15's
+        # clock (244 s), and every timed level a casual player took over 225 s on had them (none of
+        # 204 without). A fixed-customer level lasted as long as the day drew triplets (main 291,
+        # 243 s). Forced once, they come early and as often on every day.
+        import build_sql
+        kinds = {c[1]: c[3] for c in build_sql.C.CUSTOMERS}
+        for table, lvls in build_sql.campaign_levels(build_sql.Catalogue()):
+            for lvl in (lv for lv in lvls if lv["type"] in (G.FT, G.FC)):
+                many = [o for o in lvl["orders"] if kinds[o[1]] == "triple"]
+                with self.subTest(table=table, level=lvl["level"]):
+                    self.assertEqual([], [o for o in many if o[2] > 0 or len(o) < 4])
+                    self.assertLessEqual(len(many), 1)
 
 
 class ExtraGoals(unittest.TestCase):

@@ -171,11 +171,15 @@ MOST_SERVINGS = 1.2
 NATION = {TOURIST, "Dancer"}
 # Customer types who order three servings. A timed level still serves whoever sits when its clock runs
 # out, and triplets drawn by weight who sat down last kept a casual player nearly a minute and a
-# half longer (main 15, 244 s): in a timed level they come once, forced (TOURIST_FORCED_AFTER or
-# the first free place after it), and a plain customer orders their share.
+# half longer (main 15, 244 s); a fixed-customer level lasted as long as the day drew triplets
+# (main 291, 243 s). In both they come once, forced (TOURIST_FORCED_AFTER or the first free place
+# after it), and a plain customer orders their share.
 THREE_SERVINGS = {"triple"}
-# Seconds an extension box adds to a timed level.
+# Seconds an extension box adds to a timed level, and customers to a fixed-customer level: where a
+# tourist comes, the level's own customers are that many fewer (with the box's, main 446 had
+# sixteen and ran 238 s for a casual player).
 EXTENSION_SECONDS = 30
+EXTENSION_CUSTOMERS = 3
 
 # Fail-page tips by level type; each comes with a picture (every campaign level has premium
 # materials, the fixed-customer tip shows the level's first).
@@ -382,9 +386,9 @@ class LevelMaker:
 
     @staticmethod
     def limit_triplets(orders, kind, plain, level):
-        """Orders whose triplets in a timed level come once, forced, a plain customer ordering their
-        share."""
-        if kind != FT:
+        """Orders whose triplets in a timed or fixed-customer level come once, forced, a plain
+        customer ordering their share."""
+        if kind not in (FT, FC):
             return orders
         many = [o for o in orders if CUSTOMER_TYPE[o[1]] in THREE_SERVINGS]
         if not many:
@@ -410,7 +414,7 @@ class LevelMaker:
         kinds = {CUSTOMER_TYPE[o[1]] for o in lvl["orders"]}
         for who in special:
             if CUSTOMER_TYPE[who] in kinds or who in NATION or \
-                    (lvl["type"] == FT and CUSTOMER_TYPE[who] in THREE_SERVINGS):
+                    (lvl["type"] in (FT, FC) and CUSTOMER_TYPE[who] in THREE_SERVINGS):
                 continue
             for i, order in enumerate(lvl["orders"]):
                 # The newest dish keeps its customer (the level's count and requirement lean on it).
@@ -495,6 +499,8 @@ class LevelMaker:
             # last 283 s for a casual player).
             newest_many = any(o[0] == newest and o[1] in MANY_SERVINGS for o in orders)
             total = int(round(total * min(MANY_SERVINGS_CUSTOMERS if newest_many else 1.0, 1.0 / servings_pace(orders))))
+            if any(o[1] in NATION for o in orders):
+                total -= EXTENSION_CUSTOMERS
         lvl = dict(level=level, type=kind, total=total, max_order=seats, interval=interval,
                    arrivals=arrivals_for(seats), orders=orders, hint=HINTS[kind])
         if kind == LC:
@@ -641,9 +647,10 @@ MOST_FIRST_STAR_RISE = 1.55
 # between the two. The second half asks a little less than the report allows (a quarter): with
 # one fitting day left out of the fit, its plays three-star about 2 points more often than the
 # share fitted, and other days vary by as much again. Each point fresh buys about one of the
-# campaign's (at least a half there): the second half sits where a day left out keeps about four
-# points from both, 20-21 % fresh and 55 % with the campaign.
-FRESH_THREE_STARS = [(0.0, 0.9), (0.13, 0.85), (0.3, 0.65), (0.5, 0.27), (0.62, 0.19), (0.75, 0.16), (1.0, 0.13)]
+# campaign's (at least a half there). On twenty drawn days the second half read 16-22 % fresh and
+# 49-59 % with the campaign: the campaign's side is the nearer one, so the second half asks a point
+# more than the middle of the two.
+FRESH_THREE_STARS = [(0.0, 0.9), (0.13, 0.85), (0.3, 0.65), (0.5, 0.28), (0.62, 0.2), (0.75, 0.17), (1.0, 0.14)]
 # The lowest third star: this share of the skilled player's worst fresh play.
 EASIEST_THIRD_STAR = 0.75
 # A kitchen's first three levels are where it is learnt: their third star is at most this share of

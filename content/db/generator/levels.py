@@ -233,9 +233,10 @@ FESTORA_LEVELS = [
     # The two dancers the goal asks for come forced, and one more for a player who lost one; no
     # others, as each one served in time adds half a minute (with a few more drawn by weight a
     # casual player's play ran to 281 s on a day they kept coming). With the three, the clock starts
-    # at 75 s and the second comes fourth (at 90 s a casual player's play ran to 238 s); the spare
-    # comes sixth, as ninth came after the clock ran out for a player who had lost the first.
-    dict(level=10, type=FT, total=75, max_order=4, interval=(5, 9), arrivals=[1, 4, 9, 14],
+    # at 60 s and the second comes fourth (at 90 s a casual player's play ran to 238 s, at 75 s to
+    # 244 s); the spare comes sixth, as ninth came after the clock ran out for a player who had lost
+    # the first.
+    dict(level=10, type=FT, total=60, max_order=4, interval=(5, 9), arrivals=[1, 4, 9, 14],
          orders=[("Pumpkin pie&Candy apple", "Gentleman", 0.6), ("Honey roast chicken", "Farmer", 0.5),
                  ("Honey roast chicken&Corn bread", "Kid", 0.5), ("Pumpkin soup", "Triplets", 0.0, 3),
                  ("Pumpkin soup", "Farmer", 0.4),
