@@ -137,6 +137,33 @@ class ManyServings(unittest.TestCase):
             with self.subTest(level=lvl["level"]):
                 self.assertLessEqual(lvl["total"] * G.servings_pace(lvl["orders"]), customers + 0.5)
 
+    def test_fixed_customer_levels_count_the_customers_a_tourists_box_brings(self):
+        # A tourist served in time leaves a box that brings three more customers: main 446, with
+        # thirteen of its own, had sixteen and ran 238 s for a casual player.
+        import build_sql
+        for table, lvls in build_sql.campaign_levels(build_sql.Catalogue()):
+            generated = lvls[len({"Level": build_sql.L.MAIN_LEVELS, "ChristmasLevel": build_sql.L.CHRISTMAS_LEVELS,
+                                  "FestoraLevel": build_sql.L.FESTORA_LEVELS}[table]):]
+            curve = {"Level": G.MAIN_CURVE, "ChristmasLevel": G.CHRISTMAS_CURVE, "FestoraLevel": G.FESTORA_CURVE}[table]
+            for lvl in (lv for lv in generated if lv["type"] == G.FC and any(o[1] in G.NATION for o in lv["orders"])):
+                with self.subTest(table=table, level=lvl["level"]):
+                    self.assertLessEqual(lvl["total"] + G.EXTENSION_CUSTOMERS, G.curve_at(curve, lvl["level"])[3])
+
+    def test_customers_who_order_three_servings_come_once_forced(self):
+        # Customers seated when a timed level's clock runs out are still served: triplets drawn by
+        # weight who sat down last kept a casual player nearly a minute and a half after main 15's
+        # clock (244 s), and every timed level a casual player took over 225 s on had them (none of
+        # 204 without). A fixed-customer level lasted as long as the day drew triplets (main 291,
+        # 243 s). Forced once, they come early and as often on every day.
+        import build_sql
+        kinds = {c[1]: c[3] for c in build_sql.C.CUSTOMERS}
+        for table, lvls in build_sql.campaign_levels(build_sql.Catalogue()):
+            for lvl in (lv for lv in lvls if lv["type"] in (G.FT, G.FC)):
+                many = [o for o in lvl["orders"] if kinds[o[1]] == "triple"]
+                with self.subTest(table=table, level=lvl["level"]):
+                    self.assertEqual([], [o for o in many if o[2] > 0 or len(o) < 4])
+                    self.assertLessEqual(len(many), 1)
+
 
 class ExtraGoals(unittest.TestCase):
     def test_the_customers_a_level_brings_can_meet_its_extra_goal(self):
@@ -290,28 +317,62 @@ class FittedThresholds(unittest.TestCase):
             with self.subTest(level=lvl["level"]):
                 self.assertLessEqual(lvl["stars"][0] * (1 + G.SLOW_MARGIN), 130 + 5)
 
+    @staticmethod
+    def committed_fit():
+        """(level, its reference plays) of every level the committed plays fit."""
+        import build_sql
+        import reference
+        levels = build_sql.campaign_levels(build_sql.Catalogue())
+        refs = reference.load()
+        return [(lvl, refs[(table, lvl["level"])]) for table, lvls in levels for lvl in lvls
+                if (table, lvl["level"]) in refs and refs[(table, lvl["level"])]["slow"]
+                and refs[(table, lvl["level"])]["fingerprint"] == reference.fingerprint(lvl)]
+
+    @staticmethod
+    def under_margin(lvl, ref):
+        """The slow first try's least score that keeps the margin, over the level's median play."""
+        return lvl["stars"][0] * (1 + G.SLOW_MARGIN) / G.median(ref["slow"])
+
     def test_the_committed_fit_expects_a_slow_first_try_under_its_margin_on_few_days(self):
         # The slow player's first try must keep its margin on every level of a day. Taking each
         # fitted level's plays to spread as those of its goal do (each over its level's median),
         # the chances of a first try under the margin, summed over a day's levels, stay under one
         # day in ten; a bad day read at one play in two hundred of the goal came to one in four.
         import bisect
-        import build_sql
-        import reference
-        levels = build_sql.campaign_levels(build_sql.Catalogue())
-        refs = reference.load()
-        fitted = [(lvl, refs[(table, lvl["level"])]) for table, lvls in levels for lvl in lvls
-                  if (table, lvl["level"]) in refs and refs[(table, lvl["level"])]["slow"]
-                  and refs[(table, lvl["level"])]["fingerprint"] == reference.fingerprint(lvl)]
+        fitted = self.committed_fit()
         pools = {}
         for lvl, ref in fitted:
             pools.setdefault(lvl["type"], []).extend(x / G.median(ref["slow"]) for x in ref["slow"])
         for pool in pools.values():
             pool.sort()
         self.assertGreater(len(fitted), 400)
-        expected = sum(bisect.bisect_left(pools[lvl["type"]], lvl["stars"][0] * (1 + G.SLOW_MARGIN) / G.median(ref["slow"]))
+        expected = sum(bisect.bisect_left(pools[lvl["type"]], self.under_margin(lvl, ref))
                        / float(len(pools[lvl["type"]])) for lvl, ref in fitted)
         self.assertLess(expected, 0.1)
+
+    # The slow first tries of the twenty days the report drew to validate earlier fits, each over
+    # its level's median fitting play: per goal the number of tries and every one below the ceiling.
+    DRAWN_DAYS_FIRST_TRIES = {
+        G.FC: (3720, 0.55, [0.402, 0.434, 0.469, 0.473, 0.49, 0.495, 0.496, 0.497, 0.498, 0.508, 0.509, 0.51,
+                            0.512, 0.517, 0.517, 0.521, 0.521, 0.523, 0.531, 0.536, 0.538, 0.545]),
+        G.FT: (5020, 0.55, [0.332, 0.423, 0.44, 0.45, 0.466, 0.482, 0.501, 0.515, 0.527, 0.539, 0.543, 0.548]),
+        G.LC: (1520, 0.3, [0.074, 0.183, 0.217, 0.235, 0.253, 0.257, 0.261, 0.277]),
+    }
+
+    def test_the_committed_fit_keeps_the_slow_margin_on_the_days_drawn_to_validate(self):
+        # The fitting plays of a goal are too few to show its worst days: on the days drawn to
+        # validate, a slow start ended lost-customer levels lower than any of their 760 fitting
+        # plays. Read off those days' first tries, a day expects a first try under the margin less
+        # than once in twelve (five days in a row keep it about seven times in ten; once in five,
+        # before the goals' bad days had a ceiling).
+        import bisect
+        expected = 0.0
+        for lvl, ref in self.committed_fit():
+            count, ceiling, low = self.DRAWN_DAYS_FIRST_TRIES[lvl["type"]]
+            least = self.under_margin(lvl, ref)
+            self.assertLess(least, ceiling, (lvl["type"], lvl["level"]))
+            expected += bisect.bisect_left(low, least) / float(count)
+        self.assertLess(expected, 1 / 12.0)
 
     def test_a_level_that_upgrades_do_not_help_asks_no_upgrades(self):
         kinds = {lvl["_star_kind"] for lvl in self.fitted(*self.CASES[2][1:])}

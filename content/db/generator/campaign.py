@@ -169,8 +169,17 @@ MANY_SERVINGS_CUSTOMERS = 0.85
 MOST_SERVINGS = 1.2
 # Customers who leave extension boxes.
 NATION = {TOURIST, "Dancer"}
-# Seconds an extension box adds to a timed level.
+# Customer types who order three servings. A timed level still serves whoever sits when its clock runs
+# out, and triplets drawn by weight who sat down last kept a casual player nearly a minute and a
+# half longer (main 15, 244 s); a fixed-customer level lasted as long as the day drew triplets
+# (main 291, 243 s). In both they come once, forced (TOURIST_FORCED_AFTER or the first free place
+# after it), and a plain customer orders their share.
+THREE_SERVINGS = {"triple"}
+# Seconds an extension box adds to a timed level, and customers to a fixed-customer level: where a
+# tourist comes, the level's own customers are that many fewer (with the box's, main 446 had
+# sixteen and ran 238 s for a casual player).
 EXTENSION_SECONDS = 30
+EXTENSION_CUSTOMERS = 3
 
 # Fail-page tips by level type; each comes with a picture (every campaign level has premium
 # materials, the fixed-customer tip shows the level's first).
@@ -375,6 +384,23 @@ class LevelMaker:
             out.append(order)
         return out + forced
 
+    @staticmethod
+    def limit_triplets(orders, kind, plain, level):
+        """Orders whose triplets in a timed or fixed-customer level come once, forced, a plain
+        customer ordering their share."""
+        if kind not in (FT, FC):
+            return orders
+        many = [o for o in orders if CUSTOMER_TYPE[o[1]] in THREE_SERVINGS]
+        if not many:
+            return orders
+        taken = {o[3] for o in orders if len(o) > 3}
+        place = TOURIST_FORCED_AFTER
+        while place in taken:
+            place += 1
+        out = [(o[0], plain[level % len(plain)]) + o[2:] if o in many and o[2] > 0 else o
+               for o in orders if o not in many or o[2] > 0]
+        return out + [(many[0][0], many[0][1], 0.0, place)]
+
     def make_unique(self, lvl, seen):
         """The level changed in something a player meets until no level before it on its map is
         the same: another kind of customer takes one of its orders, or it gets dirty tables or
@@ -387,7 +413,8 @@ class LevelMaker:
         _, special = self.customers(map_level)
         kinds = {CUSTOMER_TYPE[o[1]] for o in lvl["orders"]}
         for who in special:
-            if CUSTOMER_TYPE[who] in kinds or who in NATION:
+            if CUSTOMER_TYPE[who] in kinds or who in NATION or \
+                    (lvl["type"] in (FT, FC) and CUSTOMER_TYPE[who] in THREE_SERVINGS):
                 continue
             for i, order in enumerate(lvl["orders"]):
                 # The newest dish keeps its customer (the level's count and requirement lean on it).
@@ -459,6 +486,7 @@ class LevelMaker:
             orders = [(o[0], plain[(level + i) % len(plain)]) + o[2:]
                       if len(o) > 3 and CUSTOMER_TYPE[o[1]] == "irritable" else o for i, o in enumerate(orders)]
         orders = self.limit_tourists(orders, kind, plain, level)
+        orders = self.limit_triplets(orders, kind, plain, level)
         if has_feature("combo", level, k, map_level):
             combos = self.combos_of(menu)
             rnd.shuffle(combos)
@@ -471,6 +499,8 @@ class LevelMaker:
             # last 283 s for a casual player).
             newest_many = any(o[0] == newest and o[1] in MANY_SERVINGS for o in orders)
             total = int(round(total * min(MANY_SERVINGS_CUSTOMERS if newest_many else 1.0, 1.0 / servings_pace(orders))))
+            if any(o[1] in NATION for o in orders):
+                total -= EXTENSION_CUSTOMERS
         lvl = dict(level=level, type=kind, total=total, max_order=seats, interval=interval,
                    arrivals=arrivals_for(seats), orders=orders, hint=HINTS[kind])
         if kind == LC:
@@ -593,6 +623,16 @@ AUTHORED_MARGIN = 2.5
 # within 10 %, met a day of cheap orders at 0.55 of its median); now about one day in twenty.
 SLOW_POOLED_QUANTILE = 0.0005
 SLOW_POOL_FLOOR = 0.1
+# The most a goal's bad day may be, over its level's median. A goal's fitting plays are a few
+# thousand at most (a lost-customer level's 760) and cannot show a day in two thousand: on the
+# twenty days the report drew to validate the fit, 1,520 slow first tries of lost-customer levels
+# went below the least of their 760 fitting plays (a quarter of the median) four times, once to
+# 0.07 (a slow start of two same-dish orders and a missed tap, after which every dish came just
+# after its customer left), and the timed and fixed-customer levels' first tries went below their
+# goals' quantile on a few more. Read off those days, a day expected a first try under the margin
+# once in five, five days in a row passed about one time in three; with these ceilings about seven
+# times in ten. A lost-customer level's first star is then the score of its first few customers.
+GOAL_BAD_DAY_CEILING = {FT: 0.4, FC: 0.4, LC: 0.15}
 SLOW_SPREAD = 4.0
 SLOW_LEAST_DEVIATION = 0.08
 SLOW_MARGIN = 0.10
@@ -607,9 +647,10 @@ MOST_FIRST_STAR_RISE = 1.55
 # between the two. The second half asks a little less than the report allows (a quarter): with
 # one fitting day left out of the fit, its plays three-star about 2 points more often than the
 # share fitted, and other days vary by as much again. Each point fresh buys about one of the
-# campaign's (at least a half there): the second half sits where a day left out keeps about four
-# points from both, 20-21 % fresh and 55 % with the campaign.
-FRESH_THREE_STARS = [(0.0, 0.9), (0.13, 0.85), (0.3, 0.65), (0.5, 0.27), (0.62, 0.19), (0.75, 0.16), (1.0, 0.13)]
+# campaign's (at least a half there). On twenty drawn days the second half read 16-22 % fresh and
+# 49-59 % with the campaign: the campaign's side is the nearer one, so the second half asks a point
+# more than the middle of the two.
+FRESH_THREE_STARS = [(0.0, 0.9), (0.13, 0.85), (0.3, 0.65), (0.5, 0.28), (0.62, 0.2), (0.75, 0.17), (1.0, 0.14)]
 # The lowest third star: this share of the skilled player's worst fresh play.
 EASIEST_THIRD_STAR = 0.75
 # A kitchen's first three levels are where it is learnt: their third star is at most this share of
@@ -667,7 +708,8 @@ def bad_day(values, goal_share=None):
 
 def goal_bad_day_shares(levels_by_table, references, fingerprint):
     """play type -> the SLOW_POOLED_QUANTILE quantile of the slow plays of every level of that goal
-    whose reference plays match it (all maps), each play over its level's median."""
+    whose reference plays match it (all maps), each play over its level's median, at most the goal's
+    GOAL_BAD_DAY_CEILING."""
     shares = {}
     for table, lvls in levels_by_table:
         for lvl in lvls:
@@ -678,7 +720,8 @@ def goal_bad_day_shares(levels_by_table, references, fingerprint):
             if mid > 0:
                 shares.setdefault(lvl["type"], []).extend(
                     x / float(mid) for x in ref["slow"] if x >= SLOW_POOL_FLOOR * mid)
-    return {kind: sorted(values)[int(SLOW_POOLED_QUANTILE * len(values))] for kind, values in shares.items()}
+    return {kind: min(sorted(values)[int(SLOW_POOLED_QUANTILE * len(values))], GOAL_BAD_DAY_CEILING[kind])
+            for kind, values in shares.items()}
 
 
 def spread(values):

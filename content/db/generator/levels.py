@@ -126,7 +126,7 @@ MAIN_LEVELS = [
     dict(level=15, type=FT, total=150, max_order=4, interval=(5, 9), arrivals=[1, 4, 9, 15],
          orders=[("Burger&Cola", "Gentleman", 0.6), ("Cheeseburger&Cola", "Critic", 0.5),
                  ("Hot dog", "Kid", 1.2, 1), ("Bacon and eggs&Salad", "Officer", 0.5),
-                 ("Pancake&Cola", "Student", 0.5), ("Pancake", "Triplets", 0.5, 2),
+                 ("Pancake&Cola", "Student", 0.5), ("Pancake", "Triplets", 0.0, 2), ("Pancake", "Granny", 0.5),
                  ("Burger", "Grumpy", 0.5), ("Hot dog&Cola", "Buddy", 0.5), ("Hot dog", "Kid", 0.0, 6),
                  ("Hot dog", "Kid", 0.0, 9)],
          special=[(5, 7, "Cheeseburger", "Tycoon")],
@@ -174,7 +174,8 @@ CHRISTMAS_LEVELS = [
          organic=["Turkey", "Chocolate", "Raisin"], hint="grumpy"),
     dict(level=10, type=FT, total=150, max_order=4, interval=(5, 9), arrivals=[1, 4, 9, 14],
          orders=[("Roast turkey&Cranberry sauce", "Gentleman", 0.6), ("Christmas pudding", "Granny", 0.5),
-                 ("Gingerbread man&Hot chocolate", "Kid", 0.6), ("Hot chocolate", "Triplets", 0.4),
+                 ("Gingerbread man&Hot chocolate", "Kid", 0.6), ("Hot chocolate", "Triplets", 0.0, 2),
+                 ("Hot chocolate", "Granny", 0.4),
                  ("Gingerbread man", "Elf", 0.5)],
          special=[(3, 5, "Roast turkey", "Santa")], requirement=("Santa", 2), mucky=(4, 6), broken=(10, 14),
          organic=["Turkey", "Chocolate", "Raisin"], rewards=[("diamond", 3)], hint="santa"),
@@ -232,11 +233,13 @@ FESTORA_LEVELS = [
     # The two dancers the goal asks for come forced, and one more for a player who lost one; no
     # others, as each one served in time adds half a minute (with a few more drawn by weight a
     # casual player's play ran to 281 s on a day they kept coming). With the three, the clock starts
-    # at 75 s and the second comes fourth (at 90 s a casual player's play ran to 238 s); the spare
-    # comes sixth, as ninth came after the clock ran out for a player who had lost the first.
-    dict(level=10, type=FT, total=75, max_order=4, interval=(5, 9), arrivals=[1, 4, 9, 14],
+    # at 60 s and the second comes fourth (at 90 s a casual player's play ran to 238 s, at 75 s to
+    # 244 s); the spare comes sixth, as ninth came after the clock ran out for a player who had lost
+    # the first.
+    dict(level=10, type=FT, total=60, max_order=4, interval=(5, 9), arrivals=[1, 4, 9, 14],
          orders=[("Pumpkin pie&Candy apple", "Gentleman", 0.6), ("Honey roast chicken", "Farmer", 0.5),
-                 ("Honey roast chicken&Corn bread", "Kid", 0.5), ("Pumpkin soup", "Triplets", 0.4),
+                 ("Honey roast chicken&Corn bread", "Kid", 0.5), ("Pumpkin soup", "Triplets", 0.0, 3),
+                 ("Pumpkin soup", "Farmer", 0.4),
                  ("Corn bread", "Dancer", 0.0, 2), ("Pumpkin soup", "Dancer", 0.0, 4),
                  ("Corn bread", "Dancer", 0.0, 6)],
          special=[(4, 6, "Pumpkin pie", "Tycoon")], requirement=("Dancer", 2), mucky=(4, 6),
