@@ -24,6 +24,14 @@ def load_report():
     return module
 
 
+def generated_levels():
+    """level table -> the map's generated levels (those after its hand-written ones)."""
+    import build_sql
+    authored = {"Level": build_sql.L.MAIN_LEVELS, "ChristmasLevel": build_sql.L.CHRISTMAS_LEVELS,
+                "FestoraLevel": build_sql.L.FESTORA_LEVELS}
+    return {table: lvls[len(authored[table]):] for table, lvls in build_sql.campaign_levels(build_sql.Catalogue())}
+
+
 def level(number, kind=G.FT, share=True):
     lvl = dict(level=number, type=kind, total=120, max_order=3, orders=[("Salad", "Kid", 1.0)])
     if share:
@@ -37,7 +45,7 @@ class LostCustomerLength(unittest.TestCase):
         # kitchen's customers come slower, its waits must still shrink as fast in seconds, and
         # faster where twins and triplets order much of the menu (each brings two or three dishes).
         import build_sql
-        levels = dict(build_sql.campaign_levels(build_sql.Catalogue()))["Level"][len(build_sql.L.MAIN_LEVELS):]
+        levels = generated_levels()["Level"]
 
         def half_life(decay, interval):
             every, factor = decay
@@ -71,7 +79,7 @@ def assert_no_kitchen_outlasts(test, kind, level_most, kitchen_most):
     import reference
     import statistics
     refs = reference.load()
-    levels = dict(build_sql.campaign_levels(build_sql.Catalogue()))["Level"][len(build_sql.L.MAIN_LEVELS):]
+    levels = generated_levels()["Level"]
     by_kitchen = {}
     for lvl in (lv for lv in levels if lv["type"] == kind):
         row = refs.get(("Level", lvl["level"]))
@@ -129,7 +137,7 @@ class ManyServings(unittest.TestCase):
         # Twins and triplets bring two or three dishes each: where they order much of the menu a
         # fixed-customer level has fewer customers, so a casual player's level stays as long.
         import build_sql
-        levels = dict(build_sql.campaign_levels(build_sql.Catalogue()))["Level"][len(build_sql.L.MAIN_LEVELS):]
+        levels = generated_levels()["Level"]
         for lvl in (lv for lv in levels if lv["type"] == G.FC):
             customers = G.curve_at(G.MAIN_CURVE, lvl["level"])[3]
             episode = next(ep[0] for ep in build_sql.C.EPISODES if ep[2][0] <= lvl["level"] <= ep[2][1])
@@ -140,14 +148,11 @@ class ManyServings(unittest.TestCase):
     def test_fixed_customer_levels_count_the_customers_a_tourists_box_brings(self):
         # A tourist served in time leaves a box that brings three more customers: main 446, with
         # thirteen of its own, had sixteen and ran 238 s for a casual player.
-        import build_sql
-        for table, lvls in build_sql.campaign_levels(build_sql.Catalogue()):
-            generated = lvls[len({"Level": build_sql.L.MAIN_LEVELS, "ChristmasLevel": build_sql.L.CHRISTMAS_LEVELS,
-                                  "FestoraLevel": build_sql.L.FESTORA_LEVELS}[table]):]
-            curve = {"Level": G.MAIN_CURVE, "ChristmasLevel": G.CHRISTMAS_CURVE, "FestoraLevel": G.FESTORA_CURVE}[table]
+        curves = {"Level": G.MAIN_CURVE, "ChristmasLevel": G.CHRISTMAS_CURVE, "FestoraLevel": G.FESTORA_CURVE}
+        for table, generated in generated_levels().items():
             for lvl in (lv for lv in generated if lv["type"] == G.FC and any(o[1] in G.NATION for o in lv["orders"])):
                 with self.subTest(table=table, level=lvl["level"]):
-                    self.assertLessEqual(lvl["total"] + G.EXTENSION_CUSTOMERS, G.curve_at(curve, lvl["level"])[3])
+                    self.assertLessEqual(lvl["total"] + G.EXTENSION_CUSTOMERS, G.curve_at(curves[table], lvl["level"])[3])
 
     def test_customers_who_order_three_servings_come_once_forced(self):
         # Customers seated when a timed level's clock runs out are still served: triplets drawn by

@@ -207,6 +207,12 @@ protected:
         return frame;
     }
 
+    // Frames run on, the player idle, while `going` holds and `seconds` of play have not gone by.
+    void runFramesWhile(int seconds, const std::function<bool()>& going)
+    {
+        for (int frame = 0; frame < 60 * seconds && going(); frame += 4) runFrames(4);
+    }
+
     // The player plays on until the level ends in its win or fail dialog or `seconds` of play
     // have gone by.
     void playUntilLevelEnd(AutoPlayer& player, int seconds, const PlayWatch& watch = {})

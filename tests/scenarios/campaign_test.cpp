@@ -342,7 +342,7 @@ TEST_F(PlayerProfiles, AMisTappedMaterialIsSetDownWhereItIsUsed)
         PKGamingMode* mode = screen->getGamingMode();
         AutoPlayer player = playerFor(screen, kSeed);
         ASSERT_TRUE(closeGoalDialog(mode, player));
-        for (int i = 0; i < 60 * 20 && !aCustomerWaits(mode); i += 4) runFrames(4);
+        runFramesWhile(20, [mode] { return !aCustomerWaits(mode); });
         ASSERT_TRUE(aCustomerWaits(mode));
         tapAndWalk(mode->getMaterials().at(c.material), 90);
         ASSERT_EQ(1u, mode->getRole()->getCarriedItems().size());
@@ -377,7 +377,7 @@ TEST_F(PlayerProfiles, AWrongMaterialOnANeededWareIsTakenBackAtOnce)
     for (auto& [id, ware] : *mode->getCookingWares())
         if (ware->getFamilyBaseId() == 4060) board = ware;
     ASSERT_NE(nullptr, board);
-    for (int i = 0; i < 60 * 20 && !aCustomerWaits(mode); i += 4) runFrames(4);
+    runFramesWhile(20, [mode] { return !aCustomerWaits(mode); });
     ASSERT_TRUE(aCustomerWaits(mode));
     tapAndWalk(mode->getMaterials().at("Biscuit"));
     tapAndWalk(board);
@@ -421,7 +421,7 @@ TEST_F(PlayerProfiles, APartParkedForOneDishIsNotCountedForAnother)
     auto cookPatty = [&] {
         tapAndWalk(mode->getMaterials().at("Beef"));
         tapAndWalk(pan);
-        for (int i = 0; i < 60 * 10 && pan->getStateCode() != kWareFoodReady; i += 4) runFrames(4);
+        runFramesWhile(10, [pan] { return pan->getStateCode() != kWareFoodReady; });
         return pan->getStateCode() == kWareFoodReady;
     };
     ASSERT_TRUE(cookPatty());
@@ -529,7 +529,7 @@ TEST_F(PlayerProfiles, TheCustomerTheGoalNeedsIsServedFirst)
             PKCustomer* lady = waiting("Lady");
             return kid && lady && kid->getPatience() < PKPatienceBar::kMiddleStage && lady->getPatience() > 0.95f;
         };
-        for (int frame = 0; frame < 60 * 60 && !bothWaitApart(); frame += 4) runFrames(4);
+        runFramesWhile(60, [&] { return !bothWaitApart(); });
         ASSERT_TRUE(bothWaitApart());
         std::string servedFirst;
         auto watchTheServed = [&](int) {
@@ -567,12 +567,8 @@ TEST_F(PlayerProfiles, AMysteryPictureIsOneDishUnlessACountShows)
         std::optional<AutoPlayer> player;
         PKGamingMode* mode = beginTestLevel(12, level, "skilled", player);
         ASSERT_NE(nullptr, mode);
-        auto waits = [&] {
-            PKCustomer* customer = mode->getSeats().front()->getCustomer();
-            return customer && customer->isWaiting();
-        };
-        for (int frame = 0; frame < 60 * 20 && !waits(); frame += 4) runFrames(4);
-        ASSERT_TRUE(waits());
+        runFramesWhile(20, [mode] { return !aCustomerWaits(mode); });
+        ASSERT_TRUE(aCustomerWaits(mode));
         EXPECT_EQ(c.read, player->readOrders().size());
         playUntilLevelEnd(*player, 120);
         EXPECT_EQ(AutoPlayer::LevelEnd::Won, player->levelEnd()) << "score " << mode->getScore();
